@@ -1,0 +1,61 @@
+# Build helpers shared by every folder of the layout.
+#
+# quorvi_library(<target> [QT] [LIBS ...])
+#   One static library of every *.cpp / *.h directly in the current folder.
+#   QT turns on moc for Qt code.
+#
+# quorvi_tests(<target> [QT] [DB] [LIBS ...])
+#   One test executable per tests/test_*.cpp, linked with <target>.
+#   QT: a QApplication is created (offscreen) before the tests run.
+#   DB: the test links the throwaway-database helper (testsupport).
+
+function(quorvi_library target)
+  cmake_parse_arguments(A "QT" "" "LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT srcs)
+    # A folder whose code has not been written yet: nothing to compile.
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+    if(A_LIBS)
+      target_link_libraries(${target} INTERFACE ${A_LIBS})
+    endif()
+    return()
+  endif()
+  file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${target} STATIC ${srcs} ${hdrs})
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  if(A_QT)
+    set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  endif()
+  if(A_LIBS)
+    target_link_libraries(${target} PUBLIC ${A_LIBS})
+  endif()
+endfunction()
+
+function(quorvi_tests target)
+  cmake_parse_arguments(A "QT;DB" "" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_*.cpp)
+  foreach(src ${tests})
+    get_filename_component(name ${src} NAME_WE)
+    set(exe ${target}_${name})
+    add_executable(${exe} ${src})
+    target_link_libraries(${exe} PRIVATE ${target} ${A_LIBS} GTest::gmock)
+    target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    target_compile_definitions(${exe} PRIVATE
+      QUORVI_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+      QUORVI_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+    if(A_QT)
+      set_target_properties(${exe} PROPERTIES AUTOMOC ON)
+      target_link_libraries(${exe} PRIVATE quorvi_test_main_qt)
+    else()
+      target_link_libraries(${exe} PRIVATE GTest::gtest_main)
+    endif()
+    if(A_DB)
+      target_link_libraries(${exe} PRIVATE quorvi_testdb)
+    endif()
+    gtest_discover_tests(${exe}
+      DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      TEST_PREFIX "${target}.")
+  endforeach()
+endfunction()

@@ -1,0 +1,59 @@
+// The migrations apply in order to an empty database, record themselves, and a
+// second run is a no-op.
+#include <gtest/gtest.h>
+
+#include "Migrator.h"
+#include "TestDatabase.h"
+
+using namespace quorvi;
+
+TEST(Migrations, ApplyToEmptyDatabaseThenNoOp) {
+  auto server = test::TestDatabase::Server();
+  std::string name = "quorvi_empty_" + std::to_string(getpid());
+  {
+    db::PgConnection admin(server);
+    admin.Exec("drop database if exists " + name);
+  }
+  ASSERT_TRUE(db::CreateDatabaseIfMissing(server, name));
+  EXPECT_FALSE(db::CreateDatabaseIfMissing(server, name));
+  {
+    db::PgConnection conn(server.WithDatabase(name));
+    auto migrations = db::LoadMigrations();
+    ASSERT_FALSE(migrations.empty());
+    EXPECT_EQ(migrations.front().version, "0001_base");
+    EXPECT_EQ(db::ApplyMigrations(conn, migrations), static_cast<int>(migrations.size()));
+    EXPECT_EQ(db::ApplyMigrations(conn, migrations), 0);
+    EXPECT_EQ(conn.QueryValue("select count(*) from schema_migrations"),
+              std::to_string(migrations.size()));
+
+    db::RecordVersion(conn, "1.0.0.0");
+    db::RecordVersion(conn, "1.0.0.0");
+    EXPECT_EQ(conn.QueryValue("select count(*) from log_versao"), "1");
+  }
+  db::PgConnection admin(server);
+  admin.Exec("drop database " + name + " with (force)");
+}
+
+TEST(Migrations, FailingFileIsRolledBackAndNamed) {
+  test::TestDatabase tdb;
+  db::PgConnection conn(tdb.Params());
+  std::vector<db::Migration> extra = {
+      {"9001_ok", "create table t_ok (a int);"},
+      {"9002_bad", "create table t_half (a int); select * from no_such_table;"}};
+  try {
+    db::ApplyMigrations(conn, extra);
+    FAIL() << "expected a failure";
+  } catch (const db::DbError& e) {
+    EXPECT_NE(std::string(e.what()).find("9002_bad"), std::string::npos);
+  }
+  EXPECT_EQ(conn.QueryValue("select count(*) from schema_migrations where version like '900%'"),
+            "1");
+  EXPECT_EQ(conn.QueryValue("select to_regclass('t_half')::text"), "");
+  EXPECT_EQ(conn.QueryValue("select to_regclass('t_ok')::text"), "t_ok");
+}
+
+TEST(ConnectionParams, ValuesCannotAddKeywords) {
+  db::ConnectionParams p;
+  p.password = "x' host='evil";
+  EXPECT_NE(p.ConnInfo().find("password='x\\' host=\\'evil'"), std::string::npos);
+}

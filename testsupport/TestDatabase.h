@@ -1,0 +1,41 @@
+#pragma once
+// A fresh database on the test cluster for one test, built from db/migrations and
+// dropped at the end. scripts/test starts the cluster and exports
+// QUORVI_TEST_PGHOST, QUORVI_TEST_PGPORT and QUORVI_TEST_PGUSER.
+//
+// The migrations are applied once per set of migration files into a template
+// database; every TestDatabase is a copy of it, which takes a fraction of a second.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <string>
+
+#include "PgConnection.h"
+
+namespace quorvi::test {
+
+class TestDatabase {
+ public:
+  TestDatabase();
+  ~TestDatabase();
+  TestDatabase(const TestDatabase&) = delete;
+  TestDatabase& operator=(const TestDatabase&) = delete;
+
+  // The server's parameters (database "postgres").
+  static db::ConnectionParams Server();
+
+  const std::string& Name() const { return name_; }
+  db::ConnectionParams Params() const { return Server().WithDatabase(name_); }
+
+  // A QtSql (QPSQL) connection to this database under the given connection name.
+  // Numeric columns are read as doubles, as the program does.
+  QSqlDatabase Open(const QString& connectionName = QStringLiteral("test")) const;
+
+  // Runs SQL (one or more statements) through libpq, for fixtures.
+  void Exec(const std::string& sql) const;
+
+ private:
+  std::string name_;
+};
+
+}  // namespace quorvi::test
