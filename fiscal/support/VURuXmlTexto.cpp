@@ -1,0 +1,260 @@
+#include "VURuXmlTexto.h"
+
+#include <string_view>
+
+#include "VURuUtilBytes.h"
+#include "VURuUtilTexto.h"
+
+namespace {
+
+// Every occurrence of `de` replaced by `para`, in one linear pass.
+void TrocarTodos(std::string& s, std::string_view de, std::string_view para) {
+  if (de.empty()) return;
+  std::size_t p = s.find(de);
+  if (p == std::string::npos) return;
+  std::string r;
+  r.reserve(s.size());
+  std::size_t inicio = 0;
+  for (; p != std::string::npos; p = s.find(de, inicio)) {
+    r.append(s, inicio, p - inicio);
+    r.append(para);
+    inicio = p + de.size();
+  }
+  r.append(s, inicio, std::string::npos);
+  s.swap(r);
+}
+
+// Upper case that keeps every byte where it is, so a position found in the copy
+// cuts the original: ASCII letters and the accented Latin-1 letters, whose UTF-8
+// forms (C3 A0..BE) and upper-case forms (C3 80..9E) have the same length.
+std::string MaiusculasMesmoTamanho(std::string_view s) {
+  std::string r(s);
+  for (std::size_t i = 0; i < r.size(); ++i) {
+    const auto c = static_cast<unsigned char>(r[i]);
+    if (c >= 'a' && c <= 'z') {
+      r[i] = static_cast<char>(c - 32);
+    } else if (c == 0xC3 && i + 1 < r.size()) {
+      const auto d = static_cast<unsigned char>(r[i + 1]);
+      if (d >= 0xA0 && d <= 0xBE && d != 0xB7) r[i + 1] = static_cast<char>(d - 0x20);  // not ÷
+      ++i;
+    }
+  }
+  return r;
+}
+
+// Entities of the fiscal texts, in the order they are decoded: "&amp;" first.
+struct Entidade {
+  std::string_view nome, caractere;
+};
+constexpr Entidade kEntidades[] = {
+    {"&amp;", "&"},       {"&lt;", "<"},        {"&gt;", ">"},        {"&quot;", "\""},     {"&#39;", "'"},
+    {"&aacute;", "á"},    {"&Aacute;", "Á"},    {"&acirc;", "â"},     {"&Acirc;", "Â"},     {"&atilde;", "ã"},
+    {"&Atilde;", "Ã"},    {"&agrave;", "à"},    {"&Agrave;", "À"},    {"&eacute;", "é"},    {"&Eacute;", "É"},
+    {"&ecirc;", "ê"},     {"&Ecirc;", "Ê"},     {"&iacute;", "í"},    {"&Iacute;", "Í"},    {"&oacute;", "ó"},
+    {"&Oacute;", "Ó"},    {"&otilde;", "õ"},    {"&Otilde;", "Õ"},    {"&ocirc;", "ô"},     {"&Ocirc;", "Ô"},
+    {"&uacute;", "ú"},    {"&Uacute;", "Ú"},    {"&uuml;", "ü"},      {"&Uuml;", "Ü"},      {"&ccedil;", "ç"},
+    {"&Ccedil;", "Ç"},    {"&apos;", "'"},
+};
+
+std::string Codificar(std::string_view texto) {
+  std::string r;
+  r.reserve(texto.size() + texto.size() / 8);
+  for (char c : texto) {
+    switch (c) {
+      case '&': r += "&amp;"; break;
+      case '<': r += "&lt;"; break;
+      case '>': r += "&gt;"; break;
+      case '"': r += "&quot;"; break;
+      case '\'': r += "&#39;"; break;
+      default: r += c;
+    }
+  }
+  return r;
+}
+
+std::string ExtrairSemPrefixo(const std::string& xml, const std::string& xmlMaiusculo, const std::string& tag,
+                              bool incluirTags) {
+  const std::string tagMaiuscula = MaiusculasMesmoTamanho(tag);
+  const std::size_t b = xmlMaiusculo.find("<" + tagMaiuscula);
+  if (b == std::string::npos) return "";
+  // The closing tag is looked for after the opening one and with its "<": a bare
+  // "/" + tag also matches inside attribute values such as the namespace
+  // ".../nfe" of every NF-e, which would cut the element short.
+  if (incluirTags) {
+    const std::size_t c = xmlMaiusculo.find("</" + tagMaiuscula, b + 1);
+    if (c == std::string::npos) return "";
+    const std::size_t fim = c + 2 + tag.size();  // the character after the name: its ">"
+    return xml.substr(b, fim - b + 1);
+  }
+  const std::size_t gt = xmlMaiusculo.find('>', b);
+  if (gt == std::string::npos) return "";
+  const std::size_t inicio = gt + 1;
+  const std::size_t e = xmlMaiusculo.find("</" + tagMaiuscula + ">", inicio);
+  if (e == std::string::npos) return "";
+  return xml.substr(inicio, e - inicio);
+}
+
+}  // namespace
+
+// ---- Entities and values ----
+
+std::string ConverterEntidades(const AnsiString& Texto, bool Decodificar, bool UTF8) {
+  if (!Decodificar) return Codificar(BytesAnsiParaTexto(Texto));
+  std::string r = DecodificarTexto(Texto, UTF8);
+  for (const auto& e : kEntidades) {
+    if (r.find('&') == std::string::npos) break;
+    TrocarTodos(r, e.nome, e.caractere);
+  }
+  return r;
+}
+
+std::string SubstituirSeExistir(const std::string& Texto, const std::string& Antigo, const std::string& Novo) {
+  std::string r = Texto;
+  TrocarTodos(r, Antigo, Novo);
+  return r;
+}
+
+std::string LimparTextoParaXML(bool RemoverEspacosDuplos, const std::string& Texto, bool RemoverAcentosTexto,
+                               bool TrocarQuebras, const std::string& QuebraDeLinha) {
+  std::string r = RemoverAcentosTexto ? RemoverAcentos(Texto) : Texto;
+  r = ConverterEntidades(TextoParaBytesAnsi(r), false, false);
+  if (RemoverEspacosDuplos && r.find("  ") != std::string::npos) {
+    // Repeating "every pair becomes one blank" until none is left makes every run
+    // of blanks a single one.
+    std::string u;
+    u.reserve(r.size());
+    for (char c : r)
+      if (!(c == ' ' && !u.empty() && u.back() == ' ')) u += c;
+    r.swap(u);
+  }
+  if (TrocarQuebras) r = TrocarQuebrasLinha(r, QuebraDeLinha);
+  return Trim(r);
+}
+
+std::string RestaurarTextoXml(const std::string& Texto) {
+  std::string r = Texto;
+  if (const auto cdata = r.find("<![CDATA["); cdata != std::string::npos) {
+    r.erase(cdata, 9);
+    if (const auto fim = r.find("]]>"); fim != std::string::npos) r.erase(fim, 3);
+    return Trim(r);
+  }
+  for (const auto& e : {Entidade{"&amp;", "&"}, Entidade{"&lt;", "<"}, Entidade{"&gt;", ">"},
+                        Entidade{"&quot;", "\""}, Entidade{"&#39;", "'"}})
+    TrocarTodos(r, e.nome, e.caractere);
+  // Hexadecimal references become the bytes they name, read as ANSI ("&#xE9;" is
+  // é). One pass from left to right: bytes a reference produces are not read
+  // again, so a crafted value cannot keep the loop going.
+  std::size_t k = r.find("&#x");
+  if (k != std::string::npos) {
+    std::string s;
+    s.reserve(r.size());
+    std::size_t pos = 0;
+    for (; k != std::string::npos; k = r.find("&#x", pos)) {
+      s.append(r, pos, k - pos);
+      const std::size_t pv = r.find(';', k + 3);
+      const std::size_t fimDigitos = pv == std::string::npos ? r.size() : pv;
+      const std::string digitos = r.substr(k + 3, fimDigitos - (k + 3));
+      AnsiString bytes;
+      s += TentarHexaParaBytes(digitos, bytes) ? BytesAnsiParaTexto(bytes) : digitos;
+      pos = pv == std::string::npos ? r.size() : pv + 1;
+    }
+    s.append(r, pos, std::string::npos);
+    r.swap(s);
+  }
+  return Trim(r);
+}
+
+// ---- Element content ----
+
+std::string ExtrairConteudoTag(const std::string& XML, const std::string& Tag, bool IncluirTags, bool TentarPrefixo) {
+  if (Tag.empty()) return "";
+  const std::string maiusculo = MaiusculasMesmoTamanho(XML);
+  std::string r = ExtrairSemPrefixo(XML, maiusculo, Tag, IncluirTags);
+  if (!r.empty() || !TentarPrefixo) return r;
+  // "<ns2:Tag>": the prefix is what stands between the nearest "<" and ":" + Tag.
+  const std::size_t p = XML.find(":" + Tag);
+  if (p == std::string::npos || p == 0) return "";
+  const std::size_t lt = XML.rfind('<', p);
+  if (lt == std::string::npos) return "";
+  std::string prefixo = XML.substr(lt + 1, p - lt - 1);
+  if (!prefixo.empty() && prefixo[0] == '/') prefixo.erase(0, 1);
+  if (prefixo.empty()) return "";
+  return ExtrairSemPrefixo(XML, maiusculo, prefixo + ":" + Tag, IncluirTags);
+}
+
+std::string ExtrairConteudoPrimeiraTag(const std::vector<std::string>& Tags, const std::string& XML,
+                                       bool IncluirTags, bool TentarPrefixo) {
+  for (const auto& tag : Tags) {
+    std::string r = Trim(ExtrairConteudoTag(XML, tag, IncluirTags, TentarPrefixo));
+    if (!r.empty()) return r;
+  }
+  return "";
+}
+
+std::string ConteudoTagSimples(const std::string& Texto, const std::string& Tag, bool IgnorarCaixa) {
+  const std::string busca = IgnorarCaixa ? MaiusculasMesmoTamanho(Texto) : Texto;
+  const std::string tag = IgnorarCaixa ? MaiusculasMesmoTamanho(Tag) : Tag;
+  const std::string abre = "<" + tag + ">";
+  const std::size_t a = busca.find(abre);
+  if (a == std::string::npos) return "";
+  const std::size_t inicio = a + abre.size();
+  const std::size_t f = busca.find("</" + tag + ">", inicio);
+  return f == std::string::npos ? Texto.substr(inicio) : Texto.substr(inicio, f - inicio);
+}
+
+std::string TextoEntreMarcas(const std::string& Texto, const std::string& MarcaInicio, const std::string& MarcaFim,
+                             bool IncluirMarcas) {
+  if (MarcaInicio.empty() || MarcaFim.empty()) return "";
+  const std::size_t i = Texto.find(MarcaInicio);
+  if (i == std::string::npos) return "";
+  const std::size_t f = Texto.find(MarcaFim, i + MarcaInicio.size());
+  if (f == std::string::npos) return "";
+  if (IncluirMarcas) return Texto.substr(i, f + MarcaFim.size() - i);
+  return Texto.substr(i + MarcaInicio.size(), f - i - MarcaInicio.size());
+}
+
+// ---- Declaration ----
+
+bool XmlDeclaraUTF8(const std::string& Texto) {
+  // The first 50 characters, not bytes: a text may begin with accented letters.
+  std::size_t pos = 0;
+  for (int n = 0; n < 50 && pos < Texto.size(); ++n) LerUTF8(Texto, pos);
+  std::string inicio = Texto.substr(0, pos);
+  for (auto& c : inicio)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  const std::size_t enc = inicio.find("encoding");
+  return enc != std::string::npos && inicio.find("utf-8", enc + 8) != std::string::npos;
+}
+
+std::string GarantirXmlUTF8(const std::string& Texto) {
+  if (XmlDeclaraUTF8(Texto)) return Texto;
+  return CDeclaracaoXmlUTF8 + TextoParaBytesUTF8(Texto);
+}
+
+std::string XmlUTF8ParaTexto(const std::string& Texto) {
+  if (!XmlDeclaraUTF8(Texto)) return Texto;
+  return ExcluirCabecalhoXml(BytesUTF8ParaTexto(Texto));
+}
+
+std::string LerCabecalhoXml(const std::string& Texto) {
+  const std::size_t i = Texto.find("<?");
+  if (i == std::string::npos) return "";
+  const std::size_t f = Texto.find("?>", i + 2);
+  if (f == std::string::npos) return "";
+  return Texto.substr(i, f + 2 - i);
+}
+
+std::string ExcluirCabecalhoXml(const std::string& Texto) {
+  const std::size_t i = Texto.find("<?");
+  if (i == std::string::npos) return Texto;
+  const std::size_t f = Texto.find("?>", i + 2);
+  if (f == std::string::npos) return Texto;
+  return Texto.substr(0, i) + Texto.substr(f + 2);
+}
+
+std::string IncluirCabecalhoXml(const std::string& Texto, const std::string& Cabecalho) {
+  const bool valido = Cabecalho.size() >= 2 && Cabecalho.compare(0, 2, "<?") == 0 &&
+                      Cabecalho.compare(Cabecalho.size() - 2, 2, "?>") == 0;
+  if (!valido || !LerCabecalhoXml(Texto).empty()) return Texto;
+  return Cabecalho + Texto;
+}

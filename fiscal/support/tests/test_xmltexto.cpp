@@ -1,0 +1,185 @@
+// XML handled as text: entity coding, tag search with the namespace-prefix retry,
+// the declaration routines and the field cleaning and restoring of the layouts.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "VURuUtilTexto.h"
+#include "VURuXmlTexto.h"
+
+namespace {
+
+struct Caso {
+  const char* nome;
+  std::function<std::string()> chamada;
+  std::string esperado;
+};
+
+const std::string kNFe =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+    "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
+    "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"NFe35\"><ide><cUF>35</cUF></ide>"
+    "<det nItem=\"1\"><prod><xProd>Água</xProd><vProd>10.00</vProd></prod></det>"
+    "</infNFe></NFe><protNFe><infProt><cStat>100</cStat></infProt></protNFe></nfeProc>";
+
+const std::string kSoap =
+    "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+    "<ns2:retConsStatServ versao=\"4.00\"><ns2:cStat>107</ns2:cStat><ns2:xMotivo>Servico em Operacao</ns2:xMotivo>"
+    "</ns2:retConsStatServ></soap:Body></soap:Envelope>";
+
+TEST(XmlTexto, EdgeCases) {
+  const std::string comentarioLongo = "<!-- " + std::string(60, '-') + " --><?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>";
+  const std::vector<Caso> casos = {
+      // Tag search.
+      {"lower-case element asked in upper case keeps the XML's case",
+       [] { return ExtrairConteudoTag("<x><xmotivo>Rejeição: Ok</xmotivo></x>", "XMOTIVO", false, false); },
+       "Rejeição: Ok"},
+      {"accented tag name found in the other case",
+       [] { return ExtrairConteudoTag("<razão>A</razão>", "RAZÃO", false, false); }, "A"},
+      {"content without the opening tag's attributes",
+       [] { return ExtrairConteudoTag(kNFe, "det", false, false); },
+       "<prod><xProd>Água</xProd><vProd>10.00</vProd></prod>"},
+      {"with tags: from '<' to the closing '>'",
+       [] { return ExtrairConteudoTag(kNFe, "cStat", true, false); }, "<cStat>100</cStat>"},
+      {"with tags: a namespace URL ending in the tag name does not cut the element",
+       [] { return ExtrairConteudoTag("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><a>1</a></NFe>", "NFe", true, false); },
+       "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><a>1</a></NFe>"},
+      {"a closing tag before the opening one is not taken",
+       [] { return ExtrairConteudoTag("<r></tag><tag>dentro</tag></r>", "tag", false, false); }, "dentro"},
+      {"the tag name matches as a prefix (VALOR finds VALORX), cut after the asked name",
+       [] { return ExtrairConteudoTag("<VALORX>7</VALORX>", "VALOR", true, false); }, "<VALORX>7</VALORX"},
+      {"the tag name matches as a prefix, without tags up to the exact closing tag",
+       [] { return ExtrairConteudoTag("<VALORX>7</VALORX><VALOR>8</VALOR>", "VALOR", false, false); },
+       "7</VALORX><VALOR>8"},
+      {"no closing tag counts as not found",
+       [] { return ExtrairConteudoTag("<a><b>sem fim</a>", "b", false, true); }, ""},
+      {"missing tag", [] { return ExtrairConteudoTag(kNFe, "dhEmi", false, true); }, ""},
+      {"prefixed element missed without the retry",
+       [] { return ExtrairConteudoTag(kSoap, "cStat", false, false); }, ""},
+      {"prefixed element found with the retry",
+       [] { return ExtrairConteudoTag(kSoap, "cStat", false, true); }, "107"},
+      {"prefixed element with tags",
+       [] { return ExtrairConteudoTag(kSoap, "xMotivo", true, true); }, "<ns2:xMotivo>Servico em Operacao</ns2:xMotivo>"},
+      {"retry looks for the prefix case-sensitively",
+       [] { return ExtrairConteudoTag(kSoap, "CSTAT", false, true); }, ""},
+      {"first tag with content, trimmed",
+       [] { return ExtrairConteudoPrimeiraTag({"dhRecbto", "cStat"}, kSoap + "<dhRecbto>  </dhRecbto>", false, true); },
+       "107"},
+      {"no tag of the list", [] { return ExtrairConteudoPrimeiraTag({"x", "y"}, kSoap, false, true); }, ""},
+      {"simple tag", [] { return ConteudoTagSimples("<r><Tag>um</Tag><Tag>dois</Tag></r>", "tag", true); }, "um"},
+      {"simple tag, case kept when asked",
+       [] { return ConteudoTagSimples("<r><Tag>um</Tag></r>", "tag", false); }, ""},
+      {"simple tag without closing: the rest, last character included",
+       [] { return ConteudoTagSimples("<a>resto do texto!", "a", true); }, "resto do texto!"},
+      {"simple tag with attributes is not the simple form",
+       [] { return ConteudoTagSimples("<a x=\"1\">v</a>", "a", true); }, ""},
+      {"between markers", [] { return TextoEntreMarcas("xx[um]yy[dois]", "[", "]", false); }, "um"},
+      {"between markers, included", [] { return TextoEntreMarcas("xx[um]yy", "[", "]", true); }, "[um]"},
+      {"end marker only before the start marker",
+       [] { return TextoEntreMarcas("]antes[depois", "[", "]", false); }, ""},
+      {"end marker only before the start marker, included",
+       [] { return TextoEntreMarcas("]antes[depois", "[", "]", true); }, ""},
+      {"start marker missing", [] { return TextoEntreMarcas("abc]", "[", "]", true); }, ""},
+
+      // Entities.
+      {"encoding: ANSI bytes read, five characters encoded, '&' first",
+       [] { return ConverterEntidades("A&B <c> \"d\" 'e' &lt; \xE7", false, false); },
+       "A&amp;B &lt;c&gt; &quot;d&quot; &#39;e&#39; &amp;lt; ç"},
+      {"decoding: the table's entities",
+       [] { return ConverterEntidades("&Aacute;gua &eacute; &ccedil;&atilde;o &apos;x&#39; &uuml;", true, true); },
+       "Água é ção 'x' ü"},
+      {"decoding: '&amp;' first, so an encoded reference ends as its character",
+       [] { return ConverterEntidades("&amp;lt;tag&amp;gt;", true, true); }, "<tag>"},
+      {"decoding ANSI bytes", [] { return ConverterEntidades("a\xE7\xE3o &amp; b", true, false); }, "ação & b"},
+      {"decoding leaves unknown entities", [] { return ConverterEntidades("&nbsp;&#233;", true, true); }, "&nbsp;&#233;"},
+      {"encode then decode returns the text",
+       [] {
+         const std::string t = "Preço <10> & \"Cia\" d'Água";
+         return ConverterEntidades(TextoParaBytesUTF8(ConverterEntidades(TextoParaBytesAnsi(t), false, false)), true, true);
+       },
+       "Preço <10> & \"Cia\" d'Água"},
+      {"replace when present", [] { return SubstituirSeExistir("a.b.c", ".", "::"); }, "a::b::c"},
+      {"replace: absent leaves the text", [] { return SubstituirSeExistir("abc", "x", "y"); }, "abc"},
+
+      // Cleaning a value for an element.
+      {"clean: blanks, accents, entities, line breaks",
+       [] { return LimparTextoParaXML(true, "  Pão   de  queijo & café\r\nquente  ", true, true, ";"); },
+       "Pao de queijo &amp; cafe;quente"},
+      {"clean: only encoding and trimming",
+       [] { return LimparTextoParaXML(false, " a  <b> ", false, false, ";"); }, "a  &lt;b&gt;"},
+      {"clean: accents kept, characters ANSI lacks replaced",
+       [] { return LimparTextoParaXML(false, "ação ✓", false, false, ";"); }, "ação ?"},
+
+      // Restoring a value read from an element.
+      {"restore: basic entities and trimming",
+       [] { return RestaurarTextoXml("  &lt;b&gt; &amp; &quot;x&quot; &#39;y&#39;  "); }, "<b> & \"x\" 'y'"},
+      {"restore: hexadecimal reference to E9 is é (ANSI)", [] { return RestaurarTextoXml("caf&#xE9;"); }, "café"},
+      {"restore: every occurrence of a reference",
+       [] { return RestaurarTextoXml("&#x41;-&#x41;-&#x4142;"); }, "A-A-AB"},
+      {"restore: bad hexadecimal gives the digits", [] { return RestaurarTextoXml("a&#xZZ;b"); }, "aZZb"},
+      {"restore: reference without ';' runs to the end", [] { return RestaurarTextoXml("a&#x4142"); }, "aAB"},
+      {"restore: bytes a reference makes are not read again",
+       [] { return RestaurarTextoXml("&#x262378;41;"); }, "&#x41;"},
+      {"restore: CDATA unwrapped, entities inside kept",
+       [] { return RestaurarTextoXml(" <![CDATA[a &amp; <b>]]> "); }, "a &amp; <b>"},
+
+      // Declaration.
+      {"guarantee: a text without declaration gets the UTF-8 one",
+       [] { return GarantirXmlUTF8("<a>ç</a>"); }, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>ç</a>"},
+      {"guarantee: declared UTF-8 unchanged",
+       [] { return GarantirXmlUTF8("<?xml version='1.0' encoding='utf-8'?><a/>"); },
+       "<?xml version='1.0' encoding='utf-8'?><a/>"},
+      {"guarantee: a declaration after the 50th character is not seen",
+       [comentarioLongo] { return GarantirXmlUTF8(comentarioLongo); },
+       std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + comentarioLongo},
+      {"guarantee: another encoding gets a second declaration",
+       [] { return GarantirXmlUTF8("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>"); },
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>"},
+      {"UTF-8 to text: declaration removed, bad bytes replaced",
+       [] { return XmlUTF8ParaTexto("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>ç\xE9</a>"); }, "<a>ç\uFFFD</a>"},
+      {"UTF-8 to text: undeclared text unchanged",
+       [] { return XmlUTF8ParaTexto("<?xml version=\"1.0\"?><a>x</a>"); }, "<?xml version=\"1.0\"?><a>x</a>"},
+      {"read declaration", [] { return LerCabecalhoXml(" <?xml version=\"1.0\"?><a/>"); }, "<?xml version=\"1.0\"?>"},
+      {"read declaration: unfinished", [] { return LerCabecalhoXml("<?xml version=\"1.0\"<a/>"); }, ""},
+      {"remove declaration", [] { return ExcluirCabecalhoXml("<?xml version=\"1.0\"?><a/>"); }, "<a/>"},
+      {"remove declaration: none", [] { return ExcluirCabecalhoXml("<a>?></a>"); }, "<a>?></a>"},
+      {"include declaration", [] { return IncluirCabecalhoXml("<a/>", "<?xml version=\"1.0\"?>"); },
+       "<?xml version=\"1.0\"?><a/>"},
+      {"include: a declaration not beginning with '<?' leaves the text",
+       [] { return IncluirCabecalhoXml("<a/>", "xml version=\"1.0\"?>"); }, "<a/>"},
+      {"include: a text that has one keeps it",
+       [] { return IncluirCabecalhoXml("<?xml version=\"1.1\"?><a/>", "<?xml version=\"1.0\"?>"); },
+       "<?xml version=\"1.1\"?><a/>"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(c.chamada(), c.esperado) << c.nome;
+}
+
+TEST(XmlTexto, DeclarationCountsCharactersNotBytes) {
+  // 20 two-byte letters in front: the declaration's "utf-8" ends past byte 50 but
+  // within the first 50 characters.
+  std::string prefixo;
+  for (int i = 0; i < 20; ++i) prefixo += "ç";
+  prefixo += " ";
+  const std::string t = prefixo + "<?xml encoding=\"utf-8\"?>";
+  ASSERT_GT(t.find("utf-8") + 5, 50u);
+  EXPECT_TRUE(XmlDeclaraUTF8(t));
+  EXPECT_FALSE(XmlDeclaraUTF8("utf-8 before encoding"));
+  EXPECT_TRUE(XmlDeclaraUTF8("<?xml ENCODING=\"UTF-8\"?>"));
+}
+
+TEST(XmlTexto, LargeAnswersStayLinear) {
+  // A distribution answer with many documents: the searches and the coding must
+  // not rescan the text per entity or per match.
+  std::string xml = "<retDistDFeInt>";
+  for (int i = 0; i < 20000; ++i) xml += "<docZip NSU=\"" + std::to_string(i) + "\">H4sIAAAA&amp;&lt;</docZip>";
+  xml += "<ultNSU>000000000019999</ultNSU></retDistDFeInt>";
+  EXPECT_EQ(ExtrairConteudoTag(xml, "ultNSU", false, true), "000000000019999");
+  const std::string decodificado = ConverterEntidades(xml, true, true);
+  EXPECT_EQ(decodificado.find("&amp;"), std::string::npos);
+  EXPECT_EQ(RestaurarTextoXml(std::string(100000, 'a') + "&#x41;").size(), 100001u);
+}
+
+}  // namespace
