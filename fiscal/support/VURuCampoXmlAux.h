@@ -1,0 +1,59 @@
+#pragma once
+// Small conversions shared by the XML writer and reader: trimming, plain-ASCII
+// upper case, number and date texts of the layouts, and the cleaning and
+// restoring of field text. Internal to the support library.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "VURuTypes.h"
+
+namespace campoxml {
+
+// Trim as the platform does: every character up to and including the blank.
+std::string_view Aparar(std::string_view s);
+std::string_view ApararDireita(std::string_view s);
+
+inline char MaiusculaAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
+// Only ASCII letters change, so positions in the copy are those of the original.
+void AtribuirMaiusculas(std::string& out, std::string_view s);
+
+// Integer text: blanks around, an optional sign and decimal digits.
+bool LerInteiro(std::string_view s, std::int64_t& v);
+// Number text in either notation: the last "." or "," is the decimal separator,
+// the others are thousands separators; an exponent is accepted.
+bool LerReal(std::string_view s, double& v);
+
+// General text of a real number: up to 15 significant digits, "." as decimal.
+void AcrescentarRealGeral(std::string& out, double v);
+// Exactly n decimals (n >= 0), the separator given, no grouping. The value is
+// first taken to 15 significant digits (which removes the binary noise of sums
+// such as 3 x 1.15) and then rounded half away from zero.
+void AcrescentarDecimais(std::string& out, double v, int n, char sep);
+// The same for a fixed-point amount of four decimals, exactly.
+void AcrescentarDecimaisMoeda(std::string& out, std::int64_t raw, int n, char sep);
+
+struct PartesDataHora {
+  int ano = 1899, mes = 12, dia = 30, hora = 0, minuto = 0, segundo = 0;
+  std::int64_t dias = 0;  // whole days since 30/12/1899
+};
+PartesDataHora DecodificarDataHora(TDateTime v);
+bool CodificarData(int ano, int mes, int dia, TDateTime& v);
+bool CodificarHora(int hora, int minuto, int segundo, TDateTime& v);
+
+// UTF-8 output of a code point; the Unicode character of a Windows-1252 byte;
+// whether a byte string is well-formed UTF-8.
+void EscreverUtf8(std::string& out, char32_t cp);
+char32_t CodigoDeByteCp1252(unsigned char b);
+bool Utf8Valido(std::string_view s);
+
+// Cleaning of a text before it becomes element content: accents folded (when
+// asked), the five XML characters encoded, double blanks collapsed (when asked),
+// line breaks replaced (when asked), trimmed; appended to out.
+void AcrescentarTextoLimpoXml(std::string& out, bool retirarEspacos, std::string_view texto,
+                              bool retirarAcentos, bool trocarQuebras, std::string_view quebra);
+// Reverse of the encoding, for values read from a document.
+std::string RestaurarTextoXml(std::string_view texto);
+
+}  // namespace campoxml

@@ -1,0 +1,813 @@
+#include "VURuGerador.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <unordered_set>
+
+#include "VURuCampoXmlAux.h"
+
+using namespace campoxml;
+using enum TVURuTipoCampo;
+using enum TVURuFormatoGravacao;
+
+namespace {
+
+constexpr std::string_view kMarca = "\xC2\xA8";  // U+00A8, a TXT field not yet filled
+constexpr std::string_view kMsgVazio = "Nenhum valor informado";
+constexpr std::string_view kMsgMenor = "Tamanho menor que o mínimo permitido";
+constexpr std::string_view kMsgMaior = "Tamanho maior que o máximo permitido";
+constexpr std::string_view kMsgInvalido = "Conteúdo inválido";
+
+bool SoDigitos(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+void FiltrarDigitos(std::string_view s, std::string& out) {
+  out.clear();
+  for (char c : s)
+    if (c >= '0' && c <= '9') out.push_back(c);
+}
+
+// Check digits of the Receita Federal: CPF with weights 10..2 and 11..2.
+bool CPFValido(std::string_view s) {
+  if (s.size() != 11 || !SoDigitos(s)) return false;
+  if (s.find_first_not_of(s[0]) == std::string_view::npos) return false;
+  for (int d = 0; d < 2; ++d) {
+    int n = 9 + d, soma = 0;
+    for (int i = 0; i < n; ++i) soma += (s[std::size_t(i)] - '0') * (n + 1 - i);
+    int r = soma % 11;
+    int dv = r < 2 ? 0 : 11 - r;
+    if (s[std::size_t(n)] - '0' != dv) return false;
+  }
+  return true;
+}
+
+// CNPJ: weights 2..9 repeating from the right, modulo 11.
+bool CNPJValido(std::string_view s) {
+  if (s.size() != 14 || !SoDigitos(s)) return false;
+  if (s.find_first_not_of('0') == std::string_view::npos) return false;
+  for (int d = 0; d < 2; ++d) {
+    int n = 12 + d, soma = 0, peso = 2;
+    for (int i = n - 1; i >= 0; --i) {
+      soma += (s[std::size_t(i)] - '0') * peso;
+      peso = peso == 9 ? 2 : peso + 1;
+    }
+    int r = soma % 11;
+    int dv = r < 2 ? 0 : 11 - r;
+    if (s[std::size_t(n)] - '0' != dv) return false;
+  }
+  return true;
+}
+
+// "|item|item|": true when "|" + some non-empty item occurs in "|" + texto,
+// which for element texts means texto begins with that item.
+bool IniciaComItemLista(std::string_view texto, std::string_view lista) {
+  std::size_t i = 0;
+  while (i < lista.size()) {
+    std::size_t j = lista.find('|', i);
+    if (j == std::string_view::npos) j = lista.size();
+    std::string_view item = lista.substr(i, j - i);
+    if (!item.empty()) {
+      if (texto.starts_with(item)) return true;
+      // An occurrence after a "|" inside the text counts as well.
+      for (std::size_t p = texto.find('|'); p != std::string_view::npos; p = texto.find('|', p + 1))
+        if (texto.substr(p + 1).starts_with(item)) return true;
+    }
+    i = j + 1;
+  }
+  return false;
+}
+
+std::size_t ContarCaracteres(std::string_view s) {
+  // Sizes are in characters, not bytes: accented letters count once.
+  std::size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+void AcrescentarInteiro(std::string& out, std::int64_t v) {
+  char buf[24];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
+void Acrescentar2(std::string& out, int v) {
+  out.push_back(char('0' + v / 10 % 10));
+  out.push_back(char('0' + v % 10));
+}
+
+void Acrescentar4(std::string& out, int v) {
+  out.push_back(char('0' + v / 1000 % 10));
+  out.push_back(char('0' + v / 100 % 10));
+  out.push_back(char('0' + v / 10 % 10));
+  out.push_back(char('0' + v % 10));
+}
+
+void PreencherZerosEsquerda(std::string& s, int min) {
+  std::size_t n = ContarCaracteres(s);
+  if (min > 0 && n < std::size_t(min)) s.insert(0, std::size_t(min) - n, '0');
+}
+
+void SubstituirTodos(std::string& s, std::string_view de, std::string_view para) {
+  std::size_t p = s.find(de);
+  while (p != std::string::npos) {
+    s.replace(p, de.size(), para);
+    p = s.find(de, p + para.size());
+  }
+}
+
+int CasasDecimais(TVURuTipoCampo t) {
+  switch (t) {
+    case tcDe2: return 2;
+    case tcDe3: return 3;
+    case tcDe4: return 4;
+    case tcDe6: return 6;
+    case tcDe8: return 8;
+    case tcDe10: return 10;
+    default: return -1;
+  }
+}
+
+// A date-time of the value: numbers are day counts; a text in the layouts' own
+// forms (YYYY-MM-DD[Thh:nn:ss] or DD/MM/YYYY[ hh:nn:ss]) is read; anything else
+// is the zero date.
+TDateTime DataHoraDoValor(const TValorCampoRef& v) {
+  if (v.Tipo() == TTipoValorCampo::Texto) {
+    std::string_view t = Aparar(v.Texto());
+    auto num = [&](std::size_t p, std::size_t n, int& out) {
+      if (p + n > t.size()) return false;
+      std::int64_t x;
+      if (!LerInteiro(t.substr(p, n), x)) return false;
+      out = int(x);
+      return true;
+    };
+    int a = 0, m = 0, d = 0, h = 0, mi = 0, s = 0;
+    bool ok;
+    std::size_t hp;
+    if (t.size() >= 10 && t[4] == '-') {
+      ok = num(0, 4, a) && num(5, 2, m) && num(8, 2, d);
+      hp = 11;
+    } else if (t.size() >= 10 && t[2] == '/') {
+      ok = num(0, 2, d) && num(3, 2, m) && num(6, 4, a);
+      hp = 11;
+    } else {
+      return 0;
+    }
+    TDateTime data = 0, hora = 0;
+    if (!ok || !CodificarData(a, m, d, data)) return 0;
+    if (t.size() >= hp + 8 && num(hp, 2, h) && num(hp + 3, 2, mi) && num(hp + 6, 2, s) &&
+        CodificarHora(h, mi, s, hora))
+      return data + hora;
+    return data;
+  }
+  double r;
+  return v.ComoReal(r) ? r : 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TXT layout
+
+void TLayoutTXT::SetText(std::string_view texto) {
+  FLinhas.clear();
+  ++FVersao;
+  std::size_t i = 0;
+  while (i < texto.size()) {
+    std::size_t j = texto.find_first_of("\r\n", i);
+    if (j == std::string_view::npos) {
+      FLinhas.emplace_back(texto.substr(i));
+      break;
+    }
+    FLinhas.emplace_back(texto.substr(i, j - i));
+    i = j + ((texto[j] == '\r' && j + 1 < texto.size() && texto[j + 1] == '\n') ? 2 : 1);
+  }
+}
+
+std::string TLayoutTXT::Text() const {
+  std::string r;
+  for (const auto& l : FLinhas) {
+    r += l;
+    r += "\r\n";
+  }
+  return r;
+}
+
+std::string TGerador::ArquivoFormatoTXT() const {
+  std::size_t total = 0;
+  for (const auto& l : FLinhasTXT) total += l.size() + 2;
+  std::string r;
+  r.reserve(total);
+  for (std::size_t i = 0; i < FLinhasTXT.size(); ++i) {
+    r += FLinhasTXT[i];
+    r += i < FLinhasCRLF ? "\r\n" : "\r";
+  }
+  return r;
+}
+
+void TGerador::SetArquivoFormatoTXT(std::string_view texto) {
+  FLinhasTXT.clear();
+  FMarcas.clear();
+  FInicioLote.clear();
+  std::size_t i = 0;
+  while (i < texto.size()) {
+    std::size_t j = texto.find_first_of("\r\n", i);
+    if (j == std::string_view::npos) {
+      FLinhasTXT.emplace_back(texto.substr(i));
+      break;
+    }
+    FLinhasTXT.emplace_back(texto.substr(i, j - i));
+    i = j + ((texto[j] == '\r' && j + 1 < texto.size() && texto[j + 1] == '\n') ? 2 : 1);
+  }
+  FLinhasCRLF = FLinhasTXT.size();
+  for (std::size_t k = 0; k < FLinhasTXT.size(); ++k) IndexarLinhaTXT(k);
+}
+
+// Records the line under each record identifier it holds ("<ID>") joined with
+// each field marker it holds ("|NAME" + U+00A8), in upper case.
+void TGerador::IndexarLinhaTXT(std::size_t i) {
+  const std::string& linha = FLinhasTXT[i];
+  std::string u;
+  AtribuirMaiusculas(u, linha);
+  for (std::size_t a = u.find('<'); a != std::string::npos; a = u.find('<', a + 1)) {
+    std::size_t b = u.find('>', a + 1);
+    if (b == std::string::npos) break;
+    std::string_view id(u.data() + a + 1, b - a - 1);
+    for (std::size_t p = u.find('|'); p != std::string::npos; p = u.find('|', p + 1)) {
+      std::size_t q = u.find(kMarca, p + 1);
+      if (q == std::string::npos) break;
+      std::size_t r = u.find('|', p + 1);
+      if (r != std::string::npos && r < q) continue;
+      FChave.assign(id);
+      FChave.push_back('\x01');
+      FChave.append(u, p + 1, q - p - 1);
+      auto& v = FMarcas[FChave];
+      if (v.empty() || v.back() != i) v.push_back(i);
+    }
+  }
+}
+
+void TGerador::IndexarLayout() {
+  if (FLayoutIndexado == FLayoutArquivoTXT.Versao()) return;
+  FLayoutPorId.clear();
+  std::string u;
+  for (std::size_t i = 0; i < FLayoutArquivoTXT.Count(); ++i) {
+    AtribuirMaiusculas(u, FLayoutArquivoTXT[i]);
+    for (std::size_t a = u.find('<'); a != std::string::npos; a = u.find('<', a + 1)) {
+      std::size_t b = u.find('>', a + 1);
+      if (b == std::string::npos) break;
+      auto& v = FLayoutPorId[u.substr(a + 1, b - a - 1)];
+      if (v.empty() || v.back() != i) v.push_back(i);
+    }
+  }
+  FLayoutIndexado = FLayoutArquivoTXT.Versao();
+}
+
+void TGerador::gtNivel(std::string_view ID) {
+  AtribuirMaiusculas(FIDNivel, ID);
+  if (FLayoutArquivoTXT.Vazio() || ID.empty()) return;
+  IndexarLayout();
+  auto it = FLayoutPorId.find(FIDNivel);
+  if (it == FLayoutPorId.end()) return;
+  // A new record of this identifier: fields that follow fill this record's
+  // lines only, never an earlier record of the same identifier.
+  FInicioLote[FIDNivel] = FLinhasTXT.size();
+  for (std::size_t li : it->second) {
+    FLinhasTXT.push_back(FLayoutArquivoTXT[li]);
+    IndexarLinhaTXT(FLinhasTXT.size() - 1);
+  }
+}
+
+void TGerador::gtCampo(std::string_view Tag, std::string_view ConteudoProcessado) {
+  if (FLayoutArquivoTXT.Vazio()) return;
+  FLinhasCRLF = FLinhasTXT.size();
+  std::string_view t = Aparar(Tag);
+  FChave.assign(FIDNivel);
+  FChave.push_back('\x01');
+  std::size_t base = FChave.size();
+  FChave.resize(base + t.size());
+  for (std::size_t i = 0; i < t.size(); ++i) FChave[base + i] = MaiusculaAscii(t[i]);
+  auto it = FMarcas.find(FChave);
+  if (it == FMarcas.end() || it->second.empty()) return;
+  std::string marca = "|";
+  marca.append(FChave, base, std::string::npos);
+  marca.append(kMarca);
+  std::string novo = "|";
+  novo.append(ConteudoProcessado);
+  auto& linhas = it->second;
+  auto lote = FInicioLote.find(FIDNivel);
+  const std::size_t inicio = lote == FInicioLote.end() ? 0 : lote->second;
+  std::size_t w = 0;
+  for (std::size_t r = 0; r < linhas.size(); ++r) {
+    if (linhas[r] < inicio) continue;  // an earlier record: no longer filled
+    std::string& l = FLinhasTXT[linhas[r]];
+    std::size_t p = l.find(marca);
+    if (p == std::string::npos) continue;
+    l.replace(p, marca.size(), novo);
+    // A line with the same field twice keeps waiting for the second value.
+    if (l.find(marca, p + novo.size()) != std::string::npos) linhas[w++] = linhas[r];
+  }
+  linhas.resize(w);
+}
+
+void TGerador::gtAjustarRegistros(std::string_view ID) {
+  if (FLayoutArquivoTXT.Vazio()) return;
+  const auto& layout = FLayoutArquivoTXT.Linhas();
+  std::unordered_set<std::string_view> intocadas;
+  std::vector<std::string> marcasTexto;
+  for (const auto& l : layout) {
+    if (l.find(kMarca) == std::string::npos) continue;
+    intocadas.insert(l);
+    // Markers as the layout gives them: from the first "|" to the next U+00A8.
+    std::string_view resto(l);
+    for (;;) {
+      std::size_t p = resto.find('|');
+      if (p == std::string_view::npos) break;
+      std::size_t q = resto.find(kMarca, p);
+      if (q == std::string_view::npos) break;
+      marcasTexto.emplace_back(resto.substr(p, q + kMarca.size() - p));
+      resto.remove_prefix(q + kMarca.size());
+    }
+  }
+  std::unordered_set<std::string_view> marcas(marcasTexto.begin(), marcasTexto.end());
+
+  std::vector<std::string> saida;
+  saida.reserve(FLinhasTXT.size());
+  std::vector<std::string_view> usadas;
+  for (auto& linha : FLinhasTXT) {
+    if (intocadas.count(linha)) continue;  // a record nothing was written to
+    std::size_t pid = linha.find("^ID^");
+    if (pid != std::string::npos && pid > 0) linha.replace(pid, 4, ID);
+    // Unfilled markers become an empty field, the first of each name per line.
+    if (linha.find(kMarca) != std::string::npos) {
+      std::string nova;
+      nova.reserve(linha.size());
+      usadas.clear();
+      std::size_t i = 0;
+      while (i < linha.size()) {
+        std::size_t q = linha.find(kMarca, i);
+        if (q == std::string::npos) break;
+        std::size_t p = linha.rfind('|', q);
+        if (p != std::string::npos && p >= i) {
+          std::string_view m(linha.data() + p, q + kMarca.size() - p);
+          bool repetida = false;
+          for (auto u : usadas) repetida = repetida || u == m;
+          if (marcas.count(m) && !repetida) {
+            usadas.push_back(m);
+            nova.append(linha, i, p - i);
+            nova.push_back('|');
+            i = q + kMarca.size();
+            continue;
+          }
+        }
+        nova.append(linha, i, q + kMarca.size() - i);
+        i = q + kMarca.size();
+      }
+      nova.append(linha, i, std::string::npos);
+      linha.swap(nova);
+    }
+    // The "<ID>" prefix goes; record names such as C02A regain their lower-case
+    // last letter (C02a), as the TXT format writes them.
+    std::size_t gt = linha.find('>');
+    if (gt != std::string::npos) {
+      std::string_view resto = Aparar(std::string_view(linha).substr(gt + 1));
+      std::string cortada(resto);
+      std::size_t barra = cortada.find('|');
+      std::size_t n = barra == std::string::npos ? 0 : barra;
+      if (n > 2) {
+        std::string_view nome(cortada.data(), n);
+        char ult = nome.back();
+        if (nome != "NOTA FISCAL" && !(ult >= '0' && ult <= '9') && ult >= 'A' && ult <= 'Z')
+          cortada[n - 1] = char(ult + 32);
+      }
+      linha.swap(cortada);
+    }
+    saida.push_back(std::move(linha));
+  }
+  FLinhasTXT.swap(saida);
+  FLinhasCRLF = FLinhasTXT.size();
+  FMarcas.clear();
+  FInicioLote.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+std::string TGerador::ListaDeAlertasTexto() const {
+  std::string r;
+  for (const auto& a : FListaDeAlertas) {
+    r += a;
+    r += "\r\n";
+  }
+  return r;
+}
+
+void TGerador::wAlerta(std::string_view ID, std::string_view TAG, std::string_view Descricao,
+                       std::string_view Alerta) {
+  if (Aparar(Alerta).empty()) return;
+  std::string s = FOpcoes.FormatoAlerta;
+  SubstituirTodos(s, "%TAGNIVEL%", FTagNivel);
+  SubstituirTodos(s, "%TAG%", TAG);
+  SubstituirTodos(s, "%ID%", ID);
+  SubstituirTodos(s, "%MSG%", Alerta);
+  SubstituirTodos(s, "%DESCRICAO%", Aparar(Descricao));
+  FListaDeAlertas.push_back(std::move(s));
+}
+
+void TGerador::EscreverNivel() {
+  int n = FOpcoes.TamanhoIdentacao * FOpcoes.FNivelIdentacao;
+  if (n > 0) FArquivoFormatoXML.append(std::size_t(n), ' ');
+}
+
+void TGerador::wGrupo(std::string_view TAG, std::string_view ID, bool Identar) {
+  // 1. The element text with the namespace prefix.
+  FNome.clear();
+  const bool fechamento = TAG.starts_with('/');
+  if (fechamento) {
+    FNome.push_back('/');
+    FNome += FPrefixo;
+    FNome.append(TAG.substr(1));
+  } else {
+    FNome += FPrefixo;
+    FNome.append(TAG);
+  }
+  std::string_view texto(FNome);
+  // Validating only: the path and the level follow the document, nothing is output.
+  const bool escreve = !FOpcoes.SomenteValidar;
+
+  if (escreve) gtNivel(ID);
+
+  // 3. The first attribute feeds the TXT output.
+  if (escreve && !FLayoutArquivoTXT.Vazio() &&
+      (texto.find("=\"") != std::string_view::npos || texto.find("= \"") != std::string_view::npos)) {
+    std::size_t b = texto.find(' ');
+    std::size_t e = b == std::string_view::npos ? b : texto.find('=', b + 1);
+    std::size_t q1 = texto.find('"');
+    std::size_t q2 = q1 == std::string_view::npos ? q1 : texto.find('"', q1 + 1);
+    std::string_view nome = (b != std::string_view::npos && e != std::string_view::npos)
+                                ? texto.substr(b + 1, e - b - 1)
+                                : std::string_view();
+    std::string_view valor = (q1 != std::string_view::npos && q2 != std::string_view::npos)
+                                 ? texto.substr(q1 + 1, q2 - q1 - 1)
+                                 : std::string_view();
+    gtCampo(nome, valor);
+  }
+
+  // 4. The path of open elements, for the alerts.
+  if (!IniciaComItemLista(texto, FIgnorarTagNivel)) {
+    if (!fechamento) {
+      FTagNivel.push_back('<');
+      FTagNivel.append(texto);
+      FTagNivel.push_back('>');
+    } else {
+      std::string_view nome = texto.substr(1);
+      if (nome.starts_with("det")) {
+        // Item groups open with their number attribute: cut by the name's start.
+        std::size_t p = FTagNivel.find("<det");
+        if (p != std::string::npos) FTagNivel.resize(p);
+      } else {
+        FChave.assign("<");
+        FChave.append(nome);
+        FChave.push_back('>');
+        std::size_t p = FTagNivel.find(FChave);
+        if (p != std::string::npos) FTagNivel.erase(p, FChave.size());
+      }
+    }
+  }
+
+  // 5. Level before writing.
+  if (Identar) {
+    if (fechamento) --FOpcoes.FNivelIdentacao;
+    if (IniciaComItemLista(texto, FIgnorarTagIdentacao)) --FOpcoes.FNivelIdentacao;
+  }
+
+  // 6. Output.
+  if (escreve) {
+    if (FOpcoes.IdentarXML) EscreverNivel();
+    FArquivoFormatoXML.push_back('<');
+    FArquivoFormatoXML.append(texto);
+    FArquivoFormatoXML.push_back('>');
+    if (FOpcoes.IdentarXML) FArquivoFormatoXML.append("\r\n");
+  }
+
+  // 7. Level after writing.
+  if (Identar && !fechamento) ++FOpcoes.FNivelIdentacao;
+}
+
+void TGerador::wCampo(TVURuTipoCampo Tipo, std::string_view ID, std::string_view TAG,
+                      std::int16_t min, std::int16_t max, std::int16_t ocorrencias,
+                      const TValorCampoRef& valor, std::string_view Descricao, bool ParseTextoXML,
+                      std::string_view Atributo) {
+  if (ocorrencias < 0) return;
+  ID = Aparar(ID);
+  Atributo = Aparar(Atributo);
+  FNome.assign(FPrefixo);
+  FNome.append(Aparar(TAG));
+  const std::string_view nome(FNome);
+
+  // 3. Text by type, and whether the field counts as empty.
+  std::string& texto = FTexto;
+  texto.clear();
+  bool vazio = false;
+  int imin = min, imax = max;
+  const int casas = CasasDecimais(Tipo);
+  if (casas >= 0) {
+    double v = 0;
+    bool ok = valor.ComoReal(v);
+    if (!ok) v = 0;
+    const bool moeda = ok && valor.Tipo() == TTipoValorCampo::Moeda;
+    const bool integral = moeda ? valor.Inteiro() % 10000 == 0 : std::trunc(v) == v;
+    if (FOpcoes.SuprimirDecimais && integral) {
+      if (moeda) AcrescentarDecimaisMoeda(texto, valor.Inteiro(), 0, FOpcoes.DecimalChar);
+      else AcrescentarDecimais(texto, v, 0, FOpcoes.DecimalChar);
+    } else if (moeda) {
+      AcrescentarDecimaisMoeda(texto, valor.Inteiro(), casas, FOpcoes.DecimalChar);
+    } else {
+      AcrescentarDecimais(texto, v, casas, FOpcoes.DecimalChar);
+    }
+    if (!FOpcoes.SuprimirDecimais) {
+      ++imin;
+      ++imax;
+    }
+    PreencherZerosEsquerda(texto, imin);
+    vazio = (moeda ? valor.Inteiro() == 0 : v == 0) && ocorrencias == 0;
+  } else {
+    switch (Tipo) {
+      case tcStr:
+      case tcStrOrig:
+      case tcNumStr:
+      case tcEsp: {
+        valor.AcrescentarTexto(texto);
+        if (Tipo != tcStrOrig) {
+          std::string_view a = Aparar(texto);
+          if (a.size() != texto.size()) texto.assign(a);
+        }
+        if (Tipo == tcNumStr && !texto.empty()) PreencherZerosEsquerda(texto, imin);
+        vazio = texto.empty();
+        if (Tipo == tcEsp && !SoDigitos(texto)) wAlerta(ID, nome, Descricao, kMsgInvalido);
+        break;
+      }
+      case tcInt: {
+        std::int64_t v = 0;
+        if (!valor.ComoInteiro(v)) v = 0;
+        AcrescentarInteiro(texto, v);
+        PreencherZerosEsquerda(texto, imin);
+        vazio = v == 0 && ocorrencias == 0;
+        break;
+      }
+      case tcDat:
+      case tcDatCFe:
+      case tcDatVcto:
+      case tcDatHor:
+      case tcDatHorCFe:
+      case tcHor:
+      case tcHorCFe: {
+        PartesDataHora p = DecodificarDataHora(DataHoraDoValor(valor));
+        switch (Tipo) {
+          case tcDat:
+            Acrescentar4(texto, p.ano); texto.push_back('-'); Acrescentar2(texto, p.mes);
+            texto.push_back('-'); Acrescentar2(texto, p.dia);
+            break;
+          case tcDatCFe:
+            Acrescentar4(texto, p.ano); Acrescentar2(texto, p.mes); Acrescentar2(texto, p.dia);
+            break;
+          case tcDatVcto:
+            Acrescentar2(texto, p.dia); texto.push_back('/'); Acrescentar2(texto, p.mes);
+            texto.push_back('/'); Acrescentar4(texto, p.ano);
+            break;
+          case tcDatHor:
+            Acrescentar4(texto, p.ano); texto.push_back('-'); Acrescentar2(texto, p.mes);
+            texto.push_back('-'); Acrescentar2(texto, p.dia); texto.push_back('T');
+            Acrescentar2(texto, p.hora); texto.push_back(':'); Acrescentar2(texto, p.minuto);
+            texto.push_back(':'); Acrescentar2(texto, p.segundo);
+            break;
+          case tcDatHorCFe:
+            Acrescentar4(texto, p.ano); Acrescentar2(texto, p.mes); Acrescentar2(texto, p.dia);
+            Acrescentar2(texto, p.hora); Acrescentar2(texto, p.minuto); Acrescentar2(texto, p.segundo);
+            break;
+          case tcHor:
+            Acrescentar2(texto, p.hora); texto.push_back(':'); Acrescentar2(texto, p.minuto);
+            texto.push_back(':'); Acrescentar2(texto, p.segundo);
+            break;
+          default:  // tcHorCFe
+            Acrescentar2(texto, p.hora); Acrescentar2(texto, p.minuto); Acrescentar2(texto, p.segundo);
+            break;
+        }
+        if (Tipo == tcHor || Tipo == tcHorCFe)
+          vazio = p.hora == 0 && p.minuto == 0 && p.segundo == 0;
+        else
+          vazio = p.dias == 0;
+        break;
+      }
+      case tcBoolStr: {
+        bool b = false;
+        if (!valor.ComoLogico(b)) b = false;
+        texto.assign(b ? "true" : "false");
+        vazio = false;
+        break;
+      }
+      default: break;
+    }
+  }
+
+  // 4. Alerts: sizes and occurrence, a later rule overriding an earlier one.
+  const std::size_t tam = ContarCaracteres(texto);
+  std::string_view msg;
+  if (ocorrencias == 1 && vazio && imin > 0) msg = kMsgVazio;
+  if (tam < std::size_t(imin > 0 ? imin : 0) && !texto.empty() && msg.empty()) msg = kMsgMenor;
+  if (static_cast<long long>(tam) > imax) msg = kMsgMaior;
+  if (!msg.empty()) {
+    if (msg != kMsgVazio && !vazio) {
+      std::string m(msg);
+      m += " [";
+      valor.AcrescentarTexto(m);
+      m += "]";
+      wAlerta(ID, nome, Descricao, m);
+    } else {
+      wAlerta(ID, nome, Descricao, msg);
+    }
+  }
+
+  // 5. Check only.
+  if (FOpcoes.SomenteValidar) return;
+
+  // 6. TXT output.
+  gtCampo(nome, vazio ? std::string_view() : std::string_view(texto));
+
+  // 8. XML output.
+  std::string& x = FArquivoFormatoXML;
+  if (ocorrencias == 1 && vazio) {
+    if (FOpcoes.IdentarXML) {
+      EscreverNivel();
+      x.push_back('<');
+      x.append(nome);
+      if (FOpcoes.TagVaziaNoFormatoResumido) {
+        x.append("/>");
+      } else {
+        x.append("></");
+        x.append(nome);
+        x.push_back('>');
+      }
+      x.append("\r\n");
+    } else {
+      x.push_back('<');
+      x.append(nome);
+      if (!Atributo.empty()) {
+        x.push_back(' ');
+        x.append(Atributo);
+      }
+      if (FOpcoes.TagVaziaNoFormatoResumido) {
+        x.append("/>");
+      } else {
+        x.append("></");
+        x.append(nome);
+        x.push_back('>');
+      }
+    }
+  } else if (ocorrencias == 1 || !vazio) {
+    if (FOpcoes.IdentarXML) EscreverNivel();
+    x.push_back('<');
+    x.append(nome);
+    if (!Atributo.empty()) {
+      x.push_back(' ');
+      x.append(Atributo);
+    }
+    x.push_back('>');
+    if (ParseTextoXML)
+      AcrescentarTextoLimpoXml(x, FOpcoes.RetirarEspacos, texto, FOpcoes.RetirarAcentos, true,
+                               FOpcoes.QuebraLinha);
+    else
+      x.append(texto);
+    x.append("</");
+    x.append(nome);
+    x.push_back('>');
+    if (FOpcoes.IdentarXML) x.append("\r\n");
+  }
+}
+
+void TGerador::wCampoCNPJCPF(std::string_view ID1, std::string_view ID2, std::string_view CNPJCPF,
+                             bool obrigatorio, bool PreencheZeros) {
+  std::string num;
+  FiltrarDigitos(Aparar(CNPJCPF), num);
+  std::size_t n = num.size();
+  const std::int16_t oc = obrigatorio ? 1 : 0;
+  if (n >= 1 && n <= 11) {
+    if (PreencheZeros && n != 11) {
+      num.insert(0, 11 - n, '0');
+      n = 11;
+    }
+    wCampo(tcStr, ID2, "CPF", 0, 11, oc, num);
+    if (!CPFValido(num)) wAlerta(ID2, "CPF", "CPF", kMsgInvalido);
+  } else {
+    if (PreencheZeros && n != 14 && (obrigatorio || !num.empty())) {
+      // Padded on the left, a longer number cut to its first 14 digits.
+      if (n < 14) num.insert(0, 14 - n, '0');
+      else num.resize(14);
+      n = 14;
+    }
+    wCampo(tcStr, ID1, "CNPJ", 0, 14, oc, num);
+    if (n > 0 && !CNPJValido(num)) wAlerta(ID1, "CNPJ", "CNPJ", kMsgInvalido);
+  }
+  if (n != 0 && n != 11 && n != 14) {
+    std::string id(ID1);
+    id += '-';
+    id += ID2;
+    wAlerta(id, "CNPJ-CPF", "CNPJ/CPF", kMsgInvalido);
+  }
+}
+
+void TGerador::wCampoCNPJ(std::string_view ID, std::string_view CNPJ, int cPais, bool obrigatorio) {
+  const std::int16_t oc = obrigatorio ? 1 : 0;
+  if (cPais == 1058) {
+    std::string num;
+    FiltrarDigitos(Aparar(CNPJ), num);
+    wCampo(tcEsp, ID, "CNPJ", 14, 14, oc, num, "CNPJ(MF)");
+    if (!CNPJValido(num)) wAlerta(ID, "CNPJ", "CNPJ(MF)", kMsgInvalido);
+  } else {
+    wCampo(tcStr, ID, "CNPJ", 0, 0, oc, "");
+  }
+}
+
+void TGerador::wCampoCPF(std::string_view ID, std::string_view CPF, int cPais, bool obrigatorio) {
+  const std::int16_t oc = obrigatorio ? 1 : 0;
+  if (cPais == 1058) {
+    std::string num;
+    FiltrarDigitos(Aparar(CPF), num);
+    wCampo(tcEsp, ID, "CPF", 11, 11, oc, num, "CPF");
+    if (!CPFValido(num)) wAlerta(ID, "CPF", "CPF", kMsgInvalido);
+  } else {
+    wCampo(tcStr, ID, "CPF", 0, 0, oc, "");
+  }
+}
+
+bool TGerador::SalvarArquivo(const std::string& CaminhoArquivo, TVURuFormatoGravacao FormatoGravacao) {
+  std::string txt;
+  const std::string* texto = &FArquivoFormatoXML;
+  if (FormatoGravacao == fgTXT) {
+    txt = ArquivoFormatoTXT();
+    texto = &txt;
+  }
+  std::ofstream f(CaminhoArquivo, std::ios::binary | std::ios::trunc);
+  if (!f) throw Exception("Não foi possível criar o arquivo \"" + CaminhoArquivo + "\".");
+  f.write(texto->data(), std::streamsize(texto->size()));
+  f.close();
+  if (!f) throw Exception("Não foi possível gravar o arquivo \"" + CaminhoArquivo + "\".");
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Signature
+
+void TSignature::Clear() {
+  URI.clear();
+  DigestValue.clear();
+  SignatureValue.clear();
+  X509Certificate.clear();
+}
+
+void TSignature::Assign(const TSignature& Source) {
+  if (&Source == this) return;
+  URI = Source.URI;
+  DigestValue = Source.DigestValue;
+  SignatureValue = Source.SignatureValue;
+  X509Certificate = Source.X509Certificate;
+}
+
+bool TSignature::GerarXML() {
+  Gerador.SetArquivoFormatoXML(std::string());
+  Gerador.Opcoes().TagVaziaNoFormatoResumido = false;
+  // Siblings that follow a self-closing element keep their level.
+  Gerador.FIgnorarTagIdentacao =
+      "|Reference URI|SignatureMethod|Transform Algorithm=\"http://www.w3.org/TR|/Transforms|/Reference|";
+
+  Gerador.wGrupo("Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"", "", true);
+  Gerador.wGrupo("SignedInfo", "", true);
+  Gerador.wGrupo(
+      "CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/", "", true);
+  Gerador.wGrupo("SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/", "", true);
+  std::string ref = "Reference URI=\"";
+  ref += URI;
+  ref += '"';
+  Gerador.wGrupo(ref, "", true);
+  Gerador.wGrupo("Transforms", "", true);
+  Gerador.wGrupo("Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/", "", true);
+  Gerador.wGrupo("Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/", "", true);
+  Gerador.wGrupo("/Transforms", "", true);
+  Gerador.wGrupo("DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/", "", true);
+  Gerador.wCampo(tcStr, "XS17", "DigestValue", 0, 999, 1, DigestValue, "Digest Value", false);
+  Gerador.wGrupo("/Reference", "", true);
+  Gerador.wGrupo("/SignedInfo", "", true);
+  Gerador.wCampo(tcStr, "XS18", "SignatureValue", 0, 999, 1, SignatureValue, "Signature Value", false);
+  Gerador.wGrupo("KeyInfo", "", true);
+  Gerador.wGrupo("X509Data", "", true);
+  Gerador.wCampo(tcStr, "XS21", "X509Certificate", 0, 999, 1, X509Certificate, "X509 Certificate", false);
+  Gerador.wGrupo("/X509Data", "", true);
+  Gerador.wGrupo("/KeyInfo", "", true);
+  Gerador.wGrupo("/Signature", "", true);
+  return Gerador.ListaDeAlertas().empty();
+}

@@ -1,0 +1,171 @@
+#pragma once
+// The XML writer of the fiscal layouts (NF-e, NFC-e, CF-e, events, SAT and PAF
+// request texts). A layout writer opens and closes groups with wGrupo and writes
+// every leaf with wCampo in document order; each field is formatted by its type
+// and checked against its sizes and occurrence, and every problem becomes one
+// line of ListaDeAlertas: content never raises, the value is always written.
+// Beside the XML it can fill the line-oriented TXT form from a TXT layout.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "VURuTypes.h"
+#include "VURuValorCampo.h"
+
+// The field types and the saving formats belong with the layout codes; this
+// declares them only while that unit is not part of the library.
+#if __has_include("VURuConversao.h")
+#include "VURuConversao.h"
+#else
+enum TVURuTipoCampo : std::uint8_t {
+  tcStr, tcInt, tcDat, tcDatHor, tcEsp, tcDe2, tcDe3, tcDe4, tcDe6, tcDe8, tcDe10, tcHor,
+  tcDatCFe, tcHorCFe, tcDatVcto, tcDatHorCFe, tcBoolStr, tcStrOrig, tcNumStr
+};
+enum TVURuFormatoGravacao : std::uint8_t { fgXML, fgTXT };
+#endif
+
+class TGeradorOpcoes {
+ public:
+  TGeradorOpcoes() = default;
+
+  char DecimalChar = '.';
+  bool SomenteValidar = false;
+  bool IdentarXML = false;
+  bool RetirarEspacos = true;
+  bool RetirarAcentos = true;
+  int FNivelIdentacao = 0;  // the writer's current level, not an option
+  int TamanhoIdentacao = 3;
+  bool SuprimirDecimais = false;
+  bool TagVaziaNoFormatoResumido = true;
+  std::string FormatoAlerta = "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.";
+  std::string QuebraLinha;
+};
+
+// The TXT layout: upper-case record lines loaded by the caller. Kept behind a
+// small interface so the writer can index it once instead of rescanning it for
+// every group.
+class TLayoutTXT {
+ public:
+  void Add(std::string linha) {
+    FLinhas.push_back(std::move(linha));
+    ++FVersao;
+  }
+  void Clear() {
+    FLinhas.clear();
+    ++FVersao;
+  }
+  // Lines separated by CR LF, LF or CR.
+  void SetText(std::string_view texto);
+  std::string Text() const;
+  std::size_t Count() const { return FLinhas.size(); }
+  bool Vazio() const { return FLinhas.empty(); }
+  const std::string& operator[](std::size_t i) const { return FLinhas[i]; }
+  const std::vector<std::string>& Linhas() const { return FLinhas; }
+  std::uint64_t Versao() const { return FVersao; }
+
+ private:
+  std::vector<std::string> FLinhas;
+  std::uint64_t FVersao = 0;
+};
+
+class TGerador {
+ public:
+  TGerador() = default;
+
+  // Outputs. The writer clears nothing between documents: the layout writer
+  // empties them (and the alerts) before it starts one.
+  const std::string& ArquivoFormatoXML() const { return FArquivoFormatoXML; }
+  void SetArquivoFormatoXML(std::string texto) { FArquivoFormatoXML = std::move(texto); }
+  std::string ArquivoFormatoTXT() const;
+  void SetArquivoFormatoTXT(std::string_view texto);
+
+  TLayoutTXT& LayoutArquivoTXT() { return FLayoutArquivoTXT; }
+  std::vector<std::string>& ListaDeAlertas() { return FListaDeAlertas; }
+  const std::vector<std::string>& ListaDeAlertas() const { return FListaDeAlertas; }
+  // The alerts as one text, each line ended by CR LF.
+  std::string ListaDeAlertasTexto() const;
+
+  const std::string& IDNivel() const { return FIDNivel; }
+  void SetIDNivel(std::string id) { FIDNivel = std::move(id); }
+  TGeradorOpcoes& Opcoes() { return FOpcoes; }
+  const TGeradorOpcoes& Opcoes() const { return FOpcoes; }
+  const std::string& Prefixo() const { return FPrefixo; }
+  void SetPrefixo(std::string p) { FPrefixo = std::move(p); }
+  // The path of open elements that alerts quote.
+  const std::string& TagNivel() const { return FTagNivel; }
+
+  // "|item|item|" lists of element-text beginnings: never in the path / written
+  // one indentation level lower.
+  std::string FIgnorarTagNivel;
+  std::string FIgnorarTagIdentacao;
+
+  void wGrupo(std::string_view TAG, std::string_view ID = "", bool Identar = true);
+  void wCampo(TVURuTipoCampo Tipo, std::string_view ID, std::string_view TAG, std::int16_t min,
+              std::int16_t max, std::int16_t ocorrencias, const TValorCampoRef& valor,
+              std::string_view Descricao = "", bool ParseTextoXML = true,
+              std::string_view Atributo = "");
+  void wCampoCNPJCPF(std::string_view ID1, std::string_view ID2, std::string_view CNPJCPF,
+                     bool obrigatorio = true, bool PreencheZeros = true);
+  void wCampoCNPJ(std::string_view ID, std::string_view CNPJ, int cPais, bool obrigatorio);
+  void wCampoCPF(std::string_view ID, std::string_view CPF, int cPais, bool obrigatorio);
+  void wAlerta(std::string_view ID, std::string_view TAG, std::string_view Descricao,
+               std::string_view Alerta);
+  void wTexto(std::string_view Texto) { FArquivoFormatoXML.append(Texto); }
+
+  void gtNivel(std::string_view ID);
+  void gtCampo(std::string_view Tag, std::string_view ConteudoProcessado);
+  void gtAjustarRegistros(std::string_view ID);
+
+  // Writes the TXT or the XML output to the file as it stands (UTF-8 bytes);
+  // a file that cannot be written raises Exception.
+  bool SalvarArquivo(const std::string& CaminhoArquivo, TVURuFormatoGravacao FormatoGravacao = TVURuFormatoGravacao{});
+
+ private:
+  void IndexarLinhaTXT(std::size_t i);
+  void IndexarLayout();
+  void EscreverNivel();
+
+  std::string FArquivoFormatoXML;
+  // TXT output as lines; FLinhasCRLF of them (from the start) end in CR LF, the
+  // later ones, appended by gtNivel since the last field, in CR alone.
+  std::vector<std::string> FLinhasTXT;
+  std::size_t FLinhasCRLF = 0;
+  // (record identifier, field name) -> output lines that still hold that
+  // field's unfilled marker, so filling a field never rescans the output.
+  std::unordered_map<std::string, std::vector<std::size_t>> FMarcas;
+  // Record identifier -> first output line of its latest record.
+  std::unordered_map<std::string, std::size_t> FInicioLote;
+  // Record identifier -> layout lines, rebuilt when the layout changes.
+  std::unordered_map<std::string, std::vector<std::size_t>> FLayoutPorId;
+  std::uint64_t FLayoutIndexado = ~std::uint64_t(0);
+
+  TLayoutTXT FLayoutArquivoTXT;
+  std::vector<std::string> FListaDeAlertas;
+  std::string FTagNivel;
+  std::string FIDNivel;
+  TGeradorOpcoes FOpcoes;
+  std::string FPrefixo;
+
+  // Scratch buffers reused by every field, so writing allocates nothing once warm.
+  std::string FNome, FTexto, FChave;
+};
+
+// The XML-DSig Signature element of a fiscal document.
+class TSignature {
+ public:
+  TSignature() = default;
+
+  TGerador Gerador;
+  std::string URI;
+  std::string DigestValue;
+  std::string SignatureValue;
+  std::string X509Certificate;
+
+  void Clear();
+  void Assign(const TSignature& Source);
+  // Writes the element into Gerador.ArquivoFormatoXML; true when no alert.
+  bool GerarXML();
+};

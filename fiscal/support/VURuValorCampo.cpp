@@ -1,0 +1,589 @@
+#include "VURuValorCampo.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "VURuCampoXmlAux.h"
+
+namespace campoxml {
+
+std::string_view Aparar(std::string_view s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return s.substr(b, e - b);
+}
+
+std::string_view ApararDireita(std::string_view s) {
+  std::size_t e = s.size();
+  while (e > 0 && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return s.substr(0, e);
+}
+
+void AtribuirMaiusculas(std::string& out, std::string_view s) {
+  out.resize(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) out[i] = MaiusculaAscii(s[i]);
+}
+
+bool LerInteiro(std::string_view s, std::int64_t& v) {
+  s = Aparar(s);
+  if (s.empty()) return false;
+  bool neg = false;
+  if (s[0] == '+' || s[0] == '-') {
+    neg = s[0] == '-';
+    s.remove_prefix(1);
+  }
+  if (s.empty()) return false;
+  std::uint64_t acc = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    if (acc > (UINT64_MAX - 9) / 10) return false;
+    acc = acc * 10 + std::uint64_t(c - '0');
+  }
+  if (neg) {
+    if (acc > std::uint64_t(INT64_MAX) + 1) return false;
+    v = acc == std::uint64_t(INT64_MAX) + 1 ? INT64_MIN : -std::int64_t(acc);
+  } else {
+    if (acc > std::uint64_t(INT64_MAX)) return false;
+    v = std::int64_t(acc);
+  }
+  return true;
+}
+
+bool LerReal(std::string_view s, double& v) {
+  s = Aparar(s);
+  if (s.empty() || s.size() > 300) return false;
+  char buf[320];
+  std::size_t n = 0;
+  // The last separator is the decimal one; every earlier one is grouping.
+  std::size_t ultimo = s.find_last_of(".,");
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    char c = s[i];
+    if (c == '.' || c == ',') {
+      if (i == ultimo) buf[n++] = '.';
+      continue;
+    }
+    buf[n++] = c;
+  }
+  const char* p = buf;
+  const char* fim = buf + n;
+  if (p < fim && *p == '+') ++p;
+  const char* q = (p < fim && *p == '-') ? p + 1 : p;
+  if (q >= fim || !((*q >= '0' && *q <= '9') || *q == '.')) return false;
+  auto r = std::from_chars(p, fim, v, std::chars_format::general);
+  return r.ec == std::errc() && r.ptr == fim && std::isfinite(v);
+}
+
+void AcrescentarRealGeral(std::string& out, double v) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+  out.append(buf, r.ptr);
+}
+
+void AcrescentarDecimais(std::string& out, double v, int n, char sep) {
+  if (!std::isfinite(v)) v = 0;
+  if (n < 0) n = 0;
+  // Fifteen significant digits d1..d15 and the exponent of d1.
+  char sci[40];
+  auto r = std::to_chars(sci, sci + sizeof sci, std::fabs(v), std::chars_format::scientific, 14);
+  char dig[16];
+  int nd = 0;
+  const char* p = sci;
+  for (; p < r.ptr && *p != 'e'; ++p)
+    if (*p >= '0' && *p <= '9') dig[nd++] = *p;
+  int exp10 = std::atoi(p + 1);  // value = 0.d1d2... x 10^(exp10+1)
+  int inteiros = exp10 + 1;       // digits before the point (may be <= 0)
+  int manter = inteiros + n;      // significant digits kept
+  // Digits of the rounded magnitude, most significant first, with 'inteiros'
+  // of them before the point after any carry.
+  char res[400];
+  int nr = 0;
+  if (manter > 0) {
+    for (int i = 0; i < manter; ++i) res[nr++] = i < nd ? dig[i] : '0';
+    if (manter < nd && dig[manter] >= '5') {
+      int i = nr - 1;
+      while (i >= 0 && res[i] == '9') res[i--] = '0';
+      if (i >= 0) {
+        ++res[i];
+      } else {
+        std::memmove(res + 1, res, std::size_t(nr));
+        res[0] = '1';
+        ++nr;
+        ++inteiros;
+      }
+    }
+  } else if (manter == 0 && nd > 0 && dig[0] >= '5') {
+    // 0.5 at the last kept place rounds to one unit of it.
+    res[nr++] = '1';
+    inteiros = 1 - n;
+  } else {
+    inteiros = 1 - n;  // rounds to zero
+  }
+  bool zero = true;
+  for (int i = 0; i < nr; ++i)
+    if (res[i] != '0') zero = false;
+  if (v < 0 && !zero) out.push_back('-');
+  // Integer part.
+  if (inteiros <= 0) {
+    out.push_back('0');
+  } else {
+    for (int i = 0; i < inteiros; ++i) out.push_back(i < nr ? res[i] : '0');
+  }
+  if (n == 0) return;
+  out.push_back(sep);
+  for (int k = 0; k < n; ++k) {
+    int i = inteiros + k;  // index into res
+    out.push_back(i >= 0 && i < nr ? res[i] : '0');
+  }
+}
+
+void AcrescentarDecimaisMoeda(std::string& out, std::int64_t raw, int n, char sep) {
+  if (n < 0) n = 0;
+  bool neg = raw < 0;
+  std::uint64_t mag = neg ? std::uint64_t(0) - std::uint64_t(raw) : std::uint64_t(raw);
+  std::uint64_t inteiro = mag / 10000, frac = mag % 10000;
+  int casas = 4;
+  if (n < 4) {
+    std::uint64_t div = 1;
+    for (int i = n; i < 4; ++i) div *= 10;
+    frac = (frac + div / 2) / div;  // half away from zero on the magnitude
+    casas = n;
+    std::uint64_t lim = 1;
+    for (int i = 0; i < n; ++i) lim *= 10;
+    if (frac >= lim) {
+      frac -= lim;
+      ++inteiro;
+    }
+  }
+  if (neg && (inteiro != 0 || frac != 0)) out.push_back('-');
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, inteiro);
+  out.append(buf, r.ptr);
+  if (n == 0) return;
+  out.push_back(sep);
+  char fb[8] = {'0', '0', '0', '0', '0', '0', '0', '0'};
+  for (int i = casas - 1; i >= 0; --i) {
+    fb[i] = char('0' + frac % 10);
+    frac /= 10;
+  }
+  out.append(fb, std::size_t(casas));
+  if (n > casas) out.append(std::size_t(n - casas), '0');
+}
+
+namespace {
+// Days from 1970-01-01 of a civil date, and back (proleptic Gregorian).
+std::int64_t DiasDeCivil(std::int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+void CivilDeDias(std::int64_t z, int& y, int& m, int& d) {
+  z += 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const unsigned doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  d = int(doy - (153 * mp + 2) / 5 + 1);
+  m = int(mp < 10 ? mp + 3 : mp - 9);
+  y = int(static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2));
+}
+constexpr std::int64_t kDias1899 = -25569;  // 30/12/1899 from 01/01/1970
+constexpr std::int64_t kMsDia = 86400000;
+}  // namespace
+
+PartesDataHora DecodificarDataHora(TDateTime v) {
+  PartesDataHora p;
+  if (!std::isfinite(v) || std::fabs(v) > 3.0e6) v = 0;
+  // Whole days toward zero; the time of day is the magnitude of the fraction,
+  // taken to the millisecond.
+  double inteiro = std::trunc(v);
+  std::int64_t dias = static_cast<std::int64_t>(inteiro);
+  std::int64_t ms = std::llround(std::fabs(v - inteiro) * double(kMsDia));
+  if (ms >= kMsDia) {
+    ms -= kMsDia;
+    dias += v >= 0 ? 1 : -1;
+  }
+  p.dias = dias;
+  CivilDeDias(dias + kDias1899, p.ano, p.mes, p.dia);
+  std::int64_t s = ms / 1000;
+  p.hora = int(s / 3600);
+  p.minuto = int(s / 60 % 60);
+  p.segundo = int(s % 60);
+  return p;
+}
+
+bool CodificarData(int ano, int mes, int dia, TDateTime& v) {
+  static const int kDiasMes[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (ano < 1 || ano > 9999 || mes < 1 || mes > 12 || dia < 1) return false;
+  bool bissexto = (ano % 4 == 0 && ano % 100 != 0) || ano % 400 == 0;
+  int lim = kDiasMes[mes - 1] + (mes == 2 && bissexto ? 1 : 0);
+  if (dia > lim) return false;
+  v = double(DiasDeCivil(ano, unsigned(mes), unsigned(dia)) - kDias1899);
+  return true;
+}
+
+bool CodificarHora(int hora, int minuto, int segundo, TDateTime& v) {
+  if (hora < 0 || hora > 23 || minuto < 0 || minuto > 59 || segundo < 0 || segundo > 59) return false;
+  v = double(hora * 3600 + minuto * 60 + segundo) / 86400.0;
+  return true;
+}
+
+namespace {
+
+// Windows-1252 bytes 0x80..0x9F; 0 marks the five bytes the code page leaves
+// undefined, which Windows maps to the C1 control of the same number.
+const char16_t kCp1252Alto[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// Folding of the accented Windows-1252 letters (bytes 192..255).
+const char kSemAcento[65] = "AAAAAAACEEEEIIIIDNOOOOOx0UUUUYbBaaaaaaaceeeeiiiionooooo/0uuuuyby";
+
+// One code point of UTF-8 text; an invalid sequence gives U+FFFD over one byte.
+char32_t LerUtf8(std::string_view s, std::size_t& i) {
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  if (c < 0x80) {
+    ++i;
+    return c;
+  }
+  int n;
+  char32_t cp;
+  if ((c & 0xE0) == 0xC0) {
+    n = 1;
+    cp = c & 0x1F;
+  } else if ((c & 0xF0) == 0xE0) {
+    n = 2;
+    cp = c & 0x0F;
+  } else if ((c & 0xF8) == 0xF0) {
+    n = 3;
+    cp = c & 0x07;
+  } else {
+    ++i;
+    return 0xFFFD;
+  }
+  if (i + std::size_t(n) >= s.size()) {
+    ++i;
+    return 0xFFFD;
+  }
+  for (int k = 1; k <= n; ++k) {
+    unsigned char cc = static_cast<unsigned char>(s[i + std::size_t(k)]);
+    if ((cc & 0xC0) != 0x80) {
+      ++i;
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (cc & 0x3F);
+  }
+  static const char32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
+  if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    ++i;
+    return 0xFFFD;
+  }
+  i += std::size_t(n) + 1;
+  return cp;
+}
+
+}  // namespace
+
+void EscreverUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(char(cp));
+  } else if (cp < 0x800) {
+    out.push_back(char(0xC0 | (cp >> 6)));
+    out.push_back(char(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(char(0xE0 | (cp >> 12)));
+    out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(char(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(char(0xF0 | (cp >> 18)));
+    out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(char(0x80 | (cp & 0x3F)));
+  }
+}
+
+namespace {
+
+// The Windows-1252 byte of a code point, or -1 when the code page lacks it.
+int ByteCp1252(char32_t cp) {
+  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return int(cp);
+  if (cp >= 0x80 && cp <= 0x9F) return kCp1252Alto[cp - 0x80] == 0 ? int(cp) : -1;
+  for (int i = 0; i < 32; ++i)
+    if (kCp1252Alto[i] != 0 && kCp1252Alto[i] == cp) return 0x80 + i;
+  return -1;
+}
+
+}  // namespace
+
+char32_t CodigoDeByteCp1252(unsigned char b) {
+  if (b >= 0x80 && b <= 0x9F && kCp1252Alto[b - 0x80] != 0) return kCp1252Alto[b - 0x80];
+  return b;
+}
+
+bool Utf8Valido(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t antes = i;
+    char32_t cp = LerUtf8(s, i);
+    if (cp == 0xFFFD && i == antes + 1) return false;
+  }
+  return true;
+}
+
+namespace {
+
+// Control characters that XML 1.0 does not allow in content.
+inline bool ControleProibidoXml(char32_t cp) { return cp < 0x20 && cp != 9 && cp != 10 && cp != 13; }
+
+}  // namespace
+
+void AcrescentarTextoLimpoXml(std::string& out, bool retirarEspacos, std::string_view texto,
+                              bool retirarAcentos, bool trocarQuebras, std::string_view quebra) {
+  thread_local std::string tmp;
+  tmp.clear();
+  // Accents folded (or the text kept to what Windows-1252 can carry) and the
+  // five XML characters encoded.
+  for (std::size_t i = 0; i < texto.size();) {
+    unsigned char c0 = static_cast<unsigned char>(texto[i]);
+    char32_t cp;
+    if (c0 < 0x80) {
+      cp = c0;
+      ++i;
+    } else {
+      cp = LerUtf8(texto, i);
+    }
+    int b = ByteCp1252(cp);
+    if (retirarAcentos) {
+      if (b < 0) b = '?';
+      if (b >= 192) b = static_cast<unsigned char>(kSemAcento[b - 192]);
+      if (!(b == 8 || b == 10 || b == 13 || (b >= 32 && b <= 126))) b = ' ';
+      cp = char32_t(b);
+    } else {
+      cp = b < 0 ? char32_t('?') : CodigoDeByteCp1252(static_cast<unsigned char>(b));
+    }
+    // A control character would make the document unreadable: a blank instead.
+    if (cp == 8 || ControleProibidoXml(cp)) cp = ' ';
+    switch (cp) {
+      case '&': tmp += "&amp;"; break;
+      case '<': tmp += "&lt;"; break;
+      case '>': tmp += "&gt;"; break;
+      case '"': tmp += "&quot;"; break;
+      case '\'': tmp += "&#39;"; break;
+      default: EscreverUtf8(tmp, cp);
+    }
+  }
+  const std::size_t inicio = out.size();
+  bool soBrancos = Aparar(tmp).empty();
+  char anterior = 0;
+  for (std::size_t i = 0; i < tmp.size(); ++i) {
+    char c = tmp[i];
+    if (retirarEspacos && c == ' ' && anterior == ' ') continue;
+    anterior = c;
+    if (trocarQuebras && !soBrancos && (c == '\r' || c == '\n')) {
+      if (c == '\r' && i + 1 < tmp.size() && tmp[i + 1] == '\n') ++i;
+      out.append(quebra);
+      continue;
+    }
+    out.push_back(c);
+  }
+  // Trim the appended part.
+  std::string_view feito(out.data() + inicio, out.size() - inicio);
+  std::string_view aparado = Aparar(feito);
+  std::size_t cortaInicio = std::size_t(aparado.data() - feito.data());
+  out.resize(inicio + cortaInicio + aparado.size());
+  if (cortaInicio) out.erase(inicio, cortaInicio);
+}
+
+namespace {
+void SubstituirTodos(std::string& s, std::string_view de, std::string_view para) {
+  std::size_t p = s.find(de);
+  if (p == std::string::npos) return;
+  std::string r;
+  r.reserve(s.size());
+  std::size_t ini = 0;
+  while (p != std::string::npos) {
+    r.append(s, ini, p - ini);
+    r.append(para);
+    ini = p + de.size();
+    p = s.find(de, ini);
+  }
+  r.append(s, ini, std::string::npos);
+  s.swap(r);
+}
+
+int ValorHexa(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+}  // namespace
+
+std::string RestaurarTextoXml(std::string_view texto) {
+  std::string s(texto);
+  std::size_t cd = s.find("<![CDATA[");
+  if (cd != std::string::npos) {
+    // Inside a CDATA section the entities are literal text.
+    s.erase(cd, 9);
+    std::size_t f = s.find("]]>");
+    if (f != std::string::npos) s.erase(f, 3);
+    return std::string(Aparar(s));
+  }
+  if (s.find('&') == std::string::npos) return std::string(Aparar(s));
+  SubstituirTodos(s, "&amp;", "&");
+  SubstituirTodos(s, "&lt;", "<");
+  SubstituirTodos(s, "&gt;", ">");
+  SubstituirTodos(s, "&quot;", "\"");
+  SubstituirTodos(s, "&#39;", "'");
+  // Hexadecimal references: the digits read as bytes of Windows-1252 text. Each
+  // round shortens the text, so the loop ends.
+  for (std::size_t p = s.find("&#x"); p != std::string::npos; p = s.find("&#x")) {
+    std::size_t f = s.find(';', p + 3);
+    std::size_t fimRef = f == std::string::npos ? s.size() : f + 1;
+    std::string ref = s.substr(p, fimRef - p);
+    std::string_view digitos(ref);
+    digitos.remove_prefix(3);
+    if (f != std::string::npos) digitos.remove_suffix(1);
+    std::string bytes;
+    bool ok = digitos.size() % 2 == 0;
+    for (std::size_t i = 0; ok && i < digitos.size(); i += 2) {
+      int a = ValorHexa(digitos[i]), b = ValorHexa(digitos[i + 1]);
+      if (a < 0 || b < 0) ok = false;
+      else bytes.push_back(char(a * 16 + b));
+    }
+    std::string subst;
+    if (ok) {
+      for (unsigned char b : bytes) EscreverUtf8(subst, CodigoDeByteCp1252(b));
+    } else {
+      subst.assign(digitos);
+    }
+    SubstituirTodos(s, ref, subst);
+  }
+  return std::string(Aparar(s));
+}
+
+}  // namespace campoxml
+
+// ---------------------------------------------------------------------------
+
+void TValorCampoRef::AcrescentarTexto(std::string& out) const {
+  switch (FTipo) {
+    case TTipoValorCampo::Vazio: break;
+    case TTipoValorCampo::Texto: out.append(FTexto); break;
+    case TTipoValorCampo::Inteiro: {
+      char buf[24];
+      auto r = std::to_chars(buf, buf + sizeof buf, FInteiro);
+      out.append(buf, r.ptr);
+      break;
+    }
+    case TTipoValorCampo::Real: campoxml::AcrescentarRealGeral(out, FReal); break;
+    case TTipoValorCampo::Moeda: {
+      // An amount as text: its decimals without trailing zeros.
+      campoxml::AcrescentarDecimaisMoeda(out, FInteiro, 4, '.');
+      while (out.back() == '0') out.pop_back();
+      if (out.back() == '.') out.pop_back();
+      break;
+    }
+    case TTipoValorCampo::Logico: out.append(FInteiro ? "True" : "False"); break;
+    case TTipoValorCampo::DataHora: {
+      // The station's short format: DD/MM/YYYY, with the time when there is one.
+      campoxml::PartesDataHora p = campoxml::DecodificarDataHora(FReal);
+      char buf[40];
+      int n;
+      if (p.hora == 0 && p.minuto == 0 && p.segundo == 0)
+        n = std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", p.dia, p.mes, p.ano);
+      else
+        n = std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", p.dia, p.mes, p.ano,
+                          p.hora, p.minuto, p.segundo);
+      out.append(buf, std::size_t(n));
+      break;
+    }
+  }
+}
+
+bool TValorCampoRef::ComoInteiro(std::int64_t& v) const {
+  switch (FTipo) {
+    case TTipoValorCampo::Vazio: v = 0; return true;
+    case TTipoValorCampo::Texto: return campoxml::LerInteiro(FTexto, v);
+    case TTipoValorCampo::Inteiro:
+    case TTipoValorCampo::Logico: v = FInteiro; return true;
+    case TTipoValorCampo::Moeda: {
+      // Nearest integer, ties to even, as the platform converts a real.
+      double d = double(FInteiro) / 10000.0;
+      v = static_cast<std::int64_t>(std::nearbyint(d));
+      return true;
+    }
+    case TTipoValorCampo::Real:
+    case TTipoValorCampo::DataHora:
+      if (!std::isfinite(FReal) || std::fabs(FReal) > 9.2e18) return false;
+      v = static_cast<std::int64_t>(std::nearbyint(FReal));
+      return true;
+  }
+  return false;
+}
+
+bool TValorCampoRef::ComoReal(double& v) const {
+  switch (FTipo) {
+    case TTipoValorCampo::Vazio: v = 0; return true;
+    case TTipoValorCampo::Texto: return campoxml::LerReal(FTexto, v);
+    case TTipoValorCampo::Inteiro:
+    case TTipoValorCampo::Logico: v = double(FInteiro); return true;
+    case TTipoValorCampo::Moeda: v = double(FInteiro) / 10000.0; return true;
+    case TTipoValorCampo::Real:
+    case TTipoValorCampo::DataHora: v = FReal; return std::isfinite(FReal);
+  }
+  return false;
+}
+
+bool TValorCampoRef::ComoLogico(bool& v) const {
+  switch (FTipo) {
+    case TTipoValorCampo::Texto: {
+      std::string_view t = campoxml::Aparar(FTexto);
+      std::string u;
+      campoxml::AtribuirMaiusculas(u, t);
+      if (u == "TRUE") { v = true; return true; }
+      if (u == "FALSE") { v = false; return true; }
+      double d;
+      if (campoxml::LerReal(t, d)) { v = d != 0; return true; }
+      return false;
+    }
+    default: {
+      double d;
+      if (!ComoReal(d)) return false;
+      v = d != 0;
+      return true;
+    }
+  }
+}
+
+std::string TValorCampo::AsString() const {
+  std::string s;
+  TValorCampoRef(*this).AcrescentarTexto(s);
+  return s;
+}
+
+std::int64_t TValorCampo::AsInteger() const {
+  std::int64_t v = 0;
+  return TValorCampoRef(*this).ComoInteiro(v) ? v : 0;
+}
+
+double TValorCampo::AsFloat() const {
+  double v = 0;
+  return TValorCampoRef(*this).ComoReal(v) ? v : 0;
+}
+
+bool TValorCampo::AsBoolean() const {
+  bool v = false;
+  return TValorCampoRef(*this).ComoLogico(v) ? v : false;
+}
