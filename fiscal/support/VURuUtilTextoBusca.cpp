@@ -163,10 +163,10 @@ AnsiString AjustarTextoColunas(const AnsiString& Texto, int Colunas, int MaxLinh
     if (em(e - 1) == '<' || (e >= 3 && em(e - 2) == '<' && em(e - 1) == '/')) e += 2;
     std::size_t tam = std::min(e - 1, resta);
     bool consomeLF = em(e) == '\n';
-    if (Preencher)
-      res += CompletarDireitaAnsi(t.substr(pos, tam), C, ' ');
-    else
-      res.append(t, pos, tam);
+    // Padding fills a short line; a line the tag rule lengthened keeps its
+    // extra characters (cutting it back to the width would drop them).
+    res.append(t, pos, tam);
+    if (Preencher && tam < static_cast<std::size_t>(C)) res.append(static_cast<std::size_t>(C) - tam, ' ');
     res.push_back('\n');
     ++linhas;
     pos += tam + (consomeLF ? 1 : 0);
