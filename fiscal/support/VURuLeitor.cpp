@@ -1,0 +1,393 @@
+#include "VURuLeitor.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "VURuCampoXmlAux.h"
+
+using namespace campoxml;
+using enum TVURuTipoCampo;
+
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+// Position from 1 of the first occurrence, 0 when absent (the platform's Pos).
+inline std::size_t Pos1(std::string_view sub, std::string_view s) {
+  std::size_t p = s.find(sub);
+  return p == npos ? 0 : p + 1;
+}
+
+inline std::string_view Inicio(std::string_view s, std::size_t n) { return s.substr(0, n < s.size() ? n : s.size()); }
+
+inline std::string_view Desde(std::string_view s, std::size_t offset) {
+  return offset >= s.size() ? std::string_view() : s.substr(offset);
+}
+
+[[noreturn]] void ErroConversaoInteiro(std::string_view s) {
+  throw Exception("'" + std::string(s) + "' não é um valor inteiro válido");
+}
+
+// The platform's copy-and-convert of a part of a date: characters from p
+// (from 1), n of them; a part that is not a number raises.
+int ParteInteira(std::string_view s, std::size_t p, std::size_t n) {
+  std::string_view parte = p - 1 < s.size() ? s.substr(p - 1, n) : std::string_view();
+  std::int64_t v;
+  if (!LerInteiro(parte, v) || v < INT32_MIN || v > INT32_MAX) ErroConversaoInteiro(parte);
+  return int(v);
+}
+
+int ParteInteiraPadrao(std::string_view s, std::size_t p, std::size_t n, int padrao) {
+  std::string_view parte = p - 1 < s.size() ? s.substr(p - 1, n) : std::string_view();
+  std::int64_t v;
+  if (!LerInteiro(parte, v) || v < INT32_MIN || v > INT32_MAX) return padrao;
+  return int(v);
+}
+
+TDateTime Data(int a, int m, int d) {
+  TDateTime v;
+  if (!CodificarData(a, m, d, v)) throw Exception("Argumento inválido para codificação de data");
+  return v;
+}
+
+TDateTime Hora(int h, int n, int s) {
+  TDateTime v;
+  if (!CodificarHora(h, n, s, v)) throw Exception("Argumento inválido para codificação de hora");
+  return v;
+}
+
+void AcrescentarUtf16(std::string& out, std::string_view bytes, bool bigEndian) {
+  auto unidade = [&](std::size_t i) -> char16_t {
+    unsigned char a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+    return bigEndian ? char16_t(a << 8 | b) : char16_t(b << 8 | a);
+  };
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    char32_t u = unidade(i);
+    if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size()) {
+      char32_t v = unidade(i + 2);
+      if (v >= 0xDC00 && v <= 0xDFFF) {
+        EscreverUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00));
+        i += 2;
+        continue;
+      }
+    }
+    if (u >= 0xD800 && u <= 0xDFFF) u = 0xFFFD;
+    EscreverUtf8(out, u);
+  }
+}
+
+}  // namespace
+
+void TLeitor::Alterou(int nivel) { FVersao[std::size_t(nivel)] = ++FContador; }
+
+void TLeitor::SetArquivo(std::string texto) {
+  FArquivo = std::move(texto);
+  Alterou(0);
+}
+
+void TLeitor::SetGrupo(std::string texto) {
+  FGrupo = std::move(texto);
+  FGrupoMaiusculoOk = false;
+}
+
+const std::string& TLeitor::Nivel(int nivel) const {
+  if (nivel < 0 || nivel > 10)
+    throw Exception("Índice da lista fora dos limites (" + std::to_string(nivel) + ")");
+  return nivel == 0 ? FArquivo : FNivel[std::size_t(nivel)];
+}
+
+std::string_view TLeitor::TextoNivel(int nivel) const { return Nivel(nivel); }
+
+bool TLeitor::CarregarArquivo(std::istream& Stream) {
+  SetArquivo(std::string(std::istreambuf_iterator<char>(Stream), std::istreambuf_iterator<char>()));
+  return true;
+}
+
+bool TLeitor::CarregarArquivo(const std::string& CaminhoArquivo) {
+  std::ifstream f(CaminhoArquivo, std::ios::binary);
+  if (!f) throw Exception("Não foi possível abrir o arquivo \"" + CaminhoArquivo + "\".");
+  std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  if (f.bad()) throw Exception("Não foi possível ler o arquivo \"" + CaminhoArquivo + "\".");
+  std::string texto;
+  std::string_view b(bytes);
+  if (b.starts_with("\xEF\xBB\xBF")) {
+    texto.assign(b.substr(3));
+  } else if (b.starts_with("\xFF\xFE")) {
+    AcrescentarUtf16(texto, b.substr(2), false);
+  } else if (b.starts_with("\xFE\xFF")) {
+    AcrescentarUtf16(texto, b.substr(2), true);
+  } else if (Utf8Valido(b)) {
+    texto.swap(bytes);
+  } else {
+    // A file without a mark that is not UTF-8: the station's ANSI code page.
+    texto.reserve(b.size());
+    for (unsigned char c : b) EscreverUtf8(texto, CodigoDeByteCp1252(c));
+  }
+  // The lines, whatever their ends, joined with CR LF.
+  std::string r;
+  r.reserve(texto.size() + texto.size() / 32);
+  std::string_view t(texto);
+  std::size_t i = 0;
+  bool primeira = true;
+  while (i < t.size()) {
+    std::size_t j = t.find_first_of("\r\n", i);
+    if (!primeira) r += "\r\n";
+    primeira = false;
+    if (j == npos) {
+      r.append(t.substr(i));
+      break;
+    }
+    r.append(t.substr(i, j - i));
+    i = j + ((t[j] == '\r' && j + 1 < t.size() && t[j + 1] == '\n') ? 2 : 1);
+  }
+  SetArquivo(std::move(r));
+  return true;
+}
+
+std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_view TagFim, int item) {
+  if (nivel < 1 || nivel > 10)
+    throw Exception("Índice da lista fora dos limites (" + std::to_string(nivel) + ")");
+  std::string_view ini = Aparar(TagInicio);
+  std::string_view fim = Aparar(TagFim);
+  if (fim.empty()) fim = ini;
+
+  const std::string_view fonte = TextoNivel(nivel - 1);
+  FGrupo.clear();
+  FGrupoMaiusculoOk = false;
+
+  std::string fecha = "</";
+  fecha.append(fim);
+  fecha.push_back('>');
+  std::string fechaNs = "</";
+  fechaNs.append(fim);
+  fechaNs.push_back(':');
+  const std::size_t lc = fecha.size();
+
+  // Earlier items are skipped past their closing tags; a cursor remembers how
+  // far the last call got, so reading items 1..n in turn stays linear.
+  const std::uint64_t versao = FVersao[std::size_t(nivel - 1)];
+  auto& cursores = FCursores[std::size_t(nivel)];
+  Cursor* cur = nullptr;
+  for (auto& c : cursores)
+    if (c.versao == versao && c.tagFim == fim) cur = &c;
+  std::size_t offset = 0;
+  int pulados = 0;
+  const int pular = item - 1 > 0 ? item - 1 : 0;
+  if (cur && cur->itensPulados <= pular) {
+    offset = cur->posicao;
+    pulados = cur->itensPulados;
+  }
+  for (; pulados < pular; ++pulados) {
+    std::string_view t = Desde(fonte, offset);
+    std::size_t p = t.find(fecha);
+    // Cut after the closing tag; without one, the platform's copy from
+    // position 0 + its length drops length - 1 characters.
+    offset += p == npos ? lc - 1 : p + lc;
+    if (offset > fonte.size()) offset = fonte.size();
+  }
+  if (!cur) {
+    if (cursores.size() >= 4) cursores.erase(cursores.begin());
+    cursores.push_back(Cursor{});
+    cur = &cursores.back();
+  }
+  cur->versao = versao;
+  cur->tagFim.assign(fim);
+  cur->itensPulados = pulados;
+  cur->posicao = offset;
+
+  std::string_view t = Desde(fonte, offset);
+  std::size_t a = Pos1(fecha, t);
+  if (a == 0) a = Pos1(fechaNs, t);
+  t = Inicio(t, a + fim.size() + 3);
+
+  std::string abre = "<";
+  abre.append(ini);
+  const std::size_t base = abre.size();
+  abre.push_back('>');
+  std::size_t o = Pos1(abre, t);
+  if (o == 0) {
+    abre[base] = ' ';
+    o = Pos1(abre, t);
+  }
+  if (o == 0) {
+    abre[base] = ':';
+    o = Pos1(abre, t);
+  }
+  if (o == 0) return std::string();
+
+  t = t.substr(o - 1);
+  std::size_t b = Pos1(fecha, t);
+  if (b == 0) b = Pos1(fechaNs, t);
+  std::string_view grupo = ApararDireita(Inicio(t, b + fim.size() + 2));
+
+  FGrupo.assign(grupo);
+  FNivel[std::size_t(nivel)] = FGrupo;
+  Alterou(nivel);
+  return FGrupo;
+}
+
+const std::string& TLeitor::GrupoMaiusculo() {
+  if (!FGrupoMaiusculoOk) {
+    AtribuirMaiusculas(FGrupoMaiusculo, FGrupo);
+    FGrupoMaiusculoOk = true;
+  }
+  return FGrupoMaiusculo;
+}
+
+TValorCampo TLeitor::rCampo(TVURuTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada) {
+  const std::string_view g(FGrupo);
+  const std::string_view u(GrupoMaiusculo());
+  std::string T;
+  AtribuirMaiusculas(T, Aparar(TAG));
+
+  FBusca.assign("<");
+  FBusca += T;
+  FBusca.push_back('>');
+  const std::size_t f = Pos1(FBusca, u);
+  std::string fecha = "</";
+  fecha += T;
+  fecha.push_back('>');
+
+  std::size_t a;
+  std::string_view parada = Aparar(TAGparada);
+  if (!parada.empty()) {
+    FBusca.assign("<");
+    for (char c : parada) FBusca.push_back(MaiusculaAscii(c));
+    FBusca.push_back('>');
+    a = Pos1(FBusca, u);
+    if (a == 0) a = f;
+  } else {
+    a = Pos1(fecha, u);
+  }
+
+  std::string_view conteudo;
+  if (a >= f) {
+    std::size_t inicio;  // from 1
+    if (f > 0) {
+      inicio = f + T.size() + 2;
+    } else {
+      // The opening tag carries attributes: the content starts after the
+      // last ">" before the limit.
+      std::size_t ultimo = a == 0 ? npos : g.substr(0, a).rfind('>');
+      inicio = (ultimo == npos ? 0 : ultimo + 1) + 1;
+    }
+    std::size_t e = Pos1(fecha, u);
+    if (e > inicio) conteudo = Aparar(g.substr(inicio - 1, e - inicio));
+  }
+
+  switch (Tipo) {
+    case tcStr: return TValorCampo(RestaurarTextoXml(conteudo));
+    case tcEsp: return TValorCampo(conteudo);
+    case tcInt: {
+      if (conteudo.empty()) return TValorCampo(0);
+      std::string digitos;
+      for (char c : conteudo)
+        if (c >= '0' && c <= '9') digitos.push_back(c);
+      std::int64_t v;
+      return TValorCampo(LerInteiro(digitos, v) ? v : std::int64_t(0));
+    }
+    case tcDe2:
+    case tcDe3:
+    case tcDe4:
+    case tcDe6:
+    case tcDe8:
+    case tcDe10: {
+      double v = 0;
+      if (conteudo.empty() || !LerReal(conteudo, v)) v = 0;
+      return TValorCampo(v);
+    }
+    case tcBoolStr:
+    case tcStrOrig:
+    case tcNumStr:
+      throw Exception("Tag <" + T + "> com conteúdo inválido. " + std::string(conteudo));
+    default: break;
+  }
+
+  // Dates and times; an empty content is the zero date.
+  if (conteudo.empty()) return TValorCampo(0.0);
+  const std::string_view c = conteudo;
+  switch (Tipo) {
+    case tcDat:
+      return TValorCampo::DataHora(Data(ParteInteira(c, 1, 4), ParteInteira(c, 6, 2), ParteInteira(c, 9, 2)));
+    case tcDatCFe:
+      return TValorCampo::DataHora(Data(ParteInteira(c, 1, 4), ParteInteira(c, 5, 2), ParteInteira(c, 7, 2)));
+    case tcDatVcto:
+      return TValorCampo::DataHora(Data(ParteInteira(c, 7, 4), ParteInteira(c, 4, 2), ParteInteira(c, 1, 2)));
+    case tcHor:
+      return TValorCampo::DataHora(Hora(ParteInteira(c, 1, 2), ParteInteira(c, 4, 2), ParteInteira(c, 7, 2)));
+    case tcHorCFe:
+      return TValorCampo::DataHora(Hora(ParteInteira(c, 1, 2), ParteInteira(c, 3, 2), ParteInteira(c, 5, 2)));
+    case tcDatHor: {
+      // DD/MM/YYYY[T ]hh:nn:ss, DD/MM/YYYYhh:nn:ss or YYYY-MM-DDThh:nn:ss; a
+      // time-zone offset after the seconds is ignored.
+      TDateTime d;
+      int h, n, s;
+      if (c.find('/') != npos) {
+        d = Data(ParteInteira(c, 7, 4), ParteInteira(c, 4, 2), ParteInteira(c, 1, 2));
+        const bool sep = c.size() >= 11 && (c[10] == 'T' || c[10] == ' ');
+        const std::size_t ph = sep ? 12 : 11;
+        h = ParteInteira(c, ph, 2);
+        n = ParteInteira(c, ph + 3, 2);
+        s = ParteInteiraPadrao(c, ph + 6, 2, 0);
+      } else {
+        d = Data(ParteInteira(c, 1, 4), ParteInteira(c, 6, 2), ParteInteira(c, 9, 2));
+        h = ParteInteira(c, 12, 2);
+        n = ParteInteira(c, 15, 2);
+        s = ParteInteiraPadrao(c, 18, 2, 0);
+      }
+      return TValorCampo(d + Hora(h, n, s));
+    }
+    case tcDatHorCFe: {
+      TDateTime d = Data(ParteInteira(c, 1, 4), ParteInteira(c, 5, 2), ParteInteira(c, 7, 2));
+      return TValorCampo(d + Hora(ParteInteira(c, 9, 2), ParteInteira(c, 11, 2), ParteInteira(c, 13, 2)));
+    }
+    default: return TValorCampo(std::string(conteudo));
+  }
+}
+
+std::string TLeitor::rCampoCNPJCPF(std::string_view TAGparada) {
+  std::string r = rCampo(tcStr, "CNPJ", TAGparada).AsString();
+  if (Aparar(r).empty()) r = rCampo(tcStr, "CPF", TAGparada).AsString();
+  return r;
+}
+
+TValorCampo TLeitor::rAtributo(std::string_view Atributo, std::string_view Tag) {
+  std::string_view atr = Aparar(Atributo);
+  if (atr.empty()) return TValorCampo(std::string());
+  std::string_view tag = Aparar(Tag);
+  const std::string_view g(FGrupo);
+
+  std::string comIgual(atr);
+  if (!atr.ends_with('=')) comIgual.push_back('=');
+  std::string comBranco(atr);
+  comBranco.push_back(' ');
+  auto busca = [&](std::size_t desde) -> std::size_t {
+    std::size_t p = g.find(comIgual, desde);
+    if (p == npos && !atr.ends_with('=')) p = g.find(comBranco, desde);
+    return p;
+  };
+
+  std::size_t p = busca(0);
+  if (!tag.empty()) {
+    std::size_t t = g.find(tag);
+    // The attribute of that element: searched again from the element when
+    // what was found comes before it.
+    if (t != npos && (p == npos || p < t)) p = busca(t);
+  }
+  if (p == npos) return TValorCampo(std::string());
+
+  std::string_view resto = Aparar(g.substr(p + atr.size()));
+  std::size_t dupla = resto.find('"'), simples = resto.find('\'');
+  char aspa = (simples != npos && (dupla == npos || simples < dupla)) ? '\'' : '"';
+  std::size_t q1 = resto.find(aspa);
+  std::size_t q2 = q1 == npos ? npos : resto.find(aspa, q1 + 1);
+  if (q2 == npos) return TValorCampo(std::string());
+  return TValorCampo(RestaurarTextoXml(Aparar(resto.substr(q1 + 1, q2 - q1 - 1))));
+}
+
+int TLeitor::PosLast(std::string_view SubStr, std::string_view S) {
+  if (SubStr.empty()) return 0;
+  std::size_t p = S.rfind(SubStr);
+  return p == npos ? 0 : int(p + 1);
+}
