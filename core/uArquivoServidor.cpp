@@ -11,6 +11,12 @@ const QString kServer = QStringLiteral("SERVER");
 const QString kSenha = QStringLiteral("SENHA");
 constexpr int kModoPrivado = 0600;
 
+// The cipher key of the CONF folder that holds the file, so that a tool writing
+// the program's SERVER.XML from elsewhere uses the program's key.
+QByteArray ChaveDaPasta(const QString& arquivo) {
+  return ChaveCifra(QFileInfo(arquivo).absolutePath() + QStringLiteral("/CONFIGURACAO.XML"));
+}
+
 bool SenhaCifravel(const QString& senha) {
   for (const QChar c : senha)
     if (c.unicode() < 1 || c.unicode() > 254) return false;
@@ -38,7 +44,7 @@ TDadosServidor LerArquivoServidor(const QString& arquivo) {
   if (cds.RecordCount() == 0) return d;
   d.Servidor = cds.Value(0, kServer).toString();
   try {
-    d.Senha = CifraTexto(QStringLiteral("D"), cds.Value(0, kSenha).toString());
+    d.Senha = CifraTexto(QStringLiteral("D"), cds.Value(0, kSenha).toString(), ChaveDaPasta(arquivo));
   } catch (const EConvertError&) {
     d.Senha.clear();
   }
@@ -54,7 +60,7 @@ void GravaArquivoServidor(const QString& servidor, const QString& senha, const Q
   AbreArquivoServidor(cds, arquivo);
   const int linha = cds.RecordCount() > 0 ? 0 : cds.Append();
   cds.SetValue(linha, kServer, servidor);
-  cds.SetValue(linha, kSenha, CifraTexto(QStringLiteral("C"), senha));
+  cds.SetValue(linha, kSenha, CifraTexto(QStringLiteral("C"), senha, ChaveDaPasta(arquivo)));
   SalvaArquivoServidor(cds, arquivo);
 }
 

@@ -42,8 +42,10 @@ QString Decifra(const QString& texto, const QByteArray& chave) {
 
 }  // namespace
 
-QByteArray ChaveCifra() {
-  const QString chave = LerConfigTexto(QLatin1String(kChaveCifraConfig), QString());
+QByteArray ChaveCifra() { return ChaveCifra(ArquivoConfiguracao()); }
+
+QByteArray ChaveCifra(const QString& arquivoConfiguracao) {
+  const QString chave = LerConfigTexto(QLatin1String(kChaveCifraConfig), arquivoConfiguracao, QString());
   if (chave.trimmed().isEmpty()) return QByteArray(kChaveCifraPadrao);
   return chave.toLatin1();
 }

@@ -17,9 +17,10 @@ inline constexpr char kChaveCifraConfig[] = "CHAVECIFRA";
 inline constexpr char kChaveCifraPadrao[] =
     "OXRXALXQW2CHXOL2DCMG500P8C1WYWILI0N05CZ5FAODENW6115X FIV9VPGCBSYZXEILEXBHC20OBK2M6E8LWU3YAQ2LY";
 
-// The cipher key: the setting CHAVECIFRA of the station settings file, or the
-// default when it is missing or blank.
+// The cipher key: the setting CHAVECIFRA of the station settings file (or of the
+// settings file given), the default when it is missing or blank.
 QByteArray ChaveCifra();
+QByteArray ChaveCifra(const QString& arquivoConfiguracao);
 
 // `modo` "C" enciphers, "D" deciphers (case-sensitive); an empty text or any other
 // mode gives "". Deciphering a text that is not hexadecimal pairs, or holds only

@@ -48,8 +48,13 @@ bool LeCelula(const QString& arquivo, const QString& nome, const QString& coluna
   return true;
 }
 
-QString TextoClaro(const QString& chave, const QString& texto) {
-  return SegredoConfiguracao(chave) ? DesprotegeSegredo(texto) : texto;
+// The establishment's key sits in the same CONF folder as the settings file.
+QString ChaveDoArquivo(const QString& arquivo) {
+  return QFileInfo(arquivo).absolutePath() + QStringLiteral("/SEGREDOS.KEY");
+}
+
+QString TextoClaro(const QString& arquivo, const QString& chave, const QString& texto) {
+  return SegredoConfiguracao(chave) ? DesprotegeSegredo(texto, ChaveDoArquivo(arquivo)) : texto;
 }
 
 // Opens the file for a write (an empty table when it does not exist yet), lets
@@ -115,7 +120,7 @@ void TConfiguracaoXML::AbreXMLCFG(const QString& versaoPrograma) {
 QString TConfiguracaoXML::LerTexto(const QString& nome, const QString& padrao) const {
   QVariant v;
   if (!LeCelula(FileName, nome, kTexto, &v)) return padrao;
-  return TextoClaro(nome, v.toString());
+  return TextoClaro(FileName, nome, v.toString());
 }
 
 bool TConfiguracaoXML::LerLogico(const QString& nome, bool padrao) const {
@@ -136,7 +141,7 @@ QString LerConfigTexto(const QString& chave, const QString& arquivo, const QStri
   const QString nome = chave.toUpper();
   QVariant v;
   if (!LeCelula(arquivo, nome, kTexto, &v)) return padrao;
-  return TextoClaro(nome, v.toString());
+  return TextoClaro(arquivo, nome, v.toString());
 }
 
 int LerConfigInteiro(const QString& chave, const QString& arquivo, int padrao) {
@@ -175,7 +180,7 @@ void GravaConfigTexto(const QString& chave, const QString& valor, const QString&
     });
     return;
   }
-  GravaCelula(nome, arquivo, kTexto, SegredoConfiguracao(nome) ? ProtegeSegredo(valor) : valor);
+  GravaCelula(nome, arquivo, kTexto, SegredoConfiguracao(nome) ? ProtegeSegredo(valor, ChaveDoArquivo(arquivo)) : valor);
 }
 
 void GravaConfigInteiro(const QString& chave, int valor, const QString& arquivo) {

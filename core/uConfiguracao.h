@@ -9,8 +9,9 @@
 // the whole file atomically.
 //
 // Keys that hold a password, token or code (SegredoConfiguracao) are kept
-// protected in the file; the readers give them back in clear and the writers
-// protect them, so callers never see the protected text.
+// protected in the file, under the key file SEGREDOS.KEY of the settings file's
+// folder (CONF); the readers give them back in clear and the writers protect
+// them, so callers never see the protected text.
 
 #include <QString>
 

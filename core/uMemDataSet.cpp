@@ -11,7 +11,8 @@ namespace {
 // Change-log states of a row (RowState bit flags of the format).
 constexpr int kRowOriginal = 0x01;  // the values before the row's modification
 constexpr int kRowDeleted = 0x02;
-constexpr int kRowModified = 0x08;  // the modified values of the original just before
+constexpr int kRowNew = 0x04;
+constexpr int kRowModified = 0x08;  // the changed values of the row just before
 
 [[noreturn]] void Erro(const QString& texto) { throw EDataPacket(texto.toStdString()); }
 
@@ -27,6 +28,17 @@ TTipoCampo TipoDoArquivo(const QString& tipo) {
   if (tipo == QLatin1String("dateTime") || tipo == QLatin1String("date") || tipo == QLatin1String("SQLdateTime"))
     return TTipoCampo::DataHora;
   return TTipoCampo::Texto;
+}
+
+QString TipoPadrao(TTipoCampo tipo) {
+  switch (tipo) {
+    case TTipoCampo::Texto: return QStringLiteral("string");
+    case TTipoCampo::Real: return QStringLiteral("r8");
+    case TTipoCampo::Inteiro: return QStringLiteral("i4");
+    case TTipoCampo::Logico: return QStringLiteral("boolean");
+    case TTipoCampo::DataHora: return QStringLiteral("dateTime");
+  }
+  return QStringLiteral("string");
 }
 
 QString CortaTexto(QString s, int largura) {
@@ -298,7 +310,7 @@ void TMemDataSet::LoadFromXml(const QByteArray& xml) {
       }
       if (estado & kRowDeleted) {
         original = -1;
-      } else if ((estado & kRowModified) && original >= 0) {
+      } else if ((estado & kRowModified) && !(estado & kRowNew) && original >= 0) {
         // The modification carries the columns it changed; the others keep the
         // original's values.
         QList<QVariant>& alvo = linhas[original];
@@ -307,7 +319,7 @@ void TMemDataSet::LoadFromXml(const QByteArray& xml) {
         original = -1;
       } else {
         linhas.push_back(std::move(linha));
-        original = (estado & kRowOriginal) ? static_cast<int>(linhas.size()) - 1 : -1;
+        original = (estado & (kRowOriginal | kRowNew)) ? static_cast<int>(linhas.size()) - 1 : -1;
       }
     }
   }
@@ -328,7 +340,7 @@ QByteArray TMemDataSet::SaveToXml() const {
     out += QLatin1String("<FIELD attrname=\"");
     EscreveEscapado(out, c.Nome);
     out += QLatin1String("\" fieldtype=\"");
-    EscreveEscapado(out, c.TipoArquivo);
+    EscreveEscapado(out, c.TipoArquivo.isEmpty() ? TipoPadrao(c.Tipo) : c.TipoArquivo);
     out += QLatin1Char('"');
     if (c.Largura > 0) {
       out += QLatin1String(" WIDTH=\"");

@@ -38,7 +38,7 @@ struct TCampoDataSet {
   QString Nome;
   TTipoCampo Tipo = TTipoCampo::Texto;
   int Largura = 0;      // text fields: at most this many characters are kept (0: no limit)
-  QString TipoArquivo;  // the fieldtype written to the file ("string", "r8", ...)
+  QString TipoArquivo;  // the fieldtype in the file ("string", "r8", ...); empty: the usual one of Tipo
 };
 
 TCampoDataSet CampoTexto(const QString& nome, int largura);

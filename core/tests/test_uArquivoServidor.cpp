@@ -3,12 +3,14 @@
 
 #include <sys/stat.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "uArquivoServidor.h"
 #include "uCaminhos.h"
 #include "uCifra.h"
+#include "uConfiguracao.h"
 
 namespace {
 
@@ -88,6 +90,21 @@ TEST_F(ArquivoServidor_, PasswordsTheCipherCannotKeepAreRefused) {
   EXPECT_THROW(GravaArquivoServidor("db", QString(kTamanhoMaximoSenhaServidor + 1, 'a')), Exception);
   EXPECT_THROW(GravaArquivoServidor("db", QString::fromUtf8("senha€")), Exception);
   EXPECT_EQ(LerArquivoServidor().Senha, QString(kTamanhoMaximoSenhaServidor, 'a'));
+}
+
+TEST_F(ArquivoServidor_, TheCipherKeyIsTheOneOfTheFilesConfFolder) {
+  // A tool running from another folder writes the program's file with the
+  // program's key.
+  QTemporaryDir programa;
+  const QString conf = programa.filePath("CONF");
+  QDir().mkpath(conf);
+  GravaConfigTexto(kChaveCifraConfig, "CHAVE DA LOJA 42", conf + "/CONFIGURACAO.XML");
+  GravaArquivoServidor("db", "senha", conf + "/SERVER.XML");
+  TMemDataSet cds;
+  AbreArquivoServidor(cds, conf + "/SERVER.XML");
+  const QString cifrado = cds.Value(0, "SENHA").toString();
+  EXPECT_EQ(CifraTexto("D", cifrado, "CHAVE DA LOJA 42"), "senha");
+  EXPECT_EQ(LerArquivoServidor(conf + "/SERVER.XML").Senha, "senha");
 }
 
 }  // namespace
