@@ -461,9 +461,12 @@ void TGerador::wGrupo(std::string_view TAG, std::string_view ID, bool Identar) {
   // 4. The path of open elements, for the alerts.
   if (!IniciaComItemLista(texto, FIgnorarTagNivel)) {
     if (!fechamento) {
-      FTagNivel.push_back('<');
-      FTagNivel.append(texto);
-      FTagNivel.push_back('>');
+      // A self-closing element is complete: it never stays open in the path.
+      if (!texto.ends_with('/')) {
+        FTagNivel.push_back('<');
+        FTagNivel.append(texto);
+        FTagNivel.push_back('>');
+      }
     } else {
       std::string_view nome = texto.substr(1);
       if (nome.starts_with("det")) {
@@ -475,7 +478,16 @@ void TGerador::wGrupo(std::string_view TAG, std::string_view ID, bool Identar) {
         FChave.append(nome);
         FChave.push_back('>');
         std::size_t p = FTagNivel.find(FChave);
-        if (p != std::string::npos) FTagNivel.erase(p, FChave.size());
+        if (p != std::string::npos) {
+          FTagNivel.erase(p, FChave.size());
+        } else {
+          // Opened with attributes: its entry goes too, or a writer that is
+          // reused document after document would grow its path forever.
+          FChave.back() = ' ';
+          p = FTagNivel.rfind(FChave);
+          std::size_t f = p == std::string::npos ? p : FTagNivel.find('>', p);
+          if (f != std::string::npos) FTagNivel.erase(p, f + 1 - p);
+        }
       }
     }
   }

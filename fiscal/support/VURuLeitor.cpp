@@ -1,5 +1,7 @@
 #include "VURuLeitor.h"
 
+#include <string.h>
+
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -14,9 +16,11 @@ namespace {
 constexpr std::size_t npos = std::string_view::npos;
 
 // Position from 1 of the first occurrence, 0 when absent (the platform's Pos).
+// memmem skips through markup faster than a search that stops at every "<".
 inline std::size_t Pos1(std::string_view sub, std::string_view s) {
-  std::size_t p = s.find(sub);
-  return p == npos ? 0 : p + 1;
+  if (sub.empty() || sub.size() > s.size()) return 0;
+  const void* p = memmem(s.data(), s.size(), sub.data(), sub.size());
+  return p ? std::size_t(static_cast<const char*>(p) - s.data()) + 1 : 0;
 }
 
 inline std::string_view Inicio(std::string_view s, std::size_t n) { return s.substr(0, n < s.size() ? n : s.size()); }
@@ -180,10 +184,10 @@ std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_
   }
   for (; pulados < pular; ++pulados) {
     std::string_view t = Desde(fonte, offset);
-    std::size_t p = t.find(fecha);
+    std::size_t p = Pos1(fecha, t);
     // Cut after the closing tag; without one, the platform's copy from
     // position 0 + its length drops length - 1 characters.
-    offset += p == npos ? lc - 1 : p + lc;
+    offset += p == 0 ? lc - 1 : p - 1 + lc;
     if (offset > fonte.size()) offset = fonte.size();
   }
   if (!cur) {
@@ -260,6 +264,7 @@ TValorCampo TLeitor::rCampo(TVURuTipoCampo Tipo, std::string_view TAG, std::stri
   } else {
     a = Pos1(fecha, u);
   }
+  const std::size_t e = parada.empty() ? a : Pos1(fecha, u);
 
   std::string_view conteudo;
   if (a >= f) {
@@ -272,7 +277,6 @@ TValorCampo TLeitor::rCampo(TVURuTipoCampo Tipo, std::string_view TAG, std::stri
       std::size_t ultimo = a == 0 ? npos : g.substr(0, a).rfind('>');
       inicio = (ultimo == npos ? 0 : ultimo + 1) + 1;
     }
-    std::size_t e = Pos1(fecha, u);
     if (e > inicio) conteudo = Aparar(g.substr(inicio - 1, e - inicio));
   }
 

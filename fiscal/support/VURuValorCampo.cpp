@@ -83,9 +83,47 @@ void AcrescentarRealGeral(std::string& out, double v) {
   out.append(buf, r.ptr);
 }
 
+namespace {
+// An integer r written with n decimals: r / 10^n.
+void AcrescentarInteiroComCasas(std::string& out, bool negativo, std::uint64_t r, int n, char sep) {
+  char dig[24];
+  auto fim = std::to_chars(dig, dig + sizeof dig, r).ptr;
+  int nd = int(fim - dig);
+  if (negativo && r != 0) out.push_back('-');
+  if (nd <= n) {
+    out.push_back('0');
+    if (n == 0) return;
+    out.push_back(sep);
+    out.append(std::size_t(n - nd), '0');
+    out.append(dig, fim);
+    return;
+  }
+  out.append(dig, std::size_t(nd - n));
+  if (n == 0) return;
+  out.push_back(sep);
+  out.append(dig + (nd - n), fim);
+}
+
+const double kPot10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10,
+                         1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+}  // namespace
+
 void AcrescentarDecimais(std::string& out, double v, int n, char sep) {
   if (!std::isfinite(v)) v = 0;
   if (n < 0) n = 0;
+  // Most amounts already sit on their last decimal: v x 10^n is within a hair
+  // of an integer that has at most ten digits, so its fifteen significant
+  // digits leave no doubt about the rounding and the integer is the answer.
+  if (n <= 18) {
+    double x = std::fabs(v) * kPot10[n];
+    if (x < 1e10) {
+      double r = std::nearbyint(x);
+      if (std::fabs(x - r) < 1e-3) {
+        AcrescentarInteiroComCasas(out, v < 0, std::uint64_t(r), n, sep);
+        return;
+      }
+    }
+  }
   // Fifteen significant digits d1..d15 and the exponent of d1.
   char sci[40];
   auto r = std::to_chars(sci, sci + sizeof sci, std::fabs(v), std::chars_format::scientific, 14);
@@ -350,6 +388,24 @@ inline bool ControleProibidoXml(char32_t cp) { return cp < 0x20 && cp != 9 && cp
 
 void AcrescentarTextoLimpoXml(std::string& out, bool retirarEspacos, std::string_view texto,
                               bool retirarAcentos, bool trocarQuebras, std::string_view quebra) {
+  // Most field values are plain ASCII with nothing to encode, fold or
+  // collapse: those go out as they are.
+  {
+    bool simples = !texto.empty() && texto.front() != ' ' && texto.back() != ' ';
+    char anterior = 0;
+    for (std::size_t i = 0; simples && i < texto.size(); ++i) {
+      const char c = texto[i];
+      const unsigned char u = static_cast<unsigned char>(c);
+      if (u < 0x20 || u >= 0x7F || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'' ||
+          (c == ' ' && anterior == ' ' && retirarEspacos))
+        simples = false;
+      anterior = c;
+    }
+    if (simples) {
+      out.append(texto);
+      return;
+    }
+  }
   thread_local std::string tmp;
   tmp.clear();
   // Accents folded (or the text kept to what Windows-1252 can carry) and the

@@ -182,6 +182,17 @@ TEST(Gerador, CaminhoDosElementosNosAlertas) {
   g.wGrupo("/infNFe");
   EXPECT_EQ(caminho(), "");
   EXPECT_EQ(g.Opcoes().FNivelIdentacao, 0);
+  // Elements opened with attributes and self-closing ones leave no trace once
+  // closed, so a writer reused for many documents keeps a short path.
+  for (int i = 0; i < 3; ++i) {
+    g.wGrupo("NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"");
+    g.wGrupo("infNFe versao=\"4.00\"");
+    g.wGrupo("vazio a=\"1\"/");
+    EXPECT_EQ(caminho(), "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\">");
+    g.wGrupo("/infNFe");
+    g.wGrupo("/NFe");
+    EXPECT_EQ(caminho(), "");
+  }
 }
 
 TEST(Gerador, IdentacaoPrefixoENamespace) {
