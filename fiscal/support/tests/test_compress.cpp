@@ -23,7 +23,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // Runs a program with an argument vector (no shell) and returns its exit status.
-int Rodar(const std::vector<std::string>& args) {
+// "python3" is Debian's own when present (a user's version manager in PATH only
+// slows every call down).
+int Rodar(std::vector<std::string> args) {
+  if (args[0] == "python3" && access("/usr/bin/python3", X_OK) == 0) args[0] = "/usr/bin/python3";
   std::vector<char*> argv;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
