@@ -552,9 +552,10 @@ void TVURuValidador::ValidarCNS() {
 
 std::string MensagemValidacaoDocumento(TVURuValTipoDocto TipoDocto, std::string_view Documento,
                                        std::string_view Complemento) {
-  TVURuValidador v;
-  v.RaiseExcept(false);
-  v.PermiteVazio(false);
+  // One validator per thread with the one-shot settings (no exception, empty not
+  // allowed, no padding, no event), reused so a call keeps its buffers: checking
+  // a CPF or a CNPJ allocates nothing but the message of a failure.
+  thread_local TVURuValidador v;
   v.TipoDocto(TipoDocto);
   v.Documento(Documento);
   v.Complemento(Complemento);
