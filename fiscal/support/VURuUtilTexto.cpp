@@ -253,8 +253,17 @@ std::string NomeIconv(int cp) {
 }
 
 // One converter per direction and code page per thread, opened on first use.
+struct CacheIconv {
+  std::map<std::string, iconv_t> m;
+  ~CacheIconv() {
+    for (auto& [k, cd] : m)
+      if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+  }
+};
+
 iconv_t Conversor(const std::string& para, const std::string& de) {
-  thread_local std::map<std::string, iconv_t> cache;
+  thread_local CacheIconv cacheThread;
+  auto& cache = cacheThread.m;
   const std::string chave = para + "<" + de;
   auto it = cache.find(chave);
   if (it == cache.end()) it = cache.emplace(chave, iconv_open(para.c_str(), de.c_str())).first;
