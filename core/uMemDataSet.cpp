@@ -268,24 +268,35 @@ void TMemDataSet::LoadFromXml(const QByteArray& xml) {
   int original = -1;  // row that a following modified row updates
 
   QXmlStreamReader r(xml);
-  QStringList nomes;  // element names from the root down
+  // Where the reader stands: the known element at each depth (only the first
+  // levels matter), without keeping names.
+  enum Elemento { Outro, Raiz, Metadados, Campos, Linhas };
+  Elemento caminho[4] = {Outro, Outro, Outro, Outro};
+  int profundidade = 0;
   while (!r.atEnd()) {
     const auto token = r.readNext();
     if (token == QXmlStreamReader::DTD) Erro(QStringLiteral("Pacote de dados com DTD não é aceito"));
     if (token == QXmlStreamReader::EndElement) {
-      nomes.removeLast();
+      --profundidade;
       continue;
     }
     if (token != QXmlStreamReader::StartElement) continue;
-    const QString nome = r.name().toString();
-    const QString pai = nomes.isEmpty() ? QString() : nomes.last();
-    nomes.append(nome);
-    if (nomes.size() == 1) {
+    const QStringView nome = r.name();
+    const Elemento pai = profundidade > 0 && profundidade <= 4 ? caminho[profundidade - 1] : Outro;
+    Elemento este = Outro;
+    ++profundidade;
+    if (profundidade == 1) {
       if (nome != QLatin1String("DATAPACKET")) Erro(QStringLiteral("Arquivo não é um pacote de dados"));
       temRaiz = true;
-    } else if (nome == QLatin1String("FIELDS") && pai == QLatin1String("METADATA")) {
+      este = Raiz;
+    } else if (pai == Raiz && nome == QLatin1String("METADATA")) {
+      este = Metadados;
+    } else if (pai == Raiz && nome == QLatin1String("ROWDATA")) {
+      este = Linhas;
+    } else if (pai == Metadados && nome == QLatin1String("FIELDS")) {
       temCampos = true;
-    } else if (nome == QLatin1String("FIELD") && pai == QLatin1String("FIELDS")) {
+      este = Campos;
+    } else if (pai == Campos && nome == QLatin1String("FIELD")) {
       const auto a = r.attributes();
       TCampoDataSet c;
       c.Nome = a.value(QLatin1String("attrname")).toString();
@@ -294,7 +305,7 @@ void TMemDataSet::LoadFromXml(const QByteArray& xml) {
       c.Largura = a.value(QLatin1String("WIDTH")).toInt();
       if (c.Nome.isEmpty()) Erro(QStringLiteral("Campo sem nome no pacote de dados"));
       campos.append(c);
-    } else if (nome == QLatin1String("ROW") && pai == QLatin1String("ROWDATA")) {
+    } else if (pai == Linhas && nome == QLatin1String("ROW")) {
       QList<QVariant> linha(campos.size());
       int estado = 0;
       const auto attrs = r.attributes();
@@ -322,6 +333,7 @@ void TMemDataSet::LoadFromXml(const QByteArray& xml) {
         original = (estado & (kRowOriginal | kRowNew)) ? static_cast<int>(linhas.size()) - 1 : -1;
       }
     }
+    if (profundidade <= 4) caminho[profundidade - 1] = este;
   }
   if (r.hasError())
     Erro(QStringLiteral("Pacote de dados inválido (linha %1): %2").arg(r.lineNumber()).arg(r.errorString()));
