@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""A scripted HTTP/HTTPS server for the web look-up tests, on 127.0.0.1 only.
+
+    servidor_http.py ROUTES.json LOG.jsonl [CERT.pem KEY.pem]
+
+ROUTES.json: {"routes": [{"method": "GET", "path": "/a", "query": "x=1" (optional),
+"responses": [{"status": 302, "reason": "Found", "headers": [["Location", "/b"]],
+"body": "text sent as UTF-8" | "body_hex": "..."}]}]}. Method "*" matches any.
+Answers of a route are served in turn, the last one repeated. Every request is
+logged (one JSON object per line, written before the answer) with its method,
+path with query, headers and body in hex. The chosen port is printed first.
+"""
+import json
+import ssl
+import sys
+import threading
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+rotas = json.load(open(sys.argv[1], encoding="utf-8"))["routes"]
+arquivo_log = sys.argv[2]
+trava = threading.Lock()
+vezes = {}
+
+
+class Tratador(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def tratar(self):
+        tamanho = int(self.headers.get("Content-Length") or 0)
+        corpo = self.rfile.read(tamanho) if tamanho else b""
+        caminho, _, consulta = self.path.partition("?")
+        with trava:
+            with open(arquivo_log, "a", encoding="utf-8") as log:
+                log.write(json.dumps({"method": self.command, "path": self.path,
+                                      "headers": [[k, v] for k, v in self.headers.items()],
+                                      "body_hex": corpo.hex()}) + "\n")
+            resposta = None
+            for i, r in enumerate(rotas):
+                if r["method"] not in ("*", self.command) or r["path"] != caminho:
+                    continue
+                if "query" in r and r["query"] != consulta:
+                    continue
+                n = vezes.get(i, 0)
+                vezes[i] = n + 1
+                lista = r["responses"]
+                resposta = lista[min(n, len(lista) - 1)]
+                break
+        if resposta is None:
+            resposta = {"status": 404, "reason": "Not Found", "body": "nao encontrado"}
+        if "body_hex" in resposta:
+            dados = bytes.fromhex(resposta["body_hex"])
+        else:
+            dados = resposta.get("body", "").encode("utf-8")
+        self.send_response(resposta["status"], resposta.get("reason"))
+        for k, v in resposta.get("headers", []):
+            self.send_header(k, v)
+        self.send_header("Content-Length", str(len(dados)))
+        self.end_headers()
+        if self.command != "HEAD":
+            self.wfile.write(dados)
+
+    do_GET = do_POST = do_PUT = do_HEAD = do_DELETE = tratar
+
+
+servidor = ThreadingHTTPServer(("127.0.0.1", 0), Tratador)
+servidor.daemon_threads = True
+if len(sys.argv) > 4:
+    ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    ctx.load_cert_chain(sys.argv[3], sys.argv[4])
+    servidor.socket = ctx.wrap_socket(servidor.socket, server_side=True)
+print(servidor.server_address[1], flush=True)
+servidor.serve_forever()
