@@ -17,6 +17,10 @@ const QString kLogico = QStringLiteral("LOGICO");
 
 TConfiguracaoXML* g_atual = nullptr;
 
+// The key as stored: upper case and cut to the width of NOME, so that a key
+// longer than the column still finds the row it wrote instead of adding another.
+QString NomeDaChave(const QString& chave) { return chave.toUpper().left(50); }
+
 // Trims as the settings always did: every character up to the blank, both ends.
 QString Apara(const QString& s) {
   qsizetype i = 0, f = s.size();
@@ -138,7 +142,7 @@ QString ArquivoConfiguracao() {
 }
 
 QString LerConfigTexto(const QString& chave, const QString& arquivo, const QString& padrao) {
-  const QString nome = chave.toUpper();
+  const QString nome = NomeDaChave(chave);
   QVariant v;
   if (!LeCelula(arquivo, nome, kTexto, &v)) return padrao;
   return TextoClaro(arquivo, nome, v.toString());
@@ -146,19 +150,19 @@ QString LerConfigTexto(const QString& chave, const QString& arquivo, const QStri
 
 int LerConfigInteiro(const QString& chave, const QString& arquivo, int padrao) {
   QVariant v;
-  if (!LeCelula(arquivo, chave.toUpper(), kNumero, &v)) return padrao;
+  if (!LeCelula(arquivo, NomeDaChave(chave), kNumero, &v)) return padrao;
   return v.isValid() ? ParaInteiro(v.toDouble()) : 0;
 }
 
 double LerConfigReal(const QString& chave, const QString& arquivo, double padrao) {
   QVariant v;
-  if (!LeCelula(arquivo, chave.toUpper(), kNumero, &v)) return padrao;
+  if (!LeCelula(arquivo, NomeDaChave(chave), kNumero, &v)) return padrao;
   return v.isValid() ? v.toDouble() : 0.0;
 }
 
 bool LerConfigLogico(const QString& chave, const QString& arquivo, bool padrao) {
   QVariant v;
-  if (!LeCelula(arquivo, chave.toUpper(), kLogico, &v)) return padrao;
+  if (!LeCelula(arquivo, NomeDaChave(chave), kLogico, &v)) return padrao;
   return v.toBool();
 }
 
@@ -172,7 +176,7 @@ double LerConfigReal(const QString& chave, double padrao) {
 bool LerConfigLogico(const QString& chave, bool padrao) { return LerConfigLogico(chave, ArquivoConfiguracao(), padrao); }
 
 void GravaConfigTexto(const QString& chave, const QString& valor, const QString& arquivo) {
-  const QString nome = chave.toUpper();
+  const QString nome = NomeDaChave(chave);
   if (Apara(valor).isEmpty()) {
     AlteraArquivo(arquivo, [&](TMemDataSet& cds) {
       const int linha = cds.Locate(cds.FieldIndex(kNome), nome);
@@ -184,11 +188,11 @@ void GravaConfigTexto(const QString& chave, const QString& valor, const QString&
 }
 
 void GravaConfigInteiro(const QString& chave, int valor, const QString& arquivo) {
-  GravaCelula(chave.toUpper(), arquivo, kNumero, static_cast<double>(valor));
+  GravaCelula(NomeDaChave(chave), arquivo, kNumero, static_cast<double>(valor));
 }
 
 void GravaConfigLogico(const QString& chave, bool valor, const QString& arquivo) {
-  GravaCelula(chave.toUpper(), arquivo, kLogico, valor);
+  GravaCelula(NomeDaChave(chave), arquivo, kLogico, valor);
 }
 
 void GravaConfigTexto(const QString& chave, const QString& valor) {

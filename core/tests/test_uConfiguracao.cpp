@@ -110,6 +110,13 @@ TEST_F(Configuracao, WritersKeepOneRowPerKeyAndBlankTextDeletesIt) {
   GravaConfigTexto("EDNOME", "   ");
   EXPECT_EQ(LerConfigTexto("EDNOME", "padrao"), "padrao");
   EXPECT_EQ(Arquivo().RecordCount(), 3);
+
+  // A key longer than NOME is kept cut and still finds its own row.
+  const QString longa(60, 'L');
+  GravaConfigInteiro(longa, 1);
+  GravaConfigInteiro(longa, 2);
+  EXPECT_EQ(Arquivo().RecordCount(), 4);
+  EXPECT_EQ(LerConfigInteiro(longa, 0), 2);
 }
 
 TEST_F(Configuracao, RealsWrittenWithACommaByAnOldStationAreRead) {
