@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <limits>
 
@@ -733,7 +734,9 @@ bool TryStrToFloat(const std::string& S, double& Value, const TFormatSettings& S
   auto r = std::from_chars(n.data(), n.data() + n.size(), v);
   if (r.ec == std::errc::result_out_of_range) {
     // Too large: the runtime refuses it; too small: it reads as zero.
-    if (std::fabs(v) > 1) return false;
+    v = std::strtod(n.c_str(), nullptr);
+    if (std::isinf(v)) return false;
+    v = 0;
   } else if (r.ec != std::errc()) {
     return false;
   }
