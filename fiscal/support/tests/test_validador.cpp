@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "VURuValidador.h"
 
@@ -334,6 +336,26 @@ TEST(ValidadorComponente, IgnorarCharIsASetting) {
   v.IgnorarChar(". -");
   v.Documento("356.230 123-53");
   EXPECT_TRUE(v.Validar());
+}
+
+TEST(ValidadorComponente, OneShotChecksKeepNoStateBetweenCallsOrThreads) {
+  // A failure leaves nothing behind for the next call of another kind.
+  EXPECT_EQ(MensagemValidacaoInscEstadual("110042490119", "SP"),
+            "Insc.Estadual inválida para SP Dígito verificador inválido.");
+  EXPECT_EQ(MensagemValidacaoDocumento(docCEP, "01310100"), "");
+  std::vector<std::thread> ts;
+  std::vector<int> erros(4, 0);
+  for (int t = 0; t < 4; ++t)
+    ts.emplace_back([t, &erros] {
+      for (int i = 0; i < 2000; ++i) {
+        const auto& l = kCPFValidos[(t + i) % 6];
+        if (!MensagemValidacaoCPF(l.doc).empty()) ++erros[t];
+        if (MensagemValidacaoCPF(TrocaUltimo(l.doc)) != "CPF inválido.") ++erros[t];
+        if (!MensagemValidacaoCNPJ(kCNPJValidos[(t + i) % 6].doc).empty()) ++erros[t];
+      }
+    });
+  for (auto& th : ts) th.join();
+  for (int e : erros) EXPECT_EQ(e, 0);
 }
 
 // --- Check-digit calculator -------------------------------------------------------------
