@@ -105,10 +105,6 @@ def cns_definitivo(pis11):
     return pis11 + "000" + str(dv)
 
 
-def cns_provisorio_ok(cns):
-    return sum(int(c) * (15 - i) for i, c in enumerate(cns)) % 11 == 0
-
-
 # --- State registrations, one published method per state -------------------
 
 def w_sum(ds, weights):
