@@ -27,9 +27,9 @@ bool LerReal(std::string_view s, double& v);
 
 // General text of a real number: up to 15 significant digits, "." as decimal.
 void AcrescentarRealGeral(std::string& out, double v);
-// Exactly n decimals (n >= 0), the separator given, no grouping. The value is
-// first taken to 15 significant digits (which removes the binary noise of sums
-// such as 3 x 1.15) and then rounded half away from zero.
+// Exactly n decimals (n >= 0), the separator given, no grouping, rounded half
+// away from zero on the value's shortest decimal form (FloatParaTextoSeparador
+// with MascaraFloat), with a quick path for values that sit on their decimals.
 void AcrescentarDecimais(std::string& out, double v, int n, char sep);
 // The same for a fixed-point amount of four decimals, exactly.
 void AcrescentarDecimaisMoeda(std::string& out, std::int64_t raw, int n, char sep);
@@ -48,12 +48,12 @@ void EscreverUtf8(std::string& out, char32_t cp);
 char32_t CodigoDeByteCp1252(unsigned char b);
 bool Utf8Valido(std::string_view s);
 
-// Cleaning of a text before it becomes element content: accents folded (when
-// asked), the five XML characters encoded, double blanks collapsed (when asked),
-// line breaks replaced (when asked), trimmed; appended to out.
+// Cleaning of a text before it becomes element content (LimparTextoParaXML),
+// appended to out; plain ASCII that needs nothing goes out as it is, and a
+// control character that XML does not allow becomes a blank.
 void AcrescentarTextoLimpoXml(std::string& out, bool retirarEspacos, std::string_view texto,
                               bool retirarAcentos, bool trocarQuebras, std::string_view quebra);
-// Reverse of the encoding, for values read from a document.
+// RestaurarTextoXml, with a quick path for values without entities or CDATA.
 std::string RestaurarTextoXml(std::string_view texto);
 
 }  // namespace campoxml

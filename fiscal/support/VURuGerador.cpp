@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "VURuCampoXmlAux.h"
+#include "VURuCodigosFiscais.h"
 
 using namespace campoxml;
 using enum TVURuTipoCampo;
@@ -20,67 +21,10 @@ constexpr std::string_view kMsgMenor = "Tamanho menor que o mínimo permitido";
 constexpr std::string_view kMsgMaior = "Tamanho maior que o máximo permitido";
 constexpr std::string_view kMsgInvalido = "Conteúdo inválido";
 
-bool SoDigitos(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 void FiltrarDigitos(std::string_view s, std::string& out) {
   out.clear();
   for (char c : s)
     if (c >= '0' && c <= '9') out.push_back(c);
-}
-
-// Check digits of the Receita Federal: CPF with weights 10..2 and 11..2.
-bool CPFValido(std::string_view s) {
-  if (s.size() != 11 || !SoDigitos(s)) return false;
-  if (s.find_first_not_of(s[0]) == std::string_view::npos) return false;
-  for (int d = 0; d < 2; ++d) {
-    int n = 9 + d, soma = 0;
-    for (int i = 0; i < n; ++i) soma += (s[std::size_t(i)] - '0') * (n + 1 - i);
-    int r = soma % 11;
-    int dv = r < 2 ? 0 : 11 - r;
-    if (s[std::size_t(n)] - '0' != dv) return false;
-  }
-  return true;
-}
-
-// CNPJ: weights 2..9 repeating from the right, modulo 11.
-bool CNPJValido(std::string_view s) {
-  if (s.size() != 14 || !SoDigitos(s)) return false;
-  if (s.find_first_not_of('0') == std::string_view::npos) return false;
-  for (int d = 0; d < 2; ++d) {
-    int n = 12 + d, soma = 0, peso = 2;
-    for (int i = n - 1; i >= 0; --i) {
-      soma += (s[std::size_t(i)] - '0') * peso;
-      peso = peso == 9 ? 2 : peso + 1;
-    }
-    int r = soma % 11;
-    int dv = r < 2 ? 0 : 11 - r;
-    if (s[std::size_t(n)] - '0' != dv) return false;
-  }
-  return true;
-}
-
-// "|item|item|": true when "|" + some non-empty item occurs in "|" + texto,
-// which for element texts means texto begins with that item.
-bool IniciaComItemLista(std::string_view texto, std::string_view lista) {
-  std::size_t i = 0;
-  while (i < lista.size()) {
-    std::size_t j = lista.find('|', i);
-    if (j == std::string_view::npos) j = lista.size();
-    std::string_view item = lista.substr(i, j - i);
-    if (!item.empty()) {
-      if (texto.starts_with(item)) return true;
-      // An occurrence after a "|" inside the text counts as well.
-      for (std::size_t p = texto.find('|'); p != std::string_view::npos; p = texto.find('|', p + 1))
-        if (texto.substr(p + 1).starts_with(item)) return true;
-    }
-    i = j + 1;
-  }
-  return false;
 }
 
 std::size_t ContarCaracteres(std::string_view s) {
@@ -561,7 +505,7 @@ void TGerador::wCampo(TVURuTipoCampo Tipo, std::string_view ID, std::string_view
         }
         if (Tipo == tcNumStr && !texto.empty()) PreencherZerosEsquerda(texto, imin);
         vazio = texto.empty();
-        if (Tipo == tcEsp && !SoDigitos(texto)) wAlerta(ID, nome, Descricao, kMsgInvalido);
+        if (Tipo == tcEsp && !TextoNumerico(texto)) wAlerta(ID, nome, Descricao, kMsgInvalido);
         break;
       }
       case tcInt: {
@@ -765,10 +709,10 @@ bool TGerador::SalvarArquivo(const std::string& CaminhoArquivo, TVURuFormatoGrav
     texto = &txt;
   }
   std::ofstream f(CaminhoArquivo, std::ios::binary | std::ios::trunc);
-  if (!f) throw Exception("Não foi possível criar o arquivo \"" + CaminhoArquivo + "\".");
+  if (!f) throw EFCreateError("Não foi possível criar o arquivo \"" + CaminhoArquivo + "\".");
   f.write(texto->data(), std::streamsize(texto->size()));
   f.close();
-  if (!f) throw Exception("Não foi possível gravar o arquivo \"" + CaminhoArquivo + "\".");
+  if (!f) throw EFCreateError("Não foi possível gravar o arquivo \"" + CaminhoArquivo + "\".");
   return true;
 }
 

@@ -12,20 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "VURuConversao.h"  // TVURuTipoCampo, TVURuFormatoGravacao
 #include "VURuTypes.h"
 #include "VURuValorCampo.h"
-
-// The field types and the saving formats belong with the layout codes; this
-// declares them only while that unit is not part of the library.
-#if __has_include("VURuConversao.h")
-#include "VURuConversao.h"
-#else
-enum TVURuTipoCampo : std::uint8_t {
-  tcStr, tcInt, tcDat, tcDatHor, tcEsp, tcDe2, tcDe3, tcDe4, tcDe6, tcDe8, tcDe10, tcHor,
-  tcDatCFe, tcHorCFe, tcDatVcto, tcDatHorCFe, tcBoolStr, tcStrOrig, tcNumStr
-};
-enum TVURuFormatoGravacao : std::uint8_t { fgXML, fgTXT };
-#endif
 
 class TGeradorOpcoes {
  public:
@@ -121,7 +110,7 @@ class TGerador {
 
   // Writes the TXT or the XML output to the file as it stands (UTF-8 bytes);
   // a file that cannot be written raises Exception.
-  bool SalvarArquivo(const std::string& CaminhoArquivo, TVURuFormatoGravacao FormatoGravacao = TVURuFormatoGravacao{});
+  bool SalvarArquivo(const std::string& CaminhoArquivo, TVURuFormatoGravacao FormatoGravacao = fgXML);
 
  private:
   void IndexarLinhaTXT(std::size_t i);

@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "VURuCampoXmlAux.h"
+#include "VURuPlataforma.h"
+#include "VURuUtilNumeros.h"
 
 using namespace campoxml;
 using enum TVURuTipoCampo;
@@ -29,37 +31,17 @@ inline std::string_view Desde(std::string_view s, std::size_t offset) {
   return offset >= s.size() ? std::string_view() : s.substr(offset);
 }
 
-[[noreturn]] void ErroConversaoInteiro(std::string_view s) {
-  throw Exception("'" + std::string(s) + "' não é um valor inteiro válido");
-}
-
 // The platform's copy-and-convert of a part of a date: characters from p
-// (from 1), n of them; a part that is not a number raises.
-int ParteInteira(std::string_view s, std::size_t p, std::size_t n) {
-  std::string_view parte = p - 1 < s.size() ? s.substr(p - 1, n) : std::string_view();
-  std::int64_t v;
-  if (!LerInteiro(parte, v) || v < INT32_MIN || v > INT32_MAX) ErroConversaoInteiro(parte);
-  return int(v);
+// (from 1), n of them; a part that is not a number raises EConvertError.
+std::string Parte(std::string_view s, std::size_t p, std::size_t n) {
+  return p - 1 < s.size() ? std::string(s.substr(p - 1, n)) : std::string();
 }
-
+int ParteInteira(std::string_view s, std::size_t p, std::size_t n) { return StrToInt(Parte(s, p, n)); }
 int ParteInteiraPadrao(std::string_view s, std::size_t p, std::size_t n, int padrao) {
-  std::string_view parte = p - 1 < s.size() ? s.substr(p - 1, n) : std::string_view();
-  std::int64_t v;
-  if (!LerInteiro(parte, v) || v < INT32_MIN || v > INT32_MAX) return padrao;
-  return int(v);
+  return StrToIntDef(Parte(s, p, n), padrao);
 }
-
-TDateTime Data(int a, int m, int d) {
-  TDateTime v;
-  if (!CodificarData(a, m, d, v)) throw Exception("Argumento inválido para codificação de data");
-  return v;
-}
-
-TDateTime Hora(int h, int n, int s) {
-  TDateTime v;
-  if (!CodificarHora(h, n, s, v)) throw Exception("Argumento inválido para codificação de hora");
-  return v;
-}
+TDateTime Data(int a, int m, int d) { return EncodeDate(a, m, d); }
+TDateTime Hora(int h, int n, int s) { return EncodeTime(h, n, s, 0); }
 
 void AcrescentarUtf16(std::string& out, std::string_view bytes, bool bigEndian) {
   auto unidade = [&](std::size_t i) -> char16_t {
@@ -110,9 +92,9 @@ bool TLeitor::CarregarArquivo(std::istream& Stream) {
 
 bool TLeitor::CarregarArquivo(const std::string& CaminhoArquivo) {
   std::ifstream f(CaminhoArquivo, std::ios::binary);
-  if (!f) throw Exception("Não foi possível abrir o arquivo \"" + CaminhoArquivo + "\".");
+  if (!f) throw EFOpenError("Não foi possível abrir o arquivo \"" + CaminhoArquivo + "\".");
   std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  if (f.bad()) throw Exception("Não foi possível ler o arquivo \"" + CaminhoArquivo + "\".");
+  if (f.bad()) throw EFOpenError("Não foi possível ler o arquivo \"" + CaminhoArquivo + "\".");
   std::string texto;
   std::string_view b(bytes);
   if (b.starts_with("\xEF\xBB\xBF")) {
@@ -288,8 +270,7 @@ TValorCampo TLeitor::rCampo(TVURuTipoCampo Tipo, std::string_view TAG, std::stri
       std::string digitos;
       for (char c : conteudo)
         if (c >= '0' && c <= '9') digitos.push_back(c);
-      std::int64_t v;
-      return TValorCampo(LerInteiro(digitos, v) ? v : std::int64_t(0));
+      return TValorCampo(StrToInt64Def(digitos, 0));
     }
     case tcDe2:
     case tcDe3:
@@ -297,9 +278,7 @@ TValorCampo TLeitor::rCampo(TVURuTipoCampo Tipo, std::string_view TAG, std::stri
     case tcDe6:
     case tcDe8:
     case tcDe10: {
-      double v = 0;
-      if (conteudo.empty() || !LerReal(conteudo, v)) v = 0;
-      return TValorCampo(v);
+      return TValorCampo(TextoParaFloatPadrao(std::string(conteudo), 0));
     }
     case tcBoolStr:
     case tcStrOrig:

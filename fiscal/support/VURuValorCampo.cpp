@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "VURuCampoXmlAux.h"
+#include "VURuUtilNumeros.h"
+#include "VURuXmlTexto.h"
 
 namespace campoxml {
 
@@ -124,58 +126,9 @@ void AcrescentarDecimais(std::string& out, double v, int n, char sep) {
       }
     }
   }
-  // Fifteen significant digits d1..d15 and the exponent of d1.
-  char sci[40];
-  auto r = std::to_chars(sci, sci + sizeof sci, std::fabs(v), std::chars_format::scientific, 14);
-  char dig[16];
-  int nd = 0;
-  const char* p = sci;
-  for (; p < r.ptr && *p != 'e'; ++p)
-    if (*p >= '0' && *p <= '9') dig[nd++] = *p;
-  int exp10 = std::atoi(p + 1);  // value = 0.d1d2... x 10^(exp10+1)
-  int inteiros = exp10 + 1;       // digits before the point (may be <= 0)
-  int manter = inteiros + n;      // significant digits kept
-  // Digits of the rounded magnitude, most significant first, with 'inteiros'
-  // of them before the point after any carry.
-  char res[400];
-  int nr = 0;
-  if (manter > 0) {
-    for (int i = 0; i < manter; ++i) res[nr++] = i < nd ? dig[i] : '0';
-    if (manter < nd && dig[manter] >= '5') {
-      int i = nr - 1;
-      while (i >= 0 && res[i] == '9') res[i--] = '0';
-      if (i >= 0) {
-        ++res[i];
-      } else {
-        std::memmove(res + 1, res, std::size_t(nr));
-        res[0] = '1';
-        ++nr;
-        ++inteiros;
-      }
-    }
-  } else if (manter == 0 && nd > 0 && dig[0] >= '5') {
-    // 0.5 at the last kept place rounds to one unit of it.
-    res[nr++] = '1';
-    inteiros = 1 - n;
-  } else {
-    inteiros = 1 - n;  // rounds to zero
-  }
-  bool zero = true;
-  for (int i = 0; i < nr; ++i)
-    if (res[i] != '0') zero = false;
-  if (v < 0 && !zero) out.push_back('-');
-  // Integer part.
-  if (inteiros <= 0) {
-    out.push_back('0');
-  } else {
-    for (int i = 0; i < inteiros; ++i) out.push_back(i < nr ? res[i] : '0');
-  }
-  if (n == 0) return;
-  out.push_back(sep);
-  for (int k = 0; k < n; ++k) {
-    int i = inteiros + k;  // index into res
-    out.push_back(i >= 0 && i < nr ? res[i] : '0');
-  }
+  // Anything else through the library's number text (mask "0.00...", rounded
+  // half away from zero on the value's shortest decimal form).
+  out += FloatParaTextoSeparador(v, sep, MascaraFloat(n, false));
 }
 
 void AcrescentarDecimaisMoeda(std::string& out, std::int64_t raw, int n, char sep) {
@@ -282,9 +235,6 @@ const char16_t kCp1252Alto[32] = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-// Folding of the accented Windows-1252 letters (bytes 192..255).
-const char kSemAcento[65] = "AAAAAAACEEEEIIIIDNOOOOOx0UUUUYbBaaaaaaaceeeeiiiionooooo/0uuuuyby";
-
 // One code point of UTF-8 text; an invalid sequence gives U+FFFD over one byte.
 char32_t LerUtf8(std::string_view s, std::size_t& i) {
   unsigned char c = static_cast<unsigned char>(s[i]);
@@ -348,19 +298,6 @@ void EscreverUtf8(std::string& out, char32_t cp) {
   }
 }
 
-namespace {
-
-// The Windows-1252 byte of a code point, or -1 when the code page lacks it.
-int ByteCp1252(char32_t cp) {
-  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return int(cp);
-  if (cp >= 0x80 && cp <= 0x9F) return kCp1252Alto[cp - 0x80] == 0 ? int(cp) : -1;
-  for (int i = 0; i < 32; ++i)
-    if (kCp1252Alto[i] != 0 && kCp1252Alto[i] == cp) return 0x80 + i;
-  return -1;
-}
-
-}  // namespace
-
 char32_t CodigoDeByteCp1252(unsigned char b) {
   if (b >= 0x80 && b <= 0x9F && kCp1252Alto[b - 0x80] != 0) return kCp1252Alto[b - 0x80];
   return b;
@@ -378,13 +315,6 @@ bool Utf8Valido(std::string_view s) {
   }
   return true;
 }
-
-namespace {
-
-// Control characters that XML 1.0 does not allow in content.
-inline bool ControleProibidoXml(char32_t cp) { return cp < 0x20 && cp != 9 && cp != 10 && cp != 13; }
-
-}  // namespace
 
 void AcrescentarTextoLimpoXml(std::string& out, bool retirarEspacos, std::string_view texto,
                               bool retirarAcentos, bool trocarQuebras, std::string_view quebra) {
@@ -406,127 +336,21 @@ void AcrescentarTextoLimpoXml(std::string& out, bool retirarEspacos, std::string
       return;
     }
   }
-  thread_local std::string tmp;
-  tmp.clear();
-  // Accents folded (or the text kept to what Windows-1252 can carry) and the
-  // five XML characters encoded.
-  for (std::size_t i = 0; i < texto.size();) {
-    unsigned char c0 = static_cast<unsigned char>(texto[i]);
-    char32_t cp;
-    if (c0 < 0x80) {
-      cp = c0;
-      ++i;
-    } else {
-      cp = LerUtf8(texto, i);
-    }
-    int b = ByteCp1252(cp);
-    if (retirarAcentos) {
-      if (b < 0) b = '?';
-      if (b >= 192) b = static_cast<unsigned char>(kSemAcento[b - 192]);
-      if (!(b == 8 || b == 10 || b == 13 || (b >= 32 && b <= 126))) b = ' ';
-      cp = char32_t(b);
-    } else {
-      cp = b < 0 ? char32_t('?') : CodigoDeByteCp1252(static_cast<unsigned char>(b));
-    }
-    // A control character would make the document unreadable: a blank instead.
-    if (cp == 8 || ControleProibidoXml(cp)) cp = ' ';
-    switch (cp) {
-      case '&': tmp += "&amp;"; break;
-      case '<': tmp += "&lt;"; break;
-      case '>': tmp += "&gt;"; break;
-      case '"': tmp += "&quot;"; break;
-      case '\'': tmp += "&#39;"; break;
-      default: EscreverUtf8(tmp, cp);
-    }
+  std::string limpo = LimparTextoParaXML(retirarEspacos, std::string(texto), retirarAcentos, trocarQuebras,
+                                         std::string(quebra));
+  // A control character would make the document unreadable: a blank instead.
+  for (char& c : limpo) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 && u != 9 && u != 10 && u != 13) c = ' ';
   }
-  const std::size_t inicio = out.size();
-  bool soBrancos = Aparar(tmp).empty();
-  char anterior = 0;
-  for (std::size_t i = 0; i < tmp.size(); ++i) {
-    char c = tmp[i];
-    if (retirarEspacos && c == ' ' && anterior == ' ') continue;
-    anterior = c;
-    if (trocarQuebras && !soBrancos && (c == '\r' || c == '\n')) {
-      if (c == '\r' && i + 1 < tmp.size() && tmp[i + 1] == '\n') ++i;
-      out.append(quebra);
-      continue;
-    }
-    out.push_back(c);
-  }
-  // Trim the appended part.
-  std::string_view feito(out.data() + inicio, out.size() - inicio);
-  std::string_view aparado = Aparar(feito);
-  std::size_t cortaInicio = std::size_t(aparado.data() - feito.data());
-  out.resize(inicio + cortaInicio + aparado.size());
-  if (cortaInicio) out.erase(inicio, cortaInicio);
+  out += limpo;
 }
-
-namespace {
-void SubstituirTodos(std::string& s, std::string_view de, std::string_view para) {
-  std::size_t p = s.find(de);
-  if (p == std::string::npos) return;
-  std::string r;
-  r.reserve(s.size());
-  std::size_t ini = 0;
-  while (p != std::string::npos) {
-    r.append(s, ini, p - ini);
-    r.append(para);
-    ini = p + de.size();
-    p = s.find(de, ini);
-  }
-  r.append(s, ini, std::string::npos);
-  s.swap(r);
-}
-
-int ValorHexa(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-}  // namespace
 
 std::string RestaurarTextoXml(std::string_view texto) {
-  std::string s(texto);
-  std::size_t cd = s.find("<![CDATA[");
-  if (cd != std::string::npos) {
-    // Inside a CDATA section the entities are literal text.
-    s.erase(cd, 9);
-    std::size_t f = s.find("]]>");
-    if (f != std::string::npos) s.erase(f, 3);
-    return std::string(Aparar(s));
-  }
-  if (s.find('&') == std::string::npos) return std::string(Aparar(s));
-  SubstituirTodos(s, "&amp;", "&");
-  SubstituirTodos(s, "&lt;", "<");
-  SubstituirTodos(s, "&gt;", ">");
-  SubstituirTodos(s, "&quot;", "\"");
-  SubstituirTodos(s, "&#39;", "'");
-  // Hexadecimal references: the digits read as bytes of Windows-1252 text. Each
-  // round shortens the text, so the loop ends.
-  for (std::size_t p = s.find("&#x"); p != std::string::npos; p = s.find("&#x")) {
-    std::size_t f = s.find(';', p + 3);
-    std::size_t fimRef = f == std::string::npos ? s.size() : f + 1;
-    std::string ref = s.substr(p, fimRef - p);
-    std::string_view digitos(ref);
-    digitos.remove_prefix(3);
-    if (f != std::string::npos) digitos.remove_suffix(1);
-    std::string bytes;
-    bool ok = digitos.size() % 2 == 0;
-    for (std::size_t i = 0; ok && i < digitos.size(); i += 2) {
-      int a = ValorHexa(digitos[i]), b = ValorHexa(digitos[i + 1]);
-      if (a < 0 || b < 0) ok = false;
-      else bytes.push_back(char(a * 16 + b));
-    }
-    std::string subst;
-    if (ok) {
-      for (unsigned char b : bytes) EscreverUtf8(subst, CodigoDeByteCp1252(b));
-    } else {
-      subst.assign(digitos);
-    }
-    SubstituirTodos(s, ref, subst);
-  }
-  return std::string(Aparar(s));
+  // Without entities or CDATA there is nothing to restore but the trimming.
+  if (texto.find('&') == std::string_view::npos && texto.find("<![CDATA[") == std::string_view::npos)
+    return std::string(Aparar(texto));
+  return ::RestaurarTextoXml(std::string(texto));
 }
 
 }  // namespace campoxml
