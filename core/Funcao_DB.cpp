@@ -1,0 +1,361 @@
+#include "Funcao_DB.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+
+#include "Mensagens.h"
+#include "uFormatoBR.h"
+
+namespace {
+
+QSqlDatabase g_conexao;
+
+// Characters of a parameter name, the same set QtSql's own placeholder scan uses, so
+// that the text we hand it holds nothing it would take for a parameter.
+inline bool CaracterDeNome(QChar c) {
+  const char16_t u = c.unicode();
+  return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
+         u == u'_';
+}
+
+QString TextoDoValor(const QVariant& v) {
+  if (v.isNull()) return {};
+  switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+      // The station's decimal comma, as every number the user sees.
+      return QString::number(v.toDouble(), 'g', 15).replace(u'.', u',');
+    case QMetaType::QDateTime:
+      return FormatoBR().FormataDataHora(v.toDateTime());
+    case QMetaType::QDate:
+      return FormatoBR().FormataData(v.toDate());
+    case QMetaType::Bool:
+      return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+      return v.toString();
+  }
+}
+
+}  // namespace
+
+EDatabaseError::EDatabaseError(const QString& mensagem, const QString& sql,
+                               const QString& parametros)
+    : Exception((mensagem + QStringLiteral("\r\n\r\nSQL: ") + sql +
+                 (parametros.isEmpty() ? QString() : QStringLiteral("\r\n") + parametros))
+                    .toStdString()),
+      mensagem_(mensagem),
+      sql_(sql),
+      parametros_(parametros) {}
+
+void DefineConexaoPrincipal(const QSqlDatabase& conexao) { g_conexao = conexao; }
+QSqlDatabase ConexaoPrincipal() { return g_conexao; }
+
+// ---- TField
+
+QString TField::AsString() const { return TextoDoValor(v_); }
+int TField::AsInteger() const { return v_.isNull() ? 0 : v_.toInt(); }
+qint64 TField::AsLargeInt() const { return v_.isNull() ? 0 : v_.toLongLong(); }
+double TField::AsFloat() const { return v_.isNull() ? 0.0 : v_.toDouble(); }
+bool TField::AsBoolean() const { return !v_.isNull() && v_.toBool(); }
+QDateTime TField::AsDateTime() const {
+  if (v_.isNull()) return {};
+  if (v_.typeId() == QMetaType::QDate) return v_.toDate().startOfDay();
+  return v_.toDateTime();
+}
+
+// ---- TQuery
+
+TQuery::TQuery(QSqlDatabase conexao) : db_(std::move(conexao)), q_(db_) {}
+
+void TQuery::SetSQL(const QString& sql) {
+  Close();
+  QVector<TParam> antigos = std::move(params_);
+  params_.clear();
+  ocorrencias_.clear();
+  sql_ = sql;
+  sqlPosicional_.clear();
+  sqlPosicional_.reserve(sql.size());
+  const qsizetype n = sql.size();
+  QChar aspas;  // the quote that closes the literal or identifier we are in
+  for (qsizetype i = 0; i < n;) {
+    const QChar c = sql.at(i);
+    if (!aspas.isNull()) {
+      if (c == aspas) aspas = QChar();
+      sqlPosicional_ += c;
+      ++i;
+    } else if (c == u':' && (i == 0 || sql.at(i - 1) != u':') && i + 1 < n &&
+               CaracterDeNome(sql.at(i + 1))) {
+      qsizetype fim = i + 1;
+      while (fim < n && CaracterDeNome(sql.at(fim))) ++fim;
+      const QString nome = sql.mid(i + 1, fim - i - 1);
+      int idx = -1;
+      for (int k = 0; k < params_.size(); ++k)
+        if (params_[k].Name.compare(nome, Qt::CaseInsensitive) == 0) {
+          idx = k;
+          break;
+        }
+      if (idx < 0) {
+        idx = int(params_.size());
+        TParam p{nome, {}};
+        for (const TParam& a : antigos)
+          if (a.Name.compare(nome, Qt::CaseInsensitive) == 0) p.Value = a.Value;
+        params_.push_back(std::move(p));
+      }
+      ocorrencias_.push_back(idx);
+      sqlPosicional_ += u'?';
+      i = fim;
+    } else {
+      if (c == u'\'' || c == u'"' || c == u'`') aspas = c;
+      sqlPosicional_ += c;
+      ++i;
+    }
+  }
+}
+
+TParam& TQuery::Params(int i) {
+  if (i < 0 || i >= params_.size())
+    throw Exception("Parâmetro " + std::to_string(i) + " inexistente na instrução SQL");
+  return params_[i];
+}
+
+const TParam& TQuery::Params(int i) const { return const_cast<TQuery*>(this)->Params(i); }
+
+TParam* TQuery::FindParam(const QString& nome) {
+  for (TParam& p : params_)
+    if (p.Name.compare(nome, Qt::CaseInsensitive) == 0) return &p;
+  return nullptr;
+}
+
+TParam& TQuery::ParamByName(const QString& nome) {
+  if (TParam* p = FindParam(nome)) return *p;
+  throw Exception("Parâmetro '" + nome.toStdString() + "' não encontrado");
+}
+
+void TQuery::Executa(bool abrir) {
+  Close();
+  q_ = QSqlQuery(db_);
+  q_.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+  bool ok;
+  if (params_.isEmpty()) {
+    // No parameters: the text goes to the server as it stands.
+    ok = q_.exec(sql_);
+  } else {
+    ok = q_.prepare(sqlPosicional_);
+    if (ok) {
+      for (int idx : ocorrencias_) q_.addBindValue(params_[idx].Value);
+      ok = q_.exec();
+    }
+  }
+  if (!ok) {
+    QString erro = q_.lastError().text();
+    q_ = QSqlQuery(db_);
+    throw EDatabaseError(erro, sql_, ParametrosTexto(*this));
+  }
+  linhasAfetadas_ = q_.numRowsAffected();
+  if (abrir) {
+    ativo_ = true;
+    registros_ = q_.isSelect() ? std::max(q_.size(), 0) : 0;
+    eof_ = !q_.first();
+  }
+}
+
+void TQuery::Open() { Executa(true); }
+
+int TQuery::ExecSQL() {
+  Executa(false);
+  int n = linhasAfetadas_;
+  q_.finish();
+  return n;
+}
+
+void TQuery::Close() {
+  if (ativo_) q_.finish();
+  ativo_ = false;
+  eof_ = true;
+  registros_ = 0;
+}
+
+void TQuery::First() {
+  if (ativo_) eof_ = !q_.first();
+}
+
+void TQuery::Next() {
+  if (ativo_ && !eof_) eof_ = !q_.next();
+}
+
+int TQuery::FieldCount() const { return ativo_ ? q_.record().count() : 0; }
+
+QString TQuery::FieldName(int i) const { return q_.record().fieldName(i); }
+
+TField TQuery::Fields(int i) const {
+  if (!ativo_ || i < 0 || i >= q_.record().count())
+    throw Exception("Campo " + std::to_string(i) + " inexistente");
+  return TField(eof_ ? QVariant() : q_.value(i));
+}
+
+TField TQuery::FieldByName(const QString& nome) const {
+  int i = ativo_ ? q_.record().indexOf(nome) : -1;
+  if (i < 0) throw Exception("Campo '" + nome.toStdString() + "' não encontrado");
+  return TField(eof_ ? QVariant() : q_.value(i));
+}
+
+// ---- routines
+
+QString ParametrosTexto(const TQuery& query) {
+  QString t;
+  for (int i = 0; i < query.ParamCount(); ++i) {
+    const TParam& p = query.Params(i);
+    t += p.Name;
+    t += QStringLiteral(" : ");
+    t += TextoDoValor(p.Value);
+    t += QStringLiteral("\r\n");
+  }
+  return t;
+}
+
+std::unique_ptr<TQuery> CriaQuery(QSqlDatabase conexao) {
+  return std::make_unique<TQuery>(std::move(conexao));
+}
+
+void DefineSQL(TQuery& query, const QString& sql) { query.SetSQL(sql); }
+
+namespace {
+
+void AtribuiParametros(TQuery& q, const QVariantList& valores) {
+  for (int i = 0; i < valores.size(); ++i) q.Params(i).Value = valores[i];
+}
+
+}  // namespace
+
+bool AbreSQL(TQuery& query, const QString& sql, const QVariantList& parametros) {
+  DefineSQL(query, sql);
+  AtribuiParametros(query, parametros);
+  query.Open();
+  return query.RecordCount() > 0;
+}
+
+int ExecutaSQL(const QString& sql) {
+  TQuery q;
+  q.SetSQL(sql);
+  return q.ExecSQL();
+}
+
+int ExecutaSQLParametros(const QString& sql, const QVariantList& valores) {
+  TQuery q;
+  q.SetSQL(sql);
+  AtribuiParametros(q, valores);
+  const QString listagem = ParametrosTexto(q);
+  try {
+    return q.ExecSQL();
+  } catch (const EDatabaseError&) {
+    Mensagens().Mostra(QStringLiteral("Erro Executando SQL"), listagem, IconeMensagem::Erro);
+    throw;
+  }
+}
+
+int ExecutaSQLParametros(const QString& sql, const QVariant& valor) {
+  if (valor.typeId() == QMetaType::QVariantList) return ExecutaSQLParametros(sql, valor.toList());
+  return ExecutaSQLParametros(sql, QVariantList{valor});
+}
+
+namespace {
+
+// Runs a look-up; true with the first column of the first row, else false and the
+// warning when asked for.
+bool Busca(QVariant& v, const QString& sql, const QString& nome, bool avisa,
+           const QVariantList& parametros) {
+  TQuery q;
+  if (AbreSQL(q, sql, parametros) && !q.Eof()) {
+    v = q.Fields(0).Value();
+    return true;
+  }
+  if (avisa) MostraAviso(nome + QStringLiteral(" não encontrada(o)!"));
+  return false;
+}
+
+}  // namespace
+
+bool BuscaString(QString& valor, const QString& sql, const QString& nome, bool avisa,
+                 const QVariantList& parametros) {
+  valor.clear();
+  QVariant v;
+  if (!Busca(v, sql, nome, avisa, parametros)) return false;
+  valor = TField(v).AsString();
+  return true;
+}
+
+bool BuscaFloat(double& valor, const QString& sql, const QString& nome, bool avisa,
+                const QVariantList& parametros) {
+  QVariant v;
+  if (!Busca(v, sql, nome, avisa, parametros)) return false;
+  valor = TField(v).AsFloat();
+  return true;
+}
+
+bool BuscaInteiro(int& valor, const QString& sql, const QString& nome, bool avisa,
+                  const QVariantList& parametros) {
+  QVariant v;
+  if (!Busca(v, sql, nome, avisa, parametros)) return false;
+  valor = TField(v).AsInteger();
+  return true;
+}
+
+bool BuscaBoolean(bool& valor, const QString& sql, const QString& nome, bool avisa,
+                  const QVariantList& parametros) {
+  QVariant v;
+  if (!Busca(v, sql, nome, avisa, parametros)) return false;
+  valor = TField(v).AsBoolean();
+  return true;
+}
+
+bool BuscaVariant(QVariant& valor, const QString& sql, const QString& nome, bool avisa,
+                  const QVariantList& parametros) {
+  valor = QVariant();
+  return Busca(valor, sql, nome, avisa, parametros);
+}
+
+int ProximoCodigo(const QString& tabela, const QString& campoId, int idEmpresa,
+                  const QString& campoEmpresa, const QString& condicao) {
+  QString cond = condicao.trimmed();
+  if (cond.isEmpty()) cond = QStringLiteral(" true ");
+  TQuery q;
+  q.SetSQL(QStringLiteral("select coalesce(max(%1) ,0)+1 from %2 where %3=%4 and %5")
+               .arg(campoId, tabela, campoEmpresa, QString::number(idEmpresa), cond));
+  q.Open();
+  return q.Eof() ? 0 : q.Fields(0).AsInteger();
+}
+
+QString SQLExisteRegistro(const QString& tabela, const QStringList& colunas,
+                          const QString& condicao) {
+  QStringList linhas;
+  linhas.reserve(colunas.size() + 3);
+  linhas << QStringLiteral(" SELECT COUNT(1) AS CONTADOR ") << QStringLiteral(" FROM ") + tabela;
+  for (int i = 0; i < colunas.size(); ++i)
+    linhas << (i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral("   AND ")) + colunas[i] +
+                  QStringLiteral(" = :") + colunas[i];
+  if (!condicao.isEmpty()) linhas << condicao;
+  return linhas.join(u'\n');
+}
+
+bool ExisteRegistro(QSqlDatabase conexao, const QString& tabela, const QStringList& colunas,
+                    const QVariantList& valores, const QString& condicao) {
+  if (colunas.size() != valores.size())
+    throw Exception("ExisteRegistro: listas de colunas e valores de tamanhos diferentes");
+  TQuery q(std::move(conexao));
+  q.SetSQL(SQLExisteRegistro(tabela, colunas, condicao));
+  for (int i = 0; i < colunas.size(); ++i) q.ParamByName(colunas[i]).Value = valores[i];
+  q.Open();
+  return q.FieldByName(QStringLiteral("CONTADOR")).AsInteger() > 0;
+}
+
+QDateTime DataHoraServidor(QSqlDatabase conexao) {
+  TQuery q(std::move(conexao));
+  q.SetSQL(QStringLiteral(" SELECT NOW()::TIMESTAMP(0) AS DATA"));
+  q.Open();
+  return q.FieldByName(QStringLiteral("DATA")).AsDateTime();
+}
+
+QString FloatParaSQL(double valor) {
+  // QString::number is locale-independent: always "." and never a group separator.
+  return QString::number(valor, 'g', 15);
+}

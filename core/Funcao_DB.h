@@ -1,0 +1,175 @@
+#pragma once
+// The routines through which every screen and service issues SQL, over QtSql on
+// the main window's one connection. A caller writes its SQL where it needs it, with
+// the SQL's own ":NAME" parameters, and hands it to one of these routines.
+//
+// Values from outside always travel as bound parameters: every look-up takes an
+// optional list of values for the parameters of its SQL, in the order in which the
+// parameters first appear in the text.
+//
+// Parameters: ":NAME" outside quotes, NAME made of letters, digits and "_"; "::"
+// (a cast) is no parameter; names compare without regard to case; a name used
+// twice in one statement is one parameter with one value.
+//
+// Every statement outside a transaction guard (Transacao.h) commits on its own.
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+#include "VURuTypes.h"
+
+// A database failure: the driver's text, the statement and its parameter listing.
+class EDatabaseError : public Exception {
+ public:
+  EDatabaseError(const QString& mensagem, const QString& sql, const QString& parametros);
+  const QString& Mensagem() const { return mensagem_; }
+  const QString& SQL() const { return sql_; }
+  const QString& Parametros() const { return parametros_; }
+
+ private:
+  QString mensagem_, sql_, parametros_;
+};
+
+// The main window's connection, which the routines without a connection argument
+// use. The main window sets it when it creates its connection; tests set their own.
+void DefineConexaoPrincipal(const QSqlDatabase& conexao);
+QSqlDatabase ConexaoPrincipal();
+
+struct TParam {
+  QString Name;   // as first written in the SQL, without ":"
+  QVariant Value; // null until set
+};
+
+// One field of the current row.
+class TField {
+ public:
+  explicit TField(QVariant v) : v_(std::move(v)) {}
+  bool IsNull() const { return v_.isNull(); }
+  const QVariant& Value() const { return v_; }
+  QString AsString() const;
+  int AsInteger() const;
+  qint64 AsLargeInt() const;
+  double AsFloat() const;
+  bool AsBoolean() const;
+  QDateTime AsDateTime() const;
+
+ private:
+  QVariant v_;
+};
+
+// A statement with named parameters on one connection: set the SQL, the
+// parameters, then Open (rows) or ExecSQL (rows affected). Errors throw
+// EDatabaseError.
+class TQuery {
+ public:
+  explicit TQuery(QSqlDatabase conexao = ConexaoPrincipal());
+  TQuery(const TQuery&) = delete;
+  TQuery& operator=(const TQuery&) = delete;
+
+  // Closes the query and takes the new text; parameters keep the values of the same
+  // name, others start null.
+  void SetSQL(const QString& sql);
+  const QString& SQL() const { return sql_; }
+
+  int ParamCount() const { return int(params_.size()); }
+  TParam& Params(int i);
+  const TParam& Params(int i) const;
+  // Throws Exception when the SQL has no parameter of that name.
+  TParam& ParamByName(const QString& nome);
+  TParam* FindParam(const QString& nome);
+
+  void Open();
+  void Close();
+  bool Active() const { return ativo_; }
+  int ExecSQL();  // rows affected
+  int RowsAffected() const { return linhasAfetadas_; }
+
+  int RecordCount() const { return registros_; }
+  bool Eof() const { return eof_; }
+  void First();
+  void Next();
+
+  int FieldCount() const;
+  QString FieldName(int i) const;
+  TField Fields(int i) const;
+  // Throws Exception when the result has no column of that name (case ignored).
+  TField FieldByName(const QString& nome) const;
+
+  QSqlDatabase Conexao() const { return db_; }
+
+ private:
+  void Executa(bool abrir);
+
+  QSqlDatabase db_;
+  QSqlQuery q_;
+  QString sql_;
+  QString sqlPosicional_;      // the text with "?" for every parameter occurrence
+  QVector<TParam> params_;
+  QVector<int> ocorrencias_;   // for each "?" in order, its index in params_
+  bool ativo_ = false;
+  bool eof_ = true;
+  int registros_ = 0;
+  int linhasAfetadas_ = 0;
+};
+
+// The parameter listing of error boxes: one line per parameter of the query, in
+// order: name, " : ", the value as text, CR LF.
+QString ParametrosTexto(const TQuery& query);
+
+// A new query on the connection, not opened, owned by the caller.
+std::unique_ptr<TQuery> CriaQuery(QSqlDatabase conexao = ConexaoPrincipal());
+// Closes the query and gives it the text.
+void DefineSQL(TQuery& query, const QString& sql);
+// DefineSQL, binds the values (in parameter order) and opens the query; true when
+// at least one row came back.
+bool AbreSQL(TQuery& query, const QString& sql, const QVariantList& parametros = {});
+
+// Runs a statement on the main connection; returns the rows affected.
+int ExecutaSQL(const QString& sql);
+// Runs a statement with its parameter values: parameter i gets element i. On a
+// database error, shows the parameter listing in a box captioned "Erro Executando
+// SQL" and lets the error go on to the caller.
+int ExecutaSQLParametros(const QString& sql, const QVariantList& valores);
+int ExecutaSQLParametros(const QString& sql, const QVariant& valor);
+
+// Single-value look-ups: the first column of the first row. When no row comes back
+// they return false and, when `avisa` is set, warn "<nome> não encontrada(o)!".
+// BuscaString empties its out value and BuscaVariant nulls it at once; the others
+// leave theirs untouched unless a row is found.
+bool BuscaString(QString& valor, const QString& sql, const QString& nome = {}, bool avisa = false,
+                 const QVariantList& parametros = {});
+bool BuscaFloat(double& valor, const QString& sql, const QString& nome = {}, bool avisa = false,
+                const QVariantList& parametros = {});
+bool BuscaInteiro(int& valor, const QString& sql, const QString& nome = {}, bool avisa = false,
+                  const QVariantList& parametros = {});
+bool BuscaBoolean(bool& valor, const QString& sql, const QString& nome = {}, bool avisa = false,
+                  const QVariantList& parametros = {});
+bool BuscaVariant(QVariant& valor, const QString& sql, const QString& nome = {},
+                  bool avisa = false, const QVariantList& parametros = {});
+
+// The next id of a table for one company: maximum plus one (1 on an empty table).
+// `condicao` is SQL of the caller (" true " when blank); the names are the
+// caller's identifiers, never outside input.
+int ProximoCodigo(const QString& tabela, const QString& campoId, int idEmpresa,
+                  const QString& campoEmpresa, const QString& condicao = {});
+
+// Whether a row has every column equal to the value at the same position;
+// `condicao`, when given, is added as a last line (the caller starts it with AND).
+bool ExisteRegistro(QSqlDatabase conexao, const QString& tabela, const QStringList& colunas,
+                    const QVariantList& valores, const QString& condicao = {});
+// The statement ExisteRegistro runs.
+QString SQLExisteRegistro(const QString& tabela, const QStringList& colunas,
+                          const QString& condicao);
+
+// The server's current time, without fractions of a second.
+QDateTime DataHoraServidor(QSqlDatabase conexao = ConexaoPrincipal());
+
+// A number as an SQL literal: "." as decimal point, no thousands separator, the
+// same on every station whatever its regional settings.
+QString FloatParaSQL(double valor);

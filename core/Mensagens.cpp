@@ -1,0 +1,102 @@
+#include "Mensagens.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QAbstractButton>
+#include <QPushButton>
+#include <stdexcept>
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::Icon IconeQt(IconeMensagem icone) {
+  switch (icone) {
+    case IconeMensagem::Informacao: return QMessageBox::Information;
+    case IconeMensagem::Aviso: return QMessageBox::Warning;
+    case IconeMensagem::Erro: return QMessageBox::Critical;
+    case IconeMensagem::Pergunta: return QMessageBox::Question;
+    case IconeMensagem::Nenhum: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+// Without a screen (tests run offscreen) nobody could answer a box: fail loudly
+// instead of waiting forever.
+void ExigeTela(const QString& texto) {
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+    qWarning("caixa de mensagem sem tela: %s", qUtf8Printable(texto));
+    throw std::logic_error("message box shown offscreen without a recorder: " +
+                           texto.toStdString());
+  }
+}
+
+// The program's boxes: parented to the active window so they stay on top of it.
+class CaixasDeMensagem final : public ServicoMensagens {
+ public:
+  void Mostra(const QString& titulo, const QString& texto, IconeMensagem icone) override {
+    ExigeTela(texto);
+    QMessageBox box(IconeQt(icone), titulo, texto, QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+  }
+  bool PerguntaSimNao(const QString& titulo, const QString& texto, IconeMensagem icone) override {
+    ExigeTela(texto);
+    QMessageBox box(IconeQt(icone), titulo, texto, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    QAbstractButton* sim = box.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
+    box.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
+    box.exec();
+    return box.clickedButton() == sim;
+  }
+  int ExecutaModal(QDialog& dialogo) override {
+    ExigeTela(dialogo.windowTitle());
+    return dialogo.exec();
+  }
+};
+
+CaixasDeMensagem g_caixas;
+ServicoMensagens* g_servico = nullptr;
+
+}  // namespace
+
+ServicoMensagens& Mensagens() { return g_servico ? *g_servico : g_caixas; }
+
+ServicoMensagens* InstalaServicoMensagens(ServicoMensagens* servico) {
+  return std::exchange(g_servico, servico);
+}
+
+void MostraInformacao(const QString& texto, const QString& titulo) {
+  Mensagens().Mostra(titulo, texto, IconeMensagem::Informacao);
+}
+
+void MostraAviso(const QString& texto, const QString& titulo) {
+  Mensagens().Mostra(titulo, texto, IconeMensagem::Aviso);
+}
+
+void MostraErro(const QString& texto, const QString& titulo) {
+  Mensagens().Mostra(titulo, texto, IconeMensagem::Erro);
+}
+
+bool PerguntaSimNao(const QString& texto, const QString& titulo, IconeMensagem icone) {
+  return Mensagens().PerguntaSimNao(titulo, texto, icone);
+}
+
+int ExecutaModal(QDialog& dialogo) { return Mensagens().ExecutaModal(dialogo); }
+
+void Abort() { throw EAbort(); }
+
+void ExecutaEvento(const std::function<void()>& handler) noexcept {
+  try {
+    try {
+      handler();
+    } catch (const EAbort&) {
+      // Silent by design: the action was refused and the user was already told.
+    } catch (const std::exception& e) {
+      MostraErro(QString::fromUtf8(e.what()));
+    } catch (...) {
+      MostraErro(QStringLiteral("Erro desconhecido."));
+    }
+  } catch (...) {
+    // Showing the error failed too (a test script without an answer, say): the
+    // event loop must still not see an exception.
+  }
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The one way the program talks to the user in boxes: information, warning, error
+// and Yes/No questions, and the running of modal dialogs. The program shows real
+// message boxes; tests install a recorder (GravadorMensagens.h) that keeps every
+// message and answers from a script, so no event loop is needed.
+//
+// Also here: the silent abort (EAbort) that ends the current action without a
+// message, and the wrapper every event handler is connected through.
+
+#include <QString>
+#include <concepts>
+#include <exception>
+#include <functional>
+#include <utility>
+
+class QDialog;
+
+enum class IconeMensagem { Nenhum, Informacao, Aviso, Erro, Pergunta };
+
+class ServicoMensagens {
+ public:
+  virtual ~ServicoMensagens() = default;
+  // A box with an OK button.
+  virtual void Mostra(const QString& titulo, const QString& texto, IconeMensagem icone) = 0;
+  // A box with the buttons Yes and No; true when the answer is Yes.
+  virtual bool PerguntaSimNao(const QString& titulo, const QString& texto,
+                              IconeMensagem icone) = 0;
+  // Runs a dialog modally and returns its result (QDialog::Accepted, Rejected or
+  // the code given to done()).
+  virtual int ExecutaModal(QDialog& dialogo) = 0;
+};
+
+// The service in use: the real message boxes unless one was installed.
+ServicoMensagens& Mensagens();
+// Installs a service (nullptr: back to the message boxes); returns the previous one.
+ServicoMensagens* InstalaServicoMensagens(ServicoMensagens* servico);
+
+// The captions the program uses.
+inline const QString kTituloAtencao = QStringLiteral("Atenção");
+inline const QString kTituloErro = QStringLiteral("Erro");
+
+void MostraInformacao(const QString& texto, const QString& titulo = kTituloAtencao);
+void MostraAviso(const QString& texto, const QString& titulo = kTituloAtencao);
+void MostraErro(const QString& texto, const QString& titulo = kTituloErro);
+bool PerguntaSimNao(const QString& texto, const QString& titulo = kTituloAtencao,
+                    IconeMensagem icone = IconeMensagem::Pergunta);
+int ExecutaModal(QDialog& dialogo);
+
+// The silent abort: ends the current action; the event wrapper swallows it.
+class EAbort : public std::exception {
+ public:
+  const char* what() const noexcept override { return "Operation aborted"; }
+};
+[[noreturn]] void Abort();
+
+// Runs an event handler: a silent abort ends it quietly, any other exception is
+// shown in a box captioned "Erro". Nothing escapes into Qt's event loop.
+void ExecutaEvento(const std::function<void()>& handler) noexcept;
+
+// Wraps a handler for connect(): the returned callable takes the signal's
+// arguments that the handler accepts and runs it through ExecutaEvento.
+//   connect(btConfirma, &QPushButton::clicked, this, Evento([this] { btConfirmaClick(); }));
+template <class F>
+auto Evento(F handler) {
+  return [handler = std::move(handler)]<class... A>(A&&... args)
+    requires std::invocable<const F&, A...>
+  {
+    ExecutaEvento([&] { handler(std::forward<A>(args)...); });
+  };
+}

@@ -1,0 +1,69 @@
+#include "Transacao.h"
+
+#include <QHash>
+#include <QSqlError>
+
+#include "Funcao_DB.h"
+
+namespace {
+
+struct Estado {
+  int nivel = 0;          // guards alive on the connection
+  bool condenada = false; // a joined guard was left without Commit()
+};
+
+// Per connection name; the program's connections live on the user-interface thread.
+QHash<QString, Estado>& Estados() {
+  static QHash<QString, Estado> e;
+  return e;
+}
+
+}  // namespace
+
+TransacaoBanco::TransacaoBanco() : TransacaoBanco(ConexaoPrincipal()) {}
+
+TransacaoBanco::TransacaoBanco(QSqlDatabase conexao) : db_(std::move(conexao)) {
+  Estado& e = Estados()[db_.connectionName()];
+  if (e.nivel == 0) {
+    if (!db_.transaction())
+      throw EDatabaseError(db_.lastError().text(), QStringLiteral("BEGIN"), {});
+    externa_ = true;
+    e.condenada = false;
+  }
+  ++e.nivel;
+}
+
+TransacaoBanco::~TransacaoBanco() {
+  auto it = Estados().find(db_.connectionName());
+  if (it == Estados().end()) return;
+  if (!concluida_) {
+    if (externa_)
+      db_.rollback();
+    else
+      it->condenada = true;
+  }
+  if (--it->nivel == 0) Estados().erase(it);
+}
+
+void TransacaoBanco::Commit() {
+  if (concluida_) return;
+  Estado& e = Estados()[db_.connectionName()];
+  concluida_ = true;
+  if (!externa_) return;
+  if (e.condenada) {
+    db_.rollback();
+    throw EDatabaseError(
+        QStringLiteral("A transação foi desfeita: uma operação dentro dela não terminou."),
+        QStringLiteral("COMMIT"), {});
+  }
+  if (!db_.commit()) {
+    // The server ended the transaction (a failed COMMIT is a rollback there).
+    QString erro = db_.lastError().text();
+    throw EDatabaseError(erro, QStringLiteral("COMMIT"), {});
+  }
+}
+
+bool TransacaoBanco::Ativa(const QSqlDatabase& conexao) {
+  auto it = Estados().constFind(conexao.connectionName());
+  return it != Estados().constEnd() && it->nivel > 0;
+}

@@ -1,0 +1,190 @@
+// The data helpers against a real PostgreSQL database built from the migrations.
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+
+#include "Funcao_DB.h"
+#include "GravadorMensagens.h"
+#include "TestDatabase.h"
+
+namespace {
+
+class FuncaoDB : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db = tdb.Open(QStringLiteral("conexao_fdb"));
+    DefineConexaoPrincipal(db);
+    tdb.Exec(
+        "create table cliente (cli_001 integer, emp_001 integer, cli_002 varchar(60), "
+        "limite numeric(12,2), ativo boolean, nascimento timestamp);"
+        "insert into cliente values (1, 1, 'Ana', 150.25, true, '2001-02-03 04:05:06'),"
+        " (2, 1, 'Bruno', null, false, null), (7, 2, 'Carla', 10, true, null);");
+  }
+  void TearDown() override { DefineConexaoPrincipal(QSqlDatabase()); }
+
+  quorvi::test::TestDatabase tdb;
+  QSqlDatabase db;
+};
+
+TEST_F(FuncaoDB, NumericColumnsAreDoublesAndRecordCountIsKnownAtOpen) {
+  TQuery q;
+  ASSERT_TRUE(AbreSQL(q, "select cli_001, limite, 1.5::numeric(10,2) as x from cliente "
+                         "where emp_001 = :EMP order by cli_001",
+                      {1}));
+  EXPECT_EQ(q.RecordCount(), 2);
+  EXPECT_EQ(q.FieldByName("LIMITE").Value().typeId(), QMetaType::Double);
+  EXPECT_EQ(q.FieldByName("x").Value().typeId(), QMetaType::Double);
+  EXPECT_DOUBLE_EQ(q.FieldByName("limite").AsFloat(), 150.25);
+  q.Next();
+  EXPECT_TRUE(q.FieldByName("limite").IsNull());
+  EXPECT_DOUBLE_EQ(q.FieldByName("limite").AsFloat(), 0.0);
+  q.Next();
+  EXPECT_TRUE(q.Eof());
+
+  EXPECT_FALSE(AbreSQL(q, "select * from cliente where cli_001 = :ID", {99}));
+  EXPECT_EQ(q.RecordCount(), 0);
+  EXPECT_TRUE(q.Eof());
+}
+
+TEST_F(FuncaoDB, CastsAreNoParametersAndARepeatedNameIsOneParameter) {
+  TQuery q;
+  q.SetSQL(
+      "select :VAL::integer + 1 as a, cast(:val as text) || '::x :nao' as b, "
+      "'10:30'::time as c, :VAL::text as d");
+  ASSERT_EQ(q.ParamCount(), 1);
+  EXPECT_EQ(q.Params(0).Name, "VAL");
+  q.ParamByName("val").Value = 41;
+  q.Open();
+  EXPECT_EQ(q.FieldByName("a").AsInteger(), 42);
+  EXPECT_EQ(q.FieldByName("b").AsString(), "41::x :nao");
+  EXPECT_EQ(q.FieldByName("d").AsString(), "41");
+
+  // Parameters are numbered by first appearance; later ones keep their place.
+  q.SetSQL("select :B as b, :A as a, :B || :A as ba");
+  ASSERT_EQ(q.ParamCount(), 2);
+  EXPECT_EQ(q.Params(0).Name, "B");
+  EXPECT_EQ(q.Params(1).Name, "A");
+}
+
+TEST_F(FuncaoDB, ValuesTravelAsParametersNeverAsSql) {
+  const QString hostil = "x'); drop table cliente; --";
+  ASSERT_EQ(ExecutaSQLParametros("insert into cliente (cli_001, emp_001, cli_002) values (:ID, "
+                                 ":EMP, :NOME)",
+                                 QVariantList{10, 1, hostil}),
+            1);
+  QString nome;
+  ASSERT_TRUE(BuscaString(nome, "select cli_002 from cliente where cli_002 = :N", {}, false,
+                          {hostil}));
+  EXPECT_EQ(nome, hostil);
+}
+
+TEST_F(FuncaoDB, LookUps) {
+  GravadorMensagens msgs;
+  QString s = "antes";
+  EXPECT_TRUE(BuscaString(s, "select cli_002 from cliente where cli_001 = 1"));
+  EXPECT_EQ(s, "Ana");
+  s = "antes";
+  EXPECT_FALSE(BuscaString(s, "select cli_002 from cliente where cli_001 = 99", "Cliente", true));
+  EXPECT_EQ(s, "");
+
+  int i = 5;
+  EXPECT_FALSE(BuscaInteiro(i, "select cli_001 from cliente where false"));
+  EXPECT_EQ(i, 5);
+  EXPECT_TRUE(BuscaInteiro(i, "select max(cli_001) from cliente"));
+  EXPECT_EQ(i, 7);
+
+  double f = -1;
+  EXPECT_FALSE(BuscaFloat(f, "select limite from cliente where false"));
+  EXPECT_EQ(f, -1);
+  EXPECT_TRUE(BuscaFloat(f, "select sum(limite) from cliente"));
+  EXPECT_DOUBLE_EQ(f, 160.25);
+
+  bool b = true;
+  EXPECT_TRUE(BuscaBoolean(b, "select ativo from cliente where cli_001 = 2"));
+  EXPECT_FALSE(b);
+  EXPECT_FALSE(BuscaBoolean(b, "select ativo from cliente where false", "Ativo", false));
+  EXPECT_FALSE(b);
+
+  QVariant v = 3;
+  EXPECT_FALSE(BuscaVariant(v, "select nascimento from cliente where false"));
+  EXPECT_FALSE(v.isValid());
+  EXPECT_TRUE(BuscaVariant(v, "select nascimento from cliente where cli_001 = 1"));
+  EXPECT_EQ(v.toDateTime(), QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)));
+
+  // Only the warned look-up showed a box.
+  ASSERT_EQ(msgs.mensagens.size(), 1u);
+  EXPECT_EQ(msgs.mensagens[0].texto, "Cliente não encontrada(o)!");
+  EXPECT_EQ(msgs.mensagens[0].titulo, "Atenção");
+  EXPECT_EQ(msgs.mensagens[0].icone, IconeMensagem::Aviso);
+}
+
+TEST_F(FuncaoDB, ProximoCodigo) {
+  EXPECT_EQ(ProximoCodigo("cliente", "cli_001", 1, "emp_001", ""), 3);
+  EXPECT_EQ(ProximoCodigo("cliente", "cli_001", 1, "emp_001", "   "), 3);
+  EXPECT_EQ(ProximoCodigo("cliente", "cli_001", 2, "emp_001"), 8);
+  EXPECT_EQ(ProximoCodigo("cliente", "cli_001", 3, "emp_001"), 1);
+  EXPECT_EQ(ProximoCodigo("cliente", "cli_001", 1, "emp_001", "ativo"), 2);
+}
+
+TEST_F(FuncaoDB, ExisteRegistro) {
+  EXPECT_EQ(SQLExisteRegistro("cliente", {"cli_002"}, ""),
+            " SELECT COUNT(1) AS CONTADOR \n FROM cliente\n WHERE cli_002 = :cli_002");
+  EXPECT_EQ(SQLExisteRegistro("cliente", {"cli_002", "emp_001"}, " AND cli_001 <> 1"),
+            " SELECT COUNT(1) AS CONTADOR \n FROM cliente\n WHERE cli_002 = :cli_002\n"
+            "   AND emp_001 = :emp_001\n AND cli_001 <> 1");
+  EXPECT_TRUE(ExisteRegistro(db, "cliente", {"cli_002"}, {"Ana"}));
+  EXPECT_FALSE(ExisteRegistro(db, "cliente", {"cli_002", "emp_001"}, {"Ana", 2}));
+  EXPECT_FALSE(ExisteRegistro(db, "cliente", {"cli_002"}, {"Ana"}, " AND cli_001 <> 1"));
+  EXPECT_TRUE(ExisteRegistro(db, "cliente", {"cli_002"}, {"Ana"}, " AND cli_001 <> 2"));
+}
+
+TEST_F(FuncaoDB, ExecutaSQLParametrosShowsTheParametersAndRethrows) {
+  GravadorMensagens msgs;
+  EXPECT_EQ(ExecutaSQLParametros("update cliente set limite = :VAL where emp_001 = :EMP",
+                                 QVariantList{2.5, 1}),
+            2);
+  EXPECT_EQ(ExecutaSQLParametros("delete from cliente where cli_001 = :ID", QVariant(7)), 1);
+  EXPECT_TRUE(msgs.mensagens.empty());
+
+  try {
+    ExecutaSQLParametros("update cliente set cli_001 = :EMP / 0 where cli_001 = :VEN",
+                         QVariantList{3, 1});
+    FAIL() << "no error";
+  } catch (const EDatabaseError& e) {
+    EXPECT_NE(QString::fromStdString(e.what()).indexOf("division by zero"), -1);
+    EXPECT_EQ(e.Parametros(), "EMP : 3\r\nVEN : 1\r\n");
+  }
+  ASSERT_EQ(msgs.mensagens.size(), 1u);
+  EXPECT_EQ(msgs.mensagens[0].titulo, "Erro Executando SQL");
+  EXPECT_EQ(msgs.mensagens[0].texto, "EMP : 3\r\nVEN : 1\r\n");
+  EXPECT_EQ(msgs.mensagens[0].icone, IconeMensagem::Erro);
+}
+
+TEST_F(FuncaoDB, StatementsOutsideAGuardCommitAtOnce) {
+  EXPECT_EQ(ExecutaSQL("update cliente set cli_002 = 'Ana Maria' where cli_001 = 1"), 1);
+  // Another session sees it: nothing waits for a commit.
+  QSqlDatabase outra = tdb.Open(QStringLiteral("conexao_fdb_outra"));
+  QSqlQuery q(outra);
+  ASSERT_TRUE(q.exec("select cli_002 from cliente where cli_001 = 1") && q.next());
+  EXPECT_EQ(q.value(0).toString(), "Ana Maria");
+}
+
+TEST_F(FuncaoDB, DataHoraServidorHasNoFractionAndIsTheServersTime) {
+  QDateTime agora = DataHoraServidor(db);
+  EXPECT_EQ(agora.time().msec(), 0);
+  QString texto;
+  ASSERT_TRUE(BuscaString(texto, "select to_char(now(), 'YYYY-MM-DD HH24:MI')"));
+  EXPECT_LE(std::abs(agora.secsTo(QDateTime::fromString(texto, "yyyy-MM-dd HH:mm"))), 60);
+}
+
+TEST(FloatParaSQL, PointDecimalWithoutSeparatorsWhateverTheLocale) {
+  QLocale antes;
+  QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+  EXPECT_EQ(FloatParaSQL(1234.5), "1234.5");
+  EXPECT_EQ(FloatParaSQL(-0.25), "-0.25");
+  EXPECT_EQ(FloatParaSQL(1000000), "1000000");
+  EXPECT_EQ(FloatParaSQL(0.1 + 0.2), "0.3");
+  QLocale::setDefault(antes);
+}
+
+}  // namespace
