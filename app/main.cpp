@@ -1,7 +1,24 @@
+// Quorvi: creates the main window (which connects and, at its first showing, logs
+// the user in), the hidden shortcut panel, and runs until the main window closes.
 #include <QApplication>
+
+#include "uItens.h"
+#include "uMenu.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quorvi"));
-  return 0;
+
+  auto* menu = new TfrmMenu;
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->showMaximized();  // the first showing logs in or ends the program
+
+  frmItens = new TfrmItens;
+  frmItens->hide();
+
+  int r = menu->Terminado() ? 0 : app.exec();
+  delete frmItens;
+  frmItens = nullptr;
+  if (frmMenu) delete frmMenu;
+  return r;
 }

@@ -1,0 +1,290 @@
+#include "uMenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+
+#include "Funcao_DB.h"
+#include "Mensagens.h"
+#include "uArquivoServidor.h"
+#include "uCaminhos.h"
+#include "uFormatoBR.h"
+#include "uServidor.h"
+
+TfrmMenu* frmMenu = nullptr;
+
+namespace {
+
+const QString kNomeConexao = QStringLiteral("conexao");
+
+TJanelaLogin& JanelaLogin() {
+  static TJanelaLogin j;
+  return j;
+}
+
+}  // namespace
+
+TJanelaLogin DefineJanelaLogin(TJanelaLogin janela) {
+  return std::exchange(JanelaLogin(), std::move(janela));
+}
+
+TfrmMenu::TfrmMenu(QWidget* parent) : QMainWindow(parent) {
+  frmMenu = this;
+  setObjectName(QStringLiteral("frmMenu"));
+  setWindowTitle(QStringLiteral("Quorvi"));
+
+  conexao = QSqlDatabase::contains(kNomeConexao)
+                ? QSqlDatabase::database(kNomeConexao, false)
+                : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), kNomeConexao);
+  conexao.setHostName(QStringLiteral("localhost"));
+  // A server that does not answer must not freeze the start for minutes.
+  conexao.setConnectOptions(QStringLiteral("connect_timeout=10"));
+  conexao.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+  DefineConexaoPrincipal(conexao);
+  qrEmpresa = std::make_unique<TQuery>(conexao);
+  qrEmpresa->SetSQL(QStringLiteral(
+      "select emp_001 , emp_002 , emp_003 , emp_004 , emp_005, emp_006 , emp_007 , emp_008, "
+      "emp_011 , emp_012, cep_002, cep_003 , cep_004,\n"
+      "emp_013, emp_014,tempo_espera_delivery,celular, ultimonsu\n"
+      "from empresas\n"
+      "where emp_001 = :EMP"));
+
+  CriaRibbon();
+
+  StatusBar1 = new QStatusBar(this);
+  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  for (int i = 0; i < 5; ++i) {
+    auto* painel = new QLabel(StatusBar1);
+    painel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
+    StatusBar1->addWidget(painel, 1);
+    StatusBar1Panels.push_back(painel);
+  }
+  // A double click on a panel reaches the bar too: the labels do not take it.
+  StatusBar1->installEventFilter(this);
+  setStatusBar(StatusBar1);
+
+  act_Logoff = new QAction(QStringLiteral("Finalizar Sessão"), this);
+  act_Logoff->setObjectName(QStringLiteral("act_Logoff"));
+  connect(act_Logoff, &QAction::triggered, this, Evento([this] { act_LogoffExecute(); }));
+
+  TmImpMobile = new QTimer(this);
+  TmImpMobile->setObjectName(QStringLiteral("TmImpMobile"));
+  TmImpMobile->setInterval(4000);
+  connect(TmImpMobile, &QTimer::timeout, this, Evento([this] { TmImpMobileTimer(); }));
+  tmStatus = new QTimer(this);
+  tmStatus->setObjectName(QStringLiteral("tmStatus"));
+  tmStatus->setInterval(30000);
+  connect(tmStatus, &QTimer::timeout, this, Evento([this] { tmStatusTimer(); }));
+  tmStatus->start();
+
+  ExecutaEvento([this] { FormCreate(); });
+}
+
+TfrmMenu::~TfrmMenu() {
+  DefineConfiguracaoAtual(nullptr);
+  qrEmpresa.reset();
+  DefineConexaoPrincipal(QSqlDatabase());
+  conexao.close();
+  conexao = QSqlDatabase();
+  QSqlDatabase::removeDatabase(kNomeConexao);
+  if (frmMenu == this) frmMenu = nullptr;
+}
+
+void TfrmMenu::CriaRibbon() {
+  dxRibbon1 = new QTabWidget(this);
+  dxRibbon1->setObjectName(QStringLiteral("dxRibbon1"));
+  dxRibbon1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  std::vector<std::pair<QString, QToolBar*>> abas;
+  auto aba = [&](const QString& nome) {
+    for (auto& [n, t] : abas)
+      if (n == nome) return t;
+    auto* barra = new QToolBar(dxRibbon1);
+    barra->setObjectName(QStringLiteral("tb") + nome);
+    barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    dxRibbon1->addTab(barra, nome);
+    abas.emplace_back(nome, barra);
+    return barra;
+  };
+  aba(QStringLiteral("VENDAS"));
+  for (const TBotaoModulo& b : BotoesModulo()) {
+    auto* acao = new QAction(QString::fromUtf8(b.Caption), this);
+    acao->setObjectName(QString::fromLatin1(b.Nome));
+    aba(QString::fromLatin1(b.Aba))->addAction(acao);
+    botoes_.push_back(acao);
+  }
+  auto* central = new QWidget(this);
+  setMenuWidget(dxRibbon1);
+  setCentralWidget(central);
+}
+
+QAction* TfrmMenu::BotaoModulo(const QString& nome) const {
+  for (QAction* a : botoes_)
+    if (a->objectName() == nome) return a;
+  return nullptr;
+}
+
+void TfrmMenu::FormCreate() {
+  TmImpMobile->stop();  // production printing waits for the login
+  FormatoBR().DefineFormatoDataCurta(QStringLiteral("DD/MM/YYYY HH24:MM:SS"));
+  ConectaBanco();  // FormShow checks the connection
+  SessaoAtual.bSalvaLayoutCons = true;
+  SessaoAtual.bQualidade = false;
+  SessaoAtual.bUsaEntregaParcialMat = true;
+  SessaoAtual.bUsaControleEstoque = true;
+  cdsCFG.AbreXMLCFG(VersaoArquivo());
+  DefineConfiguracaoAtual(&cdsCFG);
+  SessaoAtual.dTEF_REQ = LerString(QStringLiteral("TEF_REQ"), {});
+  SessaoAtual.dTEF_REP = LerString(QStringLiteral("TEF_REP"), {});
+  SessaoAtual.dTEF_VIAS = LerString(QStringLiteral("TEF_VIAS"), {});
+  SessaoAtual.dTEF_TIPO = qint16(LerConfigInteiro(QStringLiteral("CBXGP"), cdsCFG.FileName, 0));
+}
+
+bool TfrmMenu::ConectaBanco() {
+  CriaPastaPrograma(QStringLiteral("CONF"));
+  conexao.close();
+  const TParametrosBanco p = ParametrosBanco();
+  conexao.setDatabaseName(p.Banco);
+  conexao.setUserName(p.Usuario);
+  conexao.setPort(p.Porta);
+
+  TDadosServidor dados = LerArquivoServidor();
+  bool conectado = false;
+  bool cancelado = false;
+  if (TRegrasConexao::PrecisaPerguntar(dados.Servidor, dados.Senha)) {
+    TfrmServidor dlg(this);
+    if (ExecutaModal(dlg) == QDialog::Accepted) {
+      dados.Servidor = dlg.edServidor->text().trimmed();
+      dados.Senha = dlg.edSenha->text();
+      try {
+        GravaArquivoServidor(dados.Servidor, dados.Senha);
+      } catch (const Exception& e) {
+        // Not kept for the next start, but good for this connection.
+        MostraErro(QString::fromUtf8(e.what()));
+      }
+    } else {
+      cancelado = true;
+    }
+  }
+  if (!cancelado) conectado = TRegrasConexao::Conecta(conexao, dados.Servidor, dados.Senha);
+  if (!conectado) {
+    MostraAviso(TRegrasConexao::MensagemFalhaConexao(dados.Servidor), QStringLiteral("ATENÇÃO"));
+    return false;
+  }
+  conexaoAfterConnect();
+  return true;
+}
+
+void TfrmMenu::conexaoAfterConnect() {
+  TQuery q(conexao);
+  QString versaoBanco;
+  if (AbreSQL(q, QStringLiteral("select versao, data_lancamento from log_versao order by "
+                                "data_lancamento desc limit 1")))
+    versaoBanco = q.FieldByName(QStringLiteral("versao")).AsString();
+  const QString msg = TRegrasConexao::MensagemVersao(VersaoArquivo(), versaoBanco);
+  if (!msg.isEmpty()) MostraInformacao(msg);
+}
+
+void TfrmMenu::showEvent(QShowEvent* e) {
+  QMainWindow::showEvent(e);
+  if (mostrado_) return;
+  mostrado_ = true;
+  ExecutaEvento([this] { FormShow(); });
+}
+
+void TfrmMenu::FormShow() {
+  AtivaSATCartao = LerBoolean(QStringLiteral("ATIVASATCARTAO"), false);
+  if (!conexao.isOpen()) {
+    Termina();
+    return;
+  }
+  ExecutaLogin();
+  if (terminado_) return;
+  BackupAutomatico();
+  qrEmpresa->Close();
+  qrEmpresaBeforeOpen();
+  qrEmpresa->Open();
+  SessaoAtual.sEmpFantasia = qrEmpresa->FieldByName(QStringLiteral("emp_003")).AsString();
+  carregaCaixaUsuario();
+  dxRibbon1->setCurrentIndex(0);
+  tmStatusTimer();
+  TmImpMobile->start();
+  verifica_modulo_sistema();
+  usa_touch = false;
+}
+
+void TfrmMenu::qrEmpresaBeforeOpen() { qrEmpresa->ParamByName(QStringLiteral("EMP")).Value = SessaoAtual.iEmp; }
+
+void TfrmMenu::ExecutaLogin() {
+  const TJanelaLogin& janela = JanelaLogin();
+  const bool confirmado = janela ? janela() : true;
+  if (!confirmado) Termina();
+}
+
+void TfrmMenu::Termina() {
+  terminado_ = true;
+  // Takes effect once the event loop runs, also when it has not started yet.
+  QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                            Qt::QueuedConnection);
+}
+
+void TfrmMenu::FechaJanelasFilhas() {
+  // The windows this window opened, in the order they were created.
+  std::vector<QWidget*> janelas;
+  for (QObject* o : children())
+    if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow() && w->isVisible())
+      janelas.push_back(w);
+  for (QWidget* w : janelas) w->close();
+}
+
+void TfrmMenu::act_LogoffExecute() {
+  FechaJanelasFilhas();
+  ExecutaLogin();
+}
+
+void TfrmMenu::verifica_modulo_sistema() {
+  const auto botoes = BotoesModulo();
+  for (size_t i = 0; i < botoes.size(); ++i)
+    botoes_[i]->setVisible(
+        LerConfigLogico(QString::fromLatin1(botoes[i].Chave), cdsCFG.FileName, false));
+}
+
+bool TfrmMenu::LerBoolean(const QString& sNome, bool Default) const {
+  return cdsCFG.LerLogico(sNome, Default);
+}
+
+QString TfrmMenu::LerString(const QString& sNome, const QString& Default) const {
+  return cdsCFG.LerTexto(sNome, Default);
+}
+
+void TfrmMenu::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    focusNextChild();
+  } else if (e->key() == Qt::Key_Escape) {
+    if (QWidget* f = focusWidget()) f->clearFocus();
+  }
+  QMainWindow::keyPressEvent(e);
+}
+
+bool TfrmMenu::eventFilter(QObject* obj, QEvent* e) {
+  if (obj == StatusBar1 && e->type() == QEvent::MouseButtonDblClick)
+    ExecutaEvento([this] { StatusBar1DblClick(); });
+  return QMainWindow::eventFilter(obj, e);
+}
+
+void TfrmMenu::StatusBar1DblClick() {
+  QString texto;
+  for (QLabel* p : StatusBar1Panels) texto += p->text() + QStringLiteral("\r\n");
+  texto += QStringLiteral("VERSÃO ") + VersaoArquivo();
+  MostraInformacao(texto, QStringLiteral("Informações"));
+}
+
+void TfrmMenu::TmImpMobileTimer() {}
+void TfrmMenu::tmStatusTimer() {}
+void TfrmMenu::BackupAutomatico() {}
+void TfrmMenu::carregaCaixaUsuario() {}
