@@ -403,5 +403,5 @@ TEST(Gerador, SalvarArquivo) {
   ss << f.rdbuf();
   EXPECT_EQ(ss.str(), "<a>e</a>");
   std::remove(caminho.c_str());
-  EXPECT_THROW(g.SalvarArquivo("/nonexistent-dir/x.xml", fgXML), Exception);
+  EXPECT_THROW(g.SalvarArquivo("/nonexistent-dir/x.xml", fgXML), EFCreateError);
 }

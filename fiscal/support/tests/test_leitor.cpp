@@ -270,10 +270,10 @@ TEST(Leitor, DatasEHoras) {
   for (const char* ruim : {"2025-02-30", "2025-xx-01", "2025-03-07T25:00:00", "2025-03-07"}) {
     SCOPED_TRACE(ruim);
     l.SetGrupo(std::string("<d>") + ruim + "</d>");
-    EXPECT_THROW(l.rCampo(tcDatHor, "d"), Exception);
+    EXPECT_THROW(l.rCampo(tcDatHor, "d"), EConvertError);
   }
   l.SetGrupo("<d>2025-02-30</d>");
-  EXPECT_THROW(l.rCampo(tcDat, "d"), Exception);
+  EXPECT_THROW(l.rCampo(tcDat, "d"), EConvertError);
 }
 
 TEST(Leitor, AtributosENamespaces) {
@@ -353,7 +353,7 @@ TEST(Leitor, CarregarArquivo) {
   l.rExtrai(1, "b");
   EXPECT_EQ(l.rCampo(tcStr, "b").AsString(), "\xC3\xA9");
   for (auto& p : {a, b, c}) std::remove(p.c_str());
-  EXPECT_THROW(l.CarregarArquivo(dir + "nao_existe.xml"), Exception);
+  EXPECT_THROW(l.CarregarArquivo(dir + "nao_existe.xml"), EFOpenError);
 
   std::istringstream s("<x>1</x>");
   EXPECT_TRUE(l.CarregarArquivo(s));
