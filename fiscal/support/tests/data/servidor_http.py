@@ -5,7 +5,8 @@
 
 ROUTES.json: {"routes": [{"method": "GET", "path": "/a", "query": "x=1" (optional),
 "responses": [{"status": 302, "reason": "Found", "headers": [["Location", "/b"]],
-"body": "text sent as UTF-8" | "body_hex": "..."}]}]}. Method "*" matches any.
+"body": "text sent as UTF-8" | "body_hex": "..."}]}]}. Method "*" matches any;
+"prefix": true matches every path that begins with "path".
 Answers of a route are served in turn, the last one repeated. Every request is
 logged (one JSON object per line, written before the answer) with its method,
 path with query, headers and body in hex. The chosen port is printed first.
@@ -39,7 +40,11 @@ class Tratador(BaseHTTPRequestHandler):
                                       "body_hex": corpo.hex()}) + "\n")
             resposta = None
             for i, r in enumerate(rotas):
-                if r["method"] not in ("*", self.command) or r["path"] != caminho:
+                if r["method"] not in ("*", self.command):
+                    continue
+                if r.get("prefix") and not caminho.startswith(r["path"]):
+                    continue
+                if not r.get("prefix") and r["path"] != caminho:
                     continue
                 if "query" in r and r["query"] != consulta:
                     continue
