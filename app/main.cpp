@@ -1,6 +1,7 @@
 // Quorvi: creates the main window (which connects and, at its first showing, logs
 // the user in), the hidden shortcut panel, and runs until the main window closes.
 #include <QApplication>
+#include <QScreen>
 
 #include "uItens.h"
 #include "uMenu.h"
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
 
   auto* menu = new TfrmMenu;
   menu->setAttribute(Qt::WA_DeleteOnClose);
+  // Maximised also where no window manager does it (a bare X server).
+  if (QScreen* tela = QGuiApplication::primaryScreen()) menu->setGeometry(tela->availableGeometry());
   menu->showMaximized();  // the first showing logs in or ends the program
 
   frmItens = new TfrmItens;
