@@ -1,0 +1,123 @@
+#include "VURuDFeUtil.h"
+
+#include <openssl/evp.h>
+#include <openssl/sha.h>
+
+#include <memory>
+
+#include "VURuIBGE.h"
+#include "VURuUtilArquivos.h"
+#include "VURuUtilTexto.h"
+#include "VURuXmlTexto.h"
+
+EVURuDFeException::EVURuDFeException(const std::string& Msg) : Exception(TextoNativo(Msg)) {}
+
+EVURuDFeException EVURuDFeException::CreateDef(const std::string& Msg) { return EVURuDFeException(Msg, Literal{}); }
+
+bool XmlContemAssinatura(const std::string& AXML) { return LowerCase(AXML).find("<signature") != std::string::npos; }
+
+std::string MontarElementoAssinatura(const std::string& URI, bool ComCertificado, const std::string& NamespaceExtra,
+                                     TSSLDgst Digest) {
+  static const std::string c14n = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
+  std::string metodo, resumo;
+  switch (Digest) {
+    case dgstSHA256:
+      metodo = "http://www.w3.org/2001/04/xmldsig-more#rsa-sha256";
+      resumo = "http://www.w3.org/2001/04/xmlenc#sha256";
+      break;
+    case dgstSHA512:
+      metodo = "http://www.w3.org/2001/04/xmldsig-more#rsa-sha512";
+      resumo = "http://www.w3.org/2001/04/xmlenc#sha512";
+      break;
+    default:
+      metodo = "http://www.w3.org/2000/09/xmldsig#rsa-sha1";
+      resumo = "http://www.w3.org/2000/09/xmldsig#sha1";
+  }
+  std::string r;
+  r.reserve(1100);
+  r += "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"" + NamespaceExtra + ">";
+  r += "<SignedInfo>";
+  r += "<CanonicalizationMethod Algorithm=\"" + c14n + "\" />";
+  r += "<SignatureMethod Algorithm=\"" + metodo + "\" />";
+  r += "<Reference URI=\"" + (URI.empty() ? std::string() : "#" + URI) + "\">";
+  r += "<Transforms>";
+  r += "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\" />";
+  r += "<Transform Algorithm=\"" + c14n + "\" />";
+  r += "</Transforms>";
+  r += "<DigestMethod Algorithm=\"" + resumo + "\" />";
+  r += "<DigestValue></DigestValue>";
+  r += "</Reference>";
+  r += "</SignedInfo>";
+  r += "<SignatureValue></SignatureValue>";
+  r += ComCertificado ? "<KeyInfo><X509Data><X509Certificate></X509Certificate></X509Data></KeyInfo>"
+                      : "<KeyInfo></KeyInfo>";
+  r += "</Signature>";
+  return r;
+}
+
+std::string ExtrairIdDoElemento(const std::string& AXML, const std::string& Elemento, const std::string& Atributo) {
+  std::size_t inicio = 0;
+  if (!Elemento.empty()) {
+    inicio = AXML.find("<" + Elemento);
+    if (inicio == std::string::npos) return std::string();
+  }
+  const std::size_t attr = AXML.find(Atributo + "=", inicio);
+  if (attr == std::string::npos) return std::string();
+  const std::size_t abre = AXML.find('"', attr + 2);
+  if (abre == std::string::npos) throw EVURuDFeException("Não encontrei inicio do URI: aspas inicial");
+  const std::size_t fecha = AXML.find('"', abre + 1);
+  if (fecha == std::string::npos) throw EVURuDFeException("Não encontrei inicio do URI: aspas final");
+  return AXML.substr(abre + 1, fecha - abre - 1);
+}
+
+std::string CalcularHashCSRT(const std::string& CSRT, const std::string& ChaveAcesso) {
+  const AnsiString dados = TextoParaBytesAnsi(CSRT + ChaveAcesso);
+  unsigned char digest[SHA_DIGEST_LENGTH];
+  SHA1(reinterpret_cast<const unsigned char*>(dados.data()), dados.size(), digest);
+  unsigned char b64[4 * ((SHA_DIGEST_LENGTH + 2) / 3) + 1];
+  const int n = EVP_EncodeBlock(b64, digest, SHA_DIGEST_LENGTH);
+  return std::string(reinterpret_cast<char*>(b64), static_cast<std::size_t>(n));
+}
+
+std::string ExtrairGrupoComNamespace(const std::string& AXML, const std::string& Tag, const std::string& Namespace) {
+  const std::string declaracao = LerCabecalhoXml(AXML);
+  std::string grupo;
+  const std::size_t ini = AXML.find("<" + Tag + " xmlns");
+  if (ini != std::string::npos) {
+    const std::string fim = "</" + Tag + ">";
+    const std::size_t f = AXML.find(fim, ini);
+    if (f != std::string::npos) grupo = AXML.substr(ini, f + fim.size() - ini);
+  } else {
+    const std::string conteudo = ConteudoTagSimples(AXML, Tag, true);
+    if (!conteudo.empty()) grupo = "<" + Tag + " xmlns=\"" + Namespace + "\">" + conteudo + "</" + Tag + ">";
+  }
+  return grupo.empty() ? std::string() : declaracao + grupo;
+}
+
+namespace {
+std::unique_ptr<TVURuIBGE>& IBGEGlobal() {
+  static std::unique_ptr<TVURuIBGE> ibge;  // freed at shutdown
+  return ibge;
+}
+}  // namespace
+
+TVURuIBGE& ObterIBGEGlobal(const std::string& PastaCache) {
+  auto& g = IBGEGlobal();
+  if (!g) g = std::make_unique<TVURuIBGE>();
+  std::string nome = g->CacheArquivo();
+  const std::size_t barra = nome.find_last_of("/\\");
+  if (barra != std::string::npos) nome = nome.substr(barra + 1);
+  if (nome.empty()) nome = "VURuIBGE.txt";
+  g->SetCacheArquivo(CaminhoComBarra(PastaCache.empty() ? PastaAplicacao() : PastaCache) + nome);
+  return *g;
+}
+
+std::string NomeMunicipioPorCodigo(const std::string&, int CodigoMunicipio, const std::string& PastaCache) {
+  TVURuIBGE& ibge = ObterIBGEGlobal(PastaCache);
+  return ibge.BuscarPorCodigo(CodigoMunicipio) > 0 ? ibge.Cidades()[0]->Municipio : std::string();
+}
+
+int CodigoMunicipioPorNome(const std::string& Cidade, const std::string& UF, const std::string& PastaCache) {
+  TVURuIBGE& ibge = ObterIBGEGlobal(PastaCache);
+  return ibge.BuscarPorNome(Cidade, UF, false) > 0 ? ibge.Cidades()[0]->CodMunicipio : 0;
+}

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "VURuDFeUtil.h"
+#include "VURuIBGE.h"
+#include "servidor_teste.h"
+
+using nlohmann::json;
+
+TEST(DFeUtil, ElementoAssinatura) {
+  EXPECT_EQ(MontarElementoAssinatura("NFe352401", true),
+            "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
+            "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\" />"
+            "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\" />"
+            "<Reference URI=\"#NFe352401\"><Transforms>"
+            "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\" />"
+            "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\" /></Transforms>"
+            "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\" /><DigestValue></DigestValue>"
+            "</Reference></SignedInfo><SignatureValue></SignatureValue>"
+            "<KeyInfo><X509Data><X509Certificate></X509Certificate></X509Data></KeyInfo></Signature>");
+  const std::string s256 = MontarElementoAssinatura("", false, " xmlns:ds=\"x\"", dgstSHA256);
+  EXPECT_EQ(s256.find("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\" xmlns:ds=\"x\"><SignedInfo>"), 0u);
+  EXPECT_NE(s256.find("<SignatureMethod Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#rsa-sha256\" />"), std::string::npos);
+  EXPECT_NE(s256.find("<DigestMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\" />"), std::string::npos);
+  EXPECT_NE(s256.find("<Reference URI=\"\">"), std::string::npos);
+  EXPECT_NE(s256.find("<KeyInfo></KeyInfo></Signature>"), std::string::npos);
+  const std::string s512 = MontarElementoAssinatura("a", false, "", dgstSHA512);
+  EXPECT_NE(s512.find("xmldsig-more#rsa-sha512"), std::string::npos);
+  EXPECT_NE(s512.find("xmlenc#sha512"), std::string::npos);
+  EXPECT_NE(MontarElementoAssinatura("a", false, "", dgstMD5).find("xmldsig#rsa-sha1"), std::string::npos);
+  EXPECT_TRUE(XmlContemAssinatura("<NFe><SIGNATURE xmlns=...>"));
+  EXPECT_FALSE(XmlContemAssinatura("<NFe><infNFe/></NFe>"));
+}
+
+TEST(DFeUtil, IdDoElemento) {
+  const std::string xml = "<NFe><infNFe versao=\"4.00\" Id=\"NFe3524\"><ide/></infNFe><evento Id=\"ID1\"/></NFe>";
+  EXPECT_EQ(ExtrairIdDoElemento(xml, "infNFe"), "NFe3524");
+  EXPECT_EQ(ExtrairIdDoElemento(xml, "evento"), "ID1");
+  EXPECT_EQ(ExtrairIdDoElemento(xml, ""), "NFe3524");
+  EXPECT_EQ(ExtrairIdDoElemento(xml, "infNFe", "versao"), "4.00");
+  EXPECT_EQ(ExtrairIdDoElemento(xml, "cancNFe"), "");
+  EXPECT_EQ(ExtrairIdDoElemento("<a x=\"1\"/>", "a"), "");
+  auto mensagem = [](const std::string& x) {
+    try {
+      ExtrairIdDoElemento(x, "infNFe");
+    } catch (const EVURuDFeException& e) {
+      return std::string(e.what());
+    }
+    return std::string();
+  };
+  EXPECT_EQ(mensagem("<infNFe Id=NFe1>"), "Não encontrei inicio do URI: aspas inicial");
+  EXPECT_EQ(mensagem("<infNFe Id=\"NFe1>"), "Não encontrei inicio do URI: aspas final");
+}
+
+TEST(DFeUtil, HashCSRT) {
+  // Reference values from an independent SHA-1 and Base64 (Python's hashlib).
+  EXPECT_EQ(CalcularHashCSRT("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO", "41180678393592000146558900000006041028190697"),
+            "aWv6LeEM4X6u4+qBI2OYZ8grigw=");
+  EXPECT_EQ(CalcularHashCSRT("çãoTOKEN", "123"), "6+6f3sQ9lNbaWomB7xnK9Enyys8=");  // ANSI bytes
+}
+
+TEST(DFeUtil, GrupoComNamespace) {
+  const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  EXPECT_EQ(ExtrairGrupoComNamespace(decl + "<retorno><NFe xmlns=\"http://original\"><a>1</a></NFe></retorno>", "NFe",
+                                     "http://www.portalfiscal.inf.br/nfe"),
+            decl + "<NFe xmlns=\"http://original\"><a>1</a></NFe>");
+  EXPECT_EQ(ExtrairGrupoComNamespace("<retorno><nfe><a>1</a></NFE></retorno>", "NFe", "http://ns"),
+            "<NFe xmlns=\"http://ns\"><a>1</a></NFe>");
+  EXPECT_EQ(ExtrairGrupoComNamespace(decl + "<retorno/>", "NFe", "http://ns"), "");
+}
+
+TEST(DFeUtil, MunicipioPeloIBGECompartilhado) {
+  json estados = json::array();
+  estados.push_back({{"id", 35}, {"sigla", "SP"}, {"nome", "São Paulo"}, {"regiao", {{"sigla", "SE"}, {"nome", "Sudeste"}}}});
+  auto mun = [](int id, const std::string& nome) {
+    json uf = {{"id", 35}, {"sigla", "SP"}};
+    json meso = {{"UF", uf}};
+    json micro = {{"mesorregiao", meso}};
+    return json{{"id", id}, {"nome", nome}, {"microrregiao", micro}};
+  };
+  json sp = json::array();
+  sp.push_back(mun(3550308, "São Paulo"));
+  sp.push_back(mun(3509502, "Campinas"));
+  const std::pair<std::string, std::string> ct = {"Content-Type", "application/json; charset=utf-8"};
+  json rotas = json::array();
+  rotas.push_back({{"method", "GET"}, {"path", "/api/v1/localidades/estados/"},
+                   {"responses", json::array({teste::Resposta(200, estados.dump(), {ct})})}});
+  rotas.push_back({{"method", "GET"}, {"path", "/api/v1/localidades/estados/35/municipios"},
+                   {"responses", json::array({teste::Resposta(200, sp.dump(), {ct})})}});
+  teste::Servidor srv(rotas);
+  TVURuIBGE& ibge = ObterIBGEGlobal(srv.Pasta());
+  EXPECT_EQ(ibge.CacheArquivo(), srv.Pasta() + "/VURuIBGE.txt");
+  ibge.URLBase = srv.Base();
+  EXPECT_EQ(NomeMunicipioPorCodigo("SP", 3509502, srv.Pasta()), "Campinas");
+  EXPECT_EQ(CodigoMunicipioPorNome("São", "SP", srv.Pasta()), 3550308);
+  EXPECT_EQ(CodigoMunicipioPorNome("Recife", "SP", srv.Pasta()), 0);
+  EXPECT_EQ(&ObterIBGEGlobal(srv.Pasta()), &ibge);
+  EXPECT_TRUE(std::filesystem::exists(srv.Pasta() + "/VURuIBGE.txt"));
+  EXPECT_THROW(NomeMunicipioPorCodigo("SP", 0, srv.Pasta()), EVURuIBGEException);
+}
