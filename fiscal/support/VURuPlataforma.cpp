@@ -43,7 +43,7 @@ const std::int64_t kDia0 = DiasDeCivil(1899, 12, 30);
 // Day number and milliseconds of the day; a time that rounds to midnight
 // belongs to the next day.
 void Partes(TDateTime v, std::int64_t& dia, std::int64_t& ms) {
-  if (!std::isfinite(v)) {
+  if (!std::isfinite(v) || std::fabs(v) > 1e8) {  // far beyond year 9999: no date
     dia = 0;
     ms = 0;
     return;

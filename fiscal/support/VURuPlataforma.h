@@ -53,7 +53,9 @@ TDateTime StrToTime(const std::string& S, const TFormatSettings& Settings = Form
 // Numbers. FormatFloat: "0" digit, "#" optional digit, "." decimal point, ","
 // anywhere in the integer part turns thousands grouping on, quoted text literal,
 // up to three sections "positive;negative;zero"; the value is rounded half away
-// from zero on its shortest decimal form (so 2.675 with "0.00" gives 2,68).
+// from zero on its shortest decimal form (so 2.675 with "0.00" gives 2,68); a
+// result that rounds to zero carries no minus sign. "%" is a literal (the value
+// is not scaled) and scientific "E+00" formats are not supported.
 std::string FormatFloat(const std::string& Format, double Value,
                         const TFormatSettings& Settings = FormatSettings);
 // The general form: up to 15 significant digits, scientific notation ("1E15",

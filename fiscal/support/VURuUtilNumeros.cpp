@@ -40,8 +40,21 @@ double Arredondado(double Valor, int Digitos, dec::Modo m) {
 
 // ---- Integers and zero padding ----
 
+// The most used routine of the library: one conversion into a local buffer and
+// one string built at its final size (the same result as ZerosEsquerda of the
+// decimal text, which has no blanks to trim).
 std::string InteiroComZeros(std::int64_t Valor, int Largura) {
-  return ZerosEsquerda(IntToStr(Valor), Largura);
+  if (Largura <= 0) return std::string();
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, Valor);
+  const std::size_t n = static_cast<std::size_t>(r.ptr - buf);
+  const std::size_t w = static_cast<std::size_t>(Largura);
+  if (n >= w) return std::string(buf, w);
+  std::string s;
+  s.reserve(w);
+  s.append(w - n, '0');
+  s.append(buf, n);
+  return s;
 }
 
 std::string PreencherNumeroZeros(std::int64_t Valor, int Largura) {

@@ -1,5 +1,6 @@
 // Component and list bases, the timer thread and the named typed values.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>

@@ -1,5 +1,6 @@
 // Our stand-ins for the runtime's date, number and string-list routines.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
