@@ -4,6 +4,8 @@
 #include <QSqlRecord>
 
 #include "Mensagens.h"
+#include "Transacao.h"
+#include "uMemDataSet.h"
 #include "uFormatoBR.h"
 
 namespace {
@@ -69,6 +71,7 @@ TQuery::TQuery(QSqlDatabase conexao) : db_(std::move(conexao)), q_(db_) {}
 
 void TQuery::SetSQL(const QString& sql) {
   Close();
+  preparada_ = false;
   QVector<TParam> antigos = std::move(params_);
   params_.clear();
   ocorrencias_.clear();
@@ -133,22 +136,31 @@ TParam& TQuery::ParamByName(const QString& nome) {
 
 void TQuery::Executa(bool abrir) {
   Close();
-  q_ = QSqlQuery(db_);
-  q_.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
   bool ok;
   if (params_.isEmpty()) {
     // No parameters: the text goes to the server as it stands.
+    q_ = QSqlQuery(db_);
+    q_.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    preparada_ = false;
     ok = q_.exec(sql_);
   } else {
-    ok = q_.prepare(sqlPosicional_);
+    // Prepared once per text: running it again (one insert per row) only sends the
+    // new values.
+    ok = preparada_;
+    if (!ok) {
+      q_ = QSqlQuery(db_);
+      q_.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+      ok = preparada_ = q_.prepare(sqlPosicional_);
+    }
     if (ok) {
-      for (int idx : ocorrencias_) q_.addBindValue(params_[idx].Value);
+      for (int i = 0; i < ocorrencias_.size(); ++i) q_.bindValue(i, params_[ocorrencias_[i]].Value);
       ok = q_.exec();
     }
   }
   if (!ok) {
     QString erro = q_.lastError().text();
     q_ = QSqlQuery(db_);
+    preparada_ = false;
     throw EDatabaseError(erro, sql_, ParametrosTexto(*this));
   }
   linhasAfetadas_ = q_.numRowsAffected();
@@ -353,6 +365,36 @@ QDateTime DataHoraServidor(QSqlDatabase conexao) {
   q.SetSQL(QStringLiteral(" SELECT NOW()::TIMESTAMP(0) AS DATA"));
   q.Open();
   return q.FieldByName(QStringLiteral("DATA")).AsDateTime();
+}
+
+bool InsereRegistrosDataSet(const TMemDataSet& dados, const QString& tabela) {
+  if (dados.RecordCount() == 0) return false;
+  const auto& campos = dados.Fields();
+  QStringList nomes, marcas;
+  nomes.reserve(campos.size());
+  marcas.reserve(campos.size());
+  for (int i = 0; i < campos.size(); ++i) {
+    nomes << campos[i].Nome;
+    marcas << QStringLiteral(":par%1").arg(i);
+  }
+  TQuery q;
+  q.SetSQL(QStringLiteral(" insert into ") + tabela + QStringLiteral(" ( ") + nomes.join(u',') +
+           QStringLiteral(") values (") + marcas.join(u',') + QStringLiteral(")"));
+  // The rows are one copy: a row that fails takes the ones before it back too.
+  TransacaoBanco transacao(q.Conexao());
+  int afetadas = 0;
+  for (int linha = 0; linha < dados.RecordCount(); ++linha) {
+    for (int i = 0; i < campos.size(); ++i) q.Params(i).Value = dados.Value(linha, i);
+    try {
+      afetadas = q.ExecSQL();
+    } catch (const EDatabaseError&) {
+      Mensagens().Mostra(QStringLiteral("Erro Executando SQL"), ParametrosTexto(q),
+                         IconeMensagem::Erro);
+      throw;
+    }
+  }
+  transacao.Commit();
+  return afetadas > 0;
 }
 
 QString FloatParaSQL(double valor) {

@@ -24,6 +24,8 @@
 
 #include "VURuTypes.h"
 
+class TMemDataSet;
+
 // A database failure: the driver's text, the statement and its parameter listing.
 class EDatabaseError : public Exception {
  public:
@@ -112,6 +114,7 @@ class TQuery {
   QString sqlPosicional_;      // the text with "?" for every parameter occurrence
   QVector<TParam> params_;
   QVector<int> ocorrencias_;   // for each "?" in order, its index in params_
+  bool preparada_ = false;     // q_ holds the prepared text
   bool ativo_ = false;
   bool eof_ = true;
   int registros_ = 0;
@@ -169,6 +172,12 @@ QString SQLExisteRegistro(const QString& tabela, const QStringList& colunas,
 
 // The server's current time, without fractions of a second.
 QDateTime DataHoraServidor(QSqlDatabase conexao = ConexaoPrincipal());
+
+// Copies every row of the data set into the table (columns named as the data
+// set's fields), in one transaction. True when the last insert affected a row;
+// false for an empty data set. A failing row shows "Erro Executando SQL" with its
+// values and stops the copy, taking back the rows before it.
+bool InsereRegistrosDataSet(const TMemDataSet& dados, const QString& tabela);
 
 // A number as an SQL literal: "." as decimal point, no thousands separator, the
 // same on every station whatever its regional settings.

@@ -15,6 +15,7 @@
 #include "uArquivoServidor.h"
 #include "uCaminhos.h"
 #include "uFormatoBR.h"
+#include "uLogin.h"
 #include "uServidor.h"
 
 TfrmMenu* frmMenu = nullptr;
@@ -176,7 +177,8 @@ bool TfrmMenu::ConectaBanco() {
     MostraAviso(TRegrasConexao::MensagemFalhaConexao(dados.Servidor), QStringLiteral("ATENÇÃO"));
     return false;
   }
-  conexaoAfterConnect();
+  // A failing check is shown; the connection stays good for the start.
+  ExecutaEvento([this] { conexaoAfterConnect(); });
   return true;
 }
 
@@ -222,7 +224,13 @@ void TfrmMenu::qrEmpresaBeforeOpen() { qrEmpresa->ParamByName(QStringLiteral("EM
 
 void TfrmMenu::ExecutaLogin() {
   const TJanelaLogin& janela = JanelaLogin();
-  const bool confirmado = janela ? janela() : true;
+  bool confirmado;
+  if (janela) {
+    confirmado = janela();
+  } else {
+    TfrmLogin login(this);
+    confirmado = ExecutaModal(login) == QDialog::Accepted;
+  }
   if (!confirmado) Termina();
 }
 

@@ -6,6 +6,7 @@
 #include "Funcao_DB.h"
 #include "GravadorMensagens.h"
 #include "TestDatabase.h"
+#include "uMemDataSet.h"
 
 namespace {
 
@@ -175,6 +176,39 @@ TEST_F(FuncaoDB, DataHoraServidorHasNoFractionAndIsTheServersTime) {
   QString texto;
   ASSERT_TRUE(BuscaString(texto, "select to_char(now(), 'YYYY-MM-DD HH24:MI')"));
   EXPECT_LE(std::abs(agora.secsTo(QDateTime::fromString(texto, "yyyy-MM-dd HH:mm"))), 60);
+}
+
+TEST_F(FuncaoDB, InsereRegistrosDataSetCopiesEveryRowOrNone) {
+  GravadorMensagens msgs;
+  TMemDataSet ds({CampoReal("cli_001"), CampoReal("emp_001"), CampoTexto("cli_002", 60)});
+  EXPECT_FALSE(InsereRegistrosDataSet(ds, "cliente"));
+
+  for (int i = 0; i < 3; ++i) {
+    int r = ds.Append();
+    ds.SetValue(r, "cli_001", 20 + i);
+    ds.SetValue(r, "emp_001", 5);
+    ds.SetValue(r, "cli_002", QString("Nome %1").arg(i));
+  }
+  EXPECT_TRUE(InsereRegistrosDataSet(ds, "cliente"));
+  int n = 0;
+  ASSERT_TRUE(BuscaInteiro(n, "select count(*) from cliente where emp_001 = 5"));
+  EXPECT_EQ(n, 3);
+  EXPECT_TRUE(msgs.mensagens.empty());
+
+  // The third row breaks a rule of the table: nothing of this copy stays.
+  tdb.Exec("alter table cliente add constraint unico unique (cli_001)");
+  TMemDataSet outro(ds.Fields());
+  for (int id : {30, 31, 20}) {
+    int r = outro.Append();
+    outro.SetValue(r, "cli_001", id);
+    outro.SetValue(r, "emp_001", 6);
+  }
+  EXPECT_THROW(InsereRegistrosDataSet(outro, "cliente"), EDatabaseError);
+  ASSERT_TRUE(BuscaInteiro(n, "select count(*) from cliente where emp_001 = 6"));
+  EXPECT_EQ(n, 0);
+  ASSERT_EQ(msgs.mensagens.size(), 1u);
+  EXPECT_EQ(msgs.mensagens[0].titulo, "Erro Executando SQL");
+  EXPECT_EQ(msgs.mensagens[0].texto, "par0 : 20\r\npar1 : 6\r\npar2 : \r\n");
 }
 
 TEST(FloatParaSQL, PointDecimalWithoutSeparatorsWhateverTheLocale) {
