@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
@@ -333,6 +334,23 @@ TEST_F(Menu, StatusBarDoubleClickListsThePanelsAndTheVersion) {
   EXPECT_EQ(msgs.mensagens[0].icone, IconeMensagem::Informacao);
   EXPECT_EQ(msgs.mensagens[0].texto,
             "Maria\r\nSERVIDOR: 127.0.0.1\r\n\r\n\r\n\r\nVERSÃO " + VersaoArquivo());
+}
+
+TEST(Servidor, EnterMovesToTheNextFieldUnlessTheFieldIsExempt) {
+  TfrmServidor dlg;
+  dlg.show();
+  QApplication::setActiveWindow(&dlg);
+  dlg.edServidor->setFocus();
+  auto enter = [&] {
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(dlg.focusWidget(), &e);
+  };
+  enter();
+  EXPECT_EQ(dlg.focusWidget(), dlg.edSenha);
+  dlg.IgnoraEnter2Tab << "edSenha";
+  enter();
+  EXPECT_EQ(dlg.focusWidget(), dlg.edSenha);
+  EXPECT_TRUE(dlg.isVisible());
 }
 
 TEST(EnderecoIPHost, ResolvesToTheFirstIPv4AddressOrNothing) {
