@@ -148,7 +148,7 @@ struct TBotaoModulo {
 std::span<const TBotaoModulo> BotoesModulo();
 
 // The login window: shows it modally and answers whether a user was confirmed.
-// Until the login screen exists the program accepts; tests replace it.
+// Without one set, the program runs TfrmLogin; tests of the main window replace it.
 using TJanelaLogin = std::function<bool()>;
 TJanelaLogin DefineJanelaLogin(TJanelaLogin janela);
 

@@ -1,0 +1,22 @@
+#pragma once
+// The first-password dialog: asks a user whose stored password is empty for a new
+// one. Confirming an empty value is refused and keeps the dialog open; the caller
+// stores the hash of edNovaSenha after an accepted run.
+
+#include "uPadrao.h"
+
+class QLabel;
+class QLineEdit;
+
+class TfrmNovaSenha : public TfrmPadrao {
+  Q_OBJECT
+
+ public:
+  explicit TfrmNovaSenha(QWidget* parent = nullptr);
+
+  QLabel* lbNovaSenha;
+  QLineEdit* edNovaSenha;
+
+  void act_ConfirmarExecute();
+  void act_CancelarExecute();
+};
