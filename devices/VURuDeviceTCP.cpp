@@ -1,0 +1,92 @@
+// The TCP back end: network printers and devices, usually on port 9100.
+
+#include <chrono>
+#include <thread>
+
+#include "VURuDevice.h"
+
+namespace {
+
+class TChaveErros {
+ public:
+  TChaveErros(TVURuSocketTCP& S, bool Valor) : fS(S) { fS.RaiseExcept = Valor; }
+  ~TChaveErros() { fS.RaiseExcept = true; }
+
+ private:
+  TVURuSocketTCP& fS;
+};
+
+}  // namespace
+
+TVURuDeviceTCP::TVURuDeviceTCP(TObject* AOwner)
+    : TVURuDeviceClass(AOwner), fsSocket(std::make_unique<TVURuSocketTCP>()) {
+  fsSocket->RaiseExcept = true;
+}
+
+void TVURuDeviceTCP::SepararEndereco(const std::string& APorta, std::string& Host, std::string& PortaTCP) {
+  const std::string resto = APorta.size() > 4 ? APorta.substr(4, 255) : std::string();
+  const std::size_t k = resto.find(':');
+  Host = resto.substr(0, k);
+  PortaTCP = k == std::string::npos ? std::string() : resto.substr(k + 1, 5);
+  if (PortaTCP.empty()) PortaTCP = "9100";
+}
+
+void TVURuDeviceTCP::Conectar(const std::string& APorta, int ATimeOutMilissegundos) {
+  TVURuDeviceClass::Conectar(APorta, ATimeOutMilissegundos);
+  SepararEndereco(APorta, fsIP, fsPorta);
+  {
+    TChaveErros chave(*fsSocket, false);
+    fsSocket->CloseSocket();
+  }
+  GravaLog("  IP:" + fsIP + ", Porta:" + fsPorta);
+  fsSocket->ConnectionTimeout = ATimeOutMilissegundos;
+  // A printer that stops taking bytes (out of paper, jammed) must not hold the
+  // station forever: a send waits as long as a connect may.
+  fsSocket->SendTimeout = ATimeOutMilissegundos;
+  try {
+    fsSocket->Connect(fsIP, fsPorta);
+    fsSocket->Purge();
+  } catch (const EVURuPortaErro& e) {
+    DoException(e);
+  }
+}
+
+void TVURuDeviceTCP::Desconectar(bool IgnorarErros) {
+  TVURuDeviceClass::Desconectar(IgnorarErros);
+  TChaveErros chave(*fsSocket, !IgnorarErros);
+  try {
+    fsSocket->CloseSocket();
+  } catch (const EVURuPortaErro& e) {
+    DoException(e);
+  }
+}
+
+void TVURuDeviceTCP::EnviaString(const AnsiString& AString) {
+  GravaLog("  TVURuDeviceTCP.EnviaString");
+  const std::size_t total = AString.size();
+  const std::size_t rajada =
+      Owner()->GetSendBytesCount() > 0 ? static_cast<std::size_t>(Owner()->GetSendBytesCount()) : total;
+  const int pausa = Owner()->GetSendBytesInterval();
+  for (std::size_t pos = 0; pos < total; pos += rajada) {
+    GravaLog("  BytesToSend:" + std::to_string(rajada));
+    try {
+      fsSocket->SendString(AString.substr(pos, rajada));
+    } catch (const EVURuPortaErro& e) {
+      DoException(e);
+    }
+    if (pausa > 0) {
+      GravaLog("  Sleep(" + std::to_string(pausa) + ")");
+      std::this_thread::sleep_for(std::chrono::milliseconds(pausa));
+    }
+  }
+}
+
+AnsiString TVURuDeviceTCP::LeString(int ATimeOutMilissegundos, int NumBytes, const AnsiString& Terminador) {
+  try {
+    if (NumBytes >= 1) return fsSocket->RecvBufferStr(NumBytes, ATimeOutMilissegundos);
+    if (!Terminador.empty()) return fsSocket->RecvTerminated(ATimeOutMilissegundos, Terminador);
+    return fsSocket->RecvPacket(ATimeOutMilissegundos);
+  } catch (const EVURuPortaErro& e) {
+    DoException(e);
+  }
+}
