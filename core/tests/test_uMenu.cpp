@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QHostInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -357,8 +358,15 @@ TEST(EnderecoIPHost, ResolvesToTheFirstIPv4AddressOrNothing) {
   EXPECT_EQ(EnderecoIPHost("127.0.0.1"), "127.0.0.1");
   EXPECT_EQ(EnderecoIPHost("nao-existe.invalid"), "");
   EXPECT_EQ(EnderecoIPHost(""), "");
-  // "localhost" stands for the station's own name, which has an IPv4 address.
-  EXPECT_FALSE(EnderecoIPHost("localhost").isEmpty());
+  // "localhost" stands for the station's own network name.
+  std::vector<QString> pedidos;
+  DefineResolvedorIPv4([&](const QString& h) {
+    pedidos.push_back(h);
+    return QString("10.0.0.7");
+  });
+  EXPECT_EQ(EnderecoIPHost("LocalHost"), "10.0.0.7");
+  EXPECT_EQ(pedidos, std::vector<QString>{QHostInfo::localHostName()});
+  DefineResolvedorIPv4({});
 }
 
 TEST(Itens, StartsHiddenAndItsButtonAndEscClose) {
