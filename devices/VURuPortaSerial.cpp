@@ -97,7 +97,9 @@ void TBlockSerial::Connect(const std::string& Porta) {
 
 void TBlockSerial::AoFechar() {
   // What is still queued for the device is not dropped: the driver's close
-  // lets it drain, so a receipt sent just before closing still prints.
+  // lets it drain, so a receipt sent just before closing still prints. The
+  // exclusive mark goes, or it would outlive us while anyone else holds the port.
+  ::ioctl(Handle(), TIOCNXCL);
   Status(HR_SerialClose, fDevice);
 }
 
