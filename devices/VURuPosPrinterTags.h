@@ -1,0 +1,78 @@
+#pragma once
+// The tag language engine: finds tags such as <n>, </ce> or <qrcode>...</qrcode>
+// in a printer byte string, hands each registered tag (or block with its
+// content) to its owner's translation events and lists the tags with their help
+// texts. It knows no printer command: the POS printer and the fiscal printer
+// each own a processor and translate the tags themselves.
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "VURuBase.h"
+#include "VURuTypes.h"
+
+class TVURuTag : public TObject {
+ public:
+  TVURuTag() = default;
+  const std::string& Nome() const { return fNome; }
+  // Trimmed, lower case, with "<" and ">" around it: "n", "<n" and " <N> " are "<n>".
+  void SetNome(const std::string& Valor);
+  int Tamanho() const { return static_cast<int>(fNome.size()); }
+
+  std::string Ajuda;
+  bool EhBloco = false;
+  int Sequencia = 0;  // 1-based place in the owning list, 0 before it is added
+
+ private:
+  std::string fNome;
+};
+
+class TVURuTags : public TObject {
+ public:
+  TVURuTag* New();
+  int Add(TVURuTag* Obj);  // takes ownership; Sequencia = the new count
+  // The first tag with that name (lower-cased first), or nullptr.
+  TVURuTag* AcharTag(const std::string& NomeTag) const;
+  int Count() const { return fLista.Count(); }
+  TVURuTag* Objects(int Index) const { return fLista[Index]; }
+
+ private:
+  TVURuObjectList<TVURuTag> fLista{true};
+  // First tag of each name found so far.
+  mutable std::unordered_map<std::string, TVURuTag*> fIndice;
+};
+
+using TVURuTagOnTraduzirTag = std::function<void(const AnsiString& ATag, AnsiString& TagTraduzida)>;
+using TVURuTagOnTraduzirTagBloco =
+    std::function<void(const AnsiString& ATag, const AnsiString& ConteudoBloco, AnsiString& BlocoTraduzido)>;
+using TVURuTagOnAdicionarBlocoResposta = std::function<void(const AnsiString& ConteudoBloco)>;
+
+class TVURuTagProcessor : public TObject {
+ public:
+  TVURuTagProcessor() = default;
+
+  TVURuTags& Tags() { return fTags; }
+  const TVURuTags& Tags() const { return fTags; }
+  bool IgnorarTags = false;   // known tags vanish (blocks give their raw content)
+  bool TraduzirTags = true;   // off: texts come back unchanged
+  TVURuTagOnTraduzirTag OnTraduzirTag;
+  TVURuTagOnTraduzirTagBloco OnTraduzirTagBloco;
+  TVURuTagOnAdicionarBlocoResposta OnAdicionarBlocoResposta;
+
+  void AddTags(const std::vector<std::string>& ArrayTags, const std::vector<std::string>& ArrayHelpTags,
+               bool TagEhBloco);
+  AnsiString DecodificarTagsFormatacao(const AnsiString& ABinaryString);
+  AnsiString TraduzirTag(const AnsiString& ATag);
+  AnsiString TraduzirTagBloco(const AnsiString& ATag, const AnsiString& ConteudoBloco);
+  void RetornarTags(TStringList& AStringList, bool IncluiAjuda = true) const;
+
+ private:
+  void Emitir(AnsiString& Resultado, const AnsiString& Pedaco);
+  TVURuTags fTags;
+  int FChamada = 0;  // nesting of the decoder: 1 for the outermost text
+};
+
+// Registers the 78 tags of the POS printer's tag language, in their list order.
+void AdicionarTagsPosPrinter(TVURuTagProcessor& AProcessor);
