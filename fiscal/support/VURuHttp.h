@@ -107,6 +107,9 @@ class TVURuHTTP : public TVURuComponent {
   void SetProxyUser(const std::string& v) { fHTTPSend->ProxyUser = v; }
   std::string ProxyPass() const { return fHTTPSend->ProxyPass; }
   void SetProxyPass(const std::string& v) { fHTTPSend->ProxyPass = v; }
+  // A PEM file of CA certificates trusted besides the system's bundle.
+  std::string CAFile() const { return fHTTPSend->CAFile; }
+  void SetCAFile(const std::string& v) { fHTTPSend->CAFile = v; }
 
  protected:
   // The decoded answer of the last request (after the request; also after a failure).

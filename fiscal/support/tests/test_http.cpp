@@ -195,7 +195,7 @@ TEST(HTTP, HttpsVerificaOServidorEAceitaCAAdicional) {
     EXPECT_NE(std::string(e.what()).find("Socket Error: 60 "), std::string::npos) << e.what();
   }
   // ...and accepted once its CA is added to the system's bundle.
-  http.HTTPSend().CAFile = srv.Certificado();
+  http.SetCAFile(srv.Certificado());
   http.HTTPGet(srv.Base() + "/seguro");
   EXPECT_EQ(http.RespHTTP.Text(), "dentro\r\n");
   // A CA file that cannot be read fails the request instead of being ignored.
