@@ -1,0 +1,32 @@
+#include "uFrmModelo.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmModelo::TfrmModelo(QWidget* parent) : QDialog(parent) {
+  setSizeGripEnabled(false);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  pnPrincipal = new QWidget(this);
+  pnPrincipal->setObjectName(QStringLiteral("pnPrincipal"));
+  pnBotoes = new QWidget(this);
+  pnBotoes->setObjectName(QStringLiteral("pnBotoes"));
+  pnBotoes->setFixedHeight(49);
+  layoutBotoes = new QHBoxLayout(pnBotoes);
+  layoutBotoes->setDirection(QBoxLayout::RightToLeft);
+  layout->addWidget(pnPrincipal, 1);
+  layout->addWidget(pnBotoes);
+}
+
+QPushButton* TfrmModelo::AdicionaBotao(const QString& nome, const QString& caption) {
+  auto* b = new QPushButton(caption, pnBotoes);
+  b->setObjectName(nome);
+  // Enter belongs to the forms' own key handling, not to a default button.
+  b->setAutoDefault(false);
+  // Keep the free room at the left end: buttons are inserted before the stretch.
+  if (layoutBotoes->count() == 0) layoutBotoes->addStretch(1);
+  layoutBotoes->insertWidget(layoutBotoes->count() - 1, b);
+  return b;
+}
