@@ -438,28 +438,29 @@ void TVURuDevice::SetOnStatus(TVURuSerialStatus Value) { fsDeviceSerial->Serial(
 // ---- Traffic ----
 
 void TVURuDevice::EnviaString(const AnsiString& AString) {
-  GravaLog("EnviaString(" + AString + ")", true);
+  if (TemArqLog()) GravaLog("EnviaString(" + AString + ")", true);
   fsDeviceAtivo->EnviaString(AString);
 }
 
 void TVURuDevice::EnviaByte(std::uint8_t AByte) {
-  GravaLog("EnviaByte(" + std::to_string(AByte) + ")");
+  if (TemArqLog()) GravaLog("EnviaByte(" + std::to_string(AByte) + ")");
   fsDeviceAtivo->EnviaByte(AByte);
 }
 
 AnsiString TVURuDevice::LeString(int ATimeOutMilissegundos, int NumBytes, const AnsiString& Terminador) {
   const int tempo = ATimeOutMilissegundos <= 0 ? fsTimeOutMilissegundos : ATimeOutMilissegundos;
-  GravaLog("LeString(" + std::to_string(tempo) + ", " + std::to_string(NumBytes) + ", " + Terminador + ")", true);
+  if (TemArqLog())
+    GravaLog("LeString(" + std::to_string(tempo) + ", " + std::to_string(NumBytes) + ", " + Terminador + ")", true);
   AnsiString r = fsDeviceAtivo->LeString(tempo, NumBytes, Terminador);
-  GravaLog("  " + r, true);
+  if (TemArqLog()) GravaLog("  " + r, true);
   return r;
 }
 
 std::uint8_t TVURuDevice::LeByte(int ATimeOutMilissegundos) {
   const int tempo = ATimeOutMilissegundos < 1 ? fsTimeOutMilissegundos : ATimeOutMilissegundos;
-  GravaLog("LeByte(" + std::to_string(tempo) + ")");
+  if (TemArqLog()) GravaLog("LeByte(" + std::to_string(tempo) + ")");
   std::uint8_t b = fsDeviceAtivo->LeByte(tempo);
-  GravaLog("  " + std::to_string(b));
+  if (TemArqLog()) GravaLog("  " + std::to_string(b));
   return b;
 }
 

@@ -127,7 +127,7 @@ void TVURuDeviceLPT::EnviarStringNormal(const AnsiString& AString) {
   fsArquivo = h;
   try {
     for (std::size_t pos = 0; pos < total; pos += rajada) {
-      GravaLog("  BytesToSend:" + std::to_string(rajada));
+      if (Owner()->TemArqLog()) GravaLog("  BytesToSend:" + std::to_string(rajada));
       const std::size_t fim = std::min(total, pos + rajada);
       for (std::size_t i = pos; i < fim;) {
         long n = ::write(h, AString.data() + i, fim - i);
@@ -140,7 +140,7 @@ void TVURuDeviceLPT::EnviarStringNormal(const AnsiString& AString) {
         i += static_cast<std::size_t>(n);
       }
       if (pausa > 0) {
-        GravaLog("  Sleep(" + std::to_string(pausa) + ")");
+        if (Owner()->TemArqLog()) GravaLog("  Sleep(" + std::to_string(pausa) + ")");
         std::this_thread::sleep_for(std::chrono::milliseconds(pausa));
       }
     }

@@ -104,7 +104,11 @@ class TVURuDeviceTCP : public TVURuDeviceClass {
   int GetMaxSendBandwidth() override { return fsSocket->MaxSendBandwidth; }
   int GetTimeOutMilissegundos() override { return fsSocket->ConnectionTimeout; }
   void SetMaxSendBandwidth(int Value) override { fsSocket->MaxSendBandwidth = Value; }
-  void SetTimeOutMilissegundos(int Value) override { fsSocket->ConnectionTimeout = Value; }
+  // The connect time-out also bounds how long a send waits for the peer.
+  void SetTimeOutMilissegundos(int Value) override {
+    fsSocket->ConnectionTimeout = Value;
+    fsSocket->SendTimeout = Value;
+  }
   void Conectar(const std::string& APorta, int ATimeOutMilissegundos) override;
   void Desconectar(bool IgnorarErros = false) override;
   int BytesParaLer() override { return fsSocket->WaitingData(); }

@@ -115,7 +115,7 @@ void TVURuDeviceSerial::EnviaString(const AnsiString& AString) {
   // A device that takes nothing ten times in a row (flow control held off, or
   // gone) fails the send; one that takes some bytes is given more time.
   while (pos < total && falhas < 10) {
-    GravaLog("  BytesToSend:" + std::to_string(rajada));
+    if (Owner()->TemArqLog()) GravaLog("  BytesToSend:" + std::to_string(rajada));
     int enviados;
     try {
       enviados = fsSerial->SendBuffer(AString.data() + pos, std::min(rajada, total - pos));
@@ -130,7 +130,7 @@ void TVURuDeviceSerial::EnviaString(const AnsiString& AString) {
       GravaLog("  FailCount:" + std::to_string(falhas));
     }
     if (pausa > 0) {
-      GravaLog("  Sleep(" + std::to_string(pausa) + ")");
+      if (Owner()->TemArqLog()) GravaLog("  Sleep(" + std::to_string(pausa) + ")");
       std::this_thread::sleep_for(std::chrono::milliseconds(pausa));
     }
   }

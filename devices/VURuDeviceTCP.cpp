@@ -68,14 +68,14 @@ void TVURuDeviceTCP::EnviaString(const AnsiString& AString) {
       Owner()->GetSendBytesCount() > 0 ? static_cast<std::size_t>(Owner()->GetSendBytesCount()) : total;
   const int pausa = Owner()->GetSendBytesInterval();
   for (std::size_t pos = 0; pos < total; pos += rajada) {
-    GravaLog("  BytesToSend:" + std::to_string(rajada));
+    if (Owner()->TemArqLog()) GravaLog("  BytesToSend:" + std::to_string(rajada));
     try {
       fsSocket->SendString(AString.substr(pos, rajada));
     } catch (const EVURuPortaErro& e) {
       DoException(e);
     }
     if (pausa > 0) {
-      GravaLog("  Sleep(" + std::to_string(pausa) + ")");
+      if (Owner()->TemArqLog()) GravaLog("  Sleep(" + std::to_string(pausa) + ")");
       std::this_thread::sleep_for(std::chrono::milliseconds(pausa));
     }
   }

@@ -65,6 +65,12 @@ bool MontarTermios(termios& T, int Baud, int Bits, char Paridade, int Stop, bool
   return true;
 }
 
+TBlockSerial::~TBlockSerial() {
+  // Closed here, where the port's own closing steps still run.
+  RaiseExcept = false;
+  CloseSocket();
+}
+
 void TBlockSerial::Connect(const std::string& Porta) {
   CloseSocket();
   fDevice = CaminhoDispositivoPorta(Porta);

@@ -27,6 +27,7 @@ bool MontarTermios(termios& T, int Baud, int Bits, char Paridade, int Stop, bool
 class TBlockSerial : public TVURuPortaBloco {
  public:
   TBlockSerial() = default;
+  ~TBlockSerial() override;
 
   // Milliseconds a write may wait for the device to take bytes.
   int DeadlockTimeout = 30000;

@@ -200,22 +200,17 @@ TEST_F(SerialPty, RajadasEPausas) {
   d.SetSendBytesCount(10);
   d.SetSendBytesInterval(50);
   d.Ativar();
-  struct Pedaco {
-    std::size_t tamanho;
-    Relogio::time_point quando;
-  };
-  std::vector<Pedaco> pedacos;
+  // When each byte arrived. A late read only makes times later, so lower
+  // bounds hold however loaded the machine is.
+  std::vector<Relogio::time_point> chegada;
   std::thread par([&] {
-    std::size_t total = 0;
     auto limite = Relogio::now() + std::chrono::seconds(3);
-    while (total < 25 && Relogio::now() < limite) {
+    while (chegada.size() < 25 && Relogio::now() < limite) {
       pollfd p{master, POLLIN, 0};
       if (::poll(&p, 1, 20) <= 0) continue;
       char b[64];
       long k = ::read(master, b, sizeof b);
-      if (k <= 0) continue;
-      pedacos.push_back({static_cast<std::size_t>(k), Relogio::now()});
-      total += static_cast<std::size_t>(k);
+      for (long i = 0; i < k; ++i) chegada.push_back(Relogio::now());
     }
   });
   const AnsiString texto = "0123456789abcdefghijKLMNO";
@@ -223,12 +218,10 @@ TEST_F(SerialPty, RajadasEPausas) {
   d.EnviaString(texto);
   auto duracao = Relogio::now() - inicio;
   par.join();
-  ASSERT_EQ(pedacos.size(), 3u);
-  EXPECT_EQ(pedacos[0].tamanho, 10u);
-  EXPECT_EQ(pedacos[1].tamanho, 10u);
-  EXPECT_EQ(pedacos[2].tamanho, 5u);
-  EXPECT_GE(pedacos[1].quando - pedacos[0].quando, std::chrono::milliseconds(40));
-  EXPECT_GE(pedacos[2].quando - pedacos[1].quando, std::chrono::milliseconds(40));
+  ASSERT_EQ(chegada.size(), 25u);
+  // Bytes 10 and 20 open the second and third bursts, each after a 50 ms pause.
+  EXPECT_GE(chegada[10] - inicio, std::chrono::milliseconds(49));
+  EXPECT_GE(chegada[20] - inicio, std::chrono::milliseconds(99));
   EXPECT_GE(duracao, std::chrono::milliseconds(150));  // the pause after the last burst too
   const std::string log = Log();
   EXPECT_EQ(Contar(log, "  BytesToSend:10\r\n"), 3);

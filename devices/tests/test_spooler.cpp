@@ -200,8 +200,18 @@ class CupsPrivado : public ::testing::Test {
     if (!raiz.empty()) fs::remove_all(raiz);
   }
 
+  // A scheduler that has just started may still turn an administrator away
+  // for a moment: the command is repeated for a bounded time.
+  static int Repetir(const std::vector<std::string>& args) {
+    auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int r;
+    while ((r = Executar(args)) != 0 && std::chrono::steady_clock::now() < limite)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return r;
+  }
+
   void NovaFila(const std::string& nome) {
-    ASSERT_EQ(Executar({"lpadmin", "-p", nome, "-v", "arquivo:" + (raiz / "saida" / nome).string(), "-E"}), 0);
+    ASSERT_EQ(Repetir({"lpadmin", "-p", nome, "-v", "arquivo:" + (raiz / "saida" / nome).string(), "-E"}), 0);
   }
 
   // The printer's output once it holds n bytes (bounded wait).
@@ -226,7 +236,7 @@ class CupsPrivado : public ::testing::Test {
 TEST_F(CupsPrivado, JobRawChegaByteABytes) {
   NovaFila("Cozinha");
   NovaFila("Bar");
-  ASSERT_EQ(Executar({"lpadmin", "-d", "Bar"}), 0);
+  ASSERT_EQ(Repetir({"lpadmin", "-d", "Bar"}), 0);
 
   TVURuDevice lista;
   TStringList portas;
@@ -252,10 +262,10 @@ TEST_F(CupsPrivado, JobRawChegaByteABytes) {
   EXPECT_EQ(Saida("Bar", 7), "padrao\n");
 
   // A queue that refuses jobs makes the send fail.
-  ASSERT_EQ(Executar({"cupsreject", "Cozinha"}), 0);
+  ASSERT_EQ(Repetir({"cupsreject", "Cozinha"}), 0);
   EXPECT_EQ(Mensagem([&] { d.EnviaString("perdido"); }), "Erro ao enviar dados para a porta: RAW:Cozinha");
   // A queue removed after the port was opened is no longer found.
-  ASSERT_EQ(Executar({"lpadmin", "-x", "Cozinha"}), 0);
+  ASSERT_EQ(Repetir({"lpadmin", "-x", "Cozinha"}), 0);
   EXPECT_EQ(Mensagem([&] { d.EnviaString("perdido"); }), "Impressora não encontrada [Cozinha]");
   EXPECT_EQ(Saida("Cozinha", recibo.size()), recibo);
 }
