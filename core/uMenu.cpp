@@ -84,12 +84,19 @@ TfrmMenu::TfrmMenu(QWidget* parent) : QMainWindow(parent) {
   connect(tmStatus, &QTimer::timeout, this, Evento([this] { tmStatusTimer(); }));
   tmStatus->start();
 
+  Servicos = std::make_unique<TServicosMenu>(conexao);
+  Servicos->Ribbon = dxRibbon1;
+  Servicos->Janela = this;
+  Servicos->PaineisStatus = StatusBar1Panels;
+  VURuPosPrinter1 = Servicos->VURuPosPrinter1.get();
+
   ExecutaEvento([this] { FormCreate(); });
 }
 
 TfrmMenu::~TfrmMenu() {
   DefineConfiguracaoAtual(nullptr);
   qrEmpresa.reset();
+  Servicos.reset();  // holds the connection too
   DefineConexaoPrincipal(QSqlDatabase());
   conexao.close();
   conexao = QSqlDatabase();
@@ -116,6 +123,7 @@ void TfrmMenu::CriaRibbon() {
   for (const TBotaoModulo& b : BotoesModulo()) {
     auto* acao = new QAction(QString::fromUtf8(b.Caption), this);
     acao->setObjectName(QString::fromLatin1(b.Nome));
+    acao->setVisible(false);  // until the settings say otherwise
     aba(QString::fromLatin1(b.Aba))->addAction(acao);
     botoes_.push_back(acao);
   }
@@ -196,7 +204,9 @@ void TfrmMenu::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
   if (mostrado_) return;
   mostrado_ = true;
-  ExecutaEvento([this] { FormShow(); });
+  // Once the window is on the screen: the login it shows would otherwise stand
+  // over a window not yet drawn.
+  QTimer::singleShot(0, this, [this] { ExecutaEvento([this] { FormShow(); }); });
 }
 
 void TfrmMenu::FormShow() {
@@ -293,6 +303,6 @@ void TfrmMenu::StatusBar1DblClick() {
 }
 
 void TfrmMenu::TmImpMobileTimer() {}
-void TfrmMenu::tmStatusTimer() {}
+void TfrmMenu::tmStatusTimer() { Servicos->tmStatusTimer(); }
 void TfrmMenu::BackupAutomatico() {}
-void TfrmMenu::carregaCaixaUsuario() {}
+void TfrmMenu::carregaCaixaUsuario() { Servicos->carregaCaixaUsuario(); }

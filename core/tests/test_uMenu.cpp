@@ -75,6 +75,11 @@ class Menu : public ::testing::Test {
   }
 
   void Cria() { frm = std::make_unique<TfrmMenu>(); }
+  // Shows the window; its first showing runs from the event loop.
+  void Mostra() {
+    frm->show();
+    QCoreApplication::processEvents();
+  }
 
   std::vector<QString> MensagensCom(IconeMensagem icone) const {
     std::vector<QString> r;
@@ -135,7 +140,7 @@ TEST_F(Menu, FirstStartInAnEmptyFolderAsksForTheServerAndWritesBothFiles) {
   EXPECT_EQ(frm->tmStatus->interval(), 30000);
   EXPECT_TRUE(frm->tmStatus->isActive());
 
-  frm->show();
+  Mostra();
   EXPECT_EQ(logins, 1);
   EXPECT_FALSE(frm->Terminado());
   EXPECT_TRUE(frm->TmImpMobile->isActive());
@@ -179,7 +184,7 @@ TEST_F(Menu, TheServerDialogRefusesABlankServerOrPasswordAndCancelEndsTheStart) 
   EXPECT_FALSE(QFile::exists(Conf("SERVER.XML")));
 
   // The first showing ends the program without a login.
-  frm->show();
+  Mostra();
   EXPECT_TRUE(frm->Terminado());
   EXPECT_EQ(logins, 0);
   EXPECT_FALSE(frm->TmImpMobile->isActive());
@@ -278,7 +283,7 @@ TEST_F(Menu, ModuleButtonsFollowTheSettings) {
   GravaConfigLogico("ckPermiteacessopdv", true, cfg);
   GravaConfigLogico("CheckBox2", true, cfg);
   GravaConfigLogico("ckPermiteacessodelivery", false, cfg);
-  frm->show();
+  Mostra();
 
   auto visiveis = [&] {
     std::vector<QString> v;
@@ -306,7 +311,7 @@ TEST_F(Menu, LoginRefusedEndsTheProgramAndLogoffLogsInAgain) {
   tdb.Exec("insert into empresas (emp_001, emp_002, emp_003) values (1, 'Razão', 'Fantasia')");
   SessaoAtual.iEmp = 1;
   Cria();
-  frm->show();
+  Mostra();
   EXPECT_EQ(logins, 1);
   EXPECT_EQ(SessaoAtual.sEmpFantasia, "Fantasia");
 
