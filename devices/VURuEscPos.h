@@ -16,6 +16,7 @@
 #include <string>
 
 #include "VURuBase.h"
+#include "VURuDevice.h"
 #include "VURuTypes.h"
 
 // ---- Enumerations (ordinals stored by the program: keep the order) ----
@@ -71,13 +72,8 @@ class EPosPrinterException : public Exception {
 
 // ---- Settings objects of the printer ----
 
-// Barcode options; 0 means the dialect's default.
-struct TVURuECFConfigBarras {
-  bool MostrarCodigo = false;
-  int LarguraLinha = 0;
-  int Altura = 0;
-  int Margem = 0;
-};
+// Barcode options (TVURuECFConfigBarras, shared with the fiscal printers) live
+// with the device port: 0 in any of them means the dialect's default.
 
 // QR options; the setters keep each value inside what the printers accept.
 class TVURuConfigQRCode {

@@ -50,12 +50,12 @@ void TVURuTagProcessor::AddTags(const std::vector<std::string>& ArrayTags,
   }
 }
 
-void TVURuTagProcessor::Emitir(AnsiString& Resultado, const AnsiString& Pedaco) {
+void TVURuTagProcessor::Emitir(AnsiString& Resultado, std::string_view Pedaco) {
   if (Pedaco.empty()) return;
   Resultado += Pedaco;
   // Only pieces of the outermost text are reported: a block is reported once,
   // translated, not piece by piece.
-  if (FChamada <= 1 && OnAdicionarBlocoResposta) OnAdicionarBlocoResposta(Pedaco);
+  if (FChamada <= 1 && OnAdicionarBlocoResposta) OnAdicionarBlocoResposta(AnsiString(Pedaco));
 }
 
 AnsiString TVURuTagProcessor::DecodificarTagsFormatacao(const AnsiString& ABinaryString) {
@@ -76,7 +76,8 @@ AnsiString TVURuTagProcessor::DecodificarTagsFormatacao(const AnsiString& ABinar
   AnsiString tag = LocalizarProximaTag(ABinaryString, ultimo + 1, P);
   while (P > 0) {
     int L = static_cast<int>(tag.size());
-    Emitir(resultado, ABinaryString.substr(static_cast<std::size_t>(ultimo), static_cast<std::size_t>(P - 1 - ultimo)));
+    Emitir(resultado, std::string_view(ABinaryString).substr(static_cast<std::size_t>(ultimo),
+                                                             static_cast<std::size_t>(P - 1 - ultimo)));
     const TVURuTag* t = fTags.AcharTag(tag);
     AnsiString traduzida;
     if (!t) {
@@ -113,7 +114,7 @@ AnsiString TVURuTagProcessor::DecodificarTagsFormatacao(const AnsiString& ABinar
     tag = LocalizarProximaTag(ABinaryString, ultimo + 1, P);
   }
   if (static_cast<std::size_t>(ultimo) < ABinaryString.size()) {
-    Emitir(resultado, ABinaryString.substr(static_cast<std::size_t>(ultimo)));
+    Emitir(resultado, std::string_view(ABinaryString).substr(static_cast<std::size_t>(ultimo)));
   }
   return resultado;
 }

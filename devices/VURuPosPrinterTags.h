@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -69,7 +70,7 @@ class TVURuTagProcessor : public TObject {
   void RetornarTags(TStringList& AStringList, bool IncluiAjuda = true) const;
 
  private:
-  void Emitir(AnsiString& Resultado, const AnsiString& Pedaco);
+  void Emitir(AnsiString& Resultado, std::string_view Pedaco);
   TVURuTags fTags;
   int FChamada = 0;  // nesting of the decoder: 1 for the outermost text
 };
