@@ -11,6 +11,7 @@
 
 #include "FakeSpooler.h"
 #include "VURuDevice.h"
+#include "VURuMapaPortas.h"
 
 namespace fs = std::filesystem;
 
@@ -381,4 +382,39 @@ TEST(Log, LinhasComHoraEBytesLegiveis) {
             std::string::npos);  // messages in the ANSI code page
   EXPECT_NE(texto.find(" Destroy\r\n"), std::string::npos);
   fs::remove_all(pasta);
+}
+
+TEST(MapaPortas, PadroesESubstituicoes) {
+  LimparMapaPortas();
+  struct Caso {
+    const char *porta, *caminho;
+  };
+  const Caso padroes[] = {
+      {"COM1", "/dev/ttyS0"},   {"com12", "/dev/ttyS11"}, {"\\\\.\\COM10", "/dev/ttyS9"},
+      {"LPT1", "/dev/lp0"},     {"lpt3", "/dev/lp2"},     {"COM0", "COM0"},
+      {"COMX", "COMX"},         {"/dev/ttyUSB0", "/dev/ttyUSB0"}, {"saida.prn", "saida.prn"},
+  };
+  for (const auto& c : padroes) EXPECT_EQ(CaminhoDispositivoPorta(c.porta), c.caminho) << c.porta;
+
+  TStringList linhas;
+  linhas.Add("COM3=/dev/ttyUSB0");
+  linhas.Add("lpt1 = /dev/usb/lp0");
+  CarregarMapaPortas(linhas);
+  EXPECT_EQ(CaminhoDispositivoPorta("COM3"), "/dev/ttyUSB0");
+  EXPECT_EQ(CaminhoDispositivoPorta("\\\\.\\com3"), "/dev/ttyUSB0");
+  EXPECT_EQ(CaminhoDispositivoPorta("LPT1"), "/dev/usb/lp0");
+  EXPECT_EQ(CaminhoDispositivoPorta("COM4"), "/dev/ttyS3");
+  DefinirCaminhoPorta("COM3", "");  // back to the default
+  EXPECT_EQ(CaminhoDispositivoPorta("COM3"), "/dev/ttyS2");
+  LimparMapaPortas();
+  EXPECT_EQ(CaminhoDispositivoPorta("LPT1"), "/dev/lp0");
+}
+
+TEST(Porta, UsbEBluetoothAindaNaoAbrem) {
+  for (const char* porta : {"USB", "BTH:Impressora"}) {
+    TVURuDevice d;
+    d.SetPorta(porta);
+    EXPECT_THROW(d.Ativar(), Exception) << porta;
+    EXPECT_FALSE(d.GetAtivo());
+  }
 }
