@@ -1,7 +1,8 @@
 #pragma once
-// Small conversions shared by the XML writer and reader: trimming, plain-ASCII
-// upper case, number and date texts of the layouts, and the cleaning and
-// restoring of field text. Internal to the support library.
+// Small conversions shared by the XML writer and reader: number and date texts
+// of the layouts, and the cleaning and restoring of field text (trimming and
+// ASCII upper case are the library's TrimView, UpCase and UpperCaseInto).
+// Internal to the support library.
 
 #include <cstdint>
 #include <string>
@@ -10,14 +11,6 @@
 #include "VURuTypes.h"
 
 namespace campoxml {
-
-// Trim as the platform does: every character up to and including the blank.
-std::string_view Aparar(std::string_view s);
-std::string_view ApararDireita(std::string_view s);
-
-inline char MaiusculaAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
-// Only ASCII letters change, so positions in the copy are those of the original.
-void AtribuirMaiusculas(std::string& out, std::string_view s);
 
 // Integer text: blanks around, an optional sign and decimal digits.
 bool LerInteiro(std::string_view s, std::int64_t& v);

@@ -183,7 +183,7 @@ bool NumeroRECOPIValido(std::string_view Numero) {
 }
 
 bool CodigoNVEValido(std::string_view Codigo) {
-  return Codigo.size() == 6 && EhLetraAscii(Codigo[0]) && EhLetraAscii(Codigo[1]) &&
+  return Codigo.size() == 6 && CaractereLetra(Codigo[0]) && CaractereLetra(Codigo[1]) &&
          SoDigitos(Codigo.substr(2));
 }
 
@@ -226,7 +226,7 @@ std::string DataHoraParaTextoISO(TDateTime DataHora) {
 }
 
 std::string AjustarNumeroEndereco(bool Ajustar, std::string_view Numero) {
-  std::string n(Aparar(Numero));
+  std::string n(TrimView(Numero));
   if (Ajustar && SoDigitos(n) && n.size() < 3) n.insert(0, 3 - n.size(), '0');
   return n;
 }

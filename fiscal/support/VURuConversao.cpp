@@ -11,19 +11,12 @@
 
 namespace {
 
-// Upper case of the letters a to z only: document-kind names are ASCII and must
-// not depend on the station's locale.
-AnsiString MaiusculasAscii(std::string_view s) {
-  AnsiString r(s);
-  for (char& c : r)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return r;
-}
-
 void Registrar(std::vector<TStrToTpEventoDFe>& lista, TStrToTpEvento conversor,
                std::string_view nomeDFe) {
   if (!conversor) return;  // an empty reader would only hide a later real one
-  AnsiString nome = MaiusculasAscii(nomeDFe);
+  // Upper case of a to z only: document-kind names are ASCII and must not
+  // depend on the station's locale.
+  AnsiString nome = UpperCase(nomeDFe);
   for (const auto& r : lista)
     if (r.NomeDFe == nome) return;  // the reader registered first stays
   lista.push_back({conversor, std::move(nome)});
@@ -55,6 +48,6 @@ TVURuTpEvento CodigoParaTpEventoDoDFe(bool& ok, std::string_view codigo,
   // The stored names are upper case, so folding a to z on both sides is the same
   // as upper-casing the asked name and comparing exactly, without a copy.
   for (const auto& r : Conversores())
-    if (CodigoEnumIgual(r.NomeDFe, nomeDFe)) resultado = r.StrToTpEventoMethod(ok, codigo);
+    if (SameText(r.NomeDFe, nomeDFe)) resultado = r.StrToTpEventoMethod(ok, codigo);
   return resultado;
 }

@@ -34,25 +34,14 @@ struct TVURuCodigoEnum {
   E Valor;
 };
 
-// Whole-text comparison ignoring the letter case of A to Z only; every other byte
-// compares as itself, so the result never depends on the station's locale.
-constexpr bool CodigoEnumIgual(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
-
+// Codes compare with SameText: only A to Z fold, every other byte compares as
+// itself, so the result never depends on the station's locale.
 template <typename E>
 constexpr E CodigoParaValorEnum(bool& ok, std::string_view codigo,
                                 std::span<const TVURuCodigoEnum<E>> tabela) {
   const TVURuCodigoEnum<E>* achado = nullptr;
   for (const auto& entrada : tabela)
-    if (CodigoEnumIgual(entrada.Codigo, codigo)) achado = &entrada;
+    if (SameText(entrada.Codigo, codigo)) achado = &entrada;
   ok = achado != nullptr;
   if (achado) return achado->Valor;
   return tabela.empty() ? E{} : tabela.front().Valor;
@@ -94,7 +83,7 @@ constexpr E CodigoParaValorEnum(bool& ok, std::string_view codigo,
   const std::size_t n = codigos.size() < valores.size() ? codigos.size() : valores.size();
   const E* achado = nullptr;
   for (std::size_t i = 0; i < n; ++i)
-    if (CodigoEnumIgual(codigos[i], codigo)) achado = &valores[i];
+    if (SameText(codigos[i], codigo)) achado = &valores[i];
   ok = achado != nullptr;
   if (achado) return *achado;
   return valores.empty() ? E{} : valores.front();

@@ -82,7 +82,7 @@ int CasasDecimais(TVURuTipoCampo t) {
 // is the zero date.
 TDateTime DataHoraDoValor(const TValorCampoRef& v) {
   if (v.Tipo() == TTipoValorCampo::Texto) {
-    std::string_view t = Aparar(v.Texto());
+    std::string_view t = TrimView(v.Texto());
     auto num = [&](std::size_t p, std::size_t n, int& out) {
       if (p + n > t.size()) return false;
       std::int64_t x;
@@ -177,7 +177,7 @@ void TGerador::SetArquivoFormatoTXT(std::string_view texto) {
 void TGerador::IndexarLinhaTXT(std::size_t i) {
   const std::string& linha = FLinhasTXT[i];
   std::string u;
-  AtribuirMaiusculas(u, linha);
+  UpperCaseInto(u, linha);
   for (std::size_t a = u.find('<'); a != std::string::npos; a = u.find('<', a + 1)) {
     std::size_t b = u.find('>', a + 1);
     if (b == std::string::npos) break;
@@ -201,7 +201,7 @@ void TGerador::IndexarLayout() {
   FLayoutPorId.clear();
   std::string u;
   for (std::size_t i = 0; i < FLayoutArquivoTXT.Count(); ++i) {
-    AtribuirMaiusculas(u, FLayoutArquivoTXT[i]);
+    UpperCaseInto(u, FLayoutArquivoTXT[i]);
     for (std::size_t a = u.find('<'); a != std::string::npos; a = u.find('<', a + 1)) {
       std::size_t b = u.find('>', a + 1);
       if (b == std::string::npos) break;
@@ -213,7 +213,7 @@ void TGerador::IndexarLayout() {
 }
 
 void TGerador::gtNivel(std::string_view ID) {
-  AtribuirMaiusculas(FIDNivel, ID);
+  UpperCaseInto(FIDNivel, ID);
   if (FLayoutArquivoTXT.Vazio() || ID.empty()) return;
   IndexarLayout();
   auto it = FLayoutPorId.find(FIDNivel);
@@ -230,12 +230,12 @@ void TGerador::gtNivel(std::string_view ID) {
 void TGerador::gtCampo(std::string_view Tag, std::string_view ConteudoProcessado) {
   if (FLayoutArquivoTXT.Vazio()) return;
   FLinhasCRLF = FLinhasTXT.size();
-  std::string_view t = Aparar(Tag);
+  std::string_view t = TrimView(Tag);
   FChave.assign(FIDNivel);
   FChave.push_back('\x01');
   std::size_t base = FChave.size();
   FChave.resize(base + t.size());
-  for (std::size_t i = 0; i < t.size(); ++i) FChave[base + i] = MaiusculaAscii(t[i]);
+  for (std::size_t i = 0; i < t.size(); ++i) FChave[base + i] = UpCase(t[i]);
   auto it = FMarcas.find(FChave);
   if (it == FMarcas.end() || it->second.empty()) return;
   std::string marca = "|";
@@ -319,7 +319,7 @@ void TGerador::gtAjustarRegistros(std::string_view ID) {
     // last letter (C02a), as the TXT format writes them.
     std::size_t gt = linha.find('>');
     if (gt != std::string::npos) {
-      std::string_view resto = Aparar(std::string_view(linha).substr(gt + 1));
+      std::string_view resto = TrimView(std::string_view(linha).substr(gt + 1));
       std::string cortada(resto);
       std::size_t barra = cortada.find('|');
       std::size_t n = barra == std::string::npos ? 0 : barra;
@@ -353,13 +353,13 @@ std::string TGerador::ListaDeAlertasTexto() const {
 
 void TGerador::wAlerta(std::string_view ID, std::string_view TAG, std::string_view Descricao,
                        std::string_view Alerta) {
-  if (Aparar(Alerta).empty()) return;
+  if (TrimView(Alerta).empty()) return;
   std::string s = FOpcoes.FormatoAlerta;
   SubstituirTodos(s, "%TAGNIVEL%", FTagNivel);
   SubstituirTodos(s, "%TAG%", TAG);
   SubstituirTodos(s, "%ID%", ID);
   SubstituirTodos(s, "%MSG%", Alerta);
-  SubstituirTodos(s, "%DESCRICAO%", Aparar(Descricao));
+  SubstituirTodos(s, "%DESCRICAO%", TrimView(Descricao));
   FListaDeAlertas.push_back(std::move(s));
 }
 
@@ -460,10 +460,10 @@ void TGerador::wCampo(TVURuTipoCampo Tipo, std::string_view ID, std::string_view
                       const TValorCampoRef& valor, std::string_view Descricao, bool ParseTextoXML,
                       std::string_view Atributo) {
   if (ocorrencias < 0) return;
-  ID = Aparar(ID);
-  Atributo = Aparar(Atributo);
+  ID = TrimView(ID);
+  Atributo = TrimView(Atributo);
   FNome.assign(FPrefixo);
-  FNome.append(Aparar(TAG));
+  FNome.append(TrimView(TAG));
   const std::string_view nome(FNome);
 
   // 3. Text by type, and whether the field counts as empty.
@@ -500,7 +500,7 @@ void TGerador::wCampo(TVURuTipoCampo Tipo, std::string_view ID, std::string_view
       case tcEsp: {
         valor.AcrescentarTexto(texto);
         if (Tipo != tcStrOrig) {
-          std::string_view a = Aparar(texto);
+          std::string_view a = TrimView(texto);
           if (a.size() != texto.size()) texto.assign(a);
         }
         if (Tipo == tcNumStr && !texto.empty()) PreencherZerosEsquerda(texto, imin);
@@ -649,7 +649,7 @@ void TGerador::wCampo(TVURuTipoCampo Tipo, std::string_view ID, std::string_view
 void TGerador::wCampoCNPJCPF(std::string_view ID1, std::string_view ID2, std::string_view CNPJCPF,
                              bool obrigatorio, bool PreencheZeros) {
   std::string num;
-  FiltrarDigitos(Aparar(CNPJCPF), num);
+  FiltrarDigitos(TrimView(CNPJCPF), num);
   std::size_t n = num.size();
   const std::int16_t oc = obrigatorio ? 1 : 0;
   if (n >= 1 && n <= 11) {
@@ -681,7 +681,7 @@ void TGerador::wCampoCNPJ(std::string_view ID, std::string_view CNPJ, int cPais,
   const std::int16_t oc = obrigatorio ? 1 : 0;
   if (cPais == 1058) {
     std::string num;
-    FiltrarDigitos(Aparar(CNPJ), num);
+    FiltrarDigitos(TrimView(CNPJ), num);
     wCampo(tcEsp, ID, "CNPJ", 14, 14, oc, num, "CNPJ(MF)");
     if (!CNPJValido(num)) wAlerta(ID, "CNPJ", "CNPJ(MF)", kMsgInvalido);
   } else {
@@ -693,7 +693,7 @@ void TGerador::wCampoCPF(std::string_view ID, std::string_view CPF, int cPais, b
   const std::int16_t oc = obrigatorio ? 1 : 0;
   if (cPais == 1058) {
     std::string num;
-    FiltrarDigitos(Aparar(CPF), num);
+    FiltrarDigitos(TrimView(CPF), num);
     wCampo(tcEsp, ID, "CPF", 11, 11, oc, num, "CPF");
     if (!CPFValido(num)) wAlerta(ID, "CPF", "CPF", kMsgInvalido);
   } else {

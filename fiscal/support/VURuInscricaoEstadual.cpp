@@ -109,7 +109,7 @@ RegraIE Compilar(const DescricaoIE& d) {
     std::string_view tok = p.substr(0, sp);
     p = sp == std::string_view::npos ? std::string_view() : p.substr(sp + 1);
     int rep = 1;
-    if (tok.size() >= 2 && tok.back() == 'd' && EhDigito(tok[0])) {
+    if (tok.size() >= 2 && tok.back() == 'd' && CaractereDigito(tok[0])) {
       rep = 0;
       for (char c : tok.substr(0, tok.size() - 1)) rep = rep * 10 + (c - '0');
       tok = "d";
@@ -153,7 +153,7 @@ const RegraIE* Regra(std::string_view uf, int tamanho = -1) {
 
 bool Casa(std::string_view elem, char c) {
   if (elem.empty()) return c == ' ';
-  if (elem == "0-9" || elem == "DVX" || elem == "DVY") return EhDigito(c);
+  if (elem == "0-9" || elem == "DVX" || elem == "DVY") return CaractereDigito(c);
   if (elem.size() == 1) return c == elem[0];
   if (elem.size() == 3 && elem[1] == '-') return c >= elem[0] && c <= elem[2];
   for (std::size_t i = 0; i < elem.size(); i += 2)  // "7,8", "1,2,3,9"
@@ -168,7 +168,7 @@ int CalcularDigito(std::string_view reg, std::string_view rot, int mod, int linh
     int idx = static_cast<int>(reg.size()) - col;
     if (idx < 0) break;
     char c = reg[idx];
-    if (!EhDigito(c)) continue;  // the rural producer's "P" weighs nothing
+    if (!CaractereDigito(c)) continue;  // the rural producer's "P" weighs nothing
     int prod = (c - '0') * kPesos[linha][col - 1];
     soma += prod;
     dezenas += prod / 10;
@@ -199,7 +199,7 @@ void TVURuValidador::ValidarIE() {
   if (!ValidarUF(fsComplemento)) return;
 
   // First character a digit or the rural producer's "P"; at least one more, all digits.
-  if (!(EhDigito(fsDocto[0]) || fsDocto[0] == 'P') ||
+  if (!(CaractereDigito(fsDocto[0]) || fsDocto[0] == 'P') ||
       !SoDigitos(std::string_view(fsDocto).substr(1))) {
     fsMsgErro = "Caracteres inválidos na Inscrição Estadual";
     return;

@@ -134,8 +134,8 @@ bool TLeitor::CarregarArquivo(const std::string& CaminhoArquivo) {
 std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_view TagFim, int item) {
   if (nivel < 1 || nivel > 10)
     throw Exception("Índice da lista fora dos limites (" + std::to_string(nivel) + ")");
-  std::string_view ini = Aparar(TagInicio);
-  std::string_view fim = Aparar(TagFim);
+  std::string_view ini = TrimView(TagInicio);
+  std::string_view fim = TrimView(TagFim);
   if (fim.empty()) fim = ini;
 
   const std::string_view fonte = TextoNivel(nivel - 1);
@@ -205,7 +205,7 @@ std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_
   t = t.substr(o - 1);
   std::size_t b = Pos1(fecha, t);
   if (b == 0) b = Pos1(fechaNs, t);
-  std::string_view grupo = ApararDireita(Inicio(t, b + fim.size() + 2));
+  std::string_view grupo = TrimRightView(Inicio(t, b + fim.size() + 2));
 
   FGrupo.assign(grupo);
   FNivel[std::size_t(nivel)] = FGrupo;
@@ -215,7 +215,7 @@ std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_
 
 const std::string& TLeitor::GrupoMaiusculo() {
   if (!FGrupoMaiusculoOk) {
-    AtribuirMaiusculas(FGrupoMaiusculo, FGrupo);
+    UpperCaseInto(FGrupoMaiusculo, FGrupo);
     FGrupoMaiusculoOk = true;
   }
   return FGrupoMaiusculo;
@@ -225,7 +225,7 @@ TValorCampo TLeitor::rCampo(TVURuTipoCampo Tipo, std::string_view TAG, std::stri
   const std::string_view g(FGrupo);
   const std::string_view u(GrupoMaiusculo());
   std::string T;
-  AtribuirMaiusculas(T, Aparar(TAG));
+  UpperCaseInto(T, TrimView(TAG));
 
   FBusca.assign("<");
   FBusca += T;
@@ -236,10 +236,10 @@ TValorCampo TLeitor::rCampo(TVURuTipoCampo Tipo, std::string_view TAG, std::stri
   fecha.push_back('>');
 
   std::size_t a;
-  std::string_view parada = Aparar(TAGparada);
+  std::string_view parada = TrimView(TAGparada);
   if (!parada.empty()) {
     FBusca.assign("<");
-    for (char c : parada) FBusca.push_back(MaiusculaAscii(c));
+    for (char c : parada) FBusca.push_back(UpCase(c));
     FBusca.push_back('>');
     a = Pos1(FBusca, u);
     if (a == 0) a = f;
@@ -259,7 +259,7 @@ TValorCampo TLeitor::rCampo(TVURuTipoCampo Tipo, std::string_view TAG, std::stri
       std::size_t ultimo = a == 0 ? npos : g.substr(0, a).rfind('>');
       inicio = (ultimo == npos ? 0 : ultimo + 1) + 1;
     }
-    if (e > inicio) conteudo = Aparar(g.substr(inicio - 1, e - inicio));
+    if (e > inicio) conteudo = TrimView(g.substr(inicio - 1, e - inicio));
   }
 
   switch (Tipo) {
@@ -331,14 +331,14 @@ TValorCampo TLeitor::rCampo(TVURuTipoCampo Tipo, std::string_view TAG, std::stri
 
 std::string TLeitor::rCampoCNPJCPF(std::string_view TAGparada) {
   std::string r = rCampo(tcStr, "CNPJ", TAGparada).AsString();
-  if (Aparar(r).empty()) r = rCampo(tcStr, "CPF", TAGparada).AsString();
+  if (TrimView(r).empty()) r = rCampo(tcStr, "CPF", TAGparada).AsString();
   return r;
 }
 
 TValorCampo TLeitor::rAtributo(std::string_view Atributo, std::string_view Tag) {
-  std::string_view atr = Aparar(Atributo);
+  std::string_view atr = TrimView(Atributo);
   if (atr.empty()) return TValorCampo(std::string());
-  std::string_view tag = Aparar(Tag);
+  std::string_view tag = TrimView(Tag);
   const std::string_view g(FGrupo);
 
   std::string comIgual(atr);
@@ -360,13 +360,13 @@ TValorCampo TLeitor::rAtributo(std::string_view Atributo, std::string_view Tag) 
   }
   if (p == npos) return TValorCampo(std::string());
 
-  std::string_view resto = Aparar(g.substr(p + atr.size()));
+  std::string_view resto = TrimView(g.substr(p + atr.size()));
   std::size_t dupla = resto.find('"'), simples = resto.find('\'');
   char aspa = (simples != npos && (dupla == npos || simples < dupla)) ? '\'' : '"';
   std::size_t q1 = resto.find(aspa);
   std::size_t q2 = q1 == npos ? npos : resto.find(aspa, q1 + 1);
   if (q2 == npos) return TValorCampo(std::string());
-  return TValorCampo(RestaurarTextoXml(Aparar(resto.substr(q1 + 1, q2 - q1 - 1))));
+  return TValorCampo(RestaurarTextoXml(TrimView(resto.substr(q1 + 1, q2 - q1 - 1))));
 }
 
 int TLeitor::PosLast(std::string_view SubStr, std::string_view S) {

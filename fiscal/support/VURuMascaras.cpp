@@ -9,7 +9,7 @@
 using namespace vuru_doc;
 
 std::string AplicarMascara(std::string_view Texto, std::string_view Mascara) {
-  std::string_view t = Aparar(Texto);
+  std::string_view t = TrimView(Texto);
   std::string r(Mascara);
   std::size_t k = t.size();
   for (std::size_t i = r.size(); i-- > 0;) {
@@ -48,7 +48,7 @@ std::string AplicarMascaraCNPJouCPF(std::string_view Texto) {
 }
 
 std::string MascaraInscEstadual(std::string_view InscricaoEstadual, std::string_view UF) {
-  const std::string uf = MaiusculasAscii(UF);
+  const std::string uf = UpperCase(UF);
   const std::size_t n = InscricaoEstadual.size();
   const char* m = nullptr;
   if (uf == "AC") m = "**.***.***/***-**";
@@ -75,7 +75,7 @@ std::string MascaraInscEstadual(std::string_view InscricaoEstadual, std::string_
 }
 
 std::string AplicarMascaraInscEstadual(std::string_view InscricaoEstadual, std::string_view UF) {
-  if (MaiusculasAscii(Aparar(InscricaoEstadual)) == "ISENTO") return std::string(InscricaoEstadual);
+  if (UpperCase(TrimView(InscricaoEstadual)) == "ISENTO") return std::string(InscricaoEstadual);
   return AplicarMascara(FiltrarLetrasDigitos(std::string(InscricaoEstadual)),
                         MascaraInscEstadual(InscricaoEstadual, UF));
 }
@@ -95,15 +95,15 @@ std::string AplicarMascaraCEPInteiro(std::int64_t CEP) {
 }
 
 std::string AplicarMascaraNumCheque(std::string_view Texto) {
-  return Mascarar(Aparar(Texto), 7, "******-*");
+  return Mascarar(TrimView(Texto), 7, "******-*");
 }
 
 std::string AplicarMascaraPIS(std::string_view Texto) {
-  return Mascarar(Aparar(Texto), 11, "**.*****.***.*");
+  return Mascarar(TrimView(Texto), 11, "**.*****.***.*");
 }
 
 std::string AplicarMascaraPlaca(std::string_view Texto) {
-  std::string t = MaiusculasAscii(Aparar(Texto));
+  std::string t = UpperCase(TrimView(Texto));
   std::string r = t.substr(0, 3);
   r += '-';
   if (t.size() > 3) r.append(t, 3, 4);

@@ -9,18 +9,6 @@
 
 namespace {
 
-std::string_view TrimLeftView(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size() && static_cast<unsigned char>(s[i]) <= ' ') ++i;
-  return s.substr(i);
-}
-
-std::string_view TrimRightView(std::string_view s) {
-  std::size_t n = s.size();
-  while (n > 0 && static_cast<unsigned char>(s[n - 1]) <= ' ') --n;
-  return s.substr(0, n);
-}
-
 // Simple case mapping of the Latin, Greek and Cyrillic letters the stations'
 // texts hold (names of people, places and products).
 char32_t MinusculaUnicode(char32_t c) {
@@ -68,37 +56,29 @@ std::string MapearUnicode(std::string_view s, F f) {
 
 }  // namespace
 
-std::string Trim(std::string_view s) { return std::string(TrimRightView(TrimLeftView(s))); }
+std::string Trim(std::string_view s) { return std::string(TrimView(s)); }
 std::string TrimLeft(std::string_view s) { return std::string(TrimLeftView(s)); }
 std::string TrimRight(std::string_view s) { return std::string(TrimRightView(s)); }
 
 std::string UpperCase(std::string_view s) {
   std::string r(s);
-  for (char& c : r)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  for (char& c : r) c = UpCase(c);
   return r;
 }
 
 std::string LowerCase(std::string_view s) {
   std::string r(s);
-  for (char& c : r)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  for (char& c : r) c = LowCase(c);
   return r;
+}
+
+void UpperCaseInto(std::string& Out, std::string_view s) {
+  Out.resize(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) Out[i] = UpCase(s[i]);
 }
 
 std::string AnsiUpperCase(std::string_view s) { return MapearUnicode(s, MaiusculaUnicode); }
 std::string AnsiLowerCase(std::string_view s) { return MapearUnicode(s, MinusculaUnicode); }
-
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
-    if (x != y) return false;
-  }
-  return true;
-}
 
 bool AnsiSameText(std::string_view a, std::string_view b) {
   std::size_t i = 0, j = 0;

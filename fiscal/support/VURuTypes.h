@@ -153,5 +153,30 @@ std::string UpperCase(std::string_view s);  // ASCII letters only
 std::string LowerCase(std::string_view s);
 std::string AnsiUpperCase(std::string_view s);  // also accented Latin letters (UTF-8)
 std::string AnsiLowerCase(std::string_view s);
-bool SameText(std::string_view a, std::string_view b);      // ASCII case folded
 bool AnsiSameText(std::string_view a, std::string_view b);  // accented letters too
+
+// The same steps without a new string, for the hot paths (validator checks, the
+// XML writer and reader): views into the argument, single characters, and the
+// upper case written into a buffer the caller keeps, whose capacity is reused.
+constexpr std::string_view TrimLeftView(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && static_cast<unsigned char>(s[i]) <= ' ') ++i;
+  return s.substr(i);
+}
+constexpr std::string_view TrimRightView(std::string_view s) {
+  std::size_t n = s.size();
+  while (n > 0 && static_cast<unsigned char>(s[n - 1]) <= ' ') --n;
+  return s.substr(0, n);
+}
+constexpr std::string_view TrimView(std::string_view s) { return TrimRightView(TrimLeftView(s)); }
+constexpr char UpCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char LowCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+// UpperCase into Out: only ASCII letters change, so positions in Out are those of s.
+void UpperCaseInto(std::string& Out, std::string_view s);
+// ASCII case folded; every other byte compares as itself (no locale).
+constexpr bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (LowCase(a[i]) != LowCase(b[i])) return false;
+  return true;
+}

@@ -594,8 +594,6 @@ TConjuntoCaracteres ConjuntoCaracteres(std::u32string_view Caracteres) {
   return s;
 }
 
-bool CaractereLetra(char32_t C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'); }
-bool CaractereDigito(char32_t C) { return C >= '0' && C <= '9'; }
 bool CaractereLetraDigito(char32_t C) { return CaractereLetra(C) || CaractereDigito(C); }
 bool CaractereHexa(char32_t C) {
   return CaractereDigito(C) || (C >= 'A' && C <= 'F') || (C >= 'a' && C <= 'f');
@@ -608,7 +606,7 @@ namespace {
 // The sets hold ASCII characters only, so a byte test over UTF-8 is exact: no
 // byte of a multi-byte character is below 0x80.
 template <class F>
-bool Todos(const std::string& s, F f) {
+bool Todos(std::string_view s, F f) {
   for (char c : s)
     if (!f(static_cast<unsigned char>(c))) return false;
   return true;
@@ -626,7 +624,7 @@ std::string Filtrar(const std::string& s, F f) {
 }  // namespace
 
 bool SoLetras(const std::string& Texto) { return Todos(Texto, CaractereLetra); }
-bool SoDigitos(const std::string& Texto) { return !Texto.empty() && Todos(Texto, CaractereDigito); }
+bool SoDigitos(std::string_view Texto) { return !Texto.empty() && Todos(Texto, CaractereDigito); }
 bool SoLetrasDigitos(const std::string& Texto) { return Todos(Texto, CaractereLetraDigito); }
 bool SoHexa(const std::string& Texto) { return Todos(Texto, CaractereHexa); }
 bool SoBinario(const std::string& Texto) { return Todos(Texto, CaractereBinario); }

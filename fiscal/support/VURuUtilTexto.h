@@ -63,14 +63,15 @@ TConjuntoCaracteres ConjuntoCaracteres(std::u32string_view Caracteres);
 
 inline bool TextoVazio(const std::string& Texto) { return Texto.empty(); }
 inline bool TextoPreenchido(const std::string& Texto) { return !Texto.empty(); }
-bool CaractereLetra(char32_t C);
-bool CaractereDigito(char32_t C);
+// ASCII letters and digits only; inline, as the document checks test every character.
+constexpr bool CaractereLetra(char32_t C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'); }
+constexpr bool CaractereDigito(char32_t C) { return C >= '0' && C <= '9'; }
 bool CaractereLetraDigito(char32_t C);
 bool CaractereHexa(char32_t C);
 bool CaractereBinario(char32_t C);
 bool CaractereBase64(char32_t C);
 bool SoLetras(const std::string& Texto);         // true for ""
-bool SoDigitos(const std::string& Texto);        // false for ""
+bool SoDigitos(std::string_view Texto);         // false for ""
 bool SoLetrasDigitos(const std::string& Texto);  // true for ""
 bool SoHexa(const std::string& Texto);           // true for ""
 bool SoBinario(const std::string& Texto);        // true for ""

@@ -183,12 +183,12 @@ void TVURuValidador::NormalizarDocto() {
 void TVURuValidador::NormalizarDocumento(std::string_view doc, TVURuValTipoDocto tipo,
                                          std::string_view ignorar, std::string& out) {
   if (tipo == docEmail) {
-    out.assign(Aparar(doc));
+    out.assign(TrimView(doc));
     return;
   }
   out.clear();
   for (char c : doc)
-    if (ignorar.find(c) == std::string_view::npos) out.push_back(MaiusculaAscii(c));
+    if (ignorar.find(c) == std::string_view::npos) out.push_back(UpCase(c));
   ApararNoLugar(out);
 }
 
@@ -509,7 +509,7 @@ void TVURuValidador::ValidarCNH() {
 void TVURuValidador::ValidarPlaca() {
   bool ok = fsDocto.size() == 7 &&
             std::all_of(fsDocto.begin(), fsDocto.end(),
-                        [](char c) { return EhDigito(c) || EhLetraAscii(c); });
+                        [](char c) { return CaractereDigito(c) || CaractereLetra(c); });
   if (!ok) fsMsgErro = "Placa deve ter 7 dígitos. (Somente letras e números)";
 }
 
@@ -580,7 +580,7 @@ std::string MensagemValidacaoPrefixoGTIN(std::string_view Documento) {
   return MensagemValidacaoDocumento(docPrefixoGTIN, Documento);
 }
 std::string MensagemValidacaoCNPJouCPF(std::string_view Documento) {
-  std::size_t digitos = std::count_if(Documento.begin(), Documento.end(), EhDigito);
+  std::size_t digitos = std::count_if(Documento.begin(), Documento.end(), CaractereDigito);
   return MensagemValidacaoDocumento(digitos > 11 ? docCNPJ : docCPF, Documento);
 }
 

@@ -12,26 +12,8 @@
 
 namespace campoxml {
 
-std::string_view Aparar(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
-
-std::string_view ApararDireita(std::string_view s) {
-  std::size_t e = s.size();
-  while (e > 0 && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(0, e);
-}
-
-void AtribuirMaiusculas(std::string& out, std::string_view s) {
-  out.resize(s.size());
-  for (std::size_t i = 0; i < s.size(); ++i) out[i] = MaiusculaAscii(s[i]);
-}
-
 bool LerInteiro(std::string_view s, std::int64_t& v) {
-  s = Aparar(s);
+  s = TrimView(s);
   if (s.empty()) return false;
   bool neg = false;
   if (s[0] == '+' || s[0] == '-') {
@@ -56,7 +38,7 @@ bool LerInteiro(std::string_view s, std::int64_t& v) {
 }
 
 bool LerReal(std::string_view s, double& v) {
-  s = Aparar(s);
+  s = TrimView(s);
   if (s.empty() || s.size() > 300) return false;
   char buf[320];
   std::size_t n = 0;
@@ -349,7 +331,7 @@ void AcrescentarTextoLimpoXml(std::string& out, bool retirarEspacos, std::string
 std::string RestaurarTextoXml(std::string_view texto) {
   // Without entities or CDATA there is nothing to restore but the trimming.
   if (texto.find('&') == std::string_view::npos && texto.find("<![CDATA[") == std::string_view::npos)
-    return std::string(Aparar(texto));
+    return std::string(TrimView(texto));
   return ::RestaurarTextoXml(std::string(texto));
 }
 
@@ -429,9 +411,9 @@ bool TValorCampoRef::ComoReal(double& v) const {
 bool TValorCampoRef::ComoLogico(bool& v) const {
   switch (FTipo) {
     case TTipoValorCampo::Texto: {
-      std::string_view t = campoxml::Aparar(FTexto);
+      std::string_view t = TrimView(FTexto);
       std::string u;
-      campoxml::AtribuirMaiusculas(u, t);
+      UpperCaseInto(u, t);
       if (u == "TRUE") { v = true; return true; }
       if (u == "FALSE") { v = false; return true; }
       double d;

@@ -219,9 +219,7 @@ bool XmlDeclaraUTF8(const std::string& Texto) {
   // The first 50 characters, not bytes: a text may begin with accented letters.
   std::size_t pos = 0;
   for (int n = 0; n < 50 && pos < Texto.size(); ++n) LerUTF8(Texto, pos);
-  std::string inicio = Texto.substr(0, pos);
-  for (auto& c : inicio)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  const std::string inicio = LowerCase(std::string_view(Texto).substr(0, pos));
   const std::size_t enc = inicio.find("encoding");
   return enc != std::string::npos && inicio.find("utf-8", enc + 8) != std::string::npos;
 }
