@@ -203,8 +203,9 @@ AnsiString TVURuPortaBloco::RecvPacket(int TimeoutMs) {
   if (Disponivel() == 0) {
     if (!Encher(LimiteDe(TimeoutMs))) return {};
   }
-  // Whatever else already waits comes along.
-  for (;;) {
+  // Whatever else already waits comes along (a bounded number of reads, so a
+  // device that never stops talking cannot hold the caller here).
+  for (int i = 0; i < 64; ++i) {
     pollfd p{fHandle, POLLIN, 0};
     if (::poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) break;
     char tmp[4096];
@@ -230,9 +231,9 @@ void TVURuPortaBloco::Purge() {
   fBuf.clear();
   fPos = 0;
   if (fHandle < 0) return;
-  // Whatever the system already holds for us goes too.
+  // Whatever the system already holds for us goes too (bounded, as above).
   char tmp[4096];
-  for (;;) {
+  for (int i = 0; i < 64; ++i) {
     pollfd p{fHandle, POLLIN, 0};
     if (::poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) break;
     if (::read(fHandle, tmp, sizeof tmp) <= 0) break;
