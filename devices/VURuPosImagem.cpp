@@ -76,6 +76,10 @@ void BMPMonoToRasterStr(const AnsiString& ABMPStream, bool Inverter, int& AWidth
   const std::int64_t S = (bitsLinha + 7) / 8;
   if ((tamanho * 8) % altura != 0) tamanho = S * altura;
   if (S <= 0) return;
+  // A width that needs more bytes than a stored row holds is a damaged header;
+  // reading on would take each row from the next ones and could ask for any
+  // amount of memory.
+  if (R > S) throw EVURuImage("Largura do Bitmap [" + std::to_string(largura) + "] inválida");
 
   const std::int64_t fim = std::min<std::int64_t>(static_cast<std::int64_t>(offset) + tamanho, total);
   const unsigned sobra = static_cast<unsigned>(largura % 8);

@@ -126,6 +126,15 @@ TEST(PosImagem, BmpRefusals) {
   } catch (const EVURuImage& e) {
     EXPECT_STREQ(e.what(), "Altura do Bitmap [-2] inválida");
   }
+  AnsiString larga = mono;
+  larga[18] = '\x00';  // width 0x01000000 dots against 4-byte stored rows
+  larga[21] = '\x01';
+  try {
+    BMPMonoToRasterStr(larga, true, w, h, r);
+    ADD_FAILURE();
+  } catch (const EVURuImage& e) {
+    EXPECT_STREQ(e.what(), "Largura do Bitmap [16777216] inválida");
+  }
   // A file cut short reads what is there and never beyond it.
   EXPECT_NO_THROW(BMPMonoToRasterStr(mono.substr(0, mono.size() - 3), true, w, h, r));
   EXPECT_THROW(CarregarBitmapBMP("BM", *std::make_unique<TVURuBitmap>()), EVURuImage);
