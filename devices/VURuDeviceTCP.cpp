@@ -70,7 +70,7 @@ void TVURuDeviceTCP::EnviaString(const AnsiString& AString) {
   for (std::size_t pos = 0; pos < total; pos += rajada) {
     if (Owner()->TemArqLog()) GravaLog("  BytesToSend:" + std::to_string(rajada));
     try {
-      fsSocket->SendString(AString.substr(pos, rajada));
+      fsSocket->SendString(AString.data() + pos, std::min(rajada, total - pos));
     } catch (const EVURuPortaErro& e) {
       DoException(e);
     }

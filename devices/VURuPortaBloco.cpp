@@ -123,10 +123,9 @@ int TVURuPortaBloco::SendBuffer(const char* Dados, int Tamanho) {
   return static_cast<int>(enviados);
 }
 
-void TVURuPortaBloco::SendString(const AnsiString& Dados) {
-  int n = SendBuffer(Dados.data(), static_cast<int>(Dados.size()));
-  if (n < static_cast<int>(Dados.size()) && fLastError == ErrTimeout)
-    Falha(ErrTimeout, "Tempo de envio esgotado");
+void TVURuPortaBloco::SendString(const char* Dados, std::size_t Tamanho) {
+  int n = SendBuffer(Dados, static_cast<int>(Tamanho));
+  if (n < static_cast<int>(Tamanho) && fLastError == ErrTimeout) Falha(ErrTimeout, "Tempo de envio esgotado");
 }
 
 void TVURuPortaBloco::SendByte(std::uint8_t Byte) {

@@ -45,7 +45,8 @@ class TVURuPortaBloco : public TObject {
   int SendBuffer(const char* Dados, int Tamanho);
   void SendByte(std::uint8_t Byte);
   // Sends everything or fails (a time-out raises too).
-  void SendString(const AnsiString& Dados);
+  void SendString(const AnsiString& Dados) { SendString(Dados.data(), Dados.size()); }
+  void SendString(const char* Dados, std::size_t Tamanho);
   void SendBlock(const AnsiString& Dados) { SendString(Dados); }
 
   AnsiString RecvBufferStr(int Tamanho, int TimeoutMs);
