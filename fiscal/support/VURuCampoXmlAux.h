@@ -12,10 +12,9 @@
 
 namespace campoxml {
 
-// Integer text: blanks around, an optional sign and decimal digits.
-bool LerInteiro(std::string_view s, std::int64_t& v);
 // Number text in either notation: the last "." or "," is the decimal separator,
-// the others are thousands separators; an exponent is accepted.
+// the others are thousands separators; an exponent is accepted. Kept beside
+// TextoParaFloat, which allocates and follows the process-wide decimal separator.
 bool LerReal(std::string_view s, double& v);
 
 // General text of a real number: up to 15 significant digits, "." as decimal.

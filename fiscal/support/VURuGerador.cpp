@@ -8,6 +8,8 @@
 
 #include "VURuCampoXmlAux.h"
 #include "VURuCodigosFiscais.h"
+#include "VURuPlataforma.h"
+#include "VURuUtilTexto.h"
 
 using namespace campoxml;
 using enum TVURuTipoCampo;
@@ -20,12 +22,6 @@ constexpr std::string_view kMsgVazio = "Nenhum valor informado";
 constexpr std::string_view kMsgMenor = "Tamanho menor que o mínimo permitido";
 constexpr std::string_view kMsgMaior = "Tamanho maior que o máximo permitido";
 constexpr std::string_view kMsgInvalido = "Conteúdo inválido";
-
-void FiltrarDigitos(std::string_view s, std::string& out) {
-  out.clear();
-  for (char c : s)
-    if (c >= '0' && c <= '9') out.push_back(c);
-}
 
 std::size_t ContarCaracteres(std::string_view s) {
   // Sizes are in characters, not bytes: accented letters count once.
@@ -57,14 +53,6 @@ void PreencherZerosEsquerda(std::string& s, int min) {
   if (min > 0 && n < std::size_t(min)) s.insert(0, std::size_t(min) - n, '0');
 }
 
-void SubstituirTodos(std::string& s, std::string_view de, std::string_view para) {
-  std::size_t p = s.find(de);
-  while (p != std::string::npos) {
-    s.replace(p, de.size(), para);
-    p = s.find(de, p + para.size());
-  }
-}
-
 int CasasDecimais(TVURuTipoCampo t) {
   switch (t) {
     case tcDe2: return 2;
@@ -86,7 +74,7 @@ TDateTime DataHoraDoValor(const TValorCampoRef& v) {
     auto num = [&](std::size_t p, std::size_t n, int& out) {
       if (p + n > t.size()) return false;
       std::int64_t x;
-      if (!LerInteiro(t.substr(p, n), x)) return false;
+      if (!TryStrToInt64(t.substr(p, n), x)) return false;
       out = int(x);
       return true;
     };
@@ -355,11 +343,11 @@ void TGerador::wAlerta(std::string_view ID, std::string_view TAG, std::string_vi
                        std::string_view Alerta) {
   if (TrimView(Alerta).empty()) return;
   std::string s = FOpcoes.FormatoAlerta;
-  SubstituirTodos(s, "%TAGNIVEL%", FTagNivel);
-  SubstituirTodos(s, "%TAG%", TAG);
-  SubstituirTodos(s, "%ID%", ID);
-  SubstituirTodos(s, "%MSG%", Alerta);
-  SubstituirTodos(s, "%DESCRICAO%", TrimView(Descricao));
+  TrocarTodasOcorrencias(s, "%TAGNIVEL%", FTagNivel);
+  TrocarTodasOcorrencias(s, "%TAG%", TAG);
+  TrocarTodasOcorrencias(s, "%ID%", ID);
+  TrocarTodasOcorrencias(s, "%MSG%", Alerta);
+  TrocarTodasOcorrencias(s, "%DESCRICAO%", TrimView(Descricao));
   FListaDeAlertas.push_back(std::move(s));
 }
 
@@ -648,8 +636,7 @@ void TGerador::wCampo(TVURuTipoCampo Tipo, std::string_view ID, std::string_view
 
 void TGerador::wCampoCNPJCPF(std::string_view ID1, std::string_view ID2, std::string_view CNPJCPF,
                              bool obrigatorio, bool PreencheZeros) {
-  std::string num;
-  FiltrarDigitos(TrimView(CNPJCPF), num);
+  std::string num = FiltrarDigitos(CNPJCPF);
   std::size_t n = num.size();
   const std::int16_t oc = obrigatorio ? 1 : 0;
   if (n >= 1 && n <= 11) {
@@ -680,8 +667,7 @@ void TGerador::wCampoCNPJCPF(std::string_view ID1, std::string_view ID2, std::st
 void TGerador::wCampoCNPJ(std::string_view ID, std::string_view CNPJ, int cPais, bool obrigatorio) {
   const std::int16_t oc = obrigatorio ? 1 : 0;
   if (cPais == 1058) {
-    std::string num;
-    FiltrarDigitos(TrimView(CNPJ), num);
+    std::string num = FiltrarDigitos(CNPJ);
     wCampo(tcEsp, ID, "CNPJ", 14, 14, oc, num, "CNPJ(MF)");
     if (!CNPJValido(num)) wAlerta(ID, "CNPJ", "CNPJ(MF)", kMsgInvalido);
   } else {
@@ -692,8 +678,7 @@ void TGerador::wCampoCNPJ(std::string_view ID, std::string_view CNPJ, int cPais,
 void TGerador::wCampoCPF(std::string_view ID, std::string_view CPF, int cPais, bool obrigatorio) {
   const std::int16_t oc = obrigatorio ? 1 : 0;
   if (cPais == 1058) {
-    std::string num;
-    FiltrarDigitos(TrimView(CPF), num);
+    std::string num = FiltrarDigitos(CPF);
     wCampo(tcEsp, ID, "CPF", 11, 11, oc, num, "CPF");
     if (!CPFValido(num)) wAlerta(ID, "CPF", "CPF", kMsgInvalido);
   } else {

@@ -757,12 +757,13 @@ double StrToFloatDef(const std::string& S, double Default, const TFormatSettings
 
 std::string IntToStr(std::int64_t Value) { return std::to_string(Value); }
 
-bool TryStrToInt64(const std::string& S, std::int64_t& Value) {
-  const std::string t = Trim(S);
+bool TryStrToInt64(std::string_view S, std::int64_t& Value) {
+  const std::string_view t = TrimView(S);
   const char* b = t.data();
   const char* e = b + t.size();
   if (b != e && *b == '+') ++b;
-  if (b == e) return false;
+  // One sign only: from_chars would take the "-" of "+-5".
+  if (b == e || (b != t.data() && *b == '-')) return false;
   std::int64_t v = 0;
   auto r = std::from_chars(b, e, v);
   if (r.ec != std::errc() || r.ptr != e) return false;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "VURuTypes.h"
 
@@ -71,7 +72,7 @@ double StrToFloatDef(const std::string& S, double Default,
 std::string IntToStr(std::int64_t Value);
 // [blanks] [sign] decimal digits [blanks]; false on anything else or overflow.
 bool TryStrToInt(const std::string& S, std::int32_t& Value);
-bool TryStrToInt64(const std::string& S, std::int64_t& Value);
+bool TryStrToInt64(std::string_view S, std::int64_t& Value);
 std::int32_t StrToInt(const std::string& S);  // EConvertError
 std::int32_t StrToIntDef(const std::string& S, std::int32_t Default);
 std::int64_t StrToInt64Def(const std::string& S, std::int64_t Default);

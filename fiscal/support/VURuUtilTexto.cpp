@@ -314,14 +314,25 @@ bool SoASCII(const std::string& s) {
   return true;
 }
 
-// Valid UTF-8 as it stands; invalid sequences replaced by U+FFFD.
-std::string UTF8Limpo(const std::string& s) {
+// Offset of the first byte that does not start a well-formed UTF-8 character
+// (the size when there is none).
+std::size_t FimUTF8Valido(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size()) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
+      ++i;
+      continue;
+    }
     std::size_t j = i;
-    if (LerUTF8(s, j) == 0xFFFD && !(j - i == 3 && s.compare(i, 3, "\xEF\xBF\xBD") == 0)) break;
+    if (LerUTF8(s, j) == 0xFFFD && s.compare(i, j - i, "\xEF\xBF\xBD") != 0) break;
     i = j;
   }
+  return i;
+}
+
+// Valid UTF-8 as it stands; invalid sequences replaced by U+FFFD.
+std::string UTF8Limpo(const std::string& s) {
+  std::size_t i = FimUTF8Valido(s);
   if (i == s.size()) return s;
   std::string r(s, 0, i);
   r.reserve(s.size() + 8);
@@ -330,6 +341,8 @@ std::string UTF8Limpo(const std::string& s) {
 }
 
 }  // namespace
+
+bool TextoUTF8Valido(std::string_view Bytes) { return FimUTF8Valido(Bytes) == Bytes.size(); }
 
 // ---- Conversions ----
 
@@ -613,7 +626,7 @@ bool Todos(std::string_view s, F f) {
 }
 
 template <class F>
-std::string Filtrar(const std::string& s, F f) {
+std::string Filtrar(std::string_view s, F f) {
   std::string r;
   r.reserve(s.size());
   for (char c : s)
@@ -638,7 +651,7 @@ bool EhBase64(const std::string& Texto) {
   return true;
 }
 
-std::string FiltrarDigitos(const std::string& Texto) { return Filtrar(Texto, CaractereDigito); }
+std::string FiltrarDigitos(std::string_view Texto) { return Filtrar(Texto, CaractereDigito); }
 std::string FiltrarLetrasDigitos(const std::string& Texto) { return Filtrar(Texto, CaractereLetraDigito); }
 
 std::string FiltrarPorConjunto(const std::string& Texto, const TConjuntoCaracteres& Conjunto) {

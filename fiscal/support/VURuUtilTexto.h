@@ -76,7 +76,7 @@ bool SoLetrasDigitos(const std::string& Texto);  // true for ""
 bool SoHexa(const std::string& Texto);           // true for ""
 bool SoBinario(const std::string& Texto);        // true for ""
 bool EhBase64(const std::string& Texto);
-std::string FiltrarDigitos(const std::string& Texto);
+std::string FiltrarDigitos(std::string_view Texto);
 std::string FiltrarLetrasDigitos(const std::string& Texto);
 std::string FiltrarPorConjunto(const std::string& Texto, const TConjuntoCaracteres& Conjunto);
 std::string RemoverAcentos(const std::string& Texto);
@@ -87,6 +87,9 @@ int ContarOcorrencias(const std::string& Texto, const std::string& SubTexto);
 int PosicaoAnsiDesde(const AnsiString& SubTexto, const AnsiString& Texto, int Inicio);
 int PosicaoOcorrenciaN(const AnsiString& SubTexto, const AnsiString& Texto, int N);
 int PosicaoUltimaOcorrencia(const std::string& SubTexto, const std::string& Texto);
+// Every occurrence of De replaced by Para in place, left to right, in one linear
+// pass (what a replacement inserts is not searched again); nothing when De is "".
+void TrocarTodasOcorrencias(std::string& Texto, std::string_view De, std::string_view Para);
 std::string ValorOuPadrao(const std::string& Texto, const std::string& Padrao, bool Aparar = true);
 
 // ---- Removing ----
@@ -120,3 +123,6 @@ void AcrescentarUTF8(std::string& Destino, char32_t C);
 // Decodes the code point at Pos and advances Pos; invalid sequences give U+FFFD
 // and advance by their maximal invalid part, as the Unicode standard recommends.
 char32_t LerUTF8(std::string_view Texto, std::size_t& Pos);
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or
+// values above U+10FFFF); "" is.
+bool TextoUTF8Valido(std::string_view Bytes);

@@ -48,6 +48,22 @@ int PosicaoUltimaOcorrencia(const std::string& SubTexto, const std::string& Text
   return p == Npos() ? 0 : PosicaoCaractere(Texto, p);
 }
 
+void TrocarTodasOcorrencias(std::string& Texto, std::string_view De, std::string_view Para) {
+  if (De.empty()) return;
+  std::size_t p = Texto.find(De);
+  if (p == Npos()) return;
+  std::string r;
+  r.reserve(Texto.size());
+  std::size_t inicio = 0;
+  for (; p != Npos(); p = Texto.find(De, inicio)) {
+    r.append(Texto, inicio, p - inicio);
+    r.append(Para);
+    inicio = p + De.size();
+  }
+  r.append(Texto, inicio, Npos());
+  Texto.swap(r);
+}
+
 std::string ValorOuPadrao(const std::string& Texto, const std::string& Padrao, bool Aparar) {
   const bool vazio = Aparar ? Trim(Texto).empty() : Texto.empty();
   return vazio ? Padrao : Texto;

@@ -7,35 +7,11 @@
 #include <cstring>
 
 #include "VURuCampoXmlAux.h"
+#include "VURuPlataforma.h"
 #include "VURuUtilNumeros.h"
 #include "VURuXmlTexto.h"
 
 namespace campoxml {
-
-bool LerInteiro(std::string_view s, std::int64_t& v) {
-  s = TrimView(s);
-  if (s.empty()) return false;
-  bool neg = false;
-  if (s[0] == '+' || s[0] == '-') {
-    neg = s[0] == '-';
-    s.remove_prefix(1);
-  }
-  if (s.empty()) return false;
-  std::uint64_t acc = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-    if (acc > (UINT64_MAX - 9) / 10) return false;
-    acc = acc * 10 + std::uint64_t(c - '0');
-  }
-  if (neg) {
-    if (acc > std::uint64_t(INT64_MAX) + 1) return false;
-    v = acc == std::uint64_t(INT64_MAX) + 1 ? INT64_MIN : -std::int64_t(acc);
-  } else {
-    if (acc > std::uint64_t(INT64_MAX)) return false;
-    v = std::int64_t(acc);
-  }
-  return true;
-}
 
 bool LerReal(std::string_view s, double& v) {
   s = TrimView(s);
@@ -377,7 +353,7 @@ void TValorCampoRef::AcrescentarTexto(std::string& out) const {
 bool TValorCampoRef::ComoInteiro(std::int64_t& v) const {
   switch (FTipo) {
     case TTipoValorCampo::Vazio: v = 0; return true;
-    case TTipoValorCampo::Texto: return campoxml::LerInteiro(FTexto, v);
+    case TTipoValorCampo::Texto: return TryStrToInt64(FTexto, v);
     case TTipoValorCampo::Inteiro:
     case TTipoValorCampo::Logico: v = FInteiro; return true;
     case TTipoValorCampo::Moeda: {

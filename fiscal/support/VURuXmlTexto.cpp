@@ -7,26 +7,10 @@
 
 namespace {
 
-// Every occurrence of `de` replaced by `para`, in one linear pass.
-void TrocarTodos(std::string& s, std::string_view de, std::string_view para) {
-  if (de.empty()) return;
-  std::size_t p = s.find(de);
-  if (p == std::string::npos) return;
-  std::string r;
-  r.reserve(s.size());
-  std::size_t inicio = 0;
-  for (; p != std::string::npos; p = s.find(de, inicio)) {
-    r.append(s, inicio, p - inicio);
-    r.append(para);
-    inicio = p + de.size();
-  }
-  r.append(s, inicio, std::string::npos);
-  s.swap(r);
-}
-
 // Upper case that keeps every byte where it is, so a position found in the copy
 // cuts the original: ASCII letters and the accented Latin-1 letters, whose UTF-8
 // forms (C3 A0..BE) and upper-case forms (C3 80..9E) have the same length.
+// Not AnsiUpperCase: that one may change lengths (dotless i, invalid bytes).
 std::string MaiusculasMesmoTamanho(std::string_view s) {
   std::string r(s);
   for (std::size_t i = 0; i < r.size(); ++i) {
@@ -103,14 +87,14 @@ std::string ConverterEntidades(const AnsiString& Texto, bool Decodificar, bool U
   std::string r = DecodificarTexto(Texto, UTF8);
   for (const auto& e : kEntidades) {
     if (r.find('&') == std::string::npos) break;
-    TrocarTodos(r, e.nome, e.caractere);
+    TrocarTodasOcorrencias(r, e.nome, e.caractere);
   }
   return r;
 }
 
 std::string SubstituirSeExistir(const std::string& Texto, const std::string& Antigo, const std::string& Novo) {
   std::string r = Texto;
-  TrocarTodos(r, Antigo, Novo);
+  TrocarTodasOcorrencias(r, Antigo, Novo);
   return r;
 }
 
@@ -140,7 +124,7 @@ std::string RestaurarTextoXml(const std::string& Texto) {
   }
   for (const auto& e : {Entidade{"&amp;", "&"}, Entidade{"&lt;", "<"}, Entidade{"&gt;", ">"},
                         Entidade{"&quot;", "\""}, Entidade{"&#39;", "'"}})
-    TrocarTodos(r, e.nome, e.caractere);
+    TrocarTodasOcorrencias(r, e.nome, e.caractere);
   // Hexadecimal references become the bytes they name, read as ANSI ("&#xE9;" is
   // é). One pass from left to right: bytes a reference produces are not read
   // again, so a crafted value cannot keep the loop going.

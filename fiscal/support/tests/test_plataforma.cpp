@@ -147,6 +147,12 @@ TEST(Numbers, GeneralFormAndReading) {
   EXPECT_EQ(i, -42);
   EXPECT_FALSE(TryStrToInt("2147483648", i));
   EXPECT_FALSE(TryStrToInt("4,2", i));
+  // One sign at most: the standard parser alone would read "+-5" as -5.
+  for (const char* ruim : {"+-5", "-+5", "--5", "+", "+ 5"}) EXPECT_FALSE(TryStrToInt(ruim, i)) << ruim;
+  std::int64_t g;
+  EXPECT_TRUE(TryStrToInt64("\t-9223372036854775808\r\n", g));
+  EXPECT_EQ(g, INT64_MIN);
+  EXPECT_FALSE(TryStrToInt64("9223372036854775808", g));
   EXPECT_EQ(StrToIntDef("", 3), 3);
   EXPECT_EQ(StrToInt64Def("9000000000", 0), 9000000000LL);
   EXPECT_THROW(StrToInt("x"), EConvertError);
