@@ -30,9 +30,10 @@ struct PartesDataHora {
   int ano = 1899, mes = 12, dia = 30, hora = 0, minuto = 0, segundo = 0;
   std::int64_t dias = 0;  // whole days since 30/12/1899
 };
+// DecodeDateTime in one call, with the whole days beside the parts; a value
+// beyond about year 10000 is the zero date (an empty field). Encoding is the
+// platform's TryEncodeDate and TryEncodeTime.
 PartesDataHora DecodificarDataHora(TDateTime v);
-bool CodificarData(int ano, int mes, int dia, TDateTime& v);
-bool CodificarHora(int hora, int minuto, int segundo, TDateTime& v);
 
 // UTF-8 output of a code point; the Unicode character of a Windows-1252 byte;
 // whether a byte string is well-formed UTF-8.

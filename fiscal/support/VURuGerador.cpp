@@ -91,9 +91,9 @@ TDateTime DataHoraDoValor(const TValorCampoRef& v) {
       return 0;
     }
     TDateTime data = 0, hora = 0;
-    if (!ok || !CodificarData(a, m, d, data)) return 0;
+    if (!ok || !TryEncodeDate(a, m, d, data)) return 0;
     if (t.size() >= hp + 8 && num(hp, 2, h) && num(hp + 3, 2, mi) && num(hp + 6, 2, s) &&
-        CodificarHora(h, mi, s, hora))
+        TryEncodeTime(h, mi, s, 0, hora))
       return data + hora;
     return data;
   }

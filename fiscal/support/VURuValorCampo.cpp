@@ -122,66 +122,13 @@ void AcrescentarDecimaisMoeda(std::string& out, std::int64_t raw, int n, char se
   if (n > casas) out.append(std::size_t(n - casas), '0');
 }
 
-namespace {
-// Days from 1970-01-01 of a civil date, and back (proleptic Gregorian).
-std::int64_t DiasDeCivil(std::int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-void CivilDeDias(std::int64_t z, int& y, int& m, int& d) {
-  z += 719468;
-  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const unsigned doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  d = int(doy - (153 * mp + 2) / 5 + 1);
-  m = int(mp < 10 ? mp + 3 : mp - 9);
-  y = int(static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2));
-}
-constexpr std::int64_t kDias1899 = -25569;  // 30/12/1899 from 01/01/1970
-constexpr std::int64_t kMsDia = 86400000;
-}  // namespace
-
 PartesDataHora DecodificarDataHora(TDateTime v) {
   PartesDataHora p;
   if (!std::isfinite(v) || std::fabs(v) > 3.0e6) v = 0;
-  // Whole days toward zero; the time of day is the magnitude of the fraction,
-  // taken to the millisecond.
-  double inteiro = std::trunc(v);
-  std::int64_t dias = static_cast<std::int64_t>(inteiro);
-  std::int64_t ms = std::llround(std::fabs(v - inteiro) * double(kMsDia));
-  if (ms >= kMsDia) {
-    ms -= kMsDia;
-    dias += v >= 0 ? 1 : -1;
-  }
-  p.dias = dias;
-  CivilDeDias(dias + kDias1899, p.ano, p.mes, p.dia);
-  std::int64_t s = ms / 1000;
-  p.hora = int(s / 3600);
-  p.minuto = int(s / 60 % 60);
-  p.segundo = int(s % 60);
+  int ms;
+  DecodeDateTime(v, p.ano, p.mes, p.dia, p.hora, p.minuto, p.segundo, ms);
+  p.dias = static_cast<std::int64_t>(DateOf(v));
   return p;
-}
-
-bool CodificarData(int ano, int mes, int dia, TDateTime& v) {
-  static const int kDiasMes[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (ano < 1 || ano > 9999 || mes < 1 || mes > 12 || dia < 1) return false;
-  bool bissexto = (ano % 4 == 0 && ano % 100 != 0) || ano % 400 == 0;
-  int lim = kDiasMes[mes - 1] + (mes == 2 && bissexto ? 1 : 0);
-  if (dia > lim) return false;
-  v = double(DiasDeCivil(ano, unsigned(mes), unsigned(dia)) - kDias1899);
-  return true;
-}
-
-bool CodificarHora(int hora, int minuto, int segundo, TDateTime& v) {
-  if (hora < 0 || hora > 23 || minuto < 0 || minuto > 59 || segundo < 0 || segundo > 59) return false;
-  v = double(hora * 3600 + minuto * 60 + segundo) / 86400.0;
-  return true;
 }
 
 namespace {
