@@ -1,13 +1,24 @@
 #pragma once
 // The settings-aware base form: a dialog with its own key/value file
-// (CONF/<Sufix>.XML), a tool bar `tBarPadrao` with the actions `act_confirmar`
-// and `act_cancelar`, and Enter moving to the next control.
+// (CONF/<Sufix>.XML, in the format of the station settings file), a tool bar
+// `tBarPadrao` with the actions `act_confirmar` and `act_cancelar`, Enter moving to
+// the next control, and a styling pass at its showing.
+//
+// The file is opened, searched and written back on every Grava.../Ler... call;
+// names are used exactly as given (a bare TfrmPadrao with Sufix "CONFIGURACAO"
+// reads the station settings file: pass its keys in upper case). Keys of secrets
+// ("CAMPASS", ...) are stored protected, as the station settings keep them.
 
+#include <QDateTime>
 #include <QDialog>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
+#include "uMemDataSet.h"
+
 class QAction;
+class QLabel;
 class QToolBar;
 class QVBoxLayout;
 
@@ -21,6 +32,10 @@ class TfrmPadrao : public QDialog {
   QAction* act_confirmar;
   QAction* act_cancelar;
 
+  // The form's settings data set (NOME, NUMERO, TEXTO, LOGICO, DATA); filled only
+  // while a Grava.../Ler... call runs.
+  TMemDataSet cdsCFG;
+
   // The form's settings file name without folder and extension; setting another
   // value points the file at CONF/<Sufix>.XML.
   const QString& Sufix() const { return fSufix; }
@@ -32,12 +47,46 @@ class TfrmPadrao : public QDialog {
   // Names of controls on which Enter does not move to the next control.
   QStringList IgnoraEnter2Tab;
 
+  // Writers: a row per name (appended when missing). 0 is written like any other
+  // number (a reader with another default must read back the 0 the user chose);
+  // an empty text deletes the row.
+  void GravaBoolean(const QString& nome, bool valor);
+  void GravaDateTime(const QString& nome, const QDateTime& valor);
+  void GravaFloat(const QString& nome, double valor);
+  void GravaInteger(const QString& nome, int valor);
+  void GravaString(const QString& nome, const QString& valor);
+  // Readers: the default when there is no row.
+  bool LerBoolean(const QString& nome, bool padrao);
+  double LerFloat(const QString& nome, double padrao);
+  int LerInteger(const QString& nome, int padrao);
+  QString LerString(const QString& nome, const QString& padrao);
+  // Without a row: the station's current time when `agoraPadrao`, else invalid.
+  QDateTime LerDateTime(const QString& nome, bool agoraPadrao);
+
+  // The styling pass of the form's controls; runs at the first showing.
+  void Ajusta_Componentes();
+  // Called by Ajusta_Componentes once per child widget index, for descendants
+  // that style further kinds.
+  virtual void Implementa_Ajusta_Componentes(int indice);
+  // A red " *" just right of each label: the field is required.
+  void Campo_Obrigatorio(const QList<QLabel*>& labels);
+
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  bool eventFilter(QObject* obj, QEvent* e) override;
   // Where descendants put their controls, below the tool bar.
   QVBoxLayout* corpo;
 
  private:
+  void Abre(bool vazioSeFalhar);
+  void Fecha();
+  int Linha(const QString& nome, bool cria);
+  QString ChaveSegredos() const;
+
   QString fSufix;
   QString arquivoCFG;
+  bool bCloseF4 = false;
+  bool ajustado_ = false;
 };
