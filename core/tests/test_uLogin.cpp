@@ -13,6 +13,7 @@
 #include "Funcao_DB.h"
 #include "GravadorMensagens.h"
 #include "TestDatabase.h"
+#include "uArquivoServidor.h"
 #include "uCaminhos.h"
 #include "uConfiguracao.h"
 #include "uHashSenha.h"
@@ -225,6 +226,40 @@ TEST_F(Login, AUserWithoutPasswordIsAskedForOne) {
   EXPECT_EQ(msgs.Textos(),
             std::vector<QString>{"É necessário informar uma senha para entrar no Sistema."});
   EXPECT_EQ(Senha(5), "");
+}
+
+// The main window's login runs this window: confirmed, the session and the
+// window's caption are filled; given up, the program ends.
+TEST_F(Login, TheMainWindowRunsTheLoginWindow) {
+  Empresas("(1, 'Única', 'U', 'quorvi')");
+  const auto s = quorvi::test::TestDatabase::Server();
+  quorvi::internal::DefineParametrosBancoPadrao(
+      {QString::fromStdString(tdb.Name()), QString::fromStdString(s.user), s.port});
+  GravaArquivoServidor(QString::fromStdString(s.host), "qualquer");
+  DefineJanelaLogin({});
+  {
+    TfrmMenu menu;
+    ASSERT_TRUE(menu.conexao.isOpen());
+    msgs.dialogos.push_back([](QDialog& d) {
+      auto& login = dynamic_cast<TfrmLogin&>(d);
+      login.edUsuario->setText("maria");
+      login.edSenha->setText("segredo");
+      login.btnEntrar->click();
+    });
+    menu.ExecutaLogin();
+    EXPECT_FALSE(menu.Terminado());
+    EXPECT_EQ(msgs.dialogosExecutados.back(), "frmLogin");
+    EXPECT_EQ(SessaoAtual.iUsuario, 2);
+    EXPECT_EQ(SessaoAtual.iEmp, 1);
+    EXPECT_EQ(menu.windowTitle(), "QUORVI");
+    EXPECT_EQ(menu.cabecalho, SessaoAtual.sInfoDevSistema1);
+
+    msgs.dialogos.push_back([](QDialog& d) { dynamic_cast<TfrmLogin&>(d).btnCancel->click(); });
+    menu.ExecutaLogin();
+    EXPECT_TRUE(menu.Terminado());
+  }
+  DefineConexaoPrincipal(db);
+  quorvi::internal::DefineParametrosBancoPadrao({});
 }
 
 TEST(PortaSMTP, EmptyOrNotAPortGives587) {
