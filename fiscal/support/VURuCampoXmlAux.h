@@ -1,7 +1,7 @@
 #pragma once
 // Small conversions shared by the XML writer and reader: number and date texts
-// of the layouts, and the cleaning and restoring of field text (trimming and
-// ASCII upper case are the library's TrimView, UpCase and UpperCaseInto).
+// of the layouts, and the cleaning and restoring of field text (trimming, ASCII
+// upper case and the UTF-8 and Windows-1252 conversions are the library's).
 // Internal to the support library.
 
 #include <cstdint>
@@ -34,12 +34,6 @@ struct PartesDataHora {
 // beyond about year 10000 is the zero date (an empty field). Encoding is the
 // platform's TryEncodeDate and TryEncodeTime.
 PartesDataHora DecodificarDataHora(TDateTime v);
-
-// UTF-8 output of a code point; the Unicode character of a Windows-1252 byte;
-// whether a byte string is well-formed UTF-8.
-void EscreverUtf8(std::string& out, char32_t cp);
-char32_t CodigoDeByteCp1252(unsigned char b);
-bool Utf8Valido(std::string_view s);
 
 // Cleaning of a text before it becomes element content (LimparTextoParaXML),
 // appended to out; plain ASCII that needs nothing goes out as it is, and a

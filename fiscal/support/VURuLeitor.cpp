@@ -9,6 +9,7 @@
 #include "VURuCampoXmlAux.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilNumeros.h"
+#include "VURuUtilTexto.h"
 
 using namespace campoxml;
 using enum TVURuTipoCampo;
@@ -43,6 +44,8 @@ int ParteInteiraPadrao(std::string_view s, std::size_t p, std::size_t n, int pad
 TDateTime Data(int a, int m, int d) { return EncodeDate(a, m, d); }
 TDateTime Hora(int h, int n, int s) { return EncodeTime(h, n, s, 0); }
 
+// The text routines have no UTF-16 reader (iconv would drop a lone surrogate
+// with the byte after it); a lone surrogate here becomes U+FFFD.
 void AcrescentarUtf16(std::string& out, std::string_view bytes, bool bigEndian) {
   auto unidade = [&](std::size_t i) -> char16_t {
     unsigned char a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
@@ -53,13 +56,13 @@ void AcrescentarUtf16(std::string& out, std::string_view bytes, bool bigEndian) 
     if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size()) {
       char32_t v = unidade(i + 2);
       if (v >= 0xDC00 && v <= 0xDFFF) {
-        EscreverUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00));
+        AcrescentarUTF8(out, 0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00));
         i += 2;
         continue;
       }
     }
     if (u >= 0xD800 && u <= 0xDFFF) u = 0xFFFD;
-    EscreverUtf8(out, u);
+    AcrescentarUTF8(out, u);
   }
 }
 
@@ -103,12 +106,11 @@ bool TLeitor::CarregarArquivo(const std::string& CaminhoArquivo) {
     AcrescentarUtf16(texto, b.substr(2), false);
   } else if (b.starts_with("\xFE\xFF")) {
     AcrescentarUtf16(texto, b.substr(2), true);
-  } else if (Utf8Valido(b)) {
+  } else if (TextoUTF8Valido(b)) {
     texto.swap(bytes);
   } else {
     // A file without a mark that is not UTF-8: the station's ANSI code page.
-    texto.reserve(b.size());
-    for (unsigned char c : b) EscreverUtf8(texto, CodigoDeByteCp1252(c));
+    texto = BytesAnsiParaTexto(bytes);
   }
   // The lines, whatever their ends, joined with CR LF.
   std::string r;

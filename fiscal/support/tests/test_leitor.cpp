@@ -352,7 +352,15 @@ TEST(Leitor, CarregarArquivo) {
   EXPECT_EQ(l.Arquivo(), "<b>\xC3\xA9</b>");
   l.rExtrai(1, "b");
   EXPECT_EQ(l.rCampo(tcStr, "b").AsString(), "\xC3\xA9");
-  for (auto& p : {a, b, c}) std::remove(p.c_str());
+  // A lone surrogate in UTF-16 is one U+FFFD; what follows it survives.
+  std::string d = grava("leitor_utf16_sur.xml", std::string("\xFE\xFF\xD8\x00\x00\x41", 6));
+  l.CarregarArquivo(d);
+  EXPECT_EQ(l.Arquivo(), "\xEF\xBF\xBD" "A");
+  // An encoded surrogate is not UTF-8: the whole file is read as ANSI.
+  std::string e = grava("leitor_sur.xml", "<b>\xED\xA0\x80</b>");
+  l.CarregarArquivo(e);
+  EXPECT_EQ(l.Arquivo(), "<b>\xC3\xAD\xC2\xA0\xE2\x82\xAC</b>");  // í, no-break space, €
+  for (auto& p : {a, b, c, d, e}) std::remove(p.c_str());
   EXPECT_THROW(l.CarregarArquivo(dir + "nao_existe.xml"), EFOpenError);
 
   std::istringstream s("<x>1</x>");

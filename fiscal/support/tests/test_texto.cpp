@@ -59,7 +59,11 @@ TEST(Utf8, InvalidSequencesBecomeReplacementCharacters) {
       {fffd, fffd},                                    // a real U+FFFD stays one
       {"", ""},
   };
-  for (const auto& c : casos) EXPECT_EQ(BytesUTF8ParaTexto(c.bytes), c.texto);
+  for (const auto& c : casos) {
+    EXPECT_EQ(BytesUTF8ParaTexto(c.bytes), c.texto);
+    // Valid exactly when decoding keeps the bytes as they are.
+    EXPECT_EQ(TextoUTF8Valido(c.bytes), c.bytes == c.texto) << c.bytes;
+  }
   EXPECT_EQ(DecodificarTexto("\xE9", true), fffd);
   EXPECT_EQ(DecodificarTexto("\xE9", false), "é");
   EXPECT_EQ(TextoParaBytesUTF8("ação"), "ação");
