@@ -1,28 +1,30 @@
 #include "VURuFusoHorario.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string_view>
 
 #include "VURuPlataforma.h"
+#include "VURuUtilNumeros.h"
 #include "VURuUtilTexto.h"
 
 namespace {
 
-// "-03:00" form of an offset in seconds east of UTC.
+// "-03:00" form of an offset in seconds east of UTC (offsets stay below 24 h).
 std::string FormatarOffset(long segundos) {
-  const char sinal = segundos < 0 ? '-' : '+';
   const long minutos = (segundos < 0 ? -segundos : segundos) / 60;
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%c%02ld:%02ld", sinal, minutos / 60, minutos % 60);
-  return buf;
+  std::string r(1, segundos < 0 ? '-' : '+');
+  r += InteiroComZeros(minutos / 60, 2);
+  r += ':';
+  r += InteiroComZeros(minutos % 60, 2);
+  return r;
 }
 
-// Two characters of the value as a number; -99 unless both are digits.
+// Two characters of the value as a number; -99 unless both are digits (StrToInt
+// would take a sign or a blank there).
 int DoisDigitos(std::string_view s, std::size_t pos) {
   const char a = s[pos], b = s[pos + 1];
-  if (a < '0' || a > '9' || b < '0' || b > '9') return -99;
+  if (!CaractereDigito(a) || !CaractereDigito(b)) return -99;
   return (a - '0') * 10 + (b - '0');
 }
 
