@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pty.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -578,4 +579,34 @@ TEST(PosPrinter, EsperaDoChequeCanceladaEjeta) {
   EXPECT_NE(recebido.find(Hx("1B 3D 01 1B 66 00 0A 1B 4A 00")), AnsiString::npos);  // wait 1 s for the slip
   EXPECT_NE(recebido.find(Hx("10 05 03 18 1B 53 1C 61 32 0C")), AnsiString::npos);  // ejected
   EXPECT_EQ(recebido.find("Teste"), AnsiString::npos);                             // nothing printed
+}
+
+TEST(PosPrinter, ControlePortaSerialInicializaSoUmaVez) {
+  int mestre = -1, escravo = -1;
+  ASSERT_EQ(openpty(&mestre, &escravo, nullptr, nullptr, nullptr), 0);
+  TVURuPosPrinter p;
+  PrepararEpson(p, ttyname(escravo), 48);
+  ASSERT_EQ(p.Device()->GetDeviceType(), dtSerial);
+  p.ControlePorta = true;
+  // Each job read off the line before the next: opening the port again clears
+  // what the line still holds.
+  const auto ler = [&](std::size_t Tamanho) {
+    AnsiString r;
+    for (int i = 0; i < 40 && r.size() < Tamanho; ++i) {
+      pollfd pf{mestre, POLLIN, 0};
+      if (poll(&pf, 1, 50) <= 0) continue;
+      char buf[256];
+      const ssize_t n = read(mestre, buf, sizeof buf);
+      if (n > 0) r.append(buf, static_cast<std::size_t>(n));
+    }
+    return r;
+  };
+  p.Imprimir("um\n");
+  const AnsiString primeiro = ler(8);
+  p.Imprimir("dois\n");  // a serial printer keeps its state between port sessions
+  const AnsiString segundo = ler(5);
+  close(escravo);
+  close(mestre);
+  EXPECT_EQ(HexDe(primeiro), HexDe(Hx("1B 32 1B 74 02 'um' 0A")));
+  EXPECT_EQ(HexDe(segundo), HexDe(Hx("'dois' 0A")));
 }
