@@ -222,14 +222,17 @@ void TVURuPosPrinter::SetModeloExterno(TVURuPosPrinterClass* AValue) {
   GravarLog("SetModeloExterno()");
   if (!AValue) {
     // The external dialect goes back to its owner; text mode takes its place.
-    if (fPosPrinterClass == fModeloExterno) fPosPrinterClass = nullptr;
-    fModeloExterno = nullptr;
-    if (!fPosPrinterClass) {
-      fModelo = ppTexto;
-      CriarDialeto(ppTexto);
-    } else {
+    if (fPosPrinterClass != fModeloExterno) {
+      fModeloExterno = nullptr;
       SetModelo(ppTexto);
+      return;
     }
+    if (fAtivo) Desativar();
+    GravarLog("SetModelo(" + NomePosPrinterModelo(ppTexto) + ")");
+    fPosPrinterClass = nullptr;
+    fModeloExterno = nullptr;
+    CriarDialeto(ppTexto);
+    fModelo = ppTexto;
     return;
   }
   if (fAtivo) Desativar();

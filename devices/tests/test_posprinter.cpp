@@ -610,3 +610,44 @@ TEST(PosPrinter, ControlePortaSerialInicializaSoUmaVez) {
   EXPECT_EQ(HexDe(primeiro), HexDe(Hx("1B 32 1B 74 02 'um' 0A")));
   EXPECT_EQ(HexDe(segundo), HexDe(Hx("'dois' 0A")));
 }
+
+namespace {
+
+// A caller's own dialect: text mode with its own bold.
+class DialetoProprio : public TVURuPosPrinterClass {
+ public:
+  using TVURuPosPrinterClass::TVURuPosPrinterClass;
+  int Configuracoes = 0;
+  void Configurar() override {
+    ++Configuracoes;
+    TVURuPosPrinterClass::Configurar();
+  }
+  bool TraduzirTag(const AnsiString& ATag, AnsiString& TagTraduzida) override {
+    if (ATag != "<n>" && ATag != "</n>") return false;
+    TagTraduzida = "*";
+    return true;
+  }
+};
+
+}  // namespace
+
+TEST(PosPrinter, ModeloExternoFicaComQuemOCriou) {
+  PastaTemporaria pasta;
+  const std::string arquivo = pasta.Arquivo("saida.txt");
+  TVURuPosPrinter p;
+  EXPECT_THROW(p.SetModelo(ppExterno), EPosPrinterException);  // "Nenhum Modelo Externo atribuído"
+  DialetoProprio proprio(&p);
+  p.SetPorta(arquivo);
+  p.SetModeloExterno(&proprio);
+  EXPECT_EQ(p.GetModelo(), ppExterno);
+  EXPECT_EQ(p.PosPrinter(), &proprio);
+  p.Ativar();
+  EXPECT_EQ(proprio.Configuracoes, 2);  // when set and on activation
+  p.Imprimir("<n>x</n> <e>y</e>");
+  p.Desativar();
+  EXPECT_EQ(LerArquivo(arquivo), "*x* y");
+  p.SetModeloExterno(nullptr);  // back to text mode; the caller's object is not freed
+  EXPECT_EQ(p.GetModelo(), ppTexto);
+  EXPECT_NE(p.PosPrinter(), &proprio);
+  p.SetModelo(ppEscPosEpson);
+}
