@@ -107,18 +107,8 @@ TDateTime DataHoraDoValor(const TValorCampoRef& v) {
 // TXT layout
 
 void TLayoutTXT::SetText(std::string_view texto) {
-  FLinhas.clear();
   ++FVersao;
-  std::size_t i = 0;
-  while (i < texto.size()) {
-    std::size_t j = texto.find_first_of("\r\n", i);
-    if (j == std::string_view::npos) {
-      FLinhas.emplace_back(texto.substr(i));
-      break;
-    }
-    FLinhas.emplace_back(texto.substr(i, j - i));
-    i = j + ((texto[j] == '\r' && j + 1 < texto.size() && texto[j + 1] == '\n') ? 2 : 1);
-  }
+  DividirLinhas(texto, FLinhas);
 }
 
 std::string TLayoutTXT::Text() const {
@@ -143,19 +133,9 @@ std::string TGerador::ArquivoFormatoTXT() const {
 }
 
 void TGerador::SetArquivoFormatoTXT(std::string_view texto) {
-  FLinhasTXT.clear();
   FMarcas.clear();
   FInicioLote.clear();
-  std::size_t i = 0;
-  while (i < texto.size()) {
-    std::size_t j = texto.find_first_of("\r\n", i);
-    if (j == std::string_view::npos) {
-      FLinhasTXT.emplace_back(texto.substr(i));
-      break;
-    }
-    FLinhasTXT.emplace_back(texto.substr(i, j - i));
-    i = j + ((texto[j] == '\r' && j + 1 < texto.size() && texto[j + 1] == '\n') ? 2 : 1);
-  }
+  DividirLinhas(texto, FLinhasTXT);
   FLinhasCRLF = FLinhasTXT.size();
   for (std::size_t k = 0; k < FLinhasTXT.size(); ++k) IndexarLinhaTXT(k);
 }

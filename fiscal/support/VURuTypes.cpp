@@ -171,18 +171,21 @@ std::string TStringList::Text() const {
   return r;
 }
 
-void TStringList::SetText(const std::string& s) {
-  Lines.clear();
-  std::size_t i = 0, n = s.size();
+void DividirLinhas(std::string_view Texto, std::vector<std::string>& Linhas) {
+  Linhas.clear();
+  std::size_t i = 0;
+  const std::size_t n = Texto.size();
   while (i < n) {
-    std::size_t j = i;
-    while (j < n && s[j] != '\r' && s[j] != '\n') ++j;
-    Lines.emplace_back(s, i, j - i);
-    if (j < n && s[j] == '\r') ++j;
-    if (j < n && s[j] == '\n') ++j;
+    std::size_t j = Texto.find_first_of("\r\n", i);
+    if (j == std::string_view::npos) j = n;
+    Linhas.emplace_back(Texto.substr(i, j - i));
+    if (j < n && Texto[j] == '\r') ++j;
+    if (j < n && Texto[j] == '\n') ++j;
     i = j;
   }
 }
+
+void TStringList::SetText(const std::string& s) { DividirLinhas(s, Lines); }
 
 std::string TStringList::Names(int i) const {
   const std::string& l = (*this)[i];

@@ -65,6 +65,10 @@ class TObject {
 // An event that only tells who raised it.
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
+// The lines of a text, split at CR LF, LF or CR, replacing what Linhas held; a
+// break at the very end opens no further line.
+void DividirLinhas(std::string_view Texto, std::vector<std::string>& Linhas);
+
 // A list of text lines with the name=value view the settings files use.
 // Names compare without case (letters of the Latin alphabets), as the stations'
 // files were always read.

@@ -186,6 +186,17 @@ TEST(Strings, StringListValuesAndFiles) {
   l.SetValues("novo", "x");
   EXPECT_EQ(l.Text(), "A=9\r\nsem\r\nc=3=4\r\nnovo=x\r\n");
   EXPECT_EQ(l.IndexOf("SEM"), 1);
+  // Line splitting shared with the TXT layouts: each break ends one line, a
+  // final break opens none.
+  struct { const char* texto; std::vector<std::string> linhas; } quebras[] = {
+      {"", {}}, {"a", {"a"}}, {"a\r\n", {"a"}}, {"\r\r", {"", ""}},
+      {"\n\r", {"", ""}}, {"a\r\n\nb\rc", {"a", "", "b", "c"}},
+  };
+  std::vector<std::string> linhas{"velha"};
+  for (const auto& q : quebras) {
+    DividirLinhas(q.texto, linhas);
+    EXPECT_EQ(linhas, q.linhas) << q.texto;
+  }
   const std::string nome = (std::filesystem::temp_directory_path() / ("vuru_sl_" + std::to_string(::getpid()))).string();
   TStringList ansi;
   ansi.Add("São");
