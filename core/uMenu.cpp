@@ -84,12 +84,19 @@ TfrmMenu::TfrmMenu(QWidget* parent) : QMainWindow(parent) {
   connect(tmStatus, &QTimer::timeout, this, Evento([this] { tmStatusTimer(); }));
   tmStatus->start();
 
+  Servicos = std::make_unique<TServicosMenu>(conexao);
+  Servicos->Ribbon = dxRibbon1;
+  Servicos->Janela = this;
+  Servicos->PaineisStatus = StatusBar1Panels;
+  VURuPosPrinter1 = Servicos->VURuPosPrinter1.get();
+
   ExecutaEvento([this] { FormCreate(); });
 }
 
 TfrmMenu::~TfrmMenu() {
   DefineConfiguracaoAtual(nullptr);
   qrEmpresa.reset();
+  Servicos.reset();  // holds the connection too
   DefineConexaoPrincipal(QSqlDatabase());
   conexao.close();
   conexao = QSqlDatabase();
@@ -296,6 +303,6 @@ void TfrmMenu::StatusBar1DblClick() {
 }
 
 void TfrmMenu::TmImpMobileTimer() {}
-void TfrmMenu::tmStatusTimer() {}
+void TfrmMenu::tmStatusTimer() { Servicos->tmStatusTimer(); }
 void TfrmMenu::BackupAutomatico() {}
-void TfrmMenu::carregaCaixaUsuario() {}
+void TfrmMenu::carregaCaixaUsuario() { Servicos->carregaCaixaUsuario(); }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "uConfiguracao.h"
+#include "uMenuServicos.h"
 
 class QAction;
 class QLabel;
@@ -27,6 +28,7 @@ class QTabWidget;
 class QTimer;
 class QToolBar;
 class TQuery;
+class TVURuPosPrinter;
 
 // The session record: filled at start-up and login, read by nearly every screen.
 struct Projeto {
@@ -197,6 +199,20 @@ class TfrmMenu : public QMainWindow {
   // register, done at the first showing.
   void BackupAutomatico();
   void carregaCaixaUsuario();
+
+  // The services every screen calls (uMenuServicos.h), owned here.
+  std::unique_ptr<TServicosMenu> Servicos;
+  TVURuPosPrinter* VURuPosPrinter1 = nullptr;  // Servicos' receipt printer
+  void VerificaPermissaoAcesso(bool flag) const { Servicos->VerificaPermissaoAcesso(flag); }
+  bool ConfirmacaoSenha(const QString& campo_permissao, int& id_usuario) {
+    return Servicos->ConfirmacaoSenha(campo_permissao, id_usuario, this);
+  }
+  void VerificaCaixaAberto() const { Servicos->VerificaCaixaAberto(); }
+  void AbrirGaveta(bool abortar_a_erro) { Servicos->AbrirGaveta(abortar_a_erro); }
+  bool ConfiguraImpressoraPOS(const QString& impressora) { return Servicos->ConfiguraImpressoraPOS(impressora); }
+  void AvisaEsoqueMinimo(int id_material, const QString& tipo_venda, double qtd_mov) {
+    Servicos->AvisaEsoqueMinimo(id_material, tipo_venda, qtd_mov);
+  }
 
   // A module button by name (nullptr when there is none).
   QAction* BotaoModulo(const QString& nome) const;

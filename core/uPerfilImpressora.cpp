@@ -1,0 +1,200 @@
+#include "uPerfilImpressora.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+#include <limits>
+
+#include "VURuDevice.h"
+#include "VURuPosPrinter.h"
+#include "uCaminhos.h"
+#include "uConfiguracao.h"
+#include "uMemDataSet.h"
+
+namespace {
+
+const QString kNome = QStringLiteral("NOME");
+const QString kNumero = QStringLiteral("NUMERO");
+const QString kTexto = QStringLiteral("TEXTO");
+const QString kLogico = QStringLiteral("LOGICO");
+
+enum class TipoChave { Inteiro, Texto, Logico };
+
+// One key of the profile and where its value lives in TPerfilImpressora.
+struct Chave {
+  const char* Nome;
+  TipoChave Tipo;
+  int TPerfilImpressora::*Inteiro = nullptr;
+  QString TPerfilImpressora::*Texto = nullptr;
+  bool TPerfilImpressora::*Logico = nullptr;
+};
+
+constexpr Chave I(const char* n, int TPerfilImpressora::*m) { return {n, TipoChave::Inteiro, m, nullptr, nullptr}; }
+constexpr Chave L(const char* n, bool TPerfilImpressora::*m) { return {n, TipoChave::Logico, nullptr, nullptr, m}; }
+Chave T(const char* n, QString TPerfilImpressora::*m) { return {n, TipoChave::Texto, nullptr, m, nullptr}; }
+
+// In the order the set-up dialog writes them.
+const std::vector<Chave>& Chaves() {
+  static const std::vector<Chave> chaves = {
+      I("MODELO", &TPerfilImpressora::Modelo),
+      T("PORTA", &TPerfilImpressora::Porta),
+      T("ARQLOG", &TPerfilImpressora::ArqLog),
+      I("COLUNAS", &TPerfilImpressora::Colunas),
+      I("ESPACOENTRELINHAS", &TPerfilImpressora::EspacoEntreLinhas),
+      I("LINHASBUFFER", &TPerfilImpressora::LinhasBuffer),
+      I("LINHASPULAR", &TPerfilImpressora::LinhasPular),
+      I("PAGINADECODIGO", &TPerfilImpressora::PaginaDeCodigo),
+      L("CONTROLEPORTA", &TPerfilImpressora::ControlePorta),
+      L("TRADUZIRTAGS", &TPerfilImpressora::TraduzirTags),
+      L("IGNORARTAGS", &TPerfilImpressora::IgnorarTags),
+      L("HRI", &TPerfilImpressora::HRI),
+      I("LARGURA", &TPerfilImpressora::Largura),
+      I("ALTURA", &TPerfilImpressora::Altura),
+      I("TIPO", &TPerfilImpressora::Tipo),
+      I("LARGURAMODULO", &TPerfilImpressora::LarguraModulo),
+      I("ERRORLEVEL", &TPerfilImpressora::ErrorLevel),
+      I("KC1", &TPerfilImpressora::KC1),
+      I("KC2", &TPerfilImpressora::KC2),
+      I("FATORX", &TPerfilImpressora::FatorX),
+      I("FATORY", &TPerfilImpressora::FatorY),
+  };
+  return chaves;
+}
+
+// The integer reading of a real cell, as the settings readers do it: to nearest,
+// ties to even, clamped to the int range.
+int ParaInteiro(double v) {
+  if (std::isnan(v)) return 0;
+  const double r = std::nearbyint(v);
+  if (r >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (r <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  return static_cast<int>(r);
+}
+
+// Trims as the settings writers do: every character up to the blank, both ends.
+bool TextoVazio(const QString& s) {
+  for (QChar c : s)
+    if (c.unicode() > ' ') return false;
+  return true;
+}
+
+int Limita(int v, int minimo, int maximo) { return v < minimo ? minimo : (v > maximo ? maximo : v); }
+
+}  // namespace
+
+const QStringList& PerfisImpressora() {
+  static const QStringList perfis = {
+      QStringLiteral("TERMICA"), QStringLiteral("BALCAO"),   QStringLiteral("COZINHA"),
+      QStringLiteral("BAR"),     QStringLiteral("SALAO"),    QStringLiteral("AMBIENTE"),
+      QStringLiteral("CAIXA"),   QStringLiteral("DELIVERY")};
+  return perfis;
+}
+
+QString ArquivoPerfilImpressora(const QString& nome) {
+  return CaminhoPrograma(QStringLiteral("CONF\\IMP_") + nome + QStringLiteral(".xml"));
+}
+
+TPerfilImpressora TPerfilImpressora::Vazio() {
+  TPerfilImpressora p;
+  p.Colunas = 0;
+  p.LinhasPular = 0;
+  p.PaginaDeCodigo = 0;
+  p.TraduzirTags = false;
+  return p;
+}
+
+TPerfilImpressora LePerfilImpressora(const QString& arquivo, const TPerfilImpressora& padroes) {
+  TPerfilImpressora p = padroes;
+  if (!QFileInfo::exists(arquivo)) return p;
+  TMemDataSet cds;
+  cds.LoadFromFile(arquivo);
+  const int nome = cds.FieldIndex(kNome);
+  if (nome < 0) return p;
+  const int numero = cds.FieldIndex(kNumero), texto = cds.FieldIndex(kTexto), logico = cds.FieldIndex(kLogico);
+  auto celula = [&](int linha, int campo) { return campo >= 0 ? cds.Value(linha, campo) : QVariant(); };
+  for (const Chave& c : Chaves()) {
+    const int linha = cds.Locate(nome, QString::fromLatin1(c.Nome));
+    if (linha < 0) continue;
+    switch (c.Tipo) {
+      case TipoChave::Inteiro: {
+        const QVariant v = celula(linha, numero);
+        p.*c.Inteiro = v.isValid() ? ParaInteiro(v.toDouble()) : 0;
+        break;
+      }
+      case TipoChave::Texto:
+        p.*c.Texto = celula(linha, texto).toString();
+        break;
+      case TipoChave::Logico:
+        p.*c.Logico = celula(linha, logico).toBool();
+        break;
+    }
+  }
+  return p;
+}
+
+void CriaArquivoPerfil(const QString& arquivo) {
+  if (QFileInfo::exists(arquivo)) return;
+  TMemDataSet(CamposConfiguracao()).SaveToFile(arquivo);
+}
+
+void GravaPerfilImpressora(const TPerfilImpressora& perfil, const QString& arquivo) {
+  TMemDataSet cds;
+  if (QFileInfo::exists(arquivo))
+    cds.LoadFromFile(arquivo);
+  else
+    cds.CreateDataSet(CamposConfiguracao());
+  const int nome = cds.FieldIndex(kNome);
+  if (nome < 0) throw EDataPacket(("Arquivo sem o campo NOME: " + arquivo).toStdString());
+  auto exige = [&](const QString& campo) {
+    const int i = cds.FieldIndex(campo);
+    if (i < 0) throw EDataPacket(("Arquivo sem o campo " + campo + ": " + arquivo).toStdString());
+    return i;
+  };
+  const int numero = exige(kNumero), texto = exige(kTexto), logico = exige(kLogico);
+  for (const Chave& c : Chaves()) {
+    const QString chave = QString::fromLatin1(c.Nome);
+    int linha = cds.Locate(nome, chave);
+    if (c.Tipo == TipoChave::Texto && TextoVazio(perfil.*c.Texto)) {
+      if (linha >= 0) cds.Delete(linha);
+      continue;
+    }
+    if (linha < 0) {
+      linha = cds.Append();
+      cds.SetValue(linha, nome, chave);
+    }
+    switch (c.Tipo) {
+      case TipoChave::Inteiro: cds.SetValue(linha, numero, static_cast<double>(perfil.*c.Inteiro)); break;
+      case TipoChave::Texto: cds.SetValue(linha, texto, perfil.*c.Texto); break;
+      case TipoChave::Logico: cds.SetValue(linha, logico, perfil.*c.Logico); break;
+    }
+  }
+  cds.SaveToFile(arquivo);
+}
+
+void AplicaPerfilImpressora(const TPerfilImpressora& p, TVURuPosPrinter& imp) {
+  if (p.Modelo < ppTexto || p.Modelo > ppExterno)
+    throw Exception("Modelo de impressora inválido: " + std::to_string(p.Modelo));
+  if (p.PaginaDeCodigo < pcNone || p.PaginaDeCodigo > pc1252)
+    throw Exception("Página de código inválida: " + std::to_string(p.PaginaDeCodigo));
+  imp.SetModelo(static_cast<TVURuPosPrinterModelo>(p.Modelo));
+  imp.SetPorta(p.Porta.toStdString());
+  imp.ArqLOG = p.ArqLog.toStdString();
+  imp.LinhasBuffer = p.LinhasBuffer;
+  imp.LinhasEntreCupons = p.LinhasPular;
+  imp.EspacoEntreLinhas = static_cast<std::uint8_t>(Limita(p.EspacoEntreLinhas, 0, 255));
+  imp.ColunasFonteNormal = p.Colunas;
+  imp.ControlePorta = p.ControlePorta;
+  imp.SetTraduzirTags(p.TraduzirTags);
+  imp.SetIgnorarTags(p.IgnorarTags);
+  imp.PaginaDeCodigo = static_cast<TVURuPosPaginaCodigo>(p.PaginaDeCodigo);
+  imp.ConfigBarras.MostrarCodigo = p.HRI;
+  imp.ConfigBarras.LarguraLinha = p.Largura;
+  imp.ConfigBarras.Altura = p.Altura;
+  imp.ConfigQRCode.SetTipo(p.Tipo);
+  imp.ConfigQRCode.SetLarguraModulo(p.LarguraModulo);
+  imp.ConfigQRCode.SetErrorLevel(p.ErrorLevel);
+  imp.ConfigLogo.KeyCode1 = static_cast<std::uint8_t>(Limita(p.KC1, 0, 255));
+  imp.ConfigLogo.KeyCode2 = static_cast<std::uint8_t>(Limita(p.KC2, 0, 255));
+  imp.ConfigLogo.FatorX = static_cast<std::uint8_t>(Limita(p.FatorX, 0, 255));
+  imp.ConfigLogo.FatorY = static_cast<std::uint8_t>(Limita(p.FatorY, 0, 255));
+}

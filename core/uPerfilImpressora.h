@@ -1,0 +1,64 @@
+#pragma once
+// Printer profiles: one settings file per printing place, CONF/IMP_<PLACE>.xml,
+// in the format of the station settings file (NOME, NUMERO, TEXTO, LOGICO, DATA),
+// one row per key. The set-up dialog writes them; the receipt, production-ticket,
+// cash and text-preview printing read them.
+//
+// A profile is read and written in one pass over its file: the receipt and ticket
+// printing read it for every job.
+
+#include <QString>
+#include <QStringList>
+
+class TVURuPosPrinter;
+
+// The printing places of the settings window.
+const QStringList& PerfisImpressora();  // "TERMICA", "BALCAO", ... "DELIVERY"
+
+// CONF/IMP_<NOME>.xml under the program's folder; the name is used as given.
+QString ArquivoPerfilImpressora(const QString& nome);
+
+// The keys of a profile, each with its value. The defaults here are those of the
+// set-up dialog; TPerfilImpressora::Vazio() gives those of the other readers
+// (every key 0, empty or false).
+struct TPerfilImpressora {
+  int Modelo = 0;             // "MODELO": ordinal of TVURuPosPrinterModelo
+  QString Porta;              // "PORTA"
+  QString ArqLog;             // "ARQLOG"
+  int Colunas = 48;           // "COLUNAS"
+  int EspacoEntreLinhas = 0;  // "ESPACOENTRELINHAS"
+  int LinhasBuffer = 0;       // "LINHASBUFFER"
+  int LinhasPular = 5;        // "LINHASPULAR": lines fed between receipts
+  int PaginaDeCodigo = 6;     // "PAGINADECODIGO": ordinal of TVURuPosPaginaCodigo (pc1252)
+  bool ControlePorta = false; // "CONTROLEPORTA"
+  bool TraduzirTags = true;   // "TRADUZIRTAGS"
+  bool IgnorarTags = false;   // "IGNORARTAGS"
+  bool HRI = false;           // "HRI": digits under a barcode
+  int Largura = 0;            // "LARGURA": barcode bar width
+  int Altura = 0;             // "ALTURA": barcode height
+  int Tipo = 0;               // "TIPO": QR code type
+  int LarguraModulo = 0;      // "LARGURAMODULO"
+  int ErrorLevel = 0;         // "ERRORLEVEL"
+  int KC1 = 0;                // "KC1": key codes of the stored logo
+  int KC2 = 0;                // "KC2"
+  int FatorX = 0;             // "FATORX"
+  int FatorY = 0;             // "FATORY"
+
+  static TPerfilImpressora Vazio();
+  friend bool operator==(const TPerfilImpressora&, const TPerfilImpressora&) = default;
+};
+
+// Reads the profile file; keys missing from it keep the values of `padroes`, a
+// key whose cell is null reads 0, empty or false. A missing file gives `padroes`;
+// a damaged one throws EDataPacket.
+TPerfilImpressora LePerfilImpressora(const QString& arquivo,
+                                     const TPerfilImpressora& padroes = TPerfilImpressora());
+// Writes every key (an empty text removes its row, as the settings writers do);
+// rows of other keys stay. Creates the file when missing.
+void GravaPerfilImpressora(const TPerfilImpressora& perfil, const QString& arquivo);
+// Creates an empty profile file (the five columns, no rows) when none exists.
+void CriaArquivoPerfil(const QString& arquivo);
+
+// Sets every profile value on the printer (which must be inactive). Throws
+// Exception for a model or code page outside its list.
+void AplicaPerfilImpressora(const TPerfilImpressora& perfil, TVURuPosPrinter& impressora);
