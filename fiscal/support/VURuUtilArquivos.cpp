@@ -280,7 +280,9 @@ void EscreverArquivo(const std::string& NomeArquivo, const AnsiString& Dados, bo
       if (ec) throw EFCreateError("Cannot create file \"" + nome + "\". " + ec.message());
     }
   }
-  const bool anexar = Anexar && existe;
+  // Appending opens with O_APPEND even when the file is new: two writers that both
+  // found no file would otherwise each truncate what the other had just written.
+  const bool anexar = Anexar;
   const int fd = open(nome.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (anexar ? O_APPEND : 0), 0666);
   if (fd < 0) throw EFCreateError("Cannot create file \"" + nome + "\". " + std::strerror(errno));
   // Readers are welcome; writers take turns. Two threads or programs appending
