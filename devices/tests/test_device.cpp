@@ -9,31 +9,12 @@
 #include <regex>
 #include <sstream>
 
+#include "DeviceTesteUtil.h"
 #include "FakeSpooler.h"
 #include "VURuDevice.h"
 #include "VURuMapaPortas.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string LerArquivo(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
-std::string Mensagem(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(nada)";
-}
-
-}  // namespace
 
 TEST(DeduzirTipoPorta, Tabela) {
   SpoolerDeTeste spooler;
@@ -370,7 +351,7 @@ TEST(Log, LinhasComHoraEBytesLegiveis) {
     d.EnviaString("\x1b@Olá\r\n");
     EXPECT_EQ(Mensagem([&] { d.SetPorta("COM1"); }), "Não é possível mudar a Porta com o Dispositivo Ativo");
   }
-  const std::string texto = LerArquivo(log);
+  const std::string texto = Ler(log);
   const std::regex linha(R"(-- \d\d/\d\d \d\d:\d\d:\d\d:\d\d\d SetPorta\(NULL\)\r\n)");
   EXPECT_TRUE(std::regex_search(texto, linha)) << texto;
   EXPECT_NE(texto.find("DeduzirTipoPorta(NULL)\r\n"), std::string::npos);

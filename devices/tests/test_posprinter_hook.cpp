@@ -7,25 +7,12 @@
 
 #include <string>
 
+#include "DeviceTesteUtil.h"
 #include "FakePosPrinterLib.h"
 #include "VURuPosPrinterHook.h"
 #include "VURuPosPrinterHookUSB.h"
 
 using namespace fake_posprinter;
-
-namespace {
-
-template <class F>
-std::string Mensagem(F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(nada)";
-}
-
-}  // namespace
 
 TEST(PosPrinterHookRegistro, MarcaEscolhidaPelosArquivosPresentes) {
   struct Caso {

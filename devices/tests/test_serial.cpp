@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "DeviceTesteUtil.h"
 #include "VURuDevice.h"
 #include "VURuMapaPortas.h"
 
@@ -24,21 +25,6 @@ namespace fs = std::filesystem;
 using Relogio = std::chrono::steady_clock;
 
 namespace {
-
-std::string Mensagem(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(nada)";
-}
-
-int Contar(const std::string& texto, const std::string& sub) {
-  int n = 0;
-  for (std::size_t k = texto.find(sub); k != std::string::npos; k = texto.find(sub, k + 1)) ++n;
-  return n;
-}
 
 class SerialPty : public ::testing::Test {
  protected:

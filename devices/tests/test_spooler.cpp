@@ -18,31 +18,12 @@
 #include <sstream>
 #include <thread>
 
+#include "DeviceTesteUtil.h"
 #include "FakeSpooler.h"
 #include "VURuDevice.h"
 
 namespace fs = std::filesystem;
 extern char** environ;
-
-namespace {
-
-std::string Mensagem(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(nada)";
-}
-
-std::string Ler(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
-}  // namespace
 
 TEST(Spooler, ResolveAImpressora) {
   SpoolerDeTeste s;

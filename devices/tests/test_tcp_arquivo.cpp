@@ -16,34 +16,13 @@
 #include <sstream>
 #include <thread>
 
+#include "DeviceTesteUtil.h"
 #include "VURuDevice.h"
 #include "VURuMapaPortas.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Mensagem(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(nada)";
-}
-
-std::string Ler(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
-int Contar(const std::string& texto, const std::string& sub) {
-  int n = 0;
-  for (std::size_t k = texto.find(sub); k != std::string::npos; k = texto.find(sub, k + 1)) ++n;
-  return n;
-}
 
 // A listener on 127.0.0.1 at a free port that plays a network printer: it
 // keeps every byte it is sent and answers what the script says.
