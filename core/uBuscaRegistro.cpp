@@ -18,7 +18,6 @@
 #include "Mensagens.h"
 #include "uConfiguracao.h"
 #include "uConsultaSQL.h"
-#include "uFormatoBR.h"
 #include "uTecladoTouch.h"
 
 namespace {
@@ -153,53 +152,17 @@ void TfrmBuscaRegistro::qrBuscaAfterOpen() {
 }
 
 void TfrmBuscaRegistro::AtualizaCaptionsColunas() {
-  const bool comCaptions = caption_campos.size() == campos_visiveis.size();
-  for (int c = 0; c < qrBusca->FieldCount(); ++c) cxGrid1->setColumnHidden(c, true);
-  QHeaderView* h = cxGrid1->horizontalHeader();
-  h->setMinimumSectionSize(65);
-  for (int i = 0; i < campos_visiveis.size(); ++i) {
-    const int c = campos_visiveis[i];
-    if (c < 0 || c >= qrBusca->FieldCount()) continue;
-    cxGrid1->setColumnHidden(c, false);
-    if (comCaptions) qrBusca->setHeaderData(c, Qt::Horizontal, caption_campos[i]);
-    h->moveSection(h->visualIndex(c), i);
-  }
-  if (!campos_visiveis.isEmpty()) {
-    cxGrid1->resizeColumnToContents(campos_visiveis.first());
-    cxGrid1->resizeColumnToContents(campos_visiveis.last());
-  }
+  MostraColunasConsulta(*cxGrid1, *qrBusca, campos_visiveis, caption_campos, 65);
 }
 
 void TfrmBuscaRegistro::btPesquisarClick() {
   const int k = cbCampoFiltro->currentIndex();
   if (k < 0 || k >= campos_visiveis.size()) return;
   const int coluna = campos_visiveis[k];
-  // The name comes from the result itself: never from what the user typed.
-  const QString nome = qrBusca->FieldName(coluna);
-  const QString termo = edBusca->text();
   const QString prefixo = ckTermoParcialBusca->isChecked() ? QStringLiteral("%") : QString();
-  QString condicao;
-  switch (qrBusca->Tipo(coluna)) {
-    case TConsultaSQL::TipoCampo::Numerico: {
-      const auto numero = FormatoBR().LeNumero(termo);
-      if (!numero) {
-        edBusca->setFocus();
-        Abort();
-      }
-      // Compared as the number with three decimals, as a decimal value.
-      condicao = QStringLiteral(" and ") + nome + QStringLiteral("= cast(:numero as numeric) ");
-      qrBusca->Params.insert(QStringLiteral("numero"), QString::asprintf("%.3f", *numero));
-      break;
-    }
-    case TConsultaSQL::TipoCampo::Texto:
-      condicao = QStringLiteral(" and upper(") + nome + QStringLiteral(") like upper(:busca) ");
-      qrBusca->Params.insert(QStringLiteral("busca"), QString(prefixo + termo + u'%'));
-      break;
-    case TConsultaSQL::TipoCampo::Outro:
-      condicao = QStringLiteral(" and ") + nome + QStringLiteral(" = :busca ");
-      qrBusca->Params.insert(QStringLiteral("busca"), termo);
-      break;
-  }
+  const QString condicao = CondicaoBuscaConsulta(*qrBusca, coluna, edBusca->text(), prefixo,
+                                                 BuscaNumerica::TextoTresDecimais, edBusca);
+  const QString nome = qrBusca->FieldName(coluna);
   qrBusca->Close();
   qrBusca->SQL[i_where] = condicao;
   qrBusca->SQL[i_orderby] = QStringLiteral("order by ") + nome;

@@ -1,11 +1,14 @@
 #include "uConsultaSQL.h"
 
+#include <QHeaderView>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTableView>
 
 #include "Funcao_DB.h"
+#include "Mensagens.h"
 #include "uFormatoBR.h"
 
 namespace {
@@ -91,4 +94,54 @@ QVariant TConsultaSQL::data(const QModelIndex& index, int role) const {
       !v.isNull())
     return FormatoBR().FormataNumero(v.toDouble(), 2);
   return v;
+}
+
+void MostraColunasConsulta(QTableView& grade, TConsultaSQL& consulta, const QList<int>& colunas,
+                           const QStringList& captions, int larguraMinima) {
+  const bool comCaptions = captions.size() == colunas.size();
+  const int total = consulta.FieldCount();
+  for (int c = 0; c < total; ++c) grade.setColumnHidden(c, true);
+  // Shown in the visible order: the grid moves each column to its place.
+  QHeaderView* h = grade.horizontalHeader();
+  if (larguraMinima > 0) h->setMinimumSectionSize(larguraMinima);
+  for (int i = 0; i < colunas.size(); ++i) {
+    const int c = colunas[i];
+    if (c < 0 || c >= total) continue;
+    grade.setColumnHidden(c, false);
+    if (comCaptions) consulta.setHeaderData(c, Qt::Horizontal, captions[i]);
+    h->moveSection(h->visualIndex(c), i);
+  }
+  if (!colunas.isEmpty()) {
+    grade.resizeColumnToContents(colunas.first());
+    grade.resizeColumnToContents(colunas.last());
+  }
+}
+
+QString CondicaoBuscaConsulta(TConsultaSQL& consulta, int coluna, const QString& termo,
+                              const QString& prefixoTexto, BuscaNumerica numerica,
+                              QWidget* campo) {
+  const QString nome = consulta.FieldName(coluna);
+  switch (consulta.Tipo(coluna)) {
+    case TConsultaSQL::TipoCampo::Numerico: {
+      const auto numero = FormatoBR().LeNumero(termo);
+      if (!numero) {
+        if (campo) campo->setFocus();
+        Abort();
+      }
+      // Compared as numeric, so that 12,5 on an integer column matches nothing rather
+      // than 13.
+      consulta.Params.insert(QStringLiteral("numero"),
+                             numerica == BuscaNumerica::TextoTresDecimais
+                                 ? QVariant(QString::asprintf("%.3f", *numero))
+                                 : QVariant(*numero));
+      return QStringLiteral(" and ") + nome + QStringLiteral("= cast(:numero as numeric) ");
+    }
+    case TConsultaSQL::TipoCampo::Texto:
+      consulta.Params.insert(QStringLiteral("busca"), QString(prefixoTexto + termo + u'%'));
+      return QStringLiteral(" and upper(") + nome + QStringLiteral(") like upper(:busca) ");
+    case TConsultaSQL::TipoCampo::Outro:
+      break;
+  }
+  consulta.Params.insert(QStringLiteral("busca"), termo);
+  return QStringLiteral(" and ") + nome + QStringLiteral(" = :busca ");
 }

@@ -1,7 +1,6 @@
 #include "ufrmModeloConsultaTabelaUnica.h"
 
 #include <QComboBox>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,7 +8,6 @@
 
 #include "Mensagens.h"
 #include "uConsultaSQL.h"
-#include "uFormatoBR.h"
 
 TfrmModeloConsultaTabelaUnica::TfrmModeloConsultaTabelaUnica(
     QWidget* sender, const QString& sql_consulta, const QList<int>& campos_visiveis_grid,
@@ -56,52 +54,15 @@ void TfrmModeloConsultaTabelaUnica::qrConsultaAfterOpen() {
 }
 
 void TfrmModeloConsultaTabelaUnica::AtualizaCaptionsColunas() {
-  const bool comCaptions = caption_campos.size() == campos_visiveis.size();
-  for (int c = 0; c < qrConsulta->FieldCount(); ++c) cxGrid1->setColumnHidden(c, true);
-  // Shown in the visible order: the grid moves each column to its place.
-  QHeaderView* h = cxGrid1->horizontalHeader();
-  for (int i = 0; i < campos_visiveis.size(); ++i) {
-    const int c = campos_visiveis[i];
-    if (c < 0 || c >= qrConsulta->FieldCount()) continue;
-    cxGrid1->setColumnHidden(c, false);
-    if (comCaptions) qrConsulta->setHeaderData(c, Qt::Horizontal, caption_campos[i]);
-    h->moveSection(h->visualIndex(c), i);
-  }
-  if (!campos_visiveis.isEmpty()) {
-    cxGrid1->resizeColumnToContents(campos_visiveis.first());
-    cxGrid1->resizeColumnToContents(campos_visiveis.last());
-  }
+  MostraColunasConsulta(*cxGrid1, *qrConsulta, campos_visiveis, caption_campos);
 }
 
 void TfrmModeloConsultaTabelaUnica::btPesquisarClick() {
   const int k = cbCampoFiltro->currentIndex();
   if (k < 0 || k >= colunasBusca_.size()) return;
-  const int coluna = colunasBusca_[k];
-  // The name comes from the result itself: never from what the user typed.
-  const QString nome = qrConsulta->FieldName(coluna);
-  const QString termo = edBusca->text();
-  QString condicao;
-  switch (qrConsulta->Tipo(coluna)) {
-    case TConsultaSQL::TipoCampo::Numerico: {
-      const auto numero = FormatoBR().LeNumero(termo);
-      if (!numero) {
-        edBusca->setFocus();
-        Abort();
-      }
-      // numeric, so that 12,5 on an integer column matches nothing rather than 13.
-      condicao = QStringLiteral(" and ") + nome + QStringLiteral("= cast(:numero as numeric) ");
-      qrConsulta->Params.insert(QStringLiteral("numero"), *numero);
-      break;
-    }
-    case TConsultaSQL::TipoCampo::Texto:
-      condicao = QStringLiteral(" and upper(") + nome + QStringLiteral(") like upper(:busca) ");
-      qrConsulta->Params.insert(QStringLiteral("busca"), QString(u'%' + termo + u'%'));
-      break;
-    case TConsultaSQL::TipoCampo::Outro:
-      condicao = QStringLiteral(" and ") + nome + QStringLiteral(" = :busca ");
-      qrConsulta->Params.insert(QStringLiteral("busca"), termo);
-      break;
-  }
+  const QString condicao =
+      CondicaoBuscaConsulta(*qrConsulta, colunasBusca_[k], edBusca->text(), QStringLiteral("%"),
+                            BuscaNumerica::Numero, edBusca);
   qrConsulta->Close();
   if (i_where < qrConsulta->SQL.size())
     qrConsulta->SQL[i_where] = condicao;
