@@ -381,6 +381,28 @@ std::string Valor(const TStringList& l, const std::string& nome) {
   return std::string();
 }
 std::string ValorUnitario(double v) { return FormatFloat("0.##", v, FormatoPonto()); }
+
+// The fields a product answer and a service answer of the web API share.
+template <class DTO>
+void PreencherTributos(DTO& r, const TStringList& l) {
+  r.Codigo = Valor(l, "Codigo");
+  r.UF = Valor(l, "UF");
+  r.Descricao = Valor(l, "Descricao");
+  r.Nacional = Taxa(Valor(l, "Nacional"));
+  r.Estadual = Taxa(Valor(l, "Estadual"));
+  r.Municipal = Taxa(Valor(l, "Municipal"));
+  r.Importado = Taxa(Valor(l, "Importado"));
+  r.VigenciaInicio = Data(Valor(l, "VigenciaInicio"));
+  r.VigenciaFim = Data(Valor(l, "VigenciaFim"));
+  r.Chave = Valor(l, "Chave");
+  r.Versao = Valor(l, "Versao");
+  r.Fonte = Valor(l, "Fonte");
+  r.Valor = Taxa(Valor(l, "Valor"));
+  r.ValorTributoNacional = ParaCurrency(Taxa(Valor(l, "ValorTributoNacional")));
+  r.ValorTributoEstadual = ParaCurrency(Taxa(Valor(l, "ValorTributoEstadual")));
+  r.ValorTributoMunicipal = ParaCurrency(Taxa(Valor(l, "ValorTributoMunicipal")));
+  r.ValorTributoImportado = ParaCurrency(Taxa(Valor(l, "ValorTributoImportado")));
+}
 }  // namespace
 
 TVURuIBPTaxProdutoDTO TVURuIBPTax::API_ConsultarProduto(const std::string& ANCM, const std::string& AUF, int AExcecao,
@@ -397,24 +419,8 @@ TVURuIBPTaxProdutoDTO TVURuIBPTax::API_ConsultarProduto(const std::string& ANCM,
   if (!Trim(ACodigoProprio).empty()) url += "&codigoInterno=" + AjustaParam(ACodigoProprio);
   TVURuIBPTaxProdutoDTO r;
   const TStringList l = ConsultarAPI(url, r.JSON);
-  r.Codigo = Valor(l, "Codigo");
-  r.UF = Valor(l, "UF");
+  PreencherTributos(r, l);
   r.EX = StrToIntDef(Valor(l, "EX"), 0);
-  r.Descricao = Valor(l, "Descricao");
-  r.Nacional = Taxa(Valor(l, "Nacional"));
-  r.Estadual = Taxa(Valor(l, "Estadual"));
-  r.Municipal = Taxa(Valor(l, "Municipal"));
-  r.Importado = Taxa(Valor(l, "Importado"));
-  r.VigenciaInicio = Data(Valor(l, "VigenciaInicio"));
-  r.VigenciaFim = Data(Valor(l, "VigenciaFim"));
-  r.Chave = Valor(l, "Chave");
-  r.Versao = Valor(l, "Versao");
-  r.Fonte = Valor(l, "Fonte");
-  r.Valor = Taxa(Valor(l, "Valor"));
-  r.ValorTributoNacional = ParaCurrency(Taxa(Valor(l, "ValorTributoNacional")));
-  r.ValorTributoEstadual = ParaCurrency(Taxa(Valor(l, "ValorTributoEstadual")));
-  r.ValorTributoMunicipal = ParaCurrency(Taxa(Valor(l, "ValorTributoMunicipal")));
-  r.ValorTributoImportado = ParaCurrency(Taxa(Valor(l, "ValorTributoImportado")));
   return r;
 }
 
@@ -429,23 +435,7 @@ TVURuIBPTaxServicoDTO TVURuIBPTax::API_ConsultarServico(const std::string& ANBS_
                           "&valor=" + AjustaParam(ValorUnitario(AValorUnitario));
   TVURuIBPTaxServicoDTO r;
   const TStringList l = ConsultarAPI(url, r.JSON);
-  r.Codigo = Valor(l, "Codigo");
-  r.UF = Valor(l, "UF");
-  r.Descricao = Valor(l, "Descricao");
+  PreencherTributos(r, l);
   r.Tipo = Valor(l, "Tipo");
-  r.Nacional = Taxa(Valor(l, "Nacional"));
-  r.Estadual = Taxa(Valor(l, "Estadual"));
-  r.Municipal = Taxa(Valor(l, "Municipal"));
-  r.Importado = Taxa(Valor(l, "Importado"));
-  r.VigenciaInicio = Data(Valor(l, "VigenciaInicio"));
-  r.VigenciaFim = Data(Valor(l, "VigenciaFim"));
-  r.Chave = Valor(l, "Chave");
-  r.Versao = Valor(l, "Versao");
-  r.Fonte = Valor(l, "Fonte");
-  r.Valor = Taxa(Valor(l, "Valor"));
-  r.ValorTributoNacional = ParaCurrency(Taxa(Valor(l, "ValorTributoNacional")));
-  r.ValorTributoEstadual = ParaCurrency(Taxa(Valor(l, "ValorTributoEstadual")));
-  r.ValorTributoMunicipal = ParaCurrency(Taxa(Valor(l, "ValorTributoMunicipal")));
-  r.ValorTributoImportado = ParaCurrency(Taxa(Valor(l, "ValorTributoImportado")));
   return r;
 }
