@@ -5,7 +5,7 @@
 #   QT turns on moc for Qt code.
 #
 # quorvi_tests(<target> [QT] [DB] [LIBS ...])
-#   One test executable per tests/test_*.cpp, linked with <target>.
+#   One test executable, <target>_tests, of every tests/test_*.cpp, linked with <target>.
 #   QT: a QApplication is created (offscreen) before the tests run.
 #   DB: the test links the throwaway-database helper (testsupport).
 
@@ -35,27 +35,31 @@ endfunction()
 function(quorvi_tests target)
   cmake_parse_arguments(A "QT;DB" "" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_*.cpp)
-  foreach(src ${tests})
-    get_filename_component(name ${src} NAME_WE)
-    set(exe ${target}_${name})
-    add_executable(${exe} ${src})
-    target_link_libraries(${exe} PRIVATE ${target} ${A_LIBS} GTest::gmock)
-    target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
-    target_compile_definitions(${exe} PRIVATE
-      QUORVI_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-      QUORVI_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
-    if(A_QT)
-      set_target_properties(${exe} PROPERTIES AUTOMOC ON)
-      target_link_libraries(${exe} PRIVATE quorvi_test_main_qt)
-    else()
-      target_link_libraries(${exe} PRIVATE GTest::gtest_main)
-    endif()
-    if(A_DB)
-      target_link_libraries(${exe} PRIVATE quorvi_testdb)
-    endif()
-    gtest_discover_tests(${exe}
-      DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-      TEST_PREFIX "${target}.")
-  endforeach()
+  if(NOT tests)
+    return()
+  endif()
+  # One executable per folder: each test file linked on its own would pull the
+  # folder's libraries in again, and the link steps would grow faster than the code.
+  # ctest still selects single tests by name (ctest -R).
+  set(exe ${target}_tests)
+  add_executable(${exe} ${tests})
+  target_link_libraries(${exe} PRIVATE ${target} ${A_LIBS} GTest::gmock)
+  target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  target_compile_definitions(${exe} PRIVATE
+    QUORVI_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    QUORVI_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  if(A_QT)
+    set_target_properties(${exe} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${exe} PRIVATE quorvi_test_main_qt)
+  else()
+    target_link_libraries(${exe} PRIVATE GTest::gtest_main)
+  endif()
+  if(A_DB)
+    target_link_libraries(${exe} PRIVATE quorvi_testdb)
+  endif()
+  gtest_discover_tests(${exe}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    TEST_PREFIX "${target}.")
 endfunction()

@@ -10,10 +10,7 @@
 
 namespace {
 
-const QString kNome = QStringLiteral("NOME");
-const QString kNumero = QStringLiteral("NUMERO");
-const QString kTexto = QStringLiteral("TEXTO");
-const QString kLogico = QStringLiteral("LOGICO");
+using namespace ColunasConfiguracao;
 
 TConfiguracaoXML* g_atual = nullptr;
 
@@ -27,16 +24,6 @@ QString Apara(const QString& s) {
   while (i < f && s.at(i).unicode() <= ' ') ++i;
   while (f > i && s.at(f - 1).unicode() <= ' ') --f;
   return s.mid(i, f - i);
-}
-
-// Integer reading of a real column: to nearest, ties to even, as the platform's
-// conversion of a float field did; out-of-range values are clamped.
-int ParaInteiro(double v) {
-  if (std::isnan(v)) return 0;
-  const double r = std::nearbyint(v);  // default rounding mode: to nearest, ties to even
-  if (r >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-  if (r <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-  return static_cast<int>(r);
 }
 
 // Finds the row of `nome` (exact) in the file; false when the file or the row is
@@ -95,6 +82,14 @@ void GravaCelula(const QString& chave, const QString& arquivo, const QString& co
 
 }  // namespace
 
+int NumeroConfiguracaoParaInteiro(double v) {
+  if (std::isnan(v)) return 0;
+  const double r = std::nearbyint(v);  // default rounding mode: to nearest, ties to even
+  if (r >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (r <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  return static_cast<int>(r);
+}
+
 QList<TCampoDataSet> CamposConfiguracao() {
   return {CampoTexto(kNome, 50), CampoReal(kNumero), CampoTexto(kTexto, 500), CampoLogico(kLogico),
           CampoDataHora(QStringLiteral("DATA"))};
@@ -151,7 +146,7 @@ QString LerConfigTexto(const QString& chave, const QString& arquivo, const QStri
 int LerConfigInteiro(const QString& chave, const QString& arquivo, int padrao) {
   QVariant v;
   if (!LeCelula(arquivo, NomeDaChave(chave), kNumero, &v)) return padrao;
-  return v.isValid() ? ParaInteiro(v.toDouble()) : 0;
+  return v.isValid() ? NumeroConfiguracaoParaInteiro(v.toDouble()) : 0;
 }
 
 double LerConfigReal(const QString& chave, const QString& arquivo, double padrao) {

@@ -20,6 +20,18 @@
 // The five columns of a settings file.
 QList<TCampoDataSet> CamposConfiguracao();
 
+// Column names of a settings file.
+namespace ColunasConfiguracao {
+inline const QString kNome = QStringLiteral("NOME");
+inline const QString kNumero = QStringLiteral("NUMERO");
+inline const QString kTexto = QStringLiteral("TEXTO");
+inline const QString kLogico = QStringLiteral("LOGICO");
+}  // namespace ColunasConfiguracao
+
+// Integer reading of a real cell: to nearest, ties to even, as the platform's
+// conversion of a float field did; out-of-range values are clamped.
+int NumeroConfiguracaoParaInteiro(double v);
+
 // True for the keys whose values are stored protected (upper-case key).
 bool SegredoConfiguracao(const QString& chave);
 

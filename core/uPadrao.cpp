@@ -20,19 +20,8 @@
 
 namespace {
 
-const QString kNome = QStringLiteral("NOME");
-const QString kNumero = QStringLiteral("NUMERO");
-const QString kTexto = QStringLiteral("TEXTO");
-const QString kLogico = QStringLiteral("LOGICO");
+using namespace ColunasConfiguracao;
 const QString kData = QStringLiteral("DATA");
-
-int ParaInteiro(double v) {
-  if (std::isnan(v)) return 0;
-  const double r = std::nearbyint(v);
-  if (r >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-  if (r <= double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-  return int(r);
-}
 
 }  // namespace
 
@@ -151,7 +140,7 @@ double TfrmPadrao::LerFloat(const QString& nome, double padrao) {
 int TfrmPadrao::LerInteger(const QString& nome, int padrao) {
   Abre(false);
   const int linha = Linha(nome, false);
-  const int r = linha < 0 ? padrao : ParaInteiro(cdsCFG.Value(linha, kNumero).toDouble());
+  const int r = linha < 0 ? padrao : NumeroConfiguracaoParaInteiro(cdsCFG.Value(linha, kNumero).toDouble());
   cdsCFG.EmptyDataSet();
   return r;
 }

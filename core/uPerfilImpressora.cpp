@@ -13,15 +13,12 @@
 
 namespace {
 
-const QString kNome = QStringLiteral("NOME");
-const QString kNumero = QStringLiteral("NUMERO");
-const QString kTexto = QStringLiteral("TEXTO");
-const QString kLogico = QStringLiteral("LOGICO");
+using namespace ColunasConfiguracao;
 
 enum class TipoChave { Inteiro, Texto, Logico };
 
 // One key of the profile and where its value lives in TPerfilImpressora.
-struct Chave {
+struct ChavePerfil {
   const char* Nome;
   TipoChave Tipo;
   int TPerfilImpressora::*Inteiro = nullptr;
@@ -29,13 +26,13 @@ struct Chave {
   bool TPerfilImpressora::*Logico = nullptr;
 };
 
-constexpr Chave I(const char* n, int TPerfilImpressora::*m) { return {n, TipoChave::Inteiro, m, nullptr, nullptr}; }
-constexpr Chave L(const char* n, bool TPerfilImpressora::*m) { return {n, TipoChave::Logico, nullptr, nullptr, m}; }
-Chave T(const char* n, QString TPerfilImpressora::*m) { return {n, TipoChave::Texto, nullptr, m, nullptr}; }
+constexpr ChavePerfil I(const char* n, int TPerfilImpressora::*m) { return {n, TipoChave::Inteiro, m, nullptr, nullptr}; }
+constexpr ChavePerfil L(const char* n, bool TPerfilImpressora::*m) { return {n, TipoChave::Logico, nullptr, nullptr, m}; }
+ChavePerfil T(const char* n, QString TPerfilImpressora::*m) { return {n, TipoChave::Texto, nullptr, m, nullptr}; }
 
 // In the order the set-up dialog writes them.
-const std::vector<Chave>& Chaves() {
-  static const std::vector<Chave> chaves = {
+const std::vector<ChavePerfil>& Chaves() {
+  static const std::vector<ChavePerfil> chaves = {
       I("MODELO", &TPerfilImpressora::Modelo),
       T("PORTA", &TPerfilImpressora::Porta),
       T("ARQLOG", &TPerfilImpressora::ArqLog),
@@ -59,16 +56,6 @@ const std::vector<Chave>& Chaves() {
       I("FATORY", &TPerfilImpressora::FatorY),
   };
   return chaves;
-}
-
-// The integer reading of a real cell, as the settings readers do it: to nearest,
-// ties to even, clamped to the int range.
-int ParaInteiro(double v) {
-  if (std::isnan(v)) return 0;
-  const double r = std::nearbyint(v);
-  if (r >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-  if (r <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-  return static_cast<int>(r);
 }
 
 // Trims as the settings writers do: every character up to the blank, both ends.
@@ -112,13 +99,13 @@ TPerfilImpressora LePerfilImpressora(const QString& arquivo, const TPerfilImpres
   if (nome < 0) return p;
   const int numero = cds.FieldIndex(kNumero), texto = cds.FieldIndex(kTexto), logico = cds.FieldIndex(kLogico);
   auto celula = [&](int linha, int campo) { return campo >= 0 ? cds.Value(linha, campo) : QVariant(); };
-  for (const Chave& c : Chaves()) {
+  for (const ChavePerfil& c : Chaves()) {
     const int linha = cds.Locate(nome, QString::fromLatin1(c.Nome));
     if (linha < 0) continue;
     switch (c.Tipo) {
       case TipoChave::Inteiro: {
         const QVariant v = celula(linha, numero);
-        p.*c.Inteiro = v.isValid() ? ParaInteiro(v.toDouble()) : 0;
+        p.*c.Inteiro = v.isValid() ? NumeroConfiguracaoParaInteiro(v.toDouble()) : 0;
         break;
       }
       case TipoChave::Texto:
@@ -151,7 +138,7 @@ void GravaPerfilImpressora(const TPerfilImpressora& perfil, const QString& arqui
     return i;
   };
   const int numero = exige(kNumero), texto = exige(kTexto), logico = exige(kLogico);
-  for (const Chave& c : Chaves()) {
+  for (const ChavePerfil& c : Chaves()) {
     const QString chave = QString::fromLatin1(c.Nome);
     int linha = cds.Locate(nome, chave);
     if (c.Tipo == TipoChave::Texto && TextoVazio(perfil.*c.Texto)) {

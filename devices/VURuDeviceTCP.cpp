@@ -7,10 +7,10 @@
 
 namespace {
 
-class TChaveErros {
+class TChaveErrosSocket {
  public:
-  TChaveErros(TVURuSocketTCP& S, bool Valor) : fS(S) { fS.RaiseExcept = Valor; }
-  ~TChaveErros() { fS.RaiseExcept = true; }
+  TChaveErrosSocket(TVURuSocketTCP& S, bool Valor) : fS(S) { fS.RaiseExcept = Valor; }
+  ~TChaveErrosSocket() { fS.RaiseExcept = true; }
 
  private:
   TVURuSocketTCP& fS;
@@ -35,7 +35,7 @@ void TVURuDeviceTCP::Conectar(const std::string& APorta, int ATimeOutMilissegund
   TVURuDeviceClass::Conectar(APorta, ATimeOutMilissegundos);
   SepararEndereco(APorta, fsIP, fsPorta);
   {
-    TChaveErros chave(*fsSocket, false);
+    TChaveErrosSocket chave(*fsSocket, false);
     fsSocket->CloseSocket();
   }
   GravaLog("  IP:" + fsIP + ", Porta:" + fsPorta);
@@ -53,7 +53,7 @@ void TVURuDeviceTCP::Conectar(const std::string& APorta, int ATimeOutMilissegund
 
 void TVURuDeviceTCP::Desconectar(bool IgnorarErros) {
   TVURuDeviceClass::Desconectar(IgnorarErros);
-  TChaveErros chave(*fsSocket, !IgnorarErros);
+  TChaveErrosSocket chave(*fsSocket, !IgnorarErros);
   try {
     fsSocket->CloseSocket();
   } catch (const EVURuPortaErro& e) {

@@ -1,6 +1,7 @@
 // Files, folders, processes and vendor libraries, on real files in a temporary
 // folder, real child processes and a fake maker library built with the tests.
 
+#include "arquivos_teste.h"
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <pty.h>
@@ -23,16 +24,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Ler(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-
-void Gravar(const fs::path& p, const std::string& d) {
-  std::ofstream f(p, std::ios::binary);
-  f << d;
-}
 
 void DefinirHora(const fs::path& p, std::time_t t) {
   timespec ts[2] = {{t, 0}, {t, 0}};
@@ -81,10 +72,10 @@ TEST_F(Arquivos, PathEndings) {
 }
 
 TEST_F(Arquivos, ListingByMaskSortsAndKeepsFolders) {
-  Gravar(dir / "b.xml", "b");
-  Gravar(dir / "A.XML", "a");
-  Gravar(dir / "c.xml", "c");
-  Gravar(dir / "nota.txt", "t");
+  teste::GravarArquivo(dir / "b.xml", "b");
+  teste::GravarArquivo(dir / "A.XML", "a");
+  teste::GravarArquivo(dir / "c.xml", "c");
+  teste::GravarArquivo(dir / "nota.txt", "t");
   fs::create_directory(dir / "d.xml");  // folders match too
   DefinirHora(dir / "b.xml", 1500000000);
   DefinirHora(dir / "d.xml", 1600000000);
@@ -119,7 +110,7 @@ TEST_F(Arquivos, ListingByMaskSortsAndKeepsFolders) {
 }
 
 TEST_F(Arquivos, DeletingByMask) {
-  for (const char* n : {"VURu_TEF_1.tef", "VURu_TEF_2.tef", "outro.tef"}) Gravar(dir / n, "x");
+  for (const char* n : {"VURu_TEF_1.tef", "VURu_TEF_2.tef", "outro.tef"}) teste::GravarArquivo(dir / n, "x");
   fs::create_directory(dir / "VURu_TEF_pasta.tef");
   // A folder cannot be deleted as a file: skipped silently, or reported.
   EXPECT_NO_THROW(ApagarArquivosMascara(d + "VURu_TEF_*.tef", false));
@@ -136,12 +127,12 @@ TEST_F(Arquivos, DeletingByMask) {
 }
 
 TEST_F(Arquivos, CopyingRespectsTheExistingTarget) {
-  Gravar(dir / "origem", "novo");
-  Gravar(dir / "destino", "velho");
+  teste::GravarArquivo(dir / "origem", "novo");
+  teste::GravarArquivo(dir / "destino", "velho");
   EXPECT_FALSE(CopiarArquivo(d + "origem", d + "destino", true));
-  EXPECT_EQ(Ler(dir / "destino"), "velho");
+  EXPECT_EQ(teste::LerArquivo(dir / "destino"), "velho");
   EXPECT_TRUE(CopiarArquivo(d + "origem", d + "destino", false));
-  EXPECT_EQ(Ler(dir / "destino"), "novo");
+  EXPECT_EQ(teste::LerArquivo(dir / "destino"), "novo");
   EXPECT_TRUE(CopiarArquivo(d + "origem", d + "terceiro", true));
   EXPECT_FALSE(CopiarArquivo(d + "nao existe", d + "quarto", false));
 }
@@ -166,18 +157,18 @@ TEST_F(Arquivos, WritingFiles) {
   for (const auto& c : casos) {
     const fs::path p = dir / "escrita.txt";
     fs::remove(p);
-    if (c.antes) Gravar(p, c.antes);
+    if (c.antes) teste::GravarArquivo(p, c.antes);
     EscreverArquivo(p.string(), c.dados, c.anexar, c.quebra, false);
-    EXPECT_EQ(Ler(p), c.depois ? std::string(c.depois) : c.dados) << c.nome;
+    EXPECT_EQ(teste::LerArquivo(p), c.depois ? std::string(c.depois) : c.dados) << c.nome;
   }
   EscreverArquivo("", "nada");  // an empty name does nothing
 
   // Missing folders: made on request, an error otherwise.
   EXPECT_THROW(EscreverArquivo(d + "a/b/c.txt", "x", false, false, false), EFCreateError);
   GravarTextoArquivo(d + "a/b/c.txt", "sem quebra", true);
-  EXPECT_EQ(Ler(dir / "a/b/c.txt"), "sem quebra");
+  EXPECT_EQ(teste::LerArquivo(dir / "a/b/c.txt"), "sem quebra");
   GravarTextoArquivo(dir.string() + "\\a\\b\\c.txt", "barras antigas");
-  EXPECT_EQ(Ler(dir / "a/b/c.txt"), "barras antigas");
+  EXPECT_EQ(teste::LerArquivo(dir / "a/b/c.txt"), "barras antigas");
 }
 
 TEST_F(Arquivos, LogLinesNeverFailAndNeverGetLost) {
@@ -185,7 +176,7 @@ TEST_F(Arquivos, LogLinesNeverFailAndNeverGetLost) {
   EXPECT_FALSE(fs::exists(dir / "nao existe"));
   AnexarLinhaLog("", "linha");
   AnexarLinhaLog(d + "log.txt", std::string("\x02" "ABC\x03\x1B", 6), true);
-  EXPECT_EQ(Ler(dir / "log.txt"), "[STX]ABC[ETX][ESC]\r\n");
+  EXPECT_EQ(teste::LerArquivo(dir / "log.txt"), "[STX]ABC[ETX][ESC]\r\n");
 
   // Writers that meet on one log take turns.
   fs::remove(dir / "log.txt");
@@ -208,14 +199,14 @@ TEST_F(Arquivos, LogLinesNeverFailAndNeverGetLost) {
 TEST_F(Arquivos, CommandsRunWithoutAShell) {
   // A program that writes each argument it receives on a line of its own.
   const fs::path prog = dir / "grava args";
-  Gravar(prog, "#!/bin/sh\nsaida=$1; shift\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$saida\"\n");
+  teste::GravarArquivo(prog, "#!/bin/sh\nsaida=$1; shift\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$saida\"\n");
   fs::permissions(prog, fs::perms::owner_all);
   const std::string saida = d + "saida.txt";
   const std::string perigo = "/tmp/quorvi-invadido-" + std::to_string(getpid());
   ExecutarComando("  " + prog.string() + "  ",
                   "\"" + saida + "\" um \"dois tres\" ;touch " + perigo + " $(touch " + perigo + ") `id` |x &",
                   true, SW_HIDE);
-  EXPECT_EQ(Ler(saida), "um\ndois tres\n;touch\n" + perigo + "\n$(touch\n" + perigo + ")\n`id`\n|x\n&\n");
+  EXPECT_EQ(teste::LerArquivo(saida), "um\ndois tres\n;touch\n" + perigo + "\n$(touch\n" + perigo + ")\n`id`\n|x\n&\n");
   EXPECT_FALSE(fs::exists(perigo));
   fs::remove(perigo);
 
@@ -223,7 +214,7 @@ TEST_F(Arquivos, CommandsRunWithoutAShell) {
   fs::remove(saida);
   ExecutarComando(prog.string(), std::vector<std::string>{saida, "a b", "", "c"}, false);
   ASSERT_TRUE(EsperarArquivo(saida));
-  EXPECT_EQ(Ler(saida), "a b\n\nc\n");
+  EXPECT_EQ(teste::LerArquivo(saida), "a b\n\nc\n");
 
   EXPECT_EQ(DividirParametros("  /A   \"x y\"z  \"\" "), (std::vector<std::string>{"/A", "x yz", ""}));
   EXPECT_NO_THROW(ExecutarComando(d + "nao existe", "x", true));  // not reported
@@ -233,16 +224,16 @@ TEST_F(Arquivos, DocumentsOpenThroughTheDesktopOpener) {
   // A stand-in for the desktop's opener that records what it was asked to open.
   fs::create_directory(dir / "bin");
   const std::string pedido = d + "aberto.txt";
-  Gravar(dir / "bin/xdg-open", "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" + pedido + "'\n");
+  teste::GravarArquivo(dir / "bin/xdg-open", "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" + pedido + "'\n");
   fs::permissions(dir / "bin/xdg-open", fs::perms::owner_all);
   const std::string pathAntigo = std::getenv("PATH") ? std::getenv("PATH") : "";
   setenv("PATH", (d + "bin:" + pathAntigo).c_str(), 1);
 
   const std::string documento = d + "danfe; rm -rf $HOME.pdf";
-  Gravar(documento, "%PDF");
+  teste::GravarArquivo(documento, "%PDF");
   AbrirNoShell(documento);
   const bool abriu = EsperarArquivo(pedido);
-  const std::string pedidoDocumento = Ler(pedido);
+  const std::string pedidoDocumento = teste::LerArquivo(pedido);
   fs::remove(pedido);
   AbrirNoShell("https://exemplo.invalid/consulta?chave=1&x=$(id)");
   const bool abriuEndereco = EsperarArquivo(pedido);
@@ -250,7 +241,7 @@ TEST_F(Arquivos, DocumentsOpenThroughTheDesktopOpener) {
   ASSERT_TRUE(abriu);
   EXPECT_EQ(pedidoDocumento, "1|" + documento);
   ASSERT_TRUE(abriuEndereco);
-  EXPECT_EQ(Ler(pedido), "1|https://exemplo.invalid/consulta?chave=1&x=$(id)");
+  EXPECT_EQ(teste::LerArquivo(pedido), "1|https://exemplo.invalid/consulta?chave=1&x=$(id)");
 }
 
 TEST_F(Arquivos, VendorLibraryIsLoadedCalledAndMissingSymbolsReported) {
@@ -295,11 +286,11 @@ TEST_F(Arquivos, SystemFacts) {
   errno = 13;
   EXPECT_EQ(CodigoErroHexa(), "0000000D");
   EXPECT_EQ(LerVersaoRecurso(fs::read_symlink("/proc/self/exe").string()), QUORVI_VERSION);
-  Gravar(dir / "outro.exe", "MZ");
+  teste::GravarArquivo(dir / "outro.exe", "MZ");
   EXPECT_EQ(LerVersaoRecurso(d + "outro.exe"), "");
   EXPECT_EQ(LerVersaoRecurso(d + "nao existe"), "");
 
-  Gravar(dir / "dados.bin", "x");
+  teste::GravarArquivo(dir / "dados.bin", "x");
   EXPECT_TRUE(DescarregarUnidade(d + "dados.bin"));
   EXPECT_FALSE(DescarregarUnidade(d + "nao existe"));
   EXPECT_FALSE(DescarregarUnidade(""));
@@ -330,12 +321,12 @@ TEST_F(Arquivos, IniFromTextOrFile) {
 
   // A text that is INI-like is never taken as a file name, even when such a file exists.
   const std::string nomeIni = d + "a[1]=b.ini";
-  Gravar(nomeIni, "[Arquivo]\nk=v\n");
+  teste::GravarArquivo(nomeIni, "[Arquivo]\nk=v\n");
   CarregarIni(nomeIni, ini);
   EXPECT_FALSE(ini.SectionExists("Arquivo"));
   EXPECT_FALSE(ini.SectionExists("Geral"));  // the content was replaced
 
-  Gravar(dir / "servicos.ini", "[SP]\r\nURL=https://sp\r\n");
+  teste::GravarArquivo(dir / "servicos.ini", "[SP]\r\nURL=https://sp\r\n");
   CarregarIni(d + "servicos.ini", ini);
   EXPECT_EQ(ini.ReadString("sp", "url", ""), "https://sp");
 

@@ -1,4 +1,5 @@
 // Component and list bases, the timer thread and the named typed values.
+#include "arquivos_teste.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -331,11 +332,6 @@ TEST(Informacao, DatesAndTimes) {
   EXPECT_EQ(i.GetAsTimeStampSQL(), 0);
 }
 
-std::string LerArquivo(const std::string& nome) {
-  std::ifstream f(nome, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
 TEST(Informacoes, FieldsByNameIgnoreCase) {
   TVURuInformacoes l;
   TVURuInformacao* a = l.AddField("Nome", "x");
@@ -368,7 +364,7 @@ TEST(Informacoes, SaveAndLoadNameValueLines) {
   g->SetAsString("Santos");
   l.AddField("Valor")->SetAsFloat(1.5);
   l.SaveToFile(nome);
-  EXPECT_EQ(LerArquivo(nome), "CIDADE=Santos\r\nValor=150\r\n");
+  EXPECT_EQ(teste::LerArquivo(nome), "CIDADE=Santos\r\nValor=150\r\n");
 
   std::ofstream(nome, std::ios::binary) << "a=1\r\nsem igual\r\nb=x=y\r\nA=2\r\nc=Jos\xE9\r\n";
   TVURuInformacoes r;

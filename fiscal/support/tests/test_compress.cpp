@@ -1,6 +1,7 @@
 // gzip, zlib and zip data against the tools everyone else uses: what we write must
 // pass `gzip -t` and Python's zlib, and what they write must come back intact.
 
+#include "arquivos_teste.h"
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -35,16 +36,6 @@ int Rodar(std::vector<std::string> args) {
   int status = 0;
   if (waitpid(pid, &status, 0) < 0) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Ler(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-
-void Gravar(const fs::path& p, const std::string& d) {
-  std::ofstream f(p, std::ios::binary);
-  f.write(d.data(), static_cast<std::streamsize>(d.size()));
 }
 
 // Text that compresses (XML-like) followed by bytes that do not, so the deflate
@@ -97,8 +88,8 @@ TEST_F(Compress, OurGzipPassesTheStandardToolsAndRoundTrips) {
   EXPECT_EQ(gz.substr(0, 10), std::string("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\xFF", 10));
   EXPECT_EQ(gz.substr(gz.size() - 4), LE32(static_cast<uint32_t>(dados.size())));
 
-  Gravar(dir / "nosso.gz", gz);
-  Gravar(dir / "original", dados);
+  teste::GravarArquivo(dir / "nosso.gz", gz);
+  teste::GravarArquivo(dir / "original", dados);
   EXPECT_EQ(Rodar({"gzip", "-t", (dir / "nosso.gz").string()}), 0);
   // Python's gzip reader and zlib with gzip framing (wbits 31) both accept it.
   EXPECT_EQ(Rodar({"python3", "-c",
@@ -118,10 +109,10 @@ TEST_F(Compress, OurGzipPassesTheStandardToolsAndRoundTrips) {
 
 TEST_F(Compress, ReadsWhatGzipAndPythonWrite) {
   const std::string dados = Amostra();
-  Gravar(dir / "nota.xml", dados);
+  teste::GravarArquivo(dir / "nota.xml", dados);
   // gzip keeps the file name in the header (FNAME); -9 gives XFL 2.
   ASSERT_EQ(Rodar({"gzip", "-9", "-k", (dir / "nota.xml").string()}), 0);
-  const std::string gz = Ler(dir / "nota.xml.gz");
+  const std::string gz = teste::LerArquivo(dir / "nota.xml.gz");
   ASSERT_TRUE(static_cast<unsigned char>(gz[3]) & 0x08);
   std::stringstream in(gz), out;
   EXPECT_EQ(DetectarTipoCompressao(in), tcGZip);
@@ -142,11 +133,11 @@ TEST_F(Compress, ReadsWhatGzipAndPythonWrite) {
                      "open(sys.argv[2],'wb').write(zlib.compress(open(sys.argv[1],'rb').read(),int(sys.argv[3])))",
                      (dir / "nota.xml").string(), arq.string(), std::to_string(c.nivel)}),
               0);
-    std::stringstream zin(Ler(arq)), zout;
+    std::stringstream zin(teste::LerArquivo(arq)), zout;
     EXPECT_EQ(DetectarTipoCompressao(zin), c.tipo) << c.nivel;
     EXPECT_EQ(DescompactarStream(zin, zout), c.conferido) << c.nivel;
     EXPECT_EQ(zout.str(), dados) << c.nivel;
-    EXPECT_EQ(DescomprimirTexto(Ler(arq)), dados) << c.nivel;
+    EXPECT_EQ(DescomprimirTexto(teste::LerArquivo(arq)), dados) << c.nivel;
   }
 }
 
@@ -218,15 +209,15 @@ TEST_F(Compress, DamagedDataIsReportedNotPassedOff) {
 }
 
 TEST_F(Compress, ZipGivesItsFirstEntryOnly) {
-  Gravar(dir / "a.xml", "<primeiro/>");
-  Gravar(dir / "b.xml", Amostra());
+  teste::GravarArquivo(dir / "a.xml", "<primeiro/>");
+  teste::GravarArquivo(dir / "b.xml", Amostra());
   ASSERT_EQ(Rodar({"python3", "-c",
                    "import zipfile,sys\n"
                    "z=zipfile.ZipFile(sys.argv[1],'w',zipfile.ZIP_DEFLATED)\n"
                    "z.write(sys.argv[2],'a.xml'); z.write(sys.argv[3],'b.xml'); z.close()",
                    (dir / "dois.zip").string(), (dir / "a.xml").string(), (dir / "b.xml").string()}),
             0);
-  const std::string zip = Ler(dir / "dois.zip");
+  const std::string zip = teste::LerArquivo(dir / "dois.zip");
   std::stringstream in(zip), out;
   EXPECT_EQ(DetectarTipoCompressao(in), tcZip);
   EXPECT_TRUE(DescompactarStream(in, out));
@@ -237,7 +228,7 @@ TEST_F(Compress, ZipGivesItsFirstEntryOnly) {
                    (dir / "vazio.zip").string()}),
             0);
   // An archive without entries starts with the end record, not a local header.
-  std::string vazio = Ler(dir / "vazio.zip");
+  std::string vazio = teste::LerArquivo(dir / "vazio.zip");
   EXPECT_THROW(DescomprimirTexto(std::string("PK\x03\x04", 4) + vazio), EZipException);
 }
 

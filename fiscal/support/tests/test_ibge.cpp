@@ -1,3 +1,4 @@
+#include "arquivos_teste.h"
 #include <gtest/gtest.h>
 #include <utime.h>
 
@@ -59,11 +60,6 @@ json RotasBasicas() {
   });
 }
 
-std::string LerArquivo(const std::string& nome) {
-  std::ifstream f(nome, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
 std::vector<std::string> Caminhos(const teste::Servidor& s) {
   std::vector<std::string> r;
   for (auto& q : s.Requisicoes()) r.push_back(q.caminho);
@@ -93,7 +89,7 @@ TEST_F(IBGETeste, BuscaPorCodigoBaixaSoOEstadoEGravaOCache) {
   EXPECT_EQ(Caminhos(srv), (std::vector<std::string>{"/api/v1/localidades/estados/",
                                                      "/api/v1/localidades/estados/35/municipios"}));
   // One state line, then its municipalities by code; Windows-1252, CR LF.
-  EXPECT_EQ(LerArquivo(cache),
+  EXPECT_EQ(teste::LerArquivo(cache),
             "35|SP|S\xE3o Paulo|SE|Sudeste|0|0\r\n"
             "3509502|Campinas|35|SP|0|0\r\n"
             "3548708|S\xE3o Bernardo do Campo|35|SP|0|0\r\n"
@@ -115,7 +111,7 @@ TEST_F(IBGETeste, BuscaPorCodigoBaixaSoOEstadoEGravaOCache) {
   // MG was not in the cache: only its municipalities are fetched, then written too.
   ASSERT_EQ(outro->BuscarPorCodigo(3106200), 1);
   EXPECT_EQ(Caminhos(srv).back(), "/api/v1/localidades/estados/31/municipios");
-  const std::string c = LerArquivo(cache);
+  const std::string c = teste::LerArquivo(cache);
   EXPECT_EQ(c.find("31|MG|Estado 31|SE|Sudeste|0|0\r\n3106200|Belo Horizonte|31|MG|0|0\r\n"), 0u) << c;
 }
 

@@ -1,3 +1,4 @@
+#include "arquivos_teste.h"
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -13,11 +14,6 @@ namespace {
 
 const char* const kCabecalho = "codigo;ex;tipo;descricao;nacionalfederal;importadosfederal;estadual;municipal;"
                                "vigenciainicio;vigenciafim;chave;versao;fonte";
-
-std::string LerArquivo(const std::string& nome) {
-  std::ifstream f(nome, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
 
 struct Erro {
   std::string linha, mensagem;
@@ -139,25 +135,25 @@ TEST(IBPTax, Exportacoes) {
   ASSERT_TRUE(t.AbrirTabela(&l));
   const std::string pasta = teste::PastaTemporaria();
   t.Exportar(pasta + "/t.txt", exTXT);
-  const std::string txt = LerArquivo(pasta + "/t.txt");
+  const std::string txt = teste::LerArquivo(pasta + "/t.txt");
   EXPECT_EQ(txt.size(), 431u);
   EXPECT_EQ(txt.substr(0, 29), "01012100    00420000018000000");
   EXPECT_EQ(txt.substr(29, 16), "Cavalo & <\xE9gua> ");
   EXPECT_EQ(txt.substr(429), "\r\n");
 
   t.Exportar(pasta + "/p.txt", "|", false);
-  EXPECT_EQ(LerArquivo(pasta + "/p.txt"), "01012100||0|4.2|0|18|0|Cavalo & <\xE9gua>|\r\n");
+  EXPECT_EQ(teste::LerArquivo(pasta + "/p.txt"), "01012100||0|4.2|0|18|0|Cavalo & <\xE9gua>|\r\n");
   t.Exportar(pasta + "/c.csv", exCSV);
-  EXPECT_EQ(LerArquivo(pasta + "/c.csv"), "\"01012100\";\"\";\"0\";\"4.2\";\"0\";\"18\";\"0\";\"Cavalo & <\xE9gua>\";\r\n");
+  EXPECT_EQ(teste::LerArquivo(pasta + "/c.csv"), "\"01012100\";\"\";\"0\";\"4.2\";\"0\";\"18\";\"0\";\"Cavalo & <\xE9gua>\";\r\n");
   t.Exportar(pasta + "/d.dsv", exDSV);
-  EXPECT_EQ(LerArquivo(pasta + "/d.dsv"), "\"01012100\",\"\",\"0\",\"4.2\",\"0\",\"18\",\"0\",\"Cavalo & <\xE9gua>\"\r\n");
+  EXPECT_EQ(teste::LerArquivo(pasta + "/d.dsv"), "\"01012100\",\"\",\"0\",\"4.2\",\"0\",\"18\",\"0\",\"Cavalo & <\xE9gua>\"\r\n");
   t.Exportar(pasta + "/x.xml", exXML);
-  EXPECT_EQ(LerArquivo(pasta + "/x.xml"),
+  EXPECT_EQ(teste::LerArquivo(pasta + "/x.xml"),
             "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><IBPTax><imposto><ncm>01012100</ncm><ex></ex>"
             "<tabela>0</tabela><aliqFedNac>4.2</aliqFedNac><aliqFedImp>0</aliqFedImp><aliqEst>18</aliqEst>"
             "<aliqMun>0</aliqMun><descricao>Cavalo &amp; &lt;\xE9gua&gt;</descricao></imposto></IBPTax>\r\n");
   t.Exportar(pasta + "/h.html", exHTML);
-  const std::string html = LerArquivo(pasta + "/h.html");
+  const std::string html = teste::LerArquivo(pasta + "/h.html");
   EXPECT_EQ(html.substr(0, 16), "<html>\r\n<head>\r\n");
   EXPECT_NE(html.find("          <th>Exce\xE7\xE3o</th>\r\n"), std::string::npos);
   // Rates in the program's decimal separator.
