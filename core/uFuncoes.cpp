@@ -270,7 +270,8 @@ QString TextoErroAbreForm(const std::exception& e) {
 
 bool PerguntaSimNao(const QString& pergunta, const QString& titulo, int botaoPadrao) {
   if (botaoPadrao != 0 && botaoPadrao != 1) return false;
-  return PerguntaSimNao(pergunta, titulo, IconeMensagem::Pergunta);
+  return PerguntaSimNao(pergunta, titulo, IconeMensagem::Pergunta,
+                        botaoPadrao == 1 ? BotaoPadrao::Nao : BotaoPadrao::Sim);
 }
 
 // ---- Files and system
