@@ -241,7 +241,10 @@ void TfrmPadrao::keyPressEvent(QKeyEvent* e) {
 }
 
 void TfrmPadrao::closeEvent(QCloseEvent* e) {
-  if (bCloseF4) {
+  // Alt+F4 reaches a Linux program as the window manager's close request, which
+  // the title bar's close button sends as well: a spontaneous close is refused,
+  // the form closes through its own actions (and close() in code).
+  if (bCloseF4 || e->spontaneous()) {
     bCloseF4 = false;
     e->ignore();
     return;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDateTimeEdit>
 #include <QFile>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <QtTest/qtestspontaneevent.h>
 
 #include "uCaminhos.h"
 #include "uConfiguracao.h"
@@ -91,8 +93,13 @@ TEST_F(Padrao, AnUnreadableFileFailsTheReadersButAStringWriteStartsAfresh) {
   EXPECT_EQ(f.LerString("Nome", ""), "ok");
 }
 
+// A form whose close handler the test calls the way the window system does.
+struct FormFechamento : TfrmPadrao {
+  using TfrmPadrao::closeEvent;
+};
+
 TEST_F(Padrao, AltF4DoesNotCloseAndEnterStaysInAnExemptMemo) {
-  TfrmPadrao f;
+  FormFechamento f;
   auto* ed = new QLineEdit;
   auto* memo = new QPlainTextEdit;
   memo->setObjectName("mmObs");
@@ -104,6 +111,13 @@ TEST_F(Padrao, AltF4DoesNotCloseAndEnterStaysInAnExemptMemo) {
 
   QKeyEvent altF4(QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier);
   QApplication::sendEvent(&f, &altF4);
+  EXPECT_TRUE(f.isVisible());
+  // The window manager's close request (what Alt+F4 is on Linux) is refused too.
+  // (QApplication::sendEvent would clear the flag the window system sets.)
+  QCloseEvent pedido;
+  QSpontaneKeyEvent::setSpontaneous(&pedido);
+  f.closeEvent(&pedido);
+  EXPECT_FALSE(pedido.isAccepted());
   EXPECT_TRUE(f.isVisible());
 
   f.IgnoraEnter2Tab << "mmObs";
