@@ -1,5 +1,7 @@
 #include "uFuncoes.h"
 
+#include <QPointer>
+
 #include <cxxabi.h>
 
 #include <QDateTime>
@@ -266,6 +268,29 @@ QString TextoErroAbreForm(const std::exception& e) {
       abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &estado), std::free);
   const QString classe = QString::fromLatin1(estado == 0 && nome ? nome.get() : typeid(e).name());
   return QStringLiteral("ERROR: ") + classe + QStringLiteral(" - ") + QString::fromUtf8(e.what());
+}
+
+namespace {
+QList<QPointer<QWidget>>& RegistroJanelas() {
+  static QList<QPointer<QWidget>> janelas;
+  return janelas;
+}
+}  // namespace
+
+void RegistraJanela(QWidget* janela) {
+  if (!janela) return;
+  auto& r = RegistroJanelas();
+  r.removeIf([janela](const QPointer<QWidget>& p) { return p.isNull() || p == janela; });
+  r.append(janela);
+}
+
+QList<QWidget*> JanelasAbertas() {
+  auto& r = RegistroJanelas();
+  r.removeIf([](const QPointer<QWidget>& p) { return p.isNull(); });
+  QList<QWidget*> lista;
+  lista.reserve(r.size());
+  for (const auto& p : r) lista.append(p.data());
+  return lista;
 }
 
 bool PerguntaSimNao(const QString& pergunta, const QString& titulo, int botaoPadrao) {
