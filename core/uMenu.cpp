@@ -47,8 +47,9 @@ TfrmMenu::TfrmMenu(QWidget* parent) : QMainWindow(parent) {
                 ? QSqlDatabase::database(kNomeConexao, false)
                 : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), kNomeConexao);
   conexao.setHostName(QStringLiteral("localhost"));
-  // A server that does not answer must not freeze the start for minutes.
-  conexao.setConnectOptions(QStringLiteral("connect_timeout=10"));
+  // A server that does not answer must not freeze the start for minutes; dates the
+  // server writes or reads as text follow one style whatever the server's default.
+  conexao.setConnectOptions(QStringLiteral("connect_timeout=10;options=-cDateStyle=ISO,DMY"));
   conexao.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
   DefineConexaoPrincipal(conexao);
   qrEmpresa = std::make_unique<TQuery>(conexao);
