@@ -80,17 +80,42 @@ TEST_F(Padrao, ABareFormReadsTheStationSettingsAndItsSecrets) {
   EXPECT_FALSE(arq.readAll().contains("outro"));
 }
 
-TEST_F(Padrao, AnUnreadableFileFailsTheReadersButAStringWriteStartsAfresh) {
+// A damaged file (the station settings, say) is never replaced by a file of one row.
+TEST_F(Padrao, AnUnreadableFileFailsReadersAndWritersAndIsLeftAsItIs) {
   TfrmPadrao f;
-  f.SetSufix("frmQuebrado");
+  f.SetSufix("CONFIGURACAO");
   {
     QFile q(f.ArquivoCFG());
     ASSERT_TRUE(q.open(QIODevice::WriteOnly));
     q.write("<DATAPACKET");
   }
   EXPECT_THROW(f.LerInteger("x", 1), EDataPacket);
-  f.GravaString("Nome", "ok");
-  EXPECT_EQ(f.LerString("Nome", ""), "ok");
+  EXPECT_THROW(f.GravaString("Nome", "ok"), EDataPacket);
+  EXPECT_THROW(f.GravaInteger("n", 1), EDataPacket);
+  QFile q(f.ArquivoCFG());
+  ASSERT_TRUE(q.open(QIODevice::ReadOnly));
+  EXPECT_EQ(q.readAll(), "<DATAPACKET");
+}
+
+// The required mark sits just right of its label where the layout put it, also
+// when the layout moves the label after the mark was made.
+TEST_F(Padrao, TheRequiredMarkFollowsItsLabelAfterLayout) {
+  TfrmPadrao f;
+  auto* lbNome = new QLabel("Nome");
+  lbNome->setObjectName("lbNome");
+  auto* caixa = f.findChild<QVBoxLayout*>();
+  caixa->addWidget(new QLineEdit);
+  caixa->addWidget(lbNome);
+  f.Campo_Obrigatorio({lbNome});  // before the form was ever laid out
+  f.resize(400, 300);
+  f.show();
+  auto* marca = f.findChild<QLabel*>("lbNome_obrigatorio");
+  ASSERT_NE(marca, nullptr);
+  EXPECT_EQ(marca->text(), " *");
+  EXPECT_EQ(marca->parentWidget(), lbNome->parentWidget());
+  EXPECT_GT(lbNome->y(), 0);
+  EXPECT_EQ(marca->y(), lbNome->y());
+  EXPECT_EQ(marca->x(), lbNome->x() + qMin(lbNome->sizeHint().width(), lbNome->width()));
 }
 
 // A form whose close handler the test calls the way the window system does.
