@@ -12,9 +12,10 @@ struct Estado {
   bool condenada = false; // a joined guard was left without Commit()
 };
 
-// Per connection name; the program's connections live on the user-interface thread.
+// Per connection name, per thread: a connection is used only by the thread that
+// opened it (the program's live on the user-interface thread).
 QHash<QString, Estado>& Estados() {
-  static QHash<QString, Estado> e;
+  thread_local QHash<QString, Estado> e;
   return e;
 }
 

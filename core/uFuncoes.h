@@ -96,10 +96,17 @@ void FocaCampo(QWidget* controle);
 
 // ---- Forms and questions
 
+// The registry of open windows: every window the program opens on its own (not
+// as the child of another) is registered, so that one search finds it and the
+// log-off closes it. A window leaves the registry when it is destroyed.
+void RegistraJanela(QWidget* janela);
+// The registered windows still alive, in the order they were registered.
+QList<QWidget*> JanelasAbertas();
+
 // The open window of class T whose name is `nome`, or nullptr.
 template <class T>
 T* LocalizaForm(const QString& nome) {
-  for (QWidget* w : QApplication::topLevelWidgets())
+  for (QWidget* w : JanelasAbertas())
     if (auto* f = dynamic_cast<T*>(w); f && f->objectName() == nome) return f;
   return nullptr;
 }
@@ -108,8 +115,8 @@ T* LocalizaForm(const QString& nome) {
 QString TextoErroAbreForm(const std::exception& e);
 
 // Brings the window of that name to the front when it is open; otherwise creates
-// it into `form`. An error is shown ("ERROR: " + class + " - " + message) and
-// ends the action silently.
+// it into `form` and registers it. An error is shown ("ERROR: " + class + " - " +
+// message) and ends the action silently.
 template <class T>
 void AbreFormUnico(T*& form, const QString& nome) {
   if (T* aberto = LocalizaForm<T>(nome)) {
@@ -121,6 +128,7 @@ void AbreFormUnico(T*& form, const QString& nome) {
   try {
     form = new T();
     form->setObjectName(nome);
+    RegistraJanela(form);
   } catch (const std::exception& e) {
     MostraAviso(TextoErroAbreForm(e), kTituloAtencao);
     Abort();
