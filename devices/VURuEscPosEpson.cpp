@@ -160,6 +160,9 @@ AnsiString TVURuEscPosEpson::ComandoCodBarrasEpson(const std::string& ATag, cons
 }
 
 AnsiString TVURuEscPosEpson::ComandoQrCode(const AnsiString& ACodigo) {
+  // The store length (data plus 3) travels in two bytes: a longer code would wrap
+  // round to a short length and the printer would read the rest as commands.
+  if (ACodigo.size() > 65532) throw EPosPrinterException("QRCode muito grande");
   const auto& q = PosPrinter->ConfigQRCode;
   AnsiString r;
   r.reserve(40 + ACodigo.size());
