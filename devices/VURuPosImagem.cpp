@@ -259,8 +259,10 @@ void RasterStrToColumnStr(const AnsiString& ARasterStr, int AWidth, TAnsiStringL
   const int R = (AWidth + 7) / 8;
   const int H = static_cast<int>((ARasterStr.size() + static_cast<std::size_t>(R) - 1) / static_cast<std::size_t>(R));
   if (H == 0) return;
+  // A count the caller asks for is kept even above what the height needs: the
+  // column command reads that many bytes a column, the missing rows blank.
   int B = BytesPorColuna;
-  if (B <= 0 || B > H) B = (H + 7) / 8;
+  if (B <= 0) B = (H + 7) / 8;
   RasterParaColunas(ARasterStr, R, H, B, AColumnList);
 }
 
@@ -272,8 +274,8 @@ void AscIIToColumnStr(const TStringList& AStringList, int& AWidth, int& AHeight,
   if (AHeight == 0) return;
   const int R = (AWidth + 7) / 8;
   AWidth = R * 8;
-  int B = BytesPorColuna;
-  if (B <= 0 || B > AHeight) B = (AHeight + 7) / 8;
+  int B = BytesPorColuna;  // kept above the height as above
+  if (B <= 0) B = (AHeight + 7) / 8;
   if (R == 0) return;
   RasterParaColunas(raster, R, AHeight, B, AColumnList);
 }

@@ -196,7 +196,7 @@ TEST(PosImagem, ColumnSlices) {
   ASSERT_EQ(deRaster.Count(), 1);
   EXPECT_EQ(deRaster.GetItem(0), f);
 
-  // 50 rows: three bands; one byte per column when B is 0 or above the height.
+  // 50 rows: three bands; with B 0, the bytes the height needs.
   TStringList alta;
   for (int i = 0; i < 50; ++i) alta.Add("1");
   AscIIToColumnStr(alta, w, h, 3, fatias);
@@ -205,10 +205,15 @@ TEST(PosImagem, ColumnSlices) {
   TStringList baixa;
   baixa.Add("1");
   baixa.Add("1");
-  AscIIToColumnStr(baixa, w, h, 3, fatias);
+  AscIIToColumnStr(baixa, w, h, 0, fatias);
   ASSERT_EQ(fatias.Count(), 1);
   EXPECT_EQ(HexDe(fatias.GetItem(0).substr(0, 2)), "C0 00");
   EXPECT_EQ(fatias.GetItem(0).size(), 8u);
+  // A byte count above the height pads the columns: 2 rows in 3 bytes a column.
+  AscIIToColumnStr(baixa, w, h, 3, fatias);
+  ASSERT_EQ(fatias.Count(), 1);
+  EXPECT_EQ(HexDe(fatias.GetItem(0).substr(0, 3)), "C0 00 00");
+  EXPECT_EQ(fatias.GetItem(0).size(), 24u);
 }
 
 TEST(PosImagem, DialectLoadsImageFiles) {
