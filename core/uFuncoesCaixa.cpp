@@ -82,7 +82,7 @@ void TRotinasCaixa::LancaItem(int idEmpresa, int idCaixa, int idFormaPgto,
 }
 
 bool TRotinasCaixa::EstornaItensCaixa(int idCaixa, int item, int idEmpresa) {
-  TransacaoBanco transacao(conexao_);
+  // One write (LancaItem's, under its own guard); the read takes no lock.
   TQuery q(conexao_);
   if (!AbreSQL(q,
                QStringLiteral(
@@ -116,7 +116,6 @@ bool TRotinasCaixa::EstornaItensCaixa(int idCaixa, int item, int idEmpresa) {
   LancaItem(idEmpresa, idCaixa, forma.isNull() ? 0 : forma.toInt(), novoTipo, valor,
             QStringLiteral("Estorno do movimento ") + QString::number(item), venda, encerra,
             itemEncerra, antecipado, novaClasse, cpagar, creceber);
-  transacao.Commit();
   return true;
 }
 
@@ -173,11 +172,12 @@ void TRotinasCaixa::LancaMovimentoContaCliente(int idEmpresa, int idCliente, int
       {v, idEmpresa, idCliente});
 
   if (contaReceber && tipo == QLatin1String("E")) {
+    // Paid receivables stay paid; cancelled ones keep who cancelled them and when.
     ExecutaSQLParametrosConexao(
         conexao_,
         QStringLiteral(" update creceber set id_situacao = 2, data_cancelamento = localtimestamp,"
                        " id_usuario_cancelamento = :usuario"
-                       " where id_venda = :venda and id_empresa = :emp and id_situacao <> 7"),
+                       " where id_venda = :venda and id_empresa = :emp and id_situacao not in (2, 7)"),
         {IdOuNulo(idUsuario), venda, idEmpresa});
   } else if (contaReceber && tipo == QLatin1String("S")) {
     QVariant nota, total;
@@ -261,12 +261,13 @@ bool TRotinasCaixa::InativaVenda(int idVenda, int idUsuario, const QString& just
                      " where emp_001 = :emp and ven_001 = :venda"),
       {IdOuNulo(idUsuario), texto, empresa_, idVenda});
 
-  // Receivables already paid (7) stay as they are, with their partial payments.
+  // Receivables already paid (7) stay as they are, with their partial payments;
+  // those cancelled before keep their cancellation.
   ExecutaSQLParametrosConexao(
       conexao_,
       QStringLiteral(" update creceber set id_situacao = 2, id_usuario_cancelamento = :usuario,"
                      " data_cancelamento = localtimestamp"
-                     " where id_empresa = :emp and id_venda = :venda and id_situacao <> 7"),
+                     " where id_empresa = :emp and id_venda = :venda and id_situacao not in (2, 7)"),
       {IdOuNulo(idUsuario), empresa_, idVenda});
   ExecutaSQLParametrosConexao(
       conexao_,
