@@ -28,7 +28,7 @@ struct TRotinasEstoque::Movimento {
   bool receita = false;
   int fornecedor = 0;
   double custo = 0;
-  double venda_valor = 0;
+  double valorVenda = 0;
   QDateTime data;
   bool atualizaPreco = false;
   int setor = 0;
@@ -76,7 +76,7 @@ void TRotinasEstoque::MovimentaEstoque(int id, const QString& tipoMovimento,
   m.receita = movimentaComposicao;
   m.fornecedor = idFornecedor;
   m.custo = valorCusto;
-  m.venda_valor = valorVenda;
+  m.valorVenda = valorVenda;
   m.data = data.isValid() ? data : QDateTime::currentDateTime();
   m.atualizaPreco = atualizaPrecoVenda;
   m.setor = idSetor;
@@ -120,16 +120,16 @@ void TRotinasEstoque::MovimentaItem(const Movimento& m, const Chaves& chaves) {
                      " :id_vendaitem, :id_setor, :id_setor_destino)")
           .arg(tabelaMovimento, colunaItem),
       {empresa_, m.id, m.quantidade, IdOuNulo(m.usuario), m.observacao, m.tipo, m.data,
-       IdOuNulo(m.fornecedor), ArredondaDinheiro(m.venda_valor), ArredondaDinheiro(m.custo),
+       IdOuNulo(m.fornecedor), ArredondaDinheiro(m.valorVenda), ArredondaDinheiro(m.custo),
        IdOuNulo(m.venda), IdOuNulo(m.vendaItem), IdOuNulo(m.setor), IdOuNulo(m.setorDestino)});
 
   if (m.produto) {
     // The price and cost the movement brings, each only when it says something.
     QStringList sets;
     QVariantList valores;
-    if (m.atualizaPreco && m.venda_valor > 0) {
+    if (m.atualizaPreco && m.valorVenda > 0) {
       sets << QStringLiteral("mat_008 = :mat_008");
-      valores << ArredondaDinheiro(m.venda_valor);
+      valores << ArredondaDinheiro(m.valorVenda);
     }
     if (m.custo > 0) {
       sets << QStringLiteral("mat_012 = :mat_012");
