@@ -30,7 +30,7 @@ class TRestaurarBAL {
 };
 
 template <class T>
-std::unique_ptr<TVURuBALClass> Novo(TVURuBAL* AOwner) {
+std::unique_ptr<TVURuBALClass> NovoDriverBAL(TVURuBAL* AOwner) {
   return std::make_unique<T>(AOwner);
 }
 
@@ -38,38 +38,38 @@ std::unique_ptr<TVURuBALClass> Novo(TVURuBAL* AOwner) {
 
 std::unique_ptr<TVURuBALClass> CriarDriverBAL(TVURuBALModelo Modelo, TVURuBAL* AOwner) {
   switch (Modelo) {
-    case balFilizola: return Novo<TVURuBALFilizola>(AOwner);
-    case balToledo: return Novo<TVURuBALToledo>(AOwner);
-    case balToledo2090: return Novo<TVURuBALToledo2090>(AOwner);
-    case balToledo2180: return Novo<TVURuBALToledo2180>(AOwner);
-    case balUrano: return Novo<TVURuBALUrano>(AOwner);
-    case balLucasTec: return Novo<TVURuBALLucasTec>(AOwner);
-    case balMagna: return Novo<TVURuBALMagna>(AOwner);
-    case balDigitron: return Novo<TVURuBALDigitron>(AOwner);
-    case balMagellan: return Novo<TVURuBALMagellan>(AOwner);
-    case balUranoPOP: return Novo<TVURuBALUranoPOP>(AOwner);
-    case balLider: return Novo<TVURuBALLider>(AOwner);
-    case balRinnert: return Novo<TVURuBALRinnert>(AOwner);
-    case balMuller: return Novo<TVURuBALMuller>(AOwner);
-    case balSaturno: return Novo<TVURuBALSaturno>(AOwner);
-    case balAFTS: return Novo<TVURuBALAFTS>(AOwner);
-    case balLibratek: return Novo<TVURuBALLibratek>(AOwner);
-    case balMicheletti: return Novo<TVURuBALMicheletti>(AOwner);
-    case balAlfa: return Novo<TVURuBALAlfa>(AOwner);
-    case balToledo9091_8530_8540: return Novo<TVURuBALToledo9091_8530_8540>(AOwner);
-    case balWeightechWT1000: return Novo<TVURuBALWeightechWT1000>(AOwner);
-    case balMarelCG62XL: return Novo<TVURuBALMarelCG62XL>(AOwner);
-    case balWeightechWT3000_ABS: return Novo<TVURuBALWeightechWT3000_ABS>(AOwner);
-    case balToledo2090N: return Novo<TVURuBALToledo2090N>(AOwner);
-    case balToledoBCS21: return Novo<TVURuBALToledoBCS21>(AOwner);
-    case balPrecision: return Novo<TVURuBALPrecision>(AOwner);
-    case balDigitron_UL: return Novo<TVURuBALDigitron_UL>(AOwner);
-    case balLibratekWT3000IR: return Novo<TVURuBALLibratekWT3000IR>(AOwner);
-    case balToledoTi420: return Novo<TVURuBALToledoTi420>(AOwner);
-    case balWeightechWT27R_ETH: return Novo<TVURubalWeightechWT27R_ETH>(AOwner);
-    case balCapital: return Novo<TVURuBALCapital>(AOwner);
-    case balMarte: return Novo<TVURuBALMarte>(AOwner);
-    default: return Novo<TVURuBALClass>(AOwner);  // balNenhum, balGenerica, unknown values
+    case balFilizola: return NovoDriverBAL<TVURuBALFilizola>(AOwner);
+    case balToledo: return NovoDriverBAL<TVURuBALToledo>(AOwner);
+    case balToledo2090: return NovoDriverBAL<TVURuBALToledo2090>(AOwner);
+    case balToledo2180: return NovoDriverBAL<TVURuBALToledo2180>(AOwner);
+    case balUrano: return NovoDriverBAL<TVURuBALUrano>(AOwner);
+    case balLucasTec: return NovoDriverBAL<TVURuBALLucasTec>(AOwner);
+    case balMagna: return NovoDriverBAL<TVURuBALMagna>(AOwner);
+    case balDigitron: return NovoDriverBAL<TVURuBALDigitron>(AOwner);
+    case balMagellan: return NovoDriverBAL<TVURuBALMagellan>(AOwner);
+    case balUranoPOP: return NovoDriverBAL<TVURuBALUranoPOP>(AOwner);
+    case balLider: return NovoDriverBAL<TVURuBALLider>(AOwner);
+    case balRinnert: return NovoDriverBAL<TVURuBALRinnert>(AOwner);
+    case balMuller: return NovoDriverBAL<TVURuBALMuller>(AOwner);
+    case balSaturno: return NovoDriverBAL<TVURuBALSaturno>(AOwner);
+    case balAFTS: return NovoDriverBAL<TVURuBALAFTS>(AOwner);
+    case balLibratek: return NovoDriverBAL<TVURuBALLibratek>(AOwner);
+    case balMicheletti: return NovoDriverBAL<TVURuBALMicheletti>(AOwner);
+    case balAlfa: return NovoDriverBAL<TVURuBALAlfa>(AOwner);
+    case balToledo9091_8530_8540: return NovoDriverBAL<TVURuBALToledo9091_8530_8540>(AOwner);
+    case balWeightechWT1000: return NovoDriverBAL<TVURuBALWeightechWT1000>(AOwner);
+    case balMarelCG62XL: return NovoDriverBAL<TVURuBALMarelCG62XL>(AOwner);
+    case balWeightechWT3000_ABS: return NovoDriverBAL<TVURuBALWeightechWT3000_ABS>(AOwner);
+    case balToledo2090N: return NovoDriverBAL<TVURuBALToledo2090N>(AOwner);
+    case balToledoBCS21: return NovoDriverBAL<TVURuBALToledoBCS21>(AOwner);
+    case balPrecision: return NovoDriverBAL<TVURuBALPrecision>(AOwner);
+    case balDigitron_UL: return NovoDriverBAL<TVURuBALDigitron_UL>(AOwner);
+    case balLibratekWT3000IR: return NovoDriverBAL<TVURuBALLibratekWT3000IR>(AOwner);
+    case balToledoTi420: return NovoDriverBAL<TVURuBALToledoTi420>(AOwner);
+    case balWeightechWT27R_ETH: return NovoDriverBAL<TVURubalWeightechWT27R_ETH>(AOwner);
+    case balCapital: return NovoDriverBAL<TVURuBALCapital>(AOwner);
+    case balMarte: return NovoDriverBAL<TVURuBALMarte>(AOwner);
+    default: return NovoDriverBAL<TVURuBALClass>(AOwner);  // balNenhum, balGenerica, unknown values
   }
 }
 

@@ -14,14 +14,14 @@ namespace {
 using RelogioBAL = std::chrono::steady_clock;
 
 const char* const kMsgDonoBAL = "Essa Classe deve ser instanciada por TVURuBAL";
-constexpr char kENQ = 0x05;
+constexpr char kBalENQ = 0x05;
 
-int MsAte(RelogioBAL::time_point Limite) {
+int MsAteBAL(RelogioBAL::time_point Limite) {
   const auto r = std::chrono::duration_cast<std::chrono::milliseconds>(Limite - RelogioBAL::now()).count();
   return r > 0 ? static_cast<int>(r) : 0;
 }
 
-void EsperarMs(int Ms) { std::this_thread::sleep_for(std::chrono::milliseconds(Ms)); }
+void EsperarMsBAL(int Ms) { std::this_thread::sleep_for(std::chrono::milliseconds(Ms)); }
 
 std::string HoraLogBAL() { return FormatDateTime("hh:nn:ss:zzz", Now()); }
 
@@ -88,7 +88,7 @@ void TVURuBALClass::SolicitarPeso() {
     case TVURuBALPedido::Nenhum:
       return;  // the scale sends by itself
     case TVURuBALPedido::EnqSemLimpar:
-      Pedir(AnsiString(1, kENQ), false);
+      Pedir(AnsiString(1, kBalENQ), false);
       return;
     case TVURuBALPedido::Magna:
       Pedir("P", true);
@@ -97,11 +97,11 @@ void TVURuBALClass::SolicitarPeso() {
       Pedir("W", true);
       return;
     case TVURuBALPedido::Marte:
-      Pedir(AnsiString(1, kENQ), true);
+      Pedir(AnsiString(1, kBalENQ), true);
       Pedir("D05", true);
       return;
     case TVURuBALPedido::Enq:
-      Pedir(AnsiString(1, kENQ), true);
+      Pedir(AnsiString(1, kBalENQ), true);
       return;
   }
 }
@@ -117,7 +117,7 @@ AnsiString TVURuBALClass::LerResposta(int MillisecTimeOut) {
   // A reply may arrive in pieces (a slow line, a packet cut by the system):
   // read on until the frame is whole, so it is never weighed half.
   while (!fProtocolo->RespostaCompleta(r, fpEstado)) {
-    const int resta = MsAte(limite);
+    const int resta = MsAteBAL(limite);
     if (resta <= 0) break;
     try {
       r += fpDevice->LeString(resta, 0, "");
@@ -210,9 +210,9 @@ double TVURuBALClass::EsperarPeso(int MillisecTimeOut, bool ReenviarPedido) {
   while (peso == kPesoInstavel && RelogioBAL::now() < limite) {
     if (ReenviarPedido) {
       SolicitarPeso();
-      EsperarMs(200);
+      EsperarMsBAL(200);
     }
-    LeSerial(std::max(1000, MsAte(limite)));
+    LeSerial(std::max(1000, MsAteBAL(limite)));
     peso = fpUltimoPesoLido;
   }
   return peso;
@@ -228,7 +228,7 @@ double TVURuBALClass::LePeso(int MillisecTimeOut) {
       const auto limite = RelogioBAL::now() + std::chrono::milliseconds(MillisecTimeOut);
       // The scale streams; codes are read again until a weight comes or time is up.
       while (fpUltimoPesoLido <= 0) {
-        const int resta = MsAte(limite);
+        const int resta = MsAteBAL(limite);
         if (resta <= 0) break;
         LeSerial(resta);
       }
@@ -236,13 +236,13 @@ double TVURuBALClass::LePeso(int MillisecTimeOut) {
     }
     case TVURuBALPesagem::UranoPOP:
       SolicitarPeso();
-      EsperarMs(600);  // this scale needs longer to put its answer together
+      EsperarMsBAL(600);  // this scale needs longer to put its answer together
       LeSerial(MillisecTimeOut);
       return fpUltimoPesoLido;
     case TVURuBALPesagem::Simples: break;
   }
   SolicitarPeso();
-  EsperarMs(200);
+  EsperarMsBAL(200);
   LeSerial(MillisecTimeOut);
   return fpUltimoPesoLido;
 }

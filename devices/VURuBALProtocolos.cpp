@@ -14,64 +14,64 @@
 
 namespace {
 
-using SV = std::string_view;
-constexpr char kSTX = 0x02;
-constexpr char kETX = 0x03;
-constexpr char kSOH = 0x01;
-constexpr char kTAB = 0x09;
-constexpr char kLF = 0x0A;
-constexpr char kCR = 0x0D;
-constexpr SV kINS = "INS";
-constexpr SV kIN = "IN";
+using SVBal = std::string_view;
+constexpr char kBalSTX = 0x02;
+constexpr char kBalETX = 0x03;
+constexpr char kBalSOH = 0x01;
+constexpr char kBalTAB = 0x09;
+constexpr char kBalLF = 0x0A;
+constexpr char kBalCR = 0x0D;
+constexpr SVBal kBalINS = "INS";
+constexpr SVBal kBalIN = "IN";
 
 // Count characters from position Pos (1-based).
-SV BalCopia(SV S, long Pos, long Count) {
+SVBal BalCopia(SVBal S, long Pos, long Count) {
   if (Pos < 1) Pos = 1;
   if (Count <= 0 || Pos > static_cast<long>(S.size())) return {};
   return S.substr(static_cast<std::size_t>(Pos - 1), static_cast<std::size_t>(Count));
 }
-SV BalResto(SV S, long Pos) { return BalCopia(S, Pos, static_cast<long>(S.size())); }
+SVBal BalResto(SVBal S, long Pos) { return BalCopia(S, Pos, static_cast<long>(S.size())); }
 
 // 1-based position of the first occurrence at or after Desde; 0 when none.
-long BalPos(SV S, SV Sub, long Desde = 1) {
+long BalPos(SVBal S, SVBal Sub, long Desde = 1) {
   if (Desde < 1) Desde = 1;
   if (Desde > static_cast<long>(S.size()) + 1) return 0;
   std::size_t k = S.find(Sub, static_cast<std::size_t>(Desde - 1));
-  return k == SV::npos ? 0 : static_cast<long>(k) + 1;
+  return k == SVBal::npos ? 0 : static_cast<long>(k) + 1;
 }
-long BalPos(SV S, char C, long Desde = 1) { return BalPos(S, SV(&C, 1), Desde); }
-long BalUltima(SV S, char C) {
+long BalPos(SVBal S, char C, long Desde = 1) { return BalPos(S, SVBal(&C, 1), Desde); }
+long BalUltima(SVBal S, char C) {
   std::size_t k = S.rfind(C);
-  return k == SV::npos ? 0 : static_cast<long>(k) + 1;
+  return k == SVBal::npos ? 0 : static_cast<long>(k) + 1;
 }
 
 // Position without regard to ASCII case.
-long BalPosSemCaixa(SV S, SV Sub) { return BalPos(UpperCase(S), UpperCase(Sub)); }
+long BalPosSemCaixa(SVBal S, SVBal Sub) { return BalPos(UpperCase(S), UpperCase(Sub)); }
 
 // The byte at a 1-based position, or -1 outside the reply.
-int BalCar(SV S, long Pos) {
+int BalCar(SVBal S, long Pos) {
   if (Pos < 1 || Pos > static_cast<long>(S.size())) return -1;
   return static_cast<unsigned char>(S[static_cast<std::size_t>(Pos - 1)]);
 }
-int BalCarMinusculo(SV S, long Pos) {
+int BalCarMinusculo(SVBal S, long Pos) {
   int c = BalCar(S, Pos);
   return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
 }
 
-std::string BalSeparadores(SV S, char Separador) {
+std::string BalSeparadores(SVBal S, char Separador) {
   std::string r(S);
   for (char& c : r)
     if (c == '.' || c == ',') c = Separador;
   return r;
 }
 
-bool BalDecimal(SV S, const TFormatSettings& F, double& V) { return TryStrToFloat(std::string(S), V, F); }
+bool BalDecimal(SVBal S, const TFormatSettings& F, double& V) { return TryStrToFloat(std::string(S), V, F); }
 
 // The number part of the standard conversion, on a field whose separators are
 // already the station's: without the separator an integer count divided by
 // Divisor (Divisor 0: a decimal number anyway), with it a decimal number.
-bool BalNumero(SV Campo, int Divisor, const TFormatSettings& F, double& V) {
-  if (Divisor > 0 && Campo.find(F.DecimalSeparator) == SV::npos) {
+bool BalNumero(SVBal Campo, int Divisor, const TFormatSettings& F, double& V) {
+  if (Divisor > 0 && Campo.find(F.DecimalSeparator) == SVBal::npos) {
     std::int32_t i;
     if (!TryStrToInt(std::string(Campo), i)) return false;
     V = static_cast<double>(i) / Divisor;
@@ -81,10 +81,10 @@ bool BalNumero(SV Campo, int Divisor, const TFormatSettings& F, double& V) {
 }
 
 // The status letter part: the first character of the trimmed field.
-double BalLetra(SV Campo, SV Letras, double Padrao) {
-  const SV t = TrimView(Campo);
+double BalLetra(SVBal Campo, SVBal Letras, double Padrao) {
+  const SVBal t = TrimView(Campo);
   const char letra = t.empty() ? ' ' : t[0];
-  if (Letras.find(letra) == SV::npos) return Padrao;
+  if (Letras.find(letra) == SVBal::npos) return Padrao;
   switch (letra) {
     case 'I': return kPesoInstavel;
     case 'N': return kPesoNegativo;
@@ -93,101 +93,101 @@ double BalLetra(SV Campo, SV Letras, double Padrao) {
   }
 }
 
-double BalConverte(SV Campo, int Divisor, SV Letras, double Padrao, const TFormatSettings& F) {
+double BalConverte(SVBal Campo, int Divisor, SVBal Letras, double Padrao, const TFormatSettings& F) {
   double v;
   return BalNumero(Campo, Divisor, F, v) ? v : BalLetra(Campo, Letras, Padrao);
 }
 
 // Decimal number after separator replacement; Padrao when unreadable.
-double BalDecimalOu(SV Campo, double Padrao, const TFormatSettings& F) {
+double BalDecimalOu(SVBal Campo, double Padrao, const TFormatSettings& F) {
   double v;
   return BalDecimal(BalSeparadores(Campo, F.DecimalSeparator), F, v) ? v : Padrao;
 }
 
-bool BalTemCRouLF(SV S) { return S.find(kCR) != SV::npos || S.find(kLF) != SV::npos; }
+bool BalTemCRouLF(SVBal S) { return S.find(kBalCR) != SVBal::npos || S.find(kBalLF) != SVBal::npos; }
 
 // The byte after the first STX (1 without one).
-long BalDepoisSTX(SV S) { return BalPos(S, kSTX) + 1; }
+long BalDepoisSTX(SVBal S) { return BalPos(S, kBalSTX) + 1; }
 
 // ---- Generic (and Marte): the field at PosIni, PosFim characters long ----
 
-bool CompletaGenerica(SV R, const TVURuBALContexto& C) {
+bool CompletaGenerica(SVBal R, const TVURuBALContexto& C) {
   if (C.PosIni > 0 && C.PosFim > 0) return static_cast<long>(R.size()) >= C.PosIni - 1L + C.PosFim;
   return !R.empty();
 }
-double InterpretaGenerica(SV R, TVURuBALContexto& C) {
+double InterpretaGenerica(SVBal R, TVURuBALContexto& C) {
   if (R.empty() || (C.PosIni == 0 && C.PosFim == 0)) return kPesoNenhum;
   C.Campo = Trim(BalCopia(R, C.PosIni, C.PosFim));
-  return ConversaoPadraoBAL(C.Campo, 1000, kINS, kPesoNenhum, *C.Formato);
+  return ConversaoPadraoBAL(C.Campo, 1000, kBalINS, kPesoNenhum, *C.Formato);
 }
 
 // ---- 1 Filizola: STX weight ETX (or CR) ----
 
-bool CompletaFilizola(SV R, const TVURuBALContexto&) {
-  SV resto = BalResto(R, BalDepoisSTX(R));
-  return resto.find(kETX) != SV::npos || resto.find(kCR) != SV::npos;
+bool CompletaFilizola(SVBal R, const TVURuBALContexto&) {
+  SVBal resto = BalResto(R, BalDepoisSTX(R));
+  return resto.find(kBalETX) != SVBal::npos || resto.find(kBalCR) != SVBal::npos;
 }
-double InterpretaFilizola(SV R, TVURuBALContexto& C) {
-  SV resto = BalResto(R, BalDepoisSTX(R));
-  std::size_t fim = resto.find(kETX);
-  if (fim == SV::npos) fim = resto.find(kCR);
+double InterpretaFilizola(SVBal R, TVURuBALContexto& C) {
+  SVBal resto = BalResto(R, BalDepoisSTX(R));
+  std::size_t fim = resto.find(kBalETX);
+  if (fim == SVBal::npos) fim = resto.find(kBalCR);
   const std::string campo = Trim(resto.substr(0, fim));
   if (campo.empty()) return kPesoNenhum;
-  if (campo.size() <= 10) return ConversaoPadraoBAL(campo, 1000, kINS, kPesoNenhum, *C.Formato);
+  if (campo.size() <= 10) return ConversaoPadraoBAL(campo, 1000, kBalINS, kPesoNenhum, *C.Formato);
   double v;
   return BalDecimal(BalCopia(campo, 1, 6), *C.Formato, v) ? v / 1000 : kPesoErro;
 }
 
 // ---- 2 Toledo: protocols Eth, A, B and C, told apart by the frame after the last STX ----
 
-bool CompletaToledo(SV R, const TVURuBALContexto&) {
-  const long p = BalUltima(R, kSTX);
+bool CompletaToledo(SVBal R, const TVURuBALContexto&) {
+  const long p = BalUltima(R, kBalSTX);
   if (BalCopia(R, p + 1, 2) == "02" && static_cast<long>(R.size()) < p + 60) return false;  // Eth
-  return BalPos(R, kETX, p + 1) > 0 || BalPos(R, kCR, p + 1) > 0;
+  return BalPos(R, kBalETX, p + 1) > 0 || BalPos(R, kBalCR, p + 1) > 0;
 }
-double InterpretaToledo(SV R, TVURuBALContexto& C) {
+double InterpretaToledo(SVBal R, TVURuBALContexto& C) {
   if (R.empty()) return kPesoNenhum;
-  const long p = BalUltima(R, kSTX);
+  const long p = BalUltima(R, kBalSTX);
   std::string campo;
-  if (BalCopia(R, p + 1, 2) == "02" && BalCar(R, p + 60) == kETX) {
+  if (BalCopia(R, p + 1, 2) == "02" && BalCar(R, p + 60) == kBalETX) {
     C.Protocolo = "Protocolo Eth";
-    const long e = BalPos(R, kETX, p + 1);
+    const long e = BalPos(R, kBalETX, p + 1);
     C.CortouResposta = true;
     C.Resposta = AnsiString(BalCopia(R, p, e - std::max(p, 1L)));
     campo = Trim(BalCopia(R, p + 6, 6));
-  } else if (BalCar(R, p + 21) == kCR) {
+  } else if (BalCar(R, p + 21) == kBalCR) {
     C.Protocolo = "Protocolo A";
     // Bit 3 of the third status byte: the scale sends hundredths of a kilogram.
     if (BalCar(R, 9) >= 0 && (BalCar(R, 9) & 0x08)) C.Decimais = 100;
     campo = Trim(BalCopia(R, p + 2, 6));
-  } else if (const long e = BalPos(R, kETX, p + 1); e > 0) {
+  } else if (const long e = BalPos(R, kBalETX, p + 1); e > 0) {
     C.Protocolo = "Protocolo B";
     campo = Trim(BalCopia(R, p + 1, e - p - 1));
   } else {
-    const long c = BalPos(R, kCR, p + 1);
+    const long c = BalPos(R, kBalCR, p + 1);
     campo = Trim(c > 0 ? BalCopia(R, p + 1, c - p - 1) : BalResto(R, p + 1));
     for (std::size_t k = campo.find("kg"); k != std::string::npos; k = campo.find("kg")) campo.erase(k, 2);
     if (c > 0) C.Protocolo = "Protocolo C";
   }
-  return ConversaoPadraoBAL(campo, C.Decimais, kINS, kPesoNenhum, *C.Formato);
+  return ConversaoPadraoBAL(campo, C.Decimais, kBalINS, kPesoNenhum, *C.Formato);
 }
 
 // ---- 3 Toledo 2090: the second line, STX first or second, 16 or 17 bytes ----
 
-bool CompletaToledo2090(SV R, const TVURuBALContexto&) {
+bool CompletaToledo2090(SVBal R, const TVURuBALContexto&) {
   std::vector<std::string> linhas;
   DividirLinhas(R, linhas);
   if (linhas.size() < 2) return false;
-  const bool terminada = linhas.size() > 2 || R.back() == kCR || R.back() == kLF;
+  const bool terminada = linhas.size() > 2 || R.back() == kBalCR || R.back() == kBalLF;
   return linhas[1].size() >= 17 || (terminada && linhas[1].size() >= 16);
 }
-double InterpretaToledo2090(SV R, TVURuBALContexto& C) {
+double InterpretaToledo2090(SVBal R, TVURuBALContexto& C) {
   if (R.empty()) return kPesoErro;
   std::vector<std::string> linhas;
   DividirLinhas(R, linhas);
   if (linhas.size() < 2) return kPesoErro;
-  const SV linha = linhas[1];
-  if (BalCar(linha, 1) != kSTX && BalCar(linha, 2) != kSTX) return kPesoErro;
+  const SVBal linha = linhas[1];
+  if (BalCar(linha, 1) != kBalSTX && BalCar(linha, 2) != kBalSTX) return kPesoErro;
   if (linha.size() != 16 && linha.size() != 17) return kPesoErro;
   const std::string campo = Trim(BalCopia(linha, 5, 7));
   if (campo.empty()) return kPesoErro;
@@ -202,8 +202,8 @@ double InterpretaToledo2090(SV R, TVURuBALContexto& C) {
 
 // ---- 4 and 29 Toledo 2180 and Ti420 (one of the five readings): "`" then six characters ----
 
-bool CompletaLinhaCR(SV R, const TVURuBALContexto&) { return R.find(kCR) != SV::npos; }
-double InterpretaToledo2180(SV R, TVURuBALContexto& C) {
+bool CompletaLinhaCR(SVBal R, const TVURuBALContexto&) { return R.find(kBalCR) != SVBal::npos; }
+double InterpretaToledo2180(SVBal R, TVURuBALContexto& C) {
   const long k = BalPos(R, '`');
   if (R.empty() || k == 0) return kPesoNenhum;
   C.Campo = std::string(BalCopia(R, k + 1, 6));
@@ -212,12 +212,12 @@ double InterpretaToledo2180(SV R, TVURuBALContexto& C) {
 
 // ---- 5 Urano: "PESO L: 1,250 kg" ----
 
-bool CompletaUrano(SV R, const TVURuBALContexto&) {
+bool CompletaUrano(SVBal R, const TVURuBALContexto&) {
   long a = BalPos(R, ':');
   if (a == 0) a = BalPos(R, "N0");
   return BalPos(R, 'g', a + 1) > 0 || BalTemCRouLF(R);
 }
-double InterpretaUrano(SV R, TVURuBALContexto& C) {
+double InterpretaUrano(SVBal R, TVURuBALContexto& C) {
   long a = BalPos(R, ':');
   if (a == 0) a = BalPos(R, "N0");
   std::string texto(R);
@@ -229,22 +229,22 @@ double InterpretaUrano(SV R, TVURuBALContexto& C) {
   if (texto.size() > 1) texto = std::string(BalCopia(texto, a + 2, BalPos(texto, 'g') - a - 3));
   texto = Trim(texto);
   if (texto.empty()) return kPesoNenhum;
-  return ConversaoPadraoBAL(texto, 1000, kIN, kPesoNenhum, *C.Formato);
+  return ConversaoPadraoBAL(texto, 1000, kBalIN, kPesoNenhum, *C.Formato);
 }
 
 // ---- 6 LucasTec (one of the four readings): net "kg L", tare "kg T", gross "kg B" ----
 
-double LucasTecValor(SV Texto, SV Rotulo, const TFormatSettings& F) {
+double LucasTecValor(SVBal Texto, SVBal Rotulo, const TFormatSettings& F) {
   const long k = BalPosSemCaixa(Texto, Rotulo);
   if (k == 0) return 0;
   const std::string antes = Trim(BalCopia(Texto, 1, k - 1));
   const std::size_t b = antes.rfind(' ');
   if (b == std::string::npos) return 0;
-  return ConversaoPadraoBAL(SV(antes).substr(b + 1), 1000, "", 0, F);
+  return ConversaoPadraoBAL(SVBal(antes).substr(b + 1), 1000, "", 0, F);
 }
-double InterpretaLucasTec(SV R, TVURuBALContexto& C) {
+double InterpretaLucasTec(SVBal R, TVURuBALContexto& C) {
   if (R.empty()) return kPesoNenhum;
-  const SV texto = BalResto(R, BalDepoisSTX(R));
+  const SVBal texto = BalResto(R, BalDepoisSTX(R));
   if (BalPos(texto, "kg B ") == 0) return kPesoNenhum;
   const double liquido = LucasTecValor(texto, "kg L", *C.Formato);
   const double tara = LucasTecValor(texto, "kg T", *C.Formato);
@@ -255,10 +255,10 @@ double InterpretaLucasTec(SV R, TVURuBALContexto& C) {
 
 // ---- 7 Magna: TAB, a blank, the weight, "kg", CR ----
 
-double InterpretaMagna(SV R, TVURuBALContexto& C) {
-  const long c = BalUltima(R, kCR);
-  const long t = BalUltima(R, kTAB);
-  const SV texto = BalCopia(R, t, c - 1);
+double InterpretaMagna(SVBal R, TVURuBALContexto& C) {
+  const long c = BalUltima(R, kBalCR);
+  const long t = BalUltima(R, kBalTAB);
+  const SVBal texto = BalCopia(R, t, c - 1);
   const long b = BalPos(texto, ' ');
   long k = BalPos(texto, 'k');
   if (k == 0) k = static_cast<long>(texto.size()) + 1;
@@ -271,60 +271,60 @@ double InterpretaMagna(SV R, TVURuBALContexto& C) {
 
 // ---- 8 Digitron and 27 Digitron_UL: hundredths in the first bytes ----
 
-bool CompletaDigitron(SV R, const TVURuBALContexto&) { return R.find(kETX) != SV::npos || R.size() >= 10; }
-double InterpretaDigitron(SV R, TVURuBALContexto& C) {
+bool CompletaDigitron(SVBal R, const TVURuBALContexto&) { return R.find(kBalETX) != SVBal::npos || R.size() >= 10; }
+double InterpretaDigitron(SVBal R, TVURuBALContexto& C) {
   if (R.empty()) return kPesoErro;
-  SV texto = BalCopia(R, 1, 10);
-  if (!texto.empty() && texto[0] == kSTX) texto.remove_prefix(1);
-  texto = texto.substr(0, texto.find(kETX));
+  SVBal texto = BalCopia(R, 1, 10);
+  if (!texto.empty() && texto[0] == kBalSTX) texto.remove_prefix(1);
+  texto = texto.substr(0, texto.find(kBalETX));
   if (texto.empty()) return kPesoErro;
-  return ConversaoPadraoBAL(texto, 100, kINS, kPesoErro, *C.Formato);
+  return ConversaoPadraoBAL(texto, 100, kBalINS, kPesoErro, *C.Formato);
 }
 
-bool CompletaDigitronUL(SV R, const TVURuBALContexto&) { return R.size() >= 8; }
-double InterpretaDigitronUL(SV R, TVURuBALContexto& C) {
+bool CompletaDigitronUL(SVBal R, const TVURuBALContexto&) { return R.size() >= 8; }
+double InterpretaDigitronUL(SVBal R, TVURuBALContexto& C) {
   if (R.empty()) return kPesoErro;
-  SV texto = BalCopia(R, 1, 8);
+  SVBal texto = BalCopia(R, 1, 8);
   for (char prefixo : {'D', 'F', '@'})
     if (!texto.empty() && texto[0] == prefixo) texto.remove_prefix(1);
   if (texto.empty()) return kPesoErro;
-  return ConversaoPadraoBAL(texto, 100, kINS, kPesoErro, *C.Formato);
+  return ConversaoPadraoBAL(texto, 100, kBalINS, kPesoErro, *C.Formato);
 }
 
 // ---- 9 Magellan: a status frame over 20 bytes, or STX weight ETX/CR ----
 
-bool CompletaETXouCR(SV R, const TVURuBALContexto&) {
-  SV resto = BalResto(R, BalDepoisSTX(R));
-  return resto.find(kETX) != SV::npos || resto.find(kCR) != SV::npos;
+bool CompletaETXouCR(SVBal R, const TVURuBALContexto&) {
+  SVBal resto = BalResto(R, BalDepoisSTX(R));
+  return resto.find(kBalETX) != SVBal::npos || resto.find(kBalCR) != SVBal::npos;
 }
-double InterpretaMagellan(SV R, TVURuBALContexto& C) {
+double InterpretaMagellan(SVBal R, TVURuBALContexto& C) {
   std::string campo;
   if (R.size() > 20) {
     if (BalCar(R, 9) & 0x08) C.Decimais = 100;  // hundredths, as Toledo's protocol A says
     campo = Trim(BalCopia(R, 3, 6));
   } else {
-    const long s = BalPos(R, kSTX);
-    long e = BalPos(R, kETX);
-    if (e == 0) e = BalPos(R, kCR, s + 1);
+    const long s = BalPos(R, kBalSTX);
+    long e = BalPos(R, kBalETX);
+    if (e == 0) e = BalPos(R, kBalCR, s + 1);
     campo = Trim(e > 0 ? BalCopia(R, s + 1, e - s - 1) : BalResto(R, s + 1));
   }
   if (campo.empty()) return kPesoNenhum;
   // Only "." stands for the separator here: a "," stays as it came.
   std::replace(campo.begin(), campo.end(), '.', C.Formato->DecimalSeparator);
-  return BalConverte(campo, C.Decimais, kINS, kPesoNenhum, *C.Formato);
+  return BalConverte(campo, C.Decimais, kBalINS, kPesoNenhum, *C.Formato);
 }
 
 // ---- 10 Urano POP: "PESO L:" and 16 characters, or the six before "kg" ----
 
-bool CompletaUranoPOP(SV R, const TVURuBALContexto&) {
+bool CompletaUranoPOP(SVBal R, const TVURuBALContexto&) {
   const long f = BalPos(R, "PESO L:");
   if (f > 0) return static_cast<long>(R.size()) >= f + 15 || BalPos(R, 'g', f) > 0;
   return BalPos(R, "kg") > 0 || BalTemCRouLF(R);
 }
-double InterpretaUranoPOP(SV R, TVURuBALContexto& C) {
+double InterpretaUranoPOP(SVBal R, TVURuBALContexto& C) {
   std::string campo;
   if (const long f = BalPos(R, "PESO L:"); f > 0) {
-    const SV texto = BalCopia(R, f, 16);
+    const SVBal texto = BalCopia(R, f, 16);
     if (texto.size() > 1) {
       const long a = BalPos(texto, ':');
       campo = std::string(BalCopia(texto, a + 2, BalPos(texto, 'g') - a - 3));
@@ -334,25 +334,25 @@ double InterpretaUranoPOP(SV R, TVURuBALContexto& C) {
   }
   campo = Trim(campo);
   if (campo.empty()) return kPesoNenhum;
-  return ConversaoPadraoBAL(campo, 1000, kIN, kPesoNenhum, *C.Formato);
+  return ConversaoPadraoBAL(campo, 1000, kBalIN, kPesoNenhum, *C.Formato);
 }
 
 // ---- 11 Lider: SOH, the weight, "E" (stable) or "I" (unstable), STX ----
 
-long LiderFim(SV R) {
+long LiderFim(SVBal R) {
   const std::string u = UpperCase(R);
-  std::size_t k = u.rfind(std::string("E") + kSTX);
-  if (k == std::string::npos) k = u.rfind(std::string("I") + kSTX);
+  std::size_t k = u.rfind(std::string("E") + kBalSTX);
+  if (k == std::string::npos) k = u.rfind(std::string("I") + kBalSTX);
   return k == std::string::npos ? 0 : static_cast<long>(k) + 2;  // 1-based position of the STX
 }
-bool CompletaLider(SV R, const TVURuBALContexto&) { return LiderFim(R) > 0; }
-double InterpretaLider(SV R, TVURuBALContexto& C) {
+bool CompletaLider(SVBal R, const TVURuBALContexto&) { return LiderFim(R) > 0; }
+double InterpretaLider(SVBal R, TVURuBALContexto& C) {
   if (R.empty()) return kPesoNenhum;
   const long fim = LiderFim(R);
-  SV texto = fim > 0 ? BalCopia(R, 1, fim) : R;
-  if (const long soh = BalUltima(texto, kSOH); soh > 0) texto = BalResto(texto, soh);
-  if (!texto.empty() && texto.front() == kSOH) texto.remove_prefix(1);
-  if (!texto.empty() && texto.back() == kSTX) texto.remove_suffix(1);
+  SVBal texto = fim > 0 ? BalCopia(R, 1, fim) : R;
+  if (const long soh = BalUltima(texto, kBalSOH); soh > 0) texto = BalResto(texto, soh);
+  if (!texto.empty() && texto.front() == kBalSOH) texto.remove_prefix(1);
+  if (!texto.empty() && texto.back() == kBalSTX) texto.remove_suffix(1);
   std::string t = BalSeparadores(texto, C.Formato->DecimalSeparator);
   std::replace(t.begin(), t.end(), ' ', '0');
   if (t.empty()) return kPesoNenhum;
@@ -366,28 +366,28 @@ double InterpretaLider(SV R, TVURuBALContexto& C) {
 
 // ---- 12 Rinnert and 13 Muller: "+" and seven characters, an optional ETX ----
 
-bool CompletaRinnert(SV R, const TVURuBALContexto&) {
+bool CompletaRinnert(SVBal R, const TVURuBALContexto&) {
   const long mais = BalPos(R, '+');
-  if (mais > 0) return static_cast<long>(R.size()) >= mais + 7 || BalPos(R, kETX, mais) > 0;
-  return R.find(kETX) != SV::npos || BalTemCRouLF(R);
+  if (mais > 0) return static_cast<long>(R.size()) >= mais + 7 || BalPos(R, kBalETX, mais) > 0;
+  return R.find(kBalETX) != SVBal::npos || BalTemCRouLF(R);
 }
-std::string RinnertTexto(SV R) {
+std::string RinnertTexto(SVBal R) {
   const long mais = BalPos(R, '+');
-  SV t = mais > 0 ? BalCopia(R, mais + 1, 7) : R;
+  SVBal t = mais > 0 ? BalCopia(R, mais + 1, 7) : R;
   return std::string(t);
 }
-double RinnertConverte(SV Texto, const TVURuBALContexto& C) {
+double RinnertConverte(SVBal Texto, const TVURuBALContexto& C) {
   if (Texto.empty()) return kPesoNenhum;
-  return ConversaoPadraoBAL(Texto, 0, kINS, kPesoNenhum, *C.Formato);
+  return ConversaoPadraoBAL(Texto, 0, kBalINS, kPesoNenhum, *C.Formato);
 }
-double InterpretaRinnert(SV R, TVURuBALContexto& C) {
+double InterpretaRinnert(SVBal R, TVURuBALContexto& C) {
   std::string t = RinnertTexto(R);
-  if (!t.empty() && t.back() == kETX) t.pop_back();
+  if (!t.empty() && t.back() == kBalETX) t.pop_back();
   return RinnertConverte(t, C);
 }
-double InterpretaMuller(SV R, TVURuBALContexto& C) {
+double InterpretaMuller(SVBal R, TVURuBALContexto& C) {
   std::string t = RinnertTexto(R);
-  if (!t.empty() && t.back() == kETX) {
+  if (!t.empty() && t.back() == kBalETX) {
     t.pop_back();
   } else {
     // A frame without ETX carries trailing bytes (unit, CR) after the weight:
@@ -402,11 +402,11 @@ double InterpretaMuller(SV R, TVURuBALContexto& C) {
 
 // ---- 14 Saturno: digits with the high bit set, up to an "E" or "O" ----
 
-bool CompletaSaturno(SV R, const TVURuBALContexto&) {
+bool CompletaSaturno(SVBal R, const TVURuBALContexto&) {
   const std::string u = UpperCase(R);
   return u.find('E') != std::string::npos || u.find('O') != std::string::npos || R.size() >= 9;
 }
-double InterpretaSaturno(SV R, TVURuBALContexto& C) {
+double InterpretaSaturno(SVBal R, TVURuBALContexto& C) {
   if (R.empty()) return kPesoNenhum;
   const std::string u = UpperCase(R);
   const std::size_t e = u.find('E'), o = u.find('O');
@@ -417,31 +417,31 @@ double InterpretaSaturno(SV R, TVURuBALContexto& C) {
     const auto b = static_cast<unsigned char>(ch);
     if (b >= 0xB0 && b <= 0xB9)
       r.push_back(static_cast<char>('0' + (b - 0xB0)));
-    else if (!(semLetra && (ch == kCR || ch == kLF)))
+    else if (!(semLetra && (ch == kBalCR || ch == kBalLF)))
       r.push_back(ch);
   }
   if (r.empty()) return kPesoNenhum;
   // The station's own format, the comma as it came.
-  return BalConverte(r, 0, kINS, kPesoNenhum, *C.Formato);
+  return BalConverte(r, 0, kBalINS, kPesoNenhum, *C.Formato);
 }
 
 // ---- 15 AFTS: seven characters from the second, digits sent last first ----
 
-bool CompletaAFTS(SV R, const TVURuBALContexto&) { return R.size() >= 8; }
-double InterpretaAFTS(SV R, TVURuBALContexto& C) {
+bool CompletaAFTS(SVBal R, const TVURuBALContexto&) { return R.size() >= 8; }
+double InterpretaAFTS(SVBal R, TVURuBALContexto& C) {
   if (R.empty()) return kPesoNenhum;
   std::string campo = Trim(BalCopia(BalCopia(R, 1, 10), 2, 7));
   std::reverse(campo.begin(), campo.end());
-  return ConversaoPadraoBAL(campo, 0, kINS, kPesoNenhum, *C.Formato);
+  return ConversaoPadraoBAL(campo, 0, kBalINS, kPesoNenhum, *C.Formato);
 }
 
 
 // ---- 17 Libratek: "ST", "OL" or "US", the weight at PosIni ----
 
-bool CompletaLinha(SV R, const TVURuBALContexto&) { return BalTemCRouLF(R); }
-double InterpretaLibratek(SV R, TVURuBALContexto& C) {
+bool CompletaLinha(SVBal R, const TVURuBALContexto&) { return BalTemCRouLF(R); }
+double InterpretaLibratek(SVBal R, TVURuBALContexto& C) {
   C.Campo = BalSeparadores(Trim(BalCopia(R, C.PosIni, C.PosFim)), C.Formato->DecimalSeparator);
-  const SV status = R.substr(0, 2);
+  const SVBal status = R.substr(0, 2);
   if (status == "ST") {
     double v;
     return BalDecimal(C.Campo, *C.Formato, v) ? v : kPesoErro;
@@ -453,29 +453,29 @@ double InterpretaLibratek(SV R, TVURuBALContexto& C) {
 
 // ---- 18 Micheletti and 19 Alfa: a fixed field in the first ten bytes ----
 
-bool CompletaDez(SV R, const TVURuBALContexto&) { return R.size() >= 10 || BalTemCRouLF(R); }
-double InterpretaMicheletti(SV R, TVURuBALContexto& C) {
+bool CompletaDez(SVBal R, const TVURuBALContexto&) { return R.size() >= 10 || BalTemCRouLF(R); }
+double InterpretaMicheletti(SVBal R, TVURuBALContexto& C) {
   if (R.empty()) return kPesoNenhum;
   return BalDecimalOu(Trim(BalCopia(BalCopia(R, 1, 10), 4, 7)), kPesoNenhum, *C.Formato);
 }
-double InterpretaAlfa(SV R, TVURuBALContexto& C) {
+double InterpretaAlfa(SVBal R, TVURuBALContexto& C) {
   if (R.empty()) return kPesoNenhum;
-  const SV campo = BalCopia(BalCopia(R, 1, 10), 5, 6);
+  const SVBal campo = BalCopia(BalCopia(R, 1, 10), 5, 6);
   if (campo.empty()) return kPesoNenhum;
   double v;
   if (BalNumero(BalSeparadores(campo, C.Formato->DecimalSeparator), 100, *C.Formato, v)) return v;
-  return BalLetra(R, kINS, kPesoNenhum);
+  return BalLetra(R, kBalINS, kPesoNenhum);
 }
 
 // ---- 20 Toledo 9091, 8530 and 8540: STX, status, six digits of grams ----
 
-bool CompletaToledo9091(SV R, const TVURuBALContexto&) {
+bool CompletaToledo9091(SVBal R, const TVURuBALContexto&) {
   const std::size_t fim = BalCopia(R, 4, 1) == " " ? 10 : 9;  // the last byte of the weight
-  return BalPos(R, kSTX) > 0 && (R.size() >= fim || R.find(kCR) != SV::npos);
+  return BalPos(R, kBalSTX) > 0 && (R.size() >= fim || R.find(kBalCR) != SVBal::npos);
 }
-double InterpretaToledo9091(SV R, TVURuBALContexto&) {
-  if (R.empty() || BalPos(R, kSTX) == 0) return kPesoErro;
-  const SV campo = BalCopia(R, 4, 1) == " " ? BalCopia(R, 5, 6) : BalCopia(R, 4, 6);
+double InterpretaToledo9091(SVBal R, TVURuBALContexto&) {
+  if (R.empty() || BalPos(R, kBalSTX) == 0) return kPesoErro;
+  const SVBal campo = BalCopia(R, 4, 1) == " " ? BalCopia(R, 5, 6) : BalCopia(R, 4, 6);
   std::int32_t gramas;
   if (!TryStrToInt(std::string(campo), gramas)) return kPesoNenhum;
   // The six digits count grams ("001250" is 1.250 kg), as every other
@@ -486,43 +486,43 @@ double InterpretaToledo9091(SV R, TVURuBALContexto&) {
 
 // ---- 21 Weightech WT1000 and 23 WT3000_ABS: a fixed record after the first LF ----
 
-SV WeightechRegistro(SV R, long Tamanho) { return BalCopia(R, BalPos(R, kLF) + 1, Tamanho); }
-double WeightechPeso(SV R, long Tamanho, long PosCampo, const TFormatSettings& F) {
-  const SV r = WeightechRegistro(R, Tamanho);
+SVBal WeightechRegistro(SVBal R, long Tamanho) { return BalCopia(R, BalPos(R, kBalLF) + 1, Tamanho); }
+double WeightechPeso(SVBal R, long Tamanho, long PosCampo, const TFormatSettings& F) {
+  const SVBal r = WeightechRegistro(R, Tamanho);
   if (static_cast<long>(r.size()) != Tamanho) return kPesoNenhum;
   if (r[0] == '1') return kPesoInstavel;
   return BalDecimalOu(BalCopia(r, PosCampo, 7), kPesoNenhum, F);
 }
-bool CompletaWT1000(SV R, const TVURuBALContexto&) { return WeightechRegistro(R, 25).size() == 25; }
-double InterpretaWT1000(SV R, TVURuBALContexto& C) { return WeightechPeso(R, 25, 19, *C.Formato); }
-bool CompletaWT3000(SV R, const TVURuBALContexto&) { return WeightechRegistro(R, 16).size() == 16; }
-double InterpretaWT3000(SV R, TVURuBALContexto& C) { return WeightechPeso(R, 16, 8, *C.Formato); }
+bool CompletaWT1000(SVBal R, const TVURuBALContexto&) { return WeightechRegistro(R, 25).size() == 25; }
+double InterpretaWT1000(SVBal R, TVURuBALContexto& C) { return WeightechPeso(R, 25, 19, *C.Formato); }
+bool CompletaWT3000(SVBal R, const TVURuBALContexto&) { return WeightechRegistro(R, 16).size() == 16; }
+double InterpretaWT3000(SVBal R, TVURuBALContexto& C) { return WeightechPeso(R, 16, 8, *C.Formato); }
 
 // ---- 22 Marel CG62XL: nine characters 14 bytes after the last STX ----
 
-bool CompletaMarel(SV R, const TVURuBALContexto&) {
-  const long s = BalUltima(R, kSTX);
-  return static_cast<long>(R.size()) >= s + 22 || BalPos(R, kCR, s + 1) > 0 || BalPos(R, kETX, s + 1) > 0;
+bool CompletaMarel(SVBal R, const TVURuBALContexto&) {
+  const long s = BalUltima(R, kBalSTX);
+  return static_cast<long>(R.size()) >= s + 22 || BalPos(R, kBalCR, s + 1) > 0 || BalPos(R, kBalETX, s + 1) > 0;
 }
-double InterpretaMarel(SV R, TVURuBALContexto& C) {
+double InterpretaMarel(SVBal R, TVURuBALContexto& C) {
   if (R.empty()) return kPesoErro;
-  const long s = BalUltima(R, kSTX);
+  const long s = BalUltima(R, kBalSTX);
   C.CortouResposta = true;
   C.Resposta = AnsiString(BalResto(R, s));
   // A field without a separator counts grams, as on the other scales; as it
   // stood it was a thousand times the weight.
-  return ConversaoPadraoBAL(Trim(BalCopia(R, s + 14, 9)), 1000, kINS, kPesoErro, *C.Formato);
+  return ConversaoPadraoBAL(Trim(BalCopia(R, s + 14, 9)), 1000, kBalINS, kPesoErro, *C.Formato);
 }
 
 // ---- 24 Toledo 2090N: STX, status at the third byte, weight, a second field, ETX ----
 
-bool CompletaSTXateETX(SV R, const TVURuBALContexto&) {
-  const long s = BalPos(R, kSTX);
-  return BalPos(R, kETX, s + 1) > 0 || BalPos(R, kCR, s + 1) > 0;
+bool CompletaSTXateETX(SVBal R, const TVURuBALContexto&) {
+  const long s = BalPos(R, kBalSTX);
+  return BalPos(R, kBalETX, s + 1) > 0 || BalPos(R, kBalCR, s + 1) > 0;
 }
-double InterpretaToledo2090N(SV R, TVURuBALContexto& C) {
-  const long s = BalPos(R, kSTX);
-  long e = BalPos(R, kETX, s + 1);
+double InterpretaToledo2090N(SVBal R, TVURuBALContexto& C) {
+  const long s = BalPos(R, kBalSTX);
+  long e = BalPos(R, kBalETX, s + 1);
   if (e == 0) e = static_cast<long>(R.size()) + 1;
   C.CortouResposta = true;
   C.Resposta = AnsiString(BalCopia(R, s, e - std::max(s, 1L)));
@@ -547,11 +547,11 @@ double InterpretaToledo2090N(SV R, TVURuBALContexto& C) {
 
 // ---- 25 Toledo BCS21: STX "S+" weight CR; "S-" negative, "D+" / "D-" moving ----
 
-bool CompletaBCS21(SV R, const TVURuBALContexto&) { return BalPos(R, kCR, BalUltima(R, kSTX) + 1) > 0; }
-double InterpretaBCS21(SV R, TVURuBALContexto& C) {
+bool CompletaBCS21(SVBal R, const TVURuBALContexto&) { return BalPos(R, kBalCR, BalUltima(R, kBalSTX) + 1) > 0; }
+double InterpretaBCS21(SVBal R, TVURuBALContexto& C) {
   if (R.empty()) return kPesoNenhum;
-  const long s = BalUltima(R, kSTX);
-  const long c = BalPos(R, kCR, s + 1);
+  const long s = BalUltima(R, kBalSTX);
+  const long c = BalPos(R, kBalCR, s + 1);
   const std::string t =
       BalSeparadores(Trim(c > 0 ? BalCopia(R, s + 1, c - s - 1) : BalResto(R, s + 1)), C.Formato->DecimalSeparator);
   const std::string status = UpperCase(t.substr(0, 2));
@@ -566,13 +566,13 @@ double InterpretaBCS21(SV R, TVURuBALContexto& C) {
 
 // ---- 26 Precision: [STX] status, six digits of grams, CR ----
 
-bool CompletaPrecision(SV R, const TVURuBALContexto&) { return BalPos(R, kCR, BalPos(R, kSTX) + 1) > 0; }
-double InterpretaPrecision(SV R, TVURuBALContexto& C) {
-  const long s = BalPos(R, kSTX);
-  long c = BalPos(R, kCR, s + 1);
+bool CompletaPrecision(SVBal R, const TVURuBALContexto&) { return BalPos(R, kBalCR, BalPos(R, kBalSTX) + 1) > 0; }
+double InterpretaPrecision(SVBal R, TVURuBALContexto& C) {
+  const long s = BalPos(R, kBalSTX);
+  long c = BalPos(R, kBalCR, s + 1);
   if (c == 0) c = static_cast<long>(R.size()) + 1;
   const long ini = std::max(s, 1L);
-  const SV quadro = BalCopia(R, ini, c - ini);
+  const SVBal quadro = BalCopia(R, ini, c - ini);
   // The digits follow the status byte: the third byte of a frame that starts
   // with STX, the second of one without. (The scale sends by itself, so a read
   // often starts in the middle of a frame; counting from the reply's start
@@ -593,10 +593,10 @@ double InterpretaPrecision(SV R, TVURuBALContexto& C) {
 
 // ---- 28 Libratek WT3000IR: "ST", "OL" or "US" in a 19-byte record ----
 
-bool CompletaWT3000IR(SV R, const TVURuBALContexto&) { return R.size() >= 19 || BalTemCRouLF(R); }
-double InterpretaWT3000IR(SV R, TVURuBALContexto& C) {
+bool CompletaWT3000IR(SVBal R, const TVURuBALContexto&) { return R.size() >= 19 || BalTemCRouLF(R); }
+double InterpretaWT3000IR(SVBal R, TVURuBALContexto& C) {
   const std::string t = BalSeparadores(Trim(BalCopia(R, 1, 19)), C.Formato->DecimalSeparator);
-  const SV status = R.substr(0, 2);
+  const SVBal status = R.substr(0, 2);
   if (status == "ST") {
     double v;
     return BalDecimal(BalCopia(t, 8, 8), *C.Formato, v) ? v : kPesoErro;
@@ -608,8 +608,8 @@ double InterpretaWT3000IR(SV R, TVURuBALContexto& C) {
 
 // ---- 30 Weightech WT27R_ETH: status, unit at the fourth byte, sign at the ninth, six digits ----
 
-bool CompletaWT27R(SV R, const TVURuBALContexto&) { return BalTemCRouLF(R) || Trim(R).size() >= 15; }
-double InterpretaWT27R(SV R, TVURuBALContexto& C) {
+bool CompletaWT27R(SVBal R, const TVURuBALContexto&) { return BalTemCRouLF(R) || Trim(R).size() >= 15; }
+double InterpretaWT27R(SVBal R, TVURuBALContexto& C) {
   if (R.empty()) return kPesoNenhum;
   const std::string r = Trim(R);
   if (!r.empty() && r[0] == 'I') return kPesoInstavel;
@@ -628,56 +628,56 @@ double InterpretaWT27R(SV R, TVURuBALContexto& C) {
 
 // ---- 31 Capital: "E", the weight, a check byte, CR ----
 
-bool CompletaCapital(SV R, const TVURuBALContexto&) { return BalPos(R, kCR, BalUltima(R, 'E') + 1) > 0; }
-double InterpretaCapital(SV R, TVURuBALContexto& C) {
+bool CompletaCapital(SVBal R, const TVURuBALContexto&) { return BalPos(R, kBalCR, BalUltima(R, 'E') + 1) > 0; }
+double InterpretaCapital(SVBal R, TVURuBALContexto& C) {
   const long e = BalUltima(R, 'E');
-  const long c = BalPos(R, kCR, e + 1);
+  const long c = BalPos(R, kBalCR, e + 1);
   const std::string campo = Trim(c > 0 ? BalCopia(R, e + 1, c - e - 2) : BalResto(R, e + 1));
   if (campo.empty()) return kPesoNenhum;
   return BalDecimalOu(campo, kPesoNenhum, *C.Formato);
 }
 
-using P = TVURuBALPedido;
-using W = TVURuBALPesagem;
-using L = TVURuBALLeitura;
+using PedBAL = TVURuBALPedido;
+using PesBAL = TVURuBALPesagem;
+using LeiBAL = TVURuBALLeitura;
 
 // In the order of the enumeration: the ordinal is the index.
 const TVURuBALProtocolo kProtocolos[kBALModelos] = {
-    {balNenhum, "Generica", P::Enq, W::EsperaComPedido, L::Pacote, CompletaGenerica, InterpretaGenerica},
-    {balFilizola, "Filizola", P::Enq, W::EsperaComPedido, L::Pacote, CompletaFilizola, InterpretaFilizola},
-    {balToledo, "Toledo", P::Enq, W::Simples, L::Pacote, CompletaToledo, InterpretaToledo},
-    {balToledo2090, "Toledo 2090", P::EnqSemLimpar, W::Simples, L::Pacote, CompletaToledo2090, InterpretaToledo2090},
-    {balToledo2180, "Toledo 2180", P::Enq, W::Simples, L::Linhas5, CompletaLinhaCR, InterpretaToledo2180},
-    {balUrano, "Urano", P::Enq, W::EsperaComPedido, L::Pacote, CompletaUrano, InterpretaUrano},
-    {balLucasTec, "LucasTec", P::Enq, W::Simples, L::Linhas4, CompletaLinhaCR, InterpretaLucasTec},
-    {balMagna, "Magna", P::Magna, W::Simples, L::Pacote, CompletaLinhaCR, InterpretaMagna},
-    {balDigitron, "Digitron", P::Enq, W::Simples, L::Pacote, CompletaDigitron, InterpretaDigitron},
-    {balMagellan, "Magellan", P::Magellan, W::Simples, L::Pacote, CompletaETXouCR, InterpretaMagellan},
-    {balUranoPOP, "Urano", P::Enq, W::UranoPOP, L::Pacote, CompletaUranoPOP, InterpretaUranoPOP},
-    {balLider, "Lider", P::Enq, W::EsperaSemPedido, L::Pacote, CompletaLider, InterpretaLider},
-    {balRinnert, "Rinnert", P::Enq, W::EsperaComPedido, L::Pacote, CompletaRinnert, InterpretaRinnert},
-    {balMuller, "Muller", P::Enq, W::EsperaComPedido, L::Pacote, CompletaRinnert, InterpretaMuller},
-    {balSaturno, "Saturno", P::Enq, W::Simples, L::Pacote, CompletaSaturno, InterpretaSaturno},
-    {balAFTS, "AFTS", P::Enq, W::Simples, L::Pacote, CompletaAFTS, InterpretaAFTS},
-    {balGenerica, "Generica", P::Enq, W::EsperaComPedido, L::Pacote, CompletaGenerica, InterpretaGenerica},
-    {balLibratek, "Libratek", P::Enq, W::Libratek, L::Libratek, CompletaLinha, InterpretaLibratek},
-    {balMicheletti, "Micheletti", P::Enq, W::Simples, L::Pacote, CompletaDez, InterpretaMicheletti},
-    {balAlfa, "Alfa", P::Enq, W::Simples, L::Pacote, CompletaDez, InterpretaAlfa},
-    {balToledo9091_8530_8540, "Toledo 9091 8530 8540", P::Enq, W::Simples, L::Pacote, CompletaToledo9091,
+    {balNenhum, "Generica", PedBAL::Enq, PesBAL::EsperaComPedido, LeiBAL::Pacote, CompletaGenerica, InterpretaGenerica},
+    {balFilizola, "Filizola", PedBAL::Enq, PesBAL::EsperaComPedido, LeiBAL::Pacote, CompletaFilizola, InterpretaFilizola},
+    {balToledo, "Toledo", PedBAL::Enq, PesBAL::Simples, LeiBAL::Pacote, CompletaToledo, InterpretaToledo},
+    {balToledo2090, "Toledo 2090", PedBAL::EnqSemLimpar, PesBAL::Simples, LeiBAL::Pacote, CompletaToledo2090, InterpretaToledo2090},
+    {balToledo2180, "Toledo 2180", PedBAL::Enq, PesBAL::Simples, LeiBAL::Linhas5, CompletaLinhaCR, InterpretaToledo2180},
+    {balUrano, "Urano", PedBAL::Enq, PesBAL::EsperaComPedido, LeiBAL::Pacote, CompletaUrano, InterpretaUrano},
+    {balLucasTec, "LucasTec", PedBAL::Enq, PesBAL::Simples, LeiBAL::Linhas4, CompletaLinhaCR, InterpretaLucasTec},
+    {balMagna, "Magna", PedBAL::Magna, PesBAL::Simples, LeiBAL::Pacote, CompletaLinhaCR, InterpretaMagna},
+    {balDigitron, "Digitron", PedBAL::Enq, PesBAL::Simples, LeiBAL::Pacote, CompletaDigitron, InterpretaDigitron},
+    {balMagellan, "Magellan", PedBAL::Magellan, PesBAL::Simples, LeiBAL::Pacote, CompletaETXouCR, InterpretaMagellan},
+    {balUranoPOP, "Urano", PedBAL::Enq, PesBAL::UranoPOP, LeiBAL::Pacote, CompletaUranoPOP, InterpretaUranoPOP},
+    {balLider, "Lider", PedBAL::Enq, PesBAL::EsperaSemPedido, LeiBAL::Pacote, CompletaLider, InterpretaLider},
+    {balRinnert, "Rinnert", PedBAL::Enq, PesBAL::EsperaComPedido, LeiBAL::Pacote, CompletaRinnert, InterpretaRinnert},
+    {balMuller, "Muller", PedBAL::Enq, PesBAL::EsperaComPedido, LeiBAL::Pacote, CompletaRinnert, InterpretaMuller},
+    {balSaturno, "Saturno", PedBAL::Enq, PesBAL::Simples, LeiBAL::Pacote, CompletaSaturno, InterpretaSaturno},
+    {balAFTS, "AFTS", PedBAL::Enq, PesBAL::Simples, LeiBAL::Pacote, CompletaAFTS, InterpretaAFTS},
+    {balGenerica, "Generica", PedBAL::Enq, PesBAL::EsperaComPedido, LeiBAL::Pacote, CompletaGenerica, InterpretaGenerica},
+    {balLibratek, "Libratek", PedBAL::Enq, PesBAL::Libratek, LeiBAL::Libratek, CompletaLinha, InterpretaLibratek},
+    {balMicheletti, "Micheletti", PedBAL::Enq, PesBAL::Simples, LeiBAL::Pacote, CompletaDez, InterpretaMicheletti},
+    {balAlfa, "Alfa", PedBAL::Enq, PesBAL::Simples, LeiBAL::Pacote, CompletaDez, InterpretaAlfa},
+    {balToledo9091_8530_8540, "Toledo 9091 8530 8540", PedBAL::Enq, PesBAL::Simples, LeiBAL::Pacote, CompletaToledo9091,
      InterpretaToledo9091},
-    {balWeightechWT1000, "Weightech WT1000", P::Enq, W::EsperaComPedido, L::Pacote, CompletaWT1000, InterpretaWT1000},
-    {balMarelCG62XL, "Marel", P::Enq, W::EsperaComPedido, L::Pacote, CompletaMarel, InterpretaMarel},
-    {balWeightechWT3000_ABS, "Weightech WT3000_ABS", P::Enq, W::EsperaComPedido, L::Pacote, CompletaWT3000,
+    {balWeightechWT1000, "Weightech WT1000", PedBAL::Enq, PesBAL::EsperaComPedido, LeiBAL::Pacote, CompletaWT1000, InterpretaWT1000},
+    {balMarelCG62XL, "Marel", PedBAL::Enq, PesBAL::EsperaComPedido, LeiBAL::Pacote, CompletaMarel, InterpretaMarel},
+    {balWeightechWT3000_ABS, "Weightech WT3000_ABS", PedBAL::Enq, PesBAL::EsperaComPedido, LeiBAL::Pacote, CompletaWT3000,
      InterpretaWT3000},
-    {balToledo2090N, "Toledo 2090N", P::Enq, W::Simples, L::Pacote, CompletaSTXateETX, InterpretaToledo2090N},
-    {balToledoBCS21, "Toledo BCS21", P::Enq, W::Simples, L::Pacote, CompletaBCS21, InterpretaBCS21},
-    {balPrecision, "Precision", P::Nenhum, W::Simples, L::Pacote, CompletaPrecision, InterpretaPrecision},
-    {balDigitron_UL, "Digitron_UL", P::Enq, W::Simples, L::Pacote, CompletaDigitronUL, InterpretaDigitronUL},
-    {balLibratekWT3000IR, "Libratek WT3000IR", P::Enq, W::Simples, L::Pacote, CompletaWT3000IR, InterpretaWT3000IR},
-    {balToledoTi420, "Toledo Ti420", P::Enq, W::Simples, L::Linhas5, CompletaLinhaCR, InterpretaToledo2180},
-    {balWeightechWT27R_ETH, "WeightechWT27R_ETH", P::Enq, W::Simples, L::Pacote, CompletaWT27R, InterpretaWT27R},
-    {balCapital, "Capital", P::Enq, W::Simples, L::Pacote, CompletaCapital, InterpretaCapital},
-    {balMarte, "Marte", P::Marte, W::Simples, L::Pacote, CompletaGenerica, InterpretaGenerica},
+    {balToledo2090N, "Toledo 2090N", PedBAL::Enq, PesBAL::Simples, LeiBAL::Pacote, CompletaSTXateETX, InterpretaToledo2090N},
+    {balToledoBCS21, "Toledo BCS21", PedBAL::Enq, PesBAL::Simples, LeiBAL::Pacote, CompletaBCS21, InterpretaBCS21},
+    {balPrecision, "Precision", PedBAL::Nenhum, PesBAL::Simples, LeiBAL::Pacote, CompletaPrecision, InterpretaPrecision},
+    {balDigitron_UL, "Digitron_UL", PedBAL::Enq, PesBAL::Simples, LeiBAL::Pacote, CompletaDigitronUL, InterpretaDigitronUL},
+    {balLibratekWT3000IR, "Libratek WT3000IR", PedBAL::Enq, PesBAL::Simples, LeiBAL::Pacote, CompletaWT3000IR, InterpretaWT3000IR},
+    {balToledoTi420, "Toledo Ti420", PedBAL::Enq, PesBAL::Simples, LeiBAL::Linhas5, CompletaLinhaCR, InterpretaToledo2180},
+    {balWeightechWT27R_ETH, "WeightechWT27R_ETH", PedBAL::Enq, PesBAL::Simples, LeiBAL::Pacote, CompletaWT27R, InterpretaWT27R},
+    {balCapital, "Capital", PedBAL::Enq, PesBAL::Simples, LeiBAL::Pacote, CompletaCapital, InterpretaCapital},
+    {balMarte, "Marte", PedBAL::Marte, PesBAL::Simples, LeiBAL::Pacote, CompletaGenerica, InterpretaGenerica},
 };
 
 }  // namespace

@@ -340,3 +340,9 @@ TEST(ProtocolosBAL, ConversaoPadrao) {
   EXPECT_DOUBLE_EQ(ConversaoPadraoBAL(" S ", 1000, "IN", 7, f), 7);  // S not among the letters
   EXPECT_DOUBLE_EQ(ConversaoPadraoBAL("", 1000, "INS", -9, f), -9);
 }
+
+#undef STX
+#undef ETX
+#undef SOH
+#undef CR
+#undef LF
