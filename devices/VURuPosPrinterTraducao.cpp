@@ -8,6 +8,8 @@
 
 #include "VURuPosImagem.h"
 #include "VURuPosPrinter.h"
+#include "VURuPlataforma.h"
+#include "VURuUtilBytes.h"
 #include "VURuUtilTexto.h"
 
 namespace {
