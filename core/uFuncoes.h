@@ -78,6 +78,27 @@ bool ContemInteiro(int valor, const QList<int>& numeros);
 // column copied into the target column of the same name (case ignored); the
 // source ends at its end.
 void CopiaRegistrosDataSet(TQuery& origem, TMemDataSet& destino);
+
+// What a list shows of a query column: its caption, whether it is shown and the
+// display format of a number column ("#,##0.00"). Columns that no entry names show
+// under their names, visible, without display format.
+struct TColunaPlanilha {
+  QString Nome;
+  QString DisplayLabel;
+  bool Visible = true;
+  QString DisplayFormat;
+};
+// Asks for an XLSX file (asking before overwriting one) and writes the query's rows
+// to it with GravaPlanilha; a query without rows asks nothing. The query ends at
+// its end.
+void ExportaPlanilha(TQuery& query, bool somenteVisiveis, const QList<TColunaPlanilha>& colunas = {});
+// The sheet "Planilha 1": a header row of captions (trimmed; the field name when
+// blank), then one row per query row. Real columns are number cells rounded to
+// their display format's decimals (three without one); dates, times, Booleans
+// ("VERDADEIRO"/"FALSO") and everything else are text. False when no column is to
+// be written (no file then); a file that cannot be written throws Exception.
+bool GravaPlanilha(TQuery& query, bool somenteVisiveis, const QString& arquivo,
+                   const QList<TColunaPlanilha>& colunas = {});
 // The code typed in `edCodigo` and its description: blank edit, code 0 and label
 // cleared; otherwise the code (0 when not a number) fills the "%d" of `sqlFormato`
 // and BuscaString looks up the description, which the label shows; not found, the
