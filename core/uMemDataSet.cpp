@@ -81,6 +81,19 @@ bool LeDataHora(QStringView s, QDateTime* resultado) {
   return true;
 }
 
+// Rows carry their cells as attributes named after the columns, so a column
+// name must be an XML name without a prefix; any other would be written into a
+// file that no reader can parse.
+bool NomeDeCampoValido(const QString& nome) {
+  if (nome.isEmpty()) return false;
+  for (qsizetype i = 0; i < nome.size(); ++i) {
+    const QChar c = nome.at(i);
+    const bool inicio = c.isLetter() || c == QLatin1Char('_');
+    if (i == 0 ? !inicio : !(inicio || c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('.'))) return false;
+  }
+  return true;
+}
+
 QVariant LeValor(const TCampoDataSet& campo, const QString& texto) {
   switch (campo.Tipo) {
     case TTipoCampo::Texto:
@@ -333,6 +346,9 @@ void TMemDataSet::LoadFromXml(const QByteArray& xml) {
       c.Tipo = TipoDoArquivo(c.TipoArquivo);
       c.Largura = a.value(QLatin1String("WIDTH")).toInt();
       if (c.Nome.isEmpty()) Erro(QStringLiteral("Campo sem nome no pacote de dados"));
+      if (!NomeDeCampoValido(c.Nome)) Erro(QStringLiteral("Nome de campo inválido '%1' no pacote de dados").arg(c.Nome));
+      for (const TCampoDataSet& outro : campos)
+        if (outro.Nome == c.Nome) Erro(QStringLiteral("Campo %1 repetido no pacote de dados").arg(c.Nome));
       campos.append(c);
     } else if (pai == Linhas && nome == QLatin1String("ROW")) {
       QList<QVariant> linha(campos.size());

@@ -158,6 +158,14 @@ TEST(DataPacket, ColumnsDeclaredAfterRowsAreRefused) {
   EXPECT_THROW(cds.LoadFromXml("<DATAPACKET><ROWDATA><ROW/></ROWDATA><METADATA><FIELDS><FIELD attrname=\"NOME\"/>"
                                "</FIELDS></METADATA></DATAPACKET>"),
                EDataPacket);
+  // Columns that rows could not carry as attributes: not an XML name, or twice.
+  for (const char* campos : {"<FIELD attrname=\":OME\"/>", "<FIELD attrname=\"A B\"/>", "<FIELD attrname=\"1A\"/>",
+                             "<FIELD attrname=\"A\"/><FIELD attrname=\"A\"/>"}) {
+    EXPECT_THROW(cds.LoadFromXml(QByteArray("<DATAPACKET><METADATA><FIELDS>") + campos +
+                                 "</FIELDS></METADATA><ROWDATA/></DATAPACKET>"),
+                 EDataPacket)
+        << campos;
+  }
   EXPECT_THROW(cds.LoadFromXml("<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\"/></FIELDS></METADATA>"
                                "<METADATA><FIELDS><FIELD attrname=\"B\"/></FIELDS></METADATA></DATAPACKET>"),
                EDataPacket);
