@@ -71,7 +71,7 @@ bool CopiaArquivosNovos(const QString& origem, const QString& destino) {
     if (f.fileName().endsWith(kSufixoParcial)) continue;
     const QString alvo = QDir(destino).filePath(f.fileName());
     const QFileInfo copia(alvo);
-    if (copia.exists() && copia.lastModified() >= f.lastModified() && copia.size() == f.size())
+    if (copia.exists() && copia.lastModified() >= f.lastModified())
       continue;
     const QString parcial = alvo + kSufixoParcial;
     QFile::remove(parcial);

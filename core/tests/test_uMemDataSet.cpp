@@ -17,7 +17,7 @@
 
 namespace {
 
-QByteArray Le(const QString& arquivo) {
+QByteArray LeArquivoDataSet(const QString& arquivo) {
   QFile f(arquivo);
   EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
   return f.readAll();
@@ -157,7 +157,7 @@ TEST_F(AtomicWrite, AFailedWriteLeavesTheOldFileIntactAndNoTemporary) {
   TMemDataSet velho(CamposConfiguracao());
   velho.SetValue(velho.Append(), "NOME", "VERSAO");
   velho.SaveToFile(arquivo());
-  const QByteArray antes = Le(arquivo());
+  const QByteArray antes = LeArquivoDataSet(arquivo());
 
   TMemDataSet novo(CamposConfiguracao());
   for (int i = 0; i < 200; ++i) novo.SetValue(novo.Append(), "TEXTO", QString(400, 'n'));
@@ -180,7 +180,7 @@ TEST_F(AtomicWrite, AFailedWriteLeavesTheOldFileIntactAndNoTemporary) {
   std::signal(SIGXFSZ, sinal);
 
   EXPECT_TRUE(falhou);
-  EXPECT_EQ(Le(arquivo()), antes);
+  EXPECT_EQ(LeArquivoDataSet(arquivo()), antes);
   EXPECT_EQ(Conteudo(), QStringList{"CONFIGURACAO.XML"});
 }
 
