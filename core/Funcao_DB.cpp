@@ -1,4 +1,5 @@
 #include "Funcao_DB.h"
+#include "uNumerador.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
@@ -328,13 +329,7 @@ bool BuscaVariant(QVariant& valor, const QString& sql, const QString& nome, bool
 
 int ProximoCodigo(const QString& tabela, const QString& campoId, int idEmpresa,
                   const QString& campoEmpresa, const QString& condicao) {
-  QString cond = condicao.trimmed();
-  if (cond.isEmpty()) cond = QStringLiteral(" true ");
-  TQuery q;
-  q.SetSQL(QStringLiteral("select coalesce(max(%1) ,0)+1 from %2 where %3=%4 and %5")
-               .arg(campoId, tabela, campoEmpresa, QString::number(idEmpresa), cond));
-  q.Open();
-  return q.Eof() ? 0 : q.Fields(0).AsInteger();
+  return ProximoNumero(TColunaNumerada{tabela, campoId, campoEmpresa, condicao}, idEmpresa);
 }
 
 QString SQLExisteRegistro(const QString& tabela, const QStringList& colunas,

@@ -156,9 +156,11 @@ bool BuscaBoolean(bool& valor, const QString& sql, const QString& nome = {}, boo
 bool BuscaVariant(QVariant& valor, const QString& sql, const QString& nome = {},
                   bool avisa = false, const QVariantList& parametros = {});
 
-// The next id of a table for one company: maximum plus one (1 on an empty table).
-// `condicao` is SQL of the caller (" true " when blank); the names are the
-// caller's identifiers, never outside input.
+// The next id of a table for one company, from the column's counter (uNumerador.h):
+// the highest id plus one the first time (1 on an empty table), and every call
+// hands out a number of its own, also to two stations at once. `condicao` is SQL
+// of the caller (blank for every row of the company); the names are the caller's
+// identifiers, never outside input.
 int ProximoCodigo(const QString& tabela, const QString& campoId, int idEmpresa,
                   const QString& campoEmpresa, const QString& condicao = {});
 

@@ -24,6 +24,7 @@ class GravadorMensagens final : public ServicoMensagens {
     QString texto;
     IconeMensagem icone = IconeMensagem::Nenhum;
     bool pergunta = false;  // a Yes/No box
+    BotaoPadrao padrao = BotaoPadrao::Sim;  // of a question: the button Enter answers
   };
 
   // A scripted answer to one modal dialog: it sees the dialog shown (not in an
@@ -45,8 +46,9 @@ class GravadorMensagens final : public ServicoMensagens {
     mensagens.push_back({titulo, texto, icone, false});
   }
 
-  bool PerguntaSimNao(const QString& titulo, const QString& texto, IconeMensagem icone) override {
-    mensagens.push_back({titulo, texto, icone, true});
+  bool PerguntaSimNao(const QString& titulo, const QString& texto, IconeMensagem icone,
+                      BotaoPadrao padrao) override {
+    mensagens.push_back({titulo, texto, icone, true, padrao});
     if (respostas.empty())
       throw std::logic_error("GravadorMensagens: pergunta sem resposta no roteiro: " +
                              texto.toStdString());

@@ -38,14 +38,12 @@ class CaixasDeMensagem final : public ServicoMensagens {
     QMessageBox box(IconeQt(icone), titulo, texto, QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
   }
-  bool PerguntaSimNao(const QString& titulo, const QString& texto, IconeMensagem icone) override {
+  bool PerguntaSimNao(const QString& titulo, const QString& texto, IconeMensagem icone,
+                      BotaoPadrao padrao) override {
     ExigeTela(texto);
-    QMessageBox box(IconeQt(icone), titulo, texto, QMessageBox::NoButton,
-                    QApplication::activeWindow());
-    QAbstractButton* sim = box.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
-    box.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
-    box.exec();
-    return box.clickedButton() == sim;
+    auto box = CriaCaixaSimNao(titulo, texto, icone, padrao, QApplication::activeWindow());
+    box->exec();
+    return box->clickedButton() && box->buttonRole(box->clickedButton()) == QMessageBox::YesRole;
   }
   int ExecutaModal(QDialog& dialogo) override {
     ExigeTela(dialogo.windowTitle());
@@ -57,6 +55,17 @@ CaixasDeMensagem g_caixas;
 ServicoMensagens* g_servico = nullptr;
 
 }  // namespace
+
+std::unique_ptr<QMessageBox> CriaCaixaSimNao(const QString& titulo, const QString& texto,
+                                             IconeMensagem icone, BotaoPadrao padrao,
+                                             QWidget* parent) {
+  auto box = std::make_unique<QMessageBox>(IconeQt(icone), titulo, texto, QMessageBox::NoButton, parent);
+  QPushButton* sim = box->addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
+  QPushButton* nao = box->addButton(QStringLiteral("Não"), QMessageBox::NoRole);
+  box->setDefaultButton(padrao == BotaoPadrao::Nao ? nao : sim);
+  box->setEscapeButton(nao);
+  return box;
+}
 
 ServicoMensagens& Mensagens() { return g_servico ? *g_servico : g_caixas; }
 
@@ -76,8 +85,9 @@ void MostraErro(const QString& texto, const QString& titulo) {
   Mensagens().Mostra(titulo, texto, IconeMensagem::Erro);
 }
 
-bool PerguntaSimNao(const QString& texto, const QString& titulo, IconeMensagem icone) {
-  return Mensagens().PerguntaSimNao(titulo, texto, icone);
+bool PerguntaSimNao(const QString& texto, const QString& titulo, IconeMensagem icone,
+                    BotaoPadrao padrao) {
+  return Mensagens().PerguntaSimNao(titulo, texto, icone, padrao);
 }
 
 int ExecutaModal(QDialog& dialogo) { return Mensagens().ExecutaModal(dialogo); }

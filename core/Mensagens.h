@@ -13,18 +13,26 @@
 #include <functional>
 #include <utility>
 
+#include <memory>
+
 class QDialog;
+class QMessageBox;
+class QWidget;
 
 enum class IconeMensagem { Nenhum, Informacao, Aviso, Erro, Pergunta };
+
+// The button of a question that Enter (and a bare Space on it) answers.
+enum class BotaoPadrao { Sim, Nao };
 
 class ServicoMensagens {
  public:
   virtual ~ServicoMensagens() = default;
   // A box with an OK button.
   virtual void Mostra(const QString& titulo, const QString& texto, IconeMensagem icone) = 0;
-  // A box with the buttons Yes and No; true when the answer is Yes.
-  virtual bool PerguntaSimNao(const QString& titulo, const QString& texto,
-                              IconeMensagem icone) = 0;
+  // A box with the buttons Yes and No, `padrao` preselected; true when the answer
+  // is Yes.
+  virtual bool PerguntaSimNao(const QString& titulo, const QString& texto, IconeMensagem icone,
+                              BotaoPadrao padrao) = 0;
   // Runs a dialog modally and returns its result (QDialog::Accepted, Rejected or
   // the code given to done()).
   virtual int ExecutaModal(QDialog& dialogo) = 0;
@@ -42,8 +50,16 @@ inline const QString kTituloErro = QStringLiteral("Erro");
 void MostraInformacao(const QString& texto, const QString& titulo = kTituloAtencao);
 void MostraAviso(const QString& texto, const QString& titulo = kTituloAtencao);
 void MostraErro(const QString& texto, const QString& titulo = kTituloErro);
+// Questions whose Yes destroys something pass BotaoPadrao::Nao, so that a stray
+// Enter keeps the data.
 bool PerguntaSimNao(const QString& texto, const QString& titulo = kTituloAtencao,
-                    IconeMensagem icone = IconeMensagem::Pergunta);
+                    IconeMensagem icone = IconeMensagem::Pergunta,
+                    BotaoPadrao padrao = BotaoPadrao::Sim);
+
+// The program's Yes/No box ("Sim", "Não") with its default button, not yet shown.
+std::unique_ptr<QMessageBox> CriaCaixaSimNao(const QString& titulo, const QString& texto,
+                                             IconeMensagem icone, BotaoPadrao padrao,
+                                             QWidget* parent = nullptr);
 int ExecutaModal(QDialog& dialogo);
 
 // The silent abort: ends the current action; the event wrapper swallows it.

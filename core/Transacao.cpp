@@ -12,9 +12,11 @@ struct Estado {
   bool condenada = false; // a joined guard was left without Commit()
 };
 
-// Per connection name; the program's connections live on the user-interface thread.
+// Per connection name and thread: a Qt connection is used only by the thread that
+// opened it (the program's live on the user-interface thread; a test may drive a
+// second station from another thread).
 QHash<QString, Estado>& Estados() {
-  static QHash<QString, Estado> e;
+  thread_local QHash<QString, Estado> e;
   return e;
 }
 

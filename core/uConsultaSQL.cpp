@@ -78,6 +78,9 @@ TConsultaSQL::TipoCampo TConsultaSQL::Tipo(int coluna) const {
     case QMetaType::QString:
     case QMetaType::QChar:
       return TipoCampo::Texto;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+      return TipoCampo::Data;
     default:
       return TipoCampo::Outro;
   }
@@ -139,6 +142,22 @@ QString CondicaoBuscaConsulta(TConsultaSQL& consulta, int coluna, const QString&
     case TConsultaSQL::TipoCampo::Texto:
       consulta.Params.insert(QStringLiteral("busca"), QString(prefixoTexto + termo + u'%'));
       return QStringLiteral(" and upper(") + nome + QStringLiteral(") like upper(:busca) ");
+    case TConsultaSQL::TipoCampo::Data: {
+      // Read in the station's format and bound as a date, so the server's DateStyle
+      // never decides what "10/03/2021" means. A date alone finds the whole day.
+      const QString t = termo.trimmed();
+      if (const auto data = FormatoBR().LeData(t)) {
+        consulta.Params.insert(QStringLiteral("data"), *data);
+        return QStringLiteral(" and cast(") + nome + QStringLiteral(" as date) = :data ");
+      }
+      const auto dataHora = FormatoBR().LeDataHora(t);
+      if (!dataHora) {
+        if (campo) campo->setFocus();
+        Abort();
+      }
+      consulta.Params.insert(QStringLiteral("data"), *dataHora);
+      return QStringLiteral(" and ") + nome + QStringLiteral(" = :data ");
+    }
     case TConsultaSQL::TipoCampo::Outro:
       break;
   }

@@ -18,7 +18,7 @@ class TConsultaSQL : public QSqlQueryModel {
   Q_OBJECT
 
  public:
-  enum class TipoCampo { Numerico, Texto, Outro };
+  enum class TipoCampo { Numerico, Texto, Data, Outro };
 
   explicit TConsultaSQL(QObject* parent = nullptr);
 

@@ -1,5 +1,7 @@
 #include "uFuncoes.h"
 
+#include <QPointer>
+
 #include <cxxabi.h>
 
 #include <QDateTime>
@@ -268,9 +270,33 @@ QString TextoErroAbreForm(const std::exception& e) {
   return QStringLiteral("ERROR: ") + classe + QStringLiteral(" - ") + QString::fromUtf8(e.what());
 }
 
+namespace {
+QList<QPointer<QWidget>>& RegistroJanelas() {
+  static QList<QPointer<QWidget>> janelas;
+  return janelas;
+}
+}  // namespace
+
+void RegistraJanela(QWidget* janela) {
+  if (!janela) return;
+  auto& r = RegistroJanelas();
+  r.removeIf([janela](const QPointer<QWidget>& p) { return p.isNull() || p == janela; });
+  r.append(janela);
+}
+
+QList<QWidget*> JanelasAbertas() {
+  auto& r = RegistroJanelas();
+  r.removeIf([](const QPointer<QWidget>& p) { return p.isNull(); });
+  QList<QWidget*> lista;
+  lista.reserve(r.size());
+  for (const auto& p : r) lista.append(p.data());
+  return lista;
+}
+
 bool PerguntaSimNao(const QString& pergunta, const QString& titulo, int botaoPadrao) {
   if (botaoPadrao != 0 && botaoPadrao != 1) return false;
-  return PerguntaSimNao(pergunta, titulo, IconeMensagem::Pergunta);
+  return PerguntaSimNao(pergunta, titulo, IconeMensagem::Pergunta,
+                        botaoPadrao == 1 ? BotaoPadrao::Nao : BotaoPadrao::Sim);
 }
 
 // ---- Files and system

@@ -78,6 +78,27 @@ bool ContemInteiro(int valor, const QList<int>& numeros);
 // column copied into the target column of the same name (case ignored); the
 // source ends at its end.
 void CopiaRegistrosDataSet(TQuery& origem, TMemDataSet& destino);
+
+// What a list shows of a query column: its caption, whether it is shown and the
+// display format of a number column ("#,##0.00"). Columns that no entry names show
+// under their names, visible, without display format.
+struct TColunaPlanilha {
+  QString Nome;
+  QString DisplayLabel;
+  bool Visible = true;
+  QString DisplayFormat;
+};
+// Asks for an XLSX file (asking before overwriting one) and writes the query's rows
+// to it with GravaPlanilha; a query without rows asks nothing. The query ends at
+// its end.
+void ExportaPlanilha(TQuery& query, bool somenteVisiveis, const QList<TColunaPlanilha>& colunas = {});
+// The sheet "Planilha 1": a header row of captions (trimmed; the field name when
+// blank), then one row per query row. Real columns are number cells rounded to
+// their display format's decimals (three without one); dates, times, Booleans
+// ("VERDADEIRO"/"FALSO") and everything else are text. False when no column is to
+// be written (no file then); a file that cannot be written throws Exception.
+bool GravaPlanilha(TQuery& query, bool somenteVisiveis, const QString& arquivo,
+                   const QList<TColunaPlanilha>& colunas = {});
 // The code typed in `edCodigo` and its description: blank edit, code 0 and label
 // cleared; otherwise the code (0 when not a number) fills the "%d" of `sqlFormato`
 // and BuscaString looks up the description, which the label shows; not found, the
@@ -96,10 +117,17 @@ void FocaCampo(QWidget* controle);
 
 // ---- Forms and questions
 
+// The registry of open windows: every window the program opens on its own (not
+// as the child of another) is registered, so that one search finds it and the
+// log-off closes it. A window leaves the registry when it is destroyed.
+void RegistraJanela(QWidget* janela);
+// The registered windows still alive, in the order they were registered.
+QList<QWidget*> JanelasAbertas();
+
 // The open window of class T whose name is `nome`, or nullptr.
 template <class T>
 T* LocalizaForm(const QString& nome) {
-  for (QWidget* w : QApplication::topLevelWidgets())
+  for (QWidget* w : JanelasAbertas())
     if (auto* f = dynamic_cast<T*>(w); f && f->objectName() == nome) return f;
   return nullptr;
 }
@@ -108,8 +136,8 @@ T* LocalizaForm(const QString& nome) {
 QString TextoErroAbreForm(const std::exception& e);
 
 // Brings the window of that name to the front when it is open; otherwise creates
-// it into `form`. An error is shown ("ERROR: " + class + " - " + message) and
-// ends the action silently.
+// it into `form` and registers it. An error is shown ("ERROR: " + class + " - " +
+// message) and ends the action silently.
 template <class T>
 void AbreFormUnico(T*& form, const QString& nome) {
   if (T* aberto = LocalizaForm<T>(nome)) {
@@ -121,6 +149,7 @@ void AbreFormUnico(T*& form, const QString& nome) {
   try {
     form = new T();
     form->setObjectName(nome);
+    RegistraJanela(form);
   } catch (const std::exception& e) {
     MostraAviso(TextoErroAbreForm(e), kTituloAtencao);
     Abort();

@@ -253,7 +253,15 @@ bool TfrmLogin::Valida_Usuario(const QString& sUsuario, const QString& sSenha) {
   const QString host = LerConfigTexto(QStringLiteral("CAMSMTP"), {});
   const int porta = PortaSMTP(LerConfigTexto(QStringLiteral("CAMPORTA"), {}));
   const QString usuarioMail = LerConfigTexto(QStringLiteral("CAMUSER"), {});
-  const QString senhaMail = LerConfigTexto(QStringLiteral("CAMPASS"), {});
+  // The mail password only serves the closing e-mail: one this station cannot read
+  // (a settings file from another establishment, a CONF folder restored without
+  // its key) is no password, never a reason to refuse the user.
+  QString senhaMail;
+  try {
+    senhaMail = LerConfigTexto(QStringLiteral("CAMPASS"), {});
+  } catch (const std::exception& e) {
+    qWarning("CAMPASS ilegível, tratada como vazia: %s", e.what());
+  }
 
   if (const TMarca* m = MarcaDoIdentificador(identificador)) {
     SessaoAtual.sInfoDevSistema1 = QString::fromUtf8(m->InfoDevSistema1);

@@ -4,6 +4,7 @@
 #include <QXmlStreamReader>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -77,6 +78,19 @@ bool LeDataHora(QStringView s, QDateTime* resultado) {
   const QTime tempo(hora, minuto, msMinuto / 1000, msMinuto % 1000);
   if (!data.isValid() || !tempo.isValid()) return false;
   *resultado = QDateTime(data, tempo);
+  return true;
+}
+
+// Rows carry their cells as attributes named after the columns, so a column
+// name must be an XML name without a prefix; any other would be written into a
+// file that no reader can parse.
+bool NomeDeCampoValido(const QString& nome) {
+  if (nome.isEmpty()) return false;
+  for (qsizetype i = 0; i < nome.size(); ++i) {
+    const QChar c = nome.at(i);
+    const bool inicio = c.isLetter() || c == QLatin1Char('_');
+    if (i == 0 ? !inicio : !(inicio || c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('.'))) return false;
+  }
   return true;
 }
 
@@ -215,13 +229,35 @@ void TMemDataSet::SetValue(int linha, int campo, const QVariant& valor) {
     return;
   }
   const TCampoDataSet& c = campos_[campo];
+  // A value the column's type cannot hold is refused here: stored as it came, it
+  // would be written in a form the next load rejects, and the whole file with it.
+  bool ok = true;
+  QVariant convertido;
   switch (c.Tipo) {
-    case TTipoCampo::Texto: celula = CortaTexto(valor.toString(), c.Largura); break;
-    case TTipoCampo::Real: celula = valor.toDouble(); break;
-    case TTipoCampo::Inteiro: celula = valor.toLongLong(); break;
-    case TTipoCampo::Logico: celula = valor.toBool(); break;
-    case TTipoCampo::DataHora: celula = valor.toDateTime(); break;
+    case TTipoCampo::Texto: convertido = CortaTexto(valor.toString(), c.Largura); break;
+    case TTipoCampo::Real: {
+      const double v = valor.toDouble(&ok);
+      ok = ok && std::isfinite(v);
+      convertido = v;
+      break;
+    }
+    case TTipoCampo::Inteiro: convertido = valor.toLongLong(&ok); break;
+    case TTipoCampo::Logico:
+      ok = valor.canConvert<bool>();
+      convertido = valor.toBool();
+      break;
+    case TTipoCampo::DataHora: {
+      const QDateTime dt = valor.toDateTime();
+      // The file's form has four digits for the year.
+      ok = dt.isValid() && dt.date().year() >= 1 && dt.date().year() <= 9999;
+      convertido = dt;
+      break;
+    }
   }
+  if (!ok)
+    Erro(QStringLiteral("Valor '%1' não pode ser gravado no campo %2 (%3)")
+             .arg(valor.toString(), c.Nome, TipoPadrao(c.Tipo)));
+  celula = std::move(convertido);
 }
 
 void TMemDataSet::SetValue(int linha, const QString& campo, const QVariant& valor) {
@@ -264,7 +300,7 @@ void TMemDataSet::LoadFromFile(const QString& arquivo) {
 void TMemDataSet::LoadFromXml(const QByteArray& xml) {
   QList<TCampoDataSet> campos;
   std::vector<QList<QVariant>> linhas;
-  bool temRaiz = false, temCampos = false;
+  bool temRaiz = false, temCampos = false, temMetadados = false, temLinhas = false;
   int original = -1;  // row that a following modified row updates
 
   QXmlStreamReader r(xml);
@@ -290,8 +326,14 @@ void TMemDataSet::LoadFromXml(const QByteArray& xml) {
       temRaiz = true;
       este = Raiz;
     } else if (pai == Raiz && nome == QLatin1String("METADATA")) {
+      // One METADATA, before the rows: columns added after rows were read would
+      // leave those rows shorter than the table.
+      if (temMetadados || temLinhas)
+        Erro(QStringLiteral("Pacote de dados com METADATA repetido ou depois de ROWDATA"));
+      temMetadados = true;
       este = Metadados;
     } else if (pai == Raiz && nome == QLatin1String("ROWDATA")) {
+      temLinhas = true;
       este = Linhas;
     } else if (pai == Metadados && nome == QLatin1String("FIELDS")) {
       temCampos = true;
@@ -304,6 +346,9 @@ void TMemDataSet::LoadFromXml(const QByteArray& xml) {
       c.Tipo = TipoDoArquivo(c.TipoArquivo);
       c.Largura = a.value(QLatin1String("WIDTH")).toInt();
       if (c.Nome.isEmpty()) Erro(QStringLiteral("Campo sem nome no pacote de dados"));
+      if (!NomeDeCampoValido(c.Nome)) Erro(QStringLiteral("Nome de campo inválido '%1' no pacote de dados").arg(c.Nome));
+      for (const TCampoDataSet& outro : campos)
+        if (outro.Nome == c.Nome) Erro(QStringLiteral("Campo %1 repetido no pacote de dados").arg(c.Nome));
       campos.append(c);
     } else if (pai == Linhas && nome == QLatin1String("ROW")) {
       QList<QVariant> linha(campos.size());

@@ -1,4 +1,7 @@
 #include "uMenu.h"
+#include "uFuncoes.h"
+
+#include <QPointer>
 
 #include <QAction>
 #include <QApplication>
@@ -44,8 +47,9 @@ TfrmMenu::TfrmMenu(QWidget* parent) : QMainWindow(parent) {
                 ? QSqlDatabase::database(kNomeConexao, false)
                 : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), kNomeConexao);
   conexao.setHostName(QStringLiteral("localhost"));
-  // A server that does not answer must not freeze the start for minutes.
-  conexao.setConnectOptions(QStringLiteral("connect_timeout=10"));
+  // A server that does not answer must not freeze the start for minutes; dates the
+  // server writes or reads as text follow one style whatever the server's default.
+  conexao.setConnectOptions(QStringLiteral("connect_timeout=10;options=-cDateStyle=ISO,DMY"));
   conexao.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
   DefineConexaoPrincipal(conexao);
   qrEmpresa = std::make_unique<TQuery>(conexao);
@@ -231,12 +235,18 @@ void TfrmMenu::Termina() {
 }
 
 void TfrmMenu::FechaJanelasFilhas() {
-  // The windows this window opened, in the order they were created.
-  std::vector<QWidget*> janelas;
+  // The windows this window opened, in the order they were created, then every
+  // window of the registry (those opened without a parent, as AbreFormUnico does),
+  // so the next user finds none of the last one's screens. Guarded pointers: a
+  // window may delete another as it closes.
+  QList<QPointer<QWidget>> janelas;
   for (QObject* o : children())
     if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow() && w->isVisible())
-      janelas.push_back(w);
-  for (QWidget* w : janelas) w->close();
+      janelas.append(w);
+  for (QWidget* w : JanelasAbertas())
+    if (w != this && w->isVisible() && !janelas.contains(w)) janelas.append(w);
+  for (const QPointer<QWidget>& w : janelas)
+    if (w) w->close();
 }
 
 void TfrmMenu::act_LogoffExecute() {

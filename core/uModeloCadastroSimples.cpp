@@ -118,10 +118,23 @@ void TfrmModeloCadastroSimples::btEditarClick() {
 
 void TfrmModeloCadastroSimples::btSalvarClick() {
   btSalvar->setFocus();
-  qrCadastro->Post();
+  try {
+    qrCadastro->Post();
+  } catch (const ERegistroAlterado& e) {
+    Recarrega(e);
+    return;
+  }
   // The saved row (a new one included) stays on screen as the current record.
   qrCadastro->SetParam(campo_chave, qrCadastro->Value(campo_chave));
   if (!campo_chave2.isEmpty()) qrCadastro->SetParam(campo_chave2, qrCadastro->Value(campo_chave2));
+  qrCadastro->Refresh();
+}
+
+void TfrmModeloCadastroSimples::Recarrega(const ERegistroAlterado& e) {
+  // The user is told, and the screen shows what the database holds now (nothing,
+  // when the row is gone), never an edit that was not written.
+  MostraAviso(QString::fromUtf8(e.what()));
+  qrCadastro->Cancel();
   qrCadastro->Refresh();
 }
 
@@ -133,11 +146,16 @@ void TfrmModeloCadastroSimples::btCancelarClick() {
 
 void TfrmModeloCadastroSimples::btExcluirClick() {
   if (!btExcluir->isEnabled()) Abort();
+  // Deleting cannot be undone: a stray Enter keeps the record.
   if (!PerguntaSimNao(
-          QStringLiteral("Confirma a exclusão do registro? Esta ação não pode ser desfeita")))
+          QStringLiteral("Confirma a exclusão do registro? Esta ação não pode ser desfeita"),
+          kTituloAtencao, IconeMensagem::Pergunta, BotaoPadrao::Nao))
     return;
   try {
     qrCadastro->Delete();
+  } catch (const ERegistroAlterado& e) {
+    Recarrega(e);
+    return;
   } catch (const EDatabaseError&) {
     // Typically a foreign key: the row is in use, so it can only be inactivated.
     if (PerguntaSimNao(QStringLiteral("Erro ao excluir o registro. A exclusão não é possível caso "

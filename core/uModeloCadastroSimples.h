@@ -7,7 +7,8 @@
 // the key 0, the buttons.
 //
 // A delete the database refuses (the row is used elsewhere) is offered as an
-// inactivation: the status column becomes 3.
+// inactivation: the status column becomes 3. A save or delete that finds the row
+// gone or re-keyed by another station says so and reloads the record.
 
 #include <QString>
 #include <QVariant>
@@ -57,6 +58,7 @@ class TfrmModeloCadastroSimples : public TfrmModelo {
 
  private:
   void MostraValores();
+  void Recarrega(const ERegistroAlterado& e);
 
   QVariant id_tabela_, id_tabela2_;
   std::vector<std::pair<QLineEdit*, QString>> ligados_;

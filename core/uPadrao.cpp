@@ -110,7 +110,9 @@ void TfrmPadrao::GravaFloat(const QString& nome, double valor) {
 void TfrmPadrao::GravaInteger(const QString& nome, int valor) { GravaFloat(nome, double(valor)); }
 
 void TfrmPadrao::GravaString(const QString& nome, const QString& valor) {
-  Abre(true);
+  // A file that cannot be read is never rewritten: through a bare form on the
+  // station settings file that would leave one row of every setting.
+  Abre(false);
   if (valor.isEmpty()) {
     const int linha = Linha(nome, false);
     if (linha >= 0) cdsCFG.Delete(linha);
@@ -195,10 +197,20 @@ void TfrmPadrao::Campo_Obrigatorio(const QList<QLabel*>& labels) {
     auto* marca = new QLabel(QStringLiteral(" *"), l->parentWidget());
     marca->setObjectName(l->objectName() + QStringLiteral("_obrigatorio"));
     marca->setStyleSheet(QStringLiteral("color: red;"));
-    const QRect g = l->geometry();
-    marca->move(g.left() + l->sizeHint().width(), g.top());
     marca->show();
+    // The label's place is known only once the layout has run (and changes with
+    // it): the mark follows the label wherever it goes.
+    marcas_.insert(l, marca);
+    l->installEventFilter(this);
+    PosicionaMarca(l);
   }
+}
+
+void TfrmPadrao::PosicionaMarca(QLabel* l) {
+  QLabel* marca = marcas_.value(l);
+  if (!marca) return;
+  const QRect g = l->geometry();
+  marca->move(g.left() + qMin(l->sizeHint().width(), g.width()), g.top());
 }
 
 void TfrmPadrao::showEvent(QShowEvent* e) {
@@ -209,6 +221,8 @@ void TfrmPadrao::showEvent(QShowEvent* e) {
 }
 
 bool TfrmPadrao::eventFilter(QObject* obj, QEvent* e) {
+  if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && !marcas_.isEmpty())
+    if (auto* l = qobject_cast<QLabel*>(obj); l && marcas_.contains(l)) PosicionaMarca(l);
   // The keypad's plus and minus move a date one day; an empty date starts from now.
   if (e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
@@ -241,7 +255,10 @@ void TfrmPadrao::keyPressEvent(QKeyEvent* e) {
 }
 
 void TfrmPadrao::closeEvent(QCloseEvent* e) {
-  if (bCloseF4) {
+  // Alt+F4 reaches a Linux program as the window manager's close request, which
+  // the title bar's close button sends as well: a spontaneous close is refused,
+  // the form closes through its own actions (and close() in code).
+  if (bCloseF4 || e->spontaneous()) {
     bCloseF4 = false;
     e->ignore();
     return;

@@ -11,6 +11,9 @@
 
 #include <QDateTime>
 #include <QDialog>
+#include <QHash>
+#include <QPointer>
+#include <QLabel>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -47,7 +50,8 @@ class TfrmPadrao : public QDialog {
   // Names of controls on which Enter does not move to the next control.
   QStringList IgnoraEnter2Tab;
 
-  // Writers: a row per name (appended when missing). 0 is written like any other
+  // Writers: a row per name (appended when missing); a file that exists but
+  // cannot be read throws EDataPacket and is left as it is. 0 is written like any other
   // number (a reader with another default must read back the 0 the user chose);
   // an empty text deletes the row.
   void GravaBoolean(const QString& nome, bool valor);
@@ -84,9 +88,11 @@ class TfrmPadrao : public QDialog {
   void Fecha();
   int Linha(const QString& nome, bool cria);
   QString ChaveSegredos() const;
+  void PosicionaMarca(QLabel* label);
 
   QString fSufix;
   QString arquivoCFG;
   bool bCloseF4 = false;
   bool ajustado_ = false;
+  QHash<QLabel*, QPointer<QLabel>> marcas_;  // label -> its required-field mark
 };

@@ -59,7 +59,7 @@ const std::vector<ChavePerfil>& Chaves() {
 }
 
 // Trims as the settings writers do: every character up to the blank, both ends.
-bool TextoPerfilVazio(const QString& s) {
+bool PerfilTextoVazio(const QString& s) {
   for (QChar c : s)
     if (c.unicode() > ' ') return false;
   return true;
@@ -141,7 +141,7 @@ void GravaPerfilImpressora(const TPerfilImpressora& perfil, const QString& arqui
   for (const ChavePerfil& c : Chaves()) {
     const QString chave = QString::fromLatin1(c.Nome);
     int linha = cds.Locate(nome, chave);
-    if (c.Tipo == TipoChave::Texto && TextoPerfilVazio(perfil.*c.Texto)) {
+    if (c.Tipo == TipoChave::Texto && PerfilTextoVazio(perfil.*c.Texto)) {
       if (linha >= 0) cds.Delete(linha);
       continue;
     }

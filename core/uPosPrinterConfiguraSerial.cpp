@@ -68,16 +68,21 @@ TfrConfiguraSerial::TfrConfiguraSerial(QWidget* parent)
   corpo->addLayout(form);
   corpo->addLayout(botoes);
 
-  // Typed texts count when the field is left (or Enter), chosen entries at once.
-  connect(cmbPortaSerial, &QComboBox::currentTextChanged, this, Evento([this] { cmbPortaSerialChange(); }));
-  connect(cmbBaudRate, &QComboBox::currentTextChanged, this, Evento([this] { cmbBaudRateChange(); }));
+  // Typed texts count when the field is left (or Enter) and at OK, chosen entries
+  // at once: a speed half typed ("1" of "19200") is no speed to check.
+  for (auto [combo, muda] : {std::pair{cmbPortaSerial, &TfrConfiguraSerial::cmbPortaSerialChange},
+                             std::pair{cmbBaudRate, &TfrConfiguraSerial::cmbBaudRateChange}}) {
+    connect(combo, &QComboBox::textActivated, this, Evento([this, muda = muda] { (this->*muda)(); }));
+    connect(combo->lineEdit(), &QLineEdit::editingFinished, this,
+            Evento([this, muda = muda] { (this->*muda)(); }));
+  }
   connect(cmbDataBits, &QComboBox::currentIndexChanged, this, Evento([this] { cmbDataBitsChange(); }));
   connect(cmbParity, &QComboBox::currentIndexChanged, this, Evento([this] { cmbParityChange(); }));
   connect(cmbStopBits, &QComboBox::currentIndexChanged, this, Evento([this] { cmbStopBitsChange(); }));
   connect(cmbHandShaking, &QComboBox::currentIndexChanged, this, Evento([this] { cmbHandShakingChange(); }));
   connect(chHardFlow, &QCheckBox::clicked, this, Evento([this] { chHardFlowClick(); }));
   connect(chSoftFlow, &QCheckBox::clicked, this, Evento([this] { chSoftFlowClick(); }));
-  connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(btOK, &QPushButton::clicked, this, Evento([this] { btOKClick(); }));
   connect(btCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -121,6 +126,13 @@ void TfrConfiguraSerial::cmbBaudRateChange() {
   const int baud = texto.toInt(&ok);
   if (!ok) throw Exception(("'" + texto + "' is not a valid integer value").toStdString());
   Device->SetBaud(baud);
+}
+
+void TfrConfiguraSerial::btOKClick() {
+  // The field still being typed in counts too; a speed refused keeps the dialog open.
+  cmbPortaSerialChange();
+  cmbBaudRateChange();
+  accept();
 }
 
 void TfrConfiguraSerial::cmbDataBitsChange() {

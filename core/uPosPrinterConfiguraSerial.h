@@ -34,6 +34,7 @@ class TfrConfiguraSerial : public QDialog {
   QPushButton* btCancelar;
 
   void FormShow();
+  void btOKClick();
   void cmbPortaSerialChange();
   void cmbBaudRateChange();
   void cmbDataBitsChange();

@@ -3,6 +3,11 @@
 #include "Funcao_DB.h"
 #include "VURuTypes.h"
 
+ERegistroAlterado::ERegistroAlterado()
+    : Exception(
+          "O registro foi excluído ou alterado em outra estação e não pôde ser gravado. "
+          "Os dados foram recarregados.") {}
+
 TQueryCadastro::TQueryCadastro(QObject* parent) : QObject(parent), Conexao(ConexaoPrincipal()) {}
 
 void TQueryCadastro::DefineCampo(const QString& nome, const QString& displayLabel, bool required) {
@@ -90,7 +95,7 @@ void TQueryCadastro::Edit() {
   MudaEstado(Estado::Editando);
 }
 
-void TQueryCadastro::Executa(const QString& sql, bool leRetorno) {
+int TQueryCadastro::Executa(const QString& sql, bool leRetorno) {
   TQuery q(Conexao);
   q.SetSQL(sql);
   for (int i = 0; i < q.ParamCount(); ++i) {
@@ -106,23 +111,22 @@ void TQueryCadastro::Executa(const QString& sql, bool leRetorno) {
     else
       p.Value = Param(p.Name);
   }
-  if (!leRetorno) {
-    q.ExecSQL();
-    return;
-  }
+  if (!leRetorno) return q.ExecSQL();
   q.Open();
   if (!q.Eof())
     for (int i = 0; i < q.FieldCount(); ++i)
       if (Campo* c = FindField(q.FieldName(i))) c->Valor = q.Fields(i).Value();
+  return q.RecordCount();
 }
 
 void TQueryCadastro::Post() {
   if (estado_ != Estado::Inserindo && estado_ != Estado::Editando) return;
   if (BeforePost) BeforePost();
-  if (estado_ == Estado::Inserindo)
-    Executa(SQLInsert, true);
-  else
-    Executa(SQLUpdate, false);
+  // An insert without RETURNING reports no row; only one that returns nothing
+  // while it promised a row counts as missed.
+  const bool insere = estado_ == Estado::Inserindo;
+  const bool retorna = insere && SQLInsert.contains(QStringLiteral("returning"), Qt::CaseInsensitive);
+  if (Executa(insere ? SQLInsert : SQLUpdate, retorna) == 0) throw ERegistroAlterado();
   for (Campo& c : campos_) c.Antigo = c.Valor;
   temLinha_ = true;
   MudaEstado(Estado::Navegando);
@@ -138,7 +142,7 @@ void TQueryCadastro::Cancel() {
 
 void TQueryCadastro::Delete() {
   if (IsEmpty()) throw Exception("Não há registro para excluir");
-  Executa(SQLDelete, false);
+  if (Executa(SQLDelete, false) == 0) throw ERegistroAlterado();
   for (Campo& c : campos_) c.Valor = c.Antigo = QVariant();
   temLinha_ = false;
   MudaEstado(Estado::Navegando);

@@ -16,6 +16,15 @@
 #include <functional>
 #include <vector>
 
+#include "VURuTypes.h"
+
+// A save or delete that reached no row: another station deleted the record or
+// changed its key since it was read. Nothing was written.
+class ERegistroAlterado : public Exception {
+ public:
+  ERegistroAlterado();
+};
+
 class TQueryCadastro : public QObject {
   Q_OBJECT
 
@@ -48,6 +57,8 @@ class TQueryCadastro : public QObject {
 
   void Append();
   void Edit();
+  // Post and Delete throw ERegistroAlterado when their statement reaches no row;
+  // the data set then stays as it was (still in edit for a post).
   void Post();
   void Cancel();
   void Delete();
@@ -72,7 +83,8 @@ class TQueryCadastro : public QObject {
 
  private:
   void MudaEstado(Estado e);
-  void Executa(const QString& sql, bool leRetorno);
+  // Runs the statement; returns the rows it reached (returned, for leRetorno).
+  int Executa(const QString& sql, bool leRetorno);
 
   std::vector<Campo> campos_;
   std::vector<Campo> declarados_;

@@ -135,4 +135,43 @@ void LoadSqlFolder(PgConnection& conn, const std::string& folder) {
   }
 }
 
+bool AdminNeedsPassword(PgConnection& conn) {
+  return conn.QueryValue(
+             "select count(*) from usuarios where upper(usu_003) = 'ADMIN' "
+             "and coalesce(usu_004, '') <> ''") == "0";
+}
+
+void SetAdminPassword(PgConnection& conn, const std::string& passwordHash) {
+  if (passwordHash.empty()) throw DbError("SetAdminPassword: senha vazia");
+  conn.Exec("begin");
+  try {
+    const std::string id = conn.QueryValue(
+        "select usu_001 from usuarios where upper(usu_003) = 'ADMIN'");
+    if (id.empty()) {
+      // Every right the users table knows, whatever migrations added since.
+      const auto rights = conn.QueryColumn(
+          "select column_name from information_schema.columns "
+          "where table_schema = current_schema() and table_name = 'usuarios' "
+          "and data_type = 'boolean' and column_name like 'b\\_%' order by ordinal_position");
+      std::string cols, vals;
+      for (const auto& r : rights) {
+        cols += ", " + r;
+        vals += ", true";
+      }
+      conn.QueryValue(
+          "insert into usuarios (usu_001, usu_002, usu_003, usu_004, sit_001, dat_001_1" + cols +
+              ") values ((select coalesce(max(usu_001), 0) + 1 from usuarios), 'ADMINISTRADOR', "
+              "'ADMIN', $1, 4, localtimestamp" + vals + ") returning usu_001",
+          {passwordHash});
+    } else {
+      conn.QueryValue("update usuarios set usu_004 = $1 where usu_001 = $2::integer returning usu_001",
+                      {passwordHash, id});
+    }
+    conn.Exec("commit");
+  } catch (...) {
+    conn.Exec("rollback");
+    throw;
+  }
+}
+
 }  // namespace quorvi::db

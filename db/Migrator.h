@@ -41,4 +41,13 @@ bool CreateDatabaseIfMissing(const ConnectionParams& server, const std::string& 
 // Runs every *.sql file of a folder, ordered by name, in one transaction (demo data).
 void LoadSqlFolder(PgConnection& conn, const std::string& folder);
 
+// Whether the database lacks a usable ADMIN account: no user ADMIN, or one whose
+// password is empty (the first-login flow of the demo house).
+bool AdminNeedsPassword(PgConnection& conn);
+
+// Gives ADMIN the password hash (users.usu_004): creates the user ADMIN
+// ("ADMINISTRADOR", active, every right) when missing. The hash is made by the
+// caller (core's password hashing); a password in clear never reaches this.
+void SetAdminPassword(PgConnection& conn, const std::string& passwordHash);
+
 }  // namespace quorvi::db

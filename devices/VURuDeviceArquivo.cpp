@@ -2,6 +2,10 @@
 // /dev/usb/lp*) or any file written as a byte stream. The file is open only
 // during a send; a dtFile port starts empty at each opening and every send
 // appends to it. Sends may run on a worker thread while the caller waits.
+//
+// A printer device is opened non-blocking and written through the shared send
+// loop, so one that stops taking bytes (out of paper, jammed) fails the send
+// after the device's time-out instead of holding the station.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -42,14 +46,25 @@ bool Existe(const std::string& Nome, bool* Regular = nullptr) {
 
 std::string ErroSistema(int E) { return std::string(std::strerror(E)) + " (" + std::to_string(E) + ")"; }
 
+// The descriptor of one send, closed with it.
+class TPortaArquivoLPT : public TVURuPortaBloco {
+ public:
+  TPortaArquivoLPT(int Handle, int TempoMs) : fTempo(TempoMs) { Abriu(Handle); }
+  ~TPortaArquivoLPT() override { CloseSocket(); }
+
+ protected:
+  int TempoEnvioMs() const override { return fTempo; }
+  int BytesEsperandoSistema() override { return 0; }
+
+ private:
+  int fTempo;
+};
+
 }  // namespace
 
 TVURuDeviceLPT::TVURuDeviceLPT(TObject* AOwner) : TVURuDeviceClass(AOwner) {}
 
-TVURuDeviceLPT::~TVURuDeviceLPT() {
-  AguardarThreadAnterior();
-  if (fsArquivo >= 0) ::close(fsArquivo);
-}
+TVURuDeviceLPT::~TVURuDeviceLPT() { AguardarThreadAnterior(); }
 
 std::string TVURuDeviceLPT::NomeArquivo(const std::string& APorta) {
   std::string nome = APorta;
@@ -86,10 +101,8 @@ void TVURuDeviceLPT::Conectar(const std::string& APorta, int ATimeOutMilissegund
 
 void TVURuDeviceLPT::Desconectar(bool IgnorarErros) {
   TVURuDeviceClass::Desconectar(IgnorarErros);
-  if (fsArquivo >= 0) {
-    ::close(fsArquivo);
-    fsArquivo = -1;
-  }
+  // A worker that is still writing (its wait gave up) ends within the time-out.
+  AguardarThreadAnterior();
 }
 
 void TVURuDeviceLPT::EnviaString(const AnsiString& AString) {
@@ -104,14 +117,10 @@ void TVURuDeviceLPT::EnviarStringNormal(const AnsiString& AString) {
   const std::string nome = NomeArquivo(fpPorta);
   const bool paralela = Owner()->GetDeviceType() == dtParallel;
   const bool anexar = Owner()->GetDeviceType() == dtFile && Existe(nome);
-  const std::size_t total = AString.size();
-  const std::size_t rajada =
-      Owner()->GetSendBytesCount() > 0 ? static_cast<std::size_t>(Owner()->GetSendBytesCount()) : total;
-  const int pausa = Owner()->GetSendBytesInterval();
 
   // A missing printer device must not turn into a plain file under /dev, so a
   // parallel port is never created.
-  int flags = O_CLOEXEC | (fsUsarStream ? O_RDWR : O_WRONLY);
+  int flags = O_CLOEXEC | O_NONBLOCK | (fsUsarStream ? O_RDWR : O_WRONLY);
   if (anexar)
     flags |= fsUsarStream ? 0 : O_APPEND;
   else
@@ -124,33 +133,14 @@ void TVURuDeviceLPT::EnviarStringNormal(const AnsiString& AString) {
     throw EFCreateError("Não foi possível criar o arquivo \"" + nome + "\": " + ErroSistema(e));
   }
   if (fsUsarStream && anexar) ::lseek(h, 0, SEEK_END);
-  fsArquivo = h;
-  try {
-    for (std::size_t pos = 0; pos < total; pos += rajada) {
-      if (Owner()->TemArqLog()) GravaLog("  BytesToSend:" + std::to_string(rajada));
-      const std::size_t fim = std::min(total, pos + rajada);
-      for (std::size_t i = pos; i < fim;) {
-        long n = ::write(h, AString.data() + i, fim - i);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-          const int e = n < 0 ? errno : EIO;
-          if (fsUsarStream) throw EWriteError("Erro gravando em \"" + nome + "\": " + ErroSistema(e));
-          throw EInOutError("Erro gravando em \"" + nome + "\": " + ErroSistema(e));
-        }
-        i += static_cast<std::size_t>(n);
-      }
-      if (pausa > 0) {
-        if (Owner()->TemArqLog()) GravaLog("  Sleep(" + std::to_string(pausa) + ")");
-        std::this_thread::sleep_for(std::chrono::milliseconds(pausa));
-      }
-    }
-  } catch (...) {
-    ::close(h);
-    fsArquivo = -1;
-    throw;
-  }
-  ::close(h);
-  fsArquivo = -1;
+  TPortaArquivoLPT porta(h, Owner()->GetTimeOutMilissegundos());
+  EnviarEmRajadas(AString, porta);
+}
+
+void TVURuDeviceLPT::FalhaEnvio(const TVURuPortaBloco& Porta) {
+  const std::string m = "Erro gravando em \"" + NomeArquivo(fpPorta) + "\": " + Porta.LastErrorDesc();
+  if (fsUsarStream) DoException(EWriteError(m));
+  DoException(EInOutError(m));
 }
 
 void TVURuDeviceLPT::AguardarThreadAnterior() {

@@ -2,7 +2,9 @@
 
 #include <cxxabi.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <typeinfo>
 
 #include "VURuDevice.h"
@@ -54,6 +56,42 @@ std::uint8_t TVURuDeviceClass::LeByte(int ATimeOutMilissegundos) {
 void TVURuDeviceClass::Limpar() {
   while (!LeString(100, 0, "").empty()) {
   }
+}
+
+void TVURuDeviceClass::EnviarEmRajadas(const AnsiString& AString, TVURuPortaBloco& Porta) {
+  const std::size_t total = AString.size();
+  const int contagem = fpOwner->GetSendBytesCount();
+  const std::size_t rajada = contagem > 0 ? static_cast<std::size_t>(contagem) : total;
+  const int pausa = fpOwner->GetSendBytesInterval();
+  std::size_t pos = 0;
+  int falhas = 0;
+  while (pos < total && falhas < 10) {
+    if (fpOwner->TemArqLog()) GravaLog("  BytesToSend:" + std::to_string(rajada));
+    const std::size_t pedaco = std::min(rajada, total - pos);
+    int enviados = 0;
+    try {
+      enviados = Porta.SendBuffer(AString.data() + pos, static_cast<int>(pedaco));
+    } catch (const EVURuPortaErro& e) {
+      DoException(e);
+    }
+    if (static_cast<std::size_t>(enviados) < pedaco && Porta.LastError() != 0) FalhaEnvio(Porta);
+    pos += static_cast<std::size_t>(std::max(enviados, 0));
+    if (enviados > 0) {
+      falhas = 0;
+    } else {
+      ++falhas;
+      GravaLog("  FailCount:" + std::to_string(falhas));
+    }
+    if (pausa > 0) {
+      if (fpOwner->TemArqLog()) GravaLog("  Sleep(" + std::to_string(pausa) + ")");
+      std::this_thread::sleep_for(std::chrono::milliseconds(pausa));
+    }
+  }
+  if (falhas >= 10) DoException(Exception(FormatarMensagem("Erro ao enviar dados para a porta: %s", fpPorta)));
+}
+
+void TVURuDeviceClass::FalhaEnvio(const TVURuPortaBloco& Porta) {
+  DoException(EVURuPortaErro(Porta.LastError(), Porta.LastErrorDesc()));
 }
 
 void TVURuDeviceIndisponivel::Conectar(const std::string& APorta, int ATimeOutMilissegundos) {

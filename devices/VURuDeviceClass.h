@@ -57,6 +57,14 @@ class TVURuDeviceClass : public TObject {
 
  protected:
   void RegistrarErro(const std::exception& Erro);
+  // The send loop of the byte-port back ends (serial, TCP, file and parallel):
+  // the owner's bursts (SendBytesCount; the whole text when 0), each logged and
+  // followed by the owner's pause. A burst the port fails or stops taking (no
+  // byte for its time-out) raises at once through FalhaEnvio; ten bursts in a
+  // row that move nothing without an error fail with the port's name.
+  void EnviarEmRajadas(const AnsiString& AString, TVURuPortaBloco& Porta);
+  // Raises the port's last error (logged first).
+  [[noreturn]] virtual void FalhaEnvio(const TVURuPortaBloco& Porta);
   TVURuDevice* fpOwner;
   std::string fpPorta;
 };
@@ -146,6 +154,11 @@ class TVURuDeviceLPT : public TVURuDeviceClass {
   void EnviaString(const AnsiString& AString) override;
   void EnviarStringNormal(const AnsiString& AString);
 
+ protected:
+  [[noreturn]] void FalhaEnvio(const TVURuPortaBloco& Porta) override;
+
+ public:
+
   bool GetUsarThread() const { return fsUsarThread; }
   void SetUsarThread(bool Value) { fsUsarThread = Value; }
   bool GetUsarStream() const { return fsUsarStream; }
@@ -160,7 +173,8 @@ class TVURuDeviceLPT : public TVURuDeviceClass {
   void AguardarThreadAnterior();
   bool fsUsarStream = false;
   bool fsUsarThread = false;
-  int fsArquivo = -1;  // open only during a send
+  // The file is open only during a send, its descriptor owned by that send (and
+  // so by the worker thread in the threaded mode), never shared.
   std::thread fsThread;
   std::shared_ptr<TVURuEnvioLPTEstado> fsEnvio;
 };

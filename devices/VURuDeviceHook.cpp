@@ -2,6 +2,7 @@
 // caller set (the POS printer routes them to a maker's library).
 
 #include <chrono>
+#include <thread>
 
 #include "VURuDevice.h"
 
@@ -34,6 +35,13 @@ AnsiString TVURuDeviceHook::LeString(int ATimeOutMilissegundos, int NumBytes, co
         pedaco.compare(pedaco.size() - Terminador.size(), Terminador.size(), Terminador) == 0) {
       pedaco.erase(pedaco.size() - Terminador.size());
       desejados = 0;
+    }
+    // A library that has nothing yet answers at once: ask again in short steps
+    // rather than spinning a processor for the whole time-out.
+    if (pedaco.empty() && desejados > 0) {
+      const auto passo = std::min(limite - std::chrono::steady_clock::now(),
+                                  std::chrono::steady_clock::duration(std::chrono::milliseconds(10)));
+      if (passo > std::chrono::steady_clock::duration::zero()) std::this_thread::sleep_for(passo);
     }
     resultado += pedaco;
   } while (resultado.size() < static_cast<std::size_t>(desejados) && std::chrono::steady_clock::now() <= limite);

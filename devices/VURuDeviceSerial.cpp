@@ -50,7 +50,7 @@ void TVURuDeviceSerial::Conectar(const std::string& APorta, int ATimeOutMilisseg
     fsSerial->DeadlockTimeout = ATimeOutMilissegundos;
     fsSerial->Connect(APorta);
     ConfigurarSerial();
-    Limpar();
+    fsSerial->PurgeTudo();
   } catch (const EVURuPortaErro& e) {
     fecharSemErros();
     DoException(Exception(PortaInexistente(e.ErrorCode) ? FormatarMensagem("Porta %s não encontrada", APorta)
@@ -108,33 +108,7 @@ int TVURuDeviceSerial::BytesParaLer() { return fsSerial->WaitingDataEx(); }
 
 void TVURuDeviceSerial::EnviaString(const AnsiString& AString) {
   GravaLog("  TVURuDeviceSerial.EnviaString");
-  const int total = static_cast<int>(AString.size());
-  const int rajada = Owner()->GetSendBytesCount() > 0 ? Owner()->GetSendBytesCount() : total;
-  const int pausa = Owner()->GetSendBytesInterval();
-  int pos = 0, falhas = 0;
-  // A device that takes nothing ten times in a row (flow control held off, or
-  // gone) fails the send; one that takes some bytes is given more time.
-  while (pos < total && falhas < 10) {
-    if (Owner()->TemArqLog()) GravaLog("  BytesToSend:" + std::to_string(rajada));
-    int enviados;
-    try {
-      enviados = fsSerial->SendBuffer(AString.data() + pos, std::min(rajada, total - pos));
-    } catch (const EVURuPortaErro& e) {
-      DoException(e);
-    }
-    pos += enviados;
-    if (enviados > 0) {
-      falhas = 0;
-    } else {
-      ++falhas;
-      GravaLog("  FailCount:" + std::to_string(falhas));
-    }
-    if (pausa > 0) {
-      if (Owner()->TemArqLog()) GravaLog("  Sleep(" + std::to_string(pausa) + ")");
-      std::this_thread::sleep_for(std::chrono::milliseconds(pausa));
-    }
-  }
-  if (falhas >= 10) DoException(Exception(FormatarMensagem("Erro ao enviar dados para a porta: %s", fpPorta)));
+  EnviarEmRajadas(AString, *fsSerial);
 }
 
 void TVURuDeviceSerial::EnviaByte(std::uint8_t AByte) {

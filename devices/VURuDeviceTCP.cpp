@@ -1,8 +1,5 @@
 // The TCP back end: network printers and devices, usually on port 9100.
 
-#include <chrono>
-#include <thread>
-
 #include "VURuDevice.h"
 
 namespace {
@@ -63,22 +60,7 @@ void TVURuDeviceTCP::Desconectar(bool IgnorarErros) {
 
 void TVURuDeviceTCP::EnviaString(const AnsiString& AString) {
   GravaLog("  TVURuDeviceTCP.EnviaString");
-  const std::size_t total = AString.size();
-  const std::size_t rajada =
-      Owner()->GetSendBytesCount() > 0 ? static_cast<std::size_t>(Owner()->GetSendBytesCount()) : total;
-  const int pausa = Owner()->GetSendBytesInterval();
-  for (std::size_t pos = 0; pos < total; pos += rajada) {
-    if (Owner()->TemArqLog()) GravaLog("  BytesToSend:" + std::to_string(rajada));
-    try {
-      fsSocket->SendString(AString.data() + pos, std::min(rajada, total - pos));
-    } catch (const EVURuPortaErro& e) {
-      DoException(e);
-    }
-    if (pausa > 0) {
-      if (Owner()->TemArqLog()) GravaLog("  Sleep(" + std::to_string(pausa) + ")");
-      std::this_thread::sleep_for(std::chrono::milliseconds(pausa));
-    }
-  }
+  EnviarEmRajadas(AString, *fsSocket);
 }
 
 AnsiString TVURuDeviceTCP::LeString(int ATimeOutMilissegundos, int NumBytes, const AnsiString& Terminador) {

@@ -20,9 +20,44 @@ bool Bit(const AnsiString& resposta, int bit) {
   return !resposta.empty() && ((static_cast<unsigned char>(resposta[0]) >> bit) & 1u);
 }
 
+constexpr TVURuEscPosPagina kPaginasEpson[] = {
+    {pc437, 0}, {pc850, 2}, {pc852, 18}, {pc860, 3}, {pc1252, 16},
+};
+
+constexpr TVURuEscPosSimbologia kSimbologiasEpson[] = {
+    {"<upca>", 65, "", false},    {"<upce>", 66, "", false},      {"<ean13>", 67, "", false},
+    {"<ean8>", 68, "", false},    {"<code39>", 69, "", false},    {"<inter>", 70, "", false},
+    {"<codabar>", 71, "", false}, {"<code93>", 72, "", false},    {"<code128>", 73, "{B", false},
+    {"<code128b>", 73, "{B", false}, {"<code128a>", 73, "{A", false}, {"<code128c>", 73, "{C", true},
+};
+
+// DLE EOT n answers (bits 1 and 4 always set, bit 7 always clear).
+constexpr TVURuEscPosBitStatus kStatusImpressora[] = {  // n = 1: printer
+    {0x04, 0x00, stGavetaAberta}, {0x08, 0x08, stOffLine}, {0x20, 0x20, stErro}, {0x40, 0x40, stImprimindo}};
+constexpr TVURuEscPosBitStatus kStatusOffLine[] = {  // n = 2: off-line cause
+    {0x04, 0x04, stTampaAberta}, {0x08, 0x08, stImprimindo}, {0x20, 0x20, stSemPapel}, {0x40, 0x40, stErro}};
+constexpr TVURuEscPosBitStatus kStatusPapel[] = {  // n = 4: paper sensors, two bits each
+    {0x0C, 0x0C, stPoucoPapel}, {0x60, 0x60, stSemPapel}};
+constexpr TVURuEscPosBitStatus kStatusSlip[] = {  // n = 5: slip station
+    {0x04, 0x00, stSlip}, {0x08, 0x08, stAguardandoSlip}, {0x20, 0x00, stTOF}, {0x40, 0x00, stBOF}};
+constexpr TVURuEscPosBitStatus kStatusMICR[] = {  // n = 8 1: MICR
+    {0x04, 0x00, stMICR}, {0x08, 0x08, stAguardandoSlip}, {0x20, 0x00, stTOF}, {0x40, 0x00, stBOF}};
+
+constexpr TVURuEscPosConsultaStatus kConsultasEpson[] = {
+    {"\x10\x04\x01", false, kStatusImpressora}, {"\x10\x04\x02", false, kStatusOffLine},
+    {"\x10\x04\x04", false, kStatusPapel},      {"\x10\x04\x05", true, kStatusSlip},
+    {"\x10\x04\x08\x01", true, kStatusMICR},
+};
+
 }  // namespace
 
-TVURuEscPosEpson::TVURuEscPosEpson(TVURuPosPrinterBase* AOwner) : TVURuPosPrinterClass(AOwner) {
+const TVURuEscPosTabelas& TVURuEscPosEpson::TabelasEpson() {
+  static const TVURuEscPosTabelas t{kPaginasEpson, kSimbologiasEpson, kConsultasEpson};
+  return t;
+}
+
+TVURuEscPosEpson::TVURuEscPosEpson(TVURuPosPrinterBase* AOwner, const TVURuEscPosTabelas& ATabelas)
+    : TVURuPosPrinterClass(AOwner), Tabelas(ATabelas) {
   ModeloStr = "EscPosEpson";
   TabelaEpson(Cmd);
   TagsNaoSuportadas.Add("<msi>");
@@ -89,16 +124,9 @@ AnsiString TVURuEscPosEpson::ComandoFonte(TVURuPosTipoFonte TipoFonte, bool Liga
 }
 
 AnsiString TVURuEscPosEpson::ComandoPaginaCodigo(TVURuPosPaginaCodigo APagCodigo) {
-  int n;
-  switch (APagCodigo) {
-    case pc437: n = 0; break;
-    case pc850: n = 2; break;
-    case pc852: n = 18; break;
-    case pc860: n = 3; break;
-    case pc1252: n = 16; break;
-    default: return AnsiString();  // no table to select for none or UTF-8
-  }
-  return B({0x1B, 0x74, static_cast<unsigned char>(n)});
+  for (const TVURuEscPosPagina& p : Tabelas.Paginas)
+    if (p.Pagina == APagCodigo) return B({0x1B, 0x74, p.Tabela});
+  return AnsiString();  // no table to select (none, UTF-8)
 }
 
 AnsiString TVURuEscPosEpson::ComandoGaveta(int NumGaveta) {
@@ -113,23 +141,15 @@ AnsiString TVURuEscPosEpson::ComandoCodBarras(const std::string& ATag, const Ans
 AnsiString TVURuEscPosEpson::ComandoCodBarrasEpson(const std::string& ATag, const AnsiString& ACodigo,
                                                    bool ComCodeSet) {
   const std::string tag = LowerCase(ATag);
-  int m;
-  AnsiString codeSet;
-  if (tag == "<upca>") m = 65;
-  else if (tag == "<upce>") m = 66;
-  else if (tag == "<ean13>") m = 67;
-  else if (tag == "<ean8>") m = 68;
-  else if (tag == "<code39>") m = 69;
-  else if (tag == "<inter>") m = 70;
-  else if (tag == "<codabar>") m = 71;
-  else if (tag == "<code93>") m = 72;
-  else if (tag == "<code128>" || tag == "<code128b>") { m = 73; codeSet = "{B"; }
-  else if (tag == "<code128a>") { m = 73; codeSet = "{A"; }
-  else if (tag == "<code128c>") { m = 73; codeSet = "{C"; }
-  else return ACodigo;  // no such symbology in the printer: printed as text
+  const TVURuEscPosSimbologia* sim = nullptr;
+  for (const TVURuEscPosSimbologia& x : Tabelas.Simbologias)
+    if (x.Tag == tag) sim = &x;
+  if (!sim) return ACodigo;  // no such symbology in the printer: printed as text
+  const int m = sim->M;
+  AnsiString codeSet(sim->CodeSet);
 
   AnsiString dados = ACodigo;
-  if (tag == "<code128c>") {
+  if (sim->ParesDeDigitos) {
     // Code set C carries two digits per byte, the pair's value.
     std::string digitos = FiltrarDigitos(ACodigo);
     if (digitos.size() % 2) digitos.insert(digitos.begin(), '0');
@@ -138,7 +158,8 @@ AnsiString TVURuEscPosEpson::ComandoCodBarrasEpson(const std::string& ATag, cons
       dados.push_back(static_cast<char>((digitos[i] - '0') * 10 + (digitos[i + 1] - '0')));
     }
   }
-  if (m == 73 && ComCodeSet && !dados.empty() && dados[0] == '{') codeSet.clear();
+  // Data that brings its own code set keeps it.
+  if (!codeSet.empty() && ComCodeSet && !dados.empty() && dados[0] == '{') codeSet.clear();
   if (!ComCodeSet) codeSet.clear();
   // The length travels in one byte: the data is cut so code set and data fit it.
   const std::size_t maxDados = 255 - codeSet.size();
@@ -160,6 +181,9 @@ AnsiString TVURuEscPosEpson::ComandoCodBarrasEpson(const std::string& ATag, cons
 }
 
 AnsiString TVURuEscPosEpson::ComandoQrCode(const AnsiString& ACodigo) {
+  // The store length (data plus 3) travels in two bytes: a longer code would wrap
+  // round to a short length and the printer would read the rest as commands.
+  if (ACodigo.size() > 65532) throw EPosPrinterException("QRCode muito grande");
   const auto& q = PosPrinter->ConfigQRCode;
   AnsiString r;
   r.reserve(40 + ACodigo.size());
@@ -317,40 +341,13 @@ AnsiString TVURuEscPosEpson::LeituraCheque() {
 void TVURuEscPosEpson::LerStatus(TVURuPosPrinterStatus& AStatus) {
   try {
     PosPrinter->Ativar();
-    AnsiString r = PosPrinter->TxRx(B({0x10, 0x04, 0x01}), 1, 500);  // DLE EOT 1: printer
-    if (!r.empty()) {
-      if (!Bit(r, 2)) AStatus.Incluir(stGavetaAberta);
-      if (Bit(r, 3)) AStatus.Incluir(stOffLine);
-      if (Bit(r, 5)) AStatus.Incluir(stErro);
-      if (Bit(r, 6)) AStatus.Incluir(stImprimindo);
-    }
-    r = PosPrinter->TxRx(B({0x10, 0x04, 0x02}), 1, 500);  // DLE EOT 2: off-line cause
-    if (!r.empty()) {
-      if (Bit(r, 2)) AStatus.Incluir(stTampaAberta);
-      if (Bit(r, 3)) AStatus.Incluir(stImprimindo);
-      if (Bit(r, 5)) AStatus.Incluir(stSemPapel);
-      if (Bit(r, 6)) AStatus.Incluir(stErro);
-    }
-    r = PosPrinter->TxRx(B({0x10, 0x04, 0x04}), 1, 500);  // DLE EOT 4: paper sensors
-    if (!r.empty()) {
-      if (Bit(r, 2) && Bit(r, 3)) AStatus.Incluir(stPoucoPapel);
-      if (Bit(r, 5) && Bit(r, 6)) AStatus.Incluir(stSemPapel);
-    }
-    if (PosPrinter->TemCheque() == 1) {
-      r = PosPrinter->TxRx(B({0x10, 0x04, 0x05}), 1, 500);  // DLE EOT 5: slip
-      if (!r.empty()) {
-        if (!Bit(r, 2)) AStatus.Incluir(stSlip);
-        if (Bit(r, 3)) AStatus.Incluir(stAguardandoSlip);
-        if (!Bit(r, 5)) AStatus.Incluir(stTOF);
-        if (!Bit(r, 6)) AStatus.Incluir(stBOF);
-      }
-      r = PosPrinter->TxRx(B({0x10, 0x04, 0x08, 0x01}), 1, 500);  // MICR
-      if (!r.empty()) {
-        if (!Bit(r, 2)) AStatus.Incluir(stMICR);
-        if (Bit(r, 3)) AStatus.Incluir(stAguardandoSlip);
-        if (!Bit(r, 5)) AStatus.Incluir(stTOF);
-        if (!Bit(r, 6)) AStatus.Incluir(stBOF);
-      }
+    for (const TVURuEscPosConsultaStatus& c : Tabelas.Status) {
+      if (c.SoComCheque && PosPrinter->TemCheque() != 1) continue;
+      const AnsiString r = PosPrinter->TxRx(AnsiString(c.Pedido), 1, 500);
+      if (r.empty()) continue;
+      const auto byte = static_cast<unsigned char>(r[0]);
+      for (const TVURuEscPosBitStatus& b : c.Bits)
+        if ((byte & b.Mascara) == b.Valor) AStatus.Incluir(b.Status);
     }
   } catch (const std::exception&) {
     AStatus.Incluir(stErroLeitura);

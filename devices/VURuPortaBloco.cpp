@@ -79,8 +79,11 @@ void TVURuPortaBloco::LimitarBanda(std::size_t Enviados) {
 int TVURuPortaBloco::SendBuffer(const char* Dados, int Tamanho) {
   if (fHandle < 0) return Falha(ErrNaoAberta, "Porta não está aberta"), 0;
   if (Tamanho <= 0) return 0;
+  // One deadline rule for every port: a send fails when the port has taken no
+  // byte for the whole time-out. A slow printer that keeps taking bytes (a logo
+  // at 9600 baud) is given the time it needs.
   const int tempo = TempoEnvioMs();
-  const auto limite = LimiteDe(tempo);
+  auto limite = LimiteDe(tempo);
   std::size_t enviados = 0;
   const std::size_t total = static_cast<std::size_t>(Tamanho);
   while (enviados < total) {
@@ -91,6 +94,7 @@ int TVURuPortaBloco::SendBuffer(const char* Dados, int Tamanho) {
     if (n > 0) {
       enviados += static_cast<std::size_t>(n);
       LimitarBanda(static_cast<std::size_t>(n));
+      limite = LimiteDe(tempo);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;

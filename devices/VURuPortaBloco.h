@@ -40,8 +40,9 @@ class TVURuPortaBloco : public TObject {
   std::string LastErrorDesc() const { return fLastErrorDesc; }
   void CloseSocket();
 
-  // Sends what the port accepts within the send time-out; returns the count sent
-  // (0 when the port accepted nothing in time, e.g. flow control held it off).
+  // Sends what the port accepts until it takes nothing for the send time-out;
+  // returns the count sent (short, with LastError ErrTimeout, when the port
+  // stopped taking bytes, e.g. flow control held it off).
   int SendBuffer(const char* Dados, int Tamanho);
   void SendByte(std::uint8_t Byte);
   // Sends everything or fails (a time-out raises too).

@@ -161,6 +161,11 @@ int TBlockSerial::BytesEsperandoSistema() {
 
 void TBlockSerial::Purge() {
   TVURuPortaBloco::Purge();
+  if (InstanceActive()) ::tcflush(Handle(), TCIFLUSH);
+}
+
+void TBlockSerial::PurgeTudo() {
+  TVURuPortaBloco::Purge();
   if (InstanceActive()) ::tcflush(Handle(), TCIOFLUSH);
 }
 

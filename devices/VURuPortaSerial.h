@@ -45,8 +45,12 @@ class TBlockSerial : public TVURuPortaBloco {
   bool CTS();
   bool DSR();
 
-  // Discards what waits to be read and to be written.
+  // Discards what waits to be read; what is still on its way out stays, so a
+  // request that clears old answers first never cuts the receipt before it.
   void Purge() override;
+  // Discards what waits to be read and to be written (at open: nothing left by
+  // another program goes to the device).
+  void PurgeTudo();
   // Waits until everything written has left the port.
   void Flush();
 

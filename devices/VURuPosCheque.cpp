@@ -129,13 +129,24 @@ Ano=23,42
 Complemento=165,15
 )";
 
+// Far beyond any cheque (or any paper a cheque station takes), and small enough
+// that the conversion to printer dots never overflows.
+constexpr int kMaxMilimetrosCheque = 1000;
+
 // "X,Y": text before the first comma is X, after it Y, each a whole number or 0.
+// A number outside 0 .. kMaxMilimetrosCheque is refused: it can be neither a
+// size nor a place on a cheque.
 TVURuPonto LerPonto(const TMemIniFile& Ini, const std::string& Secao, const std::string& Chave) {
   const std::string v = Ini.ReadString(Secao, Chave, "");
   const std::size_t virgula = v.find(',');
   TVURuPonto p;
   p.X = StrToIntDef(v.substr(0, virgula), 0);
   p.Y = virgula == std::string::npos ? 0 : StrToIntDef(v.substr(virgula + 1), 0);
+  auto fora = [](int n) { return n < 0 || n > kMaxMilimetrosCheque; };
+  if (fora(p.X) || fora(p.Y)) {
+    throw EPosPrinterException("Posições de Cheques: [" + Secao + "] " + Chave + "=" + v + " fora da faixa de 0 a " +
+                               std::to_string(kMaxMilimetrosCheque) + " mm");
+  }
   return p;
 }
 
@@ -182,8 +193,14 @@ void TVURuPosCheques::Load() {
     lido = true;
   }
   if (!lido) throw EPosPrinterException("Erro ao carregar Posições de Cheques");
+  try {
+    Interpretar(texto);
+  } catch (...) {
+    // A refused file leaves no half-read list behind; the next search reads it again.
+    Clear();
+    throw;
+  }
   fCarregado = true;
-  Interpretar(texto);
 }
 
 void TVURuPosCheques::Interpretar(const std::string& Texto) {

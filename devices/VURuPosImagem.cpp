@@ -6,6 +6,10 @@
 
 namespace {
 
+// Larger than any printer's head or paper roll by far, and small enough that no
+// size computed from it can overflow.
+constexpr std::int64_t kMaxDimensaoBMP = 65535;
+
 std::uint32_t LE(const AnsiString& s, std::size_t pos, int n) {
   std::uint32_t v = 0;
   for (int i = 0; i < n; ++i) {
@@ -62,12 +66,20 @@ void BMPMonoToRasterStr(const AnsiString& ABMPStream, bool Inverter, int& AWidth
   const std::int32_t largura = static_cast<std::int32_t>(LE(ABMPStream, 18, 4));
   const std::int32_t altura = static_cast<std::int32_t>(LE(ABMPStream, 22, 4));
   // A negative height is a top-down BMP, which this path does not read.
-  if (altura < 1) throw EVURuImage("Altura do Bitmap [" + std::to_string(altura) + "] inválida");
+  if (altura < 1 || altura > kMaxDimensaoBMP)
+    throw EVURuImage("Altura do Bitmap [" + std::to_string(altura) + "] inválida");
+  if (largura > kMaxDimensaoBMP) throw EVURuImage("Largura do Bitmap [" + std::to_string(largura) + "] inválida");
   const int R = largura > 0 ? (largura + 7) / 8 : 0;
+  const std::int64_t total = static_cast<std::int64_t>(ABMPStream.size());
+  // Every row of the image needs at least R bytes of pixel data in the file: a
+  // header that claims more rows than the file holds would make the caller
+  // build (and a printer store) an image of any size from a few bytes.
+  const std::int64_t disponivel = std::max<std::int64_t>(total - static_cast<std::int64_t>(offset), 0);
+  if (R > 0 && static_cast<std::int64_t>(R) * altura > disponivel)
+    throw EVURuImage("Altura do Bitmap [" + std::to_string(altura) + "] inválida");
   AWidth = R * 8;
   AHeight = altura;
 
-  const std::int64_t total = static_cast<std::int64_t>(ABMPStream.size());
   if (tamanho == 0) tamanho = total - static_cast<std::int64_t>(offset);
   if (tamanho <= 0 || R == 0) return;
   // The stored row length comes from the pixel data size: rows are padded to
@@ -139,17 +151,18 @@ void CarregarBitmapBMP(const AnsiString& s, TVURuBitmap& bmp) {
   const std::int32_t alturaBruta = static_cast<std::int32_t>(LE(s, 22, 4));
   const int bpp = static_cast<int>(LE(s, 28, 2));
   const std::uint32_t compressao = LE(s, 30, 4);
+  const bool deCimaParaBaixo = alturaBruta < 0;
+  const std::int64_t altura = deCimaParaBaixo ? -static_cast<std::int64_t>(alturaBruta) : alturaBruta;
   if (bpp == 1) {
+    if (largura > kMaxDimensaoBMP || altura > kMaxDimensaoBMP) throw EVURuImage("Formato de Bitmap não suportado");
     bmp.Monocromatico = true;
     bmp.BMPMono = s;
     bmp.Largura = largura;
-    bmp.Altura = alturaBruta < 0 ? -alturaBruta : alturaBruta;
+    bmp.Altura = static_cast<int>(altura);
     return;
   }
-  const bool deCimaParaBaixo = alturaBruta < 0;
-  const std::int64_t altura = deCimaParaBaixo ? -static_cast<std::int64_t>(alturaBruta) : alturaBruta;
   const bool camposBits = compressao == 3 && bpp == 32;
-  if (largura <= 0 || altura <= 0 || largura > 65535 || altura > 65535 ||
+  if (largura <= 0 || altura <= 0 || largura > kMaxDimensaoBMP || altura > kMaxDimensaoBMP ||
       (bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) || (compressao != 0 && !camposBits)) {
     throw EVURuImage("Formato de Bitmap não suportado");
   }
@@ -259,8 +272,10 @@ void RasterStrToColumnStr(const AnsiString& ARasterStr, int AWidth, TAnsiStringL
   const int R = (AWidth + 7) / 8;
   const int H = static_cast<int>((ARasterStr.size() + static_cast<std::size_t>(R) - 1) / static_cast<std::size_t>(R));
   if (H == 0) return;
+  // A count the caller asks for is kept even above what the height needs: the
+  // column command reads that many bytes a column, the missing rows blank.
   int B = BytesPorColuna;
-  if (B <= 0 || B > H) B = (H + 7) / 8;
+  if (B <= 0) B = (H + 7) / 8;
   RasterParaColunas(ARasterStr, R, H, B, AColumnList);
 }
 
@@ -272,8 +287,8 @@ void AscIIToColumnStr(const TStringList& AStringList, int& AWidth, int& AHeight,
   if (AHeight == 0) return;
   const int R = (AWidth + 7) / 8;
   AWidth = R * 8;
-  int B = BytesPorColuna;
-  if (B <= 0 || B > AHeight) B = (AHeight + 7) / 8;
+  int B = BytesPorColuna;  // kept above the height as above
+  if (B <= 0) B = (AHeight + 7) / 8;
   if (R == 0) return;
   RasterParaColunas(raster, R, AHeight, B, AColumnList);
 }

@@ -1,20 +1,14 @@
 #include "VURuPosPrinter.h"
 
-#include <openssl/evp.h>
-
 #include <array>
 #include <chrono>
 #include <mutex>
 #include <cmath>
 #include <thread>
 
-#include "VURuCMC7.h"
 #include "VURuDevice.h"
 #include "VURuEscPosEpson.h"
-#include "VURuExtenso.h"
 #include "VURuPlataforma.h"
-#include "VURuPosCheque.h"
-#include "VURuPosImagem.h"
 #include "VURuUtilArquivos.h"
 #include "VURuUtilBytes.h"
 #include "VURuUtilNumeros.h"
@@ -28,12 +22,18 @@ const char* const kNomesModelo[] = {"ppTexto",      "ppEscPosEpson", "ppEscBemat
 const char* const kNomesStatus[] = {"stErro",     "stApenasEscrita", "stPoucoPapel", "stSemPapel",  "stGavetaAberta",
                                     "stImprimindo", "stOffLine",     "stTampaAberta", "stErroLeitura", "stSlip",
                                     "stMICR",     "stAguardandoSlip", "stTOF",       "stBOF"};
-const char* const kMeses[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
-                              "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
-
 const std::string kLinha80(80, '-');
 
-void Esperar(int Milissegundos) { std::this_thread::sleep_for(std::chrono::milliseconds(Milissegundos)); }
+// The dialect of each model this library carries. A model missing here is
+// refused at activation: printing it as plain text would drop its drawer, cut
+// and styles and still report the job as done.
+struct TVURuDialetoModelo {
+  TVURuPosPrinterModelo Modelo;
+  TVURuPosPrinterClass* (*Criar)(TVURuPosPrinterBase* AOwner);
+};
+const TVURuDialetoModelo kDialetos[] = {
+    {ppEscPosEpson, [](TVURuPosPrinterBase* o) -> TVURuPosPrinterClass* { return new TVURuEscPosEpson(o); }},
+};
 
 std::string DataHoraLog(const char* Formato) { return FormatDateTime(Formato, Now()); }
 
@@ -48,50 +48,6 @@ AnsiString TrocarTodos(const AnsiString& Texto, const AnsiString& De, const Ansi
     r += Para;
   }
   r.append(Texto, i, AnsiString::npos);
-  return r;
-}
-
-// A boolean setting written in a tag: 0/1 (any number) or true/false; anything
-// else leaves the default.
-bool TextoParaBoolPadrao(const std::string& Texto, bool Padrao) {
-  const std::string t = LowerCase(Trim(Texto));
-  if (t == "true") return true;
-  if (t == "false") return false;
-  std::int32_t n = 0;
-  if (TryStrToInt(t, n)) return n != 0;
-  return Padrao;
-}
-
-int NumeroPadrao(const AnsiString& Texto, int Padrao) { return StrToIntDef(Trim(Texto), Padrao); }
-
-bool EhTagCodBarras(const std::string& Tag) {
-  static const char* const tags[] = {"<ean8>",  "<ean13>",   "<std>",  "<inter>",    "<code11>",
-                                     "<code39>", "<code93>", "<code128>", "<upca>",   "<upce>",
-                                     "<codabar>", "<msi>",   "<code128a>", "<code128b>", "<code128c>"};
-  for (const char* t : tags)
-    if (Tag == t) return true;
-  return false;
-}
-
-AnsiString SoCaracteres(const AnsiString& Texto, bool (*Aceito)(unsigned char)) {
-  AnsiString r;
-  r.reserve(Texto.size());
-  for (char c : Texto)
-    if (Aceito(static_cast<unsigned char>(c))) r.push_back(c);
-  return r;
-}
-
-bool Digito(unsigned char c) { return c >= '0' && c <= '9'; }
-
-AnsiString DecodificarBase64(const std::string& Texto) {
-  AnsiString r((Texto.size() / 4) * 3, '\0');
-  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(r.data()),
-                                reinterpret_cast<const unsigned char*>(Texto.data()), static_cast<int>(Texto.size()));
-  if (n < 0) return AnsiString();
-  std::size_t tam = static_cast<std::size_t>(n);
-  // EVP_DecodeBlock counts the padding as zero bytes.
-  for (std::size_t i = Texto.size(); i > 0 && Texto[i - 1] == '=' && tam > 0; --i) --tam;
-  r.resize(tam);
   return r;
 }
 
@@ -184,17 +140,22 @@ TVURuPosPrinter::~TVURuPosPrinter() {
 }
 
 void TVURuPosPrinter::CriarDialeto(TVURuPosPrinterModelo AModelo) {
-  switch (AModelo) {
-    case ppEscPosEpson:
-      fPosPrinterClass = new TVURuEscPosEpson(this);
-      break;
-    default:
-      // Text mode; also the dialects this library does not carry yet.
-      fPosPrinterClass = new TVURuPosPrinterClass(this);
-      fPosPrinterClass->RazaoColunaFonte.Condensada = 1.0;
-      fPosPrinterClass->RazaoColunaFonte.Expandida = 1.0;
-      break;
+  for (const TVURuDialetoModelo& d : kDialetos) {
+    if (d.Modelo == AModelo) {
+      fPosPrinterClass = d.Criar(this);
+      return;
+    }
   }
+  // Text mode; a model without its dialect gets it too, but cannot be activated.
+  fPosPrinterClass = new TVURuPosPrinterClass(this);
+  fPosPrinterClass->RazaoColunaFonte.Condensada = 1.0;
+  fPosPrinterClass->RazaoColunaFonte.Expandida = 1.0;
+}
+
+bool TVURuPosPrinter::ModeloSuportado(TVURuPosPrinterModelo AModelo) {
+  if (AModelo == ppTexto || AModelo == ppExterno) return true;
+  return std::any_of(std::begin(kDialetos), std::end(kDialetos),
+                     [&](const TVURuDialetoModelo& d) { return d.Modelo == AModelo; });
 }
 
 void TVURuPosPrinter::LiberarDialeto() {
@@ -261,6 +222,8 @@ void TVURuPosPrinter::Ativar() {
     GravarLog(bloco, false, false);
   }
   SelecionarHook();
+  if (!ModeloSuportado(fModelo))
+    throw EPosPrinterException("Modelo de impressora não suportado: " + NomePosPrinterModelo(fModelo));
   fDevice->Ativar();
   fAtivo = true;
   fPosPrinterClass->Configurar();
@@ -481,9 +444,7 @@ void TVURuPosPrinter::Zerar() {
   GravarLog("Zerar");
   ImprimirCmd(fPosPrinterClass->Cmd.Zera);
   fInicializada = false;
-  const bool fonteB = FonteStatus.Contem(ftFonteB);
-  FonteStatus = TVURuPosFonte{ftNormal};
-  if (fonteB) FonteStatus.Incluir(ftFonteB);
+  VoltarEstilosPadrao();
   Inicializar();
 }
 
@@ -497,9 +458,19 @@ void TVURuPosPrinter::Reset() {
   GravarLog("Reset");
   ImprimirCmd(fPosPrinterClass->Cmd.Zera);
   fInicializada = false;
+  VoltarEstilosPadrao();
+}
+
+void TVURuPosPrinter::VoltarEstilosPadrao() {
+  // A reset brings the printer back to the normal font; the font B choice is
+  // the printer's setting, not a style of the text, and stays.
   const bool fonteB = FonteStatus.Contem(ftFonteB);
   FonteStatus = TVURuPosFonte{ftNormal};
   if (fonteB) FonteStatus.Incluir(ftFonteB);
+}
+
+void TVURuPosPrinter::EsperarMs(int Milissegundos) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(Milissegundos));
 }
 
 void TVURuPosPrinter::PularLinhas(int NumLinhas) {
@@ -511,13 +482,13 @@ void TVURuPosPrinter::PularLinhas(int NumLinhas) {
 void TVURuPosPrinter::CortarPapel(bool Parcial) {
   GravarLog(std::string("CortarPapel(") + (Parcial ? "Parcial" : "Total") + ")");
   ImprimirCmd(Parcial ? fPosPrinterClass->Cmd.CorteParcial : fPosPrinterClass->Cmd.CorteTotal);
-  Esperar(500);  // the knife needs the time before the next job moves the paper
+  EsperarMs(500);  // the knife needs the time before the next job moves the paper
 }
 
 void TVURuPosPrinter::AbrirGaveta(int NumGaveta) {
   GravarLog("AbrirGaveta");
   ImprimirCmd(fPosPrinterClass->ComandoGaveta(NumGaveta));
-  Esperar(500);  // the drawer pulse and the solenoid's release
+  EsperarMs(500);  // the drawer pulse and the solenoid's release
 }
 
 void TVURuPosPrinter::ImprimirTags() {
@@ -533,395 +504,6 @@ void TVURuPosPrinter::ImprimirTags() {
 
 void TVURuPosPrinter::RetornarTags(TStringList& AStringList, bool IncluiAjuda) {
   fTagProcessor.RetornarTags(AStringList, IncluiAjuda);
-}
-
-// ---- Tag translation ----
-
-AnsiString TVURuPosPrinter::ComandoFonteEstado(TVURuPosTipoFonte AFonte, bool Ligar) {
-  // The command is built from the set before the change, so a dialect composing
-  // one font byte sees the old styles plus the one being switched.
-  AnsiString r = fPosPrinterClass->ComandoFonte(AFonte, Ligar);
-  FonteStatus.Definir(AFonte, Ligar);
-  return r;
-}
-
-void TVURuPosPrinter::EventoTraduzirTag(const AnsiString& ATag, AnsiString& TagTraduzida) {
-  if (fPosPrinterClass->TagNaoSuportada(ATag)) {
-    TagTraduzida.clear();
-    return;
-  }
-  if (fPosPrinterClass->TraduzirTag(ATag, TagTraduzida)) return;
-  TagTraduzida = TraduzirTagPadrao(ATag);
-  if (LogAtivo()) GravarLog("TraduzirTag(" + ATag + ") -> " + TraduzirNaoImprimiveis(TagTraduzida));
-}
-
-AnsiString TVURuPosPrinter::TraduzirTagPadrao(const std::string& t) {
-  TVURuPosPrinterClass& d = *fPosPrinterClass;
-  const TVURuPosComandos& c = d.Cmd;
-  const auto corte = [&](bool Parcial) {
-    AnsiString r = d.ComandoPuloLinhas(LinhasEntreCupons);
-    if (CortaPapel) r += Parcial ? c.CorteParcial : c.CorteTotal;
-    return r;
-  };
-  const auto estilosAposZera = [&] {
-    const bool fonteB = FonteStatus.Contem(ftFonteB);
-    FonteStatus = TVURuPosFonte{ftNormal};
-    if (fonteB) FonteStatus.Incluir(ftFonteB);
-  };
-  if (t.size() >= 3 && t.size() <= 5) {
-    // The style switches: <x> on, </x> off.
-    static const struct {
-      const char* Liga;
-      const char* Desliga;
-      TVURuPosTipoFonte Fonte;
-    } estilos[] = {{"<e>", "</e>", ftExpandido}, {"<a>", "</a>", ftAlturaDupla}, {"<n>", "</n>", ftNegrito},
-                   {"<s>", "</s>", ftSublinhado}, {"<c>", "</c>", ftCondensado}, {"<i>", "</i>", ftItalico},
-                   {"<in>", "</in>", ftInvertido}, {"</fb>", "</fa>", ftFonteB}};
-    for (const auto& e : estilos) {
-      if (t == e.Liga) return ComandoFonteEstado(e.Fonte, true);
-      if (t == e.Desliga) return ComandoFonteEstado(e.Fonte, false);
-    }
-  }
-  if (t == "</fn>") {
-    FonteStatus = TVURuPosFonte{ftNormal};
-    return c.FonteNormal;
-  }
-  if (t == "</zera>") {
-    fInicializada = true;
-    estilosAposZera();
-    return c.Zera + d.ComandoInicializa();
-  }
-  if (t == "</reset>") {
-    fInicializada = false;
-    estilosAposZera();
-    return c.Zera;
-  }
-  if (t == "</linha_simples>") return AnsiString(static_cast<std::size_t>(std::max(0, Colunas())), '-');
-  if (t == "</linha_dupla>") return AnsiString(static_cast<std::size_t>(std::max(0, Colunas())), '=');
-  if (t == "</pular_linhas>") return d.ComandoPuloLinhas(LinhasEntreCupons);
-  if (t == "</corte_parcial>") return corte(true);
-  if (t == "</corte_total>") return corte(false);
-  if (t == "</corte>") return corte(TipoCorte == ctParcial);
-  if (t == "</abre_gaveta>") return d.ComandoGaveta(1);
-  if (t == "</beep>") return c.Beep;
-  if (t == "</logo>") return ConfigLogo.IgnorarLogo ? AnsiString() : d.ComandoLogo();
-  if (t == "</lf>") return d.ComandoPuloLinhas(1);
-  if (t == "</cr>") return AnsiString(1, '\r');
-  if (t == "</ae>") {
-    Alinhamento = alEsquerda;
-    return c.AlinhadoEsquerda;
-  }
-  if (t == "</ce>") {
-    Alinhamento = alCentro;
-    return c.AlinhadoCentro;
-  }
-  if (t == "</ad>") {
-    Alinhamento = alDireita;
-    return c.AlinhadoDireita;
-  }
-  if (t == "<mp>") {
-    fModoPagina = true;
-    return c.LigaModoPagina;
-  }
-  if (t == "</mp>") {
-    fModoPagina = false;
-    return c.ImprimePagina + c.DesligaModoPagina;
-  }
-  if (t == "</mp_imprimir>") return c.ImprimePagina;
-  if (t == "</mp_configurar>") return d.ComandoConfiguraModoPagina();
-  return AnsiString();
-}
-
-void TVURuPosPrinter::EventoTraduzirTagBloco(const AnsiString& ATag, const AnsiString& ConteudoBloco,
-                                             AnsiString& BlocoTraduzido) {
-  BlocoTraduzido = ConteudoBloco;
-  if (fPosPrinterClass->TagNaoSuportada(ATag)) return;
-  if (fPosPrinterClass->TraduzirTagBloco(ATag, ConteudoBloco, BlocoTraduzido)) return;
-  BlocoTraduzido = TraduzirTagBlocoPadrao(ATag, ConteudoBloco);
-  if (LogAtivo()) {
-    GravarLog("TraduzirTagBloco(" + ATag + ", " + TraduzirNaoImprimiveis(ConteudoBloco) + ") -> " +
-              TraduzirNaoImprimiveis(BlocoTraduzido));
-  }
-}
-
-AnsiString TVURuPosPrinter::TraduzirTagBlocoPadrao(const std::string& t, const AnsiString& b) {
-  TVURuPosPrinterClass& d = *fPosPrinterClass;
-  // The alignment blocks count bytes, command bytes of inner tags included, at
-  // the columns of the style the inner tags left.
-  if (t == "<ae>") return CompletarDireitaAnsi(b, Colunas());
-  if (t == "<ad>") return CompletarEsquerdaAnsi(b, Colunas());
-  if (t == "<ce>") return CentralizarAnsi(b, Colunas());
-  if (t == "<abre_gaveta>") return d.ComandoGaveta(NumeroPadrao(b, 1));
-  if (t == "<qrcode_tipo>") {
-    ConfigQRCode.SetTipo(NumeroPadrao(b, ConfigQRCode.Tipo()));
-    return AnsiString();
-  }
-  if (t == "<qrcode_largura>") {
-    ConfigQRCode.SetLarguraModulo(NumeroPadrao(b, ConfigQRCode.LarguraModulo()));
-    return AnsiString();
-  }
-  if (t == "<qrcode_error>") {
-    ConfigQRCode.SetErrorLevel(NumeroPadrao(b, ConfigQRCode.ErrorLevel()));
-    return AnsiString();
-  }
-  if (t == "<qrcode>") return d.ComandoQrCode(b);
-  if (t == "<bmp>") return ComandoBMP(b);
-  if (t == "<mp_direcao>") {
-    const int v = NumeroPadrao(b, 0);
-    // Only the four directions the printers know; another number keeps the last.
-    if (v >= dirEsquerdaParaDireita && v <= dirBaixoParaTopo) ConfigModoPagina.Direcao = static_cast<TVURuPosDirecao>(v);
-    return AnsiString();
-  }
-  if (t == "<mp_esquerda>") {
-    ConfigModoPagina.Esquerda = NumeroPadrao(b, ConfigModoPagina.Esquerda);
-    return AnsiString();
-  }
-  if (t == "<mp_topo>") {
-    ConfigModoPagina.Topo = NumeroPadrao(b, ConfigModoPagina.Topo);
-    return AnsiString();
-  }
-  if (t == "<mp_largura>") {
-    ConfigModoPagina.Largura = NumeroPadrao(b, ConfigModoPagina.Largura);
-    return AnsiString();
-  }
-  if (t == "<mp_altura>") {
-    ConfigModoPagina.Altura = NumeroPadrao(b, ConfigModoPagina.Altura);
-    return AnsiString();
-  }
-  if (t == "<mp_espaco>") {
-    ConfigModoPagina.EspacoEntreLinhas =
-        static_cast<std::uint8_t>(NumeroPadrao(b, ConfigModoPagina.EspacoEntreLinhas));
-    return AnsiString();
-  }
-  if (t == "<mp_pos>") {
-    const std::size_t v = b.find(',');
-    TVURuPonto p;
-    p.X = NumeroPadrao(b.substr(0, v), 0);
-    p.Y = v == AnsiString::npos ? 0 : NumeroPadrao(b.substr(v + 1), 0);
-    return d.ComandoPosicionaModoPagina(p);
-  }
-  if (t == "<barra_mostrar>") {
-    ConfigBarras.MostrarCodigo = TextoParaBoolPadrao(b, ConfigBarras.MostrarCodigo);
-    return AnsiString();
-  }
-  if (t == "<barra_largura>") {
-    ConfigBarras.LarguraLinha = NumeroPadrao(b, ConfigBarras.LarguraLinha);
-    return AnsiString();
-  }
-  if (t == "<barra_altura>") {
-    ConfigBarras.Altura = NumeroPadrao(b, ConfigBarras.Altura);
-    return AnsiString();
-  }
-  if (t == "<logo_imprimir>") {
-    ConfigLogo.IgnorarLogo = !TextoParaBoolPadrao(b, !ConfigLogo.IgnorarLogo);
-    return AnsiString();
-  }
-  if (t == "<logo_kc1>") {
-    ConfigLogo.KeyCode1 = static_cast<std::uint8_t>(NumeroPadrao(b, ConfigLogo.KeyCode1));
-    return AnsiString();
-  }
-  if (t == "<logo_kc2>") {
-    ConfigLogo.KeyCode2 = static_cast<std::uint8_t>(NumeroPadrao(b, ConfigLogo.KeyCode2));
-    return AnsiString();
-  }
-  if (t == "<logo_fatorx>") {
-    ConfigLogo.FatorX = static_cast<std::uint8_t>(NumeroPadrao(b, ConfigLogo.FatorX));
-    return AnsiString();
-  }
-  if (t == "<logo_fatory>") {
-    ConfigLogo.FatorY = static_cast<std::uint8_t>(NumeroPadrao(b, ConfigLogo.FatorY));
-    return AnsiString();
-  }
-  const std::string tagMinuscula = LowerCase(t);
-  if (EhTagCodBarras(tagMinuscula)) return d.ComandoCodBarras(tagMinuscula, AjustarCodBarras(b, tagMinuscula));
-  return b;
-}
-
-AnsiString TVURuPosPrinter::ComandoBMP(const AnsiString& AConteudo) {
-  const std::string c = Trim(AConteudo);
-  if (c.empty()) return AnsiString();
-  if (SoBinario(c.substr(0, 10))) {
-    TStringList linhas;
-    linhas.SetText(c);
-    int w = 0, h = 0;
-    AnsiString raster;
-    AscIIToRasterStr(linhas, w, h, raster);
-    if (raster.empty() || w == 0 || h == 0) return AnsiString();
-    return fPosPrinterClass->ComandoImprimirImagemRasterStr(raster, w, h);
-  }
-  if (EhBase64(c)) return fPosPrinterClass->ComandoImprimirImagemStream(DecodificarBase64(c));
-  return fPosPrinterClass->ComandoImprimirImagemArquivo(c);
-}
-
-AnsiString TVURuPosPrinter::AjustarCodBarras(const AnsiString& ABarCode, const std::string& ABarCodeTag) {
-  const std::string tag = LowerCase(ABarCodeTag);
-  AnsiString r;
-  const auto digitos = [&] { return SoCaracteres(ABarCode, &Digito); };
-  const auto digitosTamanho = [&](int n) {
-    AnsiString d = digitos();
-    if (static_cast<int>(d.size()) >= n) return d.substr(0, static_cast<std::size_t>(n));
-    return AnsiString(static_cast<std::size_t>(n) - d.size(), '0') + d;
-  };
-  if (tag == "<upca>") {
-    r = digitosTamanho(11);
-  } else if (tag == "<ean13>") {
-    r = digitosTamanho(12);
-  } else if (tag == "<ean8>") {
-    r = digitosTamanho(7);
-  } else if (tag == "<upce>" || tag == "<code128c>" || tag == "<std>" || tag == "<code11>" || tag == "<msi>") {
-    r = digitos();
-  } else if (tag == "<inter>") {
-    r = digitos();
-    if (r.size() % 2 != 0) r.insert(0, 1, '0');  // interleaved pairs
-  } else if (tag == "<code39>") {
-    r = SoCaracteres(ABarCode, [](unsigned char c) {
-      return c == ' ' || c == '$' || c == '%' || c == '*' || c == '+' || c == '-' || c == '.' || c == '/' ||
-             (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
-    });
-  } else if (tag == "<code93>") {
-    r = SoCaracteres(ABarCode, [](unsigned char c) { return c <= 127; });
-  } else if (tag == "<codabar>") {
-    r = SoCaracteres(ABarCode, [](unsigned char c) {
-      return c == '$' || c == '+' || c == '-' || c == '.' || c == '/' || c == ':' || (c >= '0' && c <= '9') ||
-             (c >= 'A' && c <= 'D') || (c >= 'a' && c <= 'd');
-    });
-  } else {
-    r = ABarCode;
-  }
-  if (r.size() > 255) r.resize(255);
-  return r;
-}
-
-// ---- Status ----
-
-bool TVURuPosPrinter::PodeLerDaPorta() const {
-  const TVURuDeviceType t = fDevice->GetDeviceType();
-  return t != dtFile && t != dtParallel && t != dtRawPrinter;
-}
-
-void TVURuPosPrinter::AbrirPortaParaLeitura(bool& EraAtivo) {
-  EraAtivo = fAtivo;
-  if (!fAtivo) Ativar();
-  if (!fDevice->GetAtivo()) fDevice->Ativar();
-}
-
-void TVURuPosPrinter::RestaurarAposLeitura(bool EraAtivo) {
-  try {
-    if (!EraAtivo) Desativar();
-    if (ControlePorta) fDevice->Desativar();
-  } catch (...) {
-    // What the read found (or its failure) is what the caller needs to see.
-  }
-}
-
-std::string TVURuPosPrinter::ListaStatus(const TVURuPosPrinterStatus& AStatus) const {
-  std::string r;
-  for (int i = stErro; i <= stBOF; ++i)
-    if (AStatus.Contem(static_cast<TVURuPosTipoStatus>(i))) r += NomePosTipoStatus(static_cast<TVURuPosTipoStatus>(i)) + ", ";
-  return r;
-}
-
-TVURuPosPrinterStatus TVURuPosPrinter::LerStatusImpressora(int Tentativas) {
-  Tentativas = std::max(1, Tentativas);
-  GravarLog("LerStatusImpressora( " + std::to_string(Tentativas) + " )");
-  TVURuPosPrinterStatus status;
-  if (!PodeLerDaPorta()) {
-    status.Incluir(stApenasEscrita);
-  } else {
-    bool eraAtivo = fAtivo;
-    try {
-      AbrirPortaParaLeitura(eraAtivo);
-      for (int i = 0; i < Tentativas; ++i) {
-        status.Limpar();
-        fPosPrinterClass->LerStatus(status);
-        if (!status.Contem(stErroLeitura)) break;
-      }
-      if (ConfigGaveta.SinalInvertido) status.Alternar(stGavetaAberta);
-    } catch (...) {
-      RestaurarAposLeitura(eraAtivo);
-      throw;
-    }
-    RestaurarAposLeitura(eraAtivo);
-  }
-  if (LogAtivo()) GravarLog("   " + ListaStatus(status));
-  return status;
-}
-
-std::string TVURuPosPrinter::LerInfoImpressora() {
-  GravarLog("LerInfoImpressora");
-  if (!PodeLerDaPorta()) {
-    throw EPosPrinterException("Leitura de Informações não disponível na porta: " +
-                               NomeDeviceType(fDevice->GetDeviceType()));
-  }
-  bool eraAtivo = fAtivo;
-  std::string info;
-  try {
-    AbrirPortaParaLeitura(eraAtivo);
-    info = fPosPrinterClass->LerInfo();
-  } catch (...) {
-    RestaurarAposLeitura(eraAtivo);
-    throw;
-  }
-  RestaurarAposLeitura(eraAtivo);
-  if (LogAtivo()) GravarLog("   " + TraduzirNaoImprimiveis(info));
-  return info;
-}
-
-void TVURuPosPrinter::LerCapacidades() {
-  if (!PodeLerDaPorta()) {
-    fTemGuilhotina = fTemCheque = fTemAutenticacao = fTemMICR = -1;
-    return;
-  }
-  TStringList info;
-  info.SetText(LerInfoImpressora());
-  fTemGuilhotina = StrToIntDef(info.Values("Guilhotina"), 0);
-  fTemCheque = StrToIntDef(info.Values("Cheque"), 0);
-  fTemAutenticacao = StrToIntDef(info.Values("Autenticacao"), 0);
-  fTemMICR = StrToIntDef(info.Values(" MICR"), 0);
-}
-
-int TVURuPosPrinter::TemGuilhotina() {
-  if (fTemGuilhotina == -2) LerCapacidades();
-  return fTemGuilhotina;
-}
-int TVURuPosPrinter::TemCheque() {
-  if (fTemCheque == -2) LerCapacidades();
-  return fTemCheque;
-}
-int TVURuPosPrinter::TemAutenticacao() {
-  if (fTemAutenticacao == -2) LerCapacidades();
-  return fTemAutenticacao;
-}
-int TVURuPosPrinter::TemMICR() {
-  if (fTemMICR == -2) LerCapacidades();
-  return fTemMICR;
-}
-
-AnsiString TVURuPosPrinter::TxRx(const AnsiString& ACmd, std::uint8_t BytesToRead, int ATimeOut,
-                                 bool WaitForTerminator) {
-  fDevice->Limpar();
-  if (LogAtivo()) GravarLog("TX -> " + TraduzirNaoImprimiveis(ACmd));
-  const int tempoAnterior = fDevice->GetTimeOutMilissegundos();
-  const int intervaloAnterior = fDevice->GetSendBytesInterval();
-  AnsiString resposta;
-  try {
-    fDevice->SetTimeOutMilissegundos(ATimeOut);
-    fDevice->SetSendBytesInterval(0);
-    fDevice->EnviaString(ACmd);
-    Esperar(10);  // the printer's time to take the request before the read starts
-    if (WaitForTerminator)
-      resposta = fDevice->LeString(ATimeOut, 0, AnsiString(1, static_cast<char>(BytesToRead)));
-    else
-      resposta = fDevice->LeString(ATimeOut, BytesToRead);
-  } catch (...) {
-    fDevice->SetTimeOutMilissegundos(tempoAnterior);
-    fDevice->SetSendBytesInterval(intervaloAnterior);
-    throw;
-  }
-  fDevice->SetTimeOutMilissegundos(tempoAnterior);
-  fDevice->SetSendBytesInterval(intervaloAnterior);
-  if (LogAtivo()) GravarLog("RX <- " + TraduzirNaoImprimiveis(resposta));
-  return resposta;
 }
 
 // ---- Images and logos ----
@@ -972,140 +554,6 @@ void TVURuPosPrinter::ApagarLogo(int AKC1, int AKC2) {
   if (AKC1 >= 0) ConfigLogo.KeyCode1 = static_cast<std::uint8_t>(AKC1);
   if (AKC2 >= 0) ConfigLogo.KeyCode2 = static_cast<std::uint8_t>(AKC2);
   ImprimirCmd(fPosPrinterClass->ComandoApagarLogo());
-}
-
-// ---- Cheques ----
-
-bool TVURuPosPrinter::AguardarCheque(TVURuPosOperacaoCheque AOperacao) {
-  if (!PodeLerDaPorta() || TemCheque() != 1) return false;
-  TVURuPosPrinterStatus status;
-  fPosPrinterClass->LerStatus(status);
-  if (!status.Contem(stAguardandoSlip)) return false;
-  fCancelarEspera = false;
-  while (!fCancelarEspera && !status.Contem(stTOF)) {
-    if (OnAguardarCheque) OnAguardarCheque(status, AOperacao, fCancelarEspera);
-    if (!fCancelarEspera) {
-      const auto inicio = std::chrono::steady_clock::now();
-      while (!fCancelarEspera && std::chrono::steady_clock::now() - inicio < std::chrono::milliseconds(500)) {
-        if (OnAguardarCheque) OnAguardarCheque(status, agcSleep, fCancelarEspera);
-        Esperar(50);
-      }
-    }
-    status.Limpar();
-    fPosPrinterClass->LerStatus(status);
-  }
-  const bool concluido = !fCancelarEspera;
-  bool ignorar = false;
-  if (OnAguardarCheque) OnAguardarCheque(status, concluido ? agcConcluido : agcCancelado, ignorar);
-  if (!concluido) ImprimirCmd(fPosPrinterClass->ComandoEjetarCheque());
-  fCancelarEspera = false;
-  return concluido;
-}
-
-AnsiString TVURuPosPrinter::ComandoInicioCheque() {
-  // The whole cheque, turned by a quarter, is the page.
-  ConfigModoPagina.Direcao = dirBaixoParaTopo;
-  ConfigModoPagina.Esquerda = 0;
-  ConfigModoPagina.Topo = 0;
-  ConfigModoPagina.Largura = 540;
-  ConfigModoPagina.Altura = 858;
-  ConfigModoPagina.EspacoEntreLinhas = 0;
-  return fPosPrinterClass->Cmd.LigaModoPagina + fPosPrinterClass->ComandoConfiguraModoPagina();
-}
-
-AnsiString TVURuPosPrinter::CampoCheque(const TVURuPonto& APonto, const std::string& ATexto) {
-  const TVURuPonto& dim = fCheques->Dimensao;
-  TVURuPonto p;
-  // Layout millimetres, measured from the cheque's far corner, to dots.
-  p.X = static_cast<int>(std::trunc(std::max(dim.X - APonto.X, 1) * 5.65));
-  p.Y = static_cast<int>(std::trunc(std::max(dim.Y - APonto.Y, 1) * 6.2));
-  AnsiString r = fPosPrinterClass->ComandoPosicionaModoPagina(p);
-  r += DecodificarTexto(NormalizarQuebras(CodificarPaginaDeCodigo(ATexto)));
-  r += fPosPrinterClass->Cmd.PuloDeLinha;
-  return r;
-}
-
-AnsiString TVURuPosPrinter::FimCheque() {
-  const TVURuPosComandos& c = fPosPrinterClass->Cmd;
-  return c.ImprimePagina + c.DesligaModoPagina + c.PuloDePagina;
-}
-
-void TVURuPosPrinter::ImprimirCheque(int CodBanco, double AValor, TDateTime ADataEmissao,
-                                     const std::string& AFavorecido, const std::string& ACidade,
-                                     const std::string& AComplemento, bool LerCMC7, int SegundosEspera) {
-  GravarLog("ImprimirCheque( " + std::to_string(CodBanco) + ", " + FormatarFloatBrasil(AValor) + ", " +
-            FormatDateTime("dd/mm/yyyy", ADataEmissao) + ", " + AFavorecido + ", " + ACidade + ", " + AComplemento +
-            ", " + (LerCMC7 ? "LerCMC7" : "NaoLerCMC7") + ", " + std::to_string(SegundosEspera) + " )");
-  if (TemCheque() == 0) throw EPosPrinterException("Sem Impressora de Cheques");
-  const bool lerCMC7 = LerCMC7 && PodeLerDaPorta() && TemMICR() == 1;
-  Buffer.Clear();
-  ImprimirCmd(fPosPrinterClass->ComandoCarregaCheque(lerCMC7, SegundosEspera));
-  if (lerCMC7) {
-    if (!AguardarCheque(agcImpressao)) return;
-    try {
-      TVURuCMC7 cmc7;
-      cmc7.SetCMC7(GetLeituraCheque());
-      const int banco = StrToIntDef(cmc7.Banco(), CodBanco);
-      if (banco != CodBanco) {
-        GravarLog("   Usando CodBanco " + std::to_string(banco) + ", lido do CMC7");
-        CodBanco = banco;
-      }
-    } catch (...) {
-      // An unreadable band: the cheque is printed for the bank given.
-    }
-  }
-  TVURuPosCheque* layout = fCheques->FindPosCheque(CodBanco, true);
-  if (!layout) throw EPosPrinterException("Erro ao ler coordenadas do Banco: " + std::to_string(CodBanco));
-  if (layout->CodBanco != CodBanco)
-    GravarLog("   Banco " + std::to_string(CodBanco) + " nao encontrado, usando Banco: " + std::to_string(layout->CodBanco));
-
-  int ano = 0, mes = 0, dia = 0;
-  DecodeDate(ADataEmissao, ano, mes, dia);
-  TVURuExtenso extenso;
-  AnsiString cmd = ComandoInicioCheque();
-  cmd += CampoCheque(layout->Valor, "#" + FormatarFloatBrasil(AValor, ",0.00") + "#");
-  cmd += CampoCheque(layout->Extenso, "#" + extenso.ValorToTexto(AValor) + "#");
-  cmd += CampoCheque(layout->Favorecido, AFavorecido);
-  cmd += CampoCheque(layout->Cidade, ACidade);
-  cmd += CampoCheque(layout->Dia, InteiroComZeros(dia, 2));
-  cmd += CampoCheque(layout->Mes, kMeses[std::clamp(mes, 1, 12) - 1]);
-  cmd += CampoCheque(layout->Ano, InteiroComZeros(ano, 4));
-  cmd += CampoCheque(layout->Complemento, AComplemento);
-  cmd += FimCheque();
-  ImprimirCmd(cmd);
-}
-
-void TVURuPosPrinter::ImprimirTextoCheque(int X, int Y, const std::string& AString, bool AguardaCheque,
-                                          int SegundosEspera) {
-  GravarLog("ImprimirTextoCheque( " + std::to_string(X) + ", " + std::to_string(Y) + ", " + AString + " )");
-  if (TemCheque() == 0) throw EPosPrinterException("Sem Impressora de Cheques");
-  Buffer.Clear();
-  ImprimirCmd(fPosPrinterClass->ComandoCarregaCheque(false, SegundosEspera));
-  if (AguardaCheque && PodeLerDaPorta() && !AguardarCheque(agcImpressao)) return;
-  ImprimirCmd(ComandoInicioCheque() + CampoCheque(TVURuPonto{X, Y}, AString) + FimCheque());
-}
-
-void TVURuPosPrinter::EjetarCheque() {
-  GravarLog("EjetarCheque");
-  ImprimirCmd(fPosPrinterClass->ComandoEjetarCheque());
-  fCancelarEspera = true;
-}
-
-AnsiString TVURuPosPrinter::LerCMC7(bool AguardaCheque, int) {
-  GravarLog("LerCMC7");
-  if (!PodeLerDaPorta()) {
-    throw EPosPrinterException("Leitura de Informações não disponível na porta: " +
-                               NomeDeviceType(fDevice->GetDeviceType()));
-  }
-  if (TemMICR() == 0) throw EPosPrinterException("Sem leitor MICR");
-  ImprimirCmd(fPosPrinterClass->ComandoLerCMC7(0));
-  if (AguardaCheque) AguardarCheque(agcLerCMC7);
-  return GetLeituraCheque();
-}
-
-AnsiString TVURuPosPrinter::GetLeituraCheque() {
-  GravarLog("GetLeituraCheque");
-  return fPosPrinterClass->LeituraCheque();
 }
 
 // ---- Page mode and layout ----

@@ -156,6 +156,10 @@ class TVURuPosPrinter : public TVURuPosPrinterBase {
  private:
   bool LogAtivo() const { return OnGravarLog || !ArqLOG.empty(); }
   void CriarDialeto(TVURuPosPrinterModelo AModelo);
+  static bool ModeloSuportado(TVURuPosPrinterModelo AModelo);
+  // Styles back to normal after a reset, keeping the font B choice.
+  void VoltarEstilosPadrao();
+  static void EsperarMs(int Milissegundos);
   void LiberarDialeto();
   void SelecionarHook();
   void LiberarHook();
@@ -174,7 +178,7 @@ class TVURuPosPrinter : public TVURuPosPrinterBase {
   void LerCapacidades();
   void AbrirPortaParaLeitura(bool& EraAtivo);
   void RestaurarAposLeitura(bool EraAtivo);
-  bool AguardarCheque(TVURuPosOperacaoCheque AOperacao);
+  bool AguardarCheque(TVURuPosOperacaoCheque AOperacao, int SegundosEspera);
   AnsiString ComandoInicioCheque();
   AnsiString CampoCheque(const TVURuPonto& APonto, const std::string& ATexto);
   AnsiString FimCheque();

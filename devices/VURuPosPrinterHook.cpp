@@ -82,9 +82,13 @@ std::string TVURuPosPrinterHook::LibPath() const {
 
 void* TVURuPosPrinterHook::LoadLibraryFunction(const std::string& Name) {
   void* entrada = nullptr;
+  TModuloDLL modulo = nullptr;
   // Only a file in the program's folder is loaded, never one the loader's search
   // path would find elsewhere.
-  if (!ExisteBibliotecaPosPrinter(fpLibName) || !CarregarFuncaoDLL(LibPath(), Name, entrada) || !entrada) {
+  if (!ExisteBibliotecaPosPrinter(fpLibName) || !CarregarFuncaoDLLHandle(LibPath(), Name, entrada, modulo) ||
+      !entrada) {
+    // The library opened but lacks the function: the reference the look-up took goes.
+    if (modulo) DescarregarDLL(LibPath());
     throw EVURuPosPrinterHook("Erro ao carregar a função: " + Name + " na Biblioteca: " + fpLibName);
   }
   ++fReferencias;

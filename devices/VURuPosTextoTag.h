@@ -11,7 +11,8 @@
 #include "VURuTypes.h"
 
 // The data text made safe to place anywhere in tag text, also inside blocks:
-// every "<" is wrapped in an <ignorar_tags> block of its own, so the decoder
+// every "<", and every character the code page turns into "<" (U+2329, U+3008,
+// U+FF1C ...), is wrapped in an <ignorar_tags> block of its own, so the decoder
 // prints it and nothing after it can complete a tag; control bytes other than
 // line feed and carriage return become blanks. What is printed is the text as
 // given ("a<n>b" prints "a<n>b"); only with tag translation switched off, when

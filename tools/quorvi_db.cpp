@@ -4,6 +4,10 @@
 //
 // The password is never taken from the command line (it would show in the process
 // list): libpq reads it from PGPASSWORD or ~/.pgpass.
+//
+// Without --demo no account may stay without a password: when ADMIN is missing or
+// has none, the tool asks for its password (QUORVI_ADMIN_SENHA, or typed twice at
+// the terminal) and stores its hash. The demo house keeps its first-login flow.
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,8 +15,13 @@
 #include <iostream>
 #include <string>
 
+#include <termios.h>
+#include <unistd.h>
+
 #include "Migrator.h"
 #include "QuorviVersion.h"
+#include "VURuTypes.h"
+#include "uHashSenha.h"
 
 using namespace quorvi::db;
 
@@ -20,7 +29,37 @@ namespace {
 
 void Usage() {
   std::cerr << "uso: quorvi-db [--host H] [--port P] [--user U] [--database D] [--demo]\n"
-               "  senha: variável de ambiente PGPASSWORD ou ~/.pgpass\n";
+               "  senha: variável de ambiente PGPASSWORD ou ~/.pgpass\n"
+               "  senha do ADMIN (sem --demo): QUORVI_ADMIN_SENHA ou digitada no terminal\n";
+}
+
+// A line typed at the terminal without echo; false without a terminal.
+bool LeSemEco(const char* pergunta, std::string& linha) {
+  if (!isatty(STDIN_FILENO)) return false;
+  std::cerr << pergunta << std::flush;
+  termios antes{};
+  tcgetattr(STDIN_FILENO, &antes);
+  termios sem = antes;
+  sem.c_lflag &= ~tcflag_t(ECHO);
+  tcsetattr(STDIN_FILENO, TCSANOW, &sem);
+  const bool ok = static_cast<bool>(std::getline(std::cin, linha));
+  tcsetattr(STDIN_FILENO, TCSANOW, &antes);
+  std::cerr << "\n";
+  return ok;
+}
+
+// The ADMIN password chosen by whoever installs; empty when none could be had.
+std::string SenhaAdministrador() {
+  if (const char* env = std::getenv("QUORVI_ADMIN_SENHA"); env && *env) return env;
+  for (int tentativa = 0; tentativa < 3; ++tentativa) {
+    std::string a, b;
+    if (!LeSemEco("senha do usuário ADMIN: ", a)) return {};
+    if (a.empty()) continue;
+    if (!LeSemEco("repita a senha: ", b)) return {};
+    if (a == b) return a;
+    std::cerr << "as senhas não conferem\n";
+  }
+  return {};
 }
 
 }  // namespace
@@ -58,8 +97,21 @@ int main(int argc, char** argv) {
       LoadSqlFolder(conn, QUORVI_DEMO_DIR);
       std::cout << "dados de demonstração carregados\n";
     }
+    if (!demo && AdminNeedsPassword(conn)) {
+      const std::string senha = SenhaAdministrador();
+      if (senha.empty()) {
+        std::cerr << "quorvi-db: o usuário ADMIN precisa de uma senha: defina QUORVI_ADMIN_SENHA "
+                     "ou rode num terminal\n";
+        return 1;
+      }
+      SetAdminPassword(conn, GeraHashSenha(QString::fromStdString(senha)).toStdString());
+      std::cout << "senha do usuário ADMIN gravada\n";
+    }
     std::cout << n << " migração(ões) aplicada(s); versão " << QUORVI_VERSION << "\n";
   } catch (const DbError& e) {
+    std::cerr << "quorvi-db: " << e.what() << "\n";
+    return 1;
+  } catch (const Exception& e) {
     std::cerr << "quorvi-db: " << e.what() << "\n";
     return 1;
   }

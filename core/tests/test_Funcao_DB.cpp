@@ -121,10 +121,14 @@ TEST_F(FuncaoDB, LookUps) {
 
 TEST_F(FuncaoDB, ProximoCodigo) {
   EXPECT_EQ(ProximoCodigo("cliente", "cli_001", 1, "emp_001", ""), 3);
-  EXPECT_EQ(ProximoCodigo("cliente", "cli_001", 1, "emp_001", "   "), 3);
+  // Every call hands out its own number; a blank condition is no condition.
+  EXPECT_EQ(ProximoCodigo("cliente", "cli_001", 1, "emp_001", "   "), 4);
   EXPECT_EQ(ProximoCodigo("cliente", "cli_001", 2, "emp_001"), 8);
   EXPECT_EQ(ProximoCodigo("cliente", "cli_001", 3, "emp_001"), 1);
   EXPECT_EQ(ProximoCodigo("cliente", "cli_001", 1, "emp_001", "ativo"), 2);
+  // A row written with its own number meanwhile is never repeated.
+  tdb.Exec("insert into cliente values (10, 1, 'Dora', 0, true, null)");
+  EXPECT_EQ(ProximoCodigo("cliente", "cli_001", 1, "emp_001"), 11);
 }
 
 TEST_F(FuncaoDB, ExisteRegistro) {

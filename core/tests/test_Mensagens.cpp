@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -41,6 +44,26 @@ TEST(Mensagens, TheRecorderKeepsEveryBoxAndAnswersFromItsScript) {
     EXPECT_EQ(msgs.mensagens[i].texto, QString::fromUtf8(esperado[i].texto));
     EXPECT_EQ(msgs.mensagens[i].icone, esperado[i].icone);
     EXPECT_EQ(msgs.mensagens[i].pergunta, esperado[i].pergunta);
+  }
+}
+
+// Enter on the program's Yes/No box answers its default button, Esc answers "Não".
+TEST(Mensagens, EnterAnswersTheDefaultButtonOfTheYesNoBox) {
+  struct Caso {
+    BotaoPadrao padrao;
+    Qt::Key tecla;
+    const char* resposta;
+  } casos[] = {{BotaoPadrao::Sim, Qt::Key_Return, "Sim"},
+               {BotaoPadrao::Nao, Qt::Key_Return, "Não"},
+               {BotaoPadrao::Nao, Qt::Key_Enter, "Não"},
+               {BotaoPadrao::Sim, Qt::Key_Escape, "Não"}};
+  for (const Caso& c : casos) {
+    auto box = CriaCaixaSimNao("Atenção", "Apaga?", IconeMensagem::Pergunta, c.padrao);
+    box->show();
+    QKeyEvent tecla(QEvent::KeyPress, c.tecla, Qt::NoModifier);
+    QApplication::sendEvent(box.get(), &tecla);
+    ASSERT_NE(box->clickedButton(), nullptr);
+    EXPECT_EQ(box->clickedButton()->text(), QString::fromUtf8(c.resposta));
   }
 }
 

@@ -156,6 +156,8 @@ TEST(uFuncoes, PerguntaSimNaoAsksOnlyForAKnownDefault) {
   EXPECT_FALSE(PerguntaSimNao("Continua?", "Atenção", 2));
   ASSERT_EQ(msgs.mensagens.size(), 2u);
   EXPECT_EQ(msgs.mensagens[0].icone, IconeMensagem::Pergunta);
+  EXPECT_EQ(msgs.mensagens[0].padrao, BotaoPadrao::Sim);
+  EXPECT_EQ(msgs.mensagens[1].padrao, BotaoPadrao::Nao);
 }
 
 class FormUnico : public QDialog {

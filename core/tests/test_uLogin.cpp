@@ -3,6 +3,8 @@
 // password, the mail settings and the first-password dialog.
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -190,6 +192,17 @@ TEST_F(Login, MailSettingsAreReadAtLogin) {
   EXPECT_EQ(SessaoAtual.MailPort, 587);  // "CAMPORTA" empty
   EXPECT_EQ(SessaoAtual.MailUsername, "caixa@exemplo.com.br");
   EXPECT_EQ(SessaoAtual.MailPassword, "s3nha smtp");
+
+  // A key that is not the one the password was protected with (a CONF folder from
+  // another station): the password is empty, the login goes on.
+  QFile::remove(ArquivoChaveSegredos());
+  CriaChaveSegredos();
+  ASSERT_TRUE(Entra("maria", "segredo"));
+  EXPECT_EQ(SessaoAtual.MailPassword, "");
+  EXPECT_EQ(SessaoAtual.MailUsername, "caixa@exemplo.com.br");
+  QFile::remove(ArquivoChaveSegredos());  // no key at all
+  ASSERT_TRUE(Entra("maria", "segredo"));
+  EXPECT_EQ(SessaoAtual.MailPassword, "");
 
   for (auto [texto, porta] : {std::pair{"465", 465}, {"abc", 587}, {" 25 ", 25}, {"0", 587}}) {
     GravaConfigTexto("CAMPORTA", texto);

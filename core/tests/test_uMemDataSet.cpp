@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <limits>
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +18,7 @@
 
 namespace {
 
-QByteArray LeArquivoDataSet(const QString& arquivo) {
+QByteArray Le(const QString& arquivo) {
   QFile f(arquivo);
   EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
   return f.readAll();
@@ -146,6 +147,70 @@ TEST(DataPacket, TextIsCutToTheColumnWidth) {
   EXPECT_THROW(cds.SetValue(r, "NAOEXISTE", 1), EDataPacket);
 }
 
+TEST(DataPacket, ColumnsDeclaredAfterRowsAreRefused) {
+  // A second METADATA block (after rows, or before them) would leave the rows
+  // read so far shorter than the columns.
+  for (const char* arquivo : {"settings-packet-second-metadata.xml", "settings-packet-short-rows.xml"}) {
+    TMemDataSet cds;
+    EXPECT_THROW(cds.LoadFromFile(QStringLiteral(QUORVI_TEST_DATA_DIR "/") + arquivo), EDataPacket) << arquivo;
+  }
+  TMemDataSet cds;
+  EXPECT_THROW(cds.LoadFromXml("<DATAPACKET><ROWDATA><ROW/></ROWDATA><METADATA><FIELDS><FIELD attrname=\"NOME\"/>"
+                               "</FIELDS></METADATA></DATAPACKET>"),
+               EDataPacket);
+  // Columns that rows could not carry as attributes: not an XML name, or twice.
+  for (const char* campos : {"<FIELD attrname=\":OME\"/>", "<FIELD attrname=\"A B\"/>", "<FIELD attrname=\"1A\"/>",
+                             "<FIELD attrname=\"A\"/><FIELD attrname=\"A\"/>"}) {
+    EXPECT_THROW(cds.LoadFromXml(QByteArray("<DATAPACKET><METADATA><FIELDS>") + campos +
+                                 "</FIELDS></METADATA><ROWDATA/></DATAPACKET>"),
+                 EDataPacket)
+        << campos;
+  }
+  EXPECT_THROW(cds.LoadFromXml("<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\"/></FIELDS></METADATA>"
+                               "<METADATA><FIELDS><FIELD attrname=\"B\"/></FIELDS></METADATA></DATAPACKET>"),
+               EDataPacket);
+}
+
+TEST(DataPacket, AValueTheColumnCannotHoldIsRefusedAndTheFileStaysReadable) {
+  QTemporaryDir dir;
+  const QString arquivo = dir.filePath("CONFIGURACAO.XML");
+  // A file whose LOGICO column was declared as a date by whoever wrote it.
+  QByteArray xml = QByteArray(kCabecalho) + "<ROW NOME=\"CHAVE\" TEXTO=\"ok\"/></ROWDATA></DATAPACKET>\n";
+  xml.replace("attrname=\"LOGICO\" fieldtype=\"boolean\"", "attrname=\"LOGICO\" fieldtype=\"dateTime\"");
+  {
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(xml);
+  }
+  EXPECT_THROW(GravaConfigLogico("OUTRA", true, arquivo), EDataPacket);
+  EXPECT_EQ(Le(arquivo), xml);
+  EXPECT_EQ(LerConfigTexto("CHAVE", arquivo, "padrao"), "ok");
+
+  TMemDataSet cds(CamposConfiguracao());
+  const int r = cds.Append();
+  const struct { const char* campo; QVariant valor; } recusados[] = {
+      {"DATA", true},
+      {"DATA", QStringLiteral("ontem")},
+      {"DATA", QDateTime(QDate(10000, 1, 1), QTime(0, 0))},
+      {"NUMERO", QStringLiteral("doze")},
+      {"NUMERO", std::numeric_limits<double>::infinity()},
+      {"LOGICO", QDateTime::currentDateTime()},
+  };
+  for (const auto& c : recusados) {
+    EXPECT_THROW(cds.SetValue(r, c.campo, c.valor), EDataPacket) << c.campo << " " << c.valor.toString().toStdString();
+    EXPECT_TRUE(cds.IsNull(r, cds.FieldIndex(c.campo))) << c.campo;
+  }
+  // What converts is converted.
+  cds.SetValue(r, "NUMERO", QStringLiteral("12.5"));
+  cds.SetValue(r, "LOGICO", 1);
+  cds.SetValue(r, "DATA", QDate(2024, 3, 5));
+  TMemDataSet relido;
+  relido.LoadFromXml(cds.SaveToXml());
+  EXPECT_DOUBLE_EQ(relido.Value(0, "NUMERO").toDouble(), 12.5);
+  EXPECT_TRUE(relido.Value(0, "LOGICO").toBool());
+  EXPECT_EQ(relido.Value(0, "DATA").toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+}
+
 class AtomicWrite : public ::testing::Test {
  protected:
   QTemporaryDir dir;
@@ -157,7 +222,7 @@ TEST_F(AtomicWrite, AFailedWriteLeavesTheOldFileIntactAndNoTemporary) {
   TMemDataSet velho(CamposConfiguracao());
   velho.SetValue(velho.Append(), "NOME", "VERSAO");
   velho.SaveToFile(arquivo());
-  const QByteArray antes = LeArquivoDataSet(arquivo());
+  const QByteArray antes = Le(arquivo());
 
   TMemDataSet novo(CamposConfiguracao());
   for (int i = 0; i < 200; ++i) novo.SetValue(novo.Append(), "TEXTO", QString(400, 'n'));
@@ -180,7 +245,7 @@ TEST_F(AtomicWrite, AFailedWriteLeavesTheOldFileIntactAndNoTemporary) {
   std::signal(SIGXFSZ, sinal);
 
   EXPECT_TRUE(falhou);
-  EXPECT_EQ(LeArquivoDataSet(arquivo()), antes);
+  EXPECT_EQ(Le(arquivo()), antes);
   EXPECT_EQ(Conteudo(), QStringList{"CONFIGURACAO.XML"});
 }
 

@@ -2,6 +2,8 @@
 // files in a temporary program folder: the server dialog, the connection with its
 // IPv4 retry, the version check, the first showing and the module buttons.
 #include <gtest/gtest.h>
+
+#include <QDialog>
 #include <sys/stat.h>
 
 #include <QAction>
@@ -26,6 +28,7 @@
 #include "uConfiguracao.h"
 #include "uItens.h"
 #include "uMemDataSet.h"
+#include "uFuncoes.h"
 #include "uMenu.h"
 #include "uServidor.h"
 
@@ -318,9 +321,18 @@ TEST_F(Menu, LoginRefusedEndsTheProgramAndLogoffLogsInAgain) {
   // A window the main window opened is closed by the log-off.
   auto* filha = new QWidget(frm.get(), Qt::Window);
   filha->show();
+  // And so is one opened the way the menu opens single-instance screens (no parent).
+  QDialog* unica = nullptr;
+  AbreFormUnico(unica, "frmConsUsuarios");
+  std::unique_ptr<QDialog> dona(unica);
+  unica->show();
+  QDialog* mesma = nullptr;
+  AbreFormUnico(mesma, "frmConsUsuarios");
+  EXPECT_EQ(mesma, unica);
   loginAceito = false;
   frm->act_Logoff->trigger();
   EXPECT_FALSE(filha->isVisible());
+  EXPECT_FALSE(unica->isVisible());
   EXPECT_EQ(logins, 2);
   EXPECT_TRUE(frm->Terminado());
   SessaoAtual.iEmp = 0;

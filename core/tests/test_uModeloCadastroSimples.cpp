@@ -139,6 +139,7 @@ TEST_F(CadastroSimples, ARowInUseIsInactivatedOnlyWhenTheUserAgrees) {
   ASSERT_EQ(msgs.mensagens.size(), 2u);
   EXPECT_EQ(msgs.mensagens[0].texto,
             "Confirma a exclusão do registro? Esta ação não pode ser desfeita");
+  EXPECT_EQ(msgs.mensagens[0].padrao, BotaoPadrao::Nao);
   EXPECT_EQ(msgs.mensagens[1].texto,
             "Erro ao excluir o registro. A exclusão não é possível caso o item já tenha sido "
             "usado no sistema. Gostaria de inativar o item?");
@@ -167,6 +168,32 @@ TEST_F(CadastroSimples, AnUnusedRowIsDeletedAndTheFormLeftWithNew) {
   EXPECT_EQ(Botoes(frm), "N");
   frm.btNovo->click();
   EXPECT_EQ(Botoes(frm), "SC");
+}
+
+// Another station deletes or re-keys the record while it is on screen: the save
+// and the delete say so and reload instead of reporting success.
+TEST_F(CadastroSimples, ASaveOrDeleteThatReachesNoRowIsReportedAndReloads) {
+  const QString aviso =
+      "O registro foi excluído ou alterado em outra estação e não pôde ser gravado. "
+      "Os dados foram recarregados.";
+  TfrmCadUnidade frm(2);
+  frm.btEditar->click();
+  frm.edDescricao->setText("Litros");
+  tdb.Exec("update unidades set uni_001 = 9 where emp_001 = 3 and uni_001 = 2");
+  frm.btSalvar->click();
+  EXPECT_EQ(msgs.Textos(), std::vector<QString>{aviso});
+  EXPECT_EQ(Unidade(9), "Litro/LT/4");
+  EXPECT_TRUE(frm.qrCadastro->IsEmpty());  // reloaded: key 2 is gone
+  EXPECT_EQ(frm.edDescricao->text(), "");
+
+  TfrmCadUnidade outro(9);
+  tdb.Exec("delete from unidades where emp_001 = 3 and uni_001 = 9");
+  msgs.mensagens.clear();
+  msgs.respostas = {true};
+  outro.btExcluir->click();
+  ASSERT_EQ(msgs.mensagens.size(), 2u);
+  EXPECT_EQ(msgs.mensagens[1].texto, aviso);
+  EXPECT_TRUE(outro.qrCadastro->IsEmpty());
 }
 
 TEST_F(CadastroSimples, ButtonsFollowThePermissions) {

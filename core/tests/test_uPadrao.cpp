@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDateTimeEdit>
 #include <QFile>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <QtTest/qtestspontaneevent.h>
 
 #include "uCaminhos.h"
 #include "uConfiguracao.h"
@@ -78,21 +80,51 @@ TEST_F(Padrao, ABareFormReadsTheStationSettingsAndItsSecrets) {
   EXPECT_FALSE(arq.readAll().contains("outro"));
 }
 
-TEST_F(Padrao, AnUnreadableFileFailsTheReadersButAStringWriteStartsAfresh) {
+// A damaged file (the station settings, say) is never replaced by a file of one row.
+TEST_F(Padrao, AnUnreadableFileFailsReadersAndWritersAndIsLeftAsItIs) {
   TfrmPadrao f;
-  f.SetSufix("frmQuebrado");
+  f.SetSufix("CONFIGURACAO");
   {
     QFile q(f.ArquivoCFG());
     ASSERT_TRUE(q.open(QIODevice::WriteOnly));
     q.write("<DATAPACKET");
   }
   EXPECT_THROW(f.LerInteger("x", 1), EDataPacket);
-  f.GravaString("Nome", "ok");
-  EXPECT_EQ(f.LerString("Nome", ""), "ok");
+  EXPECT_THROW(f.GravaString("Nome", "ok"), EDataPacket);
+  EXPECT_THROW(f.GravaInteger("n", 1), EDataPacket);
+  QFile q(f.ArquivoCFG());
+  ASSERT_TRUE(q.open(QIODevice::ReadOnly));
+  EXPECT_EQ(q.readAll(), "<DATAPACKET");
 }
 
-TEST_F(Padrao, AltF4DoesNotCloseAndEnterStaysInAnExemptMemo) {
+// The required mark sits just right of its label where the layout put it, also
+// when the layout moves the label after the mark was made.
+TEST_F(Padrao, TheRequiredMarkFollowsItsLabelAfterLayout) {
   TfrmPadrao f;
+  auto* lbNome = new QLabel("Nome");
+  lbNome->setObjectName("lbNome");
+  auto* caixa = f.findChild<QVBoxLayout*>();
+  caixa->addWidget(new QLineEdit);
+  caixa->addWidget(lbNome);
+  f.Campo_Obrigatorio({lbNome});  // before the form was ever laid out
+  f.resize(400, 300);
+  f.show();
+  auto* marca = f.findChild<QLabel*>("lbNome_obrigatorio");
+  ASSERT_NE(marca, nullptr);
+  EXPECT_EQ(marca->text(), " *");
+  EXPECT_EQ(marca->parentWidget(), lbNome->parentWidget());
+  EXPECT_GT(lbNome->y(), 0);
+  EXPECT_EQ(marca->y(), lbNome->y());
+  EXPECT_EQ(marca->x(), lbNome->x() + qMin(lbNome->sizeHint().width(), lbNome->width()));
+}
+
+// A form whose close handler the test calls the way the window system does.
+struct FormFechamento : TfrmPadrao {
+  using TfrmPadrao::closeEvent;
+};
+
+TEST_F(Padrao, AltF4DoesNotCloseAndEnterStaysInAnExemptMemo) {
+  FormFechamento f;
   auto* ed = new QLineEdit;
   auto* memo = new QPlainTextEdit;
   memo->setObjectName("mmObs");
@@ -104,6 +136,13 @@ TEST_F(Padrao, AltF4DoesNotCloseAndEnterStaysInAnExemptMemo) {
 
   QKeyEvent altF4(QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier);
   QApplication::sendEvent(&f, &altF4);
+  EXPECT_TRUE(f.isVisible());
+  // The window manager's close request (what Alt+F4 is on Linux) is refused too.
+  // (QApplication::sendEvent would clear the flag the window system sets.)
+  QCloseEvent pedido;
+  QSpontaneKeyEvent::setSpontaneous(&pedido);
+  f.closeEvent(&pedido);
+  EXPECT_FALSE(pedido.isAccepted());
   EXPECT_TRUE(f.isVisible());
 
   f.IgnoraEnter2Tab << "mmObs";

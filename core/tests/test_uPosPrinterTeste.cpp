@@ -3,7 +3,9 @@
 // dialog with its handshake coupling.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -310,11 +312,36 @@ TEST(ConfiguraSerial, ShowsTheDeviceAndKeepsHandshakeAndFlowFlagsTogether) {
   EXPECT_EQ(s.Device->GetStop(), s2);
   EXPECT_EQ(s.Device->GetData(), 7);
 
-  // A speed that is no number is refused; the device keeps its speed.
+  // A speed that is no number is refused when the field is left; the device keeps
+  // its speed and OK keeps the dialog open.
   s.cmbBaudRate->setCurrentText("96x");
+  emit s.cmbBaudRate->lineEdit()->editingFinished();
   EXPECT_EQ(s.Device->GetBaud(), 9600);
   ASSERT_EQ(msgs.mensagens.size(), 1u);
   EXPECT_EQ(msgs.mensagens[0].texto, "'96x' is not a valid integer value");
+  s.btOK->click();
+  EXPECT_EQ(msgs.mensagens.size(), 2u);
+  EXPECT_NE(s.result(), QDialog::Accepted);
+}
+
+// Typing a speed digit by digit shows nothing until the field is left.
+TEST(ConfiguraSerial, TheSpeedIsCheckedWhenTheFieldIsLeftNotOnEveryKey) {
+  GravadorMensagens msgs;
+  TfrConfiguraSerial s;
+  s.show();
+  QLineEdit* ed = s.cmbBaudRate->lineEdit();
+  ed->selectAll();
+  for (QChar c : QStringLiteral("19200")) {
+    QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(ed, &k);
+  }
+  EXPECT_EQ(s.cmbBaudRate->currentText(), "19200");
+  EXPECT_TRUE(msgs.mensagens.empty()) << msgs.mensagens.front().texto.toStdString();
+  EXPECT_EQ(s.Device->GetBaud(), 9600);
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(ed, &enter);
+  EXPECT_EQ(s.Device->GetBaud(), 19200);
+  EXPECT_TRUE(msgs.mensagens.empty());
 }
 
 }  // namespace

@@ -134,4 +134,28 @@ TEST_F(ListaUnica, EnterSearchesInTheTermAndOpensFromTheGrid) {
   EXPECT_EQ(abertos, 2);
 }
 
+// On a server whose DateStyle reads month first, a date typed in the station's
+// format still finds that day: the term is parsed here and bound as a date.
+TEST_F(ListaUnica, ADateIsReadInTheStationsFormatWhateverTheServersDateStyle) {
+  tdb.Exec("alter database \"" + tdb.Name() + "\" set datestyle to 'SQL, MDY';"
+           "update unidades set dat_001_1 = '2021-03-10 14:00' where uni_001 = 1;"
+           "update unidades set dat_001_1 = '2021-10-03 09:00' where uni_001 = 2;");
+  DefineConexaoPrincipal(QSqlDatabase());
+  db = QSqlDatabase();
+  QSqlDatabase::removeDatabase(QStringLiteral("conexao_lista"));
+  db = tdb.Open(QStringLiteral("conexao_lista"));
+  DefineConexaoPrincipal(db);
+  frm = std::make_unique<TfrmModeloConsultaTabelaUnica>(
+      nullptr, "select uni_001, uni_002, dat_001_1 from unidades", QList<int>{0, 1, 2},
+      QList<int>{2}, QStringList{"Código", "Descrição", "Cadastro"}, 0, " emp_001=3", 700, 200);
+  frm->show();
+  Busca(0, "10/03/2021");
+  EXPECT_EQ(Nomes(), QStringList{"BANANA"});
+  Busca(0, "10/03/2021 14:00:00");
+  EXPECT_EQ(Nomes(), QStringList{"BANANA"});
+  // Not a date: the search stops with the focus on the term.
+  Busca(0, "31/02/2021");
+  EXPECT_EQ(frm->focusWidget(), frm->edBusca);
+}
+
 }  // namespace

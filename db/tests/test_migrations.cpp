@@ -52,6 +52,30 @@ TEST(Migrations, FailingFileIsRolledBackAndNamed) {
   EXPECT_EQ(conn.QueryValue("select to_regclass('t_ok')::text"), "t_ok");
 }
 
+// A database set up without the demo gets an ADMIN with a password, never an
+// account whose first login sets one.
+TEST(Migrations, AdminGetsThePasswordHashOfTheSetup) {
+  test::TestDatabase tdb;
+  db::PgConnection conn(tdb.Params());
+  EXPECT_TRUE(db::AdminNeedsPassword(conn));  // no ADMIN at all
+  db::SetAdminPassword(conn, "$argon2id$primeira");
+  EXPECT_FALSE(db::AdminNeedsPassword(conn));
+  EXPECT_EQ(conn.QueryValue("select usu_004 || '/' || sit_001 || '/' || b_acesso_usuarios::text "
+                            "from usuarios where usu_003 = 'ADMIN'"),
+            "$argon2id$primeira/4/true");
+
+  // An ADMIN left without a password (the demo's) gets it; nobody else is touched.
+  conn.Exec("update usuarios set usu_004 = '' where usu_003 = 'ADMIN';"
+            "insert into usuarios (usu_001, usu_002, usu_003, usu_004, sit_001) "
+            "values (9, 'Maria', 'maria', 'x', 4)");
+  EXPECT_TRUE(db::AdminNeedsPassword(conn));
+  db::SetAdminPassword(conn, "$argon2id$segunda");
+  EXPECT_EQ(conn.QueryValue("select string_agg(usu_003 || '=' || usu_004, ',' order by usu_001) "
+                            "from usuarios"),
+            "ADMIN=$argon2id$segunda,maria=x");
+  EXPECT_THROW(db::SetAdminPassword(conn, ""), db::DbError);
+}
+
 TEST(ConnectionParams, ValuesCannotAddKeywords) {
   db::ConnectionParams p;
   p.password = "x' host='evil";

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -314,6 +315,23 @@ TEST(Hook, LeituraPorPedacos) {
     EXPECT_EQ(static_cast<int>(pedidos.size()), c.chamadas);
     EXPECT_EQ(pedidos[0], std::max(c.numBytes, 1));
   }
+}
+
+// A read hook that has nothing yet is asked again in short steps until the
+// time-out, not in a loop that holds a processor for the whole wait.
+TEST(Hook, LeituraVaziaNaoOcupaOProcessador) {
+  TVURuDevice d;
+  int chamadas = 0;
+  d.SetHookLeString([&](int, int, AnsiString& r) {
+    ++chamadas;
+    r.clear();
+  });
+  d.SetPorta("DLL");
+  d.Ativar();
+  const auto inicio = std::chrono::steady_clock::now();
+  EXPECT_EQ(d.LeString(100, 4, ""), "");
+  EXPECT_GE(std::chrono::steady_clock::now() - inicio, std::chrono::milliseconds(100));
+  EXPECT_LE(chamadas, 20);
 }
 
 TEST(ImprimePos, AvancaLinhasEColunas) {

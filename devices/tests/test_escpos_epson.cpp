@@ -212,6 +212,11 @@ TEST_F(Epson, QrCodeFunctions) {
   EXPECT_NE(r.find(Hx("1D 28 6B 67 00 31 50 30") + AnsiString(100, 'q')), AnsiString::npos);
   const AnsiString r2 = d.ComandoQrCode(AnsiString(300, 'q'));
   EXPECT_NE(r2.find(Hx("1D 28 6B 2F 01 31 50 30")), AnsiString::npos);
+  // The store length is two bytes: the largest code that fits goes, one more is
+  // refused instead of wrapping round to a short length.
+  const AnsiString r4 = d.ComandoQrCode(AnsiString(65532, 'q'));
+  EXPECT_NE(r4.find(Hx("1D 28 6B FF FF 31 50 30")), AnsiString::npos);
+  EXPECT_THROW(d.ComandoQrCode(AnsiString(65533, 'q')), EPosPrinterException);
 }
 
 TEST(ConfigQRCode, SettersClamp) {
@@ -358,6 +363,14 @@ TEST_F(Epson, LegacyColumnImages) {
   // 30 rows make two bands.
   const AnsiString r2 = d.ComandoImprimirImagemRasterStr(AnsiString(30, '\xFF'), 8, 30);
   EXPECT_EQ(r2.size(), 3 + 2 * (5 + 8 * 3 + 1) + 2);
+  // Under three rows the columns still carry the 3 bytes ESC * 33 reads, or the
+  // printer would take the bytes after the image as image data.
+  for (int linhas : {1, 2}) {
+    SCOPED_TRACE(linhas);
+    const AnsiString r3 = d.ComandoImprimirImagemRasterStr(AnsiString(static_cast<std::size_t>(linhas), '\xFF'), 8, linhas);
+    ASSERT_EQ(r3.size(), 3 + 5 + 8 * 3 + 1 + 2);
+    EXPECT_EQ(HexDe(r3.substr(3, 8)), linhas == 1 ? "1B 2A 21 08 00 80 00 00" : "1B 2A 21 08 00 C0 00 00");
+  }
 }
 
 TEST_F(Epson, ChequeStation) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "VURuPosCheque.h"
 
@@ -123,6 +124,30 @@ TEST_F(Cheques, FileNameAndReload) {
   } catch (const EPosPrinterException& e) {
     EXPECT_STREQ(e.what(), "Erro ao carregar Posições de Cheques");
   }
+}
+
+TEST_F(Cheques, SizesAndPlacesOffAnyChequeAreRefused) {
+  std::ifstream f(std::string(QUORVI_TEST_DATA_DIR) + "/cheque-layout-huge-dimension.ini", std::ios::binary);
+  const std::string enorme((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  const struct { std::string texto, mensagem; } casos[] = {
+      {enorme, "Posições de Cheques: [Cheque] Dimensao=500000000,93 fora da faixa de 0 a 1000 mm"},
+      {"[001]\nNome=UM\nValor=-2147483648,10\n", "Posições de Cheques: [001] Valor=-2147483648,10 fora da faixa de 0 a 1000 mm"},
+      {"[001]\nNome=UM\nAno=17,1001\n", "Posições de Cheques: [001] Ano=17,1001 fora da faixa de 0 a 1000 mm"},
+  };
+  for (const auto& c : casos) {
+    TVURuPosCheques cheques(Arquivo(c.texto));
+    for (int vez = 0; vez < 2; ++vez) {  // refused again: no half-read list is left behind
+      try {
+        cheques.FindPosCheque(1, true);
+        ADD_FAILURE() << c.texto;
+      } catch (const EPosPrinterException& e) {
+        EXPECT_EQ(std::string(e.what()), c.mensagem);
+      }
+      EXPECT_EQ(cheques.Count(), 0);
+    }
+  }
+  TVURuPosCheques limite(Arquivo("[Cheque]\nDimensao=1000,1000\n[001]\nValor=0,1000\n"));
+  EXPECT_EQ(limite.FindPosCheque(1, false)->Valor, (TVURuPonto{0, 1000}));
 }
 
 TEST(ChequesPadrao, DefaultNames) {

@@ -140,6 +140,33 @@ TEST(PosImagem, BmpRefusals) {
   EXPECT_THROW(CarregarBitmapBMP("BM", *std::make_unique<TVURuBitmap>()), EVURuImage);
 }
 
+TEST(PosImagem, HeaderSizesBeyondTheFileOrAnySaneImageAreRefused) {
+  // Width 0x7FFFFFFF, height INT_MIN, height 2^30 from 70 bytes, and a 29-byte
+  // file whose sizes ask for more than the address space: each refused with the
+  // reader's error before anything is computed from them or allocated.
+  ImpressoraRoteirizada imp;
+  TVURuEscPosEpson d(&imp);
+  imp.ConfigLogo.KeyCode1 = '1';
+  imp.ConfigLogo.KeyCode2 = 0;  // the legacy logo command, whose size comes from the header
+  for (const char* nome : {"bmp-w-overflow.bmp", "bmp-h-intmin.bmp", "bmp-logo-big.bmp", "bmp-logo-alloc30.bmp"}) {
+    const AnsiString bmp = Ler(nome);
+    int w = 0, h = 0;
+    AnsiString r;
+    EXPECT_THROW(BMPMonoToRasterStr(bmp, true, w, h, r), EVURuImage) << nome;
+    EXPECT_THROW(d.ComandoGravarLogoStream(bmp), EVURuImage) << nome;
+    EXPECT_THROW(d.ComandoImprimirImagemStream(bmp), EVURuImage) << nome;
+    EXPECT_THROW(d.ComandoGravarLogoArquivo(Dados(nome)), EVURuImage) << nome;
+  }
+  int w, h;
+  AnsiString r;
+  try {
+    BMPMonoToRasterStr(Ler("bmp-logo-big.bmp"), true, w, h, r);
+    ADD_FAILURE();
+  } catch (const EVURuImage& e) {
+    EXPECT_STREQ(e.what(), "Altura do Bitmap [1073741824] inválida");
+  }
+}
+
 TEST(PosImagem, AsciiArt) {
   TStringList l;
   l.Add("1111000011");
@@ -196,7 +223,7 @@ TEST(PosImagem, ColumnSlices) {
   ASSERT_EQ(deRaster.Count(), 1);
   EXPECT_EQ(deRaster.GetItem(0), f);
 
-  // 50 rows: three bands; one byte per column when B is 0 or above the height.
+  // 50 rows: three bands; with B 0, the bytes the height needs.
   TStringList alta;
   for (int i = 0; i < 50; ++i) alta.Add("1");
   AscIIToColumnStr(alta, w, h, 3, fatias);
@@ -205,10 +232,15 @@ TEST(PosImagem, ColumnSlices) {
   TStringList baixa;
   baixa.Add("1");
   baixa.Add("1");
-  AscIIToColumnStr(baixa, w, h, 3, fatias);
+  AscIIToColumnStr(baixa, w, h, 0, fatias);
   ASSERT_EQ(fatias.Count(), 1);
   EXPECT_EQ(HexDe(fatias.GetItem(0).substr(0, 2)), "C0 00");
   EXPECT_EQ(fatias.GetItem(0).size(), 8u);
+  // A byte count above the height pads the columns: 2 rows in 3 bytes a column.
+  AscIIToColumnStr(baixa, w, h, 3, fatias);
+  ASSERT_EQ(fatias.Count(), 1);
+  EXPECT_EQ(HexDe(fatias.GetItem(0).substr(0, 3)), "C0 00 00");
+  EXPECT_EQ(fatias.GetItem(0).size(), 24u);
 }
 
 TEST(PosImagem, DialectLoadsImageFiles) {

@@ -22,6 +22,7 @@
 #include <sstream>
 #include <thread>
 
+#include "DeviceTesteUtil.h"
 #include "FakePosPrinterLib.h"
 #include "PosTesteUtil.h"
 #include "VURuDevice.h"
@@ -39,6 +40,7 @@ namespace {
 class ImpressoraTCP {
  public:
   std::map<AnsiString, AnsiString> Respostas;
+  std::atomic<bool> Mudo{false};  // keeps every byte and answers nothing
 
   ImpressoraTCP() {
     fEscuta = socket(AF_INET, SOCK_STREAM, 0);
@@ -92,6 +94,7 @@ class ImpressoraTCP {
         std::lock_guard<std::mutex> l(fTrava);
         fRecebido.append(buf, static_cast<std::size_t>(n));
         pendente.append(buf, static_cast<std::size_t>(n));
+        if (Mudo) continue;
         for (const auto& [pedido, resposta] : Respostas) {
           if (pendente.size() >= pedido.size() &&
               pendente.compare(pendente.size() - pedido.size(), pedido.size(), pedido) == 0) {
@@ -588,8 +591,9 @@ TEST(PosPrinter, ControlePortaSerialInicializaSoUmaVez) {
   PrepararEpson(p, ttyname(escravo), 48);
   ASSERT_EQ(p.Device()->GetDeviceType(), dtSerial);
   p.ControlePorta = true;
-  // Each job read off the line before the next: opening the port again clears
-  // what the line still holds.
+  // Each job read off the line before the next: opening the port discards what
+  // is still queued, and a pseudo-terminal counts bytes its far end has not read
+  // as queued (a real port has sent them when the close drained it).
   const auto ler = [&](std::size_t Tamanho) {
     AnsiString r;
     for (int i = 0; i < 40 && r.size() < Tamanho; ++i) {
@@ -650,4 +654,97 @@ TEST(PosPrinter, ModeloExternoFicaComQuemOCriou) {
   EXPECT_EQ(p.GetModelo(), ppTexto);
   EXPECT_NE(p.PosPrinter(), &proprio);
   p.SetModelo(ppEscPosEpson);
+}
+
+namespace {
+
+using RelogioPos = std::chrono::steady_clock;
+
+// An Epson printer with a slip station that waits for the cheque and never sees
+// it reach the top of form.
+void RoteiroChequeEsperando(ImpressoraTCP& I) {
+  RoteiroEpson(I, 0x16, 0x12, 0x12);
+  I.Respostas[Hx("1D 49 32")] = AnsiString(1, '\x08');
+  I.Respostas[Hx("10 04 05")] = AnsiString(1, '\x6C');
+  I.Respostas[Hx("10 04 08 01")] = AnsiString(1, '\x6C');
+}
+
+}  // namespace
+
+// The wait for a cheque ends, reported as cancelled, when the printer stops
+// answering and when the cheque never comes within the time asked for.
+TEST(PosPrinter, EsperaDoChequeTemFim) {
+  for (bool calar : {true, false}) {
+    SCOPED_TRACE(calar ? "printer stops answering" : "cheque never comes");
+    ImpressoraTCP impressora;
+    RoteiroChequeEsperando(impressora);
+    TVURuPosPrinter p;
+    PrepararEpson(p, impressora.Porta(), 48);
+    std::vector<TVURuPosOperacaoCheque> operacoes;
+    const auto inicio = RelogioPos::now();
+    p.OnAguardarCheque = [&](const TVURuPosPrinterStatus&, TVURuPosOperacaoCheque Op, bool& Cancelar) {
+      if (Op != agcSleep) operacoes.push_back(Op);
+      if (Op == agcImpressao && calar) impressora.Mudo = true;
+      // Only so a wait that never ends fails the test instead of hanging it.
+      if (RelogioPos::now() - inicio > std::chrono::seconds(12)) Cancelar = true;
+    };
+    p.Ativar();
+    ASSERT_EQ(p.TemCheque(), 1);
+    p.ImprimirTextoCheque(10, 20, "Teste", true, 1);
+    const auto duracao = RelogioPos::now() - inicio;
+    p.Desativar();
+    EXPECT_LT(duracao, std::chrono::seconds(8));
+    ASSERT_FALSE(operacoes.empty());
+    EXPECT_EQ(operacoes.back(), agcCancelado);
+    const AnsiString recebido = impressora.Recebido(1);
+    EXPECT_NE(recebido.find(Hx("10 05 03 18 1B 53 1C 61 32 0C")), AnsiString::npos);  // ejected
+    EXPECT_EQ(recebido.find("Teste"), AnsiString::npos);
+  }
+}
+
+// A printer that answers status but not identification is asked for its
+// identification once per activation; the status reads after that are clean.
+TEST(PosPrinter, CapacidadesSemRespostaLidasUmaVezPorAtivacao) {
+  ImpressoraTCP impressora;
+  impressora.Respostas[Hx("10 04 01")] = AnsiString(1, '\x16');
+  impressora.Respostas[Hx("10 04 02")] = AnsiString(1, '\x12');
+  impressora.Respostas[Hx("10 04 04")] = AnsiString(1, '\x12');
+  TVURuPosPrinter p;
+  PrepararEpson(p, impressora.Porta(), 48);
+  p.Ativar();
+  EXPECT_FALSE(p.LerStatusImpressora(1).Contem(stErroLeitura));
+  const auto inicio = RelogioPos::now();
+  EXPECT_FALSE(p.LerStatusImpressora(1).Contem(stErroLeitura));
+  EXPECT_LT(RelogioPos::now() - inicio, std::chrono::milliseconds(400));
+  EXPECT_EQ(p.TemCheque(), -1);
+  p.Desativar();
+  p.Ativar();  // a new activation asks again
+  p.LerStatusImpressora(1);
+  p.Desativar();
+  EXPECT_EQ(Contar(impressora.Recebido(2), Hx("1D 49 42")), 2);
+}
+
+// A model whose dialect this library does not carry is refused when it is
+// activated, instead of printing plain text without drawer, cut or bold.
+TEST(PosPrinter, ModeloSemDialetoRecusadoNaAtivacao) {
+  PastaTemporaria pasta;
+  const std::string arquivo = pasta.Arquivo("saida.txt");
+  for (TVURuPosPrinterModelo m : {ppEscBematech, ppEscDaruma, ppEscVox, ppEscDiebold, ppEscEpsonP2, ppCustomPos,
+                                  ppEscPosStar, ppEscZJiang, ppEscGPrinter, ppEscDatecs}) {
+    SCOPED_TRACE(NomePosPrinterModelo(m));
+    TVURuPosPrinter p;
+    p.SetModelo(m);
+    p.SetPorta(arquivo);
+    EXPECT_EQ(Mensagem([&] { p.Ativar(); }), "Modelo de impressora não suportado: " + NomePosPrinterModelo(m));
+    EXPECT_FALSE(p.GetAtivo());
+    p.ControlePorta = true;
+    EXPECT_THROW(p.Imprimir("</abre_gaveta>x</corte_total>"), EPosPrinterException);
+    EXPECT_FALSE(fs::exists(arquivo));
+  }
+  TVURuPosPrinter texto;  // plain text is a model of its own and prints
+  texto.SetPorta(arquivo);
+  texto.Ativar();
+  texto.Imprimir("x");
+  texto.Desativar();
+  EXPECT_EQ(LerArquivo(arquivo), "x");
 }

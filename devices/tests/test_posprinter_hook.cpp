@@ -3,6 +3,8 @@
 // and information requests into library calls and answers, and the failures of
 // each step of the hook's life.
 
+#include <pty.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -196,6 +198,24 @@ TEST(EpsonUSBPrinter, BibliotecaInvalidaNaoInicializa) {
     EXPECT_STREQ(e.what(), "Erro ao carregar a função: IniciaPorta na Biblioteca: InterfaceEpsonNF.dll");
   }
   EXPECT_FALSE(h.Initialized());
+}
+
+// A library that lacks a function the hook needs is not left loaded by the
+// failed look-up.
+TEST(EpsonUSBPrinter, FuncaoAusenteNaoDeixaBibliotecaCarregada) {
+  PastaBibliotecas pasta;
+  Dl_info info{};
+  ASSERT_NE(dladdr(reinterpret_cast<void*>(&openpty), &info), 0);  // a real library without the maker's functions
+  fs::copy_file(info.dli_fname, pasta.Caminho(kEpson));
+  const std::string caminho = pasta.Caminho(kEpson);
+  {
+    TEpsonUSBPrinter h;
+    EXPECT_THROW(h.Init(), EVURuPosPrinterHook);
+    EXPECT_FALSE(h.Initialized());
+    void* aberta = dlopen(caminho.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (aberta) dlclose(aberta);
+    EXPECT_EQ(aberta, nullptr);
+  }
 }
 
 TEST(EpsonUSBPrinter, ShutdownFechaEDescarrega) {

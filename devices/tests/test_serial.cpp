@@ -214,12 +214,14 @@ TEST_F(SerialPty, RajadasEPausas) {
   EXPECT_EQ(Contar(log, "  Sleep(50)\r\n"), 3);
 }
 
-TEST_F(SerialPty, FalhaAposDezEnviosVazios) {
+// A device that stops taking bytes (flow control held off, or gone) fails the
+// send once the time-out passes without progress, not after ten time-outs.
+TEST_F(SerialPty, EnvioParadoFalhaNumTempoDeEspera) {
   TVURuDevice d;
   d.SetArqLOG((pasta / "device.log").string());
   d.SetPorta("COM9");
   d.SetHandShake(hsXON_XOFF);
-  d.SetTimeOutMilissegundos(20);  // each send may wait 20 ms for the device
+  d.SetTimeOutMilissegundos(300);
   d.Ativar();
   // The device says XOFF; wait (bounded) until the line has stopped.
   Enviar("\x13");
@@ -233,16 +235,52 @@ TEST_F(SerialPty, FalhaAposDezEnviosVazios) {
   for (const AnsiString& texto : {AnsiString("x"), AnsiString(5000, 'y')}) {
     SCOPED_TRACE(texto.size());
     std::filesystem::remove(pasta / "device.log");
-    EXPECT_EQ(Mensagem([&] { d.EnviaString(texto); }), "Erro ao enviar dados para a porta: COM9");
-    const std::string log = Log();
-    EXPECT_EQ(Contar(log, "  FailCount:"), 10);
-    EXPECT_NE(log.find("  FailCount:10\r\n"), std::string::npos);
+    const auto inicio = Relogio::now();
+    EXPECT_EQ(Mensagem([&] { d.EnviaString(texto); }), "Tempo de envio esgotado");
+    const auto duracao = Relogio::now() - inicio;
+    EXPECT_GE(duracao, std::chrono::milliseconds(290));
+    EXPECT_LT(duracao, std::chrono::milliseconds(1500));
+    EXPECT_EQ(Contar(Log(), "  FailCount:"), 0);
   }
   // XON lets the bytes go again.
   Enviar("\x11");
   d.SetTimeOutMilissegundos(2000);
   d.EnviaString("depois");
   EXPECT_EQ(Receber(6), "depois");
+}
+
+// Clearing the input before a request keeps what is still on its way out: a
+// receipt (larger than what the line holds at the far end) followed at once by
+// a status request reaches the printer whole.
+TEST_F(SerialPty, LimparDescartaSoAEntrada) {
+  TVURuDevice d;
+  d.SetPorta("COM9");
+  d.Ativar();
+  AnsiString recibo;
+  for (int i = 0; i < 20000; ++i) recibo += static_cast<char>('a' + i % 26);
+  Enviar("resposta velha");
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // The printer takes the bytes a little slower than the station sends them.
+  AnsiString chegou;
+  std::thread impressora([&] {
+    const auto limite = Relogio::now() + std::chrono::seconds(5);
+    while (chegou.size() < recibo.size() + 3 && Relogio::now() < limite) {
+      pollfd p{master, POLLIN, 0};
+      if (::poll(&p, 1, 20) <= 0) continue;
+      char b[512];
+      long k = ::read(master, b, sizeof b);
+      if (k > 0) chegou.append(b, static_cast<std::size_t>(k));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  d.EnviaString(recibo);
+  d.Limpar();
+  d.EnviaString("\x10\x04\x01");
+  impressora.join();
+  EXPECT_EQ(chegou.size(), recibo.size() + 3);
+  EXPECT_TRUE(chegou == recibo + "\x10\x04\x01");
+  Enviar("\x16");
+  EXPECT_EQ(d.LeString(1000, 1), "\x16");  // the old answer went, the new one is read
 }
 
 TEST_F(SerialPty, PortaNaoEncontrada) {

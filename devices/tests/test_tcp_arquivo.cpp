@@ -3,14 +3,18 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -89,6 +93,40 @@ class Pasta : public ::testing::Test {
     fs::remove_all(pasta);
   }
   fs::path pasta;
+};
+
+// A printer that stops taking paper: a FIFO whose reader holds it open and reads
+// nothing until Soltar (or 5 s), then drains it, so a send that never gives up
+// still comes back and the test fails instead of hanging.
+class ImpressoraParada {
+ public:
+  explicit ImpressoraParada(const fs::path& Caminho) : fCaminho(Caminho) {
+    EXPECT_EQ(::mkfifo(Caminho.c_str(), 0600), 0);
+    fLeitor = ::open(Caminho.c_str(), O_RDONLY | O_NONBLOCK);
+    fThread = std::thread([this] {
+      const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (!fSoltar && std::chrono::steady_clock::now() < limite)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      char b[65536];
+      const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+      while (std::chrono::steady_clock::now() < fim) {
+        pollfd p{fLeitor, POLLIN, 0};
+        if (::poll(&p, 1, 50) > 0 && ::read(fLeitor, b, sizeof b) <= 0) break;
+      }
+    });
+  }
+  ~ImpressoraParada() {
+    Soltar();
+    fThread.join();
+    ::close(fLeitor);
+  }
+  void Soltar() { fSoltar = true; }
+
+ private:
+  fs::path fCaminho;
+  int fLeitor = -1;
+  std::atomic<bool> fSoltar{false};
+  std::thread fThread;
 };
 
 }  // namespace
@@ -259,4 +297,43 @@ TEST_F(Pasta, DispositivoEscritoComoArquivoNaoEApagado) {
   EXPECT_EQ(std::string(b, 2), "ok");
   ::close(master);
   ::close(escravo);
+}
+
+// A parallel or USB printer-class port that takes no more bytes (out of paper)
+// fails the send after the port's time-out instead of freezing the station.
+TEST_F(Pasta, ParalelaParadaFalhaNoTempoDeEspera) {
+  const fs::path lp = pasta / "lp0";
+  ImpressoraParada impressora(lp);
+  DefinirCaminhoPorta("LPT1", lp.string());
+  TVURuDevice d;
+  d.SetPorta("LPT1");
+  d.SetTimeOutMilissegundos(300);
+  d.Ativar();
+  const auto inicio = std::chrono::steady_clock::now();
+  const std::string m = Mensagem([&] { d.EnviaString(AnsiString(1 << 20, 'x')); });
+  const auto duracao = std::chrono::steady_clock::now() - inicio;
+  EXPECT_EQ(m.rfind("Erro gravando em \"" + lp.string() + "\"", 0), 0u) << m;
+  EXPECT_LT(duracao, std::chrono::milliseconds(2000));
+  d.Desativar();
+}
+
+// The threaded send that gave up leaves no descriptor behind: closing the port
+// waits for the worker, which never closes a descriptor opened after it.
+TEST_F(Pasta, ThreadParadaNaoFechaDescritorAlheio) {
+  const fs::path lp = pasta / "lp0";
+  ImpressoraParada impressora(lp);
+  TVURuDevice d;
+  d.SetPorta(lp.string());
+  d.SetDeviceType(dtParallel);
+  d.SetTimeOutMilissegundos(300);
+  d.GetDeviceLPT()->SetUsarThread(true);
+  d.Ativar();
+  EXPECT_EQ(Mensagem([&] { d.EnviaString(AnsiString(1 << 20, 'x')); }), "Erro gravando em: " + lp.string() + " ");
+  d.Desativar();
+  const int outro = ::open((pasta / "outro.txt").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+  ASSERT_GE(outro, 0);
+  impressora.Soltar();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(::write(outro, "ok", 2), 2) << std::strerror(errno);
+  ::close(outro);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <set>
@@ -58,27 +59,65 @@ json LerJSON(const std::string& Texto) {
   }
 }
 
+// Statistics values beyond any area or population (and beyond what the int32
+// population field holds) are a damaged answer.
+constexpr std::int64_t kMaxEstatistica = std::numeric_limits<std::int32_t>::max();
+
+std::int64_t ConfereEstatistica(double d, const std::string& texto) {
+  if (!(std::fabs(d) <= static_cast<double>(kMaxEstatistica)))
+    throw EConvertError("'" + texto + "' está fora da faixa de valores aceitos");
+  return static_cast<std::int64_t>(std::trunc(d));
+}
+
 // The value of a statistics period as an integer: numbers cut to their integer
 // part, a text read as an integer or else as a number with '.', null as 0.
 std::int64_t InteiroEstatistica(const json& v) {
-  if (v.is_number_integer()) return v.get<std::int64_t>();
-  if (v.is_number()) return static_cast<std::int64_t>(std::trunc(v.get<double>()));
+  if (v.is_number_unsigned()) return ConfereEstatistica(static_cast<double>(v.get<std::uint64_t>()), v.dump());
+  if (v.is_number()) return ConfereEstatistica(v.get<double>(), v.dump());
   if (v.is_string()) {
     const std::string s = Trim(v.get<std::string>());
     std::int64_t i;
-    if (TryStrToInt64(s, i)) return i;
+    if (TryStrToInt64(s, i)) return ConfereEstatistica(static_cast<double>(i), s);
     TFormatSettings fs = FormatoBrasileiro();
     fs.DecimalSeparator = '.';
     double d;
-    if (TryStrToFloat(s, d, fs)) return static_cast<std::int64_t>(std::trunc(d));
+    if (TryStrToFloat(s, d, fs)) return ConfereEstatistica(d, s);
     throw EConvertError("'" + s + "' não é um valor inteiro válido");
   }
   return 0;
 }
 
-int InteiroJSON(const json& v) {
-  if (v.is_string()) return StrToInt(v.get<std::string>());
-  return v.get<int>();
+// A code of the answer (state 1..99, municipality up to seven digits): checked
+// before any conversion, since a code is later multiplied and cast.
+int InteiroJSON(const json& v, std::int64_t Maximo) {
+  std::int64_t n = 0;
+  bool ok = false;
+  if (v.is_string()) {
+    ok = TryStrToInt64(Trim(v.get<std::string>()), n);
+    if (!ok) throw EConvertError("'" + v.get<std::string>() + "' não é um valor inteiro válido");
+  } else if (v.is_number_integer()) {
+    ok = v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(Maximo) : true;
+    if (ok) n = v.is_number_unsigned() ? static_cast<std::int64_t>(v.get<std::uint64_t>()) : v.get<std::int64_t>();
+  } else if (v.is_number_float()) {
+    const double d = v.get<double>();
+    ok = d == std::trunc(d) && std::fabs(d) <= static_cast<double>(Maximo);
+    if (ok) n = static_cast<std::int64_t>(d);
+  } else {
+    throw EConvertError("código ausente ou inválido na resposta: " + v.dump());
+  }
+  if (!ok || n < 0 || n > Maximo) throw EConvertError("código fora da faixa na resposta: " + v.dump());
+  return static_cast<int>(n);
+}
+
+constexpr std::int64_t kMaxCodUF = 99;
+constexpr std::int64_t kMaxCodMunicipio = 9999999;
+constexpr int kMunicipiosPorUF = 100000;
+
+// The first municipality code of a state; a state outside 0..99 has none.
+int PrimeiroCodigoDaUF(int CodUF) {
+  if (CodUF < 0) return std::numeric_limits<int>::min();
+  if (CodUF > kMaxCodUF) return std::numeric_limits<int>::max();
+  return CodUF * kMunicipiosPorUF;
 }
 
 // Calls F(localidade, indicador, valor) for every result of a statistics answer.
@@ -87,9 +126,9 @@ void PercorrerEstatisticas(const std::string& Texto, F Tratar) {
   const json j = LerJSON(Texto);
   try {
     for (const json& ind : j) {
-      const int indicador = InteiroJSON(ind.at("id"));
+      const int indicador = InteiroJSON(ind.at("id"), std::numeric_limits<int>::max());
       for (const json& r : ind.at("res")) {
-        const std::int64_t local = InteiroJSON(r.at("localidade"));
+        const std::int64_t local = InteiroJSON(r.at("localidade"), kMaxCodMunicipio);
         const json& periodos = r.at("res");
         std::int64_t valor = 0;
         if (periodos.is_object() && !periodos.empty()) valor = InteiroEstatistica((--periodos.end()).value());
@@ -212,7 +251,7 @@ void TVURuIBGEUFs::AddFromJSonStr(const std::string& AJSonStr) {
   try {
     for (const json& o : j) {
       auto uf = std::make_unique<TVURuIBGEUF>();
-      uf->CodUF = InteiroJSON(o.at("id"));
+      uf->CodUF = InteiroJSON(o.at("id"), kMaxCodUF);
       uf->UF = o.at("sigla").get<std::string>();
       uf->Nome = o.at("nome").get<std::string>();
       const json& reg = o.at("regiao");
@@ -300,7 +339,7 @@ void TVURuIBGECidades::AddFromJSonStr(const std::string& AJSonStr) {
     SetCapacity(Count() + static_cast<int>(j.size()));
     for (const json& o : j) {
       auto c = std::make_unique<TVURuIBGECidade>();
-      c->CodMunicipio = InteiroJSON(o.at("id"));
+      c->CodMunicipio = InteiroJSON(o.at("id"), kMaxCodMunicipio);
       c->Municipio = o.at("nome").get<std::string>();
       // The state sits under microrregiao/mesorregiao/UF. Municipalities created
       // after the micro-regions were retired come with a null microrregiao: their
@@ -317,10 +356,10 @@ void TVURuIBGECidades::AddFromJSonStr(const std::string& AJSonStr) {
       uf = caminho("microrregiao", "mesorregiao");
       if (!uf) uf = caminho("regiao-imediata", "regiao-intermediaria");
       if (uf) {
-        c->CodUF = InteiroJSON(uf->at("id"));
+        c->CodUF = InteiroJSON(uf->at("id"), kMaxCodUF);
         c->UF = uf->at("sigla").get<std::string>();
       } else {
-        c->CodUF = c->CodMunicipio / 100000;
+        c->CodUF = c->CodMunicipio / kMunicipiosPorUF;
         const int i = fOwner ? fOwner->ListaUFs().Find(c->CodUF) : -1;
         if (i >= 0) c->UF = fOwner->ListaUFs()[i]->UF;
       }
@@ -451,7 +490,7 @@ int TVURuIBGE::BuscarPorcUF(int AcUF) {
   RespHTTP.Clear();
   fCidades->Clear();
   ObterCidades(AcUF);
-  for (int i = fListaCidades->Find(AcUF * 100000, false); i < fListaCidades->Count(); ++i) {
+  for (int i = fListaCidades->Find(PrimeiroCodigoDaUF(AcUF), false); i < fListaCidades->Count(); ++i) {
     const TVURuIBGECidade* c = (*fListaCidades)[i];
     if (c->CodUF != AcUF) break;
     fCidades->Copy(*c);
@@ -598,7 +637,7 @@ void TVURuIBGE::ObterEstatisticasCidadesUF(int ACodUF) {
     // The codes are taken first, so the walk never depends on the list's order
     // while the answers are parsed into it.
     std::vector<int> codigos;
-    for (int i = fListaCidades->Find(ACodUF * 100000, false); i < fListaCidades->Count(); ++i) {
+    for (int i = fListaCidades->Find(PrimeiroCodigoDaUF(ACodUF), false); i < fListaCidades->Count(); ++i) {
       if ((*fListaCidades)[i]->CodUF != ACodUF) break;
       codigos.push_back((*fListaCidades)[i]->CodMunicipio);
     }

@@ -268,3 +268,35 @@ TEST(IBGE, RespostaQueNaoEJSON) {
   EXPECT_THROW(ibge.ObterUFs(), Exception);
   EXPECT_EQ(ibge.ListaUFs().Count(), 0);
 }
+
+TEST(IBGE, NumerosForaDaFaixaNaRespostaSaoRecusados) {
+  const std::string estado = R"({"sigla":"SP","nome":"São Paulo","regiao":{"sigla":"SE","nome":"Sudeste"}})";
+  const std::string ufs[] = {
+      R"([{"id":1e10,)" + estado.substr(1) + "]",
+      R"([{"id":30000,)" + estado.substr(1) + "]",
+      R"([{"id":-35,)" + estado.substr(1) + "]",
+      R"([{"id":3.5,)" + estado.substr(1) + "]",
+      R"([{"id":"99999999999",)" + estado.substr(1) + "]",
+  };
+  for (const std::string& j : ufs) {
+    TVURuIBGEUFs lista(nullptr);
+    EXPECT_THROW(lista.AddFromJSonStr(j), Exception) << j;
+  }
+  TVURuIBGEUFs lista(nullptr);
+  lista.AddFromJSonStr(R"([{"id":35.0,)" + estado.substr(1) + "]");
+  ASSERT_EQ(lista.Count(), 1);
+  EXPECT_EQ(lista[0]->CodUF, 35);
+  // A statistic of 1e300 and a locality of 1e10.
+  for (const char* j : {R"([{"id":48985,"res":[{"localidade":"35","res":{"2021":1e300}}]}])",
+                        R"([{"id":48985,"res":[{"localidade":"35","res":{"2021":"-1e300"}}]}])",
+                        R"([{"id":48985,"res":[{"localidade":1e10,"res":{"2021":"5"}}]}])"}) {
+    EXPECT_THROW(lista.ParseJSonStat(j), Exception) << j;
+  }
+  lista.ParseJSonStat(R"([{"id":48985,"res":[{"localidade":"35","res":{"2021":"46024937"}}]}])");
+  EXPECT_EQ(lista[0]->Populacao, 46024937);
+
+  TVURuIBGECidades cidades(nullptr);
+  EXPECT_THROW(cidades.AddFromJSonStr(R"([{"id":99999999999,"nome":"X"}])"), Exception);
+  EXPECT_THROW(cidades.AddFromJSonStr(R"([{"id":3550308,"nome":"X","microrregiao":{"mesorregiao":{"UF":{"id":30000,"sigla":"SP"}}}}])"),
+               Exception);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// What the sale cancellation and the customer-account movement need of the TEF
+// and finance subsystems, as small classes of ours that those subsystems fill:
+// the TEF manager window, and the credit-account payment window's pending
+// interest. Until they land nothing is installed: no manager is shown and no
+// payment window is open.
+
+#include <functional>
+#include <memory>
+
+// The TEF manager window ("Gerenciador TEF") as the sale cancellation opens it:
+// the operator runs the administrative functions there and cancels the sale's
+// card transactions. The caller relies on no result.
+class TGerenciadorTef {
+ public:
+  virtual ~TGerenciadorTef() = default;
+  // Shows the window modally and returns when it is closed.
+  virtual void MostraModal() = 0;
+};
+
+// Creates a manager window for each use (freed after it closes); the TEF
+// subsystem installs it. Returns the previous factory; an empty one uninstalls.
+using TFabricaGerenciadorTef = std::function<std::unique_ptr<TGerenciadorTef>()>;
+TFabricaGerenciadorTef DefineFabricaGerenciadorTef(TFabricaGerenciadorTef fabrica);
+// Creates, shows modally and frees the manager window; false when none is
+// installed.
+bool MostraGerenciadorTef();
+
+// The credit-account payment window of the receivables screens while it is open:
+// the window holds one for its lifetime, so the reference is cleared whatever way
+// the window goes. `valor_juros` is the interest charged on the receivable being
+// paid, which the customer-account movement leaves out of its value.
+class TPagamentoFiadoAberto {
+ public:
+  TPagamentoFiadoAberto();
+  ~TPagamentoFiadoAberto();
+  TPagamentoFiadoAberto(const TPagamentoFiadoAberto&) = delete;
+  TPagamentoFiadoAberto& operator=(const TPagamentoFiadoAberto&) = delete;
+
+  double valor_juros = 0;
+
+ private:
+  TPagamentoFiadoAberto* anterior_;
+};
+
+// The open payment window, or nullptr.
+TPagamentoFiadoAberto* PagamentoFiadoAberto();

@@ -1,0 +1,248 @@
+#include "EntradasFuzz.h"
+
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QVariant>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "VURuCompress.h"
+#include "VURuEscPos.h"
+#include "VURuHttp.h"
+#include "VURuIBGE.h"
+#include "VURuIBPTax.h"
+#include "VURuIniMemoria.h"
+#include "VURuLeitor.h"
+#include "VURuPosCheque.h"
+#include "VURuPosImagem.h"
+#include "VURuPosPrinter.h"
+#include "VURuPosTextoTag.h"
+#include "uMemDataSet.h"
+
+namespace {
+
+std::string Texto(const std::uint8_t* d, std::size_t n) { return std::string(reinterpret_cast<const char*>(d), n); }
+
+// Everything a parser may throw as its refusal of the input.
+template <class F>
+void Tolerando(F&& f) {
+  try {
+    f();
+  } catch (const Exception&) {
+  } catch (const std::exception&) {
+  }
+}
+
+// A packet that loads saves to one that loads again.
+void PacoteDados(const std::uint8_t* d, std::size_t n) {
+  TMemDataSet cds;
+  try {
+    cds.LoadFromXml(QByteArray(reinterpret_cast<const char*>(d), static_cast<qsizetype>(n)));
+  } catch (const EDataPacket&) {
+    return;
+  }
+  for (int l = 0; l < cds.RecordCount(); ++l)
+    for (int c = 0; c < cds.Fields().size(); ++c) (void)cds.Value(l, c);
+  TMemDataSet relido;
+  try {
+    relido.LoadFromXml(cds.SaveToXml());
+  } catch (const EDataPacket&) {
+    std::abort();
+  }
+  if (relido.RecordCount() != cds.RecordCount()) std::abort();
+}
+
+// A settings file as the readers and writers use it: values of every kind
+// written into every column, and the file must still load afterwards.
+void PacoteConfiguracao(const std::uint8_t* d, std::size_t n) {
+  TMemDataSet cds;
+  try {
+    cds.LoadFromXml(QByteArray(reinterpret_cast<const char*>(d), static_cast<qsizetype>(n)));
+  } catch (const EDataPacket&) {
+    return;
+  }
+  const int nome = cds.FieldIndex(QStringLiteral("NOME"));
+  if (nome >= 0) (void)cds.Locate(nome, QStringLiteral("VERSAO"));
+  const int linha = cds.Append();
+  const QVariant valores[] = {true, 12.5, QString::fromUtf8(reinterpret_cast<const char*>(d), static_cast<qsizetype>(std::min<std::size_t>(n, 64))),
+                              QDateTime(QDate(2024, 3, 5), QTime(1, 2, 3)), qlonglong(-7)};
+  for (int c = 0; c < cds.Fields().size(); ++c)
+    for (const QVariant& v : valores) {
+      try {
+        cds.SetValue(linha, c, v);
+      } catch (const EDataPacket&) {
+      }
+    }
+  TMemDataSet relido;
+  try {
+    relido.LoadFromXml(cds.SaveToXml());
+  } catch (const EDataPacket&) {
+    std::abort();
+  }
+}
+
+void LeitorXml(const std::uint8_t* d, std::size_t n) {
+  Tolerando([&] {
+    TLeitor l;
+    l.SetArquivo(Texto(d, n));
+    l.SetGrupo(l.Arquivo());
+    (void)l.rExtrai(1, "infNFe");
+    (void)l.rExtrai(2, "det", "", 2);
+    (void)l.rCampo(tcStr, "xNome");
+    (void)l.rCampo(tcDe2, "vProd");
+    (void)l.rCampo(tcDat, "dhEmi");
+    (void)l.rAtributo("Id", "infNFe");
+    (void)l.rCampoCNPJCPF();
+  });
+}
+
+// Tag text printed by an Epson-dialect printer whose port goes nowhere, as it
+// comes and as data made safe by the helper.
+void Tags(const std::uint8_t* d, std::size_t n) {
+  static TVURuPosPrinter* p = [] {
+    auto* x = new TVURuPosPrinter();
+    x->SetModelo(ppEscPosEpson);
+    x->SetPorta("NULL");
+    x->ColunasFonteNormal = 48;
+    return x;
+  }();
+  const std::string t = Texto(d, n);
+  Tolerando([&] {
+    p->Ativar();
+    p->Imprimir(t);
+    p->Imprimir("<ce>" + TextoSeguroParaTags(t) + "</ce>");
+  });
+  Tolerando([&] { p->Desativar(); });
+}
+
+void Bmp(const std::uint8_t* d, std::size_t n) {
+  const AnsiString s = Texto(d, n);
+  Tolerando([&] {
+    TVURuBitmap b;
+    CarregarBitmapBMP(s, b);
+    int w = 0, h = 0;
+    AnsiString r;
+    BitmapToRasterStr(b, true, w, h, r);
+  });
+  Tolerando([&] {
+    int w = 0, h = 0;
+    AnsiString r;
+    BMPMonoToRasterStr(s, true, w, h, r);
+    // What the legacy logo command builds from it: one band over the whole height.
+    if (w >= 1 && h >= 1) {
+      TAnsiStringList faixa;
+      RasterStrToColumnStr(r, w, faixa, (h + 7) / 8);
+      AnsiString dados = faixa.Text();
+      dados.resize(static_cast<std::size_t>((w + 7) / 8) * static_cast<std::size_t>((h + 7) / 8) * 8, '\0');
+    }
+  });
+}
+
+void Ini(const std::uint8_t* d, std::size_t n) {
+  Tolerando([&] {
+    TMemIniFile ini;
+    ini.SetText(Texto(d, n));
+    TStringList secoes, chaves;
+    ini.ReadSections(secoes);
+    for (const std::string& s : secoes) {
+      ini.ReadSection(s, chaves);
+      for (const std::string& k : chaves) {
+        (void)ini.ReadString(s, k, "");
+        (void)ini.ReadInteger(s, k, 0);
+      }
+    }
+  });
+}
+
+void Csv(const std::uint8_t* d, std::size_t n) {
+  Tolerando([&] {
+    TVURuIBPTax t;
+    std::istringstream in(Texto(d, n));
+    if (!t.AbrirTabela(in)) return;
+    std::string ex, descricao;
+    TVURuIBPTaxTabela tabela;
+    double a, b, c, e;
+    (void)t.Procurar("22030000", ex, descricao, tabela, a, b, c, e);
+  });
+}
+
+void Compressao(const std::uint8_t* d, std::size_t n) {
+  const AnsiString s = Texto(d, n);
+  Tolerando([&] { (void)DescompactarTexto(s); });
+  Tolerando([&] { (void)DescomprimirTexto(s); });
+}
+
+// An HTTP answer: header lines, an empty line, the body.
+struct RespostaFuzz : TVURuHTTP {
+  using TVURuHTTP::LerResposta;
+};
+
+void RespostaHttp(const std::uint8_t* d, std::size_t n) {
+  const std::string t = Texto(d, n);
+  Tolerando([&] {
+    RespostaFuzz h;
+    const std::size_t fim = t.find("\r\n\r\n");
+    h.HTTPSend().Headers.SetText(t.substr(0, fim));
+    h.HTTPSend().Document = fim == std::string::npos ? std::string() : t.substr(fim + 4);
+    h.ParseText = !t.empty() && (t[0] & 1);
+    h.LerResposta();
+    const std::string loc = h.GetHeaderValue("Location:");
+    (void)(URLAbsoluta(loc) ? loc : CaminhoBaseURL("http://exemplo/a/b") + loc);
+    (void)MascararCredenciaisURL(loc);
+  });
+}
+
+void LayoutCheque(const std::uint8_t* d, std::size_t n) {
+  static const std::string arquivo =
+      (std::filesystem::temp_directory_path() / ("quorvi-fuzz-cheque-" + std::to_string(::getpid()) + ".ini")).string();
+  std::ofstream(arquivo, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(d),
+                                                                   static_cast<std::streamsize>(n));
+  Tolerando([&] {
+    TVURuPosCheques c(arquivo);
+    c.Load();
+    for (int i = 0; i < c.Count(); ++i) (void)c.FindPosCheque(c.Objects(i)->CodBanco, true);
+  });
+}
+
+// The first byte picks the answer: states, municipalities or statistics.
+void Lugares(const std::uint8_t* d, std::size_t n) {
+  if (n == 0) return;
+  const std::string t = Texto(d + 1, n - 1);
+  Tolerando([&] {
+    TVURuIBGEUFs ufs(nullptr);
+    TVURuIBGECidades cidades(nullptr);
+    switch (d[0] % 4) {
+      case 0: ufs.AddFromJSonStr(t); break;
+      case 1: cidades.AddFromJSonStr(t); break;
+      case 2: ufs.ParseJSonStat(t); break;
+      default:
+        cidades.AddFromJSonStr(R"([{"id":3550308,"nome":"São Paulo"}])");
+        cidades.ParseJSonStat(t);
+    }
+  });
+}
+
+}  // namespace
+
+const std::vector<TAlvoFuzz>& AlvosFuzz() {
+  static const std::vector<TAlvoFuzz> alvos = {
+      {"pacote_dados", PacoteDados}, {"pacote_configuracao", PacoteConfiguracao},
+      {"leitor_xml", LeitorXml},     {"tags", Tags},
+      {"bmp", Bmp},                  {"ini", Ini},
+      {"csv", Csv},                  {"compressao", Compressao},
+      {"resposta_http", RespostaHttp}, {"layout_cheque", LayoutCheque},
+      {"lugares", Lugares},
+  };
+  return alvos;
+}
+
+TEntradaFuzz EntradaFuzz(const std::string& Nome) {
+  for (const TAlvoFuzz& a : AlvosFuzz())
+    if (Nome == a.Nome) return a.Entrada;
+  return nullptr;
+}

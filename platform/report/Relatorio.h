@@ -1,0 +1,241 @@
+#pragma once
+// The banded report engine. A report is a small description in C++, written
+// beside the screen that prints it: the paper, the bands (title, page header,
+// column header, group header and footer on a key, master data, detail data per
+// master row, summary, page footer), each with its elements (texts, fields, sums,
+// lines, boxes, images, barcodes, QR codes), and the rows it runs over.
+//
+// PreparaRelatorio lays the report out into pages of positioned items (all in
+// millimetres); the output routines (RelatorioSaida.h) and the preview window
+// draw those pages. Laying out apart from drawing lets "Página N de M" know M,
+// and lets tests look at what lands on which page without reading a PDF.
+//
+//   TRelatorio r;
+//   r.Dados = dados;
+//   r.Banda(TTipoBanda::Mestre, 5)
+//       .Com(TElementoRelatorio::CampoDe(0, 0, 100, 5, "produto"))
+//       .Com(TElementoRelatorio::CampoDe(100, 0, 30, 5, "valor", TFormato::Valor).Direita());
+//   SalvaRelatorioPDF(r, "vendas.pdf");
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <memory>
+#include <vector>
+
+class QSqlQuery;
+
+// ---- Data
+
+// The rows a report runs over: named columns, values by row and column.
+class TDadosRelatorio {
+ public:
+  virtual ~TDadosRelatorio() = default;
+  virtual int Linhas() const = 0;
+  // The column of that name (case ignored), -1 when there is none.
+  virtual int Coluna(const QString& nome) const = 0;
+  virtual QVariant Valor(int linha, int coluna) const = 0;
+};
+
+// Rows kept in memory: the program's own lists, and a query read once.
+class TDadosMemoria final : public TDadosRelatorio {
+ public:
+  explicit TDadosMemoria(QStringList colunas);
+  // Appends a row; missing values are null, extra ones are dropped.
+  void Adiciona(QVariantList valores);
+
+  int Linhas() const override { return static_cast<int>(linhas_.size()); }
+  int Coluna(const QString& nome) const override;
+  QVariant Valor(int linha, int coluna) const override;
+  const QStringList& Colunas() const { return colunas_; }
+
+ private:
+  QStringList colunas_;
+  std::vector<QVariantList> linhas_;
+};
+
+// Every row of an executed select, from its first; the query ends past its last.
+std::shared_ptr<TDadosMemoria> DadosDaConsulta(QSqlQuery& consulta);
+
+// ---- Formatting
+
+// How values become text. The program passes the station's pt-BR format object
+// (core's FormatadorRelatorioBR), so a report never formats by hand.
+class TFormatador {
+ public:
+  virtual ~TFormatador() = default;
+  virtual QString Numero(double valor, int casas, bool milhar) const = 0;
+  virtual QString Data(const QVariant& data) const = 0;
+  virtual QString DataHora(const QVariant& dataHora) const = 0;
+};
+
+enum class TFormato {
+  Automatico,  // by the value's type: text as it is, numbers as money, dates as dates
+  Texto,
+  Inteiro,     // no decimals, thousands separated
+  Numero,      // `Casas` decimals
+  Valor,       // money: two decimals
+  Quantidade,  // three decimals
+  Data,
+  DataHora,
+  Hora,        // "hh:mm:ss"
+};
+
+// ---- Description
+
+enum class TAlinhamento { Esquerda, Centro, Direita };
+
+struct TFonte {
+  QString Familia = QStringLiteral("DejaVu Sans");
+  double Pontos = 8;
+  bool Negrito = false;
+  bool Italico = false;
+};
+
+enum class TTipoElemento {
+  Texto,     // `Texto`, with [nome] marks replaced by variables, fields, [PAGINA], [PAGINAS]
+  Campo,     // the value of the field or variable `Campo`
+  Soma,      // the sum of `Campo` over the band's rows (group, page footer: page, summary: all)
+  Contagem,  // the number of rows the band closes
+  Linha,     // a line from (X, Y) to (X + Largura, Y + Altura)
+  Caixa,     // a rectangle
+  Imagem,    // `Imagem`: PNG, JPEG or BMP bytes, scaled into the box keeping its shape
+  EAN13,     // a barcode of `Campo` (or of `Texto` when `Campo` is empty)
+  Code128,
+  QRCode,
+};
+
+struct TElementoRelatorio {
+  TTipoElemento Tipo = TTipoElemento::Texto;
+  double X = 0, Y = 0, Largura = 0, Altura = 0;  // mm, inside the band
+  QString Texto;
+  QString Campo;
+  TFormato Formato = TFormato::Automatico;
+  int Casas = 2;  // decimals of TFormato::Numero
+  TAlinhamento Alinhamento = TAlinhamento::Esquerda;
+  TFonte Fonte;
+  // Word-wrapped: the element grows downwards with its text, and a stretching
+  // band with it.
+  bool Estica = false;
+  double Espessura = 0.2;  // mm, lines and box borders
+  QByteArray Imagem;
+
+  static TElementoRelatorio Rotulo(double x, double y, double l, double a, const QString& texto);
+  static TElementoRelatorio CampoDe(double x, double y, double l, double a, const QString& campo,
+                                   TFormato formato = TFormato::Automatico);
+  static TElementoRelatorio SomaDe(double x, double y, double l, double a, const QString& campo,
+                                  TFormato formato = TFormato::Valor);
+  static TElementoRelatorio Contador(double x, double y, double l, double a);
+  static TElementoRelatorio Traco(double x, double y, double largura, double altura = 0);
+  static TElementoRelatorio Retangulo(double x, double y, double l, double a);
+  static TElementoRelatorio Figura(double x, double y, double l, double a, QByteArray dados);
+  static TElementoRelatorio Barras(TTipoElemento tipo, double x, double y, double l, double a,
+                                   const QString& campo);
+
+  TElementoRelatorio& Direita() { Alinhamento = TAlinhamento::Direita; return *this; }
+  TElementoRelatorio& Centro() { Alinhamento = TAlinhamento::Centro; return *this; }
+  TElementoRelatorio& Negrito(bool n = true) { Fonte.Negrito = n; return *this; }
+  TElementoRelatorio& Pontos(double p) { Fonte.Pontos = p; return *this; }
+  TElementoRelatorio& Esticando() { Estica = true; return *this; }
+  TElementoRelatorio& ComCasas(int c) { Formato = TFormato::Numero; Casas = c; return *this; }
+};
+
+enum class TTipoBanda {
+  Titulo,            // once, at the top of the first page
+  CabecalhoPagina,   // at the top of every page
+  CabecalhoColunas,  // under the page header of every page with data
+  CabecalhoGrupo,    // when the value of `Grupo` changes
+  Mestre,            // once per row of TRelatorio::Dados
+  Detalhe,           // once per row of DadosDetalhe that belongs to the master row
+  RodapeGrupo,       // after the last row of a group
+  Sumario,           // once, after the last row
+  RodapePagina,      // at the bottom of every page
+};
+
+struct TBandaRelatorio {
+  TTipoBanda Tipo = TTipoBanda::Mestre;
+  double Altura = 5;  // mm
+  // Grows to hold its stretching elements (never shrinks below Altura).
+  bool Estica = false;
+  // Group header and footer: the master column whose value makes the group.
+  QString Grupo;
+  bool Visivel = true;
+  std::vector<TElementoRelatorio> Elementos;
+
+  TBandaRelatorio& Com(TElementoRelatorio e) {
+    Elementos.push_back(std::move(e));
+    return *this;
+  }
+};
+
+enum class TPapel {
+  A4Retrato,
+  A4Paisagem,
+  Bobina80,  // roll paper: one page, as tall as its content
+  Bobina58,
+  Personalizado,  // LarguraPapel x AlturaPapel
+};
+
+struct TRelatorio {
+  QString Nome;  // the print job's and the PDF's title
+  TPapel Papel = TPapel::A4Retrato;
+  double LarguraPapel = 0, AlturaPapel = 0;  // mm, TPapel::Personalizado
+  double MargemEsquerda = 10, MargemDireita = 10, MargemSuperior = 10, MargemInferior = 10;
+
+  std::vector<TBandaRelatorio> Bandas;
+  std::shared_ptr<const TDadosRelatorio> Dados;
+  // The detail rows of a master row: those whose CampoDetalhe equals the master's
+  // CampoMestre.
+  std::shared_ptr<const TDadosRelatorio> DadosDetalhe;
+  QString CampoMestre, CampoDetalhe;
+  // Values the elements name like fields ([sTituloRep]); a row's field of the same
+  // name wins.
+  QVariantMap Variaveis;
+  const TFormatador* Formatador = nullptr;
+
+  // Printing: the queue of the spooler ("" the default queue) and the copies.
+  QString Impressora;
+  int Copias = 1;
+
+  TBandaRelatorio& Banda(TTipoBanda tipo, double altura);
+  // Groups nest in the order their headers were added (the first is outermost).
+  TBandaRelatorio& Grupo(TTipoBanda tipo, const QString& campo, double altura);
+
+  // Page size in mm; a roll's height is that of its content.
+  double LarguraPagina() const;
+  bool Bobina() const { return Papel == TPapel::Bobina80 || Papel == TPapel::Bobina58; }
+};
+
+// ---- Laid out
+
+enum class TTipoItem { Texto, Linha, Caixa, Imagem, Modulos };
+
+// One thing to draw, in mm from the page's top left corner.
+struct TItemPagina {
+  TTipoItem Tipo = TTipoItem::Texto;
+  double X = 0, Y = 0, Largura = 0, Altura = 0;
+  QString Texto;
+  TFonte Fonte;
+  TAlinhamento Alinhamento = TAlinhamento::Esquerda;
+  bool Quebra = false;  // word wrap
+  double Espessura = 0.2;
+  QByteArray Imagem;
+  // Modulos: the dark bars or squares of a barcode or QR code, each as x, y, width,
+  // height in mm of the page.
+  std::vector<double> Modulos;
+};
+
+struct TPaginaRelatorio {
+  double Largura = 210, Altura = 297;
+  std::vector<TItemPagina> Itens;
+  // The texts of the page in reading order (tests and search).
+  QStringList Textos() const;
+};
+
+// Lays the report out. Throws std::invalid_argument for a description that cannot
+// be laid out (no formatter, a band taller than its page, an unknown group or link
+// column, a barcode whose value it cannot encode).
+std::vector<TPaginaRelatorio> PreparaRelatorio(const TRelatorio& relatorio);

@@ -1,0 +1,60 @@
+#include "RelatorioDesenho.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include "Relatorio.h"
+
+QFont FonteQt(const TFonte& f) {
+  QFont q(f.Familia);
+  q.setPointSizeF(f.Pontos);
+  q.setBold(f.Negrito);
+  q.setItalic(f.Italico);
+  // Glyphs placed as they are measured, whatever the device's hinting.
+  q.setHintingPreference(QFont::PreferNoHinting);
+  return q;
+}
+
+void DesenhaPagina(QPainter& p, const TPaginaRelatorio& pagina, double dpi) {
+  const double k = dpi / 25.4;  // pixels per millimetre
+  auto ret = [k](double x, double y, double l, double a) { return QRectF(x * k, y * k, l * k, a * k); };
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, false);
+  for (const TItemPagina& it : pagina.Itens) {
+    switch (it.Tipo) {
+      case TTipoItem::Texto: {
+        p.setFont(FonteQt(it.Fonte));
+        p.setPen(Qt::black);
+        int flags = Qt::AlignTop;
+        flags |= it.Alinhamento == TAlinhamento::Direita ? Qt::AlignRight
+                 : it.Alinhamento == TAlinhamento::Centro ? Qt::AlignHCenter
+                                                          : Qt::AlignLeft;
+        if (it.Quebra) flags |= Qt::TextWordWrap;
+        p.drawText(ret(it.X, it.Y, it.Largura, it.Altura), flags, it.Texto);
+        break;
+      }
+      case TTipoItem::Linha:
+        p.setPen(QPen(Qt::black, it.Espessura * k));
+        p.drawLine(QPointF(it.X * k, it.Y * k), QPointF((it.X + it.Largura) * k, (it.Y + it.Altura) * k));
+        break;
+      case TTipoItem::Caixa:
+        p.setPen(QPen(Qt::black, it.Espessura * k));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(ret(it.X, it.Y, it.Largura, it.Altura));
+        break;
+      case TTipoItem::Imagem: {
+        const QImage img = QImage::fromData(it.Imagem);
+        if (img.isNull()) break;
+        const QRectF caixa = ret(it.X, it.Y, it.Largura, it.Altura);
+        QSizeF tam = QSizeF(img.size()).scaled(caixa.size(), Qt::KeepAspectRatio);
+        p.drawImage(QRectF(caixa.topLeft(), tam), img);
+        break;
+      }
+      case TTipoItem::Modulos:
+        for (size_t i = 0; i + 3 < it.Modulos.size(); i += 4)
+          p.fillRect(ret(it.Modulos[i], it.Modulos[i + 1], it.Modulos[i + 2], it.Modulos[i + 3]), Qt::black);
+        break;
+    }
+  }
+  p.restore();
+}
