@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -67,8 +69,12 @@ QToolButton* BotaoGrande(QWidget* pai) {
   b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   b->setIconSize(QSize(32, 32));
   b->setAutoRaise(true);
-  b->setMinimumSize(76, 74);
-  b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+  b->setMinimumSize(72, 74);
+  // Never narrower than its caption: a narrow window scrolls the page instead.
+  b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
+  QFont f = b->font();
+  f.setPointSizeF(f.pointSizeF() * 0.9);
+  b->setFont(f);
   return b;
 }
 
@@ -85,7 +91,7 @@ void TfrmMenu::CriaRibbon() {
   dxRibbon1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   dxRibbon1->setDocumentMode(true);
   dxRibbon1->setStyleSheet(QStringLiteral(
-      "QTabWidget#dxRibbon1 QTabBar::tab { padding: 6px 14px; font-weight: bold; color: #334; "
+      "QTabWidget#dxRibbon1 QTabBar::tab { padding: 5px 9px; font-weight: bold; color: #334; "
       "border: 1px solid transparent; border-bottom: none; margin-right: 2px; }"
       "QTabWidget#dxRibbon1 QTabBar::tab:selected { background: #f4f6fa; border-color: #b8c2d2; "
       "color: #1b3f7a; }"
@@ -101,7 +107,13 @@ void TfrmMenu::CriaRibbon() {
   const auto abas = AbasMenu();
   for (int a = 0; a < int(abas.size()); ++a) {
     const QString aba = QString::fromUtf8(abas[a]);
-    auto* pagina = new QWidget(dxRibbon1);
+    auto* area = new QScrollArea(dxRibbon1);
+    area->setObjectName(QStringLiteral("areaRibbon") + QString::number(a));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* pagina = new QWidget(area);
     pagina->setObjectName(QStringLiteral("paginaRibbon"));
     pagina->setAttribute(Qt::WA_StyledBackground);
     auto* linha = new QHBoxLayout(pagina);
@@ -184,7 +196,9 @@ void TfrmMenu::CriaRibbon() {
       m->parentWidget()->setEnabled(algum);
     }
     linha->addStretch(1);
-    dxRibbon1->addTab(pagina, aba);
+    area->setWidget(pagina);
+    area->setFixedHeight(pagina->sizeHint().height() + area->horizontalScrollBar()->sizeHint().height());
+    dxRibbon1->addTab(area, aba);
   }
 
   for (const TBotaoModulo& b : BotoesModulo()) {

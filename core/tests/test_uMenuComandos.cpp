@@ -78,7 +78,7 @@ class MenuComandos : public ::testing::Test {
   // and a drop-down's entries as "LIST → ENTRY".
   QStringList Botoes(int aba) const {
     QStringList r;
-    for (QToolButton* b : frm->dxRibbon1->widget(aba)->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+    for (QToolButton* b : frm->dxRibbon1->widget(aba)->findChildren<QToolButton*>()) {
       if (b->menu()) {
         const QString lista = b->text().replace(u'\n', u' ');
         for (QAction* e : b->menu()->actions()) r << lista + QStringLiteral(" → ") + e->text();
