@@ -7,7 +7,10 @@
 #include <thread>
 
 #include "VURuDevice.h"
+#include "VURuEscBematech.h"
+#include "VURuEscDaruma.h"
 #include "VURuEscPosEpson.h"
+#include "VURuEscPosVariantes.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilArquivos.h"
 #include "VURuUtilBytes.h"
@@ -31,8 +34,17 @@ struct TVURuDialetoModelo {
   TVURuPosPrinterModelo Modelo;
   TVURuPosPrinterClass* (*Criar)(TVURuPosPrinterBase* AOwner);
 };
+template <class D>
+TVURuPosPrinterClass* CriarDialetoDe(TVURuPosPrinterBase* AOwner) {
+  return new D(AOwner);
+}
 const TVURuDialetoModelo kDialetos[] = {
-    {ppEscPosEpson, [](TVURuPosPrinterBase* o) -> TVURuPosPrinterClass* { return new TVURuEscPosEpson(o); }},
+    {ppEscPosEpson, CriarDialetoDe<TVURuEscPosEpson>},  {ppEscBematech, CriarDialetoDe<TVURuEscBematech>},
+    {ppEscDaruma, CriarDialetoDe<TVURuEscDaruma>},      {ppEscVox, CriarDialetoDe<TVURuEscElgin>},
+    {ppEscDiebold, CriarDialetoDe<TVURuEscDiebold>},    {ppEscEpsonP2, CriarDialetoDe<TVURuEscEpsonP2>},
+    {ppCustomPos, CriarDialetoDe<TVURuEscCustomPos>},   {ppEscPosStar, CriarDialetoDe<TVURuEscPosStar>},
+    {ppEscZJiang, CriarDialetoDe<TVURuEscZJiang>},      {ppEscGPrinter, CriarDialetoDe<TVURuEscGPrinter>},
+    {ppEscDatecs, CriarDialetoDe<TVURuEscDatecs>},
 };
 
 std::string DataHoraLog(const char* Formato) { return FormatDateTime(Formato, Now()); }
