@@ -27,8 +27,6 @@
 
 namespace {
 
-using namespace ColunasConfiguracao;
-const QString kData = QStringLiteral("DATA");
 
 // The masks the styling pass gives fields that have none.
 const QString kMascaraDataHoraPadrao = QStringLiteral("DD/MM/YYYY HH:MM:SS");
@@ -158,113 +156,71 @@ void TfrmPadrao::AtualizaAcoesDataSet() {
 
 // ---- the settings file
 
-void TfrmPadrao::Abre(bool vazioSeFalhar) {
-  if (QFileInfo::exists(arquivoCFG)) {
-    try {
-      cdsCFG.LoadFromFile(arquivoCFG);
-      if (cdsCFG.FieldIndex(kNome) < 0)
-        throw EDataPacket(("Arquivo sem o campo NOME: " + arquivoCFG).toStdString());
-      return;
-    } catch (const EDataPacket&) {
-      if (!vazioSeFalhar) throw;
-    }
-  }
-  cdsCFG.CreateDataSet(CamposConfiguracao());
-}
-
-void TfrmPadrao::Fecha() {
-  cdsCFG.SaveToFile(arquivoCFG);
-  cdsCFG.EmptyDataSet();
-}
-
-int TfrmPadrao::Linha(const QString& nome, bool cria) {
-  int linha = cdsCFG.Locate(cdsCFG.FieldIndex(kNome), nome);
-  if (linha < 0 && cria) {
-    linha = cdsCFG.Append();
-    cdsCFG.SetValue(linha, kNome, nome);
-  }
-  return linha;
-}
-
-QString TfrmPadrao::ChaveSegredos() const {
-  return QFileInfo(arquivoCFG).absolutePath() + QStringLiteral("/SEGREDOS.KEY");
+// Names exact, only the empty text removes a row; the file is read and written
+// on every call. A file that cannot be read is never rewritten: through a bare
+// form on the station settings file that would leave one row of every setting.
+TArquivoConfiguracao::Opcoes TfrmPadrao::OpcoesArquivo() {
+  TArquivoConfiguracao::Opcoes o;
+  o.ChaveMaiuscula = false;
+  o.TextoEmBrancoRemove = false;
+  return o;
 }
 
 void TfrmPadrao::GravaBoolean(const QString& nome, bool valor) {
-  Abre(false);
-  cdsCFG.SetValue(Linha(nome, true), kLogico, valor);
-  Fecha();
+  Altera([&](TArquivoConfiguracao& a) { a.GravaLogico(nome, valor); });
 }
 
 void TfrmPadrao::GravaDateTime(const QString& nome, const QDateTime& valor) {
-  Abre(false);
-  cdsCFG.SetValue(Linha(nome, true), kData, valor);
-  Fecha();
+  Altera([&](TArquivoConfiguracao& a) { a.GravaDataHora(nome, valor); });
 }
 
 void TfrmPadrao::GravaFloat(const QString& nome, double valor) {
-  Abre(false);
-  cdsCFG.SetValue(Linha(nome, true), kNumero, valor);
-  Fecha();
+  Altera([&](TArquivoConfiguracao& a) { a.GravaReal(nome, valor); });
 }
 
 void TfrmPadrao::GravaInteger(const QString& nome, int valor) { GravaFloat(nome, double(valor)); }
 
 void TfrmPadrao::GravaString(const QString& nome, const QString& valor) {
-  // A file that cannot be read is never rewritten: through a bare form on the
-  // station settings file that would leave one row of every setting.
-  Abre(false);
-  if (valor.isEmpty()) {
-    const int linha = Linha(nome, false);
-    if (linha >= 0) cdsCFG.Delete(linha);
-  } else {
-    cdsCFG.SetValue(Linha(nome, true), kTexto,
-                    SegredoConfiguracao(nome) ? ProtegeSegredo(valor, ChaveSegredos()) : valor);
-  }
-  Fecha();
+  Altera([&](TArquivoConfiguracao& a) { a.GravaTexto(nome, valor); });
+}
+
+void TfrmPadrao::Altera(const std::function<void(TArquivoConfiguracao&)>& altera) {
+  TArquivoConfiguracao a(arquivoCFG, OpcoesArquivo(), &cdsCFG);
+  a.Carrega();
+  altera(a);
+  a.Salva();
+  cdsCFG.EmptyDataSet();
+}
+
+template <typename T>
+T TfrmPadrao::Le(const std::function<T(const TArquivoConfiguracao&)>& le) {
+  TArquivoConfiguracao a(arquivoCFG, OpcoesArquivo(), &cdsCFG);
+  a.Carrega();
+  const T r = le(a);
+  cdsCFG.EmptyDataSet();
+  return r;
 }
 
 bool TfrmPadrao::LerBoolean(const QString& nome, bool padrao) {
-  Abre(false);
-  const int linha = Linha(nome, false);
-  const bool r = linha < 0 ? padrao : cdsCFG.Value(linha, kLogico).toBool();
-  cdsCFG.EmptyDataSet();
-  return r;
+  return Le<bool>([&](const TArquivoConfiguracao& a) { return a.LerLogico(nome, padrao); });
 }
 
 double TfrmPadrao::LerFloat(const QString& nome, double padrao) {
-  Abre(false);
-  const int linha = Linha(nome, false);
-  const double r = linha < 0 ? padrao : cdsCFG.Value(linha, kNumero).toDouble();
-  cdsCFG.EmptyDataSet();
-  return r;
+  return Le<double>([&](const TArquivoConfiguracao& a) { return a.LerReal(nome, padrao); });
 }
 
 int TfrmPadrao::LerInteger(const QString& nome, int padrao) {
-  Abre(false);
-  const int linha = Linha(nome, false);
-  const int r = linha < 0 ? padrao : NumeroConfiguracaoParaInteiro(cdsCFG.Value(linha, kNumero).toDouble());
-  cdsCFG.EmptyDataSet();
-  return r;
+  return Le<int>([&](const TArquivoConfiguracao& a) { return a.LerInteiro(nome, padrao); });
 }
 
 QString TfrmPadrao::LerString(const QString& nome, const QString& padrao) {
-  Abre(false);
-  const int linha = Linha(nome, false);
-  QString r = linha < 0 ? padrao : cdsCFG.Value(linha, kTexto).toString();
-  cdsCFG.EmptyDataSet();
-  if (linha >= 0 && SegredoConfiguracao(nome)) r = DesprotegeSegredo(r, ChaveSegredos());
-  return r;
+  return Le<QString>([&](const TArquivoConfiguracao& a) { return a.LerTexto(nome, padrao); });
 }
 
 QDateTime TfrmPadrao::LerDateTime(const QString& nome, bool agoraPadrao) {
-  Abre(false);
-  const int linha = Linha(nome, false);
-  const QDateTime r = linha >= 0  ? cdsCFG.Value(linha, kData).toDateTime()
-                      : agoraPadrao ? QDateTime::currentDateTime()
-                                    : QDateTime();
-  cdsCFG.EmptyDataSet();
-  return r;
+  return Le<QDateTime>([&](const TArquivoConfiguracao& a) {
+    return a.LerDataHora(nome, agoraPadrao ? QDateTime::currentDateTime() : QDateTime());
+  });
 }
 
 // ---- look and keys

@@ -20,7 +20,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "uMemDataSet.h"
+#include <functional>
+
+#include "uConfiguracao.h"
 
 class QAction;
 class QLabel;
@@ -116,10 +118,10 @@ class TfrmPadrao : public QDialog {
   QVBoxLayout* corpo;
 
  private:
-  void Abre(bool vazioSeFalhar);
-  void Fecha();
-  int Linha(const QString& nome, bool cria);
-  QString ChaveSegredos() const;
+  static TArquivoConfiguracao::Opcoes OpcoesArquivo();
+  void Altera(const std::function<void(TArquivoConfiguracao&)>& altera);
+  template <typename T>
+  T Le(const std::function<T(const TArquivoConfiguracao&)>& le);
   void PosicionaMarca(QLabel* label);
 
   QAction* AcaoDataSet(const char* nome, const QString& caption, void (TDataSetAcoes::*metodo)());

@@ -196,3 +196,44 @@ TEST_F(Configuracao, ProgramPathsKeepTheNamesCaseUnderTheProgramFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The one settings-file class under the three kinds of file: what its options
+// change, and that a file it could not read is never written over.
+TEST_F(Configuracao, TheSettingsFileClassOptionsDecideKeysAndBlankTexts) {
+  const QString arquivo = dir.filePath("CONF/frmOpcoes.XML");
+  struct Caso {
+    TOpcoesArquivoConfiguracao opcoes;
+    bool achaEmMaiuscula;  // a key written "Titulo" is found as "TITULO"
+    bool brancoRemove;     // a text of blanks removes the row
+  } casos[] = {{{true, true}, true, true}, {{false, false}, false, false}, {{false, true}, false, true}};
+  for (const Caso& c : casos) {
+    QFile::remove(arquivo);
+    TArquivoConfiguracao a(arquivo, c.opcoes);
+    a.Carrega();
+    a.GravaTexto("Titulo", "Vendas");
+    a.GravaTexto("Nota", "   ");
+    a.GravaInteiro(QString(60, u'k'), 1);
+    a.GravaInteiro(QString(60, u'k'), 2);  // cut to NOME's width, finds its own row
+    a.Salva();
+    TArquivoConfiguracao b(arquivo, c.opcoes);
+    b.Carrega();
+    EXPECT_EQ(b.LerTexto("TITULO", "-") == "Vendas", c.achaEmMaiuscula);
+    EXPECT_EQ(b.LerTexto("Titulo", "-"), "Vendas");
+    EXPECT_EQ(!b.Existe("Nota"), c.brancoRemove);
+    EXPECT_EQ(b.LerInteiro(QString(60, u'k'), 0), 2);
+    EXPECT_EQ(b.DataSet().RecordCount(), c.brancoRemove ? 2 : 3);
+  }
+
+  QFile danificado(arquivo);
+  ASSERT_TRUE(danificado.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  danificado.write("<DATAPACKET");
+  danificado.close();
+  TArquivoConfiguracao a(arquivo);
+  EXPECT_THROW(a.Carrega(), EDataPacket);
+  EXPECT_EQ(a.DataSet().RecordCount(), 0);
+  EXPECT_EQ(Le(arquivo), "<DATAPACKET");
+}
+
+}  // namespace
