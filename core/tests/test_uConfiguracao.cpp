@@ -154,6 +154,7 @@ TEST_F(Configuracao, AMissingFileGivesDefaultsAndADamagedOneFails) {
 
 TEST_F(Configuracao, SecretKeysAreStoredProtectedAndReadInClear) {
   const QString senha = QString::fromUtf8("s3nh@ çá<&>");
+  CriaChaveSegredos();
   GravaConfigTexto("camPass", senha);
   GravaConfigTexto("EDNFCETOKEN", "CSC-123");
   const QByteArray xml = Le(cfg.FileName);
@@ -175,6 +176,7 @@ TEST_F(Configuracao, ASecretFoundInClearIsReadAndProtectedAtTheNextWrite) {
   cds.SaveToFile(cfg.FileName);
 
   EXPECT_EQ(LerConfigTexto("EDSATCODATIVACAO", ""), "12345678");
+  CriaChaveSegredos();
   GravaConfigTexto("EDSATCODATIVACAO", LerConfigTexto("EDSATCODATIVACAO", ""));
   EXPECT_FALSE(Le(cfg.FileName).contains("12345678"));
   EXPECT_EQ(LerConfigTexto("EDSATCODATIVACAO", ""), "12345678");

@@ -77,7 +77,7 @@ TEST_F(Padrao, TheFormFileKeepsEveryValueTheUserChose) {
 }
 
 TEST_F(Padrao, ABareFormReadsTheStationSettingsAndItsSecrets) {
-  CriaPastaPrograma("CONF");
+  CriaChaveSegredos();
   GravaConfigTexto("CAMPASS", "segredo smtp", CaminhoPrograma("CONF\\CONFIGURACAO.XML"));
   GravaConfigInteiro("CAMPORTA", 0, CaminhoPrograma("CONF\\CONFIGURACAO.XML"));
   TfrmPadrao f;
