@@ -71,7 +71,8 @@ QString ArquivoPerfilImpressora(const QString& nome) {
 TPerfilImpressora TPerfilImpressora::Vazio() {
   TPerfilImpressora p;
   p.Colunas = 0;
-  p.LinhasPular = 0;
+  // Lines fed before the cut keep the profile's 5: with none the cut runs
+  // through the last lines of the receipt.
   p.PaginaDeCodigo = 0;
   p.TraduzirTags = false;
   return p;
