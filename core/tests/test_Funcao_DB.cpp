@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QSqlQuery>
 
+#include <functional>
+
 #include "Funcao_DB.h"
 #include "uConsultaSQL.h"
 #include "uQueryCadastro.h"
@@ -241,37 +243,32 @@ TEST_F(FuncaoDB, EveryDataSetBindsAndListsItsParametersTheSameWay) {
   const QVariantMap valores = {{"nome", "Ana"}, {"quando", QDate(2021, 3, 10)}, {"VALOR", 12.5}, {"sobra", 1}};
   const QString esperado = "QUANDO : 10/03/2021\r\nvalor : 12,5\r\nnome : Ana\r\n";
 
+  // The listing of the error a data set's open raises.
+  auto listagem = [](const std::function<void()>& abre) -> QString {
+    try {
+      abre();
+    } catch (const EDatabaseError& e) {
+      return e.Parametros();
+    }
+    return "(sem erro)";
+  };
+
   TQuery q;
   q.SetSQL(sql);
   AtribuiParametrosPorNome(q, valores);
-  try {
-    q.Open();
-    ADD_FAILURE() << "TQuery ran a broken statement";
-  } catch (const EDatabaseError& e) {
-    EXPECT_EQ(e.Parametros(), esperado);
-  }
+  EXPECT_EQ(listagem([&] { q.Open(); }), esperado);
 
   TConsultaSQL lista;
   lista.Conexao = db;
   lista.SQL = QStringList{sql};
   lista.Params = valores;
-  try {
-    lista.Open();
-    ADD_FAILURE() << "TConsultaSQL ran a broken statement";
-  } catch (const EDatabaseError& e) {
-    EXPECT_EQ(e.Parametros(), esperado);
-  }
+  EXPECT_EQ(listagem([&] { lista.Open(); }), esperado);
 
   TQueryCadastro cadastro;
   cadastro.Conexao = db;
   cadastro.SQL = sql;
   cadastro.Params = valores;
-  try {
-    cadastro.Open();
-    ADD_FAILURE() << "TQueryCadastro ran a broken statement";
-  } catch (const EDatabaseError& e) {
-    EXPECT_EQ(e.Parametros(), esperado);
-  }
+  EXPECT_EQ(listagem([&] { cadastro.Open(); }), esperado);
 
   // The same binding where the statement is sound: a cast after a parameter.
   lista.SQL = QStringList{"select cli_002 from cliente where limite > :valor::numeric and emp_001 = :EMP"};
