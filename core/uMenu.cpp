@@ -17,6 +17,8 @@
 #include "Mensagens.h"
 #include "uArquivoServidor.h"
 #include "uCaminhos.h"
+#include "uCupomPOS.h"
+#include "uImpressaoProducao.h"
 #include "uFormatoBR.h"
 #include "uLogin.h"
 #include "uServidor.h"
@@ -106,6 +108,8 @@ TfrmMenu::TfrmMenu(QWidget* parent) : QMainWindow(parent) {
   Servicos->Janela = this;
   Servicos->PaineisStatus = StatusBar1Panels;
   VURuPosPrinter1 = Servicos->VURuPosPrinter1.get();
+  ImpressaoProducao = std::make_unique<TImpressaoProducao>(*Servicos);
+  ImpressaoProducao->TmImpMobile = TmImpMobile;
 
   ExecutaEvento([this] { FormCreate(); });
 }
@@ -113,6 +117,7 @@ TfrmMenu::TfrmMenu(QWidget* parent) : QMainWindow(parent) {
 TfrmMenu::~TfrmMenu() {
   DefineConfiguracaoAtual(nullptr);
   qrEmpresa.reset();
+  ImpressaoProducao.reset();
   Servicos.reset();  // holds the connection too
   DefineConexaoPrincipal(QSqlDatabase());
   conexao.close();
@@ -291,6 +296,9 @@ void TfrmMenu::StatusBar1DblClick() {
   MostraInformacao(texto, QStringLiteral("Informações"));
 }
 
-void TfrmMenu::TmImpMobileTimer() {}
+void TfrmMenu::TmImpMobileTimer() { ImpressaoProducao->TmImpMobileTimer(); }
+void TfrmMenu::ImprimeCupomPOS(const TDadosCupomPOS& dados, const TOpcoesCupomPOS& opcoes) {
+  ::ImprimeCupomPOS(*Servicos, dados, opcoes, usa_touch);
+}
 void TfrmMenu::tmStatusTimer() { Servicos->tmStatusTimer(); }
 void TfrmMenu::carregaCaixaUsuario() { Servicos->carregaCaixaUsuario(); }

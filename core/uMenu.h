@@ -27,8 +27,11 @@ class QStatusBar;
 class QTabWidget;
 class QTimer;
 class QToolBar;
+class TImpressaoProducao;
 class TQuery;
 class TVURuPosPrinter;
+struct TDadosCupomPOS;
+struct TOpcoesCupomPOS;
 
 // The session record: filled at start-up and login, read by nearly every screen.
 struct Projeto {
@@ -229,6 +232,10 @@ class TfrmMenu : public QMainWindow {
 
   // The services every screen calls (uMenuServicos.h), owned here.
   std::unique_ptr<TServicosMenu> Servicos;
+  // The production-ticket poll of TmImpMobile (uImpressaoProducao.h).
+  std::unique_ptr<TImpressaoProducao> ImpressaoProducao;
+  // The receipt or pre-bill of a sale on the profile's POS printer (uCupomPOS.h).
+  void ImprimeCupomPOS(const TDadosCupomPOS& dados, const TOpcoesCupomPOS& opcoes);
   TVURuPosPrinter* VURuPosPrinter1 = nullptr;  // Servicos' receipt printer
   void VerificaPermissaoAcesso(bool flag) const { Servicos->VerificaPermissaoAcesso(flag); }
   bool ConfirmacaoSenha(const QString& campo_permissao, int& id_usuario) {

@@ -200,6 +200,13 @@ void TServicosMenu::AbrirGaveta(bool abortar_a_erro) {
 }
 
 bool TServicosMenu::ConfiguraImpressoraPOS(const QString& impressora) {
+  QString erro;
+  if (PreparaImpressoraPOS(impressora, erro)) return true;
+  MostraErro(erro, kTituloAtencao);
+  return false;
+}
+
+bool TServicosMenu::PreparaImpressoraPOS(const QString& impressora, QString& erro) {
   TVURuPosPrinter& imp = *VURuPosPrinter1;
   try {
     const QString nome = impressora.toUpper();
@@ -212,8 +219,7 @@ bool TServicosMenu::ConfiguraImpressoraPOS(const QString& impressora) {
     imp.Ativar();
     return true;
   } catch (const std::exception& e) {
-    MostraErro(QStringLiteral("Erro ao iniciar a impressora! Detalhes:\r\n") + QString::fromUtf8(e.what()),
-               kTituloAtencao);
+    erro = QStringLiteral("Erro ao iniciar a impressora! Detalhes:\r\n") + QString::fromUtf8(e.what());
     return false;
   }
 }
