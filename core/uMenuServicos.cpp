@@ -167,7 +167,8 @@ void TServicosMenu::AplicaModoGarcom(bool garcom) {
       if (abas.contains(Legenda(Ribbon->tabText(i)))) Ribbon->setTabVisible(i, !garcom);
   if (Janela)
     for (QAction* a : Janela->findChildren<QAction*>())
-      if (botoes.contains(Legenda(a->text()))) a->setEnabled(!garcom);
+      // A command whose screen is not built stays disabled ("semTela", the ribbon's mark).
+      if (botoes.contains(Legenda(a->text()))) a->setEnabled(!garcom && !a->property("semTela").toBool());
 }
 
 // ---- printers

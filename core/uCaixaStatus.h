@@ -1,0 +1,69 @@
+#pragma once
+// The cash register's statement: the registers opened in a date range with the
+// figures of each (sales per type, fees, receipts per payment kind, movements,
+// the system balance, the counted total and their difference), the queries the
+// statements read, the register report as PDF and the two text statements for the
+// receipt printer.
+//
+// TRegrasCaixaStatus runs the queries, free of widgets; rows are maps keyed by the
+// column names. The difference of a row is counted minus system.
+
+#include <QDate>
+#include <QDialog>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantMap>
+#include <memory>
+
+class QDateEdit;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class TServicosMenu;
+
+// The payment-form totals of a register; parameters register id and company.
+QString SQLTotaisFormaPagamento();
+
+class TRegrasCaixaStatus {
+ public:
+  explicit TRegrasCaixaStatus(QSqlDatabase conexao) : db_(conexao) {}
+
+  // The registers of the company opened from `data1` 00:00 up to, not including,
+  // the day after `data2` 00:00; only those of `id_usuario` unless `todos`.
+  QList<QVariantMap> FiltraCaixaData(const QDate& data1, const QDate& data2, int id_empresa, bool todos,
+                                     int id_usuario) const;
+  // One register by id (empty map when there is none).
+  QVariantMap Caixa(int id_caixa, int id_empresa) const;
+
+  // The inputs of the statements, for one register.
+  QList<QVariantMap> ProdutosVendidos(int id_caixa, int id_empresa, bool por_faturamento) const;
+  QList<QVariantMap> Suprimentos(int id_caixa, int id_empresa) const;
+  QList<QVariantMap> Retiradas(int id_caixa, int id_empresa) const;
+  QList<QVariantMap> ProdutosCancelados(int id_caixa, int id_empresa) const;
+  QList<QVariantMap> Conferencia(int id_caixa, int id_empresa) const;
+  QList<QVariantMap> TotaisFormaPagamento(int id_caixa, int id_empresa) const;
+  // Change handed to waiters or couriers out of closed sales of the register.
+  double DeixadoConta(int id_caixa, int id_empresa) const;
+
+ private:
+  QList<QVariantMap> Linhas(const QString& sql, const QVariantList& parametros) const;
+  QSqlDatabase db_;
+};
+
+// Everything the detailed statement prints.
+struct TDadosRelatorioCaixa {
+  QVariantMap caixa;
+  QList<QVariantMap> produtos;             // in the query's own order
+  QList<QVariantMap> produtos_faturamento; // by value, highest first
+  QList<QVariantMap> totais_forma;
+  QList<QVariantMap> suprimentos, retiradas, cancelados, conferencia;
+  double deixado_conta = 0;
+};
+
+// The text statements (tag language, lines ended by CR LF).
+QString RelatorioDetalhadoCaixa(const TDadosRelatorioCaixa& d);
+QString RelatorioResumidoCaixa(const QVariantMap& caixa, int colunas);
+
+// The register report (label and value per line, 80 mm page) as a PDF file.
+void ExportaRelatorioCaixaPDF(const QVariantMap& caixa, const QString& arquivo);
