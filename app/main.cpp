@@ -5,10 +5,14 @@
 
 #include "uItens.h"
 #include "uMenu.h"
+#include "uTelasCadastros.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quorvi"));
+
+  // The screens of the folders built on core wire their menu commands first.
+  RegistraTelasCadastros();
 
   auto* menu = new TfrmMenu;
   menu->setAttribute(Qt::WA_DeleteOnClose);

@@ -21,6 +21,7 @@
 #include "uImpressaoProducao.h"
 #include "uFormatoBR.h"
 #include "uLogin.h"
+#include "uMenuComandos.h"
 #include "uServidor.h"
 
 TfrmMenu* frmMenu = nullptr;
@@ -89,7 +90,10 @@ TfrmMenu::TfrmMenu(QWidget* parent) : QMainWindow(parent) {
   acao(act_Usuarios, "act_Usuarios", QStringLiteral("Usuários"));
   act_Usuarios->setEnabled(false);
   acao(act_FormaPgto, "act_FormaPgto", QStringLiteral("Forma de Pagamento"));
-  act_FormaPgto->setEnabled(false);
+  if (const TAbreTela abre = AberturaDefinida("act_FormaPgto"))
+    connect(act_FormaPgto, &QAction::triggered, this, Evento([this, abre] { abre(*this); }));
+  else
+    act_FormaPgto->setEnabled(false);
   acao(act_LimpaGradeUsuario, "act_LimpaGradeUsuario", QStringLiteral("Limpar grade "));
   connect(act_LimpaGradeUsuario, &QAction::triggered, this, Evento([this] { act_LimpaGradeUsuarioExecute(); }));
 

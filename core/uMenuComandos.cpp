@@ -1,5 +1,7 @@
 #include "uMenuComandos.h"
 
+#include <QHash>
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -154,6 +156,28 @@ QList<int> Intervalo(int de, int ate) {
 
 std::span<const char* const> AbasMenu() { return kAbas; }
 std::span<const TComandoMenu> ComandosMenu() { return kComandos; }
+
+namespace {
+QHash<QString, TAbreTela>& AberturasDefinidas() {
+  static QHash<QString, TAbreTela> aberturas;
+  return aberturas;
+}
+}  // namespace
+
+void DefineAberturaComando(const char* nome, TAbreTela abre) {
+  if (abre)
+    AberturasDefinidas().insert(QString::fromLatin1(nome), abre);
+  else
+    AberturasDefinidas().remove(QString::fromLatin1(nome));
+}
+
+TAbreTela AberturaDefinida(const char* nome) {
+  return AberturasDefinidas().value(QString::fromLatin1(nome), nullptr);
+}
+
+TAbreTela AberturaComando(const TComandoMenu& comando) {
+  return AberturasDefinidas().value(QString::fromLatin1(comando.Nome), comando.Abre);
+}
 
 const TComandoMenu* ComandoMenu(const QString& nome) {
   for (const TComandoMenu& c : kComandos)

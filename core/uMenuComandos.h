@@ -31,6 +31,16 @@ struct TComandoMenu {
   bool Oculto = false;
 };
 
+// Screens of the folders built on core (registers, sales, tables, ...) cannot be
+// named in core's table: each such folder has a function that wires its commands
+// by object name at start-up (app/main.cpp calls them before the main window is
+// made). A wired function takes the place of the table's; nullptr unwires.
+void DefineAberturaComando(const char* nome, TAbreTela abre);
+// The function that opens the command's screen: the wired one, else the table's.
+TAbreTela AberturaComando(const TComandoMenu& comando);
+// The wired function of any action of the main window by object name (nullptr).
+TAbreTela AberturaDefinida(const char* nome);
+
 // The ribbon tabs in order, and every command in order within its tab.
 std::span<const char* const> AbasMenu();
 std::span<const TComandoMenu> ComandosMenu();

@@ -150,9 +150,8 @@ void TfrmMenu::CriaRibbon() {
       auto* acao = new QAction(caption, this);
       acao->setObjectName(QString::fromLatin1(c.Nome));
       acao->setIcon(IconeComando(TextoBotao(caption), CorAba(a)));
-      if (c.Abre) {
-        const TComandoMenu* cmd = &c;
-        connect(acao, &QAction::triggered, this, Evento([this, cmd] { cmd->Abre(*this); }));
+      if (const TAbreTela abre = AberturaComando(c)) {
+        connect(acao, &QAction::triggered, this, Evento([this, abre] { abre(*this); }));
       } else {
         acao->setEnabled(false);
         acao->setProperty(kPropriedadeSemTela, true);

@@ -1,0 +1,89 @@
+// The main menu's register commands, wired from this folder: on a real main window
+// each button is enabled and opens its list.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "GravadorMensagens.h"
+#include "TestDatabase.h"
+#include "uArquivoServidor.h"
+#include "uConsCadastros.h"
+#include "uCaminhos.h"
+#include "uFuncoes.h"
+#include "uMenu.h"
+#include "uTelasCadastros.h"
+
+namespace {
+
+class TelasCadastros : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pasta.isValid());
+    quorvi::internal::DefinePastaPrograma(pasta.path());
+    const auto s = quorvi::test::TestDatabase::Server();
+    quorvi::internal::DefineParametrosBancoPadrao(
+        {QString::fromStdString(tdb.Name()), QString::fromStdString(s.user), s.port});
+    DefineJanelaLogin([] { return true; });
+    tdb.Exec("insert into empresas (emp_001, emp_002, emp_003) values (1, 'Razão', 'Fantasia')");
+    SessaoAtual = Projeto{};
+    SessaoAtual.iEmp = 1;
+    SessaoAtual.iUsuario = 1;
+    CriaPastaPrograma(QStringLiteral("CONF"));
+    GravaArquivoServidor("127.0.0.1", "x", CaminhoPrograma("CONF\\SERVER.XML"));
+  }
+  void TearDown() override {
+    frm.reset();
+    DefineJanelaLogin({});
+    quorvi::internal::DefineParametrosBancoPadrao({});
+    quorvi::internal::DefinePastaPrograma({});
+    SessaoAtual = Projeto{};
+  }
+
+  QTemporaryDir pasta;
+  quorvi::test::TestDatabase tdb;
+  GravadorMensagens msgs;
+  std::unique_ptr<TfrmMenu> frm;
+};
+
+TEST_F(TelasCadastros, EachRegisterCommandOpensItsList) {
+  RegistraTelasCadastros();
+  frm = std::make_unique<TfrmMenu>();
+  frm->show();
+  QCoreApplication::processEvents();
+
+  using Lista = bool (*)(QDialog&);
+  const struct {
+    const char* acao;
+    Lista lista;
+  } casos[] = {
+      {"btBairro", [](QDialog& d) { return dynamic_cast<TfrmConsBairro*>(&d) != nullptr; }},
+      {"btCidades", [](QDialog& d) { return dynamic_cast<TfrmConsCidade*>(&d) != nullptr; }},
+      {"btUnidades", [](QDialog& d) { return dynamic_cast<TfrmConsUnidade*>(&d) != nullptr; }},
+      {"btCategoria", [](QDialog& d) { return dynamic_cast<TfrmConsCategoria*>(&d) != nullptr; }},
+      {"btOpcionais", [](QDialog& d) { return dynamic_cast<TfrmConsOpcionais*>(&d) != nullptr; }},
+      {"btSetorEstoque", [](QDialog& d) { return dynamic_cast<TfrmConsSetor*>(&d) != nullptr; }},
+      {"btNcm", [](QDialog& d) { return dynamic_cast<TfrmConsIBPT*>(&d) != nullptr; }},
+      {"btTara", [](QDialog& d) { return dynamic_cast<TfrmConsTara*>(&d) != nullptr; }},
+      {"btFormasPagamento", [](QDialog& d) { return dynamic_cast<TfrmConsFormaPgto*>(&d) != nullptr; }},
+      {"act_FormaPgto", [](QDialog& d) { return dynamic_cast<TfrmConsFormaPgto*>(&d) != nullptr; }},
+  };
+  for (const auto& c : casos) {
+    auto* acao = frm->findChild<QAction*>(QString::fromLatin1(c.acao));
+    ASSERT_NE(acao, nullptr) << c.acao;
+    EXPECT_TRUE(acao->isEnabled()) << c.acao;
+    bool aberta = false;
+    msgs.dialogos.push_back([&aberta, &c](QDialog& d) {
+      aberta = c.lista(d);
+      d.reject();
+    });
+    acao->trigger();
+    EXPECT_TRUE(aberta) << c.acao;
+  }
+}
+
+}  // namespace

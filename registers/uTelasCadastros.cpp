@@ -1,0 +1,18 @@
+#include "uTelasCadastros.h"
+
+#include "uConsCadastros.h"
+#include "uMenuComandos.h"
+
+void RegistraTelasCadastros() {
+  DefineAberturaComando("btBairro", [](TfrmMenu& m) { TfrmConsBairro::Abre(DonoTelas(m)); });
+  DefineAberturaComando("btCidades", [](TfrmMenu& m) { TfrmConsCidade::Abre(DonoTelas(m)); });
+  DefineAberturaComando("btUnidades", [](TfrmMenu& m) { TfrmConsUnidade::Abre(DonoTelas(m)); });
+  DefineAberturaComando("btCategoria", [](TfrmMenu& m) { TfrmConsCategoria::Abre(DonoTelas(m)); });
+  DefineAberturaComando("btOpcionais", [](TfrmMenu& m) { TfrmConsOpcionais::Abre(DonoTelas(m)); });
+  DefineAberturaComando("btSetorEstoque", [](TfrmMenu& m) { TfrmConsSetor::Abre(DonoTelas(m)); });
+  DefineAberturaComando("btNcm", [](TfrmMenu& m) { TfrmConsIBPT::Abre(DonoTelas(m)); });
+  DefineAberturaComando("btTara", [](TfrmMenu& m) { TfrmConsTara::Abre(DonoTelas(m)); });
+  const TAbreTela formas = [](TfrmMenu& m) { TfrmConsFormaPgto::Abre(DonoTelas(m)); };
+  DefineAberturaComando("btFormasPagamento", formas);
+  DefineAberturaComando("act_FormaPgto", formas);
+}
