@@ -127,7 +127,8 @@ TfrmCaixaStatus::TfrmCaixaStatus(TServicosMenu& servicos, QWidget* owner)
   grdCaixa->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grdCaixa->verticalHeader()->hide();
   grdCaixa->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  grdCaixa->setMinimumWidth(260);
+  grdCaixa->setWordWrap(false);
+  grdCaixa->setMinimumWidth(300);
   lista->addWidget(grdCaixa, 1);
 
   // The summary panel: label and value, group under group, in two columns.
@@ -139,12 +140,14 @@ TfrmCaixaStatus::TfrmCaixaStatus(TServicosMenu& servicos, QWidget* owner)
     auto* caixaGrupo = new QGroupBox(QString::fromUtf8(grupos[g].titulo), this);
     auto* gl = new QGridLayout(caixaGrupo);
     gl->setVerticalSpacing(1);
+    gl->setColumnStretch(0, 1);
     int l = 0;
     for (const TCampoPainel& c : grupos[g].campos) {
       auto* rotulo = new QLabel(QString::fromUtf8(c.rotulo), caixaGrupo);
       auto* valor = new QLabel(caixaGrupo);
       valor->setObjectName(QStringLiteral("lb_") + QString::fromLatin1(c.coluna));
       valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      valor->setMinimumWidth(90);
       if (QLatin1String(c.coluna) == QLatin1String("saldo")) {
         QFont f = rotulo->font();
         f.setBold(true);
