@@ -181,6 +181,16 @@ int TQuery::ExecSQL() {
   return n;
 }
 
+QSqlQuery TQuery::TomaResultado() {
+  QSqlQuery r = std::move(q_);
+  q_ = QSqlQuery(db_);
+  preparada_ = false;
+  ativo_ = false;
+  eof_ = true;
+  registros_ = 0;
+  return r;
+}
+
 void TQuery::Close() {
   if (ativo_) q_.finish();
   ativo_ = false;
@@ -224,6 +234,18 @@ QString ParametrosTexto(const TQuery& query) {
     t += QStringLiteral("\r\n");
   }
   return t;
+}
+
+void AtribuiParametrosPorNome(TQuery& query, const QVariantMap& valores) {
+  for (int i = 0; i < query.ParamCount(); ++i) {
+    TParam& p = query.Params(i);
+    p.Value = QVariant();
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+      if (it.key().compare(p.Name, Qt::CaseInsensitive) == 0) {
+        p.Value = it.value();
+        break;
+      }
+  }
 }
 
 std::unique_ptr<TQuery> CriaQuery(QSqlDatabase conexao) {

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 #include <QVector>
 #include <memory>
 
@@ -105,6 +106,10 @@ class TQuery {
 
   QSqlDatabase Conexao() const { return db_; }
 
+  // After Open: the result handed over as a Qt query (for a model that pages
+  // through it); the query is closed.
+  QSqlQuery TomaResultado();
+
  private:
   void Executa(bool abrir);
 
@@ -124,6 +129,11 @@ class TQuery {
 // The parameter listing of error boxes: one line per parameter of the query, in
 // order: name, " : ", the value as text, CR LF.
 QString ParametrosTexto(const TQuery& query);
+
+// Gives every parameter of the query the value of the same name in `valores`
+// (names compare without regard to case); a parameter without one is null. The
+// one way the data sets bind their parameters, so that an error lists them alike.
+void AtribuiParametrosPorNome(TQuery& query, const QVariantMap& valores);
 
 // A new query on the connection, not opened, owned by the caller.
 std::unique_ptr<TQuery> CriaQuery(QSqlDatabase conexao = ConexaoPrincipal());

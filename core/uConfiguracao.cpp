@@ -14,73 +14,150 @@ using namespace ColunasConfiguracao;
 
 TConfiguracaoXML* g_atual = nullptr;
 
-// The key as stored: upper case and cut to the width of NOME, so that a key
-// longer than the column still finds the row it wrote instead of adding another.
-QString NomeDaChave(const QString& chave) { return chave.toUpper().left(50); }
+const QString kDataConfiguracao = QStringLiteral("DATA");
 
 // Trims as the settings always did: every character up to the blank, both ends.
-QString Apara(const QString& s) {
-  qsizetype i = 0, f = s.size();
-  while (i < f && s.at(i).unicode() <= ' ') ++i;
-  while (f > i && s.at(f - 1).unicode() <= ' ') --f;
-  return s.mid(i, f - i);
-}
-
-// Finds the row of `nome` (exact) in the file; false when the file or the row is
-// missing. The cell of `coluna` goes to *valor (invalid when null).
-bool LeCelula(const QString& arquivo, const QString& nome, const QString& coluna, QVariant* valor) {
-  if (!QFileInfo::exists(arquivo)) return false;
-  TMemDataSet cds;
-  cds.LoadFromFile(arquivo);
-  const int linha = cds.Locate(cds.FieldIndex(kNome), nome);
-  if (linha < 0) return false;
-  const int campo = cds.FieldIndex(coluna);
-  *valor = campo >= 0 ? cds.Value(linha, campo) : QVariant();
+bool TextoEmBranco(const QString& s) {
+  for (QChar c : s)
+    if (c.unicode() > ' ') return false;
   return true;
 }
 
-// The establishment's key sits in the same CONF folder as the settings file.
-QString ChaveDoArquivo(const QString& arquivo) {
-  return QFileInfo(arquivo).absolutePath() + QStringLiteral("/SEGREDOS.KEY");
+// The reading of a file that may be missing: nothing to read gives the default
+// without creating the file.
+template <typename T, typename F>
+T LeDoArquivo(const QString& arquivo, T padrao, TArquivoConfiguracao::Opcoes opcoes, F le) {
+  if (!QFileInfo::exists(arquivo)) return padrao;
+  TArquivoConfiguracao a(arquivo, opcoes);
+  a.Carrega();
+  return le(a);
 }
 
-QString TextoClaro(const QString& arquivo, const QString& chave, const QString& texto) {
-  return SegredoConfiguracao(chave) ? DesprotegeSegredo(texto, ChaveDoArquivo(arquivo)) : texto;
-}
-
-// Opens the file for a write (an empty table when it does not exist yet), lets
-// `altera` change it and writes it back whole.
 template <typename F>
 void AlteraArquivo(const QString& arquivo, F altera) {
-  TMemDataSet cds;
-  if (QFileInfo::exists(arquivo))
-    cds.LoadFromFile(arquivo);
-  else
-    cds.CreateDataSet(CamposConfiguracao());
-  if (cds.FieldIndex(kNome) < 0) throw EDataPacket(("Arquivo sem o campo NOME: " + arquivo).toStdString());
-  altera(cds);
-  cds.SaveToFile(arquivo);
+  TArquivoConfiguracao a(arquivo);
+  a.Carrega();
+  altera(a);
+  a.Salva();
 }
 
-// The row of `chave`, appended when the key has none yet.
-int LinhaDaChave(TMemDataSet& cds, const QString& chave) {
-  int linha = cds.Locate(cds.FieldIndex(kNome), chave);
-  if (linha < 0) {
-    linha = cds.Append();
-    cds.SetValue(linha, kNome, chave);
-  }
-  return linha;
-}
-
-void GravaCelula(const QString& chave, const QString& arquivo, const QString& coluna, const QVariant& valor) {
-  AlteraArquivo(arquivo, [&](TMemDataSet& cds) {
-    const int campo = cds.FieldIndex(coluna);
-    if (campo < 0) throw EDataPacket(("Arquivo sem o campo " + coluna + ": " + arquivo).toStdString());
-    cds.SetValue(LinhaDaChave(cds, chave), campo, valor);
-  });
+TArquivoConfiguracao::Opcoes ChavesExatas() {
+  TArquivoConfiguracao::Opcoes o;
+  o.ChaveMaiuscula = false;
+  return o;
 }
 
 }  // namespace
+
+// ---- TArquivoConfiguracao
+
+TArquivoConfiguracao::TArquivoConfiguracao(QString arquivo, Opcoes opcoes, TMemDataSet* dataSet)
+    : arquivo_(std::move(arquivo)), opcoes_(opcoes), cds_(dataSet ? dataSet : &proprio_) {
+  cds_->CreateDataSet(CamposConfiguracao());
+}
+
+void TArquivoConfiguracao::Carrega() {
+  if (!QFileInfo::exists(arquivo_)) {
+    cds_->CreateDataSet(CamposConfiguracao());
+    return;
+  }
+  try {
+    cds_->LoadFromFile(arquivo_);
+    if (cds_->FieldIndex(kNome) < 0) throw EDataPacket(("Arquivo sem o campo NOME: " + arquivo_).toStdString());
+  } catch (...) {
+    cds_->EmptyDataSet();
+    throw;
+  }
+}
+
+void TArquivoConfiguracao::Salva() const { cds_->SaveToFile(arquivo_); }
+
+QString TArquivoConfiguracao::Nome(const QString& chave) const {
+  return (opcoes_.ChaveMaiuscula ? chave.toUpper() : chave).left(50);
+}
+
+int TArquivoConfiguracao::Linha(const QString& nome) const { return cds_->Locate(cds_->FieldIndex(kNome), nome); }
+
+// The establishment's key sits in the same CONF folder as the settings file.
+QString TArquivoConfiguracao::ArquivoChave() const {
+  return QFileInfo(arquivo_).absolutePath() + QStringLiteral("/SEGREDOS.KEY");
+}
+
+bool TArquivoConfiguracao::Celula(const QString& chave, const QString& coluna, QVariant* valor) const {
+  const int linha = Linha(Nome(chave));
+  if (linha < 0) return false;
+  const int campo = cds_->FieldIndex(coluna);
+  *valor = campo >= 0 ? cds_->Value(linha, campo) : QVariant();
+  return true;
+}
+
+bool TArquivoConfiguracao::Existe(const QString& chave) const { return Linha(Nome(chave)) >= 0; }
+
+QString TArquivoConfiguracao::LerTexto(const QString& chave, const QString& padrao) const {
+  QVariant v;
+  if (!Celula(chave, kTexto, &v)) return padrao;
+  const QString nome = Nome(chave);
+  return SegredoConfiguracao(nome) ? DesprotegeSegredo(v.toString(), ArquivoChave()) : v.toString();
+}
+
+int TArquivoConfiguracao::LerInteiro(const QString& chave, int padrao) const {
+  QVariant v;
+  if (!Celula(chave, kNumero, &v)) return padrao;
+  return v.isValid() ? NumeroConfiguracaoParaInteiro(v.toDouble()) : 0;
+}
+
+double TArquivoConfiguracao::LerReal(const QString& chave, double padrao) const {
+  QVariant v;
+  if (!Celula(chave, kNumero, &v)) return padrao;
+  return v.isValid() ? v.toDouble() : 0.0;
+}
+
+bool TArquivoConfiguracao::LerLogico(const QString& chave, bool padrao) const {
+  QVariant v;
+  if (!Celula(chave, kLogico, &v)) return padrao;
+  return v.toBool();
+}
+
+QDateTime TArquivoConfiguracao::LerDataHora(const QString& chave, const QDateTime& padrao) const {
+  QVariant v;
+  if (!Celula(chave, kDataConfiguracao, &v)) return padrao;
+  return v.toDateTime();
+}
+
+void TArquivoConfiguracao::Grava(const QString& chave, const QString& coluna, const QVariant& valor) {
+  const int campo = cds_->FieldIndex(coluna);
+  if (campo < 0) throw EDataPacket(("Arquivo sem o campo " + coluna + ": " + arquivo_).toStdString());
+  const QString nome = Nome(chave);
+  int linha = Linha(nome);
+  if (linha < 0) {
+    linha = cds_->Append();
+    cds_->SetValue(linha, cds_->FieldIndex(kNome), nome);
+  }
+  cds_->SetValue(linha, campo, valor);
+}
+
+void TArquivoConfiguracao::GravaTexto(const QString& chave, const QString& valor) {
+  if (opcoes_.TextoEmBrancoRemove ? TextoEmBranco(valor) : valor.isEmpty()) {
+    Remove(chave);
+    return;
+  }
+  // Stored untrimmed; secrets protected.
+  Grava(chave, kTexto, SegredoConfiguracao(Nome(chave)) ? ProtegeSegredo(valor, ArquivoChave()) : valor);
+}
+
+void TArquivoConfiguracao::GravaInteiro(const QString& chave, int valor) {
+  Grava(chave, kNumero, static_cast<double>(valor));
+}
+void TArquivoConfiguracao::GravaReal(const QString& chave, double valor) { Grava(chave, kNumero, valor); }
+void TArquivoConfiguracao::GravaLogico(const QString& chave, bool valor) { Grava(chave, kLogico, valor); }
+void TArquivoConfiguracao::GravaDataHora(const QString& chave, const QDateTime& valor) {
+  Grava(chave, kDataConfiguracao, valor);
+}
+
+void TArquivoConfiguracao::Remove(const QString& chave) {
+  const int linha = Linha(Nome(chave));
+  if (linha >= 0) cds_->Delete(linha);
+}
 
 int NumeroConfiguracaoParaInteiro(double v) {
   if (std::isnan(v)) return 0;
@@ -92,7 +169,7 @@ int NumeroConfiguracaoParaInteiro(double v) {
 
 QList<TCampoDataSet> CamposConfiguracao() {
   return {CampoTexto(kNome, 50), CampoReal(kNumero), CampoTexto(kTexto, 500), CampoLogico(kLogico),
-          CampoDataHora(QStringLiteral("DATA"))};
+          CampoDataHora(kDataConfiguracao)};
 }
 
 bool SegredoConfiguracao(const QString& chave) {
@@ -117,15 +194,13 @@ void TConfiguracaoXML::AbreXMLCFG(const QString& versaoPrograma) {
 }
 
 QString TConfiguracaoXML::LerTexto(const QString& nome, const QString& padrao) const {
-  QVariant v;
-  if (!LeCelula(FileName, nome, kTexto, &v)) return padrao;
-  return TextoClaro(FileName, nome, v.toString());
+  return LeDoArquivo(FileName, padrao, ChavesExatas(),
+                     [&](const TArquivoConfiguracao& a) { return a.LerTexto(nome, padrao); });
 }
 
 bool TConfiguracaoXML::LerLogico(const QString& nome, bool padrao) const {
-  QVariant v;
-  if (!LeCelula(FileName, nome, kLogico, &v)) return padrao;
-  return v.toBool();
+  return LeDoArquivo(FileName, padrao, ChavesExatas(),
+                     [&](const TArquivoConfiguracao& a) { return a.LerLogico(nome, padrao); });
 }
 
 void DefineConfiguracaoAtual(TConfiguracaoXML* cfg) { g_atual = cfg; }
@@ -137,28 +212,19 @@ QString ArquivoConfiguracao() {
 }
 
 QString LerConfigTexto(const QString& chave, const QString& arquivo, const QString& padrao) {
-  const QString nome = NomeDaChave(chave);
-  QVariant v;
-  if (!LeCelula(arquivo, nome, kTexto, &v)) return padrao;
-  return TextoClaro(arquivo, nome, v.toString());
+  return LeDoArquivo(arquivo, padrao, {}, [&](const TArquivoConfiguracao& a) { return a.LerTexto(chave, padrao); });
 }
 
 int LerConfigInteiro(const QString& chave, const QString& arquivo, int padrao) {
-  QVariant v;
-  if (!LeCelula(arquivo, NomeDaChave(chave), kNumero, &v)) return padrao;
-  return v.isValid() ? NumeroConfiguracaoParaInteiro(v.toDouble()) : 0;
+  return LeDoArquivo(arquivo, padrao, {}, [&](const TArquivoConfiguracao& a) { return a.LerInteiro(chave, padrao); });
 }
 
 double LerConfigReal(const QString& chave, const QString& arquivo, double padrao) {
-  QVariant v;
-  if (!LeCelula(arquivo, NomeDaChave(chave), kNumero, &v)) return padrao;
-  return v.isValid() ? v.toDouble() : 0.0;
+  return LeDoArquivo(arquivo, padrao, {}, [&](const TArquivoConfiguracao& a) { return a.LerReal(chave, padrao); });
 }
 
 bool LerConfigLogico(const QString& chave, const QString& arquivo, bool padrao) {
-  QVariant v;
-  if (!LeCelula(arquivo, NomeDaChave(chave), kLogico, &v)) return padrao;
-  return v.toBool();
+  return LeDoArquivo(arquivo, padrao, {}, [&](const TArquivoConfiguracao& a) { return a.LerLogico(chave, padrao); });
 }
 
 QString LerConfigTexto(const QString& chave, const QString& padrao) {
@@ -171,23 +237,15 @@ double LerConfigReal(const QString& chave, double padrao) {
 bool LerConfigLogico(const QString& chave, bool padrao) { return LerConfigLogico(chave, ArquivoConfiguracao(), padrao); }
 
 void GravaConfigTexto(const QString& chave, const QString& valor, const QString& arquivo) {
-  const QString nome = NomeDaChave(chave);
-  if (Apara(valor).isEmpty()) {
-    AlteraArquivo(arquivo, [&](TMemDataSet& cds) {
-      const int linha = cds.Locate(cds.FieldIndex(kNome), nome);
-      if (linha >= 0) cds.Delete(linha);
-    });
-    return;
-  }
-  GravaCelula(nome, arquivo, kTexto, SegredoConfiguracao(nome) ? ProtegeSegredo(valor, ChaveDoArquivo(arquivo)) : valor);
+  AlteraArquivo(arquivo, [&](TArquivoConfiguracao& a) { a.GravaTexto(chave, valor); });
 }
 
 void GravaConfigInteiro(const QString& chave, int valor, const QString& arquivo) {
-  GravaCelula(NomeDaChave(chave), arquivo, kNumero, static_cast<double>(valor));
+  AlteraArquivo(arquivo, [&](TArquivoConfiguracao& a) { a.GravaInteiro(chave, valor); });
 }
 
 void GravaConfigLogico(const QString& chave, bool valor, const QString& arquivo) {
-  GravaCelula(NomeDaChave(chave), arquivo, kLogico, valor);
+  AlteraArquivo(arquivo, [&](TArquivoConfiguracao& a) { a.GravaLogico(chave, valor); });
 }
 
 void GravaConfigTexto(const QString& chave, const QString& valor) {

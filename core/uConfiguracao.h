@@ -13,6 +13,7 @@
 // folder (CONF); the readers give them back in clear and the writers protect
 // them, so callers never see the protected text.
 
+#include <QDateTime>
 #include <QString>
 
 #include "uMemDataSet.h"
@@ -34,6 +35,74 @@ int NumeroConfiguracaoParaInteiro(double v);
 
 // True for the keys whose values are stored protected (upper-case key).
 bool SegredoConfiguracao(const QString& chave);
+
+// What differs between the files of the settings format.
+struct TOpcoesArquivoConfiguracao {
+  // The key upper-cased (the station settings file); off: used exactly as given.
+  bool ChaveMaiuscula = true;
+  // A text that is empty after trimming every character up to the blank removes
+  // the key's row; off: only the empty text does.
+  bool TextoEmBrancoRemove = true;
+};
+
+// One file in the settings format, read whole, looked up or changed in memory and
+// written back whole: the one reader and writer of the station settings, the
+// per-form files and the printer profiles. What differs between them are its
+// options.
+//
+// Reads of a key without a row give the reader's default; a row whose cell is
+// null (or a file without that column) gives "", 0, false or an invalid date.
+// Texts of secret keys (SegredoConfiguracao) are stored protected and read in
+// clear. Keys are cut to the width of NOME, so a longer key finds the row it wrote.
+class TArquivoConfiguracao {
+ public:
+  using Opcoes = TOpcoesArquivoConfiguracao;
+
+  // Nothing is read yet. With `dataSet` the table lives there (a form's own data
+  // set), else inside this object.
+  explicit TArquivoConfiguracao(QString arquivo, Opcoes opcoes = Opcoes(), TMemDataSet* dataSet = nullptr);
+  TArquivoConfiguracao(const TArquivoConfiguracao&) = delete;
+  TArquivoConfiguracao& operator=(const TArquivoConfiguracao&) = delete;
+
+  const QString& Arquivo() const { return arquivo_; }
+  TMemDataSet& DataSet() { return *cds_; }
+
+  // Reads the file; a missing one is an empty table of the five columns. Throws
+  // EDataPacket when the file cannot be read or has no NOME column (and then the
+  // table is left empty, so a write that follows can never replace the file).
+  void Carrega();
+  // Writes the whole table to the file, atomically.
+  void Salva() const;
+
+  bool Existe(const QString& chave) const;
+  QString LerTexto(const QString& chave, const QString& padrao) const;
+  int LerInteiro(const QString& chave, int padrao) const;
+  double LerReal(const QString& chave, double padrao) const;
+  bool LerLogico(const QString& chave, bool padrao) const;
+  QDateTime LerDataHora(const QString& chave, const QDateTime& padrao) const;
+
+  // One row per key (appended when missing); the value goes to the column of its
+  // kind. Throws EDataPacket when the file lacks that column.
+  void GravaTexto(const QString& chave, const QString& valor);
+  void GravaInteiro(const QString& chave, int valor);
+  void GravaReal(const QString& chave, double valor);
+  void GravaLogico(const QString& chave, bool valor);
+  void GravaDataHora(const QString& chave, const QDateTime& valor);
+  void Remove(const QString& chave);
+
+ private:
+  QString Nome(const QString& chave) const;
+  int Linha(const QString& nome) const;
+  // The cell of a key; false when the key has no row.
+  bool Celula(const QString& chave, const QString& coluna, QVariant* valor) const;
+  void Grava(const QString& chave, const QString& coluna, const QVariant& valor);
+  QString ArquivoChave() const;
+
+  QString arquivo_;
+  Opcoes opcoes_;
+  TMemDataSet proprio_;
+  TMemDataSet* cds_;
+};
 
 // The main window's settings data set (`cdsCFG`): the table and its file.
 class TConfiguracaoXML {

@@ -11,44 +11,18 @@
 #include "Mensagens.h"
 #include "uFormatoBR.h"
 
-namespace {
-
-bool UsaParametro(const QString& sql, const QString& nome) {
-  const QString marca = u':' + nome;
-  for (qsizetype i = sql.indexOf(marca, 0, Qt::CaseInsensitive); i >= 0;
-       i = sql.indexOf(marca, i + 1, Qt::CaseInsensitive)) {
-    const qsizetype fim = i + marca.size();
-    const bool antesOk = i == 0 || sql.at(i - 1) != u':';
-    const bool depoisOk = fim >= sql.size() || !(sql.at(fim).isLetterOrNumber() || sql.at(fim) == u'_');
-    if (antesOk && depoisOk) return true;
-  }
-  return false;
-}
-
-QString ListaParametros(const QVariantMap& p) {
-  QString t;
-  for (auto it = p.cbegin(); it != p.cend(); ++it)
-    t += it.key() + QStringLiteral(" : ") + it.value().toString() + QStringLiteral("\r\n");
-  return t;
-}
-
-}  // namespace
-
 TConsultaSQL::TConsultaSQL(QObject* parent) : QSqlQueryModel(parent) {}
 
 void TConsultaSQL::Open() {
   Close();
   const QString texto = SQL.join(u'\n');
-  QSqlQuery q(Conexao);
-  q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-  bool ok = q.prepare(texto);
-  if (ok) {
-    for (auto it = Params.cbegin(); it != Params.cend(); ++it)
-      if (UsaParametro(texto, it.key())) q.bindValue(u':' + it.key(), it.value());
-    ok = q.exec();
-  }
-  if (!ok) throw EDatabaseError(q.lastError().text(), texto, ListaParametros(Params));
-  setQuery(std::move(q));
+  // Bound and reported as every data helper does: the SQL's own parameters, in
+  // the order they stand, with their values in the station's format.
+  TQuery q(Conexao);
+  q.SetSQL(texto);
+  AtribuiParametrosPorNome(q, Params);
+  q.Open();
+  setQuery(q.TomaResultado());
   ativa_ = true;
   const QSqlRecord r = record();
   reais_.fill(false, r.count());

@@ -17,6 +17,8 @@
 #include "Mensagens.h"
 #include "uArquivoServidor.h"
 #include "uCaminhos.h"
+#include "uCupomPOS.h"
+#include "uImpressaoProducao.h"
 #include "uFormatoBR.h"
 #include "uLogin.h"
 #include "uServidor.h"
@@ -74,9 +76,22 @@ TfrmMenu::TfrmMenu(QWidget* parent) : QMainWindow(parent) {
   StatusBar1->installEventFilter(this);
   setStatusBar(StatusBar1);
 
-  act_Logoff = new QAction(QStringLiteral("Finalizar Sessão"), this);
-  act_Logoff->setObjectName(QStringLiteral("act_Logoff"));
+  auto acao = [this](QAction*& a, const char* nome, const QString& caption) {
+    a = new QAction(caption, this);
+    a->setObjectName(QString::fromLatin1(nome));
+  };
+  acao(act_Sair, "act_Sair", QStringLiteral("Sair"));
+  connect(act_Sair, &QAction::triggered, this, Evento([this] { act_SairExecute(); }));
+  acao(act_Logoff, "act_Logoff", QStringLiteral("Finalizar Sessão"));
   connect(act_Logoff, &QAction::triggered, this, Evento([this] { act_LogoffExecute(); }));
+  acao(act_Empresa, "act_Empresa", QStringLiteral("Cadastro"));
+  // The user and payment-form lists come with their registers.
+  acao(act_Usuarios, "act_Usuarios", QStringLiteral("Usuários"));
+  act_Usuarios->setEnabled(false);
+  acao(act_FormaPgto, "act_FormaPgto", QStringLiteral("Forma de Pagamento"));
+  act_FormaPgto->setEnabled(false);
+  acao(act_LimpaGradeUsuario, "act_LimpaGradeUsuario", QStringLiteral("Limpar grade "));
+  connect(act_LimpaGradeUsuario, &QAction::triggered, this, Evento([this] { act_LimpaGradeUsuarioExecute(); }));
 
   TmImpMobile = new QTimer(this);
   TmImpMobile->setObjectName(QStringLiteral("TmImpMobile"));
@@ -93,6 +108,8 @@ TfrmMenu::TfrmMenu(QWidget* parent) : QMainWindow(parent) {
   Servicos->Janela = this;
   Servicos->PaineisStatus = StatusBar1Panels;
   VURuPosPrinter1 = Servicos->VURuPosPrinter1.get();
+  ImpressaoProducao = std::make_unique<TImpressaoProducao>(*Servicos);
+  ImpressaoProducao->TmImpMobile = TmImpMobile;
 
   ExecutaEvento([this] { FormCreate(); });
 }
@@ -100,46 +117,13 @@ TfrmMenu::TfrmMenu(QWidget* parent) : QMainWindow(parent) {
 TfrmMenu::~TfrmMenu() {
   DefineConfiguracaoAtual(nullptr);
   qrEmpresa.reset();
+  ImpressaoProducao.reset();
   Servicos.reset();  // holds the connection too
   DefineConexaoPrincipal(QSqlDatabase());
   conexao.close();
   conexao = QSqlDatabase();
   QSqlDatabase::removeDatabase(kNomeConexao);
   if (frmMenu == this) frmMenu = nullptr;
-}
-
-void TfrmMenu::CriaRibbon() {
-  dxRibbon1 = new QTabWidget(this);
-  dxRibbon1->setObjectName(QStringLiteral("dxRibbon1"));
-  dxRibbon1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-  std::vector<std::pair<QString, QToolBar*>> abas;
-  auto aba = [&](const QString& nome) {
-    for (auto& [n, t] : abas)
-      if (n == nome) return t;
-    auto* barra = new QToolBar(dxRibbon1);
-    barra->setObjectName(QStringLiteral("tb") + nome);
-    barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    dxRibbon1->addTab(barra, nome);
-    abas.emplace_back(nome, barra);
-    return barra;
-  };
-  aba(QStringLiteral("VENDAS"));
-  for (const TBotaoModulo& b : BotoesModulo()) {
-    auto* acao = new QAction(QString::fromUtf8(b.Caption), this);
-    acao->setObjectName(QString::fromLatin1(b.Nome));
-    acao->setVisible(false);  // until the settings say otherwise
-    aba(QString::fromLatin1(b.Aba))->addAction(acao);
-    botoes_.push_back(acao);
-  }
-  auto* central = new QWidget(this);
-  setMenuWidget(dxRibbon1);
-  setCentralWidget(central);
-}
-
-QAction* TfrmMenu::BotaoModulo(const QString& nome) const {
-  for (QAction* a : botoes_)
-    if (a->objectName() == nome) return a;
-  return nullptr;
 }
 
 void TfrmMenu::FormCreate() {
@@ -312,7 +296,9 @@ void TfrmMenu::StatusBar1DblClick() {
   MostraInformacao(texto, QStringLiteral("Informações"));
 }
 
-void TfrmMenu::TmImpMobileTimer() {}
+void TfrmMenu::TmImpMobileTimer() { ImpressaoProducao->TmImpMobileTimer(); }
+void TfrmMenu::ImprimeCupomPOS(const TDadosCupomPOS& dados, const TOpcoesCupomPOS& opcoes) {
+  ::ImprimeCupomPOS(*Servicos, dados, opcoes, usa_touch);
+}
 void TfrmMenu::tmStatusTimer() { Servicos->tmStatusTimer(); }
-void TfrmMenu::BackupAutomatico() {}
 void TfrmMenu::carregaCaixaUsuario() { Servicos->carregaCaixaUsuario(); }

@@ -27,8 +27,11 @@ class QStatusBar;
 class QTabWidget;
 class QTimer;
 class QToolBar;
+class TImpressaoProducao;
 class TQuery;
 class TVURuPosPrinter;
+struct TDadosCupomPOS;
+struct TOpcoesCupomPOS;
 
 // The session record: filled at start-up and login, read by nearly every screen.
 struct Projeto {
@@ -154,6 +157,11 @@ std::span<const TBotaoModulo> BotoesModulo();
 using TJanelaLogin = std::function<bool()>;
 TJanelaLogin DefineJanelaLogin(TJanelaLogin janela);
 
+// The save dialog of the scale exports: the chosen file, "" when cancelled.
+// Without one set, the program asks with a file dialog; tests replace it.
+using TEscolheArquivoSalvar = std::function<QString(const QString& proposto)>;
+TEscolheArquivoSalvar DefineEscolhaArquivoSalvar(TEscolheArquivoSalvar escolha);
+
 class TfrmMenu : public QMainWindow {
   Q_OBJECT
 
@@ -170,7 +178,13 @@ class TfrmMenu : public QMainWindow {
   QStatusBar* StatusBar1;
   std::vector<QLabel*> StatusBar1Panels;
   QTabWidget* dxRibbon1;
+  // The window's actions; no shortcut and no ribbon button is linked to them.
+  QAction* act_Sair;
   QAction* act_Logoff;
+  QAction* act_Empresa;
+  QAction* act_Usuarios;
+  QAction* act_FormaPgto;
+  QAction* act_LimpaGradeUsuario;
 
   QString cabecalho;
   bool usa_touch = false;
@@ -200,8 +214,28 @@ class TfrmMenu : public QMainWindow {
   void BackupAutomatico();
   void carregaCaixaUsuario();
 
+  // One backup with the settings' paths and the connection's server, user and
+  // password; with alerts a progress dialog while it runs and every outcome in a
+  // box. True when a tested archive was made.
+  bool ExecutaBackup(bool exibe_alertas);
+  // The scale files: "T" Toledo MGV6 items, anything else Filizola Smart items.
+  void ExportaArquivoBalanca(const QString& fabricante);
+  void ExportaTara();
+  // Starts the remote-support program beside the program, when it is there.
+  void SuporteRemoto();
+  // The maker's web address and telephone, for the "  CONTATO" command.
+  QString TextoContato() const;
+  // What the main window refreshes once the settings window has closed.
+  void ConfiguracaoPrincipalFechada();
+  void act_SairExecute();
+  void act_LimpaGradeUsuarioExecute();
+
   // The services every screen calls (uMenuServicos.h), owned here.
   std::unique_ptr<TServicosMenu> Servicos;
+  // The production-ticket poll of TmImpMobile (uImpressaoProducao.h).
+  std::unique_ptr<TImpressaoProducao> ImpressaoProducao;
+  // The receipt or pre-bill of a sale on the profile's POS printer (uCupomPOS.h).
+  void ImprimeCupomPOS(const TDadosCupomPOS& dados, const TOpcoesCupomPOS& opcoes);
   TVURuPosPrinter* VURuPosPrinter1 = nullptr;  // Servicos' receipt printer
   void VerificaPermissaoAcesso(bool flag) const { Servicos->VerificaPermissaoAcesso(flag); }
   bool ConfirmacaoSenha(const QString& campo_permissao, int& id_usuario) {
@@ -214,8 +248,9 @@ class TfrmMenu : public QMainWindow {
     Servicos->AvisaEsoqueMinimo(id_material, tipo_venda, qtd_mov);
   }
 
-  // A module button by name (nullptr when there is none).
-  QAction* BotaoModulo(const QString& nome) const;
+  // A ribbon command's action by object name (nullptr when there is none).
+  QAction* Comando(const QString& nome) const;
+  QAction* BotaoModulo(const QString& nome) const { return Comando(nome); }
   // Whether the program was told to end (no connection, login refused).
   bool Terminado() const { return terminado_; }
 
@@ -228,7 +263,11 @@ class TfrmMenu : public QMainWindow {
   void Termina();
   void CriaRibbon();
 
-  std::vector<QAction*> botoes_;  // in the order of BotoesModulo()
+  void ExportaBalanca(const QString& proposto, const QString& sql, const QString& nenhum,
+                      QString (*monta)(TQuery&, QStringList*));
+
+  std::vector<QAction*> comandos_;  // in the order of ComandosMenu()
+  std::vector<QAction*> botoes_;    // in the order of BotoesModulo()
   bool mostrado_ = false;
   bool terminado_ = false;
 };

@@ -167,7 +167,8 @@ void TServicosMenu::AplicaModoGarcom(bool garcom) {
       if (abas.contains(Legenda(Ribbon->tabText(i)))) Ribbon->setTabVisible(i, !garcom);
   if (Janela)
     for (QAction* a : Janela->findChildren<QAction*>())
-      if (botoes.contains(Legenda(a->text()))) a->setEnabled(!garcom);
+      // A command whose screen is not built stays disabled ("semTela", the ribbon's mark).
+      if (botoes.contains(Legenda(a->text()))) a->setEnabled(!garcom && !a->property("semTela").toBool());
 }
 
 // ---- printers
@@ -199,6 +200,13 @@ void TServicosMenu::AbrirGaveta(bool abortar_a_erro) {
 }
 
 bool TServicosMenu::ConfiguraImpressoraPOS(const QString& impressora) {
+  QString erro;
+  if (PreparaImpressoraPOS(impressora, erro)) return true;
+  MostraErro(erro, kTituloAtencao);
+  return false;
+}
+
+bool TServicosMenu::PreparaImpressoraPOS(const QString& impressora, QString& erro) {
   TVURuPosPrinter& imp = *VURuPosPrinter1;
   try {
     const QString nome = impressora.toUpper();
@@ -211,8 +219,7 @@ bool TServicosMenu::ConfiguraImpressoraPOS(const QString& impressora) {
     imp.Ativar();
     return true;
   } catch (const std::exception& e) {
-    MostraErro(QStringLiteral("Erro ao iniciar a impressora! Detalhes:\r\n") + QString::fromUtf8(e.what()),
-               kTituloAtencao);
+    erro = QStringLiteral("Erro ao iniciar a impressora! Detalhes:\r\n") + QString::fromUtf8(e.what());
     return false;
   }
 }

@@ -60,6 +60,8 @@ class TServicosMenu {
   // Configures VURuPosPrinter1 from the printer profile `impressora` and activates
   // it; false (after the message) when the profile is missing or the port fails.
   bool ConfiguraImpressoraPOS(const QString& impressora);
+  // The same without the message: false with the error text in `erro`.
+  bool PreparaImpressoraPOS(const QString& impressora, QString& erro);
   // Warns when moving `qtd_mov` takes the product to its minimum stock, for the sale
   // types whose warning the settings turn on.
   void AvisaEsoqueMinimo(int id_material, const QString& tipo_venda, double qtd_mov);

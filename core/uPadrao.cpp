@@ -1,27 +1,73 @@
 #include "uPadrao.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include <cmath>
 #include <limits>
 
+#include "Mensagens.h"
 #include "uCaminhos.h"
+#include "uCampoDados.h"
 #include "uConfiguracao.h"
+#include "uMenu.h"
 #include "uSegredos.h"
 
 namespace {
 
-using namespace ColunasConfiguracao;
-const QString kData = QStringLiteral("DATA");
+
+// The masks the styling pass gives fields that have none.
+const QString kMascaraDataHoraPadrao = QStringLiteral("DD/MM/YYYY HH:MM:SS");
+const QString kMascaraRealPadrao = QStringLiteral("#,##0");
+
+// Controls whose children are parts of their own (a date edit's text box, a
+// combo's list, a grid's viewport, the tool bar's buttons): the styling pass
+// treats them as one control.
+bool ControleComposto(const QObject* o) {
+  return qobject_cast<const QAbstractSpinBox*>(o) || qobject_cast<const QComboBox*>(o) ||
+         (qobject_cast<const QAbstractScrollArea*>(o) && !qobject_cast<const QScrollArea*>(o)) ||
+         qobject_cast<const QToolBar*>(o) || qobject_cast<const QLineEdit*>(o);
+}
+
+void JuntaComponentes(const QObject* pai, QObjectList* lista) {
+  for (QObject* o : pai->children()) {
+    lista->append(o);
+    if (auto* area = qobject_cast<QScrollArea*>(o)) {
+      if (area->widget()) {
+        lista->append(area->widget());
+        JuntaComponentes(area->widget(), lista);
+      }
+    } else if (!ControleComposto(o)) {
+      JuntaComponentes(o, lista);
+    }
+  }
+}
+
+bool LayoutTemWidget(const QLayout* layout, const QWidget* w) {
+  if (!layout) return false;
+  for (int i = 0; i < layout->count(); ++i) {
+    QLayoutItem* item = layout->itemAt(i);
+    if (item->widget() == w || LayoutTemWidget(item->layout(), w)) return true;
+  }
+  return false;
+}
+
+// A plain container (a panel), not a control that happens to be a frame.
+bool Painel(const QObject* o) {
+  return o->metaObject() == &QWidget::staticMetaObject || o->metaObject() == &QFrame::staticMetaObject;
+}
 
 }  // namespace
 
@@ -39,6 +85,17 @@ TfrmPadrao::TfrmPadrao(QWidget* parent) : QDialog(parent) {
   act_cancelar = new QAction(QStringLiteral("Cancelar"), this);
   act_cancelar->setObjectName(QStringLiteral("act_cancelar"));
 
+  DataSetFirst1 = AcaoDataSet("DataSetFirst1", QStringLiteral("Primeiro"), &TDataSetAcoes::First);
+  DataSetPrior1 = AcaoDataSet("DataSetPrior1", QStringLiteral("Anterior"), &TDataSetAcoes::Prior);
+  DataSetNext1 = AcaoDataSet("DataSetNext1", QStringLiteral("Próximo"), &TDataSetAcoes::Next);
+  DataSetLast1 = AcaoDataSet("DataSetLast1", QStringLiteral("Último"), &TDataSetAcoes::Last);
+  DataSetInsert1 = AcaoDataSet("DataSetInsert1", QStringLiteral("Inserir"), &TDataSetAcoes::Insert);
+  DataSetDelete1 = AcaoDataSet("DataSetDelete1", QStringLiteral("Excluir"), &TDataSetAcoes::Delete);
+  DataSetEdit1 = AcaoDataSet("DataSetEdit1", QStringLiteral("Editar"), &TDataSetAcoes::Edit);
+  DataSetRefresh1 = AcaoDataSet("DataSetRefresh1", QStringLiteral("Atualizar"), &TDataSetAcoes::Refresh);
+  DataSetRefresh1->setShortcut(QKeySequence(Qt::Key_F5));
+  AtualizaAcoesDataSet();
+
   auto* area = new QWidget(this);
   corpo = new QVBoxLayout(area);
   layout->addWidget(area, 1);
@@ -55,128 +112,161 @@ void TfrmPadrao::AbreXMLCFG() {
   arquivoCFG = CriaPastaPrograma(QStringLiteral("CONF")) + u'/' + fSufix + QStringLiteral(".XML");
 }
 
+// ---- the data-set actions
+
+QAction* TfrmPadrao::AcaoDataSet(const char* nome, const QString& caption, void (TDataSetAcoes::*metodo)()) {
+  auto* a = new QAction(caption, this);
+  a->setObjectName(QLatin1String(nome));
+  // Added to the form so that its shortcut works wherever the focus is inside it.
+  a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addAction(a);
+  connect(a, &QAction::triggered, this, Evento([this, metodo] {
+            TDataSetAcoes* ds = DataSet();
+            if (!ds) return;
+            (ds->*metodo)();
+            AtualizaAcoesDataSet();
+          }));
+  return a;
+}
+
+TDataSetAcoes* TfrmPadrao::DataSet() const { return static_cast<TDataSetAcoes*>(dataSet_.data()); }
+
+void TfrmPadrao::SetDataSet(TDataSetAcoes* dataSet) {
+  if (DataSet()) disconnect(DataSet(), nullptr, this, nullptr);
+  dataSet_ = dataSet;
+  if (dataSet) connect(dataSet, &TDataSetAcoes::Mudou, this, &TfrmPadrao::AtualizaAcoesDataSet);
+  AtualizaAcoesDataSet();
+}
+
+void TfrmPadrao::AtualizaAcoesDataSet() {
+  // As the platform's data-set actions decide: moving needs somewhere to go,
+  // changing needs a data set that may be changed, deleting a row to delete.
+  const TDataSetAcoes* ds = DataSet();
+  const bool ativo = ds && ds->Active();
+  const bool altera = ativo && ds->CanModify();
+  DataSetFirst1->setEnabled(ativo && !ds->Bof());
+  DataSetPrior1->setEnabled(ativo && !ds->Bof());
+  DataSetNext1->setEnabled(ativo && !ds->Eof());
+  DataSetLast1->setEnabled(ativo && !ds->Eof());
+  DataSetInsert1->setEnabled(altera);
+  DataSetDelete1->setEnabled(altera && !(ds->Bof() && ds->Eof()));
+  DataSetEdit1->setEnabled(altera && ds->State() == TDataSetAcoes::Estado::Navegando && !(ds->Bof() && ds->Eof()));
+  DataSetRefresh1->setEnabled(ativo);
+}
+
 // ---- the settings file
 
-void TfrmPadrao::Abre(bool vazioSeFalhar) {
-  if (QFileInfo::exists(arquivoCFG)) {
-    try {
-      cdsCFG.LoadFromFile(arquivoCFG);
-      if (cdsCFG.FieldIndex(kNome) < 0)
-        throw EDataPacket(("Arquivo sem o campo NOME: " + arquivoCFG).toStdString());
-      return;
-    } catch (const EDataPacket&) {
-      if (!vazioSeFalhar) throw;
-    }
-  }
-  cdsCFG.CreateDataSet(CamposConfiguracao());
-}
-
-void TfrmPadrao::Fecha() {
-  cdsCFG.SaveToFile(arquivoCFG);
-  cdsCFG.EmptyDataSet();
-}
-
-int TfrmPadrao::Linha(const QString& nome, bool cria) {
-  int linha = cdsCFG.Locate(cdsCFG.FieldIndex(kNome), nome);
-  if (linha < 0 && cria) {
-    linha = cdsCFG.Append();
-    cdsCFG.SetValue(linha, kNome, nome);
-  }
-  return linha;
-}
-
-QString TfrmPadrao::ChaveSegredos() const {
-  return QFileInfo(arquivoCFG).absolutePath() + QStringLiteral("/SEGREDOS.KEY");
+// Names exact, only the empty text removes a row; the file is read and written
+// on every call. A file that cannot be read is never rewritten: through a bare
+// form on the station settings file that would leave one row of every setting.
+TArquivoConfiguracao::Opcoes TfrmPadrao::OpcoesArquivo() {
+  TArquivoConfiguracao::Opcoes o;
+  o.ChaveMaiuscula = false;
+  o.TextoEmBrancoRemove = false;
+  return o;
 }
 
 void TfrmPadrao::GravaBoolean(const QString& nome, bool valor) {
-  Abre(false);
-  cdsCFG.SetValue(Linha(nome, true), kLogico, valor);
-  Fecha();
+  Altera([&](TArquivoConfiguracao& a) { a.GravaLogico(nome, valor); });
 }
 
 void TfrmPadrao::GravaDateTime(const QString& nome, const QDateTime& valor) {
-  Abre(false);
-  cdsCFG.SetValue(Linha(nome, true), kData, valor);
-  Fecha();
+  Altera([&](TArquivoConfiguracao& a) { a.GravaDataHora(nome, valor); });
 }
 
 void TfrmPadrao::GravaFloat(const QString& nome, double valor) {
-  Abre(false);
-  cdsCFG.SetValue(Linha(nome, true), kNumero, valor);
-  Fecha();
+  Altera([&](TArquivoConfiguracao& a) { a.GravaReal(nome, valor); });
 }
 
 void TfrmPadrao::GravaInteger(const QString& nome, int valor) { GravaFloat(nome, double(valor)); }
 
 void TfrmPadrao::GravaString(const QString& nome, const QString& valor) {
-  // A file that cannot be read is never rewritten: through a bare form on the
-  // station settings file that would leave one row of every setting.
-  Abre(false);
-  if (valor.isEmpty()) {
-    const int linha = Linha(nome, false);
-    if (linha >= 0) cdsCFG.Delete(linha);
-  } else {
-    cdsCFG.SetValue(Linha(nome, true), kTexto,
-                    SegredoConfiguracao(nome) ? ProtegeSegredo(valor, ChaveSegredos()) : valor);
-  }
-  Fecha();
+  Altera([&](TArquivoConfiguracao& a) { a.GravaTexto(nome, valor); });
+}
+
+void TfrmPadrao::Altera(const std::function<void(TArquivoConfiguracao&)>& altera) {
+  TArquivoConfiguracao a(arquivoCFG, OpcoesArquivo(), &cdsCFG);
+  a.Carrega();
+  altera(a);
+  a.Salva();
+  cdsCFG.EmptyDataSet();
+}
+
+template <typename T>
+T TfrmPadrao::Le(const std::function<T(const TArquivoConfiguracao&)>& le) {
+  TArquivoConfiguracao a(arquivoCFG, OpcoesArquivo(), &cdsCFG);
+  a.Carrega();
+  const T r = le(a);
+  cdsCFG.EmptyDataSet();
+  return r;
 }
 
 bool TfrmPadrao::LerBoolean(const QString& nome, bool padrao) {
-  Abre(false);
-  const int linha = Linha(nome, false);
-  const bool r = linha < 0 ? padrao : cdsCFG.Value(linha, kLogico).toBool();
-  cdsCFG.EmptyDataSet();
-  return r;
+  return Le<bool>([&](const TArquivoConfiguracao& a) { return a.LerLogico(nome, padrao); });
 }
 
 double TfrmPadrao::LerFloat(const QString& nome, double padrao) {
-  Abre(false);
-  const int linha = Linha(nome, false);
-  const double r = linha < 0 ? padrao : cdsCFG.Value(linha, kNumero).toDouble();
-  cdsCFG.EmptyDataSet();
-  return r;
+  return Le<double>([&](const TArquivoConfiguracao& a) { return a.LerReal(nome, padrao); });
 }
 
 int TfrmPadrao::LerInteger(const QString& nome, int padrao) {
-  Abre(false);
-  const int linha = Linha(nome, false);
-  const int r = linha < 0 ? padrao : NumeroConfiguracaoParaInteiro(cdsCFG.Value(linha, kNumero).toDouble());
-  cdsCFG.EmptyDataSet();
-  return r;
+  return Le<int>([&](const TArquivoConfiguracao& a) { return a.LerInteiro(nome, padrao); });
 }
 
 QString TfrmPadrao::LerString(const QString& nome, const QString& padrao) {
-  Abre(false);
-  const int linha = Linha(nome, false);
-  QString r = linha < 0 ? padrao : cdsCFG.Value(linha, kTexto).toString();
-  cdsCFG.EmptyDataSet();
-  if (linha >= 0 && SegredoConfiguracao(nome)) r = DesprotegeSegredo(r, ChaveSegredos());
-  return r;
+  return Le<QString>([&](const TArquivoConfiguracao& a) { return a.LerTexto(nome, padrao); });
 }
 
 QDateTime TfrmPadrao::LerDateTime(const QString& nome, bool agoraPadrao) {
-  Abre(false);
-  const int linha = Linha(nome, false);
-  const QDateTime r = linha >= 0  ? cdsCFG.Value(linha, kData).toDateTime()
-                      : agoraPadrao ? QDateTime::currentDateTime()
-                                    : QDateTime();
-  cdsCFG.EmptyDataSet();
-  return r;
+  return Le<QDateTime>([&](const TArquivoConfiguracao& a) {
+    return a.LerDataHora(nome, agoraPadrao ? QDateTime::currentDateTime() : QDateTime());
+  });
 }
 
 // ---- look and keys
 
+QObjectList TfrmPadrao::Componentes() const {
+  QObjectList lista;
+  JuntaComponentes(this, &lista);
+  return lista;
+}
+
 void TfrmPadrao::Ajusta_Componentes() {
-  const QList<QWidget*> filhos = findChildren<QWidget*>();
-  for (int i = 0; i < filhos.size(); ++i) {
-    QWidget* w = filhos[i];
-    if (auto* g = qobject_cast<QGroupBox*>(w)) {
+  const QObjectList componentes = Componentes();
+  const TEstiloGrade* zebra1 = EstiloGrade(QStringLiteral("cxZebra1"));
+  const TEstiloGrade* zebra2 = EstiloGrade(QStringLiteral("cxZebra2"));
+  for (int i = 0; i < componentes.size(); ++i) {
+    QObject* o = componentes[i];
+    if (auto* campo = qobject_cast<TCampo*>(o)) {
+      // The form checks what it needs itself; the fields neither refuse a value
+      // nor stop a post.
+      campo->ReadOnly = false;
+      campo->Required = false;
+      if (campo->EditMask.isEmpty() && campo->DataType == TCampo::Tipo::DataHora)
+        Formatar_DateTime(campo, kMascaraDataHoraPadrao);
+      else if (campo->EditMask.isEmpty() && campo->DataType == TCampo::Tipo::Real)
+        Formatar_Float(campo, kMascaraRealPadrao);
+    } else if (Painel(o)) {
+      static_cast<QWidget*>(o)->setAutoFillBackground(false);  // the parent's background shows
+    } else if (auto* l = qobject_cast<QLabel*>(o); l && l->buddy() && l->parentWidget()) {
+      // Above its control, 16 pixels up, at its left edge; a label that a layout
+      // places is left where the layout keeps it.
+      QWidget* pai = l->parentWidget();
+      if (!LayoutTemWidget(pai->layout(), l)) {
+        const QPoint p = pai->mapFrom(window(), l->buddy()->mapTo(window(), QPoint(0, 0)));
+        l->move(p.x(), p.y() - 16);
+      }
+    } else if (auto* grade = qobject_cast<QTableView*>(o)) {
+      QPalette pal = grade->palette();
+      if (zebra1 && zebra1->Fundo.isValid()) pal.setColor(QPalette::Base, zebra1->Fundo);
+      if (zebra2 && zebra2->Fundo.isValid()) pal.setColor(QPalette::AlternateBase, zebra2->Fundo);
+      grade->setPalette(pal);
+      grade->setAlternatingRowColors(true);
+    } else if (auto* g = qobject_cast<QGroupBox*>(o)) {
       g->setStyleSheet(QStringLiteral("QGroupBox { color: blue; }"));
-    } else if (auto* d = qobject_cast<QDateTimeEdit*>(w)) {
+    } else if (auto* d = qobject_cast<QDateTimeEdit*>(o)) {
       d->installEventFilter(this);
-    } else if (auto* ed = qobject_cast<QLineEdit*>(w); ed && !ed->hasFrame()) {
+    } else if (auto* ed = qobject_cast<QLineEdit*>(o); ed && !ed->hasFrame()) {
       // A frameless edit shows a value: maroon and bold on light grey, not typed in.
       QFont f = ed->font();
       f.setBold(true);
@@ -204,6 +294,23 @@ void TfrmPadrao::Campo_Obrigatorio(const QList<QLabel*>& labels) {
     l->installEventFilter(this);
     PosicionaMarca(l);
   }
+}
+
+void TfrmPadrao::Formatar_DateTime(TCampo* campo, const QString& mascara) {
+  campo->EditMask = mascara;
+  campo->DisplayFormat = mascara;
+}
+
+void TfrmPadrao::Formatar_Float(TCampo* campo, const QString& mascara) {
+  campo->EditMask = mascara;
+  campo->DisplayFormat = mascara;
+}
+
+void TfrmPadrao::Formatar_String(TCampo* campo, const QString& mascara) { campo->EditMask = mascara; }
+
+void TfrmPadrao::Grid_Imagem_Situacao(TColunaImagemSituacao* coluna, const QString& descricao, int imagem,
+                                      const QVariant& valor) {
+  coluna->Items.append({descricao, imagem, valor});
 }
 
 void TfrmPadrao::PosicionaMarca(QLabel* l) {

@@ -1,8 +1,10 @@
 #pragma once
 // The settings-aware base form: a dialog with its own key/value file
 // (CONF/<Sufix>.XML, in the format of the station settings file), a tool bar
-// `tBarPadrao` with the actions `act_confirmar` and `act_cancelar`, Enter moving to
-// the next control, and a styling pass at its showing.
+// `tBarPadrao`, the data-set actions (first, prior, next, last, insert, delete,
+// edit, refresh on F5) on the form's DataSet and the actions `act_confirmar` and
+// `act_cancelar`, Enter moving to the next control, and a styling pass at its
+// showing over its controls and data fields (TCampo).
 //
 // The file is opened, searched and written back on every Grava.../Ler... call;
 // names are used exactly as given (a bare TfrmPadrao with Sufix "CONFIGURACAO"
@@ -18,10 +20,15 @@
 #include <QString>
 #include <QStringList>
 
-#include "uMemDataSet.h"
+#include <functional>
+
+#include "uConfiguracao.h"
 
 class QAction;
 class QLabel;
+class TCampo;
+class TColunaImagemSituacao;
+class TDataSetAcoes;
 class QToolBar;
 class QVBoxLayout;
 
@@ -34,6 +41,21 @@ class TfrmPadrao : public QDialog {
   QToolBar* tBarPadrao;
   QAction* act_confirmar;
   QAction* act_cancelar;
+  // The data-set actions, enabled by the state of DataSet(); refresh on F5.
+  QAction* DataSetFirst1;
+  QAction* DataSetPrior1;
+  QAction* DataSetNext1;
+  QAction* DataSetLast1;
+  QAction* DataSetInsert1;
+  QAction* DataSetDelete1;
+  QAction* DataSetEdit1;
+  QAction* DataSetRefresh1;
+
+  // The data set the actions drive (not owned; nullptr: the actions are off).
+  TDataSetAcoes* DataSet() const;
+  void SetDataSet(TDataSetAcoes* dataSet);
+  // Enables each data-set action by the data set's state and position.
+  void AtualizaAcoesDataSet();
 
   // The form's settings data set (NOME, NUMERO, TEXTO, LOGICO, DATA); filled only
   // while a Grava.../Ler... call runs.
@@ -69,11 +91,23 @@ class TfrmPadrao : public QDialog {
 
   // The styling pass of the form's controls; runs at the first showing.
   void Ajusta_Componentes();
-  // Called by Ajusta_Componentes once per child widget index, for descendants
+  // Called by Ajusta_Componentes once per index of Componentes(), for descendants
   // that style further kinds.
   virtual void Implementa_Ajusta_Componentes(int indice);
   // A red " *" just right of each label: the field is required.
   void Campo_Obrigatorio(const QList<QLabel*>& labels);
+  // The field's edit mask and display format (Formatar_String: the edit mask only).
+  void Formatar_DateTime(TCampo* campo, const QString& mascara);
+  void Formatar_Float(TCampo* campo, const QString& mascara);
+  void Formatar_String(TCampo* campo, const QString& mascara);
+  // One more status of the column: its cells holding `valor` show the image
+  // `imagem` of the column's Images and `descricao`.
+  void Grid_Imagem_Situacao(TColunaImagemSituacao* coluna, const QString& descricao, int imagem,
+                            const QVariant& valor);
+  // The objects the styling pass walks, in order: the form's controls (not the
+  // inner parts of a compound control such as a date edit's text box), its
+  // actions and its data fields. Implementa_Ajusta_Componentes gets an index here.
+  QObjectList Componentes() const;
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
@@ -84,12 +118,15 @@ class TfrmPadrao : public QDialog {
   QVBoxLayout* corpo;
 
  private:
-  void Abre(bool vazioSeFalhar);
-  void Fecha();
-  int Linha(const QString& nome, bool cria);
-  QString ChaveSegredos() const;
+  static TArquivoConfiguracao::Opcoes OpcoesArquivo();
+  void Altera(const std::function<void(TArquivoConfiguracao&)>& altera);
+  template <typename T>
+  T Le(const std::function<T(const TArquivoConfiguracao&)>& le);
   void PosicionaMarca(QLabel* label);
 
+  QAction* AcaoDataSet(const char* nome, const QString& caption, void (TDataSetAcoes::*metodo)());
+
+  QPointer<QObject> dataSet_;  // a TDataSetAcoes
   QString fSufix;
   QString arquivoCFG;
   bool bCloseF4 = false;

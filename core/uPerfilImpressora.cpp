@@ -2,18 +2,12 @@
 
 #include <QFileInfo>
 
-#include <cmath>
-#include <limits>
-
 #include "VURuDevice.h"
 #include "VURuPosPrinter.h"
 #include "uCaminhos.h"
 #include "uConfiguracao.h"
-#include "uMemDataSet.h"
 
 namespace {
-
-using namespace ColunasConfiguracao;
 
 enum class TipoChave { Inteiro, Texto, Logico };
 
@@ -58,13 +52,6 @@ const std::vector<ChavePerfil>& Chaves() {
   return chaves;
 }
 
-// Trims as the settings writers do: every character up to the blank, both ends.
-bool PerfilTextoVazio(const QString& s) {
-  for (QChar c : s)
-    if (c.unicode() > ' ') return false;
-  return true;
-}
-
 int Limita(int v, int minimo, int maximo) { return v < minimo ? minimo : (v > maximo ? maximo : v); }
 
 }  // namespace
@@ -84,7 +71,8 @@ QString ArquivoPerfilImpressora(const QString& nome) {
 TPerfilImpressora TPerfilImpressora::Vazio() {
   TPerfilImpressora p;
   p.Colunas = 0;
-  p.LinhasPular = 0;
+  // Lines fed before the cut keep the profile's 5: with none the cut runs
+  // through the last lines of the receipt.
   p.PaginaDeCodigo = 0;
   p.TraduzirTags = false;
   return p;
@@ -93,27 +81,14 @@ TPerfilImpressora TPerfilImpressora::Vazio() {
 TPerfilImpressora LePerfilImpressora(const QString& arquivo, const TPerfilImpressora& padroes) {
   TPerfilImpressora p = padroes;
   if (!QFileInfo::exists(arquivo)) return p;
-  TMemDataSet cds;
-  cds.LoadFromFile(arquivo);
-  const int nome = cds.FieldIndex(kNome);
-  if (nome < 0) return p;
-  const int numero = cds.FieldIndex(kNumero), texto = cds.FieldIndex(kTexto), logico = cds.FieldIndex(kLogico);
-  auto celula = [&](int linha, int campo) { return campo >= 0 ? cds.Value(linha, campo) : QVariant(); };
+  TArquivoConfiguracao a(arquivo);
+  a.Carrega();
   for (const ChavePerfil& c : Chaves()) {
-    const int linha = cds.Locate(nome, QString::fromLatin1(c.Nome));
-    if (linha < 0) continue;
+    const QString chave = QString::fromLatin1(c.Nome);
     switch (c.Tipo) {
-      case TipoChave::Inteiro: {
-        const QVariant v = celula(linha, numero);
-        p.*c.Inteiro = v.isValid() ? NumeroConfiguracaoParaInteiro(v.toDouble()) : 0;
-        break;
-      }
-      case TipoChave::Texto:
-        p.*c.Texto = celula(linha, texto).toString();
-        break;
-      case TipoChave::Logico:
-        p.*c.Logico = celula(linha, logico).toBool();
-        break;
+      case TipoChave::Inteiro: p.*c.Inteiro = a.LerInteiro(chave, p.*c.Inteiro); break;
+      case TipoChave::Texto: p.*c.Texto = a.LerTexto(chave, p.*c.Texto); break;
+      case TipoChave::Logico: p.*c.Logico = a.LerLogico(chave, p.*c.Logico); break;
     }
   }
   return p;
@@ -121,41 +96,23 @@ TPerfilImpressora LePerfilImpressora(const QString& arquivo, const TPerfilImpres
 
 void CriaArquivoPerfil(const QString& arquivo) {
   if (QFileInfo::exists(arquivo)) return;
-  TMemDataSet(CamposConfiguracao()).SaveToFile(arquivo);
+  TArquivoConfiguracao(arquivo).Salva();
 }
 
 void GravaPerfilImpressora(const TPerfilImpressora& perfil, const QString& arquivo) {
-  TMemDataSet cds;
-  if (QFileInfo::exists(arquivo))
-    cds.LoadFromFile(arquivo);
-  else
-    cds.CreateDataSet(CamposConfiguracao());
-  const int nome = cds.FieldIndex(kNome);
-  if (nome < 0) throw EDataPacket(("Arquivo sem o campo NOME: " + arquivo).toStdString());
-  auto exige = [&](const QString& campo) {
-    const int i = cds.FieldIndex(campo);
-    if (i < 0) throw EDataPacket(("Arquivo sem o campo " + campo + ": " + arquivo).toStdString());
-    return i;
-  };
-  const int numero = exige(kNumero), texto = exige(kTexto), logico = exige(kLogico);
+  // Every key changed in memory, the file written once: a file that lacks a
+  // column is refused before anything is written.
+  TArquivoConfiguracao a(arquivo);
+  a.Carrega();
   for (const ChavePerfil& c : Chaves()) {
     const QString chave = QString::fromLatin1(c.Nome);
-    int linha = cds.Locate(nome, chave);
-    if (c.Tipo == TipoChave::Texto && PerfilTextoVazio(perfil.*c.Texto)) {
-      if (linha >= 0) cds.Delete(linha);
-      continue;
-    }
-    if (linha < 0) {
-      linha = cds.Append();
-      cds.SetValue(linha, nome, chave);
-    }
     switch (c.Tipo) {
-      case TipoChave::Inteiro: cds.SetValue(linha, numero, static_cast<double>(perfil.*c.Inteiro)); break;
-      case TipoChave::Texto: cds.SetValue(linha, texto, perfil.*c.Texto); break;
-      case TipoChave::Logico: cds.SetValue(linha, logico, perfil.*c.Logico); break;
+      case TipoChave::Inteiro: a.GravaInteiro(chave, perfil.*c.Inteiro); break;
+      case TipoChave::Texto: a.GravaTexto(chave, perfil.*c.Texto); break;
+      case TipoChave::Logico: a.GravaLogico(chave, perfil.*c.Logico); break;
     }
   }
-  cds.SaveToFile(arquivo);
+  a.Salva();
 }
 
 void AplicaPerfilImpressora(const TPerfilImpressora& p, TVURuPosPrinter& imp) {

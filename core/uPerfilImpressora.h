@@ -20,7 +20,7 @@ QString ArquivoPerfilImpressora(const QString& nome);
 
 // The keys of a profile, each with its value. The defaults here are those of the
 // set-up dialog; TPerfilImpressora::Vazio() gives those of the other readers
-// (every key 0, empty or false).
+// (every key 0, empty or false, but the 5 lines fed before the cut).
 struct TPerfilImpressora {
   int Modelo = 0;             // "MODELO": ordinal of TVURuPosPrinterModelo
   QString Porta;              // "PORTA"

@@ -38,7 +38,7 @@ QVariant TQueryCadastro::Param(const QString& nome) const {
 void TQueryCadastro::Open() {
   TQuery q(Conexao);
   q.SetSQL(SQL);
-  for (int i = 0; i < q.ParamCount(); ++i) q.Params(i).Value = Param(q.Params(i).Name);
+  AtribuiParametrosPorNome(q, Params);
   q.Open();
   campos_.clear();
   campos_.reserve(size_t(q.FieldCount()));

@@ -53,18 +53,16 @@ bool LeChave(const QString& arquivo, Chave* chave) {
 
 QString ArquivoChaveSegredos() { return CaminhoPrograma(QStringLiteral("CONF\\SEGREDOS.KEY")); }
 
-bool CriaChaveSegredos(const QString& arquivo) {
-  if (QFileInfo::exists(arquivo)) return false;
+namespace {
+
+// Writes the key in full to a private temporary file, then links it under the
+// final name: link() fails when the name exists, so a key made meanwhile by
+// another process is never replaced and nobody reads a half-written key. False
+// when the name existed.
+bool GravaChaveSegredos(const Chave& chave, const QString& arquivo) {
   const QString pasta = QFileInfo(arquivo).absolutePath();
   if (!QDir().mkpath(pasta)) Erro(QStringLiteral("Não foi possível criar a pasta %1").arg(pasta));
-
-  Chave chave;
-  if (RAND_bytes(chave.bytes, kTamChave) != 1) Erro(QStringLiteral("Falha ao gerar a chave de proteção"));
   QByteArray conteudo = QByteArray(reinterpret_cast<const char*>(chave.bytes), kTamChave).toHex() + '\n';
-
-  // Written in full to a private temporary file, then linked under the final
-  // name: link() fails when the name exists, so a key made meanwhile by another
-  // process is never replaced and nobody reads a half-written key.
   const QByteArray destino = QFile::encodeName(arquivo);
   QByteArray tmp = destino + ".tmpXXXXXX";
   const int fd = ::mkstemp(tmp.data());  // mode 0600
@@ -85,6 +83,36 @@ bool CriaChaveSegredos(const QString& arquivo) {
   return r == 0;
 }
 
+[[noreturn]] void ChaveAusente(const QString& arquivo) {
+  Erro(QStringLiteral("Chave de proteção não encontrada: %1. Copie para este terminal o arquivo SEGREDOS.KEY "
+                      "da pasta CONF do primeiro terminal do estabelecimento (quorvi-servidor --chave).")
+           .arg(arquivo));
+}
+
+}  // namespace
+
+bool CriaChaveSegredos(const QString& arquivo) {
+  if (QFileInfo::exists(arquivo)) return false;
+  Chave chave;
+  if (RAND_bytes(chave.bytes, kTamChave) != 1) Erro(QStringLiteral("Falha ao gerar a chave de proteção"));
+  return GravaChaveSegredos(chave, arquivo);
+}
+
+bool CopiaChaveSegredos(const QString& origem, const QString& destino) {
+  Chave chave;
+  if (!LeChave(origem, &chave)) ChaveAusente(origem);
+  for (;;) {
+    Chave atual;
+    if (LeChave(destino, &atual)) {
+      if (std::memcmp(atual.bytes, chave.bytes, kTamChave) == 0) return false;
+      Erro(QStringLiteral("%1 já tem outra chave de proteção; os textos protegidos com ela ficariam ilegíveis")
+               .arg(destino));
+    }
+    if (GravaChaveSegredos(chave, destino)) return true;
+    // Made meanwhile by another process: compare with that one.
+  }
+}
+
 bool TextoProtegido(const QString& valor) { return valor.startsWith(QLatin1String(kMarcaSegredo)); }
 
 QString ProtegeSegredo(const QString& valor, const QString& arquivoChave) {
@@ -94,9 +122,18 @@ QString ProtegeSegredo(const QString& valor, const QString& arquivoChave) {
     OPENSSL_cleanse(claro.data(), static_cast<size_t>(claro.size()));
     Erro(QStringLiteral("Texto longo demais para ser guardado protegido (máximo %1 bytes)").arg(kTamanhoMaximoSegredo));
   }
-  CriaChaveSegredos(arquivoChave);
   Chave chave;
-  if (!LeChave(arquivoChave, &chave)) Erro(QStringLiteral("Chave de proteção não encontrada: %1").arg(arquivoChave));
+  bool temChave = false;
+  try {
+    temChave = LeChave(arquivoChave, &chave);
+  } catch (...) {
+    OPENSSL_cleanse(claro.data(), static_cast<size_t>(claro.size()));
+    throw;
+  }
+  if (!temChave) {
+    OPENSSL_cleanse(claro.data(), static_cast<size_t>(claro.size()));
+    ChaveAusente(arquivoChave);
+  }
 
   QByteArray saida(kTamNonce + claro.size() + kTamTag, Qt::Uninitialized);
   auto* p = reinterpret_cast<unsigned char*>(saida.data());
@@ -120,7 +157,7 @@ QString DesprotegeSegredo(const QString& valor, const QString& arquivoChave) {
   if (!b64 || b64.decoded.size() < kTamNonce + kTamTag) Erro(QStringLiteral("Texto protegido danificado"));
   const QByteArray& dados = b64.decoded;
   Chave chave;
-  if (!LeChave(arquivoChave, &chave)) Erro(QStringLiteral("Chave de proteção não encontrada: %1").arg(arquivoChave));
+  if (!LeChave(arquivoChave, &chave)) ChaveAusente(arquivoChave);
 
   const auto* p = reinterpret_cast<const unsigned char*>(dados.constData());
   const int tamCifra = static_cast<int>(dados.size()) - kTamNonce - kTamTag;

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "VURuPlataforma.h"
+#include "VURuUSB.h"
 #include "VURuUtilArquivos.h"
 #include "VURuUtilBytes.h"
 #include "VURuUtilTexto.h"
@@ -88,9 +89,8 @@ TVURuDevice::TVURuDevice(TComponent* AOwner) : TVURuComponent(AOwner) {
   fsDeviceLPT = std::make_unique<TVURuDeviceLPT>(this);
   fsDeviceHook = std::make_unique<TVURuDeviceHook>(this);
   fsDeviceRaw = std::make_unique<TVURuDeviceRaw>(this);
-  // The USB and Bluetooth back ends take these two slots.
-  fsDeviceWinUSB = std::make_unique<TVURuDeviceIndisponivel>(this, "USB");
-  fsDeviceBlueTooth = std::make_unique<TVURuDeviceIndisponivel>(this, "BlueTooth");
+  fsDeviceWinUSB = std::make_unique<TVURuDeviceWinUSB>(this);
+  fsDeviceBlueTooth = std::make_unique<TVURuDeviceBlueTooth>(this);
   fsDeviceAtivo = fsDeviceNenhum.get();
   SetDefaultValues();
 }
@@ -430,6 +430,23 @@ void TVURuDevice::SetNomeDocumento(const std::string& Value) {
 void TVURuDevice::SetArqLOG(const std::string& Value) {
   if (Value == fsArqLOG) return;
   fsArqLOG = Value;
+  fsDeviceWinUSB->WinUSB().LogFile = Value;  // its low-level lines go to the same file
+}
+
+TVURuUSBWinDeviceAPI& TVURuDevice::GetWinUSB() const { return fsDeviceWinUSB->WinUSB(); }
+TVURuBlueTooth& TVURuDevice::GetBlueTooth() const { return fsDeviceBlueTooth->BlueTooth(); }
+
+void TVURuDevice::AcharPortasUSB(TStringList& AStringList) { fsDeviceWinUSB->AcharPortasUSB(AStringList); }
+
+void TVURuDevice::AcharPortasBlueTooth(TStringList& AStringList, bool TodasPortas) {
+  fsDeviceBlueTooth->AcharPortasBlueTooth(AStringList, TodasPortas);
+}
+
+void TVURuDevice::DetectarTipoEProtocoloDispositivoUSB(int& TipoHardware, int& ProtocoloVURu) {
+  ProtocoloVURu = 0;
+  if (fsDeviceType != dtSerial && fsDeviceType != dtUSB) return;
+  GravaLog("DetectarTipoEProtocoloDispositivoUSB(" + fsPorta + ")");
+  fsDeviceWinUSB->DetectarTipoEProtocoloDispositivoUSB(fsPorta, TipoHardware, ProtocoloVURu);
 }
 
 const TVURuSerialStatus& TVURuDevice::GetOnStatus() const { return fsDeviceSerial->Serial()->OnStatus; }

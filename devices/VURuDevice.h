@@ -107,6 +107,15 @@ class TVURuDevice : public TVURuComponent {
 
   void AcharPortasSeriais(TStringList& AStringList, int UltimaPorta = 64);
   void AcharPortasRAW(TStringList& AStringList);
+  void AcharPortasUSB(TStringList& AStringList);
+  void AcharPortasBlueTooth(TStringList& AStringList, bool TodasPortas);
+  // Sets ProtocoloVURu to 0; for serial and USB ports asks the USB back end,
+  // which may set the kind (TVURuUSBHardwareType) and protocol of the id table
+  // and move a USB port that shows a serial port to that port. Otherwise
+  // TipoHardware stays as the caller set it.
+  void DetectarTipoEProtocoloDispositivoUSB(int& TipoHardware, int& ProtocoloVURu);
+  TVURuUSBWinDeviceAPI& GetWinUSB() const;
+  TVURuBlueTooth& GetBlueTooth() const;
 
   // The callbacks live in the hook back end; an empty one removes it.
   const TVURuDeviceHookAtivar& GetHookAtivar() const { return fsDeviceHook->fsHookAtivar; }
@@ -153,8 +162,8 @@ class TVURuDevice : public TVURuComponent {
   std::unique_ptr<TVURuDeviceLPT> fsDeviceLPT;
   std::unique_ptr<TVURuDeviceHook> fsDeviceHook;
   std::unique_ptr<TVURuDeviceRaw> fsDeviceRaw;
-  std::unique_ptr<TVURuDeviceClass> fsDeviceWinUSB;
-  std::unique_ptr<TVURuDeviceClass> fsDeviceBlueTooth;
+  std::unique_ptr<TVURuDeviceWinUSB> fsDeviceWinUSB;
+  std::unique_ptr<TVURuDeviceBlueTooth> fsDeviceBlueTooth;
   TPoint fsPosImp;
   std::string fsPorta;
   std::string fsNomeDocumento;

@@ -59,6 +59,19 @@ void TVURuDeviceClass::Limpar() {
 }
 
 void TVURuDeviceClass::EnviarEmRajadas(const AnsiString& AString, TVURuPortaBloco& Porta) {
+  EnviarEmRajadas(AString, [this, &Porta](const char* Dados, int Tamanho) {
+    int enviados = 0;
+    try {
+      enviados = Porta.SendBuffer(Dados, Tamanho);
+    } catch (const EVURuPortaErro& e) {
+      DoException(e);
+    }
+    if (enviados < Tamanho && Porta.LastError() != 0) FalhaEnvio(Porta);
+    return enviados;
+  });
+}
+
+void TVURuDeviceClass::EnviarEmRajadas(const AnsiString& AString, const std::function<int(const char*, int)>& Enviar) {
   const std::size_t total = AString.size();
   const int contagem = fpOwner->GetSendBytesCount();
   const std::size_t rajada = contagem > 0 ? static_cast<std::size_t>(contagem) : total;
@@ -68,13 +81,7 @@ void TVURuDeviceClass::EnviarEmRajadas(const AnsiString& AString, TVURuPortaBloc
   while (pos < total && falhas < 10) {
     if (fpOwner->TemArqLog()) GravaLog("  BytesToSend:" + std::to_string(rajada));
     const std::size_t pedaco = std::min(rajada, total - pos);
-    int enviados = 0;
-    try {
-      enviados = Porta.SendBuffer(AString.data() + pos, static_cast<int>(pedaco));
-    } catch (const EVURuPortaErro& e) {
-      DoException(e);
-    }
-    if (static_cast<std::size_t>(enviados) < pedaco && Porta.LastError() != 0) FalhaEnvio(Porta);
+    const int enviados = Enviar(AString.data() + pos, static_cast<int>(pedaco));
     pos += static_cast<std::size_t>(std::max(enviados, 0));
     if (enviados > 0) {
       falhas = 0;
@@ -94,7 +101,3 @@ void TVURuDeviceClass::FalhaEnvio(const TVURuPortaBloco& Porta) {
   DoException(EVURuPortaErro(Porta.LastError(), Porta.LastErrorDesc()));
 }
 
-void TVURuDeviceIndisponivel::Conectar(const std::string& APorta, int ATimeOutMilissegundos) {
-  TVURuDeviceClass::Conectar(APorta, ATimeOutMilissegundos);
-  DoException(Exception("Porta " + fTipo + " não disponível: " + APorta));
-}

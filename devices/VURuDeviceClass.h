@@ -5,6 +5,7 @@
 // USB and Bluetooth come in through the same contract.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -16,6 +17,8 @@
 #include "VURuTypes.h"
 
 class TVURuDevice;
+class TVURuUSBWinDeviceAPI;
+class TVURuBlueTooth;
 
 // The class name of an object for logs and wrapped messages ("EVURuPortaErro").
 std::string NomeClasse(const std::exception& E);
@@ -63,6 +66,9 @@ class TVURuDeviceClass : public TObject {
   // byte for its time-out) raises at once through FalhaEnvio; ten bursts in a
   // row that move nothing without an error fail with the port's name.
   void EnviarEmRajadas(const AnsiString& AString, TVURuPortaBloco& Porta);
+  // The same loop over any send: Enviar takes one burst, returns the bytes it
+  // took and raises on a failure of its own.
+  void EnviarEmRajadas(const AnsiString& AString, const std::function<int(const char*, int)>& Enviar);
   // Raises the port's last error (logged first).
   [[noreturn]] virtual void FalhaEnvio(const TVURuPortaBloco& Porta);
   TVURuDevice* fpOwner;
@@ -207,15 +213,49 @@ class TVURuDeviceRaw : public TVURuDeviceClass {
   std::string ResolverImpressora(const std::string& APorta);
 };
 
-// ---- Back ends of later units ----
-// Stands in the USB and Bluetooth slots until their back ends take them:
-// opening such a port fails instead of silently printing nowhere.
-class TVURuDeviceIndisponivel : public TVURuDeviceClass {
+// ---- USB (VURuUSB.h) ----
+class TVURuDeviceWinUSB : public TVURuDeviceClass {
  public:
-  TVURuDeviceIndisponivel(TObject* AOwner, std::string Tipo)
-      : TVURuDeviceClass(AOwner), fTipo(std::move(Tipo)) {}
+  explicit TVURuDeviceWinUSB(TObject* AOwner);
+  ~TVURuDeviceWinUSB() override;
+
+  int GetTimeOutMilissegundos() override;
+  void SetTimeOutMilissegundos(int Value) override;
   void Conectar(const std::string& APorta, int ATimeOutMilissegundos) override;
+  void Desconectar(bool IgnorarErros = false) override;
+  void EnviaString(const AnsiString& AString) override;
+  AnsiString LeString(int ATimeOutMilissegundos, int NumBytes, const AnsiString& Terminador) override;
+
+  void AcharPortasUSB(TStringList& AStringList);
+  // Kind (TVURuUSBHardwareType) and printer protocol of the USB device behind
+  // a port; a device that shows a serial port moves the owner's dtUSB port to it.
+  void DetectarTipoEProtocoloDispositivoUSB(const std::string& APorta, int& TipoHardware, int& ProtocoloVURu);
+  TVURuUSBWinDeviceAPI& WinUSB() const { return *fsWinUSB; }
 
  private:
-  std::string fTipo;
+  std::unique_ptr<TVURuUSBWinDeviceAPI> fsWinUSB;
+};
+
+// ---- Bluetooth (VURuBlueTooth.h) ----
+class TVURuDeviceBlueTooth : public TVURuDeviceClass {
+ public:
+  explicit TVURuDeviceBlueTooth(TObject* AOwner);
+  ~TVURuDeviceBlueTooth() override;
+
+  int GetTimeOutMilissegundos() override;
+  void SetTimeOutMilissegundos(int Value) override;
+  void Conectar(const std::string& APorta, int ATimeOutMilissegundos) override;
+  void Desconectar(bool IgnorarErros = false) override;
+  void EnviaString(const AnsiString& AString) override;
+  AnsiString LeString(int ATimeOutMilissegundos, int NumBytes, const AnsiString& Terminador) override;
+
+  void AcharPortasBlueTooth(TStringList& AStringList, bool TodasPortas);
+  TVURuBlueTooth& BlueTooth() const { return *fsBluetooth; }
+
+ private:
+  struct Estado;
+  void ConectarSocket();
+  AnsiString LerPacote(int ATimeOutMilissegundos);
+  std::unique_ptr<TVURuBlueTooth> fsBluetooth;
+  std::unique_ptr<Estado> fsEstado;
 };

@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "VURuPosImagem.h"
+#include "VURuPlataforma.h"
 #include "VURuUtilBytes.h"
+#include "VURuUtilTexto.h"
 
 // ---- Settings ----
 
@@ -79,6 +81,88 @@ AnsiString TVURuPosPrinterClass::ComandoImprimirImagemRasterStr(const AnsiString
 AnsiString TVURuPosPrinterClass::ComandoLogo() { return AnsiString(); }
 AnsiString TVURuPosPrinterClass::ComandoGravarLogoRasterStr(const AnsiString&, int, int) { return AnsiString(); }
 AnsiString TVURuPosPrinterClass::ComandoApagarLogo() { return AnsiString(); }
+
+// ---- Shared encoders of the ESC/POS families ----
+
+AnsiString TVURuPosPrinterClass::Bytes(std::initializer_list<unsigned char> ABytes) {
+  AnsiString r;
+  r.reserve(ABytes.size());
+  for (unsigned char b : ABytes) r.push_back(static_cast<char>(b));
+  return r;
+}
+
+AnsiString TVURuPosPrinterClass::ComandoPaginaTabela(std::span<const TVURuEscPosPagina> Paginas,
+                                                     TVURuPosPaginaCodigo APagina) {
+  for (const TVURuEscPosPagina& p : Paginas)
+    if (p.Pagina == APagina) return Bytes({0x1B, 0x74, p.Tabela});
+  return AnsiString();  // no table to select
+}
+
+AnsiString TVURuPosPrinterClass::ComandoCodBarrasGSk(std::span<const TVURuEscPosSimbologia> Simbologias,
+                                                     const std::string& ATag, const AnsiString& ACodigo, bool ComCodeSet) {
+  const std::string tag = LowerCase(ATag);
+  const TVURuEscPosSimbologia* sim = nullptr;
+  for (const TVURuEscPosSimbologia& x : Simbologias)
+    if (x.Tag == tag) sim = &x;
+  if (!sim) return ACodigo;  // no such symbology in the printer: printed as text
+  const int m = sim->M;
+  AnsiString codeSet(sim->CodeSet);
+
+  AnsiString dados = ACodigo;
+  if (sim->ParesDeDigitos) {
+    // Code set C carries two digits per byte, the pair's value.
+    std::string digitos = FiltrarDigitos(ACodigo);
+    if (digitos.size() % 2) digitos.insert(digitos.begin(), '0');
+    dados.clear();
+    for (std::size_t i = 0; i < digitos.size(); i += 2) {
+      dados.push_back(static_cast<char>((digitos[i] - '0') * 10 + (digitos[i + 1] - '0')));
+    }
+  }
+  // Data that brings its own code set keeps it.
+  if (!codeSet.empty() && ComCodeSet && !dados.empty() && dados[0] == '{') codeSet.clear();
+  if (!ComCodeSet) codeSet.clear();
+  // The length travels in one byte: the data is cut so code set and data fit it.
+  const std::size_t maxDados = 255 - codeSet.size();
+  if (dados.size() > maxDados) dados.resize(maxDados);
+  dados = codeSet + dados;
+
+  const auto& cfg = PosPrinter->ConfigBarras;
+  const int w = cfg.LarguraLinha == 0 ? 2 : std::clamp(cfg.LarguraLinha, 1, 4);
+  const int h = cfg.Altura == 0 ? 50 : std::clamp(cfg.Altura, 1, 255);
+  const int p = cfg.MostrarCodigo ? 2 : 0;
+  AnsiString r;
+  r.reserve(12 + dados.size());
+  r += Bytes({0x1D, 0x77}) + static_cast<char>(w);  // GS w: module width
+  r += Bytes({0x1D, 0x68}) + static_cast<char>(h);  // GS h: height in dots
+  r += Bytes({0x1D, 0x48}) + static_cast<char>(p);  // GS H: human-readable text below or none
+  r += Bytes({0x1D, 0x6B}) + static_cast<char>(m) + static_cast<char>(dados.size());  // GS k m n
+  r += dados;
+  return r;
+}
+
+void TVURuPosPrinterClass::LerStatusTabela(std::span<const TVURuEscPosConsultaStatus> Consultas,
+                                           TVURuPosPrinterStatus& AStatus) {
+  try {
+    PosPrinter->Ativar();
+    for (const TVURuEscPosConsultaStatus& c : Consultas) {
+      if (c.SoComCheque && PosPrinter->TemCheque() != 1) continue;
+      const AnsiString r = PosPrinter->TxRx(AnsiString(c.Pedido), c.BytesResposta, 500);
+      if (r.size() < c.Minimo) throw EPosPrinterException("Leitura Status, retorno inválido");
+      for (const TVURuEscPosBitStatus& b : c.Bits) {
+        if (b.Byte >= r.size()) continue;
+        if ((static_cast<unsigned char>(r[b.Byte]) & b.Mascara) == b.Valor) AStatus.Incluir(b.Status);
+      }
+    }
+  } catch (const std::exception&) {
+    AStatus.Incluir(stErroLeitura);
+  }
+}
+
+int TVURuPosPrinterClass::NumeroKeyCodes(int Padrao) const {
+  const auto& l = PosPrinter->ConfigLogo;
+  const std::string texto{static_cast<char>(l.KeyCode1), static_cast<char>(l.KeyCode2)};
+  return StrToIntDef(texto, Padrao);
+}
 
 void TVURuPosPrinterClass::ArquivoImagemToRasterStr(const std::string& ArquivoImagem, int& AWidth, int& AHeight,
                                                     AnsiString& ARasterStr) {

@@ -13,7 +13,9 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "VURuBase.h"
 #include "VURuDevice.h"
@@ -149,6 +151,11 @@ class TVURuPosPrinterBase : public TVURuComponent {
   TVURuGravarLog OnEnviarStringDevice;
 
   virtual void Ativar() {}
+  // The kind of port the printer is on, and a send straight to it (no
+  // initialisation prefix, no send hook), for dialects that configure the
+  // printer when it is activated.
+  virtual TVURuDeviceType TipoDaPorta() const { return dtNenhum; }
+  virtual void EnviarDiretoParaPorta(const AnsiString& /*ABytes*/) {}
   // Capability read from the printer: -2 not read yet, -1 the port cannot answer,
   // 0 no, 1 yes.
   virtual int TemCheque() { return -1; }
@@ -175,6 +182,51 @@ struct TVURuPosComandos {
 struct TVURuPosRazaoColunaFonte {
   double Condensada = 0.75;
   double Expandida = 2.0;
+};
+
+// ---- What differs between dialects, as table rows ----
+
+// ESC t n: the character table of a code page. A page without a row sends none.
+struct TVURuEscPosPagina {
+  TVURuPosPaginaCodigo Pagina;
+  std::uint8_t Tabela;
+};
+
+// GS k m (function B): the symbology number of a barcode tag, the Code 128 code
+// set put in front of the data, and whether the data goes as digit pairs (set C).
+// A tag without a row prints its data as text.
+struct TVURuEscPosSimbologia {
+  std::string_view Tag;
+  std::uint8_t M;
+  std::string_view CodeSet;
+  bool ParesDeDigitos;
+};
+
+// One status flag: set when byte Byte of the answer, masked with Mascara,
+// equals Valor.
+struct TVURuEscPosBitStatus {
+  std::uint8_t Mascara;
+  std::uint8_t Valor;
+  TVURuPosTipoStatus Status;
+  std::uint8_t Byte = 0;
+};
+
+// One status request, the bytes its answer has (0 = whatever arrives) and the
+// flags it carries. An answer shorter than Minimo bytes is a failed read
+// (stErroLeitura); with Minimo 0 a missing answer changes nothing. The
+// slip-station requests only go to a printer with one.
+struct TVURuEscPosConsultaStatus {
+  std::string_view Pedido;
+  bool SoComCheque;
+  std::span<const TVURuEscPosBitStatus> Bits;
+  std::uint8_t BytesResposta = 1;
+  std::uint8_t Minimo = 0;
+};
+
+struct TVURuEscPosTabelas {
+  std::span<const TVURuEscPosPagina> Paginas;
+  std::span<const TVURuEscPosSimbologia> Simbologias;
+  std::span<const TVURuEscPosConsultaStatus> Status;
 };
 
 // ---- Dialect base: the plain text printer ----
@@ -227,6 +279,21 @@ class TVURuPosPrinterClass : public TObject {
                                 AnsiString& ARasterStr);
 
  protected:
+  static AnsiString Bytes(std::initializer_list<unsigned char> ABytes);
+  // ESC t n from the dialect's code-page rows.
+  static AnsiString ComandoPaginaTabela(std::span<const TVURuEscPosPagina> Paginas, TVURuPosPaginaCodigo APagina);
+  // GS w, GS h, GS H and GS k function B from the dialect's symbology rows (the
+  // ESC/POS barcode that most makers took over). With ComCodeSet off the Code
+  // 128 code set is left out (printers that take Code 128 data without one).
+  AnsiString ComandoCodBarrasGSk(std::span<const TVURuEscPosSimbologia> Simbologias, const std::string& ATag,
+                                 const AnsiString& ACodigo, bool ComCodeSet);
+  // Activates the printer and sends each request of the rows; any failure of
+  // the port ends as stErroLeitura.
+  void LerStatusTabela(std::span<const TVURuEscPosConsultaStatus> Consultas, TVURuPosPrinterStatus& AStatus);
+  // A logo number written by the two key-code characters ("12"), or Padrao
+  // when they are not digits.
+  int NumeroKeyCodes(int Padrao) const;
+
   // Bit image in 24-dot column slices, for printers without raster graphics:
   // line spacing 16, one ESC '*' 33 per slice (with a line feed after it when
   // asked), then the configured spacing back.

@@ -124,9 +124,7 @@ AnsiString TVURuEscPosEpson::ComandoFonte(TVURuPosTipoFonte TipoFonte, bool Liga
 }
 
 AnsiString TVURuEscPosEpson::ComandoPaginaCodigo(TVURuPosPaginaCodigo APagCodigo) {
-  for (const TVURuEscPosPagina& p : Tabelas.Paginas)
-    if (p.Pagina == APagCodigo) return B({0x1B, 0x74, p.Tabela});
-  return AnsiString();  // no table to select (none, UTF-8)
+  return ComandoPaginaTabela(Tabelas.Paginas, APagCodigo);
 }
 
 AnsiString TVURuEscPosEpson::ComandoGaveta(int NumGaveta) {
@@ -135,49 +133,7 @@ AnsiString TVURuEscPosEpson::ComandoGaveta(int NumGaveta) {
 }
 
 AnsiString TVURuEscPosEpson::ComandoCodBarras(const std::string& ATag, const AnsiString& ACodigo) {
-  return ComandoCodBarrasEpson(ATag, ACodigo, true);
-}
-
-AnsiString TVURuEscPosEpson::ComandoCodBarrasEpson(const std::string& ATag, const AnsiString& ACodigo,
-                                                   bool ComCodeSet) {
-  const std::string tag = LowerCase(ATag);
-  const TVURuEscPosSimbologia* sim = nullptr;
-  for (const TVURuEscPosSimbologia& x : Tabelas.Simbologias)
-    if (x.Tag == tag) sim = &x;
-  if (!sim) return ACodigo;  // no such symbology in the printer: printed as text
-  const int m = sim->M;
-  AnsiString codeSet(sim->CodeSet);
-
-  AnsiString dados = ACodigo;
-  if (sim->ParesDeDigitos) {
-    // Code set C carries two digits per byte, the pair's value.
-    std::string digitos = FiltrarDigitos(ACodigo);
-    if (digitos.size() % 2) digitos.insert(digitos.begin(), '0');
-    dados.clear();
-    for (std::size_t i = 0; i < digitos.size(); i += 2) {
-      dados.push_back(static_cast<char>((digitos[i] - '0') * 10 + (digitos[i + 1] - '0')));
-    }
-  }
-  // Data that brings its own code set keeps it.
-  if (!codeSet.empty() && ComCodeSet && !dados.empty() && dados[0] == '{') codeSet.clear();
-  if (!ComCodeSet) codeSet.clear();
-  // The length travels in one byte: the data is cut so code set and data fit it.
-  const std::size_t maxDados = 255 - codeSet.size();
-  if (dados.size() > maxDados) dados.resize(maxDados);
-  dados = codeSet + dados;
-
-  const auto& cfg = PosPrinter->ConfigBarras;
-  const int w = cfg.LarguraLinha == 0 ? 2 : std::clamp(cfg.LarguraLinha, 1, 4);
-  const int h = cfg.Altura == 0 ? 50 : std::clamp(cfg.Altura, 1, 255);
-  const int p = cfg.MostrarCodigo ? 2 : 0;
-  AnsiString r;
-  r.reserve(12 + dados.size());
-  r += B({0x1D, 0x77}) + C(w);  // GS w: module width
-  r += B({0x1D, 0x68}) + C(h);  // GS h: height in dots
-  r += B({0x1D, 0x48}) + C(p);  // GS H: human-readable text below or none
-  r += B({0x1D, 0x6B}) + C(m) + C(static_cast<int>(dados.size()));  // GS k m n
-  r += dados;
-  return r;
+  return ComandoCodBarrasGSk(Tabelas.Simbologias, ATag, ACodigo, true);
 }
 
 AnsiString TVURuEscPosEpson::ComandoQrCode(const AnsiString& ACodigo) {
@@ -338,21 +294,7 @@ AnsiString TVURuEscPosEpson::LeituraCheque() {
 
 // ---- Status and identification ----
 
-void TVURuEscPosEpson::LerStatus(TVURuPosPrinterStatus& AStatus) {
-  try {
-    PosPrinter->Ativar();
-    for (const TVURuEscPosConsultaStatus& c : Tabelas.Status) {
-      if (c.SoComCheque && PosPrinter->TemCheque() != 1) continue;
-      const AnsiString r = PosPrinter->TxRx(AnsiString(c.Pedido), 1, 500);
-      if (r.empty()) continue;
-      const auto byte = static_cast<unsigned char>(r[0]);
-      for (const TVURuEscPosBitStatus& b : c.Bits)
-        if ((byte & b.Mascara) == b.Valor) AStatus.Incluir(b.Status);
-    }
-  } catch (const std::exception&) {
-    AStatus.Incluir(stErroLeitura);
-  }
-}
+void TVURuEscPosEpson::LerStatus(TVURuPosPrinterStatus& AStatus) { LerStatusTabela(Tabelas.Status, AStatus); }
 
 std::string TVURuEscPosEpson::LerInfo() {
   std::string info;

@@ -7,8 +7,12 @@
 #include <thread>
 
 #include "VURuDevice.h"
+#include "VURuEscBematech.h"
+#include "VURuEscDaruma.h"
 #include "VURuEscPosEpson.h"
+#include "VURuEscPosVariantes.h"
 #include "VURuPlataforma.h"
+#include "VURuUSB.h"
 #include "VURuUtilArquivos.h"
 #include "VURuUtilBytes.h"
 #include "VURuUtilNumeros.h"
@@ -31,8 +35,17 @@ struct TVURuDialetoModelo {
   TVURuPosPrinterModelo Modelo;
   TVURuPosPrinterClass* (*Criar)(TVURuPosPrinterBase* AOwner);
 };
+template <class D>
+TVURuPosPrinterClass* CriarDialetoDe(TVURuPosPrinterBase* AOwner) {
+  return new D(AOwner);
+}
 const TVURuDialetoModelo kDialetos[] = {
-    {ppEscPosEpson, [](TVURuPosPrinterBase* o) -> TVURuPosPrinterClass* { return new TVURuEscPosEpson(o); }},
+    {ppEscPosEpson, CriarDialetoDe<TVURuEscPosEpson>},  {ppEscBematech, CriarDialetoDe<TVURuEscBematech>},
+    {ppEscDaruma, CriarDialetoDe<TVURuEscDaruma>},      {ppEscVox, CriarDialetoDe<TVURuEscElgin>},
+    {ppEscDiebold, CriarDialetoDe<TVURuEscDiebold>},    {ppEscEpsonP2, CriarDialetoDe<TVURuEscEpsonP2>},
+    {ppCustomPos, CriarDialetoDe<TVURuEscCustomPos>},   {ppEscPosStar, CriarDialetoDe<TVURuEscPosStar>},
+    {ppEscZJiang, CriarDialetoDe<TVURuEscZJiang>},      {ppEscGPrinter, CriarDialetoDe<TVURuEscGPrinter>},
+    {ppEscDatecs, CriarDialetoDe<TVURuEscDatecs>},
 };
 
 std::string DataHoraLog(const char* Formato) { return FormatDateTime(Formato, Now()); }
@@ -114,6 +127,8 @@ void TVURuPosBuffer::SetText(const std::string& ATexto) {
 TVURuPosPrinter::TVURuPosPrinter(TComponent* AOwner) : TVURuPosPrinterBase(AOwner) {
   fDevice = new TVURuDevice(this);
   fDevice->Name = "VURuDevice";
+  // Known USB devices other than receipt printers stay out of its lists.
+  fDevice->GetWinUSB().HardwareType = htPOSPrinter;
   fCheques = std::make_unique<TVURuPosCheques>();
   AdicionarTagsPosPrinter(fTagProcessor);
   fTagProcessor.OnTraduzirTag = [this](const AnsiString& t, AnsiString& r) { EventoTraduzirTag(t, r); };
@@ -222,6 +237,16 @@ void TVURuPosPrinter::Ativar() {
     GravarLog(bloco, false, false);
   }
   SelecionarHook();
+  // A USB device the id table knows tells its kind and command set: a label or
+  // fiscal printer is refused, a known receipt printer picks its dialect.
+  const std::string porta = fDevice->GetPorta();
+  int tipo = htPOSPrinter;
+  int protocolo = 0;
+  fDevice->DetectarTipoEProtocoloDispositivoUSB(tipo, protocolo);
+  if (tipo > htPOSPrinter) throw EPosPrinterException("Porta: " + porta + " não está conectada a uma Impressora");
+  // Only the protocols that are dialects of this library (a table file could
+  // hold any number).
+  if (protocolo > 0 && protocolo < ppExterno) SetModelo(static_cast<TVURuPosPrinterModelo>(protocolo));
   if (!ModeloSuportado(fModelo))
     throw EPosPrinterException("Modelo de impressora não suportado: " + NomePosPrinterModelo(fModelo));
   fDevice->Ativar();

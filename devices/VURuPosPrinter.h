@@ -111,6 +111,8 @@ class TVURuPosPrinter : public TVURuPosPrinterBase {
   AnsiString TxRx(const AnsiString& ACmd, std::uint8_t BytesToRead = 1, int ATimeOut = 500,
                   bool WaitForTerminator = false) override;
   bool PodeLerDaPorta() const;
+  TVURuDeviceType TipoDaPorta() const override;
+  void EnviarDiretoParaPorta(const AnsiString& ABytes) override;
 
   // ---- Images and logos ----
   void ImprimirImagemStream(const AnsiString& ABMPStream);

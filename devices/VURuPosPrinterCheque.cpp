@@ -8,6 +8,7 @@
 #include "VURuCMC7.h"
 #include "VURuDevice.h"
 #include "VURuExtenso.h"
+#include "VURuPlataforma.h"
 #include "VURuPosCheque.h"
 #include "VURuPosPrinter.h"
 #include "VURuUtilNumeros.h"

@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "VURuDevice.h"
+#include "VURuPlataforma.h"
 #include "VURuPosPrinter.h"
+#include "VURuUtilBytes.h"
 #include "VURuUtilTexto.h"
 
 // ---- Status ----
@@ -119,6 +121,13 @@ int TVURuPosPrinter::TemAutenticacao() {
 int TVURuPosPrinter::TemMICR() {
   if (fTemMICR == -2) LerCapacidades();
   return fTemMICR;
+}
+
+TVURuDeviceType TVURuPosPrinter::TipoDaPorta() const { return fDevice->GetDeviceType(); }
+
+void TVURuPosPrinter::EnviarDiretoParaPorta(const AnsiString& ABytes) {
+  if (LogAtivo()) GravarLog("EnviarDiretoParaPorta: " + TraduzirNaoImprimiveis(ABytes));
+  fDevice->EnviaString(ABytes);
 }
 
 AnsiString TVURuPosPrinter::TxRx(const AnsiString& ACmd, std::uint8_t BytesToRead, int ATimeOut,

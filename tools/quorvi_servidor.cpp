@@ -1,6 +1,8 @@
 // quorvi-servidor: writes the connection file CONF/SERVER.XML of a program folder
-// (server name and the enciphered password, readable by its owner only) and
-// creates the establishment's secrets key there when it is missing.
+// (server name and the enciphered password, readable by its owner only) and puts
+// the establishment's secrets key there: at the first station it makes the key
+// (once; an existing key is kept), at every other station it copies that one
+// (--chave), so that a secret saved at one station is read at all of them.
 //
 // The password comes from PGPASSWORD, never from the command line, where every
 // user of the machine could read it in the process list.
@@ -17,8 +19,10 @@
 namespace {
 
 int Uso() {
-  std::fputs("uso: quorvi-servidor --pasta PASTA_DO_PROGRAMA [--servidor NOME]\n"
-             "  senha: variável de ambiente PGPASSWORD\n",
+  std::fputs("uso: quorvi-servidor --pasta PASTA_DO_PROGRAMA [--servidor NOME] [--chave SEGREDOS.KEY]\n"
+             "  senha: variável de ambiente PGPASSWORD\n"
+             "  --chave: a chave de proteção do estabelecimento (CONF/SEGREDOS.KEY do primeiro terminal);\n"
+             "           sem ela, a chave é criada quando o terminal ainda não tem uma\n",
              stderr);
   return 2;
 }
@@ -27,12 +31,13 @@ int Uso() {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  QString pasta, servidor = QStringLiteral("localhost");
+  QString pasta, servidor = QStringLiteral("localhost"), chave;
   const QStringList args = app.arguments();
   for (int i = 1; i < args.size(); ++i) {
     if (i + 1 >= args.size()) return Uso();
     if (args[i] == QLatin1String("--pasta")) pasta = args[++i];
     else if (args[i] == QLatin1String("--servidor")) servidor = args[++i];
+    else if (args[i] == QLatin1String("--chave")) chave = args[++i];
     else return Uso();
   }
   const char* senha = std::getenv("PGPASSWORD");
@@ -44,8 +49,15 @@ int main(int argc, char** argv) {
   try {
     quorvi::internal::DefinePastaPrograma(QDir(pasta).absolutePath());
     CriaPastaPrograma(QStringLiteral("CONF"));
+    // The key first: a station refused here gets no connection file either.
+    if (!chave.isEmpty()) {
+      if (CopiaChaveSegredos(QDir(chave).absolutePath()))
+        std::printf("%s copiada\n", qUtf8Printable(ArquivoChaveSegredos()));
+    } else if (CriaChaveSegredos()) {
+      std::printf("%s criada: copie-a para os demais terminais do estabelecimento (--chave)\n",
+                  qUtf8Printable(ArquivoChaveSegredos()));
+    }
     GravaArquivoServidor(servidor.trimmed(), QString::fromUtf8(senha));
-    CriaChaveSegredos();
     std::printf("%s gravado\n", qUtf8Printable(ArquivoServidor()));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quorvi-servidor: %s\n", e.what());

@@ -1,9 +1,14 @@
 // The data helpers against a real PostgreSQL database built from the migrations.
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QSqlQuery>
 
+#include <functional>
+
 #include "Funcao_DB.h"
+#include "uConsultaSQL.h"
+#include "uQueryCadastro.h"
 #include "GravadorMensagens.h"
 #include "TestDatabase.h"
 #include "uMemDataSet.h"
@@ -223,6 +228,54 @@ TEST(FloatParaSQL, PointDecimalWithoutSeparatorsWhateverTheLocale) {
   EXPECT_EQ(FloatParaSQL(1000000), "1000000");
   EXPECT_EQ(FloatParaSQL(0.1 + 0.2), "0.3");
   QLocale::setDefault(antes);
+}
+
+}  // namespace
+
+namespace {
+
+// A list, an edit form's data set and a plain query that fail on the same
+// statement list its parameters alike: the SQL's own, in order, in the station's
+// format, and nothing the statement does not use. The list's casts stay casts.
+TEST_F(FuncaoDB, EveryDataSetBindsAndListsItsParametersTheSameWay) {
+  const QString sql = "select cli_001 from cliente where nascimento = :QUANDO and limite > :valor::numeric "
+                      "and cli_002 = :nome and nao_existe = 1";
+  const QVariantMap valores = {{"nome", "Ana"}, {"quando", QDate(2021, 3, 10)}, {"VALOR", 12.5}, {"sobra", 1}};
+  const QString esperado = "QUANDO : 10/03/2021\r\nvalor : 12,5\r\nnome : Ana\r\n";
+
+  // The listing of the error a data set's open raises.
+  auto listagem = [](const std::function<void()>& abre) -> QString {
+    try {
+      abre();
+    } catch (const EDatabaseError& e) {
+      return e.Parametros();
+    }
+    return "(sem erro)";
+  };
+
+  TQuery q;
+  q.SetSQL(sql);
+  AtribuiParametrosPorNome(q, valores);
+  EXPECT_EQ(listagem([&] { q.Open(); }), esperado);
+
+  TConsultaSQL lista;
+  lista.Conexao = db;
+  lista.SQL = QStringList{sql};
+  lista.Params = valores;
+  EXPECT_EQ(listagem([&] { lista.Open(); }), esperado);
+
+  TQueryCadastro cadastro;
+  cadastro.Conexao = db;
+  cadastro.SQL = sql;
+  cadastro.Params = valores;
+  EXPECT_EQ(listagem([&] { cadastro.Open(); }), esperado);
+
+  // The same binding where the statement is sound: a cast after a parameter.
+  lista.SQL = QStringList{"select cli_002 from cliente where limite > :valor::numeric and emp_001 = :EMP"};
+  lista.Params = {{"valor", 100.0}, {"emp", 1}};
+  lista.Open();
+  ASSERT_EQ(lista.rowCount(), 1);
+  EXPECT_EQ(lista.Valor(0, 0).toString(), "Ana");
 }
 
 }  // namespace

@@ -154,6 +154,7 @@ TEST_F(Configuracao, AMissingFileGivesDefaultsAndADamagedOneFails) {
 
 TEST_F(Configuracao, SecretKeysAreStoredProtectedAndReadInClear) {
   const QString senha = QString::fromUtf8("s3nh@ çá<&>");
+  CriaChaveSegredos();
   GravaConfigTexto("camPass", senha);
   GravaConfigTexto("EDNFCETOKEN", "CSC-123");
   const QByteArray xml = Le(cfg.FileName);
@@ -175,6 +176,7 @@ TEST_F(Configuracao, ASecretFoundInClearIsReadAndProtectedAtTheNextWrite) {
   cds.SaveToFile(cfg.FileName);
 
   EXPECT_EQ(LerConfigTexto("EDSATCODATIVACAO", ""), "12345678");
+  CriaChaveSegredos();
   GravaConfigTexto("EDSATCODATIVACAO", LerConfigTexto("EDSATCODATIVACAO", ""));
   EXPECT_FALSE(Le(cfg.FileName).contains("12345678"));
   EXPECT_EQ(LerConfigTexto("EDSATCODATIVACAO", ""), "12345678");
@@ -193,6 +195,47 @@ TEST_F(Configuracao, ProgramPathsKeepTheNamesCaseUnderTheProgramFolder) {
   quorvi::internal::DefinePastaPrograma(QString());
   EXPECT_EQ(PastaPrograma(), QCoreApplication::applicationDirPath());
   EXPECT_EQ(CaminhoPrograma("CONF\\X.XML"), QCoreApplication::applicationDirPath() + "/CONF/X.XML");
+}
+
+}  // namespace
+
+namespace {
+
+// The one settings-file class under the three kinds of file: what its options
+// change, and that a file it could not read is never written over.
+TEST_F(Configuracao, TheSettingsFileClassOptionsDecideKeysAndBlankTexts) {
+  const QString arquivo = dir.filePath("CONF/frmOpcoes.XML");
+  struct Caso {
+    TOpcoesArquivoConfiguracao opcoes;
+    bool achaEmMaiuscula;  // a key written "Titulo" is found as "TITULO"
+    bool brancoRemove;     // a text of blanks removes the row
+  } casos[] = {{{true, true}, true, true}, {{false, false}, false, false}, {{false, true}, false, true}};
+  for (const Caso& c : casos) {
+    QFile::remove(arquivo);
+    TArquivoConfiguracao a(arquivo, c.opcoes);
+    a.Carrega();
+    a.GravaTexto("Titulo", "Vendas");
+    a.GravaTexto("Nota", "   ");
+    a.GravaInteiro(QString(60, u'k'), 1);
+    a.GravaInteiro(QString(60, u'k'), 2);  // cut to NOME's width, finds its own row
+    a.Salva();
+    TArquivoConfiguracao b(arquivo, c.opcoes);
+    b.Carrega();
+    EXPECT_EQ(b.LerTexto("TITULO", "-") == "Vendas", c.achaEmMaiuscula);
+    EXPECT_EQ(b.LerTexto("Titulo", "-"), "Vendas");
+    EXPECT_EQ(!b.Existe("Nota"), c.brancoRemove);
+    EXPECT_EQ(b.LerInteiro(QString(60, u'k'), 0), 2);
+    EXPECT_EQ(b.DataSet().RecordCount(), c.brancoRemove ? 2 : 3);
+  }
+
+  QFile danificado(arquivo);
+  ASSERT_TRUE(danificado.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  danificado.write("<DATAPACKET");
+  danificado.close();
+  TArquivoConfiguracao a(arquivo);
+  EXPECT_THROW(a.Carrega(), EDataPacket);
+  EXPECT_EQ(a.DataSet().RecordCount(), 0);
+  EXPECT_EQ(Le(arquivo), "<DATAPACKET");
 }
 
 }  // namespace

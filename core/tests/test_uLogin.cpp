@@ -181,6 +181,7 @@ TEST_F(Login, MailSettingsAreReadAtLogin) {
   Empresas("(1, 'Única', 'U', 'quorvi')");
   GravaConfigTexto("CAMSMTP", "smtp.exemplo.com.br");
   GravaConfigTexto("CAMUSER", "caixa@exemplo.com.br");
+  CriaChaveSegredos();  // the establishment's key, as the setup tool leaves it
   GravaConfigTexto("CAMPASS", "s3nha smtp");
   // The password is kept protected in the file, and reaches the session in clear.
   TMemDataSet cfg;

@@ -18,7 +18,7 @@
 
 namespace {
 
-QByteArray Le(const QString& arquivo) {
+QByteArray LeArquivoDataSet(const QString& arquivo) {
   QFile f(arquivo);
   EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
   return f.readAll();
@@ -183,7 +183,7 @@ TEST(DataPacket, AValueTheColumnCannotHoldIsRefusedAndTheFileStaysReadable) {
     f.write(xml);
   }
   EXPECT_THROW(GravaConfigLogico("OUTRA", true, arquivo), EDataPacket);
-  EXPECT_EQ(Le(arquivo), xml);
+  EXPECT_EQ(LeArquivoDataSet(arquivo), xml);
   EXPECT_EQ(LerConfigTexto("CHAVE", arquivo, "padrao"), "ok");
 
   TMemDataSet cds(CamposConfiguracao());
@@ -222,7 +222,7 @@ TEST_F(AtomicWrite, AFailedWriteLeavesTheOldFileIntactAndNoTemporary) {
   TMemDataSet velho(CamposConfiguracao());
   velho.SetValue(velho.Append(), "NOME", "VERSAO");
   velho.SaveToFile(arquivo());
-  const QByteArray antes = Le(arquivo());
+  const QByteArray antes = LeArquivoDataSet(arquivo());
 
   TMemDataSet novo(CamposConfiguracao());
   for (int i = 0; i < 200; ++i) novo.SetValue(novo.Append(), "TEXTO", QString(400, 'n'));
@@ -245,7 +245,7 @@ TEST_F(AtomicWrite, AFailedWriteLeavesTheOldFileIntactAndNoTemporary) {
   std::signal(SIGXFSZ, sinal);
 
   EXPECT_TRUE(falhou);
-  EXPECT_EQ(Le(arquivo()), antes);
+  EXPECT_EQ(LeArquivoDataSet(arquivo()), antes);
   EXPECT_EQ(Conteudo(), QStringList{"CONFIGURACAO.XML"});
 }
 

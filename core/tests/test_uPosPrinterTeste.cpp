@@ -55,6 +55,25 @@ class Perfil : public ::testing::Test {
   GravadorMensagens msgs;
 };
 
+// A profile written without "LINHASPULAR" (by hand, or by an older station) still
+// feeds the profile's 5 lines before the cut instead of cutting through the text.
+TEST_F(Perfil, AProfileWithoutLinesBeforeTheCutFeedsFive) {
+  CriaPastaPrograma("CONF");
+  const QString arquivo = ArquivoPerfilImpressora("CAIXA");
+  CriaArquivoPerfil(arquivo);
+  GravaConfigInteiro("MODELO", ppEscPosEpson, arquivo);
+  GravaConfigInteiro("COLUNAS", 42, arquivo);
+  const TPerfilImpressora p = LePerfilImpressora(arquivo, TPerfilImpressora::Vazio());
+  EXPECT_EQ(p.LinhasPular, 5);
+  EXPECT_EQ(p.Colunas, 42);
+  TVURuPosPrinter imp;
+  AplicaPerfilImpressora(p, imp);
+  EXPECT_EQ(imp.LinhasEntreCupons, 5);
+
+  GravaConfigInteiro("LINHASPULAR", 0, arquivo);  // a 0 chosen in the dialog stays 0
+  EXPECT_EQ(LePerfilImpressora(arquivo, TPerfilImpressora::Vazio()).LinhasPular, 0);
+}
+
 TEST_F(Perfil, ANewProfileIsCreatedShownWithTheDefaultsAndWrittenClampedOnClose) {
   auto dlg = TFrmPosPrinterConfig::Cria(nullptr, "balcao");
   ASSERT_TRUE(dlg);

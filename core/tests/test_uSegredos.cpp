@@ -16,6 +16,11 @@ class Segredos : public ::testing::Test {
  protected:
   QTemporaryDir dir;
   QString chave() const { return dir.filePath("CONF/SEGREDOS.KEY"); }
+  // The establishment's key, as the setup tool leaves it.
+  QString chaveCriada() const {
+    CriaChaveSegredos(chave());
+    return chave();
+  }
 };
 
 TEST_F(Segredos, TheKeyFileIsCreatedOnceReadableByItsOwnerOnly) {
@@ -36,7 +41,7 @@ TEST_F(Segredos, TheKeyFileIsCreatedOnceReadableByItsOwnerOnly) {
 
 TEST_F(Segredos, RoundTripWithAFreshNonceEachTime) {
   const QString texto = QString::fromUtf8("senha com acentuação € e \"aspas\"");
-  const QString a = ProtegeSegredo(texto, chave());
+  const QString a = ProtegeSegredo(texto, chaveCriada());
   const QString b = ProtegeSegredo(texto, chave());
   EXPECT_TRUE(TextoProtegido(a));
   EXPECT_NE(a, b);
@@ -49,14 +54,14 @@ TEST_F(Segredos, RoundTripWithAFreshNonceEachTime) {
 
 TEST_F(Segredos, TheLongestAllowedSecretFitsA500CharacterColumn) {
   const QString maior(kTamanhoMaximoSegredo, 'x');
-  const QString protegido = ProtegeSegredo(maior, chave());
+  const QString protegido = ProtegeSegredo(maior, chaveCriada());
   EXPECT_LE(protegido.size(), 500);
   EXPECT_EQ(DesprotegeSegredo(protegido, chave()), maior);
   EXPECT_THROW(ProtegeSegredo(QString(kTamanhoMaximoSegredo + 1, 'x'), chave()), Exception);
 }
 
 TEST_F(Segredos, AnotherKeyOrATamperedValueIsRefused) {
-  const QString protegido = ProtegeSegredo("segredo", chave());
+  const QString protegido = ProtegeSegredo("segredo", chaveCriada());
   const QString outra = dir.filePath("OUTRA.KEY");
   CriaChaveSegredos(outra);
   EXPECT_THROW(DesprotegeSegredo(protegido, outra), Exception);
@@ -77,6 +82,36 @@ TEST_F(Segredos, ADamagedKeyFileIsReported) {
   f.write("curta\n");
   f.close();
   EXPECT_THROW(ProtegeSegredo("x", chave()), Exception);
+}
+
+// A station never makes a key of its own (its secrets would be unreadable at every
+// other station): it takes the establishment's copy, and a copy never replaces
+// another key.
+TEST_F(Segredos, AStationUsesTheEstablishmentsKeyAndNeverMakesOne) {
+  const QString primeira = chaveCriada();
+  const QString segunda = dir.filePath("ESTACAO2/CONF/SEGREDOS.KEY");
+  try {
+    ProtegeSegredo("senha", segunda);
+    ADD_FAILURE() << "a secret was protected without the establishment's key";
+  } catch (const Exception& e) {
+    EXPECT_TRUE(QString::fromStdString(e.what()).contains("quorvi-servidor --chave")) << e.what();
+  }
+  EXPECT_FALSE(QFile::exists(segunda));
+
+  const QString protegido = ProtegeSegredo("senha smtp", primeira);
+  EXPECT_TRUE(CopiaChaveSegredos(primeira, segunda));
+  EXPECT_EQ(DesprotegeSegredo(protegido, segunda), "senha smtp");
+  EXPECT_EQ(DesprotegeSegredo(ProtegeSegredo("token", segunda), primeira), "token");
+  struct stat st;
+  ASSERT_EQ(stat(QFile::encodeName(segunda).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_FALSE(CopiaChaveSegredos(primeira, segunda));  // already there
+
+  const QString outra = dir.filePath("OUTRA/SEGREDOS.KEY");
+  CriaChaveSegredos(outra);
+  EXPECT_THROW(CopiaChaveSegredos(outra, segunda), Exception);
+  EXPECT_EQ(DesprotegeSegredo(protegido, segunda), "senha smtp");  // left as it was
+  EXPECT_THROW(CopiaChaveSegredos(dir.filePath("FALTA.KEY"), dir.filePath("X/SEGREDOS.KEY")), Exception);
 }
 
 }  // namespace

@@ -408,12 +408,3 @@ TEST(MapaPortas, PadroesESubstituicoes) {
   LimparMapaPortas();
   EXPECT_EQ(CaminhoDispositivoPorta("LPT1"), "/dev/lp0");
 }
-
-TEST(Porta, UsbEBluetoothAindaNaoAbrem) {
-  for (const char* porta : {"USB", "BTH:Impressora"}) {
-    TVURuDevice d;
-    d.SetPorta(porta);
-    EXPECT_THROW(d.Ativar(), Exception) << porta;
-    EXPECT_FALSE(d.GetAtivo());
-  }
-}

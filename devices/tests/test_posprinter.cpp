@@ -724,22 +724,21 @@ TEST(PosPrinter, CapacidadesSemRespostaLidasUmaVezPorAtivacao) {
   EXPECT_EQ(Contar(impressora.Recebido(2), Hx("1D 49 42")), 2);
 }
 
-// A model whose dialect this library does not carry is refused when it is
-// activated, instead of printing plain text without drawer, cut or bold.
-TEST(PosPrinter, ModeloSemDialetoRecusadoNaAtivacao) {
+// Every model activates with a dialect of its own: none falls back to plain
+// text, which would drop its drawer, cut and styles and still report the job
+// as done.
+TEST(PosPrinter, TodoModeloAtivaComSeuDialeto) {
   PastaTemporaria pasta;
   const std::string arquivo = pasta.Arquivo("saida.txt");
-  for (TVURuPosPrinterModelo m : {ppEscBematech, ppEscDaruma, ppEscVox, ppEscDiebold, ppEscEpsonP2, ppCustomPos,
-                                  ppEscPosStar, ppEscZJiang, ppEscGPrinter, ppEscDatecs}) {
+  for (TVURuPosPrinterModelo m : {ppEscPosEpson, ppEscBematech, ppEscDaruma, ppEscVox, ppEscDiebold, ppEscEpsonP2,
+                                  ppCustomPos, ppEscPosStar, ppEscZJiang, ppEscGPrinter, ppEscDatecs}) {
     SCOPED_TRACE(NomePosPrinterModelo(m));
     TVURuPosPrinter p;
     p.SetModelo(m);
     p.SetPorta(arquivo);
-    EXPECT_EQ(Mensagem([&] { p.Ativar(); }), "Modelo de impressora não suportado: " + NomePosPrinterModelo(m));
-    EXPECT_FALSE(p.GetAtivo());
-    p.ControlePorta = true;
-    EXPECT_THROW(p.Imprimir("</abre_gaveta>x</corte_total>"), EPosPrinterException);
-    EXPECT_FALSE(fs::exists(arquivo));
+    EXPECT_NE(p.PosPrinter()->ModeloStr, "Texto");
+    EXPECT_EQ(Mensagem([&] { p.Ativar(); }), "(nada)");
+    EXPECT_TRUE(p.GetAtivo());
   }
   TVURuPosPrinter texto;  // plain text is a model of its own and prints
   texto.SetPorta(arquivo);

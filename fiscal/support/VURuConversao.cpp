@@ -7,8 +7,6 @@
 
 #include <vector>
 
-#include "VURuConversaoNFe.h"
-
 namespace {
 
 void Registrar(std::vector<TStrToTpEventoDFe>& lista, TStrToTpEvento conversor,
@@ -22,16 +20,12 @@ void Registrar(std::vector<TStrToTpEventoDFe>& lista, TStrToTpEvento conversor,
   lista.push_back({conversor, std::move(nome)});
 }
 
-// Built on first use, so a reader is there before any document is read whatever
-// the order in which the static libraries' objects are initialised or linked.
+// Built on first use, so a registration made while any unit is initialised finds
+// the list ready whatever the order in which the libraries' objects start.
 std::vector<TStrToTpEventoDFe>& Conversores() {
-  static std::vector<TStrToTpEventoDFe> lista = [] {
-    std::vector<TStrToTpEventoDFe> l;
-    // The NF-e reader is this library's until the NF-e model registers its own;
-    // that model removes this line together with VURuConversaoNFe.
-    Registrar(l, CodigoParaTpEvento, "NFe");
-    return l;
-  }();
+  // Each document kind's own conversions register its reader (the NF-e model
+  // registers "NFe" while the program's units are initialised).
+  static std::vector<TStrToTpEventoDFe> lista;
   return lista;
 }
 

@@ -1,9 +1,7 @@
-// Event codes and archive names, the event-code reader registry with the NF-e
-// reader, and the distribution values.
+// Event codes and archive names, the event-code reader registry and the
+// distribution values.
 
 #include "conversao_casos.h"
-
-#include "VURuConversaoNFe.h"
 
 TEST(ConversaoEventos, EveryEventTypeItsCodeAndName) {
   struct Linha {
@@ -94,60 +92,6 @@ TEST(ConversaoEventos, EveryEventTypeItsCodeAndName) {
   EXPECT_EQ(TpEventoParaCodigo(static_cast<TVURuTpEvento>(69)), "");
 }
 
-TEST(ConversaoEventos, NFeReaderThroughTheRegistry) {
-  // The NF-e's own reading of each event code, as the registry gives it under "NFe".
-  const std::pair<const char*, TVURuTpEvento> nfe[] = {
-      {"-99999", teNaoMapeado},
-      {"110110", teCCe},
-      {"110111", teCancelamento},
-      {"110112", teCancSubst},
-      {"110140", teEPECNFe},
-      {"111500", tePedProrrog1},
-      {"111501", tePedProrrog2},
-      {"111502", teCanPedProrrog1},
-      {"111503", teCanPedProrrog2},
-      {"210200", teManifDestConfirmacao},
-      {"210210", teManifDestCiencia},
-      {"210220", teManifDestDesconhecimento},
-      {"210240", teManifDestOperNaoRealizada},
-      {"610600", teRegistroCTe},
-      {"610614", teMDFeAutorizadoComCTe},
-      {"790700", teAverbacaoExportacao},
-      {"990900", teVistoriaSuframa},
-      {"990910", teConfInternalizacao},
-      {"110180", teComprEntrega},
-      {"610554", teRegPasAutMDFeComCte},
-      {"610510", teRegPasNfeProMDFe},
-      {"610615", teCancelamentoMDFeAutComCTe},
-      {"610610", teMDFeAutorizado},
-      {"110130", teComprEntregaNFe},
-      {"110131", teCancComprEntregaNFe},
-      {"110150", teAtorInteressadoNFe},
-      {"610130", teComprEntregaCTe},
-      {"610131", teCancComprEntregaCTe},
-      {"610601", teCTeCancelado},
-  };
-  ASSERT_EQ(std::size(nfe), 29u);
-  for (const auto& [codigo, membro] : nfe) {
-    bool ok = false;
-    EXPECT_EQ(CodigoParaTpEventoDoDFe(ok, codigo, "NFe"), membro) << codigo;
-    EXPECT_TRUE(ok) << codigo;
-    ok = false;
-    EXPECT_EQ(CodigoParaTpEvento(ok, codigo), membro) << codigo;
-    EXPECT_TRUE(ok) << codigo;
-  }
-  // "110112" is the NF-e's cancellation by substitution, not the MDF-e's closing.
-  bool ok = false;
-  EXPECT_EQ(CodigoParaTpEventoDoDFe(ok, "110112", "nfe"), teCancSubst);
-  EXPECT_TRUE(ok);
-  // Codes of other kinds, or not codes at all.
-  for (const char* codigo : {"110113", "110111 ", "", "0", "610611"}) {
-    ok = true;
-    EXPECT_EQ(CodigoParaTpEventoDoDFe(ok, codigo, "NFe"), teNaoMapeado) << codigo;
-    EXPECT_FALSE(ok) << codigo;
-  }
-}
-
 namespace {
 TVURuTpEvento LeitorSempreCCe(bool& ok, std::string_view) {
   ok = true;
@@ -175,13 +119,6 @@ TEST(ConversaoEventos, RegistryKeepsTheFirstReaderOfAKindWhateverTheCase) {
   ok = false;
   EXPECT_EQ(CodigoParaTpEventoDoDFe(ok, "x", "rEgIsTrO1"), teCCe);
   EXPECT_TRUE(ok);
-
-  // A second reader under "NFE" does not displace the NF-e reader.
-  RegistrarConversorTpEvento(LeitorSempreGTV, "NFE");
-  ok = false;
-  EXPECT_EQ(CodigoParaTpEventoDoDFe(ok, "110110", "nfe"), teCCe);
-  EXPECT_TRUE(ok);
-  EXPECT_EQ(CodigoParaTpEventoDoDFe(ok, "210200", "NFE"), teManifDestConfirmacao);
 
   // The reader's own answer, ok included, is what the caller gets.
   RegistrarConversorTpEvento(LeitorRecusa, "Registro2");

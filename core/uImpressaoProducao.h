@@ -1,0 +1,116 @@
+#pragma once
+// Production tickets: the launching screens flag sale lines as waiting for
+// production (vendaitem.ite_011 = 'S'); a station whose settings turn production
+// printing on polls every 4 seconds, prints one ticket per sale and production
+// place on that place's printer and marks the lines printed. The same poll prints
+// the pre-bills that mobile devices asked for.
+//
+// Every station shares the database, so a run first claims the lines it will
+// print in one statement (vendaitem.impressao_reserva): two stations never print
+// the same line, and a run marks only what it claimed. A ticket that fails
+// (missing profile, port, printer, report) leaves its lines neither printed nor
+// pending; they print with the next ticket of their sale and place. The database
+// work of a run is a fixed number of statements whatever the number of lines.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <functional>
+#include <map>
+#include <vector>
+
+class QTimer;
+class TServicosMenu;
+
+// One ingredient of a product's composition.
+struct TComposicaoProducao {
+  QString descricao;
+  double quantidade = 0;
+  QString unidade;
+};
+
+// One ticket line (the row of the ticket-lines query), with its notes
+// ("OBS.: ...", "OPC.: ...") and its product's composition.
+struct TLinhaPedidoProducao {
+  int id_venda = 0;
+  int item = 0;
+  int ite_013 = 0;  // production place
+  int cod_produto = 0;
+  int item_fracionado = 0;
+  QString mesa_delivery;
+  QString nro_venda;
+  QString produto;
+  QString observacao;
+  QString garcom;
+  QString quantidade;
+  QString tipo_venda;
+  QString nome_mesa;
+  bool b_taxa_entrega = false;
+  QDate data_agendamento;
+  QTime hora_agendamento;
+  QStringList observacoes;
+  std::vector<TComposicaoProducao> composicao;
+};
+
+// One ticket: a sale and a production place, its lines in item order and the
+// sale's customer when it has one.
+struct TPedidoProducao {
+  int id_venda = 0;
+  int local = 0;  // 1 BALCAO ... 5 AMBIENTE
+  std::vector<TLinhaPedidoProducao> linhas;
+  bool tem_cliente = false;
+  QString cli_002, cep_003, cep_004;
+};
+
+// The ticket settings of the station that change its text.
+struct TOpcoesPedidoProducao {
+  bool expandido = false;         // "ckImpressaoProducaoExpandido"
+  bool destaque = false;          // "CKIMPRIMEDESTAQUE"
+  bool endereco_cliente = false;  // "ckImprimirDadosEndClienteCozinhaDelivery"
+};
+
+// The profile of a place ("BALCAO", "COZINHA", "BAR", "SALAO", "AMBIENTE"); "" for
+// any other number.
+QString PerfilLocalProducao(int local);
+
+// The text ticket. `colunas` is the place profile's width; expanded print prints
+// in 24 columns.
+QString MontaPedidoProducao(const TPedidoProducao& pedido, const TOpcoesPedidoProducao& opcoes, int colunas,
+                            const QString& emissao);
+
+class TImpressaoProducao {
+ public:
+  explicit TImpressaoProducao(TServicosMenu& servicos);
+
+  // The main window's 4-second timer, stopped while a run lasts (may be null).
+  QTimer* TmImpMobile = nullptr;
+
+  // A report ticket: the place's Windows printer, the quoted emission time and the
+  // copies. Throws on failure. While none is set, a place that prints by report
+  // fails its tickets with a message.
+  using TImprimeRelatorioPedido =
+      std::function<void(const TPedidoProducao& pedido, const QString& impressora, const QString& sDataHora, int copias)>;
+  TImprimeRelatorioPedido ImprimeRelatorio;
+
+  // The pre-bill of a sale asked for by a mobile device; the table service's print
+  // (TfrmControleMesaRelatorios::ImprimeVenda) unless replaced.
+  std::function<void(int id_venda)> ImprimeVendaMobile;
+
+  // One tick: when "CKIMPRIMEPEDIDOSCOZINHA" is on, the production run and then the
+  // mobile pre-bills. A tick called while another runs (a message box of the
+  // first runs a nested event loop) returns at once.
+  void TmImpMobileTimer();
+  void ImprimePedidoProducao();
+  void ImprimePrefechamentoMobile();
+
+  bool Executando() const { return executando_; }
+  // The statements the last tick sent to the database.
+  int ConsultasUltimaExecucao() const { return consultas_; }
+
+ private:
+  TServicosMenu& servicos_;
+  bool executando_ = false;
+  int consultas_ = 0;
+};
