@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 
 #include "Funcao_DB.h"
+#include "RelatorioPreview.h"
+#include "uCaixaRelatorios.h"
 #include "Mensagens.h"
 #include "Transacao.h"
 #include "VURuPosPrinter.h"
@@ -495,12 +497,19 @@ void TfrmCaixaAberturaFechamento::Imprime(int id_caixa, const QString& titulo) {
   d.fechamento = tmovimento != u"A";
   if (d.fechamento) d.totais = TotaisFormaPagamento(servicos_.Conexao, id_caixa, SessaoAtual.iEmp);
   d.agora = QDateTime::currentDateTime();
-  // Mode 1 prints the text on the receipt printer; the report layout of the other
-  // mode comes with the report engine.
-  if (LerConfigInteiro(QStringLiteral("CXMODOIMPCAIXA"), 0) == 1 &&
-      servicos_.ConfiguraImpressoraPOS(QStringLiteral("CAIXA")))
-    servicos_.VURuPosPrinter1->Imprimir(TRegrasCaixaAberturaFechamento::TextoImpressao(d).toStdString(), false, true,
-                                        true, 1);
+  // Mode 1 prints the text on the receipt printer; otherwise the report goes to
+  // the preview, from which the operator prints it on the cash printer.
+  if (LerConfigInteiro(QStringLiteral("CXMODOIMPCAIXA"), 0) == 1) {
+    if (servicos_.ConfiguraImpressoraPOS(QStringLiteral("CAIXA")))
+      servicos_.VURuPosPrinter1->Imprimir(TRegrasCaixaAberturaFechamento::TextoImpressao(d).toStdString(), false, true,
+                                          true, 1);
+    return;
+  }
+  TRelatorio r = repCaixaAberturaFechamento(d);
+  r.Impressora = sCamImpCaixa;
+  TfrmPreviewRelatorio preview(r, this);
+  preview.setObjectName(QStringLiteral("frmPreviewRelatorio"));
+  ExecutaModal(preview);
 }
 
 void TfrmCaixaAberturaFechamento::btCancelaClick() {

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include "Funcao_DB.h"
+#include "RelatorioPreview.h"
+#include "uCaixaRelatorios.h"
 #include "Mensagens.h"
 #include "Transacao.h"
 #include "VURuPosPrinter.h"
@@ -217,11 +219,19 @@ void TfrmCaixaLancaMovimento::btConfirmaClick() {
   d.lancamento = QDateTime::currentDateTime();
   d.valor = valor;
   d.observacao = edObservacao->text();
-  // Mode 1 prints the slip on the receipt printer; the report layout of the other
-  // mode comes with the report engine.
-  if (LerConfigInteiro(QStringLiteral("CXMODOIMPCAIXA"), 0) == 1 &&
-      servicos_.ConfiguraImpressoraPOS(QStringLiteral("CAIXA")))
-    servicos_.VURuPosPrinter1->Imprimir(TRegrasCaixaLancaMovimento::TextoRecibo(d).toStdString(), false, true, true, 1);
+  // Mode 1 prints the slip on the receipt printer; otherwise the report goes to
+  // the preview, from which the operator prints it on the cash printer.
+  if (LerConfigInteiro(QStringLiteral("CXMODOIMPCAIXA"), 0) == 1) {
+    if (servicos_.ConfiguraImpressoraPOS(QStringLiteral("CAIXA")))
+      servicos_.VURuPosPrinter1->Imprimir(TRegrasCaixaLancaMovimento::TextoRecibo(d).toStdString(), false, true, true,
+                                          1);
+  } else {
+    TRelatorio r = repCaixaMovSuprRetirada(d, cbFormapgto->currentText());
+    r.Impressora = sCamImpCaixa;
+    TfrmPreviewRelatorio preview(r, this);
+    preview.setObjectName(QStringLiteral("frmPreviewRelatorio"));
+    ExecutaModal(preview);
+  }
   MostraInformacao(QStringLiteral("Movimento de caixa inserido com sucesso!"));
   Tag = 1;
   accept();

@@ -1,14 +1,12 @@
 #include "uCaixaStatus.h"
 
-#include <QFont>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 
 #include <cmath>
 
 #include "Funcao_DB.h"
+#include "RelatorioSaida.h"
 #include "VURuPosTextoTag.h"
+#include "uCaixaRelatorios.h"
 #include "uDinheiro.h"
 #include "uFormatoBR.h"
 #include "uFuncoes.h"
@@ -575,60 +573,6 @@ QString RelatorioResumidoCaixa(const QVariantMap& c, int colunas) {
 
 // ---- register report as PDF
 
-void ExportaRelatorioCaixaPDF(const QVariantMap& c, const QString& arquivo) {
-  QPdfWriter pdf(arquivo);
-  pdf.setPageSize(QPageSize(QSizeF(80, 448), QPageSize::Millimeter));
-  pdf.setPageMargins(QMarginsF(2, 10, 3, 10), QPageLayout::Millimeter);
-  pdf.setResolution(300);
-  QPainter p(&pdf);
-  QFont fonte(QStringLiteral("DejaVu Sans Mono"));
-  fonte.setPointSizeF(7);
-  p.setFont(fonte);
-  const int largura = p.viewport().width();
-  const int altura = p.fontMetrics().height();
-  int y = altura;
-  auto linha = [&](const char* rotulo, const QString& valor) {
-    p.drawText(QRect(0, y - altura, largura, altura), Qt::AlignLeft, QString::fromUtf8(rotulo));
-    p.drawText(QRect(0, y - altura, largura, altura), Qt::AlignRight, valor);
-    y += altura;
-  };
-  auto dinheiro = [&](const char* rotulo, const char* campo) { linha(rotulo, FormatoBR().FormataValor(Num(c, campo))); };
-  const bool fechado = !c.value("data_fechamento").isNull();
-  linha("STATUS", Txt(c, "desc_status"));
-  linha("DATA DE ABERTURA", Data(c.value("data_abertura")));
-  linha("DATA DE FECHAMENTO", fechado ? Data(c.value("data_fechamento")) : QString());
-  linha("HORA DE ABERTURA", Hora(c.value("hora_abertura")));
-  linha("HORA DE FECHAMENTO", fechado ? Hora(c.value("hora_fechamento")) : QString());
-  dinheiro("CAIXA INICIAL", "valor_inicial");
-  dinheiro("VENDAS MESA", "total_mesa");
-  dinheiro("VENDAS DELIVERY", "total_delivery");
-  dinheiro("VENDAS BALCAO", "total_balcao");
-  dinheiro("VENDAS COMANDA", "total_comanda");
-  dinheiro("VENDAS PDV", "total_pdv");
-  dinheiro("TX. SERVIÇO / ENTREGA", "acrescimo_venda");
-  dinheiro("COUVERT ARTÍSTICO", "valor_couvert");
-  dinheiro("DESCONTOS", "total_descontos");
-  dinheiro("DINHEIRO", "total_pagamento_dinheiro");
-  dinheiro("CARTAO DÉBITO", "total_pagamento_debito");
-  dinheiro("CARTÃO CRÉDITO", "total_pagamento_credito");
-  dinheiro("CHEQUE", "total_pagamento_cheque");
-  dinheiro("CREDIÁRIO", "total_pagamento_fiado");
-  dinheiro("OUTRA FORMA", "total_pagamento_outra");
-  dinheiro("SUPRIMENTO", "total_suprimento");
-  dinheiro("RETIRADA", "total_retirada");
-  dinheiro("OUTROS DÉBITOS", "total_outros_debitos");
-  dinheiro("OUTROS CRÉDITOS", "total_outros_creditos");
-  dinheiro("ESTORNO DE VENDAS", "total_estorno");
-  dinheiro("SALDO ATUAL", "saldo");
-  dinheiro("SALDO INFORMADO", "total_informado");
-  dinheiro("DIFERENÇA", "diferenca");
-  linha("QTD. VENDAS MESA", Txt(c, "qtde_vendas_mesa"));
-  linha("QTD. VENDAS DELIVERY", Txt(c, "qtde_vendas_delivery"));
-  linha("QTD. VENDAS BALCAO", Txt(c, "qtde_vendas_balcao"));
-  linha("QTD. VENDAS COMANDA", Txt(c, "qtde_vendas_comanda"));
-  linha("QTD. VENDAS PDV", Txt(c, "qtde_vendas_pdv"));
-  linha("USUÁRIO", Txt(c, "nome_usuario"));
-  linha("USUÁRIO FECH.", Txt(c, "nome_usuario_fechamento"));
-  linha("TERMINAL", Txt(c, "terminal"));
-  p.drawText(QRect(0, y - altura, largura, altura * 4), Qt::AlignLeft | Qt::TextWordWrap, Txt(c, "observacao"));
+void ExportaRelatorioCaixaPDF(const QVariantMap& caixa, const QString& arquivo) {
+  SalvaRelatorioPDF(repCaixa(caixa), arquivo);
 }

@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QList>
+#include <QMap>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantMap>
@@ -65,5 +66,69 @@ struct TDadosRelatorioCaixa {
 QString RelatorioDetalhadoCaixa(const TDadosRelatorioCaixa& d);
 QString RelatorioResumidoCaixa(const QVariantMap& caixa, int colunas);
 
-// The register report (label and value per line, 80 mm page) as a PDF file.
+// The register report (repCaixa) of one row of the list as a PDF file.
 void ExportaRelatorioCaixaPDF(const QVariantMap& caixa, const QString& arquivo);
+
+enum class TSubRelatorioCaixa;
+struct TRelatorio;
+class QMenu;
+class QPlainTextEdit;
+
+// The window: the registers of a date range, the figures of the selected one, its
+// reports and statements. Rules and queries are TRegrasCaixaStatus's.
+class TfrmCaixaStatus : public QDialog {
+  Q_OBJECT
+
+ public:
+  // The window with the registers of today, or nullptr when the logged-in user
+  // lacks b_acesso_caixa ("Acesso negado para o usuário ...!" was shown).
+  static std::unique_ptr<TfrmCaixaStatus> Cria(TServicosMenu& servicos, QWidget* owner);
+  ~TfrmCaixaStatus() override;
+
+  QString sCamImpCaixa;
+  int numero_colunas_impressora = 48;
+  bool todos_caixas = false;
+
+  QLabel* lbTitulo;
+  QDateEdit* dtpDataInicial;
+  QDateEdit* dtpDataFinal;
+  QTableWidget* grdCaixa;  // "Abertura", "Fechamento"
+  QPlainTextEdit* mmObservacao;
+  QPushButton* btImprimir;  // menu "Detalhado", "Resumido"
+  QMenu* pmImprimir;
+  QPushButton* btFechar;
+  // The value label of each column of the summary panel, by column name
+  // (objectName "lb_" + column).
+  QLabel* Valor(const QString& coluna) const;
+  // The report buttons, by caption.
+  QPushButton* Botao(const QString& caption) const;
+
+  void FiltraCaixaData();
+  void CarregaParametrosConfig();
+  // The rows of the list and the selected one (empty map when none).
+  const QList<QVariantMap>& Caixas() const { return caixas_; }
+  QVariantMap CaixaSelecionado() const;
+  // Selects the register of that id; false when the list lacks it.
+  bool LocalizaCaixa(int id_caixa);
+
+  void AbreRelatorio(TSubRelatorioCaixa consulta, const QVariantMap& opcoes = {});
+  void abreRepRetiradaSuprimento(bool suprimentos, const QString& titulo_rep);
+  void AbreRelatorioDesconto(bool com_Cliente);
+  void AbreRelatorioDetalhamentoVendaDelivery(bool com_taxa_entrega);
+  void AbreRelatorioVendasOperador(bool por_periodo);
+  void ImprimeRelatorioDetalhadoCaixa();
+  void ImprimeRelatorioResumidoCaixa();
+
+ private:
+  TfrmCaixaStatus(TServicosMenu& servicos, QWidget* owner);
+  void MostraCaixa();
+  // Shows the report in the preview, with the cash printer preset.
+  void Mostra(TRelatorio& r);
+  bool TemCaixaSelecionado();
+
+  TServicosMenu& servicos_;
+  TRegrasCaixaStatus regras_;
+  QList<QVariantMap> caixas_;
+  QMap<QString, QLabel*> valores_;
+  QMap<QString, QPushButton*> botoes_;
+};

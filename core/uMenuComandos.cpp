@@ -12,6 +12,9 @@
 #include "Funcao_DB.h"
 #include "uArquivoBalanca.h"
 #include "uBackup.h"
+#include "uCaixaAberturaFechamento.h"
+#include "uCaixaLancaMovimento.h"
+#include "uCaixaStatus.h"
 #include "uCaminhos.h"
 #include "uConfiguracao.h"
 #include "uFuncoes.h"
@@ -32,6 +35,26 @@ void CmdVideos(TfrmMenu&) {
   MostraInformacao(QStringLiteral("Em breve estaremos disponibilizando videos para vocês."));
 }
 void CmdContato(TfrmMenu& m) { MostraInformacao(m.TextoContato()); }
+
+// The cash register's windows: each is made by a factory that returns nothing when
+// a check refused (its message was shown), then run modally and freed.
+template <class T>
+void AbreJanelaCaixa(std::unique_ptr<T> janela) {
+  if (janela) ExecutaModal(*janela);
+}
+void CmdCaixaAtual(TfrmMenu& m) { AbreJanelaCaixa(TfrmCaixaStatus::Cria(*m.Servicos, DonoTelas(m))); }
+void CmdAberturaCaixa(TfrmMenu& m) {
+  AbreJanelaCaixa(TfrmCaixaAberturaFechamento::Cria(*m.Servicos, DonoTelas(m), QStringLiteral("A")));
+}
+void CmdFechamentoCaixa(TfrmMenu& m) {
+  AbreJanelaCaixa(TfrmCaixaAberturaFechamento::Cria(*m.Servicos, DonoTelas(m), QStringLiteral("F")));
+}
+void CmdSuprimento(TfrmMenu& m) {
+  AbreJanelaCaixa(TfrmCaixaLancaMovimento::Cria(*m.Servicos, DonoTelas(m), QStringLiteral("E")));
+}
+void CmdSangria(TfrmMenu& m) {
+  AbreJanelaCaixa(TfrmCaixaLancaMovimento::Cria(*m.Servicos, DonoTelas(m), QStringLiteral("S")));
+}
 
 const char* const kAbas[] = {"VENDAS",     "CADASTROS", "ESTOQUE", "CAIXA ATUAL",
                              "FINANCEIRO", "RELATÓRIOS", "GRÁFICO", "CONFIGURAÇÃO DO SISTEMA",
@@ -85,11 +108,11 @@ const TComandoMenu kComandos[] = {
     {"ESTOQUE", "ESTOQUE", "TRANSFERÊNCIA DE ESTOQUE", "btTransferenciaEstoque", nullptr},
     {"ESTOQUE", "ESTOQUE", "AJUSTE ESTOQUE", "btAjusteEstoque", nullptr},
     // CAIXA ATUAL
-    {"CAIXA ATUAL", "CAIXA", "CAIXA ATUAL", "btCaixaAtual", nullptr},
-    {"CAIXA ATUAL", "CAIXA", "ABERTURA DE CAIXA", "btAberturaCaixa", nullptr},
-    {"CAIXA ATUAL", "CAIXA", "FECHAMENTO DE CAIXA", "btFechamentoCaixa", nullptr},
-    {"CAIXA ATUAL", "CAIXA", "ENTRADA  (SUPRIMENTO)", "btSuprimento", nullptr},
-    {"CAIXA ATUAL", "CAIXA", "SANGRIA  (SAÍDA)", "btSangria", nullptr},
+    {"CAIXA ATUAL", "CAIXA", "CAIXA ATUAL", "btCaixaAtual", CmdCaixaAtual},
+    {"CAIXA ATUAL", "CAIXA", "ABERTURA DE CAIXA", "btAberturaCaixa", CmdAberturaCaixa},
+    {"CAIXA ATUAL", "CAIXA", "FECHAMENTO DE CAIXA", "btFechamentoCaixa", CmdFechamentoCaixa},
+    {"CAIXA ATUAL", "CAIXA", "ENTRADA  (SUPRIMENTO)", "btSuprimento", CmdSuprimento},
+    {"CAIXA ATUAL", "CAIXA", "SANGRIA  (SAÍDA)", "btSangria", CmdSangria},
     // FINANCEIRO
     {"FINANCEIRO", "FINANCEIRO", "CONTAS A PAGAR", "btContasPagar", nullptr},
     {"FINANCEIRO", "FINANCEIRO", "CONTAS A RECEBER", "btContasReceber", nullptr},

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
@@ -30,7 +32,9 @@
 #include "uArquivoServidor.h"
 #include "uCaminhos.h"
 #include "uConfiguracao.h"
+#include "uConfirmacaoSenha.h"
 #include "uConsultaSQL.h"
+#include "uHashSenha.h"
 #include "uMenu.h"
 #include "uMenuComandos.h"
 #include "ufrmModeloConsultaTabelaUnica.h"
@@ -163,7 +167,9 @@ TEST_F(MenuComandos, TheRibbonHasEveryTabGroupAndButtonInOrderWithItsCaption) {
   // Every button stands in its place; those whose screen is not built yet (and
   // those the menu gives no action) are disabled, never a window of their own.
   const QStringList ativos = {"btBalancaToledoItens", "btBalancaToledoTara", "btBalancaFilizolaItens",
-                              "btBackup", "btSuporteRemoto", "btSairSistema", "btVideos", "btContato"};
+                              "btBackup", "btSuporteRemoto", "btSairSistema", "btVideos", "btContato",
+                              "btCaixaAtual", "btAberturaCaixa", "btFechamentoCaixa", "btSuprimento",
+                              "btSangria"};
   for (const TComandoMenu& c : ComandosMenu()) {
     SCOPED_TRACE(c.Nome);
     QAction* a = frm->Comando(QString::fromLatin1(c.Nome));
@@ -263,6 +269,69 @@ TEST_F(MenuComandos, EachWiredCommandDoesWhatItsButtonSays) {
       if (w != frm.get()) {
         EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
       }
+  }
+}
+
+TEST_F(MenuComandos, TheRegisterCommandsOpenTheirWindowsInTheirModes) {
+  tdb.Exec("insert into usuarios (usu_001, usu_002, usu_003, usu_004, sit_001, b_acesso_abertura_caixa,"
+           " b_acesso_mov_caixa, b_acesso_caixa) values (1, 'Ana', 'ana', '" +
+           GeraHashSenha("ana1").toStdString() + "', 4, true, true, true);"
+           "insert into formapgto (for_001, emp_001, for_002, sfi_codigo, sit_001) values (1, 1, 'DINHEIRO', 1, 4);");
+  SessaoAtual.sUsuario = "Ana";
+  Mostra();
+  auto autoriza = [](QDialog& d) {
+    auto& dlg = dynamic_cast<TfrmConfirmacaoSenha&>(d);
+    dlg.edUsuario->setText("ana");
+    dlg.edSenha->setText("ana1");
+    dlg.btConfirma->click();
+  };
+  struct Caso {
+    const char* Nome;
+    bool Autoriza;
+    const char* Janela;  // objectName of the window run, or nullptr when refused
+    QString Titulo;      // its title, or the refusal
+  };
+  const Caso casos[] = {
+      {"btFechamentoCaixa", true, nullptr, "Não existe caixa aberto para o usuário Ana!"},
+      {"btSuprimento", true, nullptr, "Não existe caixa aberto para o usuário Ana!"},
+      {"btAberturaCaixa", true, "frmCaixaAberturaFechamento", "ABERTURA DE CAIXA"},
+      {"btCaixaAtual", false, "frmCaixaStatus", "Caixa - Status"},
+  };
+  GravaConfigTexto("CAMIMPCAIXA", "Caixa", Cfg());
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    msgs.mensagens.clear();
+    msgs.dialogosExecutados.clear();
+    if (c.Autoriza) msgs.dialogos.push_back(autoriza);
+    QString titulo;
+    if (c.Janela) msgs.dialogos.push_back([&](QDialog& d) { titulo = d.windowTitle(); d.reject(); });
+    frm->Comando(c.Nome)->trigger();
+    if (c.Janela) {
+      EXPECT_EQ(msgs.dialogosExecutados.back(), c.Janela);
+      EXPECT_EQ(titulo, c.Titulo);
+      EXPECT_TRUE(msgs.mensagens.empty());
+    } else {
+      EXPECT_EQ(msgs.Textos(), std::vector<QString>{c.Titulo});
+    }
+  }
+  // With an open register: the closing, the supply and the withdrawal in their modes.
+  tdb.Exec("insert into caixa (id_caixa, id_empresa, id_usuario, id_situacao, terminal) values (1, 1, 1, 4, 'X')");
+  frm->carregaCaixaUsuario();
+  const std::pair<const char*, const char*> abertos[] = {{"btFechamentoCaixa", "FECHAMENTO DE CAIXA"},
+                                                         {"btSuprimento", "MOVIMENTO DE CAIXA - SUPRIMENTO"},
+                                                         {"btSangria", "MOVIMENTO DE CAIXA - RETIRADA"}};
+  for (const auto& [nome, titulo] : abertos) {
+    SCOPED_TRACE(nome);
+    msgs.mensagens.clear();
+    msgs.dialogos.push_back(autoriza);
+    QString visto;
+    msgs.dialogos.push_back([&](QDialog& d) {
+      visto = d.findChild<QLabel*>("lbTipoMovimentoCaixa")->text();
+      d.reject();
+    });
+    frm->Comando(nome)->trigger();
+    EXPECT_EQ(visto, titulo);
+    EXPECT_TRUE(msgs.mensagens.empty());
   }
 }
 
