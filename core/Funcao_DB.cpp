@@ -276,7 +276,11 @@ int ExecutaSQL(const QString& sql) {
 }
 
 int ExecutaSQLParametros(const QString& sql, const QVariantList& valores) {
-  TQuery q;
+  return ExecutaSQLParametros(ConexaoPrincipal(), sql, valores);
+}
+
+int ExecutaSQLParametros(QSqlDatabase conexao, const QString& sql, const QVariantList& valores) {
+  TQuery q(std::move(conexao));
   q.SetSQL(sql);
   AtribuiParametros(q, valores);
   const QString listagem = ParametrosTexto(q);

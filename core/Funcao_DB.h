@@ -149,6 +149,8 @@ int ExecutaSQL(const QString& sql);
 // database error, shows the parameter listing in a box captioned "Erro Executando
 // SQL" and lets the error go on to the caller.
 int ExecutaSQLParametros(const QString& sql, const QVariantList& valores);
+// The same on a connection of the caller's (a second station's, a thread's own).
+int ExecutaSQLParametros(QSqlDatabase conexao, const QString& sql, const QVariantList& valores);
 int ExecutaSQLParametros(const QString& sql, const QVariant& valor);
 
 // Single-value look-ups: the first column of the first row. When no row comes back

@@ -65,7 +65,7 @@ void TRotinasCaixa::LancaItem(int idEmpresa, int idCaixa, int idFormaPgto,
                            " and id_empresa = :id_empresa for no key update"),
             {idCaixa, idEmpresa});
   }
-  ExecutaSQLParametrosConexao(
+  ExecutaSQLParametros(
       conexao_,
       QStringLiteral(
           "insert into caixaitem (id_caixa, id_empresa, item, tipo_movimento, valor, data, hora,"
@@ -128,7 +128,7 @@ void TRotinasCaixa::LancaMovimentoContaCorrente(int idEmpresa, int idContaCorren
                                                 const QVariant& idCReceber) {
   TransacaoBanco transacao(conexao_);
   const double v = ArredondaDinheiro(valor);
-  ExecutaSQLParametrosConexao(
+  ExecutaSQLParametros(
       conexao_,
       QStringLiteral("insert into movimentocontacorrente (id_empresa, id_contacorrente, id_cpagar,"
                      " id_creceber, valor, tipo_movimento, id_usuario, observacao, data)"
@@ -136,7 +136,7 @@ void TRotinasCaixa::LancaMovimentoContaCorrente(int idEmpresa, int idContaCorren
                      " :tipo_movimento, :id_usuario, :observacao, :data)"),
       {idEmpresa, idContaCorrente, IdVariantOuNulo(idCPagar), IdVariantOuNulo(idCReceber), v,
        tipoMovimento.toUpper(), IdOuNulo(idUsuario), observacao, OuAgora(data)});
-  ExecutaSQLParametrosConexao(conexao_,
+  ExecutaSQLParametros(conexao_,
                               QStringLiteral("update contacorrente set saldo = saldo %1 :valor"
                                              " where id_empresa = :emp and id_contacorrente = :idcc")
                                   .arg(SinalMovimento(tipoMovimento)),
@@ -157,14 +157,14 @@ void TRotinasCaixa::LancaMovimentoContaCliente(int idEmpresa, int idCliente, int
   const QString tipo = tipoMovimento.toUpper();
   const QVariant venda = IdVariantOuNulo(idVenda);
 
-  ExecutaSQLParametrosConexao(
+  ExecutaSQLParametros(
       conexao_,
       QStringLiteral("insert into movimentocontacliente (id_empresa, id_cliente, id_usuario, valor,"
                      " tipo_movimento, observacao, data, id_venda, lancamento_manual)"
                      " values (:id_empresa, :id_cliente, :id_usuario, :valor, :tipo_movimento,"
                      " :observacao, :data, :id_venda, :lancamento_manual)"),
       {idEmpresa, idCliente, IdOuNulo(idUsuario), v, tipo, observacao, OuAgora(data), venda, manual});
-  ExecutaSQLParametrosConexao(
+  ExecutaSQLParametros(
       conexao_,
       QStringLiteral(" update clientes set saldo_atual = coalesce(saldo_atual, 0.00) %1 :valor"
                      " where emp_001 = :emp and cli_001 = :idcc")
@@ -173,7 +173,7 @@ void TRotinasCaixa::LancaMovimentoContaCliente(int idEmpresa, int idCliente, int
 
   if (contaReceber && tipo == QLatin1String("E")) {
     // Paid receivables stay paid; cancelled ones keep who cancelled them and when.
-    ExecutaSQLParametrosConexao(
+    ExecutaSQLParametros(
         conexao_,
         QStringLiteral(" update creceber set id_situacao = 2, data_cancelamento = localtimestamp,"
                        " id_usuario_cancelamento = :usuario"
@@ -191,7 +191,7 @@ void TRotinasCaixa::LancaMovimentoContaCliente(int idEmpresa, int idCliente, int
         total = q.Fields(1).Value();
       }
     }
-    ExecutaSQLParametrosConexao(
+    ExecutaSQLParametros(
         conexao_,
         QStringLiteral("insert into creceber (id_empresa, data, id_cliente, id_conta, id_usuario,"
                        " id_venda, nota, descricao, valor_nota, valor, valor_pago, data_vencimento,"
@@ -253,7 +253,7 @@ bool TRotinasCaixa::InativaVenda(int idVenda, int idUsuario, const QString& just
     return false;
   }
 
-  ExecutaSQLParametrosConexao(
+  ExecutaSQLParametros(
       conexao_,
       QStringLiteral("update venda set sit_001 = 2, dat_001_2 = localtimestamp(0),"
                      " dat_001_3 = localtimestamp(0), usu_001_2 = :usuario, usu_001_3 = :usuario,"
@@ -263,19 +263,19 @@ bool TRotinasCaixa::InativaVenda(int idVenda, int idUsuario, const QString& just
 
   // Receivables already paid (7) stay as they are, with their partial payments;
   // those cancelled before keep their cancellation.
-  ExecutaSQLParametrosConexao(
+  ExecutaSQLParametros(
       conexao_,
       QStringLiteral(" update creceber set id_situacao = 2, id_usuario_cancelamento = :usuario,"
                      " data_cancelamento = localtimestamp"
                      " where id_empresa = :emp and id_venda = :venda and id_situacao not in (2, 7)"),
       {IdOuNulo(idUsuario), empresa_, idVenda});
-  ExecutaSQLParametrosConexao(
+  ExecutaSQLParametros(
       conexao_,
       QStringLiteral(" update creceber_parcela set id_situacao = 2 where id_situacao = 4"
                      " and id_empresa = :emp and id_creceber in (select id_creceber from creceber"
                      " where id_venda = :venda and id_empresa = :emp and id_situacao <> 7)"),
       {empresa_, idVenda});
-  ExecutaSQLParametrosConexao(
+  ExecutaSQLParametros(
       conexao_,
       QStringLiteral("update encerravenda set sit_001 = 2 where ven_001 = :venda and emp_001 = :emp"),
       {idVenda, empresa_});
@@ -367,7 +367,7 @@ void TRotinasCaixa::EstornaEstoque(int idVenda, int idUsuario) {
 void TRotinasCaixa::EstornaSaldoCartao(int idVenda) {
   // One update per bank account; the closing and the payment form are the
   // company's own.
-  ExecutaSQLParametrosConexao(
+  ExecutaSQLParametros(
       conexao_,
       QStringLiteral(
           "update contacorrente cc set saldo = cc.saldo - t.valor"
@@ -408,7 +408,7 @@ double TRotinasCaixa::TotalItensVenda(int idVenda) {
 }
 
 void TRotinasCaixa::MarcaVendaPreFechada(int idVenda) {
-  ExecutaSQLParametrosConexao(conexao_,
+  ExecutaSQLParametros(conexao_,
                               QStringLiteral("update venda set sit_001 = 21, dat_001_2 = localtimestamp(0),"
                                              " usu_001_2 = :usuario where emp_001 = :emp and ven_001 = :venda"),
                               {IdOuNulo(usuario_), empresa_, idVenda});

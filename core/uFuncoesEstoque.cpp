@@ -110,7 +110,7 @@ void TRotinasEstoque::MovimentaItem(const Movimento& m, const Chaves& chaves) {
   const QString tabelaMovimento =
       m.produto ? QStringLiteral("movimentoestoque") : QStringLiteral("movimento_estoque_composicao");
   const QString colunaItem = m.produto ? QStringLiteral("id_material") : QStringLiteral("id_composicao");
-  ExecutaSQLParametrosConexao(
+  ExecutaSQLParametros(
       conexao_,
       QStringLiteral("insert into %1 (id_empresa, %2, quantidade, id_usuario, observacao,"
                      " tipo_movimento, data, id_fornecedor, valor_venda, valor_custo, id_venda,"
@@ -137,7 +137,7 @@ void TRotinasEstoque::MovimentaItem(const Movimento& m, const Chaves& chaves) {
     }
     if (!sets.isEmpty()) {
       valores << m.id << empresa_;
-      ExecutaSQLParametrosConexao(conexao_,
+      ExecutaSQLParametros(conexao_,
                                   QStringLiteral("update materiais set ") + sets.join(QStringLiteral(", ")) +
                                       QStringLiteral(" where mat_001 = :id and emp_001 = :emp"),
                                   valores);
@@ -158,7 +158,7 @@ void TRotinasEstoque::MovimentaItem(const Movimento& m, const Chaves& chaves) {
       custo = ArredondaDinheiro(custo / (rendimento / 100.0));
     }
     if (custo > 0)
-      ExecutaSQLParametrosConexao(conexao_,
+      ExecutaSQLParametros(conexao_,
                                   QStringLiteral("update composicao set valor_custo = :valor_custo"
                                                  " where id_composicao = :id and id_empresa = :emp"),
                                   {custo, m.id, empresa_});
@@ -166,7 +166,7 @@ void TRotinasEstoque::MovimentaItem(const Movimento& m, const Chaves& chaves) {
 
   const QString tabelaSaldo =
       m.produto ? QStringLiteral("setor_estoque_material") : QStringLiteral("setor_estoque_composicao");
-  ExecutaSQLParametrosConexao(
+  ExecutaSQLParametros(
       conexao_,
       QStringLiteral("insert into %1 (%2, id_setor, id_empresa, quantidade)"
                      " values (:id_item, :id_setor, :id_empresa, :delta)"
@@ -188,7 +188,7 @@ void TRotinasEstoque::MovimentaReceita(const Movimento& m, const Chaves& chaves)
       " from materiais_composicao mc"
       " join composicao c on c.id_composicao = mc.id_composicao and c.id_empresa = mc.id_empresa"
       " where mc.id_material = :id_material and mc.id_empresa = :id_empresa");
-  ExecutaSQLParametrosConexao(
+  ExecutaSQLParametros(
       conexao_,
       QStringLiteral("insert into movimento_estoque_composicao (id_empresa, id_composicao,"
                      " quantidade, id_usuario, observacao, tipo_movimento, data, id_fornecedor,"
@@ -199,7 +199,7 @@ void TRotinasEstoque::MovimentaReceita(const Movimento& m, const Chaves& chaves)
           kReceita,
       {m.quantidade, IdOuNulo(m.usuario), m.observacao, m.tipo, m.data, IdOuNulo(m.fornecedor),
        IdOuNulo(m.venda), IdOuNulo(m.vendaItem), m.id, empresa_});
-  ExecutaSQLParametrosConexao(
+  ExecutaSQLParametros(
       conexao_,
       QStringLiteral("insert into setor_estoque_composicao (id_composicao, id_setor, id_empresa,"
                      " quantidade) select mc.id_composicao, c.id_setor, mc.id_empresa,"
@@ -227,7 +227,7 @@ void TRotinasEstoque::AtualizaMargemProduto(int idMaterial) {
   q.Close();
   if (base <= 0 || preco <= 0) return;
   const double margem = ArredondarMeioPar(((preco / base) - 1) * 100, -2);
-  ExecutaSQLParametrosConexao(conexao_,
+  ExecutaSQLParametros(conexao_,
                               QStringLiteral("update materiais set mat_018 = :margem"
                                              " where mat_001 = :id and emp_001 = :emp"),
                               {margem, idMaterial, empresa_});
@@ -243,7 +243,7 @@ void TRotinasEstoque::AtualizaMargemComposicao(int idComposicao) {
 void TRotinasEstoque::AtualizaMargens(const QString& ingredientes, const QVariantList& parametros) {
   QVariantList valores = parametros;
   valores << empresa_;
-  ExecutaSQLParametrosConexao(
+  ExecutaSQLParametros(
       conexao_,
       QStringLiteral("update materiais m set mat_018 = ((m.mat_008 / (coalesce(m.mat_012, 0) + r.custo)) - 1) * 100,"
                      " mat_006 = r.custo"
