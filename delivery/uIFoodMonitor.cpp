@@ -48,8 +48,10 @@ void TIFoodMonitor::tmIFoodTimer() {
   bool pendentes = false;
   if (r.Sucesso()) {
     try {
-      if (!QByteArray::fromStdString(r.Corpo).trimmed().isEmpty())
-        for (const auto& e : LerEventosIFood(r.Corpo)->dadospedido.pedido) pendentes = pendentes || e.code == "PLACED";
+      if (!QByteArray::fromStdString(r.Corpo).trimmed().isEmpty()) {
+        const auto raiz = LerEventosIFood(r.Corpo);
+        for (const auto& e : raiz->dadospedido.pedido) pendentes = pendentes || e.code == "PLACED";
+      }
     } catch (const std::exception& e) {
       MostraErro("Atenção! ocorreu um erro ao pesquisar pedidos do IFood: \n" + QString::fromUtf8(e.what()),
                  kTituloAtencao);
