@@ -5,7 +5,8 @@
 
 ROUTES.json: {"routes": [{"method": "GET", "path": "/a", "query": "x=1" (optional),
 "responses": [{"status": 302, "reason": "Found", "headers": [["Location", "/b"]],
-"body": "text sent as UTF-8" | "body_hex": "..."}]}]}. Method "*" matches any;
+"body": "text sent as UTF-8" | "body_hex": "...", "delay": seconds (optional, waited
+before answering)}]}]}. Method "*" matches any;
 "prefix": true matches every path that begins with "path".
 Answers of a route are served in turn, the last one repeated. Every request is
 logged (one JSON object per line, written before the answer) with its method,
@@ -15,6 +16,7 @@ import json
 import ssl
 import sys
 import threading
+import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 rotas = json.load(open(sys.argv[1], encoding="utf-8"))["routes"]
@@ -55,6 +57,8 @@ class Tratador(BaseHTTPRequestHandler):
                 break
         if resposta is None:
             resposta = {"status": 404, "reason": "Not Found", "body": "nao encontrado"}
+        if resposta.get("delay"):
+            time.sleep(float(resposta["delay"]))
         if "body_hex" in resposta:
             dados = bytes.fromhex(resposta["body_hex"])
         else:

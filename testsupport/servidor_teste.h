@@ -1,5 +1,6 @@
 #pragma once
-// A scripted local web server for the look-up tests (tests/data/servidor_http.py):
+// A scripted local web server for the tests of web clients (servidor_http.py beside
+// this file):
 // started on a free port of 127.0.0.1, optionally with TLS and a certificate the
 // test makes with openssl, stopped (by its own pid) when the object goes.
 
@@ -82,7 +83,7 @@ class Servidor {
     std::ofstream(rotas) << nlohmann::json{{"routes", Rotas}}.dump();
     fLog = fPasta + "/log.jsonl";
     std::ofstream(fLog).flush();
-    std::vector<std::string> args = {Python(), std::string(QUORVI_TEST_DATA_DIR) + "/servidor_http.py", rotas, fLog};
+    std::vector<std::string> args = {Python(), std::string(QUORVI_SERVIDOR_HTTP), rotas, fLog};
     if (Https) {
       fCert = fPasta + "/cert.pem";
       const std::string chave = fPasta + "/key.pem";
