@@ -1,5 +1,6 @@
 #include "uRelatorioPedidoProducao.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "Relatorio.h"
