@@ -108,7 +108,7 @@ TEncerramentoVenda::TEncerramentoVenda(QSqlDatabase conexao, int id_empresa, int
     : conexao_(std::move(conexao)), empresa_(id_empresa), usuario_(id_usuario) {}
 
 int TEncerramentoVenda::Executa(const QString& sql, const QVariantList& valores) {
-  return ExecutaSQLParametrosConexao(conexao_, sql, valores);
+  return ExecutaSQLParametros(conexao_, sql, valores);
 }
 
 // ---- card payments
@@ -492,7 +492,7 @@ void TEncerramentoVenda::RegistraDocumentoEmitido(int id_venda, const TDocumento
   QSqlDatabase registro = QSqlDatabase::cloneDatabase(conexao_, c.nome);
   if (!registro.open())
     throw EDatabaseError(registro.lastError().text(), QStringLiteral("(conexão do registro fiscal)"), {});
-  ExecutaSQLParametrosConexao(
+  ExecutaSQLParametros(
       registro,
       QStringLiteral("insert into venda_documento_fiscal (id_empresa, id_venda, tipofiscal, numero_cupom,"
                      " ven_036, ven_037, ven_038) values (:emp, :venda, :tipo, :numero, :serie, :emissao,"
