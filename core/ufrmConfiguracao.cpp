@@ -87,9 +87,9 @@ const TCampoEmpresa kCamposEmpresa[] = {
     {"emp_008", pgEmpresa, 'T', "Complemento"},
     {"cep_003", pgEmpresa, 'T', "Bairro"},
     {"cid_001", pgEmpresa, 'I', "Cidade"},
-    {"cid_002", pgEmpresa, 'R', ""},
-    {"est_003", pgEmpresa, 'R', ""},
-    {"pai_002", pgEmpresa, 'R', ""},
+    {"cid_002", pgEmpresa, 'R', "Nome da cidade"},
+    {"est_003", pgEmpresa, 'R', "Estado"},
+    {"pai_002", pgEmpresa, 'R', "País"},
     {"cod_ibge", pgEmpresa, 'R', "Código IBGE"},
     {"emp_013", pgEmpresa, 'T', "Telefone"},
     {"celular", pgEmpresa, 'T', "Celular"},
@@ -176,6 +176,21 @@ QStringList PortasSeriais() {
   QStringList r;
   for (int i = 0; i < portas.Count(); ++i) r << QString::fromStdString(portas[i]);
   return r;
+}
+
+// Labels of the setting controls that have no caption of their own.
+const std::pair<const char*, const char*> kRotulosSemCaption[] = {
+    {"EDEMAILFECHAMENTOCAIXA", "E-mail do fechamento"}, {"CBSATREDEPROXY", "Proxy"},
+    {"EDNFCESHA256", "Texto a assinar"},                {"EDNFCEPATHLOGS", "Pasta de logs"},
+    {"EDMENSAGEMCOUVERTMESA", "Mensagem do couvert"},   {"EDVALORCONSUMACAO", "Valor da consumação"},
+    {"EDMENSAGEMCOUVERTCOMANDA", "Mensagem do couvert"}, {"EDVALORCONSUMACAOCOMANDA", "Valor da consumação"},
+};
+
+QString RotuloChave(const TChaveConfiguracao& c) {
+  if (*c.Caption) return QString::fromUtf8(c.Caption);
+  for (auto [chave, rotulo] : kRotulosSemCaption)
+    if (QByteArray(chave) == c.Chave) return QString::fromUtf8(rotulo);
+  return {};
 }
 
 QWidget* Rotulado(const QString& caption, QWidget* controle) {
@@ -418,10 +433,12 @@ void TfrmConfiguracao::CriaPaginaChaves(int pagina, QWidget* extras) {
   for (const auto& c : ChavesConfiguracao()) {
     if (c.Pagina != pagina) continue;
     QWidget* w = CriaControle(c);
+    // CKATIVARNFCE stands beside the NFC-e group it enables.
+    if (QByteArray(c.Chave) == "CKATIVARNFCE") qobject_cast<QCheckBox*>(w)->setText(QStringLiteral("Ativar NFC-e"));
     const auto tipo = ControleChave(c);
     QWidget* celula = (tipo == TControleChave::Check || tipo == TControleChave::Radio)
                           ? w
-                          : Rotulado(*c.Caption ? QString::fromUtf8(c.Caption) : NomeControleChave(c), w);
+                          : Rotulado(RotuloChave(c), w);
     if (c.Oculto) celula->setVisible(false);
     grade->addWidget(celula, n / 2, n % 2);
     ++n;
@@ -526,7 +543,7 @@ void TfrmConfiguracao::EscreveControle(const QString& chave, QWidget* w, bool em
     if (e->property("real").toBool() || tipo == 'F')
       e->setText(v.isNull() ? QString() : FormatoBR().FormataNumero(v.toDouble(), 2, false));
     else
-      e->setText(v.toString());
+      e->setText(v.isNull() ? QString() : v.toString());
   }
 }
 
