@@ -336,6 +336,7 @@ TEST_F(MenuComandos, TheRegisterCommandsOpenTheirWindowsInTheirModes) {
     EXPECT_EQ(visto, titulo);
     EXPECT_TRUE(msgs.mensagens.empty());
   }
+}
 
 TEST_F(MenuComandos, TheSettingsCommandAsksThePasswordThenRunsTheWindowAndRefreshes) {
   Mostra();

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "CupsPrivado.h"
+#include "Funcao_DB.h"
 #include "GravadorMensagens.h"
 #include "Relatorio.h"
 #include "TestDatabase.h"
