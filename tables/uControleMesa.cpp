@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -138,7 +139,8 @@ bool TRegrasControleMesa::ComandaBloqueada(int numero) const {
 
 void TRegrasControleMesa::RecalculaAcoes() {
   const TOcupacaoMesa* o = Selecionada();
-  const bool bloqueada = o && o->tipo_venda == QLatin1String("C") && ComandaBloqueada(o->nro_mesa);
+  // The blocked flag comes with the occupancy, so a refresh stays one query.
+  const bool bloqueada = o && o->comanda_bloqueada;
   Acoes = AcoesPorStatus(o == nullptr, o ? o->status : 0, o ? o->tipo_venda : tipo_filtro, bloqueada, Acoes);
 }
 
@@ -336,6 +338,7 @@ class TGradeMesas : public QWidget {
     setMinimumSize(128, 112);
   }
   std::function<void(int)> Clique, CliqueDuplo;
+  std::function<void()> Redimensionada;
 
   // The grid's shape: columns of 128 and rows of 112 pixels at least.
   int Colunas() const { return std::max(1, width() / 128); }
@@ -369,13 +372,17 @@ class TGradeMesas : public QWidget {
       p.drawText(caixa.adjusted(4, 4, -4, 0), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, o.nro_nome_mesa);
       p.setFont(font());
       p.setPen(Qt::black);
-      p.drawText(caixa, Qt::AlignCenter, o.desc_status);
+      p.drawText(caixa.adjusted(4, 0, -4, 0), Qt::AlignCenter | Qt::TextWordWrap, o.desc_status);
       if (o.hora_reserva.isValid())
         p.drawText(caixa.adjusted(4, 0, -4, -22), Qt::AlignHCenter | Qt::AlignBottom,
                    o.hora_reserva.toString(QStringLiteral("HH:mm")));
       p.drawText(caixa.adjusted(4, 0, -4, -4), Qt::AlignHCenter | Qt::AlignBottom,
                  QStringLiteral("R$ ") + FormatoBR().FormataValor(o.valor_venda));
     }
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    if (Redimensionada) Redimensionada();
   }
   void mousePressEvent(QMouseEvent* e) override {
     const int i = IndiceEm(e->pos());
@@ -482,6 +489,7 @@ TfrmControleMesa::TfrmControleMesa(QWidget* Sender, TServicosMenu& servicos, con
   connect(btSair, &QPushButton::clicked, this, &QDialog::reject);
   connect(tmAtualiza, &QTimer::timeout, this, Evento([this] { tmAtualizaTimer(); }));
   grMesas->Clique = [this](int i) { ExecutaEvento([this, i] { TileClick(i); }); };
+  grMesas->Redimensionada = [this] { AtualizaTela(); };
   grMesas->CliqueDuplo = [this](int i) {
     ExecutaEvento([this, i] {
       TileClick(i);
@@ -499,6 +507,7 @@ TfrmControleMesa::~TfrmControleMesa() = default;
 
 void TfrmControleMesa::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
+  AtualizaTela();
   edNumero->setFocus();
 }
 

@@ -24,7 +24,7 @@ const QString& SQLOcupacaoMesas() {
       "  v.ven_027 as obs_mesa, m.nome_reserva, m.telefone_reserva, m.data_reserva, m.hora_reserva,"
       "  v.dat_001_1 as data_abertura, v.nro_pessoas, v.nro_couvert_m, v.nro_couvert_f, v.cpf_cliente,"
       "  coalesce(a.valor, 0) as valor_antecipado, coalesce(v.ven_024, 'M') as tipo_venda,"
-      "  coalesce(v.ven_009, 0) - coalesce(a.valor, 0) as valor_pendente"
+      "  coalesce(v.ven_009, 0) - coalesce(a.valor, 0) as valor_pendente, false as comanda_bloqueada"
       " from mesa m"
       " left join venda v on v.emp_001 = m.emp_001 and v.ven_025 = m.mes_001 and v.ven_024 = 'M'"
       "  and (v.sit_001 in (8, 21) or (v.sit_001 = 1 and v.ven_015 = 1))"
@@ -39,7 +39,9 @@ const QString& SQLOcupacaoMesas() {
       "  trim(v.ven_026::text || ' ' || coalesce(v.ven_027, ''))::varchar(100),"
       "  v.ven_027, null, null, null, null,"
       "  v.dat_001_1, v.nro_pessoas, v.nro_couvert_m, v.nro_couvert_f, v.cpf_cliente,"
-      "  coalesce(a.valor, 0), v.ven_024, coalesce(v.ven_009, 0) - coalesce(a.valor, 0)"
+      "  coalesce(a.valor, 0), v.ven_024, coalesce(v.ven_009, 0) - coalesce(a.valor, 0),"
+      "  exists (select 1 from comanda c where c.emp_001 = v.emp_001 and c.com_003 = v.ven_026"
+      "   and c.sit_001 = 5)"
       " from venda v"
       " left join (select id_venda, sum(valor) as valor from venda_pag_antecipado"
       "  where id_situacao = 4 and id_empresa = :emp group by id_venda) a on a.id_venda = v.ven_001"
@@ -78,7 +80,8 @@ std::vector<TOcupacaoMesa> CarregaOcupacao(QSqlDatabase conexao, int empresa) {
     o.valor_antecipado = q.Fields(19).AsFloat();
     o.tipo_venda = q.Fields(20).AsString();
     o.valor_pendente = q.Fields(21).AsFloat();
-    o.desc_status = q.Fields(22).AsString();
+    o.comanda_bloqueada = q.Fields(22).AsBoolean();
+    o.desc_status = q.Fields(23).AsString();
     r.push_back(std::move(o));
   }
   return r;

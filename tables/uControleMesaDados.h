@@ -39,6 +39,7 @@ struct TOcupacaoMesa {
   QString tipo_venda;   // "M" or "C"
   double valor_pendente = 0;
   QString desc_status;
+  bool comanda_bloqueada = false;  // a tab whose comanda row is blocked
 };
 
 // The occupancy list (parameter :emp), ordered by kind and number.
