@@ -28,8 +28,8 @@ class TGeradorOpcoes {
  public:
   // An item whose IPI is not taxed still gets its IPI group.
   bool GerarTagIPIparaNaoTributado = true;
-  // Fill the TXT rendering beside the XML. The TXT layout tables are loaded by
-  // the TXT layout unit; until it is linked in, the TXT output stays empty.
+  // Fill the TXT rendering beside the XML. The TXT layout tables do not exist
+  // yet: each run clears the generator's layout, so the TXT output stays empty.
   bool GerarTXTSimultaneamente = false;
   // Complete a missing municipality code or name from the city table.
   bool NormatizarMunicipios = false;

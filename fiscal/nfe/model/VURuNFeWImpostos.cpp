@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::string_view kMsgInvalidoImp = "Conteúdo inválido";
 
-bool Zero(Currency v) { return v.raw == 0; }
+bool ValorZero(Currency v) { return v.raw == 0; }
 
 }  // namespace
 
@@ -41,8 +41,8 @@ void TNFeWEscrita::IPI(TDetCollectionItem& d) {
   const bool naoTributado = (ipi.CST >= ipi01 && ipi.CST <= ipi05) || (ipi.CST >= ipi51 && ipi.CST <= ipi55);
   if (naoTributado && !O.GerarTagIPIparaNaoTributado) return;
   // An IPI never filled in: nothing to say about it.
-  if (ipi.cEnq.empty() && ipi.CST == ipi00 && Zero(ipi.vBC) && Zero(ipi.qUnid) && Zero(ipi.vUnid) &&
-      Zero(ipi.pIPI) && Zero(ipi.vIPI))
+  if (ipi.cEnq.empty() && ipi.CST == ipi00 && ValorZero(ipi.vBC) && ValorZero(ipi.qUnid) && ValorZero(ipi.vUnid) &&
+      ValorZero(ipi.pIPI) && ValorZero(ipi.vIPI))
     return;
 
   G.wGrupo("IPI", "O01");
@@ -94,7 +94,7 @@ void TNFeWEscrita::II(const TDetCollectionItem& d) {
 
 void TNFeWEscrita::PIS(const TDetCollectionItem& d) {
   const TPIS& p = d.Imposto.PIS;
-  const bool semValores = Zero(p.vBC) && Zero(p.pPIS) && Zero(p.vPIS) && Zero(p.qBCProd) && Zero(p.vAliqProd);
+  const bool semValores = ValorZero(p.vBC) && ValorZero(p.pPIS) && ValorZero(p.vPIS) && ValorZero(p.qBCProd) && ValorZero(p.vAliqProd);
   const bool sempre = (p.CST >= pis04 && p.CST <= pis09) || p.CST == pis49 || p.CST == pis99;
   if (!Modelo55() && semValores && !sempre) return;
 
@@ -166,7 +166,7 @@ void TNFeWEscrita::PISST(const TDetCollectionItem& d) {
 void TNFeWEscrita::COFINS(const TDetCollectionItem& d) {
   const TCOFINS& c = d.Imposto.COFINS;
   const bool semValores =
-      Zero(c.vBC) && Zero(c.pCOFINS) && Zero(c.vCOFINS) && Zero(c.qBCProd) && Zero(c.vAliqProd);
+      ValorZero(c.vBC) && ValorZero(c.pCOFINS) && ValorZero(c.vCOFINS) && ValorZero(c.qBCProd) && ValorZero(c.vAliqProd);
   const bool sempre = (c.CST >= cof04 && c.CST <= cof09) || c.CST == cof49 || c.CST == cof99;
   if (!Modelo55() && semValores && !sempre) return;
 

@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::string_view kMsgInvalidoTot = "Conteúdo inválido";
 
-bool Preenchido(const std::string& s) { return !TrimView(s).empty(); }
+bool PreenchidoNaNota(const std::string& s) { return !TrimView(s).empty(); }
 
 }  // namespace
 
@@ -103,8 +103,8 @@ void TNFeWEscrita::Transp() {
   C(tcStr, "X02", "modFrete", 1, 1, 1, ModalidadeFreteParaCodigo(t.modFrete), "Modalidade do Frete");
 
   const TTransporta& c = t.Transporta;
-  if (Preenchido(c.CNPJCPF) || Preenchido(c.xNome) || Preenchido(c.IE) || Preenchido(c.xEnder) ||
-      Preenchido(c.xMun) || Preenchido(c.UF)) {
+  if (PreenchidoNaNota(c.CNPJCPF) || PreenchidoNaNota(c.xNome) || PreenchidoNaNota(c.IE) || PreenchidoNaNota(c.xEnder) ||
+      PreenchidoNaNota(c.xMun) || PreenchidoNaNota(c.UF)) {
     G.wGrupo("transporta", "X03");
     if (!c.CNPJCPF.empty()) G.wCampoCNPJCPF("X04", "X05", c.CNPJCPF);
     C(tcStr, "X06", "xNome", 1, 60, 0, c.xNome, "Razão Social ou Nome");
@@ -126,7 +126,7 @@ void TNFeWEscrita::Transp() {
 
   const TretTransp& r = t.retTransp;
   if (Positivo(r.vServ) || Positivo(r.vBCRet) || Positivo(r.pICMSRet) || Positivo(r.vICMSRet) ||
-      Preenchido(r.CFOP) || r.cMunFG > 0) {
+      PreenchidoNaNota(r.CFOP) || r.cMunFG > 0) {
     G.wGrupo("retTransp", "X11");
     Money("X12", "vServ", 1, r.vServ,
           "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço");
@@ -140,7 +140,7 @@ void TNFeWEscrita::Transp() {
   }
 
   const TveicTransp& v = t.veicTransp;
-  if (Preenchido(v.placa) || Preenchido(v.UF) || Preenchido(v.RNTC))
+  if (PreenchidoNaNota(v.placa) || PreenchidoNaNota(v.UF) || PreenchidoNaNota(v.RNTC))
     Veiculo("veicTransp", "X18", v, "X19", "X20", "X21");
   if (t.Reboque.Count() > 5) AlertaMaximo("X22", "reboque", 5, "Reboque");
   for (const TreboqueCollectionItem* b : t.Reboque) Veiculo("reboque", "X22", *b, "X23", "X24", "X25");
@@ -168,7 +168,7 @@ void TNFeWEscrita::Transp() {
 void TNFeWEscrita::Cobr() {
   const TCobr& c = N.Cobr;
   const TFat& f = c.Fat;
-  const bool fat = Preenchido(f.nFat) || Positivo(f.vOrig) || Positivo(f.vDesc) || Positivo(f.vLiq);
+  const bool fat = PreenchidoNaNota(f.nFat) || Positivo(f.vOrig) || Positivo(f.vDesc) || Positivo(f.vLiq);
   if (!fat && c.Dup.Count() == 0) return;
   G.wGrupo("cobr", "Y01");
   if (fat) {
@@ -236,7 +236,7 @@ void TNFeWEscrita::Pag() {
 
 void TNFeWEscrita::InfIntermed() {
   const TinfIntermed& i = N.infIntermed;
-  if (!Preenchido(i.CNPJ) && !Preenchido(i.idCadIntTran)) return;
+  if (!PreenchidoNaNota(i.CNPJ) && !PreenchidoNaNota(i.idCadIntTran)) return;
   G.wGrupo("infIntermed", "YB01");
   C(tcStr, "YB02", "CNPJ", 14, 14, 1, i.CNPJ, "CNPJ do Intermediador da Transação");
   C(tcStr, "YB03", "idCadIntTran", 2, 60, 1, i.idCadIntTran,
@@ -270,7 +270,7 @@ void TNFeWEscrita::Observacoes(const Lista& lista, std::string_view grupo, std::
 
 void TNFeWEscrita::InfAdic() {
   const TInfAdic& a = N.InfAdic;
-  if (!Preenchido(a.infAdFisco) && !Preenchido(a.infCpl) && a.obsCont.Count() == 0 &&
+  if (!PreenchidoNaNota(a.infAdFisco) && !PreenchidoNaNota(a.infCpl) && a.obsCont.Count() == 0 &&
       a.obsFisco.Count() == 0 && a.procRef.Count() == 0)
     return;
   G.wGrupo("infAdic", "Z01");
@@ -291,13 +291,13 @@ void TNFeWEscrita::Exporta() {
   const TExporta& e = N.exporta;
   constexpr std::string_view kDescUF = "Sigla da UF onde ocorrerá o embarque dos produtos";
   if (V < 310) {
-    if (!Preenchido(e.UFembarq) && !Preenchido(e.xLocEmbarq)) return;
+    if (!PreenchidoNaNota(e.UFembarq) && !PreenchidoNaNota(e.xLocEmbarq)) return;
     G.wGrupo("exporta", "ZA01");
     C(tcStr, "ZA02", "UFEmbarq", 2, 2, 1, e.UFembarq, kDescUF);
     if (!SiglaUFValida(e.UFembarq)) Alerta("ZA02", "UFEmbarq", kDescUF, kMsgInvalidoTot);
     C(tcStr, "ZA03", "xLocEmbarq", 1, 60, 1, e.xLocEmbarq, "Local onde ocorrerá o embarque dos produtos");
   } else {
-    if (!Preenchido(e.UFSaidaPais) && !Preenchido(e.xLocExporta)) return;
+    if (!PreenchidoNaNota(e.UFSaidaPais) && !PreenchidoNaNota(e.xLocExporta)) return;
     G.wGrupo("exporta", "ZA01");
     C(tcStr, "ZA02", "UFSaidaPais", 2, 2, 1, e.UFSaidaPais, kDescUF);
     if (!SiglaUFValida(e.UFSaidaPais)) Alerta("ZA02", "UFSaidaPais", kDescUF, kMsgInvalidoTot);
@@ -309,7 +309,7 @@ void TNFeWEscrita::Exporta() {
 
 void TNFeWEscrita::Compra() {
   const TCompra& c = N.compra;
-  if (!Preenchido(c.xNEmp) && !Preenchido(c.xPed) && !Preenchido(c.xCont)) return;
+  if (!PreenchidoNaNota(c.xNEmp) && !PreenchidoNaNota(c.xPed) && !PreenchidoNaNota(c.xCont)) return;
   G.wGrupo("compra", "ZB01");
   C(tcStr, "ZB02", "xNEmp", 1, 22, 0, c.xNEmp, "Nota de Empenho");
   C(tcStr, "ZB03", "xPed", 1, 60, 0, c.xPed, "Pedido");
@@ -319,7 +319,7 @@ void TNFeWEscrita::Compra() {
 
 void TNFeWEscrita::Cana() {
   const TCana& c = N.cana;
-  if (!Preenchido(c.safra) && !Preenchido(c.ref) && c.fordia.Count() == 0 && c.deduc.Count() == 0) return;
+  if (!PreenchidoNaNota(c.safra) && !PreenchidoNaNota(c.ref) && c.fordia.Count() == 0 && c.deduc.Count() == 0) return;
   G.wGrupo("cana", "ZC01");
   C(tcStr, "ZC02", "safra", 4, 9, 0, c.safra, "Identificação da safra");
   C(tcStr, "ZC03", "ref", 4, 9, 0, c.ref, "Mês e ano de referência");
