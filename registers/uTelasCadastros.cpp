@@ -1,7 +1,9 @@
 #include "uTelasCadastros.h"
 
+#include "Mensagens.h"
 #include "uConsCadastros.h"
 #include "uMenuComandos.h"
+#include "uMovimentoEstoque.h"
 
 void RegistraTelasCadastros() {
   DefineAberturaComando("btBairro", [](TfrmMenu& m) { TfrmConsBairro::Abre(DonoTelas(m)); });
@@ -17,4 +19,7 @@ void RegistraTelasCadastros() {
   const TAbreTela formas = [](TfrmMenu& m) { TfrmConsFormaPgto::Abre(DonoTelas(m)); };
   DefineAberturaComando("btFormasPagamento", formas);
   DefineAberturaComando("act_FormaPgto", formas);
+  DefineAberturaComando("btMovimentacaoEstoque", [](TfrmMenu& m) {
+    if (auto frm = TfrmMovimentoEstoque::Cria(DonoTelas(m), QStringLiteral("M"), 0)) ExecutaModal(*frm);
+  });
 }
