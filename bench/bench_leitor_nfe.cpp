@@ -1,5 +1,5 @@
 // The NF-e reader on a supplier's note of 990 items (about 5 MB, each item with
-// a long additional text), and on half of it: the time per byte must stay the
+// a long additional text), and on half and twice as many: the time per byte must stay the
 // same, since items are cut from one text in a single pass.
 //
 //   build-release/bench/bench_leitor_nfe
@@ -50,6 +50,6 @@ void BM_TNFeR(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * xml.size()));
 }
-BENCHMARK(BM_TNFeR)->Arg(495)->Arg(990)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TNFeR)->Arg(495)->Arg(990)->Arg(1980)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -405,14 +405,10 @@ void TLeitura::Itens(char aspa) {
   N.Det.Clear();
   std::string itens = TextoDosItens(L.Arquivo());
   if (itens.empty()) return;
-  // While an item is read the reader's text is that item alone; the document
-  // is handed back afterwards, even when an item fails.
-  std::string documento = L.Arquivo();
-  struct Restaura {
-    TLeitor& l;
-    std::string& doc;
-    ~Restaura() { l.SetArquivo(std::move(doc)); }
-  } restaura{L, documento};
+  // Each item is read by a reader of its own whose text is that item alone, so
+  // the document stays where it is and is not copied.
+  TLeitor leitorItem;
+  TLeitura r(leitorItem, N);
 
   // Items are taken in document order. Each one is cut from the item text, so
   // the search for the next one starts where the last one ended: one pass over
@@ -432,14 +428,14 @@ void TLeitura::Itens(char aspa) {
                                                           : item.substr(q1, q2 - q1));
     const int nItem = StrToInt(numero);
 
-    L.SetArquivo(std::string(item));
+    leitorItem.SetArquivo(std::string(item));
     std::string tag = "det nItem=";
     tag.push_back(aspa);
     tag += numero;
     tag.push_back(aspa);
     TDetCollectionItem& d = *N.Det.New();
     d.Prod.nItem = nItem;
-    if (!L.rExtrai(1, tag, "det").empty()) Item(d);
+    if (!leitorItem.rExtrai(1, tag, "det").empty()) r.Item(d);
 
     pos = t.find(kInicioItem, fim);
   }
