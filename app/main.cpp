@@ -6,6 +6,7 @@
 #include "uItens.h"
 #include "uMenu.h"
 #include "uTelasCadastros.h"
+#include "uTelasMesas.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
 
   // The screens of the folders built on core wire their menu commands first.
   RegistraTelasCadastros();
+  RegistraTelasMesas();
 
   auto* menu = new TfrmMenu;
   menu->setAttribute(Qt::WA_DeleteOnClose);

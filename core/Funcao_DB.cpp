@@ -135,8 +135,15 @@ TParam& TQuery::ParamByName(const QString& nome) {
   throw Exception("Parâmetro '" + nome.toStdString() + "' não encontrado");
 }
 
+namespace {
+long long consultasExecutadas = 0;
+}  // namespace
+
+long long ConsultasExecutadas() { return consultasExecutadas; }
+
 void TQuery::Executa(bool abrir) {
   Close();
+  ++consultasExecutadas;
   bool ok;
   if (params_.isEmpty()) {
     // No parameters: the text goes to the server as it stands.

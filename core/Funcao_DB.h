@@ -126,6 +126,10 @@ class TQuery {
   int linhasAfetadas_ = 0;
 };
 
+// The statements every TQuery has sent since start, for the benchmarks that
+// check a unit of work does not send more as its rows grow.
+long long ConsultasExecutadas();
+
 // The parameter listing of error boxes: one line per parameter of the query, in
 // order: name, " : ", the value as text, CR LF.
 QString ParametrosTexto(const TQuery& query);

@@ -8,6 +8,10 @@
 #include "uCupomPOS.h"
 #include "uMenu.h"
 #include "uMenuServicos.h"
+#include "Relatorio.h"
+#include "RelatorioPreview.h"
+#include "RelatorioSaida.h"
+#include "uRelatorioFechaConta.h"
 
 TDadosCupomPOS TfrmControleMesaRelatorios::DadosPreFechamento(int id_venda) {
   const int emp = SessaoAtual.iEmp;
@@ -103,12 +107,58 @@ TDadosCupomPOS TfrmControleMesaRelatorios::DadosPreFechamento(int id_venda) {
 }
 
 void TfrmControleMesaRelatorios::ImprimeVenda(int id_venda, bool pre_visualizar) {
-  if (LerConfigInteiro(QStringLiteral("CXMODOIMPCAIXA"), 0) != 1)
-    throw Exception("A impressão do pré-fechamento por relatório não está disponível nesta estação.");
+  if (LerConfigInteiro(QStringLiteral("CXMODOIMPCAIXA"), 0) != 1) {
+    ImprimeRelatorioVenda(id_venda, pre_visualizar);
+    return;
+  }
   TOpcoesCupomPOS op;
   op.impressora = QStringLiteral("CAIXA");
   op.mensagem_couvert = QStringLiteral("Couvert");
   op.Pre_Fechamento = true;
   op.pre_visualizar_relatorio = pre_visualizar;
   ImprimeCupomPOS(servicos_, DadosPreFechamento(id_venda), op);
+}
+
+TRelatorio TfrmControleMesaRelatorios::RelatorioVenda(int id_venda) {
+  const TDadosCupomPOS dados = DadosPreFechamento(id_venda);
+  TCupomEmpresa emp;
+  QString cliente;
+  TQuery q(servicos_.Conexao);
+  if (AbreSQL(q,
+              QStringLiteral("select e.emp_003, e.cep_004, e.emp_007, e.cep_003, e.emp_013, coalesce(v.ven_027, '') as "
+                             "obs_mesa\n"
+                             "  from venda v join empresas e on e.emp_001 = v.emp_001\n"
+                             " where v.ven_001 = :VEN and v.emp_001 = :EMP"),
+              {id_venda, SessaoAtual.iEmp})) {
+    emp.emp_003 = q.FieldByName(QStringLiteral("emp_003")).AsString();
+    emp.cep_004 = q.FieldByName(QStringLiteral("cep_004")).AsString();
+    emp.emp_007 = q.FieldByName(QStringLiteral("emp_007")).AsString();
+    emp.cep_003 = q.FieldByName(QStringLiteral("cep_003")).AsString();
+    emp.emp_013 = q.FieldByName(QStringLiteral("emp_013")).AsString();
+    cliente = q.FieldByName(QStringLiteral("obs_mesa")).AsString();
+  }
+  // A table reads the table keys, a tab (any other type) the tab keys.
+  const bool mesa = dados.dsVenda.tipo_venda.toUpper() == u"M";
+  const QString mensagemTx =
+      LerConfigTexto(mesa ? QStringLiteral("EDMENSAGEMTXSERVICO") : QStringLiteral("EDMENSAGEMTXSERVICOCOMANDA"), {});
+  QString mensagemCouvert = LerConfigTexto(
+      mesa ? QStringLiteral("EDMENSAGEMCOUVERTMESA") : QStringLiteral("EDMENSAGEMCOUVERTCOMANDA"), {});
+  if (mensagemCouvert.trimmed().isEmpty()) mensagemCouvert = QStringLiteral("Couvert (+):");
+  TRelatorio r = RelatorioFechaConta(dados, emp, cliente, mensagemTx, mensagemCouvert);
+  r.Impressora = LerConfigTexto(QStringLiteral("CAMIMPCAIXA"), {});
+  return r;
+}
+
+void TfrmControleMesaRelatorios::ImprimeRelatorioVenda(int id_venda, bool pre_visualizar) {
+  const TRelatorio r = RelatorioVenda(id_venda);
+  try {
+    if (pre_visualizar) {
+      TfrmPreviewRelatorio preview(r, servicos_.Janela);
+      preview.exec();
+    } else {
+      ::ImprimeRelatorio(r);
+    }
+  } catch (const std::exception& e) {
+    throw Exception(e.what());
+  }
 }

@@ -18,6 +18,7 @@
 #include "uMenu.h"
 #include "uMenuServicos.h"
 #include "uPerfilImpressora.h"
+#include "uRelatorioPedidoProducao.h"
 
 namespace {
 
@@ -245,6 +246,7 @@ QString MontaPedidoProducao(const TPedidoProducao& p, const TOpcoesPedidoProduca
 }
 
 TImpressaoProducao::TImpressaoProducao(TServicosMenu& servicos) : servicos_(servicos) {
+  ImprimeRelatorio = ImprimeRelatorioPedidoProducao;
   ImprimeVendaMobile = [this](int id_venda) {
     TfrmControleMesaRelatorios relatorios(servicos_);
     relatorios.ImprimeVenda(id_venda, false);

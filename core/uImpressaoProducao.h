@@ -88,8 +88,9 @@ class TImpressaoProducao {
   QTimer* TmImpMobile = nullptr;
 
   // A report ticket: the place's Windows printer, the quoted emission time and the
-  // copies. Throws on failure. While none is set, a place that prints by report
-  // fails its tickets with a message.
+  // copies. Throws on failure. The report engine's ticket on the spooler queue of
+  // that name (ImprimeRelatorioPedidoProducao) unless replaced; while none is set,
+  // a place that prints by report fails its tickets with a message.
   using TImprimeRelatorioPedido =
       std::function<void(const TPedidoProducao& pedido, const QString& impressora, const QString& sDataHora, int copias)>;
   TImprimeRelatorioPedido ImprimeRelatorio;

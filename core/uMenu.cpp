@@ -19,6 +19,7 @@
 #include "uCaminhos.h"
 #include "uCupomPOS.h"
 #include "uImpressaoProducao.h"
+#include "uVisualizaRelatorioTexto.h"
 #include "uFormatoBR.h"
 #include "uLogin.h"
 #include "uMenuComandos.h"
@@ -114,12 +115,14 @@ TfrmMenu::TfrmMenu(QWidget* parent) : QMainWindow(parent) {
   VURuPosPrinter1 = Servicos->VURuPosPrinter1.get();
   ImpressaoProducao = std::make_unique<TImpressaoProducao>(*Servicos);
   ImpressaoProducao->TmImpMobile = TmImpMobile;
+  DefineVisualizacaoTextoPOS(VisualizadorTextoPOS(this));
 
   ExecutaEvento([this] { FormCreate(); });
 }
 
 TfrmMenu::~TfrmMenu() {
   DefineConfiguracaoAtual(nullptr);
+  DefineVisualizacaoTextoPOS({});  // its forms were owned by this window
   qrEmpresa.reset();
   ImpressaoProducao.reset();
   Servicos.reset();  // holds the connection too

@@ -20,6 +20,7 @@
 #include "uFuncoes.h"
 #include "uLogin.h"
 #include "uMenu.h"
+#include "ufrmConfiguracao.h"
 
 namespace {
 
@@ -30,6 +31,13 @@ void CmdBackup(TfrmMenu& m) {
   if (PerguntaSimNao(QStringLiteral("Confirma a execução da rotina de backup?"))) m.ExecutaBackup(true);
 }
 void CmdSuporteRemoto(TfrmMenu& m) { m.SuporteRemoto(); }
+// The main window follows what the settings window changed once it closes.
+void CmdConfiguracaoPrincipal(TfrmMenu& m) {
+  auto frm = TfrmConfiguracao::Cria(m, DonoTelas(m));
+  if (!frm) return;
+  ExecutaModal(*frm);
+  m.ConfiguracaoPrincipalFechada();
+}
 void CmdSairDoSistema(TfrmMenu& m) { m.close(); }
 void CmdVideos(TfrmMenu&) {
   MostraInformacao(QStringLiteral("Em breve estaremos disponibilizando videos para vocês."));
@@ -143,7 +151,8 @@ const TComandoMenu kComandos[] = {
     {"GRÁFICO", "TOP 20", "20 MELHORES CLIENTES", "btGrafMelhoresClientes", nullptr},
     {"GRÁFICO", "TOP 20", "LUCRO DE PRODUTOS VENDIDOS", "btGrafLucroProdutos", nullptr},
     // CONFIGURAÇÃO DO SISTEMA
-    {"CONFIGURAÇÃO DO SISTEMA", "CONFIGURAÇÕES", "CONFIGURAÇÃO PRINCIPAL", "btConfiguracaoPrincipal", nullptr},
+    {"CONFIGURAÇÃO DO SISTEMA", "CONFIGURAÇÕES", "CONFIGURAÇÃO PRINCIPAL", "btConfiguracaoPrincipal",
+     CmdConfiguracaoPrincipal},
     {"CONFIGURAÇÃO DO SISTEMA", "CONFIGURAÇÕES", "Toledo MGV6 - Itens", "btBalancaToledoItens",
      CmdExportaItensToledo, "EXPORTAR BALANÇA"},
     {"CONFIGURAÇÃO DO SISTEMA", "CONFIGURAÇÕES", "Toledo MGV6 - Tara", "btBalancaToledoTara",

@@ -8,7 +8,11 @@ TFabricaGerenciadorTef& FabricaGerenciadorTef() {
   return f;
 }
 TPagamentoFiadoAberto* pagamentoFiadoAberto = nullptr;
+TTefCartao* tefCartao = nullptr;
 }  // namespace
+
+TTefCartao* DefineTefCartao(TTefCartao* tef) { return std::exchange(tefCartao, tef); }
+TTefCartao* TefCartao() { return tefCartao; }
 
 TFabricaGerenciadorTef DefineFabricaGerenciadorTef(TFabricaGerenciadorTef fabrica) {
   return std::exchange(FabricaGerenciadorTef(), std::move(fabrica));

@@ -5,6 +5,7 @@
 // interest. Until they land nothing is installed: no manager is shown and no
 // payment window is open.
 
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -45,3 +46,35 @@ class TPagamentoFiadoAberto {
 
 // The open payment window, or nullptr.
 TPagamentoFiadoAberto* PagamentoFiadoAberto();
+
+// The card sale of the TEF component as the closing windows run it. The TEF
+// subsystem installs one; without one a TEF payment form cannot be charged.
+struct TTransacaoTef {
+  bool aprovada = false;
+  QString autorizacao;  // CodigoAutorizacaoTransacao of the approved response
+  QString nsu;
+  QString rede;
+  QString comprovante;  // the receipt text (handed to the NFC-e and the TEF print)
+};
+
+class TTefCartao {
+ public:
+  virtual ~TTefCartao() = default;
+  virtual void BloquearMouseTeclado(bool bloqueia) = 0;
+  // Whether the payment manager of kind `gp` is ready; Inicializar throws when
+  // the manager is not installed.
+  virtual bool Inicializado(int gp) = 0;
+  virtual void Inicializar(int gp) = 0;
+  // Runs a card sale; `indice` the payment index ("02"), `documento` the sale
+  // number, `moeda` 0. Throws on a communication failure.
+  virtual TTransacaoTef CRT(double valor, const QString& indice, const QString& documento,
+                            int moeda) = 0;
+  // Prints the receipts of the pending transactions and confirms them.
+  virtual void ImprimirTransacoesPendentes() = 0;
+  // Undoes an approved transaction that no closing took; true when undone.
+  virtual bool Cancelar(const TTransacaoTef& transacao, double valor) = 0;
+};
+
+// The card component in use (nullptr when none); returns the previous one.
+TTefCartao* DefineTefCartao(TTefCartao* tef);
+TTefCartao* TefCartao();

@@ -85,3 +85,10 @@ void TfrmVisualizaRelatorioTexto::btConfirmaClick() {
 }
 
 void TfrmVisualizaRelatorioTexto::btCancelarClick() { reject(); }
+
+std::function<void(const QString&, const QString&)> VisualizadorTextoPOS(QWidget* dono) {
+  return [dono](const QString& texto, const QString& impressora) {
+    TfrmVisualizaRelatorioTexto frm(dono, texto, impressora);
+    ExecutaModal(frm);
+  };
+}

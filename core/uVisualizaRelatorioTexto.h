@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include "uFrmModelo.h"
 
 class QPlainTextEdit;
@@ -19,6 +21,11 @@ int ColunasPerfilImpressora(const QString& impressora);
 // each "</linha_dupla>" "=" repeated `colunas` times; then every stretch from "<"
 // to the next ">" goes, and a "<" without a ">" ends the text.
 QString removeTagsVURU(const QString& texto, int colunas);
+
+// The receipts' text preview (DefineVisualizacaoTextoPOS): the preview form of the
+// text and profile, owned by `dono`, shown modally.
+// (The type is uCupomPOS.h's TVisualizaTextoPOS.)
+std::function<void(const QString& texto, const QString& impressora)> VisualizadorTextoPOS(QWidget* dono);
 
 class TfrmVisualizaRelatorioTexto : public TfrmModelo {
   Q_OBJECT

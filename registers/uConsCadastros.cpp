@@ -7,7 +7,9 @@
 #include "Mensagens.h"
 #include "uCadastrosSimples.h"
 #include "uConsultaSQL.h"
+#include "uDetalheCliente.h"
 #include "uDetalheFormaPgto.h"
+#include "uDetalheFornecedor.h"
 #include "uMenu.h"
 
 TfrmConsCadastro::TfrmConsCadastro(QWidget* sender, Definicao d)
@@ -162,3 +164,36 @@ TfrmConsFormaPgto::TfrmConsFormaPgto(QWidget* sender)
                                 FiltroEmpresa(QStringLiteral("emp_001")),
                                 CriaDetalhe<TfrmDetalheFormaPgto>()}) {}
 void TfrmConsFormaPgto::Abre(QWidget* parent) { AbreLista<TfrmConsFormaPgto>(parent); }
+
+TfrmConsCliente::TfrmConsCliente(QWidget* sender)
+    : TfrmConsCadastro(sender, {QStringLiteral("Clientes"),
+                                QStringLiteral("select cli_001, emp_001, Cli_002,  CLI_012, CLI_013, codigo_fidelidade, "
+                                               "cidade_desc,  cast(fn_situacoes(SIT_001) as varchar(100)) as "
+                                               "situacao from clientes"),
+                                {0, 2, 3, 4, 5, 6, 7},
+                                {0, 2, 3, 4, 5, 6},
+                                {QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Telefone 1"),
+                                 QStringLiteral("Telefone 2"), QStringLiteral("Cód. Fidelidade"),
+                                 QStringLiteral("Cidade"), QStringLiteral("Status")},
+                                1,
+                                FiltroEmpresa(QStringLiteral("emp_001")),
+                                CriaDetalhe<TfrmDetalheCliente>()}) {}
+void TfrmConsCliente::Abre(QWidget* parent) { AbreLista<TfrmConsCliente>(parent); }
+
+TfrmConsFornecedor::TfrmConsFornecedor(QWidget* sender)
+    : TfrmConsCadastro(sender, {QStringLiteral("Fornecedores"),
+                                QStringLiteral("select id_fornecedor, nome_fantasia, razao_social,  cast(case when "
+                                               "tipo_pessoa='J' then 'Jurídica' else 'Física' end as varchar(10)) "
+                                               "as tipo_p,  cnpj, cpf, nome_contato1, telefone1, telefone2, "
+                                               "celular1,  cast(fn_situacoes(id_situacao) as varchar(100)) as "
+                                               "situacao from fornecedor "),
+                                {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+                                {0, 1, 2, 4, 5, 6, 7},
+                                {QStringLiteral("Código"), QStringLiteral("Fornecedor"), QStringLiteral("Razão Social"),
+                                 QStringLiteral("Tipo"), QStringLiteral("CNPJ"), QStringLiteral("CPF"),
+                                 QStringLiteral("Contato"), QStringLiteral("Telefone 1"), QStringLiteral("Telefone 2"),
+                                 QStringLiteral("Celular"), QStringLiteral("Status")},
+                                1,
+                                FiltroEmpresa(QStringLiteral("id_empresa")),
+                                CriaDetalhe<TfrmDetalheFornecedor>()}) {}
+void TfrmConsFornecedor::Abre(QWidget* parent) { AbreLista<TfrmConsFornecedor>(parent); }

@@ -12,6 +12,8 @@ void RegistraTelasCadastros() {
   DefineAberturaComando("btSetorEstoque", [](TfrmMenu& m) { TfrmConsSetor::Abre(DonoTelas(m)); });
   DefineAberturaComando("btNcm", [](TfrmMenu& m) { TfrmConsIBPT::Abre(DonoTelas(m)); });
   DefineAberturaComando("btTara", [](TfrmMenu& m) { TfrmConsTara::Abre(DonoTelas(m)); });
+  DefineAberturaComando("btClientes", [](TfrmMenu& m) { TfrmConsCliente::Abre(DonoTelas(m)); });
+  DefineAberturaComando("btFornecedores", [](TfrmMenu& m) { TfrmConsFornecedor::Abre(DonoTelas(m)); });
   const TAbreTela formas = [](TfrmMenu& m) { TfrmConsFormaPgto::Abre(DonoTelas(m)); };
   DefineAberturaComando("btFormasPagamento", formas);
   DefineAberturaComando("act_FormaPgto", formas);

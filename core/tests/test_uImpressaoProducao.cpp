@@ -233,15 +233,15 @@ TEST_F(ImpressaoProducao, AFailedTicketLeavesItsLinesNeitherPrintedNorPendingAnd
   prod->TmImpMobileTimer();
   EXPECT_EQ(msgs.mensagens.size(), 1u);
 
-  // A ticket that fails while it prints (here a place set to print by report, which
-  // this station cannot): the warning names the place's Windows printer.
+  // A ticket that fails while it prints (here a place set to print by report on a
+  // queue the spooler does not have): the warning names the place's Windows printer.
   GravaConfigInteiro("CXMODOIMPBAR", 0);
   Linha(1, 3, 14, 3, 1);
   prod->TmImpMobileTimer();
   ASSERT_EQ(msgs.mensagens.size(), 2u);
   EXPECT_EQ(msgs.mensagens[1].texto,
             "Não foi possível imprimir os pedidos na impressora Bar (Windows)\r\nDetalhes do erro: "
-            "A impressão do pedido por relatório não está disponível nesta estação.");
+            "Impressora não encontrada [Bar (Windows)]");
   EXPECT_EQ(msgs.mensagens[1].icone, IconeMensagem::Aviso);
   EXPECT_EQ(Marcas(1), QStringList({"1:S/N/0", "2:N/N/1", "3:N/N/1"}));
 

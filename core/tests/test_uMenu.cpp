@@ -30,6 +30,9 @@
 #include "uMemDataSet.h"
 #include "uFuncoes.h"
 #include "uMenu.h"
+#include "uCupomPOS.h"
+#include "uVisualizaRelatorioTexto.h"
+#include <QPlainTextEdit>
 #include "uServidor.h"
 
 namespace {
@@ -307,6 +310,37 @@ TEST_F(Menu, ModuleButtonsFollowTheSettings) {
   for (const TBotaoModulo& b : BotoesModulo()) GravaConfigLogico(b.Chave, false, cfg);
   frm->verifica_modulo_sistema();
   EXPECT_TRUE(visiveis().empty());
+}
+
+TEST_F(Menu, AReceiptPreviewShowsTheTextPreviewFormWhileTheMainWindowLives) {
+  GravaArquivoServidor("127.0.0.1", "x", Conf("SERVER.XML"));
+  Cria();
+  QString visto, perfil;
+  QWidget* dono = nullptr;
+  msgs.dialogos.push_back([&](QDialog& d) {
+    auto& frmTexto = dynamic_cast<TfrmVisualizaRelatorioTexto&>(d);
+    visto = frmTexto.Memo1->toPlainText();
+    perfil = frmTexto.impressora;
+    dono = frmTexto.parentWidget();
+    frmTexto.btCancelar->click();
+  });
+  TDadosCupomPOS dados;
+  dados.dsVenda.tipo_venda = QStringLiteral("B");
+  dados.dsVenda.nro_venda = QStringLiteral("1234");
+  dados.dsVendaItem.push_back({QStringLiteral("Caipirinha"), 12, 1, 12, {}});
+  TOpcoesCupomPOS op;
+  op.impressora = QStringLiteral("caixa");
+  op.pre_visualizar_relatorio = true;
+  ImprimeCupomPOS(*frm->Servicos, dados, op);
+  EXPECT_TRUE(msgs.dialogos.empty());
+  EXPECT_EQ(perfil, "CAIXA");
+  EXPECT_EQ(dono, frm.get());
+  EXPECT_TRUE(visto.contains(QStringLiteral("Caipirinha")));
+  EXPECT_FALSE(visto.contains(u'<'));  // shown without its tags
+
+  // Once the window is gone, nothing is left pointing at it.
+  frm.reset();
+  EXPECT_FALSE(DefineVisualizacaoTextoPOS({}));
 }
 
 TEST_F(Menu, LoginRefusedEndsTheProgramAndLogoffLogsInAgain) {

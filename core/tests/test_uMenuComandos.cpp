@@ -36,6 +36,9 @@
 #include "uConsultaSQL.h"
 #include "uHashSenha.h"
 #include "uMenu.h"
+#include "uConfirmacaoSenha.h"
+#include "uHashSenha.h"
+#include "ufrmConfiguracao.h"
 #include "uMenuComandos.h"
 #include "ufrmModeloConsultaTabelaUnica.h"
 
@@ -166,10 +169,10 @@ TEST_F(MenuComandos, TheRibbonHasEveryTabGroupAndButtonInOrderWithItsCaption) {
 
   // Every button stands in its place; those whose screen is not built yet (and
   // those the menu gives no action) are disabled, never a window of their own.
-  const QStringList ativos = {"btBalancaToledoItens", "btBalancaToledoTara", "btBalancaFilizolaItens",
-                              "btBackup", "btSuporteRemoto", "btSairSistema", "btVideos", "btContato",
-                              "btCaixaAtual", "btAberturaCaixa", "btFechamentoCaixa", "btSuprimento",
-                              "btSangria"};
+  const QStringList ativos = {"btConfiguracaoPrincipal", "btBalancaToledoItens", "btBalancaToledoTara",
+                              "btBalancaFilizolaItens", "btBackup", "btSuporteRemoto", "btSairSistema",
+                              "btVideos", "btContato", "btCaixaAtual", "btAberturaCaixa",
+                              "btFechamentoCaixa", "btSuprimento", "btSangria"};
   for (const TComandoMenu& c : ComandosMenu()) {
     SCOPED_TRACE(c.Nome);
     QAction* a = frm->Comando(QString::fromLatin1(c.Nome));
@@ -333,6 +336,31 @@ TEST_F(MenuComandos, TheRegisterCommandsOpenTheirWindowsInTheirModes) {
     EXPECT_EQ(visto, titulo);
     EXPECT_TRUE(msgs.mensagens.empty());
   }
+}
+
+TEST_F(MenuComandos, TheSettingsCommandAsksThePasswordThenRunsTheWindowAndRefreshes) {
+  Mostra();
+  tdb.Exec("insert into usuarios (usu_001, usu_002, usu_003, usu_004, sit_001, b_acesso_configuracao) values"
+           " (7, 'Gerente', 'gerente', '" + GeraHashSenha("chefe").toStdString() + "', 4, true)");
+  // Refused: no window.
+  msgs.dialogos.push_back([](QDialog& d) { d.reject(); });
+  frm->Comando("btConfiguracaoPrincipal")->trigger();
+  EXPECT_EQ(msgs.dialogosExecutados.size(), 1u);
+  // Confirmed: the window runs; closing it refreshes the company names.
+  msgs.dialogos.push_back([](QDialog& d) {
+    auto& s = dynamic_cast<TfrmConfirmacaoSenha&>(d);
+    s.edUsuario->setText("gerente");
+    s.edSenha->setText("chefe");
+    s.btConfirma->click();
+  });
+  msgs.dialogos.push_back([&](QDialog& d) {
+    EXPECT_NE(dynamic_cast<TfrmConfiguracao*>(&d), nullptr);
+    tdb.Exec("update empresas set emp_003 = 'Outro nome' where emp_001 = 1");
+    d.reject();
+  });
+  frm->Comando("btConfiguracaoPrincipal")->trigger();
+  ASSERT_EQ(msgs.dialogosExecutados.size(), 3u);
+  EXPECT_EQ(frm->qrEmpresa->FieldByName("emp_003").AsString(), "Outro nome");
 }
 
 TEST_F(MenuComandos, TheSettingsWindowsClosingShowsTheModulesItTurnedOn) {

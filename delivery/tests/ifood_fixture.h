@@ -76,6 +76,7 @@ class IFoodBase : public ::testing::Test {
  protected:
   void SetUp() override {
     quorvi::internal::DefinePastaPrograma(pasta.path());
+    CriaChaveSegredos();  // the establishment's key, as the setup tool leaves it
     db = tdb.Open(QStringLiteral("conexao_ifood"));
     DefineConexaoPrincipal(db);
     SessaoAtual = Projeto{};

@@ -452,6 +452,11 @@ class TMontador {
   double Limite() const { return alturaPagina_ - r_.MargemInferior - alturaRodape_; }
 
   void ColocaBanda(const TBandaRelatorio& b, TContexto c, bool quebra = true) {
+    if (!b.Condicao.isEmpty()) {
+      const auto v = Busca(b.Condicao, c);
+      if (!v) throw std::invalid_argument("Campo inexistente: " + b.Condicao.toStdString());
+      if (!v->toBool()) return;
+    }
     c.pagina = static_cast<int>(paginas_.size()) + 1;
     std::vector<TItemPagina> itens;
     double h = MontaItens(b, c, itens);

@@ -163,6 +163,9 @@ struct TBandaRelatorio {
   // Group header and footer: the master column whose value makes the group.
   QString Grupo;
   bool Visivel = true;
+  // A field or variable: the band is placed only where its value is true (a group
+  // header on the group's first row, a detail band on its detail row).
+  QString Condicao;
   std::vector<TElementoRelatorio> Elementos;
 
   TBandaRelatorio& Com(TElementoRelatorio e) {

@@ -71,6 +71,8 @@ TEST_F(TelasCadastros, EachRegisterCommandOpensItsList) {
       {"btTara", [](QDialog& d) { return dynamic_cast<TfrmConsTara*>(&d) != nullptr; }},
       {"btFormasPagamento", [](QDialog& d) { return dynamic_cast<TfrmConsFormaPgto*>(&d) != nullptr; }},
       {"act_FormaPgto", [](QDialog& d) { return dynamic_cast<TfrmConsFormaPgto*>(&d) != nullptr; }},
+      {"btClientes", [](QDialog& d) { return dynamic_cast<TfrmConsCliente*>(&d) != nullptr; }},
+      {"btFornecedores", [](QDialog& d) { return dynamic_cast<TfrmConsFornecedor*>(&d) != nullptr; }},
   };
   for (const auto& c : casos) {
     auto* acao = frm->findChild<QAction*>(QString::fromLatin1(c.acao));

@@ -149,6 +149,41 @@ TEST(RelatorioLayout, StretchingBandsGrowWithTheirTextAndHiddenBandsAreLeftOut) 
   EXPECT_DOUBLE_EQ(YDoTexto(PreparaRelatorio(r)[0], "fim"), 20);
 }
 
+TEST(RelatorioLayout, ABandWithAConditionIsPlacedOnlyWhereItsFieldIsTrue) {
+  using E = TElementoRelatorio;
+  // Lines of an order, two of them parts of one shared item; each line's notes.
+  auto linhas = std::make_shared<TDadosMemoria>(QStringList{"item", "grupo", "partilhado", "produto"});
+  linhas->Adiciona({1, 0, false, QString("Suco")});
+  linhas->Adiciona({2, 7, true, QString("Pizza calabresa")});
+  linhas->Adiciona({3, 7, true, QString("Pizza muçarela")});
+  linhas->Adiciona({4, 0, false, QString("Água")});
+  auto notas = std::make_shared<TDadosMemoria>(QStringList{"item", "titulo", "texto"});
+  notas->Adiciona({1, true, QString("NOTAS")});
+  notas->Adiciona({1, false, QString("sem gelo")});
+  TRelatorio r;
+  r.Formatador = &FormatadorRelatorioBR();
+  r.Papel = TPapel::Bobina80;
+  r.Dados = linhas;
+  r.DadosDetalhe = notas;
+  r.CampoMestre = r.CampoDetalhe = QStringLiteral("item");
+  r.Variaveis.insert(QStringLiteral("mostra_titulo"), false);
+  r.Banda(TTipoBanda::Titulo, 5).Com(E::Rotulo(0, 0, 60, 5, "TÍTULO")).Condicao = QStringLiteral("mostra_titulo");
+  r.Grupo(TTipoBanda::CabecalhoGrupo, "grupo", 5).Com(E::Rotulo(0, 0, 60, 5, "PARTILHADO")).Condicao = "partilhado";
+  r.Banda(TTipoBanda::Mestre, 5).Com(E::CampoDe(0, 0, 60, 5, "produto"));
+  r.Banda(TTipoBanda::Detalhe, 5).Com(E::Rotulo(0, 0, 60, 5, "*[texto]*")).Condicao = "titulo";
+  r.Banda(TTipoBanda::Detalhe, 5).Com(E::Rotulo(0, 0, 60, 5, "  [texto]"));
+  r.Grupo(TTipoBanda::RodapeGrupo, "grupo", 5).Com(E::Rotulo(0, 0, 60, 5, "FIM")).Condicao = "partilhado";
+
+  EXPECT_EQ(PreparaRelatorio(r)[0].Textos(),
+            QStringList({"Suco", "*NOTAS*", "  NOTAS", "  sem gelo", "PARTILHADO", "Pizza calabresa",
+                         "Pizza muçarela", "FIM", "Água"}));
+  r.Variaveis[QStringLiteral("mostra_titulo")] = true;
+  EXPECT_EQ(PreparaRelatorio(r)[0].Textos().first(), "TÍTULO");
+
+  r.Bandas.back().Condicao = QStringLiteral("nada");
+  EXPECT_THROW(PreparaRelatorio(r), std::invalid_argument);
+}
+
 TEST(RelatorioLayout, DescriptionsThatCannotBeLaidOutAreRefused) {
   using E = TElementoRelatorio;
   struct Caso {

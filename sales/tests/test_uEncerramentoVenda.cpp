@@ -1,0 +1,494 @@
+// The closing commit on a real database, with recording fakes of fiscal issuing
+// and of the TEF card component that can refuse: every row a closing writes,
+// the change on one line, credit and advance lines, refusals and failures that
+// leave nothing, retries that neither charge nor issue twice, and two stations
+// closing at once.
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+#include <functional>
+#include <stdexcept>
+#include <thread>
+
+#include "Funcao_DB.h"
+#include "GravadorMensagens.h"
+#include "TestDatabase.h"
+#include "Transacao.h"
+#include "uEncerramentoVenda.h"
+#include "uMenu.h"
+#include "uServicosVenda.h"
+
+// Failures show the text, not its bytes.
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+class EmissorGravador final : public TEmissorFiscal {
+ public:
+  TResultadoFiscal Emite(TDocumentoFiscal documento, int id_venda, int, const QString& textoTef,
+                         QSqlDatabase conexao) override {
+    chamadas.push_back(id_venda);
+    tef = textoTef;
+    if (lanca) throw std::runtime_error("sem comunicação");
+    TResultadoFiscal r;
+    r.emitido = !recusa;
+    r.codigoRet = 1999;
+    r.mensagem = recusa ? QStringLiteral("Rejeição") : QString();
+    r.numero = 77;
+    r.chave = QStringLiteral("CHAVE");
+    if (r.emitido) {
+      // As the issuers do: the document goes into the sale row.
+      QSqlQuery q(conexao);
+      q.prepare(QStringLiteral("update venda set tipofiscal = ?, numero_cupom = 77, ven_038 = 'CHAVE'"
+                               " where ven_001 = ?"));
+      q.addBindValue(TipoFiscal(documento));
+      q.addBindValue(id_venda);
+      q.exec();
+    }
+    return r;
+  }
+  std::vector<int> chamadas;
+  QString tef;
+  bool recusa = false;
+  bool lanca = false;
+};
+
+class TefGravador final : public TTefCartao {
+ public:
+  void BloquearMouseTeclado(bool b) override { bloqueado = b; }
+  bool Inicializado(int) override { return true; }
+  void Inicializar(int) override {}
+  TTransacaoTef CRT(double valor, const QString&, const QString& documento, int) override {
+    cobrancas.push_back(valor);
+    documentos.push_back(documento);
+    TTransacaoTef t;
+    t.aprovada = !recusa;
+    t.autorizacao = QStringLiteral("AUT%1").arg(cobrancas.size());
+    t.comprovante = QStringLiteral("COMPROVANTE");
+    return t;
+  }
+  void ImprimirTransacoesPendentes() override { ++impressoes; }
+  bool Cancelar(const TTransacaoTef& t, double) override {
+    canceladas << t.autorizacao;
+    return true;
+  }
+  std::vector<double> cobrancas;
+  QStringList documentos, canceladas;
+  int impressoes = 0;
+  bool recusa = false;
+  bool bloqueado = false;
+};
+
+constexpr int kDinheiro = 1, kCredito = 2, kFiado = 3, kDebito = 4;
+
+TLinhaPagamento Linha(int forma, double valor) {
+  TLinhaPagamento l;
+  l.id_formapgto = forma;
+  l.valor = valor;
+  l.dinheiro = forma == kDinheiro;
+  l.fiado = forma == kFiado;
+  l.id_conta = forma == kFiado ? 5 : 0;
+  return l;
+}
+
+class EncerramentoVenda : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db = tdb.Open(QStringLiteral("conexao_encerramento"));
+    DefineConexaoPrincipal(db);
+    SessaoAtual = Projeto{};
+    SessaoAtual.iEmp = 1;
+    SessaoAtual.iUsuario = 7;
+    DefineEmissorFiscal(&emissor);
+    DefineTefCartao(&tef);
+    tdb.Exec(
+        "insert into empresas (emp_001, emp_002) values (1, 'Casa');"
+        "insert into usuarios (usu_001, usu_002, usu_003, sit_001) values (7, 'Pedro', 'pedro', 4);"
+        "insert into unidades (uni_001, emp_001, uni_002, uni_003) values (1, 1, 'Unidade', 'UN');"
+        "insert into setor_estoque (id_setor, id_empresa, descricao, id_situacao) values (2, 1, 'BAR', 4);"
+        "insert into materiais (mat_001, emp_001, mat_003, uni_001, id_setor, utiliza_combo) values"
+        " (1, 1, 'Chopp', 1, 2, false), (2, 1, 'Combo', 1, null, true), (3, 1, 'Batata', 1, null, false);"
+        "insert into materiais_combo (id_material, id_empresa, id_produto_combo, quantidade) values (2, 1, 3, 2);"
+        "insert into composicao (id_composicao, id_empresa, descricao, id_unidade, id_setor)"
+        " values (1, 1, 'Barril', 1, 2);"
+        "insert into materiais_composicao (id_material, id_empresa, id_composicao, quantidade) values (1, 1, 1, 0.5);"
+        "insert into formapgto (for_001, emp_001, for_002, sfi_codigo, b_fiado, id_conta, b_tef, cnpjcred) values"
+        " (1, 1, 'Dinheiro', 1, false, null, false, null), (2, 1, 'Visa', 3, false, null, true, '1234'),"
+        " (3, 1, 'Fiado', 5, true, 5, false, null), (4, 1, 'Débito', 4, false, null, false, null);"
+        "insert into clientes (cli_001, emp_001, cli_002, saldo_atual) values (1, 1, 'Ana', 0);"
+        "insert into caixa (id_caixa, id_empresa, id_usuario, terminal, id_situacao) values (1, 1, 7, 'A', 4), (2, 1, 8, 'B', 1);"
+        "insert into caixaitem (id_empresa, id_caixa, item, tipo_movimento, valor) values (1, 1, 1, 'E', 100);"
+        "insert into mesa (mes_001, emp_001, mes_002, mes_003) values (1, 1, 'Mesa 1', 1);"
+        // sale 10: a table of 80.00 (2 chopps of 25.00, 1 combo of 30.00, one cancelled line)
+        "insert into venda (ven_001, emp_001, ven_024, ven_025, ven_029, sit_001) values (10, 1, 'M', 1, 510, 21);"
+        "insert into vendaitem (emp_001, ven_001, ite_001, mat_001, ite_002, ite_003, ite_005, sit_001) values"
+        " (1, 10, 1, 1, 2, 25, 50, 4), (1, 10, 2, 2, 1, 30, 30, 4), (1, 10, 3, 3, 1, 9, 9, 2);"
+        // sale 20: a counter sale of 45.00
+        "insert into venda (ven_001, emp_001, ven_024, ven_029, sit_001) values (20, 1, 'B', 520, 0);"
+        "insert into vendaitem (emp_001, ven_001, ite_001, mat_001, ite_002, ite_003, ite_005, sit_001) values"
+        " (1, 20, 1, 3, 5, 9, 45, 4);");
+  }
+  void TearDown() override {
+    DefineEmissorFiscal(nullptr);
+    DefineTefCartao(nullptr);
+    DefineConexaoPrincipal(QSqlDatabase());
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("conexao_encerramento"));
+    SessaoAtual = Projeto{};
+  }
+
+  TDadosEncerramento Mesa(std::vector<TLinhaPagamento> linhas, double troco = 0) {
+    TDadosEncerramento d;
+    d.id_venda = 10;
+    d.tipo_venda = QStringLiteral("M");
+    d.nro_venda = 510;
+    d.id_caixa = 1;
+    d.valor_total_venda = 80;
+    d.linhas = std::move(linhas);
+    d.valor_troco = troco;
+    d.linha_troco = EscolheLinhaTroco(d.linhas, troco, false).linha;
+    return d;
+  }
+  TDadosEncerramento Balcao(std::vector<TLinhaPagamento> linhas) {
+    TDadosEncerramento d = Mesa(std::move(linhas));
+    d.id_venda = 20;
+    d.tipo_venda = QStringLiteral("B");
+    d.nro_venda = 520;
+    d.valor_total_venda = 45;
+    d.modo_pdv = true;
+    return d;
+  }
+
+  QString Um(const QString& sql) {
+    QSqlQuery q(db);
+    EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+    QStringList linhas;
+    while (q.next()) {
+      QStringList c;
+      // a null shows as 0
+      for (int i = 0; i < q.record().count(); ++i) c << q.value(i).toString();
+      linhas << c.join(QLatin1Char(' ')).trimmed();
+    }
+    return linhas.join(QStringLiteral(" | "));
+  }
+  // Every row a closing of the sale leaves.
+  QString Linhas(int venda) {
+    return Um(QStringLiteral("select e.ite_001, e.id_formapgto, e.ite_003, e.troco_dinheiro, e.autorizacao"
+                             " from encerravendaitem e join encerravenda h using (emp_001, enc_001)"
+                             " where h.ven_001 = %1 order by 1").arg(venda));
+  }
+  QString Caixa(int venda) {
+    return Um(QStringLiteral("select id_caixa, item, id_formapgto, valor, item_encerravenda, antecipado"
+                             " from caixaitem where id_venda = %1 order by id_caixa, item").arg(venda));
+  }
+  int Conta(const QString& tabela, int venda, const QString& coluna = QStringLiteral("id_venda")) {
+    return Um(QStringLiteral("select count(*) from %1 where %2 = %3").arg(tabela, coluna).arg(venda)).toInt();
+  }
+  // The closing lines add up to the sale's total to the cent.
+  void ConfereTotal(int venda) {
+    EXPECT_EQ(Um(QStringLiteral("select sum(e.ite_003) = v.ven_009 and h.enc_003 = v.ven_009"
+                                " from encerravendaitem e join encerravenda h using (emp_001, enc_001)"
+                                " join venda v on v.ven_001 = h.ven_001 and v.emp_001 = h.emp_001"
+                                " where h.ven_001 = %1 group by v.ven_009, h.enc_003").arg(venda)),
+              QStringLiteral("true"));
+  }
+
+  quorvi::test::TestDatabase tdb;
+  QSqlDatabase db;
+  GravadorMensagens msgs;
+  EmissorGravador emissor;
+  TefGravador tef;
+};
+
+TEST_F(EncerramentoVenda, TableInCashAndCardWithChangeOnTheCashLine) {
+  TEncerramentoVenda enc(db, 1, 7);
+  auto d = Mesa({Linha(kDinheiro, 50), Linha(kDebito, 40)}, 10);
+  d.linhas[1].nro_autorizacao = QStringLiteral("D123");
+  d.acrescimos = 0;
+  d.aguarda_liberacao = true;
+  const TResultadoEncerramento r = enc.Encerra(d);
+  ASSERT_TRUE(r.encerrada) << r.recusa.toStdString();
+  EXPECT_GT(r.enc_001, 0);
+  EXPECT_EQ(Linhas(10), QStringLiteral("1 1 40 10 | 2 4 40 0 D123"));
+  EXPECT_EQ(Caixa(10), QStringLiteral("1 2 1 40 1 false | 1 3 4 40 2 false"));
+  EXPECT_EQ(Um("select sit_001, ven_009, ven_015, numero_cupom > 0, tipofiscal is null from venda where ven_001 = 10"),
+            QStringLiteral("1 80 1 true true"));
+  EXPECT_EQ(Um("select string_agg(ite_012, '' order by ite_001) from vendaitem where ven_001 = 10"),
+            QStringLiteral("SSS"));
+  // Stock: two chopps in the bar (and their barrel), the combo's two potatoes in
+  // the combo's sector; the cancelled line moves nothing.
+  EXPECT_EQ(Um("select id_material, quantidade, id_setor, id_vendaitem from movimentoestoque order by 1"),
+            QStringLiteral("1 2 2 1 | 3 2 0 2"));
+  EXPECT_EQ(Um("select id_material, id_setor, quantidade from setor_estoque_material order by 1"),
+            QStringLiteral("1 2 -2 | 3 0 -2"));
+  EXPECT_EQ(Um("select id_composicao, quantidade, id_setor from movimento_estoque_composicao"),
+            QStringLiteral("1 1 2"));
+  EXPECT_EQ(Um("select quantidade from setor_estoque_composicao"), QStringLiteral("-1"));
+  ConfereTotal(10);
+  EXPECT_TRUE(emissor.chamadas.empty());
+}
+
+TEST_F(EncerramentoVenda, ChangeLineChoice) {
+  struct Caso {
+    std::vector<TLinhaPagamento> linhas;
+    double troco;
+    bool todas;
+    int linha;
+    const char* recusa;
+  };
+  TLinhaPagamento adiantado = Linha(kDinheiro, 100);
+  adiantado.antecipado = true;
+  const Caso casos[] = {
+      {{Linha(kDebito, 40), Linha(kDinheiro, 50)}, 10, false, 1, ""},
+      {{Linha(kDebito, 90)}, 10, false, -1, "O valor recebido é superior ao valor da venda!"},
+      {{Linha(kDebito, 90)}, 10, true, 0, ""},
+      {{Linha(kDinheiro, 5), Linha(kDebito, 85)}, 10, false, -1,
+       "Não é possivel devolver troco pois o valor recebido em dinheiro é insuficiente!"},
+      {{Linha(kDinheiro, 5), Linha(kDebito, 85)}, 10, true, 1, ""},
+      // an advance cash line's item is only linked: the change comes from a new line
+      {{adiantado, Linha(kDinheiro, 50)}, 40, false, 1, ""},
+      // advances above the total give change too
+      {{adiantado, Linha(kDinheiro, 20)}, 40, false, 0, ""},
+      {{adiantado}, 20, false, 0, ""},
+      {{Linha(kDebito, 10)}, 10, true, -1, "Não é possivel devolver troco em nenhuma forma de pagamento informada!"},
+  };
+  for (const Caso& c : casos) {
+    const TEscolhaTroco e = EscolheLinhaTroco(c.linhas, c.troco, c.todas);
+    EXPECT_EQ(e.linha, c.linha) << c.recusa;
+    EXPECT_EQ(e.recusa, QString::fromUtf8(c.recusa));
+  }
+}
+
+TEST_F(EncerramentoVenda, CounterSaleOnCreditWritesReceivablesAndDebitsTheAccountOnce) {
+  TEncerramentoVenda enc(db, 1, 7);
+  auto d = Balcao({Linha(kDinheiro, 15), Linha(kFiado, 30)});
+  d.id_cliente = 1;
+  d.valor_fiado = 30;
+  d.id_conta_fiado = 5;
+  d.parcelas = {{QStringLiteral("520-1"), QDate(2026, 5, 1), 15, false},
+                {QStringLiteral("520-2"), QDate(2026, 6, 1), 15, false}};
+  ASSERT_TRUE(enc.Encerra(d).encerrada);
+  EXPECT_EQ(Um("select documento, valor, valor_nota, id_conta, descricao, id_cliente from creceber order by 1"),
+            QStringLiteral("520-1 15 30 5 Venda 520 1 | 520-2 15 30 5 Venda 520 1"));
+  EXPECT_EQ(Um("select saldo_atual from clientes where cli_001 = 1"), QStringLiteral("-30"));
+  EXPECT_EQ(Um("select cli_001, sit_001, ven_009, ven_015 is null, numero_cupom > 0 from venda where ven_001 = 20"),
+            QStringLiteral("1 1 45 true true"));
+  ConfereTotal(20);
+
+  // A reopened sale closed again: the earlier closing and its debit give way.
+  Um("update venda set sit_001 = 21 where ven_001 = 20");
+  ASSERT_TRUE(enc.Encerra(d).encerrada);
+  EXPECT_EQ(Um("select saldo_atual from clientes where cli_001 = 1"), QStringLiteral("-30"));
+  EXPECT_EQ(Conta("creceber", 20), 2);
+  EXPECT_EQ(Conta("encerravenda", 20, QStringLiteral("ven_001")), 1);
+  EXPECT_EQ(Caixa(20), QStringLiteral("1 2 1 15 1 false | 1 3 3 30 2 false"));
+  ConfereTotal(20);
+}
+
+TEST_F(EncerramentoVenda, AdvanceLinesLinkTheirCashItemAndImportedTabsGoOnlyOnSuccess) {
+  // A tab imported into the counter sale, with an advance of 20.00 paid in
+  // register 2.
+  tdb.Exec(
+      "insert into venda (ven_001, emp_001, ven_024, ven_026, ven_029, sit_001) values (30, 1, 'C', 5, 530, 8);"
+      "insert into vendaitem (emp_001, ven_001, ite_001, mat_001, ite_002, ite_003, ite_005) values (1, 30, 1, 3, 1, 9, 9);"
+      "insert into caixaitem (id_empresa, id_caixa, item, tipo_movimento, valor, id_formapgto, id_venda, antecipado)"
+      " values (1, 2, 1, 'E', 20, 1, 30, true);"
+      "insert into venda_pag_antecipado (id_venda_pag_antecipado, id_venda, id_empresa, id_formapgto, valor,"
+      " id_caixa, id_caixaitem) values (900, 30, 1, 1, 20, 2, 1);");
+  TLinhaPagamento adiantado = Linha(kDinheiro, 20);
+  adiantado.antecipado = true;
+  adiantado.id_pag_antecipado = 900;
+  auto d = Balcao({adiantado, Linha(kDinheiro, 30)});
+  d.valor_troco = 5;
+  d.linha_troco = EscolheLinhaTroco(d.linhas, 5, false).linha;
+  d.vendas_importadas = {30};
+  d.documento = TDocumentoFiscal::NFCe;
+  emissor.recusa = true;
+  TEncerramentoVenda enc(db, 1, 7);
+  EXPECT_FALSE(enc.Encerra(d).encerrada);
+  EXPECT_EQ(Conta("venda", 30, QStringLiteral("ven_001")), 1);
+  EXPECT_EQ(Caixa(30), QStringLiteral("2 1 1 20 0 true"));
+
+  emissor.recusa = false;
+  const TResultadoEncerramento r = enc.Encerra(d);
+  ASSERT_TRUE(r.encerrada) << r.recusa.toStdString();
+  EXPECT_EQ(Linhas(20), QStringLiteral("1 1 20 0 | 2 1 25 5"));
+  EXPECT_EQ(Caixa(20), QStringLiteral("1 2 1 25 2 false | 2 1 1 20 1 true"));
+  EXPECT_EQ(Conta("venda", 30, QStringLiteral("ven_001")), 0);
+  EXPECT_EQ(Conta("vendaitem", 30, QStringLiteral("ven_001")), 0);
+  EXPECT_EQ(Um("select id_venda from venda_pag_antecipado"), QStringLiteral("20"));
+  ConfereTotal(20);
+}
+
+TEST_F(EncerramentoVenda, FiscalRefusalOrFailureLeavesNothingAndKeepsTheEarlierClosing) {
+  TEncerramentoVenda enc(db, 1, 7);
+  ASSERT_TRUE(enc.Encerra(Mesa({Linha(kDinheiro, 80)})).encerrada);
+  const QString antes = Linhas(10) + Caixa(10) + Um("select enc_001 from encerravenda");
+  Um("update venda set sit_001 = 21 where ven_001 = 10");
+
+  auto d = Mesa({Linha(kDebito, 80)});
+  d.documento = TDocumentoFiscal::SAT;
+  emissor.recusa = true;
+  const TResultadoEncerramento r = enc.Encerra(d);
+  EXPECT_FALSE(r.encerrada);
+  EXPECT_EQ(r.recusa, QStringLiteral("Código erro SAT: 1999\r\nRejeição"));
+  emissor.recusa = false;
+  emissor.lanca = true;
+  EXPECT_THROW(enc.Encerra(d), std::exception);
+  EXPECT_FALSE(TransacaoBanco::Ativa(db));
+
+  EXPECT_EQ(Linhas(10) + Caixa(10) + Um("select enc_001 from encerravenda"), antes);
+  EXPECT_EQ(Um("select sit_001 from venda where ven_001 = 10"), QStringLiteral("21"));
+  EXPECT_EQ(Um("select count(*) from movimentoestoque"), QStringLiteral("2"));  // the first closing's
+  EXPECT_EQ(Conta("venda_documento_fiscal", 10), 0);
+}
+
+TEST_F(EncerramentoVenda, IssuedDocumentIsNeverIssuedAgain) {
+  TEncerramentoVenda enc(db, 1, 7);
+  auto d = Mesa({Linha(kDinheiro, 80)});
+  d.documento = TDocumentoFiscal::NFCe;
+  // The issue succeeds but the closing fails afterwards (here: its commit is
+  // doomed by a statement that breaks the transaction inside the issuer).
+  struct Quebra final : TEmissorFiscal {
+    EmissorGravador* base;
+    TResultadoFiscal Emite(TDocumentoFiscal doc, int v, int e, const QString& t, QSqlDatabase c) override {
+      TResultadoFiscal r = base->Emite(doc, v, e, t, c);
+      QSqlQuery(c).exec(QStringLiteral("update venda set sit_001 = null where ven_001 = 10"));
+      return r;
+    }
+  } quebra;
+  quebra.base = &emissor;
+  DefineEmissorFiscal(&quebra);
+  EXPECT_ANY_THROW(enc.Encerra(d));
+  EXPECT_EQ(emissor.chamadas.size(), 1u);
+  EXPECT_EQ(Conta("encerravenda", 10, QStringLiteral("ven_001")), 0);
+  EXPECT_EQ(Um("select tipofiscal, numero_cupom, ven_038 from venda_documento_fiscal"),
+            QStringLiteral("NFCE 77 CHAVE"));
+
+  DefineEmissorFiscal(&emissor);
+  const TResultadoEncerramento r = enc.Encerra(d);
+  ASSERT_TRUE(r.encerrada) << r.recusa.toStdString();
+  EXPECT_EQ(emissor.chamadas.size(), 1u);
+  EXPECT_EQ(r.numero_cupom, 0);
+  EXPECT_EQ(Um("select sit_001, tipofiscal, numero_cupom, ven_038 from venda where ven_001 = 10"),
+            QStringLiteral("1 NFCE 77 CHAVE"));
+}
+
+TEST_F(EncerramentoVenda, CardRefusalStopsAndApprovalIsChargedOnce) {
+  TEncerramentoVenda enc(db, 1, 7);
+  std::vector<TLinhaPagamento> linhas{Linha(kCredito, 30), Linha(kCredito, 50)};
+  tef.recusa = true;
+  EXPECT_EQ(enc.PagaCartoes(linhas, 10, 510), QStringLiteral("Pagamento com cartão não aprovado!"));
+  EXPECT_EQ(Conta("venda_tef", 10), 0);
+  EXPECT_FALSE(tef.bloqueado);
+
+  // The first card is approved, the second refused: the approval stays on record.
+  tef.recusa = false;
+  struct RecusaSegunda final : TTefCartao {
+    TefGravador* b;
+    void BloquearMouseTeclado(bool x) override { b->BloquearMouseTeclado(x); }
+    bool Inicializado(int) override { return true; }
+    void Inicializar(int) override {}
+    TTransacaoTef CRT(double v, const QString& i, const QString& d, int m) override {
+      b->recusa = b->cobrancas.size() >= 2;
+      return b->CRT(v, i, d, m);
+    }
+    void ImprimirTransacoesPendentes() override { b->ImprimirTransacoesPendentes(); }
+    bool Cancelar(const TTransacaoTef& t, double v) override { return b->Cancelar(t, v); }
+  } segunda;
+  segunda.b = &tef;
+  DefineTefCartao(&segunda);
+  EXPECT_TRUE(enc.PagaCartoes(linhas, 10, 510).has_value());
+  EXPECT_EQ(Um("select valor, autorizacao, situacao from venda_tef"), QStringLiteral("30 AUT2 4"));
+
+  // The retry charges only the second card; the closing takes both approvals.
+  DefineTefCartao(&tef);
+  tef.recusa = false;
+  std::vector<TLinhaPagamento> retry{Linha(kCredito, 30), Linha(kCredito, 50)};
+  EXPECT_FALSE(enc.PagaCartoes(retry, 10, 510).has_value());
+  EXPECT_EQ(tef.cobrancas, (std::vector<double>{30, 30, 50, 50}));
+  EXPECT_EQ(tef.documentos.last(), QStringLiteral("510"));
+  EXPECT_EQ(retry[0].nro_autorizacao, QStringLiteral("AUT2"));
+  auto d = Mesa(retry);
+  // A fiscal refusal after the charge: a retry of the whole confirmation charges nothing.
+  d.documento = TDocumentoFiscal::NFCe;
+  emissor.recusa = true;
+  EXPECT_FALSE(enc.Encerra(d).encerrada);
+  emissor.recusa = false;
+  std::vector<TLinhaPagamento> outra{Linha(kCredito, 30), Linha(kCredito, 50)};
+  EXPECT_FALSE(enc.PagaCartoes(outra, 10, 510).has_value());
+  EXPECT_EQ(tef.cobrancas.size(), 4u);
+  d.linhas = outra;
+  ASSERT_TRUE(enc.Encerra(d).encerrada);
+  EXPECT_EQ(Linhas(10), QStringLiteral("1 2 30 0 AUT2 | 2 2 50 0 AUT4"));
+  EXPECT_EQ(Um("select count(*) from venda_tef where situacao = 1 and enc_001 is not null"), QStringLiteral("2"));
+  EXPECT_EQ(emissor.tef, QString());  // the caller hands the receipt text over
+}
+
+TEST_F(EncerramentoVenda, AbandonedClosingUndoesItsApprovals) {
+  TEncerramentoVenda enc(db, 1, 7);
+  std::vector<TLinhaPagamento> linhas{Linha(kCredito, 80)};
+  ASSERT_FALSE(enc.PagaCartoes(linhas, 10, 510).has_value());
+  enc.DesfazCartoesPendentes(10);
+  EXPECT_EQ(tef.canceladas, QStringList{QStringLiteral("AUT1")});
+  EXPECT_EQ(Um("select situacao from venda_tef"), QStringLiteral("2"));
+}
+
+TEST_F(EncerramentoVenda, RefusesLinesThatDoNotMakeTheTotal) {
+  TEncerramentoVenda enc(db, 1, 7);
+  struct Caso {
+    std::vector<TLinhaPagamento> linhas;
+    double troco;
+    int linha_troco;
+  } casos[] = {
+      {{Linha(kDinheiro, 79.99)}, 0, -1},
+      {{Linha(kDinheiro, 90)}, 0, -1},
+      {{Linha(kDinheiro, 90)}, 10, -1},
+      {{Linha(kDebito, 5), Linha(kDinheiro, 85)}, 10, 0},  // change from a line too small
+  };
+  for (const Caso& c : casos) {
+    auto d = Mesa(c.linhas);
+    d.valor_troco = c.troco;
+    d.linha_troco = c.linha_troco;
+    EXPECT_FALSE(enc.Encerra(d).encerrada);
+  }
+  EXPECT_EQ(Conta("encerravenda", 10, QStringLiteral("ven_001")), 0);
+  // Three thirds pass: the sum is taken in cents.
+  ASSERT_TRUE(enc.Encerra(Mesa({Linha(kDinheiro, 26.67), Linha(kDebito, 26.67), Linha(kDebito, 26.66)})).encerrada);
+  ConfereTotal(10);
+}
+
+TEST_F(EncerramentoVenda, TwoStationsClosingAtOnceKeepTheirLinesApart) {
+  // Station B closes sale 20 on its own connection while A closes sale 10.
+  std::string erro;
+  std::thread b([&] {
+    {
+      QSqlDatabase c = tdb.Open(QStringLiteral("estacao_b"));
+      TEncerramentoVenda encB(c, 1, 8);
+      for (int i = 0; i < 5 && erro.empty(); ++i) {
+        auto d = Balcao({Linha(kDinheiro, 45)});
+        d.id_caixa = 1;  // the company's one register
+        try {
+          if (!encB.Encerra(d).encerrada) erro = "recusada";
+        } catch (const std::exception& e) {
+          erro = e.what();
+        }
+      }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("estacao_b"));
+  });
+  TEncerramentoVenda encA(db, 1, 7);
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(encA.Encerra(Mesa({Linha(kDinheiro, 50), Linha(kDebito, 30)})).encerrada);
+  b.join();
+  EXPECT_EQ(erro, "");
+  EXPECT_EQ(Linhas(10), QStringLiteral("1 1 50 0 | 2 4 30 0"));
+  EXPECT_EQ(Linhas(20), QStringLiteral("1 1 45 0"));
+  EXPECT_EQ(Um("select count(*), count(distinct item) from caixaitem where id_caixa = 1"), QStringLiteral("4 4"));
+  EXPECT_EQ(Um("select count(distinct enc_001) from encerravenda"), QStringLiteral("2"));
+  ConfereTotal(10);
+  ConfereTotal(20);
+}
+
+}  // namespace

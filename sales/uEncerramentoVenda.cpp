@@ -1,0 +1,503 @@
+#include "uEncerramentoVenda.h"
+
+#include <QDateTime>
+#include <QSqlError>
+#include <QStringList>
+#include <QUuid>
+#include <algorithm>
+
+#include "Funcao_DB.h"
+#include "Transacao.h"
+#include "uDinheiro.h"
+#include "uFuncoes.h"
+#include "uFuncoesCaixa.h"
+#include "uMenu.h"
+#include "uNumerador.h"
+#include "uRotinasSQL.h"
+#include "uServicosVenda.h"
+
+namespace {
+
+QString ListaIds(const std::vector<int>& ids) {
+  QStringList s;
+  for (int id : ids) s << QString::number(id);
+  return QLatin1Char('{') + s.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+// The stock exit of every item of the sale in one statement: a combo moves its
+// items (each its quantity per combo, in the combo's sector), every moved product
+// its recipe's ingredients (each in the ingredient's own sector). The balances
+// are grouped first, so one product on many lines moves its balance row once.
+const QString kBaixaEstoque = QStringLiteral(
+    "with itens as ("
+    "  select vi.ite_001, vi.ite_002 as qtd, m.mat_001, m.utiliza_combo,"
+    "         coalesce(m.id_setor, 0) as setor"
+    "  from vendaitem vi join materiais m on m.mat_001 = vi.mat_001 and m.emp_001 = vi.emp_001"
+    "  where vi.emp_001 = :emp and vi.ven_001 = :venda and vi.sit_001 not in (0, 1, 2, 3)"
+    "    and vi.ite_003 > 0.01),"
+    " mov as ("
+    "  select ite_001, mat_001 as id_material, qtd as quantidade, setor from itens"
+    "  where not utiliza_combo"
+    "  union all"
+    "  select i.ite_001, mc.id_produto_combo, mc.quantidade * i.qtd, i.setor from itens i"
+    "  join materiais_combo mc on mc.id_material = i.mat_001 and mc.id_empresa = :emp"
+    "  where i.utiliza_combo),"
+    " me as (insert into movimentoestoque (id_empresa, id_material, quantidade, id_usuario,"
+    "  observacao, tipo_movimento, data, valor_venda, valor_custo, id_venda, id_vendaitem, id_setor)"
+    "  select :emp, id_material, quantidade, :usuario, '', 'S', localtimestamp, 0, 0, :venda,"
+    "  ite_001, nullif(setor, 0) from mov returning 1),"
+    " sm as (insert into setor_estoque_material (id_material, id_setor, id_empresa, quantidade)"
+    "  select id_material, setor, :emp, -sum(quantidade) from mov group by id_material, setor"
+    "  on conflict (id_empresa, id_material, id_setor) do update"
+    "  set quantidade = coalesce(setor_estoque_material.quantidade, 0.0) + excluded.quantidade"
+    "  returning 1),"
+    " rec as (select mv.ite_001, mc.id_composicao, mc.quantidade * mv.quantidade as quantidade,"
+    "  c.id_setor from mov mv"
+    "  join materiais_composicao mc on mc.id_material = mv.id_material and mc.id_empresa = :emp"
+    "  join composicao c on c.id_composicao = mc.id_composicao and c.id_empresa = mc.id_empresa),"
+    " mr as (insert into movimento_estoque_composicao (id_empresa, id_composicao, quantidade,"
+    "  id_usuario, observacao, tipo_movimento, data, valor_venda, valor_custo, id_venda,"
+    "  id_vendaitem, id_setor)"
+    "  select :emp, id_composicao, quantidade, :usuario, '', 'S', localtimestamp, 0, 0, :venda,"
+    "  ite_001, id_setor from rec returning 1),"
+    " sr as (insert into setor_estoque_composicao (id_composicao, id_setor, id_empresa, quantidade)"
+    "  select id_composicao, id_setor, :emp, -sum(quantidade) from rec"
+    "  group by id_composicao, id_setor"
+    "  on conflict (id_empresa, id_composicao, id_setor) do update"
+    "  set quantidade = coalesce(setor_estoque_composicao.quantidade, 0.0) + excluded.quantidade"
+    "  returning 1)"
+    " select (select count(*) from me), (select count(*) from mr)");
+
+}  // namespace
+
+TEscolhaTroco EscolheLinhaTroco(const std::vector<TLinhaPagamento>& linhas, double troco,
+                                bool permite_troco_todas_formas) {
+  TEscolhaTroco e;
+  const long long t = EmCentavos(troco);
+  if (t <= 0) return e;
+  // The cash line that covers the change, a new one before an advance.
+  int dinheiro = -1;
+  for (int adiantado = 0; adiantado < 2 && dinheiro < 0; ++adiantado)
+    for (size_t i = 0; i < linhas.size(); ++i)
+      if (linhas[i].dinheiro && linhas[i].antecipado == bool(adiantado) && EmCentavos(linhas[i].valor) >= t) {
+        dinheiro = int(i);
+        break;
+      }
+  if (dinheiro >= 0) {
+    e.linha = dinheiro;
+    return e;
+  }
+  const bool temDinheiro =
+      std::any_of(linhas.begin(), linhas.end(), [](const TLinhaPagamento& l) { return l.dinheiro; });
+  if (!permite_troco_todas_formas) {
+    e.recusa = temDinheiro
+                   ? QStringLiteral("Não é possivel devolver troco pois o valor recebido em dinheiro é insuficiente!")
+                   : QStringLiteral("O valor recebido é superior ao valor da venda!");
+    return e;
+  }
+  for (size_t i = 0; i < linhas.size(); ++i)
+    if (EmCentavos(linhas[i].valor) > t) {
+      e.linha = int(i);
+      return e;
+    }
+  e.recusa = QStringLiteral("Não é possivel devolver troco em nenhuma forma de pagamento informada!");
+  return e;
+}
+
+TEncerramentoVenda::TEncerramentoVenda(QSqlDatabase conexao, int id_empresa, int id_usuario)
+    : conexao_(std::move(conexao)), empresa_(id_empresa), usuario_(id_usuario) {}
+
+int TEncerramentoVenda::Executa(const QString& sql, const QVariantList& valores) {
+  return ExecutaSQLParametros(conexao_, sql, valores);
+}
+
+// ---- card payments
+
+std::optional<QString> TEncerramentoVenda::PagaCartoes(std::vector<TLinhaPagamento>& linhas,
+                                                       int id_venda, int nro_venda) {
+  if (TransacaoBanco::Ativa(conexao_))
+    throw Exception("PagaCartoes: um pagamento com cartão não pode correr dentro de uma transação");
+  std::vector<int> tomadas;
+  for (TLinhaPagamento& l : linhas) {
+    if (l.antecipado) continue;
+    TQuery f(conexao_);
+    if (!AbreSQL(f,
+                 QStringLiteral("select b_tef from formapgto where for_001 = :forma and emp_001 = :emp"),
+                 {l.id_formapgto, empresa_}))
+      continue;
+    l.tef = f.Fields(0).AsBoolean();
+    if (!l.tef) continue;
+    if (l.id_venda_tef > 0) {
+      tomadas.push_back(l.id_venda_tef);
+      continue;
+    }
+    // An approval of an earlier attempt for the same form and amount is this
+    // line's: the card is not charged again.
+    TQuery a(conexao_);
+    if (AbreSQL(a,
+                QStringLiteral("select id_venda_tef, autorizacao from venda_tef"
+                               " where id_empresa = :emp and id_venda = :venda and id_formapgto = :forma"
+                               " and valor = :valor and situacao = 4"
+                               " and not (id_venda_tef = any (cast(:tomadas as integer[])))"
+                               " order by id_venda_tef limit 1"),
+                {empresa_, id_venda, l.id_formapgto, ArredondaDinheiro(l.valor), ListaIds(tomadas)})) {
+      l.id_venda_tef = a.Fields(0).AsInteger();
+      l.nro_autorizacao = a.Fields(1).AsString();
+      tomadas.push_back(l.id_venda_tef);
+      continue;
+    }
+    TTefCartao* tef = TefCartao();
+    const QString semGP = QStringLiteral("GP para tipo de pagamento solicitado não instalado.");
+    if (!tef) return semGP;
+    const int gp = SessaoAtual.dTEF_TIPO > 0 ? SessaoAtual.dTEF_TIPO : 1;
+    TTransacaoTef t;
+    tef->BloquearMouseTeclado(true);
+    try {
+      if (!tef->Inicializado(gp)) tef->Inicializar(gp);
+    } catch (const std::exception&) {
+      tef->BloquearMouseTeclado(false);
+      return semGP;
+    }
+    try {
+      t = tef->CRT(ArredondaDinheiro(l.valor), QStringLiteral("02"), QString::number(nro_venda), 0);
+    } catch (const std::exception& e) {
+      tef->BloquearMouseTeclado(false);
+      return QStringLiteral("ERRO: ") + QString::fromUtf8(e.what());
+    }
+    tef->BloquearMouseTeclado(false);
+    if (!t.aprovada) return QStringLiteral("Pagamento com cartão não aprovado!");
+    // Recorded (committed: no transaction is open) before anything else can fail.
+    TQuery g(conexao_);
+    AbreSQL(g,
+            QStringLiteral("insert into venda_tef (id_empresa, id_venda, id_formapgto, valor,"
+                           " autorizacao, nsu, rede, comprovante, terminal)"
+                           " values (:emp, :venda, :forma, :valor, :autorizacao, :nsu, :rede,"
+                           " :comprovante, :terminal) returning id_venda_tef"),
+            {empresa_, id_venda, l.id_formapgto, ArredondaDinheiro(l.valor), t.autorizacao, t.nsu,
+             t.rede, t.comprovante, NomeComputador()});
+    l.id_venda_tef = g.Fields(0).AsInteger();
+    l.nro_autorizacao = t.autorizacao;
+    tomadas.push_back(l.id_venda_tef);
+    tef->ImprimirTransacoesPendentes();
+  }
+  return std::nullopt;
+}
+
+void TEncerramentoVenda::DesfazCartoesPendentes(int id_venda) {
+  TTefCartao* tef = TefCartao();
+  if (!tef) return;
+  struct Pendente {
+    int id;
+    double valor;
+    TTransacaoTef t;
+  };
+  std::vector<Pendente> pendentes;
+  {
+    TQuery q(conexao_);
+    AbreSQL(q,
+            QStringLiteral("select id_venda_tef, valor, autorizacao, nsu, rede, comprovante from venda_tef"
+                           " where id_empresa = :emp and id_venda = :venda and situacao = 4"
+                           " order by id_venda_tef"),
+            {empresa_, id_venda});
+    for (; !q.Eof(); q.Next()) {
+      Pendente p{q.Fields(0).AsInteger(), q.Fields(1).AsFloat(), {}};
+      p.t.aprovada = true;
+      p.t.autorizacao = q.Fields(2).AsString();
+      p.t.nsu = q.Fields(3).AsString();
+      p.t.rede = q.Fields(4).AsString();
+      p.t.comprovante = q.Fields(5).AsString();
+      pendentes.push_back(p);
+    }
+  }
+  for (const Pendente& p : pendentes)
+    if (tef->Cancelar(p.t, p.valor))
+      Executa(QStringLiteral("update venda_tef set situacao = 2 where id_venda_tef = :id"), {p.id});
+}
+
+// ---- the commit
+
+TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) {
+  TResultadoEncerramento r;
+  // The lines less the change make the total, to the cent.
+  long long pago = 0;
+  for (const TLinhaPagamento& l : d.linhas) pago += EmCentavos(l.valor);
+  const long long troco = EmCentavos(d.valor_troco);
+  if (d.linhas.empty() || pago - troco != EmCentavos(d.valor_total_venda) || troco < 0) {
+    r.recusa = pago - troco < EmCentavos(d.valor_total_venda)
+                   ? QStringLiteral("O valor recebido é inferior ao valor da venda!")
+                   : QStringLiteral("O valor recebido é superior ao valor da venda!");
+    return r;
+  }
+  if (troco > 0) {
+    const bool valida = d.linha_troco >= 0 && size_t(d.linha_troco) < d.linhas.size() &&
+                        EmCentavos(d.linhas[size_t(d.linha_troco)].valor) >= troco;
+    if (!valida) {
+      r.recusa = QStringLiteral("Não é possivel devolver troco em nenhuma forma de pagamento informada!");
+      return r;
+    }
+  }
+  if (EmCentavos(d.valor_fiado) > 0 && d.id_cliente <= 0) {
+    r.recusa = QStringLiteral("Cliente não informado!");
+    return r;
+  }
+
+  TransacaoBanco transacao(conexao_);
+  // A document issued by an earlier attempt is this closing's.
+  bool jaEmitido = false;
+  {
+    TQuery q(conexao_);
+    if (AbreSQL(q,
+                QStringLiteral("select tipofiscal, numero_cupom, ven_036, ven_037, ven_038"
+                               " from venda_documento_fiscal where id_empresa = :emp and id_venda = :venda"),
+                {empresa_, d.id_venda})) {
+      jaEmitido = true;
+      Executa(QStringLiteral("update venda set tipofiscal = :tipo, numero_cupom = :numero, ven_036 = :serie,"
+                             " ven_037 = :emissao, ven_038 = :chave where emp_001 = :emp and ven_001 = :venda"),
+              {q.Fields(0).Value(), q.Fields(1).Value(), q.Fields(2).Value(), q.Fields(3).Value(),
+               q.Fields(4).Value(), empresa_, d.id_venda});
+    }
+  }
+  const bool fiscal = jaEmitido || d.documento != TDocumentoFiscal::Nenhum;
+
+  LimpaEncerramentoAnterior(d);
+
+  const QVariant cliente = IdOuNulo(d.id_cliente);
+  if (d.modo_pdv)
+    Executa(QStringLiteral("update venda set cpf_cliente=:cpf, cli_001 = :idcliente"
+                           " where ven_001=:id_venda and emp_001=:id_empresa"),
+            {d.cpf_cliente, cliente, d.id_venda, empresa_});
+  else
+    Executa(QStringLiteral("update venda set cpf_cliente = :cpf, cli_001 = :cli, nome_cliente = :nome,"
+                           " valor_couvert_f = :couvert_f, valor_couvert_m = :couvert_m"
+                           " where ven_001 = :venda and emp_001 = :emp"),
+            {d.cpf_cliente, cliente, d.nome_cliente, ArredondaDinheiro(d.valor_couvert_f),
+             ArredondaDinheiro(d.valor_couvert_m), d.id_venda, empresa_});
+
+  int enc = 0;
+  {
+    TQuery q(conexao_);
+    AbreSQL(q,
+            QStringLiteral("insert into encerravenda (emp_001, ven_001, cli_001, enc_002, enc_003, for_001,"
+                           " sit_001, enc_006, enc_007, ven_cpfconsum)"
+                           " values (:emp, :venda, 0, localtimestamp, :valor, :forma, 1, :acrescimos,"
+                           " :descontos, :cpf) returning enc_001"),
+            {empresa_, d.id_venda, ArredondaDinheiro(d.valor_total_venda), d.linhas.front().id_formapgto,
+             ArredondaDinheiro(d.acrescimos), ArredondaDinheiro(d.desconto), d.cpf_cliente});
+    enc = q.Fields(0).AsInteger();
+  }
+  r.enc_001 = enc;
+
+  GravaLinhas(d, enc);
+  if (EmCentavos(d.valor_fiado) > 0) GravaFiado(d);
+  BaixaEstoque(d);
+  Executa(QStringLiteral("update vendaitem set ite_012='S' where emp_001=:emp and ven_001=:venda"),
+          {empresa_, d.id_venda});
+  if (d.modo_pdv)
+    Executa(QStringLiteral(" update venda set sit_001=1, ven_009=:valor_venda,    ven_008=:valor_acrescimos,"
+                           " ven_007=:valor_descontos  where emp_001=:emp and ven_001=:id_venda"),
+            {ArredondaDinheiro(d.valor_total_venda), ArredondaDinheiro(d.acrescimos),
+             ArredondaDinheiro(d.desconto), empresa_, d.id_venda});
+  else
+    Executa(QStringLiteral(" update venda set sit_001=1, ven_009 =:valor_venda, ven_015=:liberacao, "
+                           " ven_008=:valor_acrescimos, ven_007=:valor_descontos"
+                           "  where emp_001=:emp and ven_001=:id_venda"),
+            {ArredondaDinheiro(d.valor_total_venda), d.aguarda_liberacao ? 1 : 0,
+             ArredondaDinheiro(d.acrescimos), ArredondaDinheiro(d.desconto), empresa_, d.id_venda});
+  MarcaCartoes(d, enc);
+  AbsorveImportadas(d, enc);
+  if (d.modo_pdv || !fiscal) r.numero_cupom = NumeroCupom(d.id_venda);
+
+  // The fiscal document last: a refusal rolls back everything above, and an
+  // issued document leaves only the commit to do.
+  if (fiscal && !jaEmitido) {
+    r.fiscal = EmiteDocumento(d);
+    if (!r.fiscal.emitido) {
+      r.recusa = r.fiscal.mensagem;
+      return r;
+    }
+    RegistraDocumentoEmitido(d.id_venda, d.documento, r.fiscal);
+  }
+  r.documento_emitido = fiscal;
+  transacao.Commit();
+  r.encerrada = true;
+  return r;
+}
+
+void TEncerramentoVenda::LimpaEncerramentoAnterior(const TDadosEncerramento& d) {
+  // A reopened sale: its earlier closing goes, with the cash items and the
+  // receivables it wrote; the advance payments' cash items only lose their link.
+  // The closing lines go with their header (on delete cascade).
+  TQuery q(conexao_);
+  AbreSQL(q,
+          QStringLiteral(
+              "with antigos as (select enc_001 from encerravenda where emp_001 = :emp and ven_001 = :venda),"
+              " ci as (delete from caixaitem where id_empresa = :emp and id_venda = :venda"
+              "  and not antecipado returning 1),"
+              " ad as (update caixaitem set id_encerravenda = null, item_encerravenda = null"
+              "  where id_empresa = :emp and antecipado"
+              "  and id_encerravenda in (select enc_001 from antigos) returning 1),"
+              " rc as (delete from creceber where id_venda = :venda and id_empresa = :emp returning 1),"
+              " ev as (delete from encerravenda where emp_001 = :emp and ven_001 = :venda returning 1)"
+              " select count(*) from ev"),
+          {empresa_, d.id_venda});
+  if (q.Fields(0).AsInteger() == 0) return;
+  q.Close();
+  // Its customer-account debit is given back, so the account is debited once.
+  std::vector<std::pair<int, double>> debitos;
+  AbreSQL(q,
+          QStringLiteral("select id_cliente, sum(case when tipo_movimento = 'S' then valor else -valor end)"
+                         " from movimentocontacliente where id_empresa = :emp and id_venda = :venda"
+                         " and not lancamento_manual group by id_cliente"),
+          {empresa_, d.id_venda});
+  for (; !q.Eof(); q.Next())
+    if (EmCentavos(q.Fields(1).AsFloat()) > 0) debitos.emplace_back(q.Fields(0).AsInteger(), q.Fields(1).AsFloat());
+  q.Close();
+  TRotinasCaixa caixa(conexao_, empresa_, usuario_);
+  for (const auto& [cli, valor] : debitos)
+    caixa.LancaMovimentoContaCliente(empresa_, cli, usuario_, valor, QStringLiteral("E"),
+                                     QStringLiteral("Estorno do fechamento anterior"),
+                                     QDateTime::currentDateTime(), d.id_venda, false, 0, false);
+}
+
+void TEncerramentoVenda::GravaLinhas(const TDadosEncerramento& d, int enc) {
+  TRotinasCaixa caixa(conexao_, empresa_, usuario_);
+  for (size_t i = 0; i < d.linhas.size(); ++i) {
+    const TLinhaPagamento& l = d.linhas[i];
+    const int item = int(i) + 1;
+    const bool daTroco = int(i) == d.linha_troco && EmCentavos(d.valor_troco) > 0;
+    const double troco = daTroco ? ArredondaDinheiro(d.valor_troco) : 0.0;
+    const double valor = ArredondaDinheiro(ArredondaDinheiro(l.valor) - troco);
+    Executa(QStringLiteral("insert into encerravendaitem (emp_001, enc_001, ite_001, ite_002, ite_004, ite_003,"
+                           " ite_005, id_formapgto, troco_dinheiro, autorizacao)"
+                           " values (:emp, :enc, :item, localtimestamp, :item, :valor, 0, :forma, :troco,"
+                           " :autorizacao)"),
+            {empresa_, enc, item, valor, l.id_formapgto, troco, l.nro_autorizacao});
+    if (l.antecipado) {
+      if (l.id_pag_antecipado > 0) {
+        // The cash item written when the advance was paid (in whatever register),
+        // also for an advance carried over from an imported tab.
+        Executa(QStringLiteral("update caixaitem ci set id_encerravenda = :enc, item_encerravenda = :item,"
+                               " id_venda = :venda from venda_pag_antecipado p"
+                               " where p.id_venda_pag_antecipado = :pag and ci.id_empresa = p.id_empresa"
+                               " and ci.id_caixa = p.id_caixa and ci.item = p.id_caixaitem"),
+                {enc, item, d.id_venda, l.id_pag_antecipado});
+      } else {
+        // One unlinked advance cash item of the sale and form, whatever its register.
+        Executa(QStringLiteral("update caixaitem set id_encerravenda = :enc, item_encerravenda = :item"
+                               " where ctid = (select ctid from caixaitem where id_empresa = :emp"
+                               " and id_formapgto = :forma and id_venda = :venda and antecipado"
+                               " and id_encerravenda is null and item_encerravenda is null"
+                               " order by id_caixa, item limit 1)"),
+                {enc, item, empresa_, l.id_formapgto, d.id_venda});
+      }
+      // The advance came into the register whole: the change handed back from it
+      // goes out now.
+      if (troco > 0)
+        caixa.LancaItemCaixa(d.id_caixa, l.id_formapgto, QStringLiteral("S"), troco, QStringLiteral("Troco"),
+                             d.id_venda, enc, item, false, QStringLiteral("V"), 0, 0);
+    } else if (valor > 0) {
+      caixa.LancaItemCaixa(d.id_caixa, l.id_formapgto, QStringLiteral("E"), valor,
+                           d.modo_pdv ? QString() : l.nro_autorizacao, d.id_venda, enc, item, false,
+                           QStringLiteral("V"), 0, 0);
+    }
+  }
+}
+
+void TEncerramentoVenda::GravaFiado(const TDadosEncerramento& d) {
+  const QString descricao = QStringLiteral("Venda %1").arg(d.nro_venda);
+  for (const TParcelaFiado& p : d.parcelas) {
+    if (p.parcela_saldo_cliente) continue;
+    Executa(QStringLiteral("insert into creceber (id_empresa, data, id_cliente, id_conta, id_usuario, id_venda,"
+                           " nota, descricao, valor_nota, valor, valor_pago, data_vencimento, id_situacao,"
+                           " documento) values (:emp, localtimestamp, :cli, :conta, :usuario, :venda, :venda,"
+                           " :descricao, :valor_nota, :valor, 0, :vencimento, 4, :documento)"),
+            {empresa_, d.id_cliente, d.id_conta_fiado, IdOuNulo(usuario_), d.id_venda, descricao,
+             ArredondaDinheiro(d.valor_fiado), ArredondaDinheiro(p.valor), p.vencimento, p.documento});
+  }
+  TRotinasCaixa(conexao_, empresa_, usuario_)
+      .LancaMovimentoContaCliente(empresa_, d.id_cliente, usuario_, ArredondaDinheiro(d.valor_fiado),
+                                  QStringLiteral("S"), QString(), QDateTime::currentDateTime(), d.id_venda,
+                                  false, d.id_conta_fiado, false);
+}
+
+void TEncerramentoVenda::BaixaEstoque(const TDadosEncerramento& d) {
+  TQuery q(conexao_);
+  AbreSQL(q, kBaixaEstoque, {empresa_, d.id_venda, IdOuNulo(usuario_)});
+}
+
+void TEncerramentoVenda::MarcaCartoes(const TDadosEncerramento& d, int enc) {
+  std::vector<int> ids;
+  for (const TLinhaPagamento& l : d.linhas)
+    if (l.id_venda_tef > 0) ids.push_back(l.id_venda_tef);
+  if (ids.empty()) return;
+  Executa(QStringLiteral("update venda_tef set situacao = 1, enc_001 = :enc"
+                         " where id_empresa = :emp and id_venda_tef = any (cast(:ids as integer[]))"),
+          {enc, empresa_, ListaIds(ids)});
+}
+
+void TEncerramentoVenda::AbsorveImportadas(const TDadosEncerramento& d, int) {
+  if (d.vendas_importadas.empty()) return;
+  // The tabs and tables the PDV took over go only with the closing that paid
+  // them; their advance payments now belong to this sale.
+  const QString ids = ListaIds(d.vendas_importadas);
+  TQuery q(conexao_);
+  AbreSQL(q,
+          QStringLiteral("with pa as (update venda_pag_antecipado set id_venda = :venda"
+                         "  where id_empresa = :emp and id_venda = any (cast(:ids as integer[])) returning 1),"
+                         " ci as (update caixaitem set id_venda = :venda where id_empresa = :emp and antecipado"
+                         "  and id_venda = any (cast(:ids as integer[])) returning 1),"
+                         " vi as (delete from vendaitem where emp_001 = :emp"
+                         "  and ven_001 = any (cast(:ids as integer[])) returning 1)"
+                         " select count(*) from vi"),
+          {d.id_venda, empresa_, ids});
+  q.Close();
+  Executa(QStringLiteral("delete from venda where emp_001 = :emp and ven_001 = any (cast(:ids as integer[]))"),
+          {empresa_, ids});
+}
+
+int TEncerramentoVenda::NumeroCupom(int id_venda) {
+  const int numero = ProximoNumero({QStringLiteral("venda"), QStringLiteral("numero_cupom"),
+                                    QStringLiteral("emp_001"), QStringLiteral("tipofiscal is null")},
+                                   empresa_, conexao_);
+  Executa(QStringLiteral("update venda set numero_cupom=:cupom where ven_001=:id_venda and emp_001=:id_empresa"),
+          {numero, id_venda, empresa_});
+  return numero;
+}
+
+TResultadoFiscal TEncerramentoVenda::EmiteDocumento(const TDadosEncerramento& d) {
+  TResultadoFiscal f;
+  TEmissorFiscal* emissor = EmissorFiscal();
+  if (!emissor) {
+    f.mensagem = QStringLiteral("Emissão fiscal não disponível nesta estação!");
+    return f;
+  }
+  f = emissor->Emite(d.documento, d.id_venda, empresa_, d.texto_tef, conexao_);
+  if (!f.emitido && d.documento == TDocumentoFiscal::SAT)
+    f.mensagem = QStringLiteral("Código erro SAT: ") + QString::number(f.codigoRet) + QStringLiteral("\r\n") +
+                 f.mensagem;
+  return f;
+}
+
+void TEncerramentoVenda::RegistraDocumentoEmitido(int id_venda, const TDocumentoFiscal documento,
+                                                  const TResultadoFiscal& f) {
+  // Kept on a connection of its own: it stays when this transaction does not.
+  const QVariantList v{empresa_, id_venda, TipoFiscal(documento), f.numero > 0 ? QVariant(f.numero) : QVariant(),
+                       f.serie.isEmpty() ? QVariant() : QVariant(f.serie),
+                       f.emissao.isValid() ? QVariant(f.emissao) : QVariant(),
+                       f.chave.isEmpty() ? QVariant() : QVariant(f.chave)};
+  struct Conexao {
+    QString nome = QStringLiteral("registro_fiscal_") + QUuid::createUuid().toString(QUuid::Id128);
+    ~Conexao() { QSqlDatabase::removeDatabase(nome); }
+  } c;
+  QSqlDatabase registro = QSqlDatabase::cloneDatabase(conexao_, c.nome);
+  if (!registro.open())
+    throw EDatabaseError(registro.lastError().text(), QStringLiteral("(conexão do registro fiscal)"), {});
+  ExecutaSQLParametros(
+      registro,
+      QStringLiteral("insert into venda_documento_fiscal (id_empresa, id_venda, tipofiscal, numero_cupom,"
+                     " ven_036, ven_037, ven_038) values (:emp, :venda, :tipo, :numero, :serie, :emissao,"
+                     " :chave) on conflict do nothing"),
+      v);
+  registro.close();
+  registro = QSqlDatabase();
+}

@@ -1,0 +1,126 @@
+#pragma once
+// The closing commit of a sale, apart from any widget: the closing header and
+// its lines, the cash-register items, the receivables and the customer-account
+// debit of a credit payment, the stock exit of the items, the sale's status and
+// receipt number, and the hand-over to fiscal issuing. The table closing and the
+// counter and PDV closing hand it what their checks decided.
+//
+// Everything runs in one transaction: a fiscal refusal or any failure leaves
+// nothing of the new closing, and an earlier closing of the sale (a reopened
+// sale) is replaced only when the new one commits. Money that leaves the
+// transaction is recorded before anything can fail: an approved card payment in
+// venda_tef when the payment client gives it (PagaCartoes), an issued fiscal
+// document in venda_documento_fiscal the moment the issuer answers; a retry reads
+// both records and neither charges nor issues twice.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "uParcelasFiado.h"
+#include "uServicosFechamento.h"
+
+// One payment line of a closing window.
+struct TLinhaPagamento {
+  int id_formapgto = 0;
+  QString desc_formapag;
+  double valor = 0;
+  QString nro_autorizacao;
+  bool dinheiro = false;
+  bool antecipado = false;
+  bool fiado = false;
+  int id_conta = 0;
+  bool tef = false;             // the form is paid through TEF (filled by PagaCartoes)
+  int id_venda_tef = 0;         // the approved card transaction of the line
+  int id_pag_antecipado = 0;    // venda_pag_antecipado row of an advance line
+};
+
+// The change is taken from one line only: the first cash line that covers it,
+// a new line before an advance (whose cash item was written whole when it was
+// paid, so its change leaves the register as an exit item), else, when the
+// company gives change in every form, the first line above the change. The index of that line, or the refusal of
+// the table closing's confirmation.
+struct TEscolhaTroco {
+  int linha = -1;
+  QString recusa;
+};
+TEscolhaTroco EscolheLinhaTroco(const std::vector<TLinhaPagamento>& linhas, double troco,
+                                bool permite_troco_todas_formas);
+
+struct TDadosEncerramento {
+  int id_venda = 0;
+  QString tipo_venda;        // M, C, B, P, D
+  int nro_venda = 0;         // ven_029, for the receivables' text and the TEF
+  int id_caixa = 0;
+  double valor_total_venda = 0;
+  double acrescimos = 0;     // service fee + couvert (or the counter's surcharge)
+  double desconto = 0;
+  QString cpf_cliente;
+  QString nome_cliente;
+  int id_cliente = 0;
+  double valor_couvert_f = 0;
+  double valor_couvert_m = 0;
+  bool aguarda_liberacao = false;
+  // The counter and PDV closing: the sale row gets only CPF and customer, the
+  // receipt number is given whatever the document, the status keeps ven_015 and
+  // the cash items carry no note.
+  bool modo_pdv = false;
+  std::vector<TLinhaPagamento> linhas;
+  double valor_troco = 0;
+  int linha_troco = -1;      // the line that gives the change (EscolheLinhaTroco)
+  double valor_fiado = 0;
+  int id_conta_fiado = 0;
+  std::vector<TParcelaFiado> parcelas;  // the instalment window's rows
+  TDocumentoFiscal documento = TDocumentoFiscal::Nenhum;
+  QString texto_tef;         // card receipts for the NFC-e
+  std::vector<int> vendas_importadas;  // tabs and tables taken over by the PDV
+};
+
+struct TResultadoEncerramento {
+  bool encerrada = false;
+  int enc_001 = 0;
+  int numero_cupom = 0;      // 0 when a fiscal document was issued (table closing)
+  bool documento_emitido = false;
+  TResultadoFiscal fiscal;
+  QString recusa;            // the box to show when not closed
+};
+
+class TEncerramentoVenda {
+ public:
+  TEncerramentoVenda(QSqlDatabase conexao, int id_empresa, int id_usuario);
+
+  // Charges the TEF lines (forms with b_tef) through the installed card
+  // component, in order, each approval recorded at once in venda_tef and its
+  // authorisation put on the line. A line that matches an approval of this sale
+  // not yet taken by a closing (same form and amount) takes it and is not
+  // charged again. A refused or failed charge stops: the refusal text is
+  // returned and the approvals already made stay recorded for the retry. Runs
+  // outside any transaction (the approvals must survive a rollback).
+  std::optional<QString> PagaCartoes(std::vector<TLinhaPagamento>& linhas, int id_venda,
+                                     int nro_venda);
+  // Undoes (through the card component) the approvals of the sale that no
+  // closing took; for a window closed without closing the sale.
+  void DesfazCartoesPendentes(int id_venda);
+
+  // The commit. Refuses (recusa set, nothing written) when the lines less the
+  // change do not make the total to the cent, when the change line is missing,
+  // or when the fiscal document is refused.
+  TResultadoEncerramento Encerra(const TDadosEncerramento& dados);
+
+ private:
+  void LimpaEncerramentoAnterior(const TDadosEncerramento& d);
+  void GravaLinhas(const TDadosEncerramento& d, int enc);
+  void GravaFiado(const TDadosEncerramento& d);
+  void BaixaEstoque(const TDadosEncerramento& d);
+  void MarcaCartoes(const TDadosEncerramento& d, int enc);
+  void AbsorveImportadas(const TDadosEncerramento& d, int enc);
+  int NumeroCupom(int id_venda);
+  TResultadoFiscal EmiteDocumento(const TDadosEncerramento& d);
+  void RegistraDocumentoEmitido(int id_venda, TDocumentoFiscal documento, const TResultadoFiscal& f);
+  int Executa(const QString& sql, const QVariantList& valores);
+
+  QSqlDatabase conexao_;
+  int empresa_;
+  int usuario_;
+};

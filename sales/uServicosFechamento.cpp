@@ -1,0 +1,22 @@
+#include "uServicosFechamento.h"
+
+#include <utility>
+
+namespace {
+TEmissorFiscal* emissorFiscal = nullptr;
+}  // namespace
+
+QString TipoFiscal(TDocumentoFiscal documento) {
+  switch (documento) {
+    case TDocumentoFiscal::SAT: return QStringLiteral("SAT");
+    case TDocumentoFiscal::NFCe: return QStringLiteral("NFCE");
+    case TDocumentoFiscal::ECF: return QStringLiteral("ECF");
+    case TDocumentoFiscal::Nenhum: break;
+  }
+  return {};
+}
+
+TEmissorFiscal* DefineEmissorFiscal(TEmissorFiscal* emissor) {
+  return std::exchange(emissorFiscal, emissor);
+}
+TEmissorFiscal* EmissorFiscal() { return emissorFiscal; }

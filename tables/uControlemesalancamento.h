@@ -1,0 +1,173 @@
+#pragma once
+// The item launch window of one open table or tab sale: a product found by code
+// or scale label, sized, priced (happy hour, price picker, 70 % rule,
+// promotion), weighed on the scale, given a waiter, a production place and a
+// note, and written as one sale line (or added to an equal line); the sale's
+// total is recomputed in the same transaction. F7 marks the sale's lines for
+// production and prints them at once.
+//
+// TRegrasLancamento holds the rules without widgets; TfrmControlemesalancamento
+// is the window.
+#include <QDialog>
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "uControleMesaDados.h"
+
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class TServicosMenu;
+class TVURuBAL;
+
+// The product lookup of the launch line (qrBuscaItem).
+struct TProdutoLancamento {
+  int id_material = 0;
+  QString descricao, descricao_old, descricao_p, descricao_m, descricao_g, descricao_gg, descricao_extra;
+  int situacao = 4;
+  QString unidade;
+  double valor_unit = 0, valor_unit_old = 0;
+  QString cod_ref;
+  double quantidade = 1;
+  int ultimo_item = 0;
+  int id_garcom = 0;
+  QString nome_garcom;
+  int cod_impressora = 0;
+  QString tamanho_padrao;
+  bool b_venda_tamanho = false;
+  double valor_tam_p = 0, valor_tam_m = 0, valor_tam_g = 0, valor_tam_gg = 0, valor_tam_extra = 0;
+  bool b_peso_balanca = false;
+  int id_categoria = 0;
+  bool b_exige_alterar_preco_venda = false;
+  double tara_balanca = 0;
+  bool b_exige_70pc_valor_unit = false;
+  int opcionais = 0;
+  QString observacao;
+  double valor_total() const;
+};
+
+// A scale label split into its product code and value (kg or units / 1000).
+struct TEtiquetaBalanca {
+  bool etiqueta = false;  // the text was a scale label
+  bool valida = true;     // its value was readable
+  QString codigo;
+  double valor = 1;
+};
+TEtiquetaBalanca LeEtiquetaBalanca(const QString& texto, int largura_codigo_barras, int digito_inicial,
+                                   int largura_codigo_produto);
+
+class TRegrasLancamento {
+ public:
+  TRegrasLancamento(QSqlDatabase conexao, TServicosMenu& servicos, int numero_mesa_comanda,
+                    const QString& tipo_filtro, bool exige_garcom = false, int id_garcom = 0);
+  ~TRegrasLancamento();
+
+  QSqlDatabase Conexao;
+  TServicosMenu& Servicos;
+  int numero = 0;
+  QString tipo_venda;
+  int vendaSelecionada = 0;
+  QString tipoVendaSelecionada;
+  bool bExigeGarconLancarItem = false;
+  int id_garcom_selecionado = 0;
+
+  // Settings of the sale's type, read at creation.
+  bool bAlteraValorUnitario = false, bAlteraValorUnitarioItemUsuario = false, bSelecaoPrecos = false,
+       bAgruparItensIguais = false, bExige70pc = false, bOcultarValores = false, bTaxaAdicional = false,
+       bImprimirItemAuto = false, bUtilizaBalanca = false;
+  int iBalancaTimeout = 0, iLarguraCodigoBarras = 0, iLarguraCodigoProduto = 0, iDigitoInicial = 0;
+
+  // The scale, configured from the settings when "CKUTILIZABALANCA" is on.
+  std::unique_ptr<TVURuBAL> Balanca;
+
+  // The dialogs the launch opens; each is replaced by tests. The size picker
+  // gives the size letter, the price picker the price; false when cancelled.
+  std::function<bool(int id_material, QString& tamanho)> SelecionaTamanho;
+  std::function<bool(int id_material, double& valor)> SelecionaPreco;
+  // The production printing pass of the main window (TmImpMobileTimer).
+  std::function<void()> ImprimeProducao;
+
+  // The open lookup, if any.
+  std::optional<TProdutoLancamento> Produto;
+  bool ValorUnitarioEditavel = false;
+  std::vector<TLinhaVendaMesa> Itens;
+  std::vector<TObsOpcionalLinha> ObsOpcionais;
+  TTotaisVendaMesa Totais;
+  TOcupacaoMesa Venda;  // the sale's row of the occupancy list
+
+  // Re-reads the sale's row of the occupancy list, its lines and totals.
+  void Atualiza();
+  // Leaving the product code field: true when a product is ready to insert.
+  bool SaiCodigo(const QString& texto);
+  // The quantity changed: the 70 % rule.
+  void AlteraQuantidade(double quantidade);
+  // The weight handler of the scale.
+  void LePesoBalanca(double peso);
+  // A changed waiter code: false (after the message) when it is no waiter.
+  bool AlteraGarcom(int id_garcom);
+  // The insert button: true when a line was written.
+  bool Insere();
+  // "Reimprimir Produtos [F7]".
+  void EnviarCozinha(bool reimpressao);
+
+ private:
+  bool AbreProduto(const QString& codigo);
+  void ConfiguraBalanca();
+};
+
+class TfrmControlemesalancamento : public QDialog {
+  Q_OBJECT
+
+ public:
+  TfrmControlemesalancamento(QWidget* Sender, TServicosMenu& servicos, int numero_mesa_comanda,
+                             const QString& tipo_filtro, bool exige_garcom = false, int id_garcom = 0);
+  ~TfrmControlemesalancamento() override;
+
+  TRegrasLancamento Regras;
+
+  QLabel* lbTitulo;
+  QLineEdit* edProduto;
+  QPushButton* btBuscaProduto;
+  QDoubleSpinBox* edQtde;
+  QDoubleSpinBox* edValor;
+  QLineEdit* edGarcom;
+  QLabel* lbNomeGarcom;
+  QComboBox* cbImpressora;
+  QLineEdit* edObservacao;
+  QLabel* lbDescricaoProduto;
+  QPushButton* btInserir;
+  QTableWidget* gdItens;
+  QLabel* lbTotalItens;
+  QLabel* lbDescontoItens;
+  QLabel* lbPessoas;
+  QLabel* lbTotalVenda;
+  QLabel* lbValorTotalVenda;
+  QLabel* lbAntecipado;
+  QLabel* lbValorAntecipado;
+  QLabel* lbPagar;
+  QLabel* lbValorPagar;
+  QPushButton* btReimprimir;
+  QPushButton* btSalvarFechar;
+
+  void edProdutoExit();
+  void btInserirClick();
+  void btReimprimirClick();
+  void btBuscaProdutoClick();
+  void edQtdeChange();
+  void edGarcomExit();
+  void MostraVenda();
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  void FechaLookup();
+  void MostraLookup();
+};
