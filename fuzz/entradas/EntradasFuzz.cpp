@@ -18,6 +18,8 @@
 #include "VURuIBPTax.h"
 #include "VURuIniMemoria.h"
 #include "VURuLeitor.h"
+#include "VURuNFe.h"
+#include "VURuNFeR.h"
 #include "VURuPosCheque.h"
 #include "VURuPosImagem.h"
 #include "VURuPosPrinter.h"
@@ -99,6 +101,18 @@ void LeitorXml(const std::uint8_t* d, std::size_t n) {
     (void)l.rAtributo("Id", "infNFe");
     (void)l.rCampoCNPJCPF();
   });
+}
+
+// A supplier's NF-e read into a fresh note: the reader's own refusals (no Id,
+// no version, a bad item number or date) are normal ends; afterwards the
+// reader must hold the whole document again.
+void LeitorNFe(const std::uint8_t* d, std::size_t n) {
+  TNFe nota;
+  TNFeR r(nota);
+  const std::string texto = Texto(d, n);
+  r.Leitor().SetArquivo(texto);
+  Tolerando([&] { (void)r.LerXml(); });
+  if (r.Leitor().Arquivo() != texto) std::abort();
 }
 
 // Tag text printed by an Epson-dialect printer whose port goes nowhere, as it
@@ -236,7 +250,7 @@ const std::vector<TAlvoFuzz>& AlvosFuzz() {
       {"bmp", Bmp},                  {"ini", Ini},
       {"csv", Csv},                  {"compressao", Compressao},
       {"resposta_http", RespostaHttp}, {"layout_cheque", LayoutCheque},
-      {"lugares", Lugares},
+      {"lugares", Lugares},          {"leitor_nfe", LeitorNFe},
   };
   return alvos;
 }

@@ -4,6 +4,8 @@
 #include "VURuNFe.h"
 
 #include "VURuGerador.h"  // TSignature
+#include "VURuLeitor.h"
+#include "VURuNFeR.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilNumeros.h"
 
@@ -40,6 +42,13 @@ void TNFe::Assign(const TNFe& Source) {
   signature().Assign(Source.signature());
   procNFe.Assign(Source.procNFe);
   infRespTec.Assign(Source.infRespTec);
+}
+
+void TNFe::SetXMLString(const std::string& AValue) {
+  // Our text is UTF-8 already: no code-page conversion on the way in.
+  TNFeR leitor(*this);
+  leitor.Leitor().SetArquivo(AValue);
+  leitor.LerXml();
 }
 
 std::string TInfNFe::VersaoStr() const {

@@ -54,6 +54,10 @@ class TNFe {
 
   void Assign(const TNFe& Source);
 
+  // Fills the document from the XML text of a note (NFe or nfeProc) with the
+  // XML reader; raises the reader's exceptions.
+  void SetXMLString(const std::string& AValue);
+
  private:
   std::unique_ptr<TSignature> Fsignature;
 };
