@@ -246,7 +246,7 @@ void TfrmVendaItemFracionado::btBuscaProdutoClick() {
                           {1, 2, 3, 4, 5},
                           {QStringLiteral("Código"), QStringLiteral("Produto"), QStringLiteral("Categoria"),
                            QStringLiteral("Unidade"), QStringLiteral("Preço")},
-                          1, 1, QStringLiteral(" mat.sit_001=4 and MAT.emp_001=") + QString::number(SessaoAtual.iEmp),
+                          1, 0, QStringLiteral(" mat.sit_001=4 and MAT.emp_001=") + QString::number(SessaoAtual.iEmp),
                           800, 500, false, {});
     ExecutaModal(dlg);
     if (dlg.Tag == 1) edCodigo->setText(dlg.valor_retorno.toString());

@@ -9,10 +9,14 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include "Funcao_DB.h"
 #include "GravadorMensagens.h"
 #include "TestDatabase.h"
+#include "uBuscaRegistro.h"
+#include "uCaminhos.h"
+#include "uConsultaSQL.h"
 #include "uFuncoes.h"
 #include "uMenu.h"
 #include "uVendaItemFracionado.h"
@@ -173,6 +177,32 @@ TEST_F(Fracionado, SaleTypeComesFromTheOpenWindows) {
   EXPECT_EQ(TipoVendaJanelasAbertas(), "C");
   EXPECT_EQ(TfrmVendaItemFracionado(nullptr, false, false, false).TipoVenda(), "C");
   EXPECT_EQ(TfrmVendaItemFracionado(nullptr, false, false, false, "M").TipoVenda(), "M");
+}
+
+TEST_F(Fracionado, ProductSearchListsActiveProductsAndLoadsThePickedCode) {
+  tdb.Exec("update materiais set sit_001 = 3 where mat_001 = 5");
+  QTemporaryDir pasta;  // the search dialog keeps its option in the station settings
+  quorvi::internal::DefinePastaPrograma(pasta.path());
+  CriaPastaPrograma("CONF");
+  TfrmVendaItemFracionado dlg(nullptr, true, false, false, QStringLiteral("X"));
+  int listados = 0;
+  msgs.dialogos.push_back([&listados](QDialog& d) {
+    auto& b = dynamic_cast<TfrmBuscaRegistro&>(d);
+    while (b.qrBusca->canFetchMore()) b.qrBusca->fetchMore();
+    listados = b.qrBusca->rowCount();
+    b.edBusca->setText("40");
+    b.btPesquisar->click();
+    b.cxGrid1->setCurrentIndex(b.qrBusca->index(0, 1));
+    b.btConfirma->click();
+  });
+  dlg.btBuscaProduto->click();
+  EXPECT_EQ(listados, 4);  // the inactive product is not offered
+  EXPECT_TRUE(msgs.mensagens.empty());
+  EXPECT_EQ(dlg.edCodigo->text(), "40");
+  ASSERT_TRUE(dlg.qrBuscaItem);
+  EXPECT_EQ(dlg.qrBuscaItem->descricao, "Banana");
+  EXPECT_EQ(dlg.edValorUnitario->text(), "20,00");
+  quorvi::internal::DefinePastaPrograma({});
 }
 
 TEST_F(Fracionado, PartsBecomeLinesOfOneComposition) {
