@@ -36,6 +36,11 @@
 #include "uIdentificadorChamada.h"
 #include "uImportaIBPT.h"
 #include "uMenu.h"
+#include "uMenuServicos.h"
+#include "uPosPrinterTeste.h"
+#include "uRelatorioBR.h"
+#include "RelatorioSaida.h"
+#include "uTesteImpressao.h"
 #include "uVinculacaomesaeambiente.h"
 
 namespace {
@@ -159,6 +164,38 @@ const TControleExplicito kControlesExplicitos[] = {
     {"TEfVias", "TEF_VIAS", pgTEF, 'E', "Vias"},
 };
 
+// The production places of the page "Impressão": place key, caption, the keys of
+// its printer list and printing mode, its test and profile buttons.
+struct TLocalTesteImpressao {
+  const char* Local;
+  const char* Caption;
+  const char* ChaveImpressora;
+  const char* ChaveModo;
+  QPushButton* TfrmConfiguracao::*Testar;
+  const char* NomeTestar;
+  QPushButton* TfrmConfiguracao::*Config;
+  const char* NomeConfig;
+};
+
+const TLocalTesteImpressao kLocaisTesteImpressao[] = {
+    {"BALCAO", "Balcão ", "CAMIMPBALCAO", "CXMODOIMPBALCAO", &TfrmConfiguracao::btTestarImpressoraBalcao,
+     "btTestarImpressoraBalcao", &TfrmConfiguracao::btConfigBalcao, "btConfigBalcao"},
+    {"COZINHA", "Cozinha", "CAMIMPCOZINHA", "CXMODOIMPCOZINHA", &TfrmConfiguracao::btTestarImpressoraCozinha,
+     "btTestarImpressoraCozinha", &TfrmConfiguracao::btConfigCozinha, "btConfigCozinha"},
+    {"BAR", "Bar", "CAMIMPBAR", "CXMODOIMPBAR", &TfrmConfiguracao::btTestarImpressoraBar, "btTestarImpressoraBar",
+     &TfrmConfiguracao::btConfigBAR, "btConfigBAR"},
+    {"CAIXA", "Caixa", "CAMIMPCAIXA", "CXMODOIMPCAIXA", &TfrmConfiguracao::btTestarImpressoraCaixa,
+     "btTestarImpressoraCaixa", &TfrmConfiguracao::btConfigCaixa, "btConfigCaixa"},
+    {"DELIVERY", "Delivery", "CAMIMPDELIVERY", "CXMODOIMPDELIVERY", &TfrmConfiguracao::btTestarImpressoraDelivery,
+     "btTestarImpressoraDelivery", &TfrmConfiguracao::btConfigDelivery, "btConfigDelivery"},
+    {"SALAO", "Salão", "CAMIMPSALAO", "CXMODOIMPSALAO", &TfrmConfiguracao::btTestarImpressoraCozinha2,
+     "btTestarImpressoraCozinha2", &TfrmConfiguracao::btConfigCozinha2, "btConfigCozinha2"},
+    {"AMBIENTE", "Ambiente", "CAMIMPAMBIENTE", "CXMODOIMPAMBIENTE", &TfrmConfiguracao::btTestarImpressoraBar2,
+     "btTestarImpressoraBar2", &TfrmConfiguracao::btConfigBar2, "btConfigBar2"},
+    {"TERMICA", "Etiqueta térmica", "CAMIMPARGOX", "CXMODOIMPTERMICA", &TfrmConfiguracao::btTestarImpressoraTermica,
+     "btTestarImpressoraTermica", &TfrmConfiguracao::btConfigTermica, "btConfigTermica"},
+};
+
 QStringList ImpressorasInstaladas() {
   QStringList r;
   try {
@@ -231,6 +268,8 @@ TfrmConfiguracao::TfrmConfiguracao(QWidget* owner, int tab_visivel)
 
   CriaControlesEmpresa();
   CriaControlesExplicitos();
+  CriaBotoesImpressao();
+  if (frmMenu) Servicos = frmMenu->Servicos.get();
 
   auto* geral = static_cast<QGridLayout*>(extras_[pgGeral]->layout());
   btImportarIBPT = new QPushButton(QStringLiteral("Importar tabela IBPT"));
@@ -423,7 +462,21 @@ QWidget* TfrmConfiguracao::CriaControle(const TChaveConfiguracao& c) {
 }
 
 void TfrmConfiguracao::CriaPaginaChaves(int pagina, QWidget* extras) {
-  auto* layout = new QVBoxLayout(Paginas[pagina]);
+  auto* pagina_layout = new QVBoxLayout(Paginas[pagina]);
+  // The fiscal pages: their switch on top, everything else in a group the switch
+  // shows.
+  const char* chave_grupo = pagina == pgSATNFC ? "CKUTILIZASAT"
+                            : pagina == pgNFCe ? "CKUTILIZANFE"
+                            : pagina == pgEcf  ? "CKUTILIZAECF"
+                                               : nullptr;
+  QVBoxLayout* layout = pagina_layout;
+  if (chave_grupo) {
+    auto* grupo = new QGroupBox;
+    grupo->setObjectName(pagina == pgSATNFC ? "gbSAT" : pagina == pgNFCe ? "gbNFe" : "gbECF");
+    (pagina == pgSATNFC ? gbSAT : pagina == pgNFCe ? gbNFe : gbECF) = grupo;
+    pagina_layout->addWidget(grupo);
+    layout = new QVBoxLayout(grupo);
+  }
   if (extras && extras->layout()->count() > 0)
     layout->addWidget(extras);
   else if (extras)
@@ -433,6 +486,10 @@ void TfrmConfiguracao::CriaPaginaChaves(int pagina, QWidget* extras) {
   for (const auto& c : ChavesConfiguracao()) {
     if (c.Pagina != pagina) continue;
     QWidget* w = CriaControle(c);
+    if (chave_grupo && QByteArray(c.Chave) == chave_grupo) {
+      pagina_layout->insertWidget(0, w);
+      continue;
+    }
     // CKATIVARNFCE stands beside the NFC-e group it enables.
     if (QByteArray(c.Chave) == "CKATIVARNFCE") qobject_cast<QCheckBox*>(w)->setText(QStringLiteral("Ativar NFC-e"));
     const auto tipo = ControleChave(c);
@@ -444,7 +501,8 @@ void TfrmConfiguracao::CriaPaginaChaves(int pagina, QWidget* extras) {
     ++n;
   }
   layout->addLayout(grade);
-  layout->addStretch();
+  if (chave_grupo) layout->addStretch();
+  pagina_layout->addStretch();
 }
 
 void TfrmConfiguracao::CriaControlesEmpresa() {
@@ -518,6 +576,68 @@ void TfrmConfiguracao::CriaControlesExplicitos() {
     if (QByteArray(c.Nome) == "edCaminhoImp") celula->setVisible(false);
     grade->addWidget(celula, grade->count() / 2, grade->count() % 2);
   }
+}
+
+void TfrmConfiguracao::CriaBotoesImpressao() {
+  auto* grade = static_cast<QGridLayout*>(extras_[pgImpressao]->layout());
+  auto* caixa = new QGroupBox(QStringLiteral("Testes e configuração ESC/POS"));
+  caixa->setObjectName("gbTestesImpressao");
+  auto* botoes = new QGridLayout(caixa);
+  int linha = 0;
+  for (const auto& l : kLocaisTesteImpressao) {
+    auto* rotulo = new QLabel(QString::fromUtf8(l.Caption));
+    auto* testar = new QPushButton(QStringLiteral("Testar Impressão"));
+    testar->setObjectName(l.NomeTestar);
+    auto* config = new QPushButton(QStringLiteral("Configurar"));
+    config->setObjectName(l.NomeConfig);
+    this->*l.Testar = testar;
+    this->*l.Config = config;
+    botoes->addWidget(rotulo, linha, 0);
+    botoes->addWidget(testar, linha, 1);
+    botoes->addWidget(config, linha, 2);
+    const QString local = QString::fromLatin1(l.Local);
+    const QString chave = QString::fromLatin1(l.ChaveImpressora);
+    connect(testar, &QPushButton::clicked, this, Evento([this, local, chave] {
+              testaImpressora(qobject_cast<QComboBox*>(Controle(chave))->currentText(), local);
+            }));
+    connect(config, &QPushButton::clicked, this, Evento([this, local] { AbreConfigImpressora(local); }));
+    // The label place is laid out hidden, like its printer list.
+    if (QByteArray(l.Local) == "TERMICA")
+      for (QWidget* w : {static_cast<QWidget*>(rotulo), static_cast<QWidget*>(testar), static_cast<QWidget*>(config)})
+        w->setVisible(false);
+    ++linha;
+  }
+  botoes->setColumnStretch(3, 1);
+  grade->addWidget(caixa, grade->rowCount(), 0, 1, 2);
+}
+
+int TfrmConfiguracao::ModoImpressao(const QString& local) const {
+  for (const auto& l : kLocaisTesteImpressao)
+    if (local == QLatin1String(l.Local))
+      if (auto* g = qobject_cast<QGroupBox*>(Controle(QString::fromLatin1(l.ChaveModo))))
+        return std::max(0, g->findChild<QButtonGroup*>("grupo")->checkedId());
+  return 0;
+}
+
+void TfrmConfiguracao::testaImpressora(const QString& impressora, const QString& local) {
+  const QString chave = local.toUpper();
+  if (ModoImpressao(chave) != 1) {
+    // Graphic mode and the production monitor print the graphic page on the queue.
+    ::ImprimeRelatorio(RelatorioTesteImpressao(impressora, chave));
+    return;
+  }
+  // ESC/POS uses the place's saved profile; a missing or failing one has been
+  // explained by the services and nothing is printed.
+  if (!Servicos || !Servicos->ConfiguraImpressoraPOS(chave)) return;
+  // The component converts the program's UTF-8 text to the profile's code page.
+  Servicos->VURuPosPrinter1->Imprimir(TextoTesteImpressaoPOS(impressora, chave).toStdString(), false, true, true, 1);
+}
+
+void TfrmConfiguracao::AbreConfigImpressora(const QString& local) {
+  const QString chave = local.toUpper();
+  if (ModoImpressao(chave) != 1)
+    MostraInformacao(QStringLiteral("As configurações a seguir somente tem efeito para a impressora no modo ESC/POS!"));
+  if (auto dlg = TFrmPosPrinterConfig::Cria(this, chave)) ExecutaModal(*dlg);
 }
 
 void TfrmConfiguracao::EscreveControle(const QString& chave, QWidget* w, bool empresa) {
@@ -617,6 +737,9 @@ void TfrmConfiguracao::AplicaRegrasHabilitacao() {
   }
   for (const char* chave : {"cliente_id_ifood", "cliente_secret_ifood", "username_ifood", "password_ifood"})
     Controle(chave)->setEnabled(marcado("utiliza_ifood"));
+  gbSAT->setVisible(marcado("CKUTILIZASAT"));
+  gbNFe->setVisible(marcado("CKUTILIZANFE"));
+  gbECF->setVisible(marcado("CKUTILIZAECF"));
   // The mora kinds are not offered, so their edits stay off.
   Controle("juros_mora_valor")->setEnabled(false);
   Controle("juros_mora_percent")->setEnabled(false);

@@ -12,6 +12,7 @@
 #include "uPadrao.h"
 
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
@@ -20,6 +21,7 @@ class QTabWidget;
 class QTimer;
 class TfrmMenu;
 class TIdentificadorChamada;
+class TServicosMenu;
 
 class TfrmConfiguracao : public TfrmPadrao {
   Q_OBJECT
@@ -46,6 +48,31 @@ class TfrmConfiguracao : public TfrmPadrao {
   QPlainTextEdit* mmBalanca;
   QPushButton* btTesteIdChamada;
   QPlainTextEdit* mmIdChamada;
+  // What CKUTILIZASAT, CKUTILIZANFE and CKUTILIZAECF show on their pages.
+  QGroupBox* gbSAT = nullptr;
+  QGroupBox* gbNFe = nullptr;
+  QGroupBox* gbECF = nullptr;
+  // Test print and ESC/POS profile of each production place (page "Impressão").
+  QPushButton* btTestarImpressoraBalcao;
+  QPushButton* btTestarImpressoraCozinha;
+  QPushButton* btTestarImpressoraBar;
+  QPushButton* btTestarImpressoraCaixa;
+  QPushButton* btTestarImpressoraDelivery;
+  QPushButton* btTestarImpressoraCozinha2;  // Salão
+  QPushButton* btTestarImpressoraBar2;      // Ambiente
+  QPushButton* btTestarImpressoraTermica;
+  QPushButton* btConfigBalcao;
+  QPushButton* btConfigCozinha;
+  QPushButton* btConfigBAR;
+  QPushButton* btConfigCaixa;
+  QPushButton* btConfigDelivery;
+  QPushButton* btConfigCozinha2;
+  QPushButton* btConfigBar2;
+  QPushButton* btConfigTermica;
+
+  // The main window's services (its receipt printer); taken from the main window
+  // when there is one.
+  TServicosMenu* Servicos = nullptr;
 
   TConfiguracaoRegras Regras;
 
@@ -67,6 +94,11 @@ class TfrmConfiguracao : public TfrmPadrao {
   // The scale's answer as the test shows it.
   void VURuBAL1LePeso(double peso, const QString& resposta, double ultimaLeitura);
   void AplicaRegrasHabilitacao();
+  // Prints the test page of the place `local` (a place key such as "COZINHA") on
+  // `impressora`, as the place's printing mode shown on the page says.
+  void testaImpressora(const QString& impressora, const QString& local);
+  // Opens the ESC/POS printer profile dialog of the place `local`.
+  void AbreConfigImpressora(const QString& local);
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -78,6 +110,8 @@ class TfrmConfiguracao : public TfrmPadrao {
   void CriaControlesExplicitos();
   void LeControle(const QString& chave, QWidget* w, bool empresa);
   void EscreveControle(const QString& chave, QWidget* w, bool empresa);
+  void CriaBotoesImpressao();
+  int ModoImpressao(const QString& local) const;
 
   QHash<QString, QWidget*> controles_;
   QHash<QString, bool> empresa_;  // key -> bound to the company row

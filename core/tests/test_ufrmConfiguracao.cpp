@@ -12,16 +12,26 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 
+#include "CupsPrivado.h"
 #include "Funcao_DB.h"
 #include "GravadorMensagens.h"
+#include "ImpressoraTCP.h"
+#include "Relatorio.h"
+#include "TestDatabase.h"
+#include "VURuPosPrinter.h"
 #include "TestDatabase.h"
 #include "VURuSpooler.h"
 #include "uCaminhos.h"
 #include "uConfiguracao.h"
 #include "uMenu.h"
+#include "uMenuServicos.h"
+#include "uPerfilImpressora.h"
+#include "uPosPrinterTeste.h"
 #include "uSegredos.h"
+#include "uTesteImpressao.h"
 #include "ufrmConfiguracao.h"
 
 namespace {
@@ -196,6 +206,170 @@ TEST_F(JanelaConfiguracao, TheCallerIdTestReportsABadPortAndTheScaleAnswerIsExpl
   EXPECT_TRUE(frm->mmBalanca->toPlainText().endsWith("TimeOut !\nColoque o produto sobre a Balança!"));
   frm->VURuBAL1LePeso(1.25, "1,250", 1.25);
   EXPECT_TRUE(frm->mmBalanca->toPlainText().endsWith("Leitura OK !"));
+}
+
+void EscolheModo(TfrmConfiguracao& frm, const char* chave, int modo) {
+  frm.Controle(chave)->findChild<QButtonGroup*>("grupo")->button(modo)->setChecked(true);
+}
+
+TEST_F(JanelaConfiguracao, AnEscPosPlacePrintsTheTestTextOnItsSavedProfileOrNothingWithoutOne) {
+  TServicosMenu servicos(db);
+  Abre();
+  frm->Servicos = &servicos;
+  EscolheModo(*frm, "CXMODOIMPCOZINHA", 1);
+  C<QComboBox>("CAMIMPCOZINHA")->setCurrentText("Cozinha-01");
+
+  // No profile for the kitchen: the services explain it and nothing is sent.
+  frm->btTestarImpressoraCozinha->click();
+  ASSERT_EQ(msgs.mensagens.size(), 1u);
+  EXPECT_EQ(msgs.mensagens[0].texto,
+            "Erro ao iniciar a impressora! Detalhes:\r\n"
+            "Configuração do modo ESC/POS da impressora COZINHA não encontrada!");
+
+  ImpressoraTCP impressora;
+  TPerfilImpressora p;
+  p.Modelo = ppEscPosEpson;
+  p.Porta = QString::fromStdString(impressora.Endereco());
+  p.Colunas = 48;
+  p.PaginaDeCodigo = pc850;
+  GravaPerfilImpressora(p, ArquivoPerfilImpressora("COZINHA"));
+  frm->btTestarImpressoraCozinha->click();
+  EXPECT_EQ(msgs.mensagens.size(), 1u) << msgs.Textos().back().toStdString();
+  const std::string bytes = impressora.Bytes();
+  // Converted to the profile's code page (Ã is 0xC7 in 850), the tags decoded.
+  for (const char* parte : {"TESTE DE IMPRESS\xC7O", "Impressora: Cozinha-01", "Local: COZINHA", "Modo ESC/POS"})
+    EXPECT_NE(bytes.find(parte), std::string::npos) << parte;
+  EXPECT_EQ(bytes.find("</n>"), std::string::npos);
+  EXPECT_EQ(bytes.find("<n>"), std::string::npos);
+}
+
+TEST_F(JanelaConfiguracao, TheGraphicTestPageNamesThePrinterAndThePlace) {
+  const TRelatorio r = RelatorioTesteImpressao("Caixa-02", "CAIXA");
+  EXPECT_EQ(r.Impressora, "Caixa-02");
+  const auto paginas = PreparaRelatorio(r);
+  ASSERT_EQ(paginas.size(), 1u);
+  EXPECT_EQ(paginas[0].Textos(), QStringList({"TESTE DE IMPRESSÃO", "Impressora: Caixa-02", "Local: CAIXA",
+                                               "Modo Gráfico"}));
+  EXPECT_EQ(TextoTesteImpressaoPOS("Caixa-02", "CAIXA"),
+            QString::fromUtf8("</zera>\r\n</linha_dupla>\r\n</fn></ce>\r\n<n>TESTE DE IMPRESSÃO\r\n"
+                              "Impressora: Caixa-02\r\nLocal: CAIXA\r\nModo ESC/POS \r\n</n></linha_dupla>\r\n"
+                              "</corte_total>"));
+}
+
+TEST_F(JanelaConfiguracao, TheProfileButtonWarnsOutsideEscPosAndOpensThePlacesDialogAnyway) {
+  Abre();
+  QStringList abertos;
+  auto roteiro = [&](QDialog& d) {
+    abertos << static_cast<TFrmPosPrinterConfig&>(d).NomeImpressora();
+    d.reject();
+  };
+  struct Caso {
+    QPushButton* TfrmConfiguracao::*botao;
+    const char* modo;
+    int valor;
+    const char* local;
+    bool aviso;
+  };
+  const Caso casos[] = {
+      {&TfrmConfiguracao::btConfigBAR, "CXMODOIMPBAR", 0, "BAR", true},
+      {&TfrmConfiguracao::btConfigCozinha2, "CXMODOIMPSALAO", 2, "SALAO", true},
+      {&TfrmConfiguracao::btConfigBar2, "CXMODOIMPAMBIENTE", 1, "AMBIENTE", false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.local);
+    msgs.mensagens.clear();
+    EscolheModo(*frm, c.modo, c.valor);
+    msgs.dialogos.push_back(roteiro);
+    ((*frm).*c.botao)->click();
+    EXPECT_EQ(abertos.back(), c.local);
+    if (c.aviso) {
+      ASSERT_EQ(msgs.mensagens.size(), 1u);
+      EXPECT_EQ(msgs.mensagens[0].texto,
+                "As configurações a seguir somente tem efeito para a impressora no modo ESC/POS!");
+      EXPECT_EQ(msgs.mensagens[0].titulo, "Atenção");
+    } else {
+      EXPECT_TRUE(msgs.mensagens.empty());
+    }
+    // The dialog leaves the place's profile behind; the settings file is not written.
+    EXPECT_TRUE(QFile::exists(ArquivoPerfilImpressora(c.local)));
+  }
+  EXPECT_EQ(msgs.dialogosExecutados.size(), 3u);
+}
+
+TEST_F(JanelaConfiguracao, TheFiscalSwitchesShowTheirGroupsAsLoadedAndAsToggled) {
+  GravaConfigLogico("CKUTILIZANFE", true);
+  Abre();
+  frm->pgConfiguracao->setCurrentIndex(pgNFCe);
+  EXPECT_TRUE(frm->gbNFe->isVisible());
+  EXPECT_TRUE(frm->gbNFe->isAncestorOf(frm->Controle("numero_nfce")));
+  EXPECT_TRUE(frm->gbNFe->isAncestorOf(frm->Controle("CBNFCETIPODANFE")));
+  EXPECT_FALSE(frm->gbNFe->isAncestorOf(frm->Controle("CKUTILIZANFE")));
+  C<QCheckBox>("CKUTILIZANFE")->setChecked(false);
+  EXPECT_FALSE(frm->gbNFe->isVisible());
+  EXPECT_TRUE(C<QCheckBox>("CKUTILIZANFE")->isVisible());
+  struct Caso {
+    int pagina;
+    const char* chave;
+    QGroupBox* TfrmConfiguracao::*grupo;
+  };
+  for (const Caso c : {Caso{pgSATNFC, "CKUTILIZASAT", &TfrmConfiguracao::gbSAT},
+                       Caso{pgEcf, "CKUTILIZAECF", &TfrmConfiguracao::gbECF}}) {
+    SCOPED_TRACE(c.chave);
+    frm->pgConfiguracao->setCurrentIndex(c.pagina);
+    EXPECT_FALSE(((*frm).*c.grupo)->isVisible());
+    C<QCheckBox>(c.chave)->setChecked(true);
+    EXPECT_TRUE(((*frm).*c.grupo)->isVisible());
+  }
+}
+
+// The graphic test page on a real (private) spooler queue.
+class JanelaConfiguracaoCups : public TCupsPrivado {
+ protected:
+  void SetUp() override {
+    TCupsPrivado::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(pasta.isValid());
+    quorvi::internal::DefinePastaPrograma(pasta.path());
+    QDir(pasta.path()).mkpath("CONF");
+    CriaChaveSegredos();
+    db = tdb.Open(QStringLiteral("conexao_janela_cfg_cups"));
+    DefineConexaoPrincipal(db);
+    SessaoAtual.iEmp = 1;
+    tdb.Exec("insert into empresas (emp_001, emp_002, emp_003, emp_012) values (1, 'Bar Ltda', 'Bar', 1)");
+  }
+  void TearDown() override {
+    frm.reset();
+    SessaoAtual = Projeto();
+    DefineConexaoPrincipal(QSqlDatabase());
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("conexao_janela_cfg_cups"));
+    quorvi::internal::DefinePastaPrograma(QString());
+    TCupsPrivado::TearDown();
+  }
+  QTemporaryDir pasta;
+  quorvi::test::TestDatabase tdb;
+  QSqlDatabase db;
+  GravadorMensagens msgs;
+  std::unique_ptr<TfrmConfiguracao> frm;
+};
+
+TEST_F(JanelaConfiguracaoCups, AProductionMonitorPlacePrintsTheGraphicPageOnItsQueue) {
+  NovaFila("Salao");
+  TServicosMenu servicos(db);
+  frm = std::make_unique<TfrmConfiguracao>(nullptr);
+  frm->show();
+  frm->Servicos = &servicos;
+  EscolheModo(*frm, "CXMODOIMPSALAO", 2);
+  qobject_cast<QComboBox*>(frm->Controle("CAMIMPSALAO"))->setCurrentText("Salao");
+  frm->btTestarImpressoraCozinha2->click();
+  EXPECT_TRUE(msgs.mensagens.empty()) << msgs.Textos().back().toStdString();
+  EXPECT_EQ(Saida("Salao", 5).substr(0, 5), "%PDF-");
+
+  // A queue the spooler does not know is reported, not taken for a success.
+  qobject_cast<QComboBox*>(frm->Controle("CAMIMPSALAO"))->setCurrentText("Nao-Existe");
+  frm->btTestarImpressoraCozinha2->click();
+  ASSERT_EQ(msgs.mensagens.size(), 1u);
+  EXPECT_EQ(msgs.mensagens[0].texto, "Impressora não encontrada [Nao-Existe]");
 }
 
 }  // namespace
