@@ -11,6 +11,7 @@
 #include "Funcao_DB.h"
 #include "Mensagens.h"
 #include "uFormatoBR.h"
+#include "uRegrasCliente.h"
 
 using Estado = TQueryCadastro::Estado;
 
@@ -45,6 +46,21 @@ void TfrmCadastroRegistro::AbreRegistro() {
 void TfrmCadastroRegistro::btNovoClick() {
   TfrmModeloCadastroSimples::btNovoClick();
   qrCadastroNewRecord();
+}
+
+void TfrmCadastroRegistro::PreencheCidade(const QString& campoId, const QString& campoNome,
+                                          const QString& campoUF) {
+  if (!Editando()) return;
+  const QVariant id = Valor(campoId);
+  if (id.isNull()) return;
+  QString nome, uf;
+  if (!BuscaCidade(id.toInt(), nome, uf)) {
+    MostraAviso(QStringLiteral("Cidade não encontrada(o)!"));
+    DefineValor(campoId, QVariant());
+    Abort();
+  }
+  DefineValor(campoNome, nome);
+  DefineValor(campoUF, uf);
 }
 
 QVariant TfrmCadastroRegistro::Valor(const QString& campo) {

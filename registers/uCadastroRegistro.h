@@ -62,6 +62,11 @@ class TfrmCadastroRegistro : public TfrmModeloCadastroSimples {
   QVariant Valor(const QString& campo);
   void DefineValor(const QString& campo, const QVariant& valor);
 
+  // After the city id column changed while editing: fills the city's name and
+  // state columns, or refuses an unknown city ("Cidade não encontrada(o)!"),
+  // clears the id and aborts.
+  void PreencheCidade(const QString& campoId, const QString& campoNome, const QString& campoUF);
+
   // Enter moves to the next control.
   void keyPressEvent(QKeyEvent* e) override;
 

@@ -546,17 +546,7 @@ void TfrmDetalheCliente::qrDetalhecep_002Change() {
 }
 
 void TfrmDetalheCliente::qrDetalhecid_001Change() {
-  if (!Editando()) return;
-  const QVariant id = Valor(QStringLiteral("cid_001"));
-  if (id.isNull()) return;
-  QString nome, uf;
-  if (!BuscaCidade(id.toInt(), nome, uf)) {
-    MostraAviso(QStringLiteral("Cidade não encontrada(o)!"));
-    DefineValor(QStringLiteral("cid_001"), QVariant());
-    Abort();
-  }
-  DefineValor(QStringLiteral("cidade_desc"), nome);
-  DefineValor(QStringLiteral("uf"), uf);
+  PreencheCidade(QStringLiteral("cid_001"), QStringLiteral("cidade_desc"), QStringLiteral("uf"));
 }
 
 void TfrmDetalheCliente::qrDetalhebai_001Change() {

@@ -284,17 +284,8 @@ void TfrmDetalheFornecedor::qrCadastroendereco_cepChange() {
 }
 
 void TfrmDetalheFornecedor::qrCadastroid_cidadeChange() {
-  if (!Editando()) return;
-  const QVariant id = Valor(QStringLiteral("id_cidade"));
-  if (id.isNull()) return;
-  QString nome, uf;
-  if (!BuscaCidade(id.toInt(), nome, uf)) {
-    MostraAviso(QStringLiteral("Cidade não encontrada(o)!"));
-    DefineValor(QStringLiteral("id_cidade"), QVariant());
-    Abort();
-  }
-  DefineValor(QStringLiteral("endereco_cidade"), nome);
-  DefineValor(QStringLiteral("endereco_uf"), uf);
+  PreencheCidade(QStringLiteral("id_cidade"), QStringLiteral("endereco_cidade"),
+                 QStringLiteral("endereco_uf"));
 }
 
 void TfrmDetalheFornecedor::ValidaRegistroFinal() {
