@@ -9,6 +9,7 @@
 #include "VURuChaveAcesso.h"
 #include "VURuCodigosFiscais.h"
 #include "VURuFusoHorario.h"
+#include "VURuLayoutTXT.h"
 #include "VURuNFeWEscrita.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilTexto.h"
@@ -74,6 +75,7 @@ bool TNFeW::GerarXml() {
   }
 
   g.LayoutArquivoTXT().Clear();
+  if (FOpcoes.GerarTXTSimultaneamente) g.LayoutArquivoTXT().SetText(ObterLayoutTXT(FVersao));
   g.SetArquivoFormatoXML(std::string());
   g.SetArquivoFormatoTXT(std::string_view());
 

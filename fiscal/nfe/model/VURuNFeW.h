@@ -28,8 +28,8 @@ class TGeradorOpcoes {
  public:
   // An item whose IPI is not taxed still gets its IPI group.
   bool GerarTagIPIparaNaoTributado = true;
-  // Fill the TXT rendering beside the XML. The TXT layout tables do not exist
-  // yet: each run clears the generator's layout, so the TXT output stays empty.
+  // Fill the TXT rendering beside the XML: each run loads the layout of the
+  // note's version (none for a version without one, and then no TXT).
   bool GerarTXTSimultaneamente = false;
   // Complete a missing municipality code or name from the city table.
   bool NormatizarMunicipios = false;
