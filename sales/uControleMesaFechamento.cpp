@@ -561,16 +561,24 @@ bool TfrmControleMesaFechamento::Confirma() {
     MostraAviso(resultado.recusa);
     return false;
   }
-  const TResumoMesa& r = regras->resumo;
-  if (regras->config().utiliza_painel_senha && r.tipo_venda == QLatin1String("B")) {
-    if (LerConfigInteiro(QStringLiteral("CXMODOIMPCAIXA"), 0) != 1)
-      ImprimePainelSenhaRelatorio(SessaoAtual.sEmpFantasia, QString::number(r.nro_venda),
-                                  LerConfigTexto(QStringLiteral("CAMIMPCAIXA"), QString()));
-    else if (servicos_)
-      ImprimePainelSenha(*servicos_, QString::number(r.nro_venda));
+  // The sale is closed: what follows (tickets, receipt, drawer) cannot undo it,
+  // so a failure there is shown and the window still closes.
+  Tag = 1;
+  try {
+    const TResumoMesa& r = regras->resumo;
+    if (regras->config().utiliza_painel_senha && r.tipo_venda == QLatin1String("B")) {
+      if (LerConfigInteiro(QStringLiteral("CXMODOIMPCAIXA"), 0) != 1)
+        ImprimePainelSenhaRelatorio(SessaoAtual.sEmpFantasia, QString::number(r.nro_venda),
+                                    LerConfigTexto(QStringLiteral("CAMIMPCAIXA"), QString()));
+      else if (servicos_)
+        ImprimePainelSenha(*servicos_, QString::number(r.nro_venda));
+    }
+    if (imprimir) ImprimeCupom(ViasCupomFechamento(vias, resultado.documento_emitido, EmCentavos(dados.valor_fiado) > 0));
+    if (servicos_ && LerConfigLogico(QStringLiteral("CKUTILIZAGAVETA"), false)) servicos_->AbrirGaveta(false);
+  } catch (const EAbort&) {
+  } catch (const std::exception& e) {
+    MostraErro(QString::fromUtf8(e.what()));
   }
-  if (imprimir) ImprimeCupom(ViasCupomFechamento(vias, resultado.documento_emitido, EmCentavos(dados.valor_fiado) > 0));
-  if (servicos_ && LerConfigLogico(QStringLiteral("CKUTILIZAGAVETA"), false)) servicos_->AbrirGaveta(false);
   GravaConfigLogico(QStringLiteral("PRE_FECHAMENTOMESACKIMPCUPOM"), imprimir);
   return true;
 }

@@ -405,13 +405,15 @@ void TfrmPDVFechamento::btConfirmaClick() {
     throw Exception("Error: " + std::string(e.what()));
   }
   if (fechou) {
-    ImprimeProdutos();
-    if (AtivaSATCartao) ckImprimirCupom->setChecked(false);
-    Tag = 1;
-    accept();
-  } else if (AtivaSATCartao) {
-    ckImprimirCupom->setChecked(false);
+    try {
+      ImprimeProdutos();
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+      MostraErro(QString::fromUtf8(e.what()));
+    }
   }
+  if (AtivaSATCartao) ckImprimirCupom->setChecked(false);
+  if (fechou) accept();
 }
 
 bool TfrmPDVFechamento::Confirma() {
@@ -518,12 +520,20 @@ bool TfrmPDVFechamento::Confirma() {
     return false;
   }
   regras->resumo.numero_cupom = resultado.numero_cupom;
-  if (imprimir) {
-    std::vector<TLinhaPagamento> linhas = dados.linhas;
-    ImprimeCupom(false, ViasCupomFechamento(vias, resultado.documento_emitido, fiado), linhas);
+  // The sale is closed: what follows (receipt, ticket, drawer) cannot undo it,
+  // so a failure there is shown and the window still closes.
+  Tag = 1;
+  try {
+    if (imprimir) {
+      std::vector<TLinhaPagamento> linhas = dados.linhas;
+      ImprimeCupom(false, ViasCupomFechamento(vias, resultado.documento_emitido, fiado), linhas);
+    }
+    if (regras->config().utiliza_painel_senha) ImprimePainelSenha();
+    if (servicos_ && LerConfigLogico(QStringLiteral("CKUTILIZAGAVETA"), false)) servicos_->AbrirGaveta(false);
+  } catch (const EAbort&) {
+  } catch (const std::exception& e) {
+    MostraErro(QString::fromUtf8(e.what()));
   }
-  if (regras->config().utiliza_painel_senha) ImprimePainelSenha();
-  if (servicos_ && LerConfigLogico(QStringLiteral("CKUTILIZAGAVETA"), false)) servicos_->AbrirGaveta(false);
   GravaConfigLogico(QStringLiteral("PRE_FECHAMENTOPDVCKIMPCUPOM"), imprimir);
   return true;
 }
