@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,19 +28,9 @@
 
 namespace {
 
-TEscolhaDocumentoFiscal& EscolhaFiscalInstalada() {
-  static TEscolhaDocumentoFiscal escolha;
-  return escolha;
-}
-
 QString TextoDinheiroMesa(double v) { return FormatoBR().FormataValor(v); }
 
 }  // namespace
-
-TEscolhaDocumentoFiscal DefineEscolhaDocumentoFiscal(TEscolhaDocumentoFiscal escolha) {
-  std::swap(EscolhaFiscalInstalada(), escolha);
-  return escolha;
-}
 
 TfrmControleMesaFechamento::TfrmControleMesaFechamento(QWidget* sender, int id_venda, bool modo_touch,
                                                        TServicosMenu* servicos,
@@ -469,18 +458,7 @@ void TfrmControleMesaFechamento::Remover1Click() {
   Mostra();
 }
 
-int TfrmControleMesaFechamento::PerguntaVias() {
-  for (;;) {
-    QInputDialog d(this);
-    d.setObjectName(QStringLiteral("dlgNumeroVias"));
-    d.setWindowTitle(QStringLiteral("Informe o número de vias a imprimir"));
-    d.setLabelText(QStringLiteral("Número de vias:"));
-    d.setTextValue(QStringLiteral("2"));
-    if (ExecutaModal(d) != QDialog::Accepted) return 1;
-    if (const int n = ViasInformadas(d.textValue())) return n;
-    MostraInformacao(QStringLiteral("Valor inválido! A quantidade de impressão deve ser de 1 até 3 vias!"));
-  }
-}
+int TfrmControleMesaFechamento::PerguntaVias() { return PerguntaViasCupom(this); }
 
 void TfrmControleMesaFechamento::btConfirmaClick() {
   btConfirma->setEnabled(false);
@@ -570,7 +548,7 @@ bool TfrmControleMesaFechamento::Confirma() {
   if (regras->config().emite_fiscal) {
     if (LerConfigLogico(QStringLiteral("ckOcultar_menu_fiscal"), false)) {
       dados.documento = regras->DocumentoPelasFormas(LerConfigLogico(QStringLiteral("CKATIVARNFCE"), false));
-    } else if (const TEscolhaDocumentoFiscal& escolha = EscolhaFiscalInstalada()) {
+    } else if (const TEscolhaDocumentoFiscal& escolha = EscolhaDocumentoFiscal()) {
       const std::optional<TDocumentoFiscal> d = escolha(this);
       if (!d) return false;
       dados.documento = *d;
@@ -583,17 +561,30 @@ bool TfrmControleMesaFechamento::Confirma() {
     MostraAviso(resultado.recusa);
     return false;
   }
-  const TResumoMesa& r = regras->resumo;
-  if (servicos_ && regras->config().utiliza_painel_senha && r.tipo_venda == QLatin1String("B"))
-    ImprimePainelSenha(*servicos_, QString::number(r.nro_venda));
-  if (imprimir) ImprimeCupom(ViasCupomFechamento(vias, resultado.documento_emitido, EmCentavos(dados.valor_fiado) > 0));
-  if (servicos_ && LerConfigLogico(QStringLiteral("CKUTILIZAGAVETA"), false)) servicos_->AbrirGaveta(false);
+  // The sale is closed: what follows (tickets, receipt, drawer) cannot undo it,
+  // so a failure there is shown and the window still closes.
+  Tag = 1;
+  try {
+    const TResumoMesa& r = regras->resumo;
+    if (regras->config().utiliza_painel_senha && r.tipo_venda == QLatin1String("B")) {
+      if (LerConfigInteiro(QStringLiteral("CXMODOIMPCAIXA"), 0) != 1)
+        ImprimePainelSenhaRelatorio(SessaoAtual.sEmpFantasia, QString::number(r.nro_venda),
+                                    LerConfigTexto(QStringLiteral("CAMIMPCAIXA"), QString()));
+      else if (servicos_)
+        ImprimePainelSenha(*servicos_, QString::number(r.nro_venda));
+    }
+    if (imprimir) ImprimeCupom(ViasCupomFechamento(vias, resultado.documento_emitido, EmCentavos(dados.valor_fiado) > 0));
+    if (servicos_ && LerConfigLogico(QStringLiteral("CKUTILIZAGAVETA"), false)) servicos_->AbrirGaveta(false);
+  } catch (const EAbort&) {
+  } catch (const std::exception& e) {
+    MostraErro(QString::fromUtf8(e.what()));
+  }
   GravaConfigLogico(QStringLiteral("PRE_FECHAMENTOMESACKIMPCUPOM"), imprimir);
   return true;
 }
 
 void TfrmControleMesaFechamento::ImprimeCupom(int numero_vias) {
-  if (!servicos_ || numero_vias <= 0) return;
+  if (numero_vias <= 0) return;
   const TResumoMesa& r = regras->resumo;
   TCupomVenda v;
   v.tipo_venda = r.tipo_venda;
@@ -613,12 +604,27 @@ void TfrmControleMesaFechamento::ImprimeCupom(int numero_vias) {
   v.valor_total_venda = r.valor_total_venda;
   v.nro_itens = r.nro_itens;
   v.valor_troco = r.valor_troco;
-  TOpcoesCupomPOS o;
-  o.numero_vias = numero_vias;
-  o.mensagem_final = regras->config().sMensagemTxServico;
-  o.mensagem_couvert = regras->config().sMensagemCouvert;
-  ImprimeCupomPOS(*servicos_, DadosCupomFechamento(ConexaoPrincipal(), SessaoAtual.iEmp, r.id_venda, v, regras->linhas),
-                  o);
+  // A counter sale closed here while the counter is not in touch mode prints the
+  // counter's receipt.
+  if (r.tipo_venda == QLatin1String("B") && !LerConfigLogico(QStringLiteral("CKBALCAOMODOTOUCH"), false)) {
+    ImprimeCupomBalcao(servicos_, r.id_venda, v, regras->linhas,
+                       LerConfigTexto(QStringLiteral("EDMENSAGEMTXSERVICOBALCAO"), QString()),
+                       regras->config().utiliza_painel_senha, numero_vias);
+    return;
+  }
+  TImpressaoFechamento i;
+  i.modo_pos = LerConfigInteiro(QStringLiteral("CXMODOIMPCAIXA"), 0) == 1;
+  i.impressora = LerConfigTexto(QStringLiteral("CAMIMPCAIXA"), QString());
+  i.numero_vias = numero_vias;
+  i.pos.mensagem_final = regras->config().sMensagemTxServico;
+  i.pos.mensagem_couvert = regras->config().sMensagemCouvert;
+  i.relatorio.sMensagemTxServico = regras->config().sMensagemTxServico;
+  i.relatorio.sMensagemCouvert = regras->config().sMensagemCouvert;
+  TOpcoesDadosCupom o;
+  o.agrupar = regras->config().agrupa_itens_cupom;
+  ImprimeCupomFechamento(servicos_,
+                         DadosCupomFechamento(ConexaoPrincipal(), SessaoAtual.iEmp, r.id_venda, v, regras->linhas, o),
+                         i);
 }
 
 void TfrmControleMesaFechamento::btCancelaClick() {
@@ -631,24 +637,23 @@ void TfrmControleMesaFechamento::btCancelaClick() {
 }
 
 void TfrmControleMesaFechamento::SatAtalho() {
-  // This window's sale, never another station's newest one.
-  const int venda = regras->resumo.id_venda;
-  TQuery q(ConexaoPrincipal());
-  if (AbreSQL(q, QStringLiteral("select coalesce(tipofiscal, '') from venda where ven_001 = :v and emp_001 = :e"),
-              {venda, SessaoAtual.iEmp}) &&
-      !q.Fields(0).AsString().isEmpty()) {
-    MostraInformacao(QStringLiteral("Arquivo fiscal já emitido para esta venda"), QString());
-    return;
-  }
-  q.Close();
-  TEmissorFiscal* emissor = EmissorFiscal();
+  // This window's sale, never another station's newest one; the document is
+  // recorded as the closing's would be, so a second press or the closing itself
+  // issues nothing more.
+  if (!regras) return;
   try {
-    if (!emissor) throw Exception("Emissão fiscal não disponível nesta estação!");
-    const TResultadoFiscal r =
-        emissor->Emite(TDocumentoFiscal::SAT, venda, SessaoAtual.iEmp, QString(), ConexaoPrincipal());
+    bool jaEmitido = false;
+    const TResultadoFiscal r = TEncerramentoVenda(ConexaoPrincipal(), SessaoAtual.iEmp, SessaoAtual.iUsuario)
+                                   .EmiteAvulso(TDocumentoFiscal::SAT, regras->resumo.id_venda, jaEmitido);
+    if (jaEmitido) {
+      MostraInformacao(QStringLiteral("Arquivo fiscal já emitido para esta venda"), QString());
+      return;
+    }
     if (!r.emitido)
       MostraAviso(QStringLiteral("Código erro SAT: ") + QString::number(r.codigoRet) + QStringLiteral("\r\n") +
                   r.mensagem);
+  } catch (const EAbort&) {
+    throw;
   } catch (const std::exception& e) {
     MostraErro(QStringLiteral("Problema ao comunicar-se com o SAT. Detalhes do erro:\r\n") + QString::fromUtf8(e.what()),
                kTituloAtencao);

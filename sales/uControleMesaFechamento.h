@@ -20,12 +20,6 @@ class QPushButton;
 class QTableWidget;
 class TServicosMenu;
 
-// The fiscal-choice window of fiscal issuing: the document chosen, or nothing
-// when it was closed without a choice. Until one is installed the closing goes
-// on with a non-fiscal receipt.
-using TEscolhaDocumentoFiscal = std::function<std::optional<TDocumentoFiscal>(QWidget* dono)>;
-TEscolhaDocumentoFiscal DefineEscolhaDocumentoFiscal(TEscolhaDocumentoFiscal escolha);
-
 class TfrmControleMesaFechamento : public QDialog {
   Q_OBJECT
 

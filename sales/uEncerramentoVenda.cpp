@@ -323,6 +323,31 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
   return r;
 }
 
+TResultadoFiscal TEncerramentoVenda::EmiteAvulso(TDocumentoFiscal documento, int id_venda, bool& ja_emitido) {
+  ja_emitido = false;
+  TransacaoBanco transacao(conexao_);
+  {
+    TQuery q(conexao_);
+    AbreSQL(q,
+            QStringLiteral("select coalesce(v.tipofiscal, '') <> '' or exists (select 1 from venda_documento_fiscal d"
+                           " where d.id_empresa = v.emp_001 and d.id_venda = v.ven_001)"
+                           " from venda v where v.emp_001 = :emp and v.ven_001 = :venda for update of v"),
+            {empresa_, id_venda});
+    if (q.Eof() || q.Fields(0).AsBoolean()) {
+      ja_emitido = !q.Eof();
+      return {};
+    }
+  }
+  TResultadoFiscal f;
+  TEmissorFiscal* emissor = EmissorFiscal();
+  if (!emissor) throw Exception("Emissão fiscal não disponível nesta estação!");
+  f = emissor->Emite(documento, id_venda, empresa_, QString(), conexao_);
+  if (!f.emitido) return f;
+  RegistraDocumentoEmitido(id_venda, documento, f);
+  transacao.Commit();
+  return f;
+}
+
 void TEncerramentoVenda::LimpaEncerramentoAnterior(const TDadosEncerramento& d) {
   // A reopened sale: its earlier closing goes, with the cash items and the
   // receivables it wrote; the advance payments' cash items only lose their link.

@@ -108,6 +108,14 @@ class TEncerramentoVenda {
   // or when the fiscal document is refused.
   TResultadoEncerramento Encerra(const TDadosEncerramento& dados);
 
+  // A document issued for the sale outside a closing (the SAT shortcut of the
+  // table closing): `ja_emitido` and nothing issued when the sale already has one
+  // (recorded or in its row); an issued document is recorded at once, like the
+  // closing's, so neither a retry nor the later closing issues a second. The
+  // sale row stays locked while the issuer runs, so two stations cannot both
+  // issue. A communication failure of the issuer throws.
+  TResultadoFiscal EmiteAvulso(TDocumentoFiscal documento, int id_venda, bool& ja_emitido);
+
  private:
   void LimpaEncerramentoAnterior(const TDadosEncerramento& d);
   void GravaLinhas(const TDadosEncerramento& d, int enc);

@@ -25,6 +25,7 @@ TConfigFechamentoMesa LeConfigFechamentoMesa(QSqlDatabase conexao, int id_empres
     c.sMensagemCouvert = texto("EDMENSAGEMCOUVERTMESA");
     c.b_aguarda_liberacao = logico("CKLIBERACAOPOSFECHAMENTOMESA");
     c.imprime_varias_vias_cupom = logico("CKIMPRIMIRVARIASVIASCUPOMMESA");
+    c.agrupa_itens_cupom = logico("CKAGRUPARITENSIGUAISIMPRESSAOMESA");
     c.emite_fiscal = true;
   } else if (tipo_venda == QLatin1String("C")) {
     c.b_taxa_adicional = logico("TAXAADICIONALCOMANDA");
@@ -36,6 +37,7 @@ TConfigFechamentoMesa LeConfigFechamentoMesa(QSqlDatabase conexao, int id_empres
     c.sMensagemCouvert = texto("EDMENSAGEMCOUVERTCOMANDA");
     c.b_aguarda_liberacao = logico("CKLIBERACAOPOSFECHAMENTOCOMANDA");
     c.imprime_varias_vias_cupom = logico("CKIMPRIMIRVARIASVIASCUPOMCOMANDA");
+    c.agrupa_itens_cupom = logico("CKAGRUPARITENSIGUAISIMPRESSAOCOMANDA");
     c.emite_fiscal = true;
   } else {
     c.imprime_varias_vias_cupom = logico("CKIMPRIMIRVARIASVIASCUPOMBALCAO");

@@ -28,6 +28,7 @@ struct TConfigFechamentoMesa {
   bool emite_fiscal = false;
   bool permite_desconto_balcao = true;  // the counter's discount edits
   bool utiliza_painel_senha = false;
+  bool agrupa_itens_cupom = false;  // equal lines merged on the receipt
   bool b_utiliza_controle_cliente = false;
   bool b_permite_troco_todas_formas = false;
 };

@@ -4,6 +4,10 @@
 
 namespace {
 TEmissorFiscal* emissorFiscal = nullptr;
+TEscolhaDocumentoFiscal& EscolhaFiscalInstalada() {
+  static TEscolhaDocumentoFiscal escolha;
+  return escolha;
+}
 }  // namespace
 
 QString TipoFiscal(TDocumentoFiscal documento) {
@@ -20,3 +24,8 @@ TEmissorFiscal* DefineEmissorFiscal(TEmissorFiscal* emissor) {
   return std::exchange(emissorFiscal, emissor);
 }
 TEmissorFiscal* EmissorFiscal() { return emissorFiscal; }
+
+TEscolhaDocumentoFiscal DefineEscolhaDocumentoFiscal(TEscolhaDocumentoFiscal escolha) {
+  return std::exchange(EscolhaFiscalInstalada(), std::move(escolha));
+}
+const TEscolhaDocumentoFiscal& EscolhaDocumentoFiscal() { return EscolhaFiscalInstalada(); }

@@ -7,6 +7,10 @@
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
 
 enum class TDocumentoFiscal { Nenhum, SAT, NFCe, ECF };
 
@@ -40,3 +44,11 @@ class TEmissorFiscal {
 // The issuer in use (nullptr when none); returns the previous one.
 TEmissorFiscal* DefineEmissorFiscal(TEmissorFiscal* emissor);
 TEmissorFiscal* EmissorFiscal();
+
+// The fiscal-choice window of fiscal issuing ("Menu fiscal"): the document
+// chosen, or nothing when it was closed without a choice. Until one is installed
+// the closings go on with a non-fiscal receipt.
+using TEscolhaDocumentoFiscal = std::function<std::optional<TDocumentoFiscal>(QWidget* dono)>;
+// Installs it; returns the previous one.
+TEscolhaDocumentoFiscal DefineEscolhaDocumentoFiscal(TEscolhaDocumentoFiscal escolha);
+const TEscolhaDocumentoFiscal& EscolhaDocumentoFiscal();

@@ -346,3 +346,43 @@ TEST_F(ControleMesaFechamento, ReceiptDataAndCopies) {
 }
 
 }  // namespace
+
+namespace {
+
+// An issuer that leaves the sale row alone: only the record of the issue can
+// keep a second press, or the closing, from issuing again.
+class EmissorSemLinha final : public TEmissorFiscal {
+ public:
+  TResultadoFiscal Emite(TDocumentoFiscal, int id_venda, int, const QString&, QSqlDatabase) override {
+    vendas.push_back(id_venda);
+    TResultadoFiscal r;
+    r.emitido = true;
+    r.numero = 55;
+    return r;
+  }
+  std::vector<int> vendas;
+};
+
+TEST_F(ControleMesaFechamento, SatShortcutDocumentIsRecordedAndNeverIssuedAgain) {
+  EmissorSemLinha sat;
+  DefineEmissorFiscal(&sat);
+  TfrmControleMesaFechamento f(nullptr, 10, false, nullptr, Config());
+  ASSERT_TRUE(f.Valida());
+  f.show();
+  f.Action1->trigger();
+  f.Action2->trigger();
+  EXPECT_EQ(sat.vendas, std::vector<int>{10});
+  EXPECT_EQ(msgs.mensagens.back().texto, QStringLiteral("Arquivo fiscal já emitido para esta venda"));
+  EXPECT_EQ(Um("select id_venda, tipofiscal, numero_cupom from venda_documento_fiscal"), QStringLiteral("10 SAT 55"));
+
+  // The closing takes the recorded document: nothing issued, the sale fiscal.
+  GravaConfigLogico(QStringLiteral("ckOcultar_menu_fiscal"), true);
+  f.icVisa->trigger();
+  tef.recusa = false;
+  f.btConfirma->click();
+  ASSERT_EQ(f.Tag, 1) << msgs.mensagens.back().texto.toStdString();
+  EXPECT_EQ(sat.vendas, std::vector<int>{10});
+  EXPECT_EQ(Um("select sit_001, tipofiscal, numero_cupom from venda where ven_001 = 10"), QStringLiteral("1 SAT 55"));
+}
+
+}  // namespace
