@@ -17,6 +17,7 @@
 #include "Funcao_DB.h"
 #include "Mensagens.h"
 #include "Relatorio.h"
+#include "Transacao.h"
 #include "RelatorioSaida.h"
 #include "uConfiguracao.h"
 #include "uControleMesaFechamento.h"
@@ -459,16 +460,23 @@ bool TfrmControleDeliveryFechamento::ConfirmaFinal(TDadosEncerramento& dados, st
                                                    int id_cliente) {
   const int empresa = SessaoAtual.iEmp;
   QSqlDatabase conexao = ConexaoPrincipal();
-  {
-    // A closed order is not closed again (its stock would leave twice).
+  // A closed order is not closed again (its stock would leave twice, its cards
+  // be charged again): checked before the cards, and again under the order's row
+  // lock for the commit, so a second station finishing it at the same time waits
+  // and then finds it closed.
+  const auto fechada = [&](bool trava) {
     TQuery q(conexao);
-    if (AbreSQL(q, QStringLiteral("select sit_001 from venda where ven_001 = :venda and emp_001 = :emp"),
+    if (AbreSQL(q,
+                QStringLiteral("select sit_001 from venda where ven_001 = :venda and emp_001 = :emp") +
+                    (trava ? QStringLiteral(" for update") : QString()),
                 {dados.id_venda, empresa}) &&
         q.Fields(0).AsInteger() == kDeliveryFechado) {
       MostraInformacao(QStringLiteral("Esta venda já foi encerrada!"));
-      return false;
+      return true;
     }
-  }
+    return false;
+  };
+  if (fechada(false)) return false;
   dados.id_cliente = id_cliente;
   dados.parcelas = std::move(parcelas);
   TEncerramentoVenda encerramento(conexao, empresa, SessaoAtual.iUsuario);
@@ -506,7 +514,13 @@ bool TfrmControleDeliveryFechamento::ConfirmaFinal(TDadosEncerramento& dados, st
     dados.documento = **escolha;
   }
 
-  resultado = encerramento.Encerra(dados);
+  {
+    // The commit joins this transaction: a refusal rolls both back.
+    TransacaoBanco transacao(conexao);
+    if (fechada(true)) return false;
+    resultado = encerramento.Encerra(dados);
+    if (resultado.encerrada) transacao.Commit();
+  }
   if (!resultado.encerrada) {
     // The closing rows were written before the document was asked for: a refusal
     // with a closing id is the fiscal document's, shown with the issuer's words.
