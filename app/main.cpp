@@ -6,6 +6,7 @@
 #include "uItens.h"
 #include "uMenu.h"
 #include "uTelasCadastros.h"
+#include "uTelasDelivery.h"
 #include "uTelasMesas.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   // The screens of the folders built on core wire their menu commands first.
   RegistraTelasCadastros();
   RegistraTelasMesas();
+  RegistraTelasDelivery();
 
   auto* menu = new TfrmMenu;
   menu->setAttribute(Qt::WA_DeleteOnClose);

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "FalsosFechamento.h"
 #include "Funcao_DB.h"
 #include "GravadorMensagens.h"
 #include "TestDatabase.h"
@@ -25,61 +26,8 @@ void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString()
 
 namespace {
 
-class EmissorGravador final : public TEmissorFiscal {
- public:
-  TResultadoFiscal Emite(TDocumentoFiscal documento, int id_venda, int, const QString& textoTef,
-                         QSqlDatabase conexao) override {
-    chamadas.push_back(id_venda);
-    tef = textoTef;
-    if (lanca) throw std::runtime_error("sem comunicação");
-    TResultadoFiscal r;
-    r.emitido = !recusa;
-    r.codigoRet = 1999;
-    r.mensagem = recusa ? QStringLiteral("Rejeição") : QString();
-    r.numero = 77;
-    r.chave = QStringLiteral("CHAVE");
-    if (r.emitido) {
-      // As the issuers do: the document goes into the sale row.
-      QSqlQuery q(conexao);
-      q.prepare(QStringLiteral("update venda set tipofiscal = ?, numero_cupom = 77, ven_038 = 'CHAVE'"
-                               " where ven_001 = ?"));
-      q.addBindValue(TipoFiscal(documento));
-      q.addBindValue(id_venda);
-      q.exec();
-    }
-    return r;
-  }
-  std::vector<int> chamadas;
-  QString tef;
-  bool recusa = false;
-  bool lanca = false;
-};
-
-class TefGravador final : public TTefCartao {
- public:
-  void BloquearMouseTeclado(bool b) override { bloqueado = b; }
-  bool Inicializado(int) override { return true; }
-  void Inicializar(int) override {}
-  TTransacaoTef CRT(double valor, const QString&, const QString& documento, int) override {
-    cobrancas.push_back(valor);
-    documentos.push_back(documento);
-    TTransacaoTef t;
-    t.aprovada = !recusa;
-    t.autorizacao = QStringLiteral("AUT%1").arg(cobrancas.size());
-    t.comprovante = QStringLiteral("COMPROVANTE");
-    return t;
-  }
-  void ImprimirTransacoesPendentes() override { ++impressoes; }
-  bool Cancelar(const TTransacaoTef& t, double) override {
-    canceladas << t.autorizacao;
-    return true;
-  }
-  std::vector<double> cobrancas;
-  QStringList documentos, canceladas;
-  int impressoes = 0;
-  bool recusa = false;
-  bool bloqueado = false;
-};
+using quorvi::test::EmissorGravador;
+using quorvi::test::TefGravador;
 
 constexpr int kDinheiro = 1, kCredito = 2, kFiado = 3, kDebito = 4;
 

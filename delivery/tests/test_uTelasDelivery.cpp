@@ -1,0 +1,103 @@
+// The main menu's "  DELIVERY" command, wired from this folder: on a real main
+// window it is enabled, opens the order editor on a new order for a user with
+// access to the delivery desk, and refuses one without it.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "Funcao_DB.h"
+#include "GravadorMensagens.h"
+#include "TestDatabase.h"
+#include "uArquivoServidor.h"
+#include "uCaminhos.h"
+#include "uConfiguracao.h"
+#include "uControleDeliveryDetalheVenda.h"
+#include "uMenu.h"
+#include "uMenuComandos.h"
+#include "uTelasDelivery.h"
+
+namespace {
+
+class TelasDelivery : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pasta.isValid());
+    quorvi::internal::DefinePastaPrograma(pasta.path());
+    const auto s = quorvi::test::TestDatabase::Server();
+    quorvi::internal::DefineParametrosBancoPadrao(
+        {QString::fromStdString(tdb.Name()), QString::fromStdString(s.user), s.port});
+    DefineJanelaLogin([] { return true; });
+    tdb.Exec("insert into empresas (emp_001, emp_002, emp_003) values (1, 'Razão', 'Fantasia');"
+             "insert into usuarios (usu_001, usu_002, usu_003, sit_001, b_acesso_venda_delivery) values"
+             " (1, 'Ana', 'ana', 4, true), (2, 'Bia', 'bia', 4, false);"
+             "insert into caixa (id_caixa, id_empresa, id_usuario, terminal, id_situacao) values (1, 1, 1, 'A', 4);");
+    SessaoAtual = Projeto{};
+    SessaoAtual.iEmp = 1;
+    SessaoAtual.iUsuario = 1;
+    SessaoAtual.sUsuario = QStringLiteral("Ana");
+    CriaPastaPrograma(QStringLiteral("CONF"));
+    GravaArquivoServidor("127.0.0.1", "x", CaminhoPrograma("CONF\\SERVER.XML"));
+  }
+  void TearDown() override {
+    frm.reset();
+    DefineAberturaComando("btDelivery", nullptr);
+    DefineJanelaLogin({});
+    quorvi::internal::DefineParametrosBancoPadrao({});
+    quorvi::internal::DefinePastaPrograma({});
+    SessaoAtual = Projeto{};
+  }
+
+  int Vendas() {
+    QSqlQuery q(frm->conexao);
+    q.exec(QStringLiteral("select count(*) from venda"));
+    return q.next() ? q.value(0).toInt() : -1;
+  }
+
+  QTemporaryDir pasta;
+  quorvi::test::TestDatabase tdb;
+  GravadorMensagens msgs;
+  std::unique_ptr<TfrmMenu> frm;
+};
+
+TEST_F(TelasDelivery, TheDeliveryCommandOpensTheOrderEditorOnANewOrder) {
+  RegistraTelasDelivery();
+  GravaConfigLogico(QStringLiteral("ckPermiteacessodelivery"), true);  // the station's module
+  frm = std::make_unique<TfrmMenu>();
+  frm->show();
+  QCoreApplication::processEvents();
+  SessaoAtual.iIDCaixa = 1;
+
+  auto* acao = frm->findChild<QAction*>(QStringLiteral("btDelivery"));
+  ASSERT_NE(acao, nullptr);
+  EXPECT_TRUE(acao->isEnabled());
+  bool aberta = false;
+  int novas = -1;
+  msgs.dialogos.push_back([&](QDialog& d) {
+    auto* editor = dynamic_cast<TfrmControleDeliveryDetalheVenda*>(&d);
+    aberta = editor != nullptr;
+    novas = Vendas();
+    // Leaving unsaved: "Não" drops the new order.
+    msgs.dialogos.push_back([](QDialog& q) { dynamic_cast<QMessageBox&>(q).button(QMessageBox::No)->click(); });
+    d.reject();
+  });
+  acao->trigger();
+  EXPECT_TRUE(aberta);
+  EXPECT_EQ(novas, 1);
+  EXPECT_EQ(Vendas(), 0);
+
+  // A user without access to the delivery desk gets no window.
+  SessaoAtual.iUsuario = 2;
+  SessaoAtual.sUsuario = QStringLiteral("Bia");
+  msgs.mensagens.clear();
+  acao->trigger();
+  EXPECT_EQ(msgs.Textos(), std::vector<QString>{"Acesso negado para o usuário Bia!"});
+}
+
+}  // namespace
