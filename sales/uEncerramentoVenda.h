@@ -109,6 +109,9 @@ class TEncerramentoVenda {
   TResultadoEncerramento Encerra(const TDadosEncerramento& dados);
 
  private:
+  // Whether the advance lines are the active advance payments of the sale (and of
+  // the sales it takes over), to the cent and by id.
+  bool AdiantamentosConferem(const TDadosEncerramento& d);
   void LimpaEncerramentoAnterior(const TDadosEncerramento& d);
   void GravaLinhas(const TDadosEncerramento& d, int enc);
   void GravaFiado(const TDadosEncerramento& d);
