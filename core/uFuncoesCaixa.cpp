@@ -38,17 +38,17 @@ TRotinasCaixa::TRotinasCaixa(QSqlDatabase conexao, int idEmpresa, int idUsuario)
 
 // ---- cash items
 
-void TRotinasCaixa::LancaItemCaixa(int idCaixa, int idFormaPgto, const QString& tipoMovimento,
+int TRotinasCaixa::LancaItemCaixa(int idCaixa, int idFormaPgto, const QString& tipoMovimento,
                                    double valor, const QString& observacao, int idVenda,
                                    int idEncerraVenda, int itemEncerraVenda, bool antecipado,
                                    const QString& classificacao, int idCPagar, int idCReceber) {
-  LancaItem(empresa_, idCaixa, idFormaPgto, tipoMovimento, valor, observacao, IdOuNulo(idVenda),
+  return LancaItem(empresa_, idCaixa, idFormaPgto, tipoMovimento, valor, observacao, IdOuNulo(idVenda),
             IdOuNulo(idEncerraVenda), IdOuNulo(itemEncerraVenda), antecipado,
             classificacao.isEmpty() ? QVariant() : QVariant(classificacao), IdOuNulo(idCPagar),
             IdOuNulo(idCReceber));
 }
 
-void TRotinasCaixa::LancaItem(int idEmpresa, int idCaixa, int idFormaPgto,
+int TRotinasCaixa::LancaItem(int idEmpresa, int idCaixa, int idFormaPgto,
                               const QString& tipoMovimento, double valor,
                               const QString& observacao, const QVariant& idVenda,
                               const QVariant& idEncerraVenda, const QVariant& itemEncerraVenda,
@@ -65,20 +65,30 @@ void TRotinasCaixa::LancaItem(int idEmpresa, int idCaixa, int idFormaPgto,
                            " and id_empresa = :id_empresa for no key update"),
             {idCaixa, idEmpresa});
   }
-  ExecutaSQLParametros(
-      conexao_,
-      QStringLiteral(
-          "insert into caixaitem (id_caixa, id_empresa, item, tipo_movimento, valor, data, hora,"
-          " observacao, id_formapgto, id_venda, item_encerravenda, id_encerravenda, classificacao,"
-          " antecipado, id_cpagar, id_creceber)"
-          " values (:id_caixa, :id_empresa, (select coalesce(max(ci.item), 0) + 1 from caixaitem ci"
-          " where ci.id_caixa = :id_caixa and ci.id_empresa = :id_empresa), :tipo_movimento, :valor,"
-          " localtimestamp, localtime, :observacao, :id_formapgto, :id_venda, :item_encerravenda,"
-          " :id_encerravenda, :classificacao, :antecipado, :id_cpagar, :id_creceber)"),
-      {idCaixa, idEmpresa, tipoMovimento.toUpper(), ArredondaDinheiro(valor), observacao,
-       IdOuNulo(idFormaPgto), idVenda, itemEncerraVenda, idEncerraVenda, classificacao, antecipado,
-       idCPagar, idCReceber});
+  TQuery q(conexao_);
+  q.SetSQL(QStringLiteral(
+      "insert into caixaitem (id_caixa, id_empresa, item, tipo_movimento, valor, data, hora,"
+      " observacao, id_formapgto, id_venda, item_encerravenda, id_encerravenda, classificacao,"
+      " antecipado, id_cpagar, id_creceber)"
+      " values (:id_caixa, :id_empresa, (select coalesce(max(ci.item), 0) + 1 from caixaitem ci"
+      " where ci.id_caixa = :id_caixa and ci.id_empresa = :id_empresa), :tipo_movimento, :valor,"
+      " localtimestamp, localtime, :observacao, :id_formapgto, :id_venda, :item_encerravenda,"
+      " :id_encerravenda, :classificacao, :antecipado, :id_cpagar, :id_creceber) returning item"));
+  const QVariantList valores{idCaixa, idEmpresa, tipoMovimento.toUpper(), ArredondaDinheiro(valor), observacao,
+                             IdOuNulo(idFormaPgto), idVenda, itemEncerraVenda, idEncerraVenda, classificacao,
+                             antecipado, idCPagar, idCReceber};
+  for (int i = 0; i < q.ParamCount(); ++i) q.Params(i).Value = valores.value(i);
+  try {
+    q.Open();
+  } catch (const EDatabaseError&) {
+    // As every statement with parameters: the listing, then the error goes on.
+    Mensagens().Mostra(QStringLiteral("Erro Executando SQL"), ParametrosTexto(q), IconeMensagem::Erro);
+    throw;
+  }
+  const int item = q.Fields(0).AsInteger();
+  q.Close();
   transacao.Commit();
+  return item;
 }
 
 bool TRotinasCaixa::EstornaItensCaixa(int idCaixa, int item, int idEmpresa) {
@@ -442,11 +452,11 @@ TRotinasCaixa CaixaSessao() {
 }
 }  // namespace
 
-void LancaItemCaixa(int idCaixa, int idFormaPgto, const QString& tipoMovimento, double valor,
-                    const QString& observacao, int idVenda, int idEncerraVenda,
-                    int itemEncerraVenda, bool antecipado, const QString& classificacao,
-                    int idCPagar, int idCReceber) {
-  CaixaSessao().LancaItemCaixa(idCaixa, idFormaPgto, tipoMovimento, valor, observacao, idVenda,
+int LancaItemCaixa(int idCaixa, int idFormaPgto, const QString& tipoMovimento, double valor,
+                   const QString& observacao, int idVenda, int idEncerraVenda,
+                   int itemEncerraVenda, bool antecipado, const QString& classificacao,
+                   int idCPagar, int idCReceber) {
+  return CaixaSessao().LancaItemCaixa(idCaixa, idFormaPgto, tipoMovimento, valor, observacao, idVenda,
                                idEncerraVenda, itemEncerraVenda, antecipado, classificacao,
                                idCPagar, idCReceber);
 }

@@ -22,8 +22,9 @@ class TRotinasCaixa {
   TRotinasCaixa(QSqlDatabase conexao, int idEmpresa, int idUsuario);
 
   // One item of the register: the next item number, the kind upper-cased ("E" in,
-  // "S" out), the value, the server's time; ids of 0 written as null.
-  void LancaItemCaixa(int idCaixa, int idFormaPgto, const QString& tipoMovimento, double valor,
+  // "S" out), the value, the server's time; ids of 0 written as null. Returns the
+  // item number the row got (a caller that keeps a link to the item needs it).
+  int LancaItemCaixa(int idCaixa, int idFormaPgto, const QString& tipoMovimento, double valor,
                       const QString& observacao, int idVenda, int idEncerraVenda,
                       int itemEncerraVenda, bool antecipado, const QString& classificacao,
                       int idCPagar, int idCReceber);
@@ -73,7 +74,7 @@ class TRotinasCaixa {
   void EstornaSaldoCartao(int idVenda);
 
  private:
-  void LancaItem(int idEmpresa, int idCaixa, int idFormaPgto, const QString& tipoMovimento,
+  int LancaItem(int idEmpresa, int idCaixa, int idFormaPgto, const QString& tipoMovimento,
                  double valor, const QString& observacao, const QVariant& idVenda,
                  const QVariant& idEncerraVenda, const QVariant& itemEncerraVenda, bool antecipado,
                  const QVariant& classificacao, const QVariant& idCPagar,
@@ -86,7 +87,7 @@ class TRotinasCaixa {
 };
 
 // The routines on the main connection, for the session's company and user.
-void LancaItemCaixa(int idCaixa, int idFormaPgto, const QString& tipoMovimento, double valor,
+int LancaItemCaixa(int idCaixa, int idFormaPgto, const QString& tipoMovimento, double valor,
                     const QString& observacao, int idVenda, int idEncerraVenda,
                     int itemEncerraVenda, bool antecipado, const QString& classificacao,
                     int idCPagar, int idCReceber);

@@ -249,7 +249,7 @@ TImpressaoProducao::TImpressaoProducao(TServicosMenu& servicos) : servicos_(serv
   ImprimeRelatorio = ImprimeRelatorioPedidoProducao;
   ImprimeVendaMobile = [this](int id_venda) {
     TfrmControleMesaRelatorios relatorios(servicos_);
-    relatorios.ImprimeVenda(id_venda, false);
+    relatorios.ImprimeVenda(id_venda, false, true);
   };
 }
 

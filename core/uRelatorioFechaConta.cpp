@@ -4,7 +4,6 @@
 
 #include "Relatorio.h"
 #include "uCupomPOS.h"
-#include "uDinheiro.h"
 #include "uFormatoBR.h"
 #include "uRelatorioBR.h"
 
@@ -32,11 +31,11 @@ TRelatorio RelatorioFechaConta(const TDadosCupomPOS& d, const TCupomEmpresa& emp
   for (const TCupomItem& i : d.dsVendaItem) {
     linhas->Adiciona({++n, 0, false, i.descricao_item, i.vlrvenda, FormatoBR().FormataNumero(i.qtdevenda, 3, true),
                       i.valor_total});
-    for (const QString& o : i.opcionais) opcionais->Adiciona({n, QStringLiteral("Opcional: ") + o});
+    for (const QString& o : i.opcionais) opcionais->Adiciona({n, o});
   }
   for (const TCupomItemFracionado& i : d.dsVendaItemFracionadoRep) {
     linhas->Adiciona({++n, i.item_fracionado, true, i.descricao_item, i.vlrvenda, i.qtd_fracao, i.valor_total});
-    for (const QString& o : i.opcionais) opcionais->Adiciona({n, QStringLiteral("Opcional: ") + o});
+    for (const QString& o : i.opcionais) opcionais->Adiciona({n, o});
   }
 
   TRelatorio r;
@@ -50,11 +49,6 @@ TRelatorio RelatorioFechaConta(const TDadosCupomPOS& d, const TCupomEmpresa& emp
   r.DadosDetalhe = opcionais;
   r.CampoMestre = r.CampoDetalhe = QStringLiteral("linha");
 
-  // The amount still to pay: the lines with their fee, less the advance payments
-  // (the couvert is settled at the closing).
-  long long pago = 0;
-  for (const TCupomParcela& p : d.dsParcelasPagamentos) pago += EmCentavos(p.valor);
-  const double pendente = ArredondaDinheiro(v.total_itens + v.valor_tx - double(pago) / 100.0);
   r.Variaveis = {{QStringLiteral("emp_003"), emp.emp_003},
                  {QStringLiteral("endereco"), EnderecoConta(emp)},
                  {QStringLiteral("emp_013"), emp.emp_013},
@@ -134,7 +128,8 @@ TRelatorio RelatorioFechaConta(const TDadosCupomPOS& d, const TCupomEmpresa& emp
         .Com(E::Rotulo(0, 0, 50, 4.5, t.rotulo).Negrito(t.negrito))
         .Com(E::CampoDe(50, 0, W - 50, 4.5, t.campo, t.formato).Direita().Negrito(t.negrito));
 
-  // The advance payments and what is still to pay, one row each.
+  // The advance payments and what is still to pay, one row each, as the caller
+  // listed them.
   r.Banda(TTipoBanda::Sumario, 2).Com(E::Traco(0, 1, W));
   auto pagamento = [&](const QString& nome, double valor) {
     const QString chave = QStringLiteral("pagamento_%1").arg(r.Bandas.size());
@@ -145,7 +140,6 @@ TRelatorio RelatorioFechaConta(const TDadosCupomPOS& d, const TCupomEmpresa& emp
         .Com(E::CampoDe(50, 0, W - 50, 4.5, chave, TFormato::Valor).Direita());
   };
   for (const TCupomParcela& p : d.dsParcelasPagamentos) pagamento(p.desc_formapag, p.valor);
-  pagamento(QStringLiteral("PAGAMENTO PENDENTE"), pendente);
 
   estica(r.Banda(TTipoBanda::Sumario, 6))
       .Com(E::Rotulo(0, 2, W, 4, "[sMensagemTxServico]").Centro().Esticando())

@@ -10,8 +10,9 @@ struct TDadosCupomPOS;
 struct TRelatorio;
 
 // RepFechaConta: the conference heading, the company, the table or tab with the
-// sale's title (`cliente`), opening and closing times; the plain lines with their
-// extras, each fractional item between its dashed lines; the totals, the advance
-// payments with the amount still pending, and the service-fee message.
+// sale's title (`cliente`), opening and closing times; the plain lines with the
+// texts of their extras, each fractional item between its dashed lines; the
+// totals, the rows of dsParcelasPagamentos (the advance payments and the amount
+// still pending), and the service-fee message.
 TRelatorio RelatorioFechaConta(const TDadosCupomPOS& dados, const TCupomEmpresa& empresa, const QString& cliente,
                                const QString& sMensagemTxServico, const QString& sMensagemCouvert);

@@ -272,6 +272,13 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
                            " where ven_001 = :venda and emp_001 = :emp"),
             {d.cpf_cliente, cliente, d.nome_cliente, ArredondaDinheiro(d.valor_couvert_f),
              ArredondaDinheiro(d.valor_couvert_m), d.id_venda, empresa_});
+  // The sale's row is held from here on, and an advance payment is booked or voided
+  // only under that lock: the advance lines must be the sale's active payments now.
+  if (!AdiantamentosConferem(d)) {
+    r.recusa = QStringLiteral("Os pagamentos antecipados desta venda foram alterados em outra estação."
+                              " Abra o fechamento novamente!");
+    return r;
+  }
 
   int enc = 0;
   {
@@ -346,6 +353,31 @@ TResultadoFiscal TEncerramentoVenda::EmiteAvulso(TDocumentoFiscal documento, int
   RegistraDocumentoEmitido(id_venda, documento, f);
   transacao.Commit();
   return f;
+}
+
+bool TEncerramentoVenda::AdiantamentosConferem(const TDadosEncerramento& d) {
+  std::vector<int> vendas{d.id_venda};
+  vendas.insert(vendas.end(), d.vendas_importadas.begin(), d.vendas_importadas.end());
+  std::vector<int> ids;
+  long long linhas = 0, comId = 0;
+  for (const TLinhaPagamento& l : d.linhas) {
+    if (!l.antecipado) continue;
+    linhas += EmCentavos(l.valor);
+    if (l.id_pag_antecipado > 0) {
+      ids.push_back(l.id_pag_antecipado);
+      comId += EmCentavos(l.valor);
+    }
+  }
+  TQuery q(conexao_);
+  AbreSQL(q,
+          QStringLiteral("select coalesce(sum(valor), 0),"
+                         " count(*) filter (where id_venda_pag_antecipado = any (cast(:ids as integer[]))),"
+                         " coalesce(sum(valor) filter (where id_venda_pag_antecipado = any (cast(:ids as integer[]))), 0)"
+                         " from venda_pag_antecipado where id_empresa = :emp and id_situacao = 4"
+                         " and id_venda = any (cast(:vendas as integer[]))"),
+          {ListaIds(ids), empresa_, ListaIds(vendas)});
+  return EmCentavos(q.Fields(0).AsFloat()) == linhas && q.Fields(1).AsInteger() == int(ids.size()) &&
+         EmCentavos(q.Fields(2).AsFloat()) == comId;
 }
 
 void TEncerramentoVenda::LimpaEncerramentoAnterior(const TDadosEncerramento& d) {

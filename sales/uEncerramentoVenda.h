@@ -117,6 +117,9 @@ class TEncerramentoVenda {
   TResultadoFiscal EmiteAvulso(TDocumentoFiscal documento, int id_venda, bool& ja_emitido);
 
  private:
+  // Whether the advance lines are the active advance payments of the sale (and of
+  // the sales it takes over), to the cent and by id.
+  bool AdiantamentosConferem(const TDadosEncerramento& d);
   void LimpaEncerramentoAnterior(const TDadosEncerramento& d);
   void GravaLinhas(const TDadosEncerramento& d, int enc);
   void GravaFiado(const TDadosEncerramento& d);

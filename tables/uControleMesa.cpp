@@ -19,7 +19,10 @@
 #include "Transacao.h"
 #include "uCaminhos.h"
 #include "uConfiguracao.h"
+#include "uControleMesaPagamentoAntecipado.h"
+#include "uControleMesaPessoas.h"
 #include "uControlemesalancamento.h"
+#include "uFechamentoMesaComanda.h"
 #include "uFormatoBR.h"
 #include "uFuncoes.h"
 #include "uMenu.h"
@@ -424,6 +427,13 @@ TfrmControleMesa::TfrmControleMesa(QWidget* Sender, TServicosMenu& servicos, con
   edNumero->setFont(grande);
   btReabrir = new QPushButton(QStringLiteral("Rea&brir mesa [Ctrl+A]"), this);
   btReabrir->setObjectName(QStringLiteral("btReabrir"));
+  btClientes = new QPushButton(QStringLiteral("Adicionar Clientes ao Pedido"), this);
+  btClientes->setObjectName(QStringLiteral("btClientes"));
+  btPagamentoParcial = new QPushButton(QStringLiteral("&Pagamento parcial [F10]"), this);
+  btPagamentoParcial->setObjectName(QStringLiteral("btPagamentoParcial"));
+  btPreFechamento = new QPushButton(QStringLiteral("Pré Fechamento [F5]"), this);
+  btPreFechamento->setObjectName(QStringLiteral("btPreFechamento"));
+  btPreFechamento->setMinimumHeight(48);
   lbCliente = new QLabel(this);
   lbCliente->setObjectName(QStringLiteral("lbCliente"));
   lbLegenda = new QLabel(this);
@@ -442,6 +452,9 @@ TfrmControleMesa::TfrmControleMesa(QWidget* Sender, TServicosMenu& servicos, con
   esquerda->addWidget(rbComanda);
   esquerda->addWidget(edNumero);
   esquerda->addWidget(btReabrir);
+  esquerda->addWidget(btClientes);
+  esquerda->addWidget(btPagamentoParcial);
+  esquerda->addWidget(btPreFechamento);
   esquerda->addWidget(lbCliente);
   esquerda->addStretch();
   esquerda->addWidget(lbLegenda);
@@ -462,10 +475,21 @@ TfrmControleMesa::TfrmControleMesa(QWidget* Sender, TServicosMenu& servicos, con
   acReabrir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
   acLiberar = new QAction(QStringLiteral("Liberar mesa"), this);
   acLiberar->setObjectName(QStringLiteral("acLiberar"));
+  acClientes = new QAction(QStringLiteral("Clientes"), this);
+  acClientes->setObjectName(QStringLiteral("acClientes"));
+  acPagamentoParcial = new QAction(QStringLiteral("&Pagamento parcial [F10]"), this);
+  acPagamentoParcial->setObjectName(QStringLiteral("acPagamentoParcial"));
+  acPagamentoParcial->setShortcut(Qt::Key_F10);
+  acPreFechamento = new QAction(QStringLiteral("Pré Fechamento [F5]"), this);
+  acPreFechamento->setObjectName(QStringLiteral("acPreFechamento"));
+  acPreFechamento->setShortcut(Qt::Key_F5);
   addAction(acAbertura);
   addAction(acReabrir);
+  addAction(acPagamentoParcial);
+  addAction(acPreFechamento);
   pmMesa = new QMenu(this);
   pmMesa->setObjectName(QStringLiteral("pmMesa"));
+  pmMesa->addAction(acPagamentoParcial);
   pmMesa->addAction(acLiberar);
   grMesas->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(grMesas, &QWidget::customContextMenuRequested, this,
@@ -486,6 +510,12 @@ TfrmControleMesa::TfrmControleMesa(QWidget* Sender, TServicosMenu& servicos, con
   connect(acReabrir, &QAction::triggered, this, Evento([this] { acReabrirExecute(); }));
   connect(btReabrir, &QPushButton::clicked, this, Evento([this] { acReabrirExecute(); }));
   connect(acLiberar, &QAction::triggered, this, Evento([this] { acLiberarExecute(); }));
+  connect(acClientes, &QAction::triggered, this, Evento([this] { acClientesExecute(); }));
+  connect(btClientes, &QPushButton::clicked, this, Evento([this] { acClientesExecute(); }));
+  connect(acPagamentoParcial, &QAction::triggered, this, Evento([this] { acPagamentoParcialExecute(); }));
+  connect(btPagamentoParcial, &QPushButton::clicked, this, Evento([this] { acPagamentoParcialExecute(); }));
+  connect(acPreFechamento, &QAction::triggered, this, Evento([this] { acPreFechamentoExecute(); }));
+  connect(btPreFechamento, &QPushButton::clicked, this, Evento([this] { acPreFechamentoExecute(); }));
   connect(btSair, &QPushButton::clicked, this, &QDialog::reject);
   connect(tmAtualiza, &QTimer::timeout, this, Evento([this] { tmAtualizaTimer(); }));
   grMesas->Clique = [this](int i) { ExecutaEvento([this, i] { TileClick(i); }); };
@@ -549,6 +579,12 @@ void TfrmControleMesa::AtualizaTela() {
   acReabrir->setEnabled(a.reabrir);
   btReabrir->setEnabled(a.reabrir);
   acLiberar->setEnabled(a.liberar);
+  acClientes->setEnabled(a.clientes);
+  btClientes->setEnabled(a.clientes);
+  acPagamentoParcial->setEnabled(a.pagamento_parcial);
+  btPagamentoParcial->setEnabled(a.pagamento_parcial);
+  acPreFechamento->setEnabled(a.prefechamento);
+  btPreFechamento->setEnabled(a.prefechamento);
   grMesas->update();
 }
 
@@ -630,6 +666,30 @@ void TfrmControleMesa::acLiberarExecute() {
   Regras.LiberarMesa();
   edNumero->clear();
   edNumero->setFocus();
+  AtualizaTela();
+}
+
+// The dialogs of the selected tile; the list is read again after each.
+void TfrmControleMesa::acClientesExecute() {
+  if (!Regras.Acoes.clientes || !Regras.vendaSelecionada) return;
+  AbreControleMesaPessoas(this, Regras.vendaSelecionada);
+  Regras.Atualiza();
+  AtualizaTela();
+}
+
+void TfrmControleMesa::acPagamentoParcialExecute() {
+  if (!Regras.Acoes.pagamento_parcial || !Regras.vendaSelecionada) return;
+  AbrePagamentoAntecipado(this, Regras.Servicos, Regras.vendaSelecionada, false);
+  Regras.Atualiza();
+  AtualizaTela();
+}
+
+void TfrmControleMesa::acPreFechamentoExecute() {
+  const TOcupacaoMesa* o = Regras.Selecionada();
+  if (!Regras.Acoes.prefechamento || !o) return;
+  const TOcupacaoMesa s = *o;
+  ExecutaPreFechamento(this, Regras.Servicos, s.tipo_venda, s.nro_mesa);
+  Regras.Atualiza();
   AtualizaTela();
 }
 

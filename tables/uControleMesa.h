@@ -123,10 +123,16 @@ class TfrmControleMesa : public QDialog {
   QLabel* lbCliente;
   QLabel* lbLegenda;
   QPushButton* btReabrir;
+  QPushButton* btClientes;
+  QPushButton* btPagamentoParcial;
+  QPushButton* btPreFechamento;
   QPushButton* btSair;
   QAction* acAbertura;
   QAction* acReabrir;
   QAction* acLiberar;
+  QAction* acClientes;
+  QAction* acPagamentoParcial;
+  QAction* acPreFechamento;
   QMenu* pmMesa;
   QTimer* tmAtualiza;
 
@@ -139,6 +145,9 @@ class TfrmControleMesa : public QDialog {
   void acAberturaExecute();
   void acReabrirExecute();
   void acLiberarExecute();
+  void acClientesExecute();
+  void acPagamentoParcialExecute();
+  void acPreFechamentoExecute();
   void TileClick(int indice);
   void AtualizaTela();
 

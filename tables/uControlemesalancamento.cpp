@@ -23,6 +23,9 @@
 #include "uCaminhos.h"
 #include "uConfiguracao.h"
 #include "uControleMesaImpressaoCozinha.h"
+#include "uControleMesaPagamentoAntecipado.h"
+#include "uControleMesaPessoas.h"
+#include "uFechamentoMesaComanda.h"
 #include "uDinheiro.h"
 #include "uFormatoBR.h"
 #include "uFuncoesPromocao.h"
@@ -562,7 +565,16 @@ TfrmControlemesalancamento::TfrmControlemesalancamento(QWidget* Sender, TServico
   btReimprimir->setObjectName(QStringLiteral("btReimprimir"));
   btSalvarFechar = new QPushButton(QStringLiteral("Salvar e Fechar [F12]"), this);
   btSalvarFechar->setObjectName(QStringLiteral("btSalvarFechar"));
+  btCliente = new QPushButton(QStringLiteral("Cliente"), this);
+  btCliente->setObjectName(QStringLiteral("btCliente"));
+  btPagamentoParcial = new QPushButton(QStringLiteral("&Pagamento parcial [F10]"), this);
+  btPagamentoParcial->setObjectName(QStringLiteral("btPagamentoParcial"));
+  btPreFechamento = new QPushButton(QStringLiteral("&Pré fechamento [F5]"), this);
+  btPreFechamento->setObjectName(QStringLiteral("btPreFechamento"));
   rodape->addStretch();
+  rodape->addWidget(btCliente);
+  rodape->addWidget(btPagamentoParcial);
+  rodape->addWidget(btPreFechamento);
   rodape->addWidget(btReimprimir);
   rodape->addWidget(btSalvarFechar);
 
@@ -577,6 +589,9 @@ TfrmControlemesalancamento::TfrmControlemesalancamento(QWidget* Sender, TServico
   connect(btReimprimir, &QPushButton::clicked, this, Evento([this] { btReimprimirClick(); }));
   connect(btBuscaProduto, &QPushButton::clicked, this, Evento([this] { btBuscaProdutoClick(); }));
   connect(btSalvarFechar, &QPushButton::clicked, this, &QDialog::accept);
+  connect(btCliente, &QPushButton::clicked, this, Evento([this] { acClienteExecute(); }));
+  connect(btPagamentoParcial, &QPushButton::clicked, this, Evento([this] { acPagamentoAntecipadoExecute(); }));
+  connect(btPreFechamento, &QPushButton::clicked, this, Evento([this] { acPreFechamentoExecute(); }));
   connect(edQtde, &QDoubleSpinBox::valueChanged, this, Evento([this] { edQtdeChange(); }));
   connect(edGarcom, &QLineEdit::editingFinished, this, Evento([this] { edGarcomExit(); }));
   FechaLookup();
@@ -588,7 +603,12 @@ TfrmControlemesalancamento::~TfrmControlemesalancamento() = default;
 void TfrmControlemesalancamento::keyPressEvent(QKeyEvent* e) {
   switch (e->key()) {
     case Qt::Key_F2: return ExecutaEvento([this] { btBuscaProdutoClick(); });
+    case Qt::Key_F5: return ExecutaEvento([this] { acPreFechamentoExecute(); });
     case Qt::Key_F7: return ExecutaEvento([this] { btReimprimirClick(); });
+    case Qt::Key_F10: return ExecutaEvento([this] { acPagamentoAntecipadoExecute(); });
+    case Qt::Key_C:
+      if (e->modifiers() & Qt::ControlModifier) return ExecutaEvento([this] { acClienteExecute(); });
+      return QDialog::keyPressEvent(e);
     case Qt::Key_F12: return accept();
     case Qt::Key_Escape: return;  // the window closes only through "Salvar e Fechar"
     case Qt::Key_Return:
@@ -727,4 +747,30 @@ void TfrmControlemesalancamento::MostraVenda() {
   lbValorTotalVenda->setText(br.FormataValor(Regras.Venda.valor_venda));
   lbValorAntecipado->setText(br.FormataValor(Regras.Venda.valor_antecipado));
   lbValorPagar->setText(br.FormataValor(Regras.Venda.valor_pendente));
+}
+
+void TfrmControlemesalancamento::acPreFechamentoExecute() {
+  if (!Regras.vendaSelecionada) {
+    MostraInformacao(QStringLiteral("Esta venda não possui itens!"));
+    return;
+  }
+  const bool pre = ExecutaPreFechamento(this, Regras.Servicos, Regras.tipo_venda, Regras.numero);
+  Regras.Atualiza();
+  MostraVenda();
+  // A pre-billed sale takes no more items here.
+  if (pre) accept();
+}
+
+void TfrmControlemesalancamento::acPagamentoAntecipadoExecute() {
+  if (!Regras.vendaSelecionada || Regras.Venda.status != 8) return;
+  AbrePagamentoAntecipado(this, Regras.Servicos, Regras.vendaSelecionada, false);
+  Regras.Atualiza();
+  MostraVenda();
+}
+
+void TfrmControlemesalancamento::acClienteExecute() {
+  if (!Regras.vendaSelecionada) return;
+  AbreControleMesaPessoas(this, Regras.vendaSelecionada);
+  Regras.Atualiza();
+  MostraVenda();
 }

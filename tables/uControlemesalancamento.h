@@ -155,6 +155,9 @@ class TfrmControlemesalancamento : public QDialog {
   QLabel* lbValorPagar;
   QPushButton* btReimprimir;
   QPushButton* btSalvarFechar;
+  QPushButton* btCliente;
+  QPushButton* btPagamentoParcial;
+  QPushButton* btPreFechamento;
 
   void edProdutoExit();
   void btInserirClick();
@@ -163,6 +166,10 @@ class TfrmControlemesalancamento : public QDialog {
   void edQtdeChange();
   void edGarcomExit();
   void MostraVenda();
+  // "&Pré fechamento [F5]", "&Pagamento parcial [F10]", "Cliente" (Ctrl+C).
+  void acPreFechamentoExecute();
+  void acPagamentoAntecipadoExecute();
+  void acClienteExecute();
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;

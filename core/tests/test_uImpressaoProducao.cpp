@@ -464,23 +464,26 @@ TEST_F(ImpressaoProducao, ATickIssuesTheSameStatementsForOneLineAsForTwoHundred)
 TEST_F(ImpressaoProducao, MobilePreBillsPrintOnceAndTheRequestIsTaken) {
   Perfil("CAIXA", cozinha.Endereco());
   GravaConfigInteiro("CXMODOIMPCAIXA", 1);
+  GravaConfigInteiro("EDTXMESA", 10);  // the table's service fee, in percent
   tdb.Exec("insert into formapgto (for_001, emp_001, for_002, sfi_codigo) values (1, 1, 'DINHEIRO', 1)");
   Venda(1, "M", 101);
   Linha(1, 1, 10, 2, 2);
   tdb.Exec("update vendaitem set ite_011 = 'N', ite_008 = 'S', ite_005 = 59.8, ite_003 = 29.9, ite_002 = 2;"
            "update venda set sit_001 = 21, imprimir_prefechamento_mobile = true, nro_pessoas = 2,"
-           " ven_008 = 5.98, ven_004 = '2026-03-14 19:05' where ven_001 = 1;"
+           " ven_004 = '2026-03-14 19:05' where ven_001 = 1;"
            "insert into venda_pag_antecipado (id_venda, id_empresa, id_formapgto, valor) values (1, 1, 1, 20)");
   prod->TmImpMobileTimer();
-  EXPECT_TRUE(msgs.mensagens.empty());
+  EXPECT_TRUE(msgs.mensagens.empty()) << msgs.mensagens.at(0).texto.toStdString();
   const std::string b = cozinha.Bytes();
   EXPECT_NE(b.find("MESA 05"), std::string::npos);
   EXPECT_NE(b.find("Cliente:    "), std::string::npos);
   EXPECT_NE(b.find("Fil\xE9 \xE0 parmegiana          29,90  2,000    59,80"), std::string::npos);
   EXPECT_NE(b.find("Taxa de servi\xE7o (+)...................:     5,98"), std::string::npos);
   EXPECT_NE(b.find("TOTAL PEDIDO    R$ 65,78"), std::string::npos);
-  EXPECT_NE(b.find("Total por pessoa: R$32,89"), std::string::npos);
+  // Each pays half of what the advance leaves.
+  EXPECT_NE(b.find("Total por pessoa: R$22,89"), std::string::npos);
   EXPECT_NE(b.find("DINHEIRO                                   20,00"), std::string::npos);
+  EXPECT_NE(b.find("PAGAMENTO PENDENTE                         45,78"), std::string::npos);
   EXPECT_EQ(b.find("TROCO"), std::string::npos);
   bool pedido = true;
   BuscaBoolean(pedido, QStringLiteral("select imprimir_prefechamento_mobile from venda where ven_001 = 1"));

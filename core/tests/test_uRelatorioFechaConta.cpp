@@ -34,12 +34,15 @@ TEST(RelatorioFechaConta, ThePreBillListsLinesExtrasFractionalItemsTotalsAndWhat
   v.nro_pessoas = 2;
   v.valor_total_venda = 148.78;
   v.valor_pessoa = 74.39;
-  d.dsVendaItem.push_back({QStringLiteral("Filé à parmegiana"), 29.9, 2, 59.8, {QStringLiteral("Bacon")}});
+  d.dsVendaItem.push_back(
+      {QStringLiteral("Filé à parmegiana"), 29.9, 2, 59.8, {QStringLiteral("Opcional: Bacon (Valor: 6,00)")}});
   d.dsVendaItemFracionadoRep.push_back({1, QStringLiteral("Pizza calabresa"), 50, QStringLiteral("1/2"), 25, {}});
   d.dsVendaItemFracionadoRep.push_back(
-      {1, QStringLiteral("Pizza muçarela"), 50, QStringLiteral("1/2"), 25, {QStringLiteral("Borda recheada")}});
+      {1, QStringLiteral("Pizza muçarela"), 50, QStringLiteral("1/2"), 25,
+       {QStringLiteral("Opcional: Borda recheada (Valor: 4,00)")}});
   d.dsParcelasPagamentos.push_back({QStringLiteral("DINHEIRO"), 20});
   d.dsParcelasPagamentos.push_back({QStringLiteral("PIX"), 0.1});
+  d.dsParcelasPagamentos.push_back({QStringLiteral("PAGAMENTO PENDENTE"), 100.68});
   TCupomEmpresa emp;
   emp.emp_003 = QStringLiteral("Bar do Porto");
   emp.cep_004 = QStringLiteral("Rua da Praia");
@@ -58,14 +61,13 @@ TEST(RelatorioFechaConta, ThePreBillListsLinesExtrasFractionalItemsTotalsAndWhat
                          "Rua da Praia, 12 - Centro", "Fone.: (51) 3333-4444", "MESA 05", "Cliente: Família [Silva]",
                          "Abertura:", "14/03/2026 19:05:00", "Fechamento:", "14/03/2026 21:30:00",
                          "Descrição dos produtos", "Valor", "Qtde.", "Total",
-                         "Filé à parmegiana", "29,90", "2,000", "59,80", "Opcional: Bacon",
+                         "Filé à parmegiana", "29,90", "2,000", "59,80", "Opcional: Bacon (Valor: 6,00)",
                          guia, "Pizza calabresa", "50,00", "1/2", "25,00",
-                         "Pizza muçarela", "50,00", "1/2", "25,00", "Opcional: Borda recheada",
+                         "Pizza muçarela", "50,00", "1/2", "25,00", "Opcional: Borda recheada (Valor: 4,00)",
                          "- - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -",
                          "Sub Total:", "109,80", "Desconto nos itens (-):", "0,00", "Taxa de Serviço (+):", "10,98",
                          "Couvert artístico (+):", "28,00", "Total:", "148,78", "Qtde. de Pessoas:", "2",
                          "Total por pessoa:", "74,39",
-                         // lines and fee less the advance payments, without the couvert
                          "DINHEIRO", "20,00", "PIX", "0,10", "PAGAMENTO PENDENTE", "100,68",
                          "Taxa de serviço opcional"}));
 }
@@ -128,9 +130,10 @@ TEST_F(FechaContaCups, ATablesPreBillByReportReachesTheCashQueueAndAnUnknownQueu
     EXPECT_STREQ(e.what(), "Impressora não encontrada [Inexistente]");
   }
 
+  // The queue is read when the printing object is made, as every caller makes one.
   NovaFila("Caixa");
   GravaConfigTexto("CAMIMPCAIXA", QStringLiteral("Caixa"));
-  relatorios.ImprimeVenda(1, false);
+  TfrmControleMesaRelatorios(*s).ImprimeVenda(1, false);
   EXPECT_TRUE(msgs.mensagens.empty());
   const std::string job = Saida("Caixa", 1000);
   ASSERT_EQ(job.substr(0, 5), "%PDF-");
