@@ -169,13 +169,15 @@ const TComandoMenu kComandos[] = {
 };
 
 QString SQLComposicao() {
+  // A derived table, so that a search by a column of the list ("id_composicao")
+  // names one column and not one of each joined table.
   return QStringLiteral(
-      "SELECT cmp.id_composicao, cmp.descricao, cmp.valor_custo, cmp.estoque_minimo,     "
+      "select * from (SELECT cmp.id_composicao, cmp.descricao, cmp.valor_custo, cmp.estoque_minimo,     "
       "cast(fn_situacoes(cmp.id_situacao) as varchar(200)) as staus_desc,             "
-      "sec.quantidade as estoque                   "
+      "sec.quantidade as estoque, cmp.id_empresa                   "
       "FROM composicao cmp "
       "left outer join setor_estoque_composicao sec on sec.id_composicao=cmp.id_composicao "
-      "and sec.id_empresa=cmp.id_empresa and sec.id_setor=cmp.id_setor ");
+      "and sec.id_empresa=cmp.id_empresa and sec.id_setor=cmp.id_setor) cmp ");
 }
 
 QList<int> Intervalo(int de, int ate) {

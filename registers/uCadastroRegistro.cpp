@@ -164,9 +164,12 @@ QComboBox* TfrmCadastroRegistro::CampoLista(const QString& nome, const QString& 
             Escreve(campo, i < 0 ? QVariant() : cb->itemData(i));
           }));
   Liga(cb, campo, [cb](const QVariant& v) {
+    // A null value shows the item that stands for none ("(Nenhum)"), when the list has one.
     int i = -1;
-    for (int k = 0; k < cb->count() && !v.isNull(); ++k)
-      if (cb->itemData(k).toString() == TField(v).AsString()) i = k;
+    for (int k = 0; k < cb->count(); ++k) {
+      const QVariant item = cb->itemData(k);
+      if (v.isNull() ? item.isNull() : (!item.isNull() && item.toString() == TField(v).AsString())) i = k;
+    }
     if (cb->currentIndex() != i) cb->setCurrentIndex(i);
   });
   return cb;

@@ -21,6 +21,7 @@
 #include "Transacao.h"
 #include "uBuscaRegistro.h"
 #include "uCadastrosSimples.h"
+#include "uRegrasFiscalProduto.h"
 #include "uConfiguracao.h"
 #include "uFormatoBR.h"
 #include "uFuncoesEstoque.h"
@@ -29,24 +30,6 @@
 #include "uMovimentoEstoque.h"
 
 namespace {
-
-// The columns of materiais that the register reads and writes back, its own and
-// those of the pages filled by the other units (fiscal data, picture).
-const char* const kColunasProduto =
-    "mat_001, emp_001, mat_002, mat_003, mat_004, mat_005, mat_006, mat_007, mat_008, mat_009, mat_010, "
-    "mat_011, mat_012, mat_013, mat_014, mat_015, fracao, mat_017, mat_018, mat_019, mat_020, mat_021, mtp_001, "
-    "cat_001, uni_001, tar_001, tempo_producao, tipo_producao, id_fornecedor, id_setor, sit_001, "
-    "b_exige_alterar_preco_venda, b_exige_70pc_valor_unit, utiliza_combo, valor_tabela2, valor_atacado, "
-    "b_peso_balanca, b_exporta_peso_balanca, dias_validade, tara_balanca, arquivo_img, b_venda_tamanho, "
-    "tamanho_padrao, valor_tam_p, valor_tam_m, valor_tam_g, valor_tam_gg, valor_tam_extra, hh_ativar, "
-    "hh_dia_seg, hh_dia_ter, hh_dia_qua, hh_dia_qui, hh_dia_sex, hh_dia_sab, hh_dia_dom, hh_tipo_mesa, "
-    "hh_tipo_comanda, hh_tipo_delivery, hh_tipo_balcao, hh_tipo_pdv, hh_inicial, hh_final, hh_valor, ncm, "
-    "cest, nao_relevante, cnpj_fabricante, orm_codigo, cst_consumidor, cso_codigo, pis_codigo_saida, "
-    "cof_codigo_saida, icms, redbasecalcicms, pis, cofins, cfop_consumidor, cfop_venda_outra_uf, "
-    "cfop_devolucao, cfop_devolucao_outra_uf, cfop_garantia, cfop_garantia_outra_uf, cfop_revendedor, "
-    "cst_revendedor, codigo_anp, peso_partida_anp, iva, redbasecalcst, ipi, pis_codigo, pis_codigo_entrada, "
-    "cof_codigo_entrada, mat_aliqmunicipal, mat_aliqestadual, mat_aliqfederal, usu_001_1, usu_001_2, "
-    "dat_001_1, dat_001_2";
 
 const char* const kDiasSemana[7] = {"Segunda", "Terça", "Quarta", "Quinta", "Sexta", "Sábado", "Domingo"};
 const char* const kTiposVenda[5] = {"Mesa", "Delivery", "Comanda", "Balcão", "PDV"};
@@ -105,7 +88,7 @@ TfrmDetalheProduto::TfrmDetalheProduto(QWidget* Sender, int id_material)
     TServicosMenu(ConexaoPrincipal()).VerificaPermissaoAcesso(acesso);
 
   setWindowTitle(QStringLiteral("Cadastro de produtos"));
-  QStringList colunas = QString::fromLatin1(kColunasProduto).split(QStringLiteral(", "));
+  const QStringList colunas = ColunasProduto();
   QStringList doRegistro;
   for (const QString& c : colunas) doRegistro << QStringLiteral("m.") + c;
   qrCadastro->SQL =
@@ -136,12 +119,13 @@ TfrmDetalheProduto::TfrmDetalheProduto(QWidget* Sender, int id_material)
   pcProduto->setObjectName(QStringLiteral("pcProduto"));
   formulario->addRow(pcProduto);
   pcProduto->addTab(CriaDadosCadastrais(), QStringLiteral("Dados cadastrais"));
-  for (const char* p : {"Informações Fiscais", "Composição", "Opcionais", "Imagem do produto", "Gráfico de vendas"}) {
-    auto* pagina = new QWidget(pcProduto);
-    pcProduto->addTab(pagina, QString::fromUtf8(p));
-  }
+  pcProduto->addTab(CriaInformacoesFiscais(), QStringLiteral("Informações Fiscais"));
+  pcProduto->addTab(CriaComposicao(), QStringLiteral("Composição"));
+  pcProduto->addTab(CriaOpcionais(), QStringLiteral("Opcionais"));
+  pcProduto->addTab(CriaImagem(), QStringLiteral("Imagem do produto"));
+  pcProduto->addTab(CriaGrafico(), QStringLiteral("Gráfico de vendas"));
   pcProduto->addTab(CriaPromocao(), QStringLiteral("Promoção"));
-  pcProduto->addTab(new QWidget(pcProduto), QStringLiteral("Combo"));
+  pcProduto->addTab(CriaCombo(), QStringLiteral("Combo"));
 
   btMovEstoque = AdicionaBotao(QStringLiteral("btMovEstoque"), QStringLiteral("Mov. Estoque"));
   connect(btMovEstoque, &QPushButton::clicked, this, Evento([this] { btMovEstoqueClick(); }));
@@ -516,6 +500,7 @@ void TfrmDetalheProduto::qrCadastroNewRecord() {
 void TfrmDetalheProduto::btNovoClick() {
   bNovoReg = true;
   TfrmCadastroRegistro::btNovoClick();
+  CarregaPaginas();
 }
 
 void TfrmDetalheProduto::btEditarClick() {
@@ -613,6 +598,16 @@ void TfrmDetalheProduto::btSalvarClick() {
     if (campo) campo->setFocus();
     return;
   }
+  // A product made at a non-relevant scale names its manufacturer; any other keeps none.
+  const TCnpjFabricante cnpj = CnpjFabricanteAoSalvar(TField(Valor(QStringLiteral("nao_relevante"))).AsBoolean(),
+                                                      Valor(QStringLiteral("cnpj_fabricante")));
+  if (cnpj.falta) {
+    pcProduto->setCurrentIndex(1);
+    MostraInformacao(QStringLiteral("Informe o CNPJ Fabricante!"));
+    edCNPJFabricante->setFocus();
+    return;
+  }
+  DefineValor(QStringLiteral("cnpj_fabricante"), cnpj.valor);
   const int empresa = SessaoAtual.iEmp;
   {
     // The product, its combo items, its promotion and the size names are one save.
@@ -633,11 +628,13 @@ void TfrmDetalheProduto::btSalvarClick() {
   lblUltimaalteracao->setText(QStringLiteral("Última alteração desse produto foi em: ") +
                               QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
   CarregaPromocao();
+  CarregaPaginas();
 }
 
 void TfrmDetalheProduto::btCancelarClick() {
   TfrmCadastroRegistro::btCancelarClick();
   CarregaPromocao();
+  CarregaPaginas();
 }
 
 void TfrmDetalheProduto::btExcluirClick() {
@@ -646,6 +643,7 @@ void TfrmDetalheProduto::btExcluirClick() {
   if (qrCadastro->Active()) qrCadastro->Close();
   promocao = TPromocao{};
   MostraPromocao();
+  CarregaPaginas();
   EstadoAlterado();
 }
 
@@ -723,6 +721,17 @@ void TfrmDetalheProduto::qrCadastroAfterScroll() {
   MostraFornecedor();
   MostraEstoqueSetor();
   MostraHappyHour();
+  CarregaPaginas();
+}
+
+int TfrmDetalheProduto::IdProduto() { return TField(Valor(QStringLiteral("mat_001"))).AsInteger(); }
+
+void TfrmDetalheProduto::CarregaPaginas() {
+  CarregaComposicao();
+  CarregaOpcionais();
+  CarregaCombo();
+  MostraGrafico();
+  MostraImagem();
 }
 
 void TfrmDetalheProduto::MostraEstoqueSetor() {
@@ -789,6 +798,7 @@ void TfrmDetalheProduto::EstadoAlterado() {
   edHHInicial->setEnabled(editando);
   edHHFinal->setEnabled(editando);
   gbTamanhos->setVisible(TField(Valor(QStringLiteral("b_venda_tamanho"))).AsBoolean());
+  EstadoPaginas(editando, qrCadastro->State() == TQueryCadastro::Estado::Editando);
   if (!qrCadastro->Active()) btNovo->setEnabled(true);
 }
 

@@ -5,6 +5,29 @@
 #include "Funcao_DB.h"
 #include "uDinheiro.h"
 
+// ---- the product row
+
+QStringList ColunasProduto() {
+  // Its own columns and those of the pages filled by the other units (sizes,
+  // happy hour, fiscal data, picture), in the order of the insert.
+  static const QStringList colunas = QString::fromLatin1(
+      "mat_001, emp_001, mat_002, mat_003, mat_004, mat_005, mat_006, mat_007, mat_008, mat_009, mat_010, "
+      "mat_011, mat_012, mat_013, mat_014, mat_015, fracao, mat_017, mat_018, mat_019, mat_020, mat_021, mtp_001, "
+      "cat_001, uni_001, tar_001, tempo_producao, tipo_producao, id_fornecedor, id_setor, sit_001, "
+      "b_exige_alterar_preco_venda, b_exige_70pc_valor_unit, utiliza_combo, valor_tabela2, valor_atacado, "
+      "b_peso_balanca, b_exporta_peso_balanca, dias_validade, tara_balanca, arquivo_img, b_venda_tamanho, "
+      "tamanho_padrao, valor_tam_p, valor_tam_m, valor_tam_g, valor_tam_gg, valor_tam_extra, hh_ativar, "
+      "hh_dia_seg, hh_dia_ter, hh_dia_qua, hh_dia_qui, hh_dia_sex, hh_dia_sab, hh_dia_dom, hh_tipo_mesa, "
+      "hh_tipo_comanda, hh_tipo_delivery, hh_tipo_balcao, hh_tipo_pdv, hh_inicial, hh_final, hh_valor, ncm, "
+      "cest, nao_relevante, cnpj_fabricante, orm_codigo, cst_consumidor, cso_codigo, pis_codigo_saida, "
+      "cof_codigo_saida, icms, redbasecalcicms, pis, cofins, cfop_consumidor, cfop_venda_outra_uf, "
+      "cfop_devolucao, cfop_devolucao_outra_uf, cfop_garantia, cfop_garantia_outra_uf, cfop_revendedor, "
+      "cst_revendedor, codigo_anp, peso_partida_anp, iva, redbasecalcst, ipi, pis_codigo, pis_codigo_entrada, "
+      "cof_codigo_entrada, mat_aliqmunicipal, mat_aliqestadual, mat_aliqfederal, usu_001_1, usu_001_2, "
+      "dat_001_1, dat_001_2").split(QStringLiteral(", "));
+  return colunas;
+}
+
 // ---- price composition
 
 bool PrecoPelaMargem(TPrecoProduto& p) {

@@ -10,10 +10,15 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <QVariant>
 #include <array>
 #include <optional>
+
+// The columns of materiais the register reads and writes back (mtp_001 among
+// them, which every product of the register gets as 1).
+QStringList ColunasProduto();
 
 // ---- price composition
 

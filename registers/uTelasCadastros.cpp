@@ -2,6 +2,7 @@
 
 #include "Mensagens.h"
 #include "uConsCadastros.h"
+#include "uConsComposicao.h"
 #include "uMenuComandos.h"
 #include "uMovimentoEstoque.h"
 
@@ -10,6 +11,7 @@ void RegistraTelasCadastros() {
   DefineAberturaComando("btCidades", [](TfrmMenu& m) { TfrmConsCidade::Abre(DonoTelas(m)); });
   DefineAberturaComando("btUnidades", [](TfrmMenu& m) { TfrmConsUnidade::Abre(DonoTelas(m)); });
   DefineAberturaComando("btCategoria", [](TfrmMenu& m) { TfrmConsCategoria::Abre(DonoTelas(m)); });
+  DefineAberturaComando("btIngredientes", [](TfrmMenu& m) { TfrmConsComposicao::Abre(DonoTelas(m)); });
   DefineAberturaComando("btOpcionais", [](TfrmMenu& m) { TfrmConsOpcionais::Abre(DonoTelas(m)); });
   DefineAberturaComando("btSetorEstoque", [](TfrmMenu& m) { TfrmConsSetor::Abre(DonoTelas(m)); });
   DefineAberturaComando("btNcm", [](TfrmMenu& m) { TfrmConsIBPT::Abre(DonoTelas(m)); });

@@ -13,6 +13,7 @@
 #include "TestDatabase.h"
 #include "uArquivoServidor.h"
 #include "uConsCadastros.h"
+#include "uConsComposicao.h"
 #include "uCaminhos.h"
 #include "uFuncoes.h"
 #include "uMenu.h"
@@ -66,6 +67,7 @@ TEST_F(TelasCadastros, EachRegisterCommandOpensItsList) {
       {"btUnidades", [](QDialog& d) { return dynamic_cast<TfrmConsUnidade*>(&d) != nullptr; }},
       {"btCategoria", [](QDialog& d) { return dynamic_cast<TfrmConsCategoria*>(&d) != nullptr; }},
       {"btOpcionais", [](QDialog& d) { return dynamic_cast<TfrmConsOpcionais*>(&d) != nullptr; }},
+      {"btIngredientes", [](QDialog& d) { return dynamic_cast<TfrmConsComposicao*>(&d) != nullptr; }},
       {"btSetorEstoque", [](QDialog& d) { return dynamic_cast<TfrmConsSetor*>(&d) != nullptr; }},
       {"btNcm", [](QDialog& d) { return dynamic_cast<TfrmConsIBPT*>(&d) != nullptr; }},
       {"btTara", [](QDialog& d) { return dynamic_cast<TfrmConsTara*>(&d) != nullptr; }},
