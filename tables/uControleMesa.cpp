@@ -19,6 +19,7 @@
 #include "Transacao.h"
 #include "uCaminhos.h"
 #include "uConfiguracao.h"
+#include "uControleMesaAcoes.h"
 #include "uControlemesalancamento.h"
 #include "uFormatoBR.h"
 #include "uFuncoes.h"
@@ -424,6 +425,10 @@ TfrmControleMesa::TfrmControleMesa(QWidget* Sender, TServicosMenu& servicos, con
   edNumero->setFont(grande);
   btReabrir = new QPushButton(QStringLiteral("Rea&brir mesa [Ctrl+A]"), this);
   btReabrir->setObjectName(QStringLiteral("btReabrir"));
+  btTransferir = new QPushButton(QStringLiteral("Transferir mesa [F8]"), this);
+  btTransferir->setObjectName(QStringLiteral("btTransferir"));
+  btJuntar = new QPushButton(QStringLiteral("&Juntar mesas [F9]"), this);
+  btJuntar->setObjectName(QStringLiteral("btJuntar"));
   lbCliente = new QLabel(this);
   lbCliente->setObjectName(QStringLiteral("lbCliente"));
   lbLegenda = new QLabel(this);
@@ -442,6 +447,8 @@ TfrmControleMesa::TfrmControleMesa(QWidget* Sender, TServicosMenu& servicos, con
   esquerda->addWidget(rbComanda);
   esquerda->addWidget(edNumero);
   esquerda->addWidget(btReabrir);
+  esquerda->addWidget(btTransferir);
+  esquerda->addWidget(btJuntar);
   esquerda->addWidget(lbCliente);
   esquerda->addStretch();
   esquerda->addWidget(lbLegenda);
@@ -462,10 +469,19 @@ TfrmControleMesa::TfrmControleMesa(QWidget* Sender, TServicosMenu& servicos, con
   acReabrir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
   acLiberar = new QAction(QStringLiteral("Liberar mesa"), this);
   acLiberar->setObjectName(QStringLiteral("acLiberar"));
+  acTransferir = new QAction(btTransferir->text(), this);
+  acTransferir->setObjectName(QStringLiteral("acTransferir"));
+  acTransferir->setShortcut(Qt::Key_F8);
+  acJuntar = new QAction(btJuntar->text(), this);
+  acJuntar->setObjectName(QStringLiteral("acJuntar"));
+  acJuntar->setShortcut(Qt::Key_F9);
   addAction(acAbertura);
   addAction(acReabrir);
+  addAction(acTransferir);
+  addAction(acJuntar);
   pmMesa = new QMenu(this);
   pmMesa->setObjectName(QStringLiteral("pmMesa"));
+  pmMesa->addAction(acTransferir);
   pmMesa->addAction(acLiberar);
   grMesas->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(grMesas, &QWidget::customContextMenuRequested, this,
@@ -486,6 +502,10 @@ TfrmControleMesa::TfrmControleMesa(QWidget* Sender, TServicosMenu& servicos, con
   connect(acReabrir, &QAction::triggered, this, Evento([this] { acReabrirExecute(); }));
   connect(btReabrir, &QPushButton::clicked, this, Evento([this] { acReabrirExecute(); }));
   connect(acLiberar, &QAction::triggered, this, Evento([this] { acLiberarExecute(); }));
+  connect(acTransferir, &QAction::triggered, this, Evento([this] { acTransferirExecute(); }));
+  connect(btTransferir, &QPushButton::clicked, this, Evento([this] { acTransferirExecute(); }));
+  connect(acJuntar, &QAction::triggered, this, Evento([this] { acJuntarExecute(); }));
+  connect(btJuntar, &QPushButton::clicked, this, Evento([this] { acJuntarExecute(); }));
   connect(btSair, &QPushButton::clicked, this, &QDialog::reject);
   connect(tmAtualiza, &QTimer::timeout, this, Evento([this] { tmAtualizaTimer(); }));
   grMesas->Clique = [this](int i) { ExecutaEvento([this, i] { TileClick(i); }); };
@@ -526,6 +546,10 @@ void TfrmControleMesa::ModoClick(const QString& tipo) {
   btReabrir->setText(QStringLiteral("Rea&brir %1 [Ctrl+A]").arg(nome));
   acReabrir->setText(btReabrir->text());
   acLiberar->setText(QStringLiteral("Liberar %1").arg(nome));
+  btTransferir->setText(QStringLiteral("Transferir %1 [F8]").arg(nome));
+  acTransferir->setText(btTransferir->text());
+  btJuntar->setText(QStringLiteral("&Juntar %1s [F9]").arg(nome));
+  acJuntar->setText(btJuntar->text());
   auto item = [](int status, const char* texto) {
     return QStringLiteral("<span style='background:%1'>&nbsp;&nbsp;&nbsp;&nbsp;</span> %2<br>")
         .arg(CorStatusMesa(status).name(), QString::fromUtf8(texto));
@@ -549,6 +573,10 @@ void TfrmControleMesa::AtualizaTela() {
   acReabrir->setEnabled(a.reabrir);
   btReabrir->setEnabled(a.reabrir);
   acLiberar->setEnabled(a.liberar);
+  acTransferir->setEnabled(a.transferencia);
+  btTransferir->setEnabled(a.transferencia);
+  acJuntar->setEnabled(a.juntar);
+  btJuntar->setEnabled(a.juntar);
   grMesas->update();
 }
 
@@ -630,6 +658,31 @@ void TfrmControleMesa::acLiberarExecute() {
   Regras.LiberarMesa();
   edNumero->clear();
   edNumero->setFocus();
+  AtualizaTela();
+}
+
+void TfrmControleMesa::acTransferirExecute() {
+  const TOcupacaoMesa* o = Regras.Selecionada();
+  if (!o || !Regras.Acoes.transferencia) return;
+  const TOcupacaoMesa s = *o;
+  int id_mesa = 0, numero = 0;
+  const bool movida = AcaoTransferenciaMesa(Regras.Servicos, s.id_venda, s.nro_mesa, id_mesa, numero);
+  Regras.Atualiza();
+  if (movida) {
+    // The sale now stands on the destination table: its tile is the selected one.
+    Regras.SelecionaNumero(numero, QStringLiteral("M"));
+    edNumero->setText(QString::number(numero));
+  }
+  AtualizaTela();
+}
+
+void TfrmControleMesa::acJuntarExecute() {
+  const TOcupacaoMesa* o = Regras.Selecionada();
+  if (!o || !Regras.Acoes.juntar) return;
+  const TOcupacaoMesa s = *o;
+  if (AcaoJuntarVendas(Regras.Servicos, this, s.id_venda, s.tipo_venda, s.descricao_mesa, s.valor_venda))
+    CalculaTotalVenda(Regras.Conexao, SessaoAtual.iEmp, s.id_venda);
+  Regras.Atualiza();
   AtualizaTela();
 }
 

@@ -123,10 +123,14 @@ class TfrmControleMesa : public QDialog {
   QLabel* lbCliente;
   QLabel* lbLegenda;
   QPushButton* btReabrir;
+  QPushButton* btTransferir;
+  QPushButton* btJuntar;
   QPushButton* btSair;
   QAction* acAbertura;
   QAction* acReabrir;
   QAction* acLiberar;
+  QAction* acTransferir;
+  QAction* acJuntar;
   QMenu* pmMesa;
   QTimer* tmAtualiza;
 
@@ -139,6 +143,8 @@ class TfrmControleMesa : public QDialog {
   void acAberturaExecute();
   void acReabrirExecute();
   void acLiberarExecute();
+  void acTransferirExecute();
+  void acJuntarExecute();
   void TileClick(int indice);
   void AtualizaTela();
 
