@@ -118,6 +118,19 @@ TEST_F(TransferenciaMesa, ADestinationTakenOrASaleClosedMeanwhileIsRefused) {
   }
 }
 
+TEST_F(TransferenciaMesa, AFailureAfterTheMoveLeavesTheSaleOnItsTable) {
+  // The total recomputed after the move cannot be stored.
+  tdb.Exec(
+      "create function falha_total() returns trigger language plpgsql as $$"
+      " begin if new.ven_025 = old.ven_025 then raise exception 'falha de teste'; end if; return new; end $$;"
+      "create trigger falha_total before update on venda for each row when (old.ven_001 = 1)"
+      " execute function falha_total();");
+  const QString antes = Retrato();
+  TRegrasMesaTransferir r(db, 1, 1, 1, 0);
+  EXPECT_THROW(r.Transfere(8), EDatabaseError);
+  EXPECT_EQ(Retrato(), antes);
+}
+
 TEST_F(TransferenciaMesa, AnOpeningStillUncommittedOnTheDestinationWinsTheTable) {
   bool esperou = false;
   std::string erro;
