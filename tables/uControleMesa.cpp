@@ -21,6 +21,7 @@
 #include "uConfiguracao.h"
 #include "uControleMesaPagamentoAntecipado.h"
 #include "uControleMesaPessoas.h"
+#include "uControleMesaAcoes.h"
 #include "uControlemesalancamento.h"
 #include "uFechamentoMesaComanda.h"
 #include "uFormatoBR.h"
@@ -434,6 +435,10 @@ TfrmControleMesa::TfrmControleMesa(QWidget* Sender, TServicosMenu& servicos, con
   btPreFechamento = new QPushButton(QStringLiteral("Pré Fechamento [F5]"), this);
   btPreFechamento->setObjectName(QStringLiteral("btPreFechamento"));
   btPreFechamento->setMinimumHeight(48);
+  btTransferir = new QPushButton(QStringLiteral("Transferir mesa [F8]"), this);
+  btTransferir->setObjectName(QStringLiteral("btTransferir"));
+  btJuntar = new QPushButton(QStringLiteral("&Juntar mesas [F9]"), this);
+  btJuntar->setObjectName(QStringLiteral("btJuntar"));
   lbCliente = new QLabel(this);
   lbCliente->setObjectName(QStringLiteral("lbCliente"));
   lbLegenda = new QLabel(this);
@@ -455,6 +460,8 @@ TfrmControleMesa::TfrmControleMesa(QWidget* Sender, TServicosMenu& servicos, con
   esquerda->addWidget(btClientes);
   esquerda->addWidget(btPagamentoParcial);
   esquerda->addWidget(btPreFechamento);
+  esquerda->addWidget(btTransferir);
+  esquerda->addWidget(btJuntar);
   esquerda->addWidget(lbCliente);
   esquerda->addStretch();
   esquerda->addWidget(lbLegenda);
@@ -483,13 +490,22 @@ TfrmControleMesa::TfrmControleMesa(QWidget* Sender, TServicosMenu& servicos, con
   acPreFechamento = new QAction(QStringLiteral("Pré Fechamento [F5]"), this);
   acPreFechamento->setObjectName(QStringLiteral("acPreFechamento"));
   acPreFechamento->setShortcut(Qt::Key_F5);
+  acTransferir = new QAction(btTransferir->text(), this);
+  acTransferir->setObjectName(QStringLiteral("acTransferir"));
+  acTransferir->setShortcut(Qt::Key_F8);
+  acJuntar = new QAction(btJuntar->text(), this);
+  acJuntar->setObjectName(QStringLiteral("acJuntar"));
+  acJuntar->setShortcut(Qt::Key_F9);
   addAction(acAbertura);
   addAction(acReabrir);
   addAction(acPagamentoParcial);
   addAction(acPreFechamento);
+  addAction(acTransferir);
+  addAction(acJuntar);
   pmMesa = new QMenu(this);
   pmMesa->setObjectName(QStringLiteral("pmMesa"));
   pmMesa->addAction(acPagamentoParcial);
+  pmMesa->addAction(acTransferir);
   pmMesa->addAction(acLiberar);
   grMesas->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(grMesas, &QWidget::customContextMenuRequested, this,
@@ -516,6 +532,10 @@ TfrmControleMesa::TfrmControleMesa(QWidget* Sender, TServicosMenu& servicos, con
   connect(btPagamentoParcial, &QPushButton::clicked, this, Evento([this] { acPagamentoParcialExecute(); }));
   connect(acPreFechamento, &QAction::triggered, this, Evento([this] { acPreFechamentoExecute(); }));
   connect(btPreFechamento, &QPushButton::clicked, this, Evento([this] { acPreFechamentoExecute(); }));
+  connect(acTransferir, &QAction::triggered, this, Evento([this] { acTransferirExecute(); }));
+  connect(btTransferir, &QPushButton::clicked, this, Evento([this] { acTransferirExecute(); }));
+  connect(acJuntar, &QAction::triggered, this, Evento([this] { acJuntarExecute(); }));
+  connect(btJuntar, &QPushButton::clicked, this, Evento([this] { acJuntarExecute(); }));
   connect(btSair, &QPushButton::clicked, this, &QDialog::reject);
   connect(tmAtualiza, &QTimer::timeout, this, Evento([this] { tmAtualizaTimer(); }));
   grMesas->Clique = [this](int i) { ExecutaEvento([this, i] { TileClick(i); }); };
@@ -556,6 +576,10 @@ void TfrmControleMesa::ModoClick(const QString& tipo) {
   btReabrir->setText(QStringLiteral("Rea&brir %1 [Ctrl+A]").arg(nome));
   acReabrir->setText(btReabrir->text());
   acLiberar->setText(QStringLiteral("Liberar %1").arg(nome));
+  btTransferir->setText(QStringLiteral("Transferir %1 [F8]").arg(nome));
+  acTransferir->setText(btTransferir->text());
+  btJuntar->setText(QStringLiteral("&Juntar %1s [F9]").arg(nome));
+  acJuntar->setText(btJuntar->text());
   auto item = [](int status, const char* texto) {
     return QStringLiteral("<span style='background:%1'>&nbsp;&nbsp;&nbsp;&nbsp;</span> %2<br>")
         .arg(CorStatusMesa(status).name(), QString::fromUtf8(texto));
@@ -585,6 +609,10 @@ void TfrmControleMesa::AtualizaTela() {
   btPagamentoParcial->setEnabled(a.pagamento_parcial);
   acPreFechamento->setEnabled(a.prefechamento);
   btPreFechamento->setEnabled(a.prefechamento);
+  acTransferir->setEnabled(a.transferencia);
+  btTransferir->setEnabled(a.transferencia);
+  acJuntar->setEnabled(a.juntar);
+  btJuntar->setEnabled(a.juntar);
   grMesas->update();
 }
 
@@ -689,6 +717,31 @@ void TfrmControleMesa::acPreFechamentoExecute() {
   if (!Regras.Acoes.prefechamento || !o) return;
   const TOcupacaoMesa s = *o;
   ExecutaPreFechamento(this, Regras.Servicos, s.tipo_venda, s.nro_mesa);
+  Regras.Atualiza();
+  AtualizaTela();
+}
+
+void TfrmControleMesa::acTransferirExecute() {
+  const TOcupacaoMesa* o = Regras.Selecionada();
+  if (!o || !Regras.Acoes.transferencia) return;
+  const TOcupacaoMesa s = *o;
+  int id_mesa = 0, numero = 0;
+  const bool movida = AcaoTransferenciaMesa(Regras.Servicos, s.id_venda, s.nro_mesa, id_mesa, numero);
+  Regras.Atualiza();
+  if (movida) {
+    // The sale now stands on the destination table: its tile is the selected one.
+    Regras.SelecionaNumero(numero, QStringLiteral("M"));
+    edNumero->setText(QString::number(numero));
+  }
+  AtualizaTela();
+}
+
+void TfrmControleMesa::acJuntarExecute() {
+  const TOcupacaoMesa* o = Regras.Selecionada();
+  if (!o || !Regras.Acoes.juntar) return;
+  const TOcupacaoMesa s = *o;
+  if (AcaoJuntarVendas(Regras.Servicos, this, s.id_venda, s.tipo_venda, s.descricao_mesa, s.valor_venda))
+    CalculaTotalVenda(Regras.Conexao, SessaoAtual.iEmp, s.id_venda);
   Regras.Atualiza();
   AtualizaTela();
 }

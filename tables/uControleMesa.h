@@ -126,6 +126,8 @@ class TfrmControleMesa : public QDialog {
   QPushButton* btClientes;
   QPushButton* btPagamentoParcial;
   QPushButton* btPreFechamento;
+  QPushButton* btTransferir;
+  QPushButton* btJuntar;
   QPushButton* btSair;
   QAction* acAbertura;
   QAction* acReabrir;
@@ -133,6 +135,8 @@ class TfrmControleMesa : public QDialog {
   QAction* acClientes;
   QAction* acPagamentoParcial;
   QAction* acPreFechamento;
+  QAction* acTransferir;
+  QAction* acJuntar;
   QMenu* pmMesa;
   QTimer* tmAtualiza;
 
@@ -148,6 +152,8 @@ class TfrmControleMesa : public QDialog {
   void acClientesExecute();
   void acPagamentoParcialExecute();
   void acPreFechamentoExecute();
+  void acTransferirExecute();
+  void acJuntarExecute();
   void TileClick(int indice);
   void AtualizaTela();
 
