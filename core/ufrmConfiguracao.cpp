@@ -614,6 +614,7 @@ void TfrmConfiguracao::FormShow() {
   RecuperaValoresXML();
   // The logo as saved; a file that is gone leaves the picture empty.
   MostraLogoTipo(qobject_cast<QLineEdit*>(Controle("EDLOGOTIPO"))->text());
+  if (pgConfiguracao->currentIndex() == pgEmpresa) Controle("emp_002")->setFocus();
   QList<QLabel*> obrigatorios;
   for (const char* coluna : {"emp_002", "emp_004", "emp_012"})
     if (auto* w = Controle(coluna); w && w->parentWidget())
