@@ -13,6 +13,15 @@ constexpr TTipoChave P = TTipoChave::Posicao;
 constexpr TTipoChave R = TTipoChave::Real;
 constexpr TTipoChave L = TTipoChave::Logico;
 
+// The sub-pages of the fiscal pages.
+constexpr TPaginaChave kDadosNFCe{pgNFCe, spDadosNFCe};
+constexpr TPaginaChave kDadosNFe{pgNFCe, spDadosNFe};
+constexpr TPaginaChave kCertificado{pgNFCe, spCertificado};
+constexpr TPaginaChave kGeralNFe{pgNFCe, spGeralNFe};
+constexpr TPaginaChave kWebService{pgNFCe, spWebService};
+constexpr TPaginaChave kDANFe{pgNFCe, spDANFe};
+constexpr TPaginaChave kECF{pgEcf, spECF};
+
 constexpr const char* kSimNao = "Sim|Não";
 constexpr const char* kModosImpressao = "Modo gráfico|ESC/POS (Serial)|Monitor de Produção";
 constexpr const char* kDataBits = "5|6|7|8";
@@ -89,78 +98,78 @@ const TChaveConfiguracao kChaves[] = {
     {"RGSATREDETIPOINTER", I, pgSATNFC, "Tipo Rede", "ETHE|WIFI"},
     {"CKUTILIZASAT", L, pgSATNFC, "Utiliza SAT / MFE"},
     // NFE / NFCe
-    {"EDNFCEJUSTIFICATIVACONTINGENCIA", T, pgNFCe, "Justificativa de contingência:"},
-    {"CKNFCEEMITIREMCONTINGENCIA", L, pgNFCe, "Sempre emitir em contingência"},
-    {"CKNFCESUGERIRCONTINGENCIA", L, pgNFCe, "Sugerir emitir em contingência na ocorrência de erros"},
-    {"EDNFCENUMEROVIAS", I, pgNFCe, "Número de vias na impressão:", nullptr, 1, 10, "1"},
-    {"CKATIVARNFCE", L, pgNFCe, ""},
-    {"EDNFECFOPSAIDAPADRAO", T, pgNFCe, "CFOP de Saída padrão"},
-    {"EDNFEINFOCOMPLEMENTARPADRAO", T, pgNFCe, "Informações complementares padrão"},
-    {"EDSITE", T, pgNFCe, "Site"},
-    {"CKNAOBAIXARESTOQUENFE", L, pgNFCe, "Não baixar estoque ao emitir NFe"},
-    {"EDLOGOTIPO", T, pgNFCe, "Caminho logotipo", nullptr, 0, 0, nullptr, true},
-    {"EDNFCESENHACERTIFICADO", T, pgNFCe, "Senha"},
-    {"EDNFCENUMSERIECERTIFICADO", T, pgNFCe, "Número de Série"},
-    {"EDNFCECAMINHOCERTIFICADO", T, pgNFCe, "Caminho"},
-    {"CKNFCEASSINAR", L, pgNFCe, "Assinar"},
-    {"EDNFCESHA256", T, pgNFCe, ""},
-    {"CBNFCETIPOEMISSAOSSLLIB", P, pgNFCe, "Tipo de Emissão (SSLLib)", kSSLLib, 0, 0, "1", false,
+    {"EDNFCEJUSTIFICATIVACONTINGENCIA", T, kDadosNFCe, "Justificativa de contingência:"},
+    {"CKNFCEEMITIREMCONTINGENCIA", L, kDadosNFCe, "Sempre emitir em contingência"},
+    {"CKNFCESUGERIRCONTINGENCIA", L, kDadosNFCe, "Sugerir emitir em contingência na ocorrência de erros"},
+    {"EDNFCENUMEROVIAS", I, kDadosNFCe, "Número de vias na impressão:", nullptr, 1, 10, "1"},
+    {"CKATIVARNFCE", L, kDadosNFCe, ""},
+    {"EDNFECFOPSAIDAPADRAO", T, kDadosNFe, "CFOP de Saída padrão"},
+    {"EDNFEINFOCOMPLEMENTARPADRAO", T, kDadosNFe, "Informações complementares padrão"},
+    {"EDSITE", T, kDadosNFe, "Site"},
+    {"CKNAOBAIXARESTOQUENFE", L, kDadosNFe, "Não baixar estoque ao emitir NFe"},
+    {"EDLOGOTIPO", T, kDadosNFe, "Caminho logotipo", nullptr, 0, 0, nullptr, true},
+    {"EDNFCESENHACERTIFICADO", T, kCertificado, "Senha"},
+    {"EDNFCENUMSERIECERTIFICADO", T, kCertificado, "Número de Série"},
+    {"EDNFCECAMINHOCERTIFICADO", T, kCertificado, "Caminho"},
+    {"CKNFCEASSINAR", L, kCertificado, "Assinar"},
+    {"EDNFCESHA256", T, kCertificado, ""},
+    {"CBNFCETIPOEMISSAOSSLLIB", P, kCertificado, "Tipo de Emissão (SSLLib)", kSSLLib, 0, 0, "1", false,
      "cbNFCeTipoEmissaoSSLLib"},
-    {"CBNFCECRYPTLIB", P, pgNFCe, "CryptLib", kSSLCryptLib, 0, 0, "1", false, "cbNFCECryptLib"},
-    {"CBNFCEHTTPLIB", P, pgNFCe, "HttpLib", kSSLHttpLib, 0, 0, "3", false, "cbNFCEHttpLib"},
-    {"CBNFCEXMLSIGNLIB", P, pgNFCe, "XMLSignLib", kSSLXmlSignLib, 0, 0, "1", false, "cbNFCEXmlSignLib"},
-    {"CKNFCESALVAR", L, pgNFCe, "Salvar Arquivos de Envio e Resposta"},
-    {"CKNFCEATUALIZARXML", L, pgNFCe, "Atualizar XML"},
-    {"CKNFCEEXIBIRERROSCHEMA", L, pgNFCe, "Exibir Erro Schema"},
-    {"EDNFCEFORMATOALERTA", T, pgNFCe, "Formato Alerta"},
-    {"CBNFCEMODELODF", P, pgNFCe, "Modelo Documento Fiscal", kModeloDF, 0, 0, nullptr, true, "cbNFCeModeloDF"},
-    {"CKNFCERETIRARACENTOS", L, pgNFCe, "Retirar Acentos dos XMLs enviados"},
-    {"CBNFCEVERSAODF", P, pgNFCe, "Versão Documento Fiscal", kVersaoDF, 0, 0, nullptr, false, "cbNFCeVersaoDF"},
-    {"EDNFCEIDTOKEN", T, pgNFCe, "IdToken/IdCSC"},
-    {"EDNFCETOKEN", T, pgNFCe, "Token/CSC"},
-    {"EDNFCEPATHLOGS", T, pgNFCe, ""},
-    {"EDNFCEPATHSCHEMAS", T, pgNFCe, "Diretórios com os arquivos XSD(Schemas)"},
-    {"CKNCFEVISUALIZAR", L, pgNFCe, "Visualizar Mensagem"},
-    {"CBNFCEUF", T, pgNFCe, "Selecione UF de Destino:", kUFs},
-    {"CKNCFESALVARSOAP", L, pgNFCe, "Salvar envelope SOAP"},
-    {"RGNFCETIPOAMB", I, pgNFCe, "Selecione o Ambiente de Destino", "Produção|Homologação"},
-    {"EDNFCETIMEOUT", T, pgNFCe, "Timeout (segundos)"},
-    {"CBSSLTYPE", P, pgNFCe, "SSLType", kSSLType, 0, 0, "1", false, "cbSSLType"},
-    {"EDNFCEPROXYHOST", T, pgNFCe, "Host"},
-    {"EDNFCEPROXYPORTA", T, pgNFCe, "Porta"},
-    {"EDNFCEPROXYUSER", T, pgNFCe, "Usuário"},
-    {"EDNFCEPROXYSENHA", T, pgNFCe, "Senha"},
-    {"CKNCFEAJUSTARAUT", L, pgNFCe, "Ajustar Automaticamente prop. \"Aguardar\""},
-    {"EDNFCETENTATIVAS", T, pgNFCe, "Tentativas"},
-    {"EDNFCEINTERVALO", T, pgNFCe, "Intervalo (segundos)"},
-    {"EDNFCEAGUARDAR", T, pgNFCe, "Aguardar (segundos)"},
-    {"CBNFCETIPODANFE", P, pgNFCe, "Tipo de DANFe", kTipoImpressao, 0, 0, nullptr, false, "cbNFCeTipoDanfe"},
-    {"CBNFETIPODANFE", P, pgNFCe, "Tipo de DANFe", kTipoImpressao, 0, 0, nullptr, false, "cbNFeTipoDanfe"},
+    {"CBNFCECRYPTLIB", P, kCertificado, "CryptLib", kSSLCryptLib, 0, 0, "1", false, "cbNFCECryptLib"},
+    {"CBNFCEHTTPLIB", P, kCertificado, "HttpLib", kSSLHttpLib, 0, 0, "3", false, "cbNFCEHttpLib"},
+    {"CBNFCEXMLSIGNLIB", P, kCertificado, "XMLSignLib", kSSLXmlSignLib, 0, 0, "1", false, "cbNFCEXmlSignLib"},
+    {"CKNFCESALVAR", L, kGeralNFe, "Salvar Arquivos de Envio e Resposta"},
+    {"CKNFCEATUALIZARXML", L, kGeralNFe, "Atualizar XML"},
+    {"CKNFCEEXIBIRERROSCHEMA", L, kGeralNFe, "Exibir Erro Schema"},
+    {"EDNFCEFORMATOALERTA", T, kGeralNFe, "Formato Alerta"},
+    {"CBNFCEMODELODF", P, kGeralNFe, "Modelo Documento Fiscal", kModeloDF, 0, 0, nullptr, true, "cbNFCeModeloDF"},
+    {"CKNFCERETIRARACENTOS", L, kGeralNFe, "Retirar Acentos dos XMLs enviados"},
+    {"CBNFCEVERSAODF", P, kGeralNFe, "Versão Documento Fiscal", kVersaoDF, 0, 0, nullptr, false, "cbNFCeVersaoDF"},
+    {"EDNFCEIDTOKEN", T, kDadosNFCe, "IdToken/IdCSC"},
+    {"EDNFCETOKEN", T, kDadosNFCe, "Token/CSC"},
+    {"EDNFCEPATHLOGS", T, kGeralNFe, ""},
+    {"EDNFCEPATHSCHEMAS", T, kGeralNFe, "Diretórios com os arquivos XSD(Schemas)"},
+    {"CKNCFEVISUALIZAR", L, kWebService, "Visualizar Mensagem"},
+    {"CBNFCEUF", T, kWebService, "Selecione UF de Destino:", kUFs},
+    {"CKNCFESALVARSOAP", L, kWebService, "Salvar envelope SOAP"},
+    {"RGNFCETIPOAMB", I, kWebService, "Selecione o Ambiente de Destino", "Produção|Homologação"},
+    {"EDNFCETIMEOUT", T, kWebService, "Timeout (segundos)"},
+    {"CBSSLTYPE", P, kCertificado, "SSLType", kSSLType, 0, 0, "1", false, "cbSSLType"},
+    {"EDNFCEPROXYHOST", T, kWebService, "Host"},
+    {"EDNFCEPROXYPORTA", T, kWebService, "Porta"},
+    {"EDNFCEPROXYUSER", T, kWebService, "Usuário"},
+    {"EDNFCEPROXYSENHA", T, kWebService, "Senha"},
+    {"CKNCFEAJUSTARAUT", L, kWebService, "Ajustar Automaticamente prop. \"Aguardar\""},
+    {"EDNFCETENTATIVAS", T, kWebService, "Tentativas"},
+    {"EDNFCEINTERVALO", T, kWebService, "Intervalo (segundos)"},
+    {"EDNFCEAGUARDAR", T, kWebService, "Aguardar (segundos)"},
+    {"CBNFCETIPODANFE", P, kDANFe, "Tipo de DANFe", kTipoImpressao, 0, 0, nullptr, false, "cbNFCeTipoDanfe"},
+    {"CBNFETIPODANFE", P, kDANFe, "Tipo de DANFe", kTipoImpressao, 0, 0, nullptr, false, "cbNFeTipoDanfe"},
     {"CKUTILIZANFE", L, pgNFCe, "Utiliza NFe / NFCe"},
     // ECF
-    {"CKECFTENTARNOVAMENTE", L, pgEcf, "Tentar Novamente"},
-    {"CKECFBLOQUEIAMOUSETECLADO", L, pgEcf, "Bloqueia Mouse Teclado"},
-    {"CKECFEXIBEMSG", L, pgEcf, "Exibe Msg Aguarde..."},
-    {"CKECFARREDONDAPORQTD", L, pgEcf, "Arredondamento por Quantidade"},
-    {"CKECFGAVETASINALINVERTIDO", L, pgEcf, "Gaveta Sinal Invertido", nullptr, 0, 0, nullptr, true},
-    {"CKECFDESCRICAOGRANDE", L, pgEcf, "Descrição Grande", nullptr, 0, 0, nullptr, true},
-    {"EDECFMSGTRABALHANDO", T, pgEcf, "Mensagem Trabalhando..."},
-    {"CKECFARREDONDAMENTOITEMMFD", L, pgEcf, "Arredondamento Item MFD"},
-    {"EDECFMSGAGUARDE", T, pgEcf, "Mensagem Aguarde..."},
-    {"CKECFINDICEFORMAPAGDUASCASAS", L, pgEcf, "Índice de forma de pagamento com duas casas"},
-    {"CBECFBAUD", T, pgEcf, "&Baud rate", "110|300|600|1200|2400|4800|9600|14400|19200|38400|56000|57600|115200", 0,
+    {"CKECFTENTARNOVAMENTE", L, kECF, "Tentar Novamente"},
+    {"CKECFBLOQUEIAMOUSETECLADO", L, kECF, "Bloqueia Mouse Teclado"},
+    {"CKECFEXIBEMSG", L, kECF, "Exibe Msg Aguarde..."},
+    {"CKECFARREDONDAPORQTD", L, kECF, "Arredondamento por Quantidade"},
+    {"CKECFGAVETASINALINVERTIDO", L, kECF, "Gaveta Sinal Invertido", nullptr, 0, 0, nullptr, true},
+    {"CKECFDESCRICAOGRANDE", L, kECF, "Descrição Grande", nullptr, 0, 0, nullptr, true},
+    {"EDECFMSGTRABALHANDO", T, kECF, "Mensagem Trabalhando..."},
+    {"CKECFARREDONDAMENTOITEMMFD", L, kECF, "Arredondamento Item MFD"},
+    {"EDECFMSGAGUARDE", T, kECF, "Mensagem Aguarde..."},
+    {"CKECFINDICEFORMAPAGDUASCASAS", L, kECF, "Índice de forma de pagamento com duas casas"},
+    {"CBECFBAUD", T, kECF, "&Baud rate", "110|300|600|1200|2400|4800|9600|14400|19200|38400|56000|57600|115200", 0,
      0, "9600"},
-    {"CBECFDATABITS", T, pgEcf, "&Data Bits", kDataBits, 0, 0, "8"},
-    {"CBECFPARITY", P, pgEcf, "&Parity", "None|Odd|Even|Mark|Space", 0, 0, nullptr, false, "cbECFParity"},
-    {"CBECFSTOPBITS", P, pgEcf, "&Stop Bits", "1|1,5|2", 0, 0, nullptr, false, "cbECFStopBits"},
-    {"CBECFHANDSHAKING", P, pgEcf, "&Handshaking ", "Nenhum|XON/XOFF|RTS/CTS|DTR/DSR", 0, 0, nullptr, false,
+    {"CBECFDATABITS", T, kECF, "&Data Bits", kDataBits, 0, 0, "8"},
+    {"CBECFPARITY", P, kECF, "&Parity", "None|Odd|Even|Mark|Space", 0, 0, nullptr, false, "cbECFParity"},
+    {"CBECFSTOPBITS", P, kECF, "&Stop Bits", "1|1,5|2", 0, 0, nullptr, false, "cbECFStopBits"},
+    {"CBECFHANDSHAKING", P, kECF, "&Handshaking ", "Nenhum|XON/XOFF|RTS/CTS|DTR/DSR", 0, 0, nullptr, false,
      "cbECFHandShaking"},
-    {"CBECFPORTA", T, pgEcf, "Porta", "Procurar|COM1|COM2|COM3|COM4|COM5|COM6|COM7|COM8"},
-    {"CBECFMODELO", P, pgEcf, "Modelo", kModelosECF, 0, 0, nullptr, false, "cbECFModelo"},
-    {"EDECFTIMEOUT", I, pgEcf, "TimeOut", nullptr, 1, 100},
-    {"EDECFINTERVALOAPOSCOMANDO", I, pgEcf, "Intervalo", nullptr, 0, 1000},
-    {"EDECFLINBUF", I, pgEcf, "Linhas Buffer", nullptr, 0, 1000},
-    {"EDECFPAGINACODIGO", I, pgEcf, "Página de Código:", nullptr, 0, 9999999},
+    {"CBECFPORTA", T, kECF, "Porta", "Procurar|COM1|COM2|COM3|COM4|COM5|COM6|COM7|COM8"},
+    {"CBECFMODELO", P, kECF, "Modelo", kModelosECF, 0, 0, nullptr, false, "cbECFModelo"},
+    {"EDECFTIMEOUT", I, kECF, "TimeOut", nullptr, 1, 100},
+    {"EDECFINTERVALOAPOSCOMANDO", I, kECF, "Intervalo", nullptr, 0, 1000},
+    {"EDECFLINBUF", I, kECF, "Linhas Buffer", nullptr, 0, 1000},
+    {"EDECFPAGINACODIGO", I, kECF, "Página de Código:", nullptr, 0, 9999999},
     {"CKUTILIZAECF", L, pgEcf, "Utiliza ECF"},
     // Mesa
     {"EDMENSAGEMTXSERVICO", T, pgMesa, "Mensagem para taxa de serviço do garçom"},
@@ -363,6 +372,16 @@ QVariant ConverteChaveCatalogo(TTipoChave tipo, const QString& texto) {
 }  // namespace
 
 std::span<const TChaveConfiguracao> ChavesConfiguracao() { return kChaves; }
+
+QStringList SubPaginasConfiguracao(TPaginaConfiguracao pagina) {
+  // The reduction Z and fiscal-menu sub-pages of "ECF" hold only the printer's
+  // tests and come with them.
+  if (pagina == pgNFCe)
+    return {QStringLiteral("Dados NFCe"), QStringLiteral("Dados NFe"), QStringLiteral("Certificado"),
+            QStringLiteral("Geral"), QStringLiteral("WebService"), QStringLiteral("DANFe")};
+  if (pagina == pgEcf) return {QStringLiteral("ECF")};
+  return {};
+}
 
 const TChaveConfiguracao* ChaveConfiguracao(const QString& chave) {
   static const QHash<QString, const TChaveConfiguracao*> indice = [] {

@@ -25,10 +25,27 @@ enum TPaginaConfiguracao : int {
   pgImpressao, pgGaveta, pgBalanca, pgCasaNoturna, pgTEF, pgFinanceiro, tsBackup, kPaginasConfiguracao
 };
 
+// Sub-pages of the pages that have a set of their own, in tab order.
+enum TSubPaginaNFe : int { spDadosNFCe, spDadosNFe, spCertificado, spGeralNFe, spWebService, spDANFe };
+enum TSubPaginaECF : int { spECF };
+
+// Where a control sits: its page and, on "NFE / NFCe" and "ECF", its sub-page (-1
+// for the page's own switch above the set). Reads as the page where only the page
+// matters.
+struct TPaginaChave {
+  TPaginaConfiguracao Pagina;
+  int SubPagina = -1;
+  constexpr TPaginaChave(TPaginaConfiguracao pagina, int sub = -1) : Pagina(pagina), SubPagina(sub) {}
+  constexpr operator TPaginaConfiguracao() const { return Pagina; }
+};
+
+// The captions of a page's sub-pages, in tab order; empty for a page without.
+QStringList SubPaginasConfiguracao(TPaginaConfiguracao pagina);
+
 struct TChaveConfiguracao {
   const char* Chave;
   TTipoChave Tipo;
-  TPaginaConfiguracao Pagina;
+  TPaginaChave Pagina;
   const char* Caption;          // "" when the control has none of its own
   const char* Itens = nullptr;  // entries separated by '|' (lists, radio groups)
   int Minimo = 0;               // spin edits: range (Maximo 0: 0..9999999)

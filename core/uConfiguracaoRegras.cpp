@@ -172,6 +172,7 @@ bool TConfiguracaoRegras::SegredoEmpresa(const QString& coluna) {
 
 bool TConfiguracaoRegras::AbreEmpresa(int empresa) {
   empresa_ = empresa;
+  empresaAberta_ = false;
   Empresa.clear();
   TQuery q;
   const bool achou = AbreSQL(
@@ -184,6 +185,7 @@ bool TConfiguracaoRegras::AbreEmpresa(int empresa) {
       " where e.emp_001 = :emp_001",
       {empresa});
   if (!achou) return false;
+  empresaAberta_ = true;
   for (int i = 0; i < q.FieldCount(); ++i) {
     const QString nome = q.FieldName(i).toLower();
     QVariant v = q.Fields(i).Value();
@@ -200,7 +202,7 @@ bool TConfiguracaoRegras::AbreEmpresa(int empresa) {
 std::optional<TRecusaConfiguracao> TConfiguracaoRegras::Valida() {
   const QString atencao = kTituloAtencao;
   // Tab-number range: a company that keeps none (both empty or 0) is not refused.
-  if (!Empresa.isEmpty()) {
+  if (EmpresaAberta()) {
     const int inicio = InteiroOuZeroRegras(Empresa.value("numero_comanda_inicio"));
     const int fim = InteiroOuZeroRegras(Empresa.value("numero_comanda_fim"));
     if (!(inicio == 0 && fim == 0) && inicio >= fim)
@@ -213,7 +215,7 @@ std::optional<TRecusaConfiguracao> TConfiguracaoRegras::Valida() {
     if (Logico(caixa) && Texto(texto).trimmed().isEmpty())
       return TRecusaConfiguracao{"É necessário informar a mensagem do couvert!", atencao, texto};
 
-  if (!Empresa.isEmpty()) {
+  if (EmpresaAberta()) {
     const bool coletivo = Empresa.value("b_pdv_coletivo").toBool();
     const bool individual = Empresa.value("b_pdv_nao_coletivo").toBool();
     const bool garcom = Logico("CKCAIXA_GARCOM");
@@ -272,7 +274,7 @@ std::optional<TRecusaConfiguracao> TConfiguracaoRegras::Valida() {
         QStringLiteral("alerta"), "EDREPOSITORIOBKP"};
 
   // No cash-register mode chosen: the collective one.
-  if (!Empresa.isEmpty() && !Empresa.value("b_pdv_coletivo").toBool() &&
+  if (EmpresaAberta() && !Empresa.value("b_pdv_coletivo").toBool() &&
       !Empresa.value("b_pdv_nao_coletivo").toBool() && !Logico("CKCAIXA_GARCOM"))
     Empresa["b_pdv_coletivo"] = true;
   return std::nullopt;
@@ -282,7 +284,7 @@ void TConfiguracaoRegras::GravaBanco() {
   if (!Logico("CKOCULTAR_MENU_FISCAL"))
     ExecutaSQLParametros("update formapgto set emite_fiscal = false, tipo_fiscal = 0 where emp_001 = :emp_001",
                          QVariantList{empresa_});
-  if (Empresa.isEmpty()) return;
+  if (!EmpresaAberta()) return;
   QStringList sets;
   QVariantList valores;
   for (const QString& c : ColunasEmpresa()) {

@@ -55,6 +55,8 @@ class TConfiguracaoRegras {
   void Carrega(const QString& arquivo = QString());
   // Opens the company row of `empresa` (secrets unprotected). False when there is none.
   bool AbreEmpresa(int empresa);
+  // Whether a company row is open: only then is it checked, looked up and posted.
+  bool EmpresaAberta() const { return empresaAberta_; }
 
   // The first refusal in the order of the confirmation, nothing when it may go
   // on. May set b_pdv_coletivo when no cash-register mode is chosen.
@@ -86,4 +88,5 @@ class TConfiguracaoRegras {
   void GravaBanco();
   QString arquivoAberto_;
   int empresa_ = 0;
+  bool empresaAberta_ = false;
 };

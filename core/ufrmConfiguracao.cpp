@@ -3,11 +3,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDate>
-#include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -25,22 +23,15 @@
 
 #include "Funcao_DB.h"
 #include "Mensagens.h"
-#include "VURuBAL.h"
 #include "VURuDevice.h"
 #include "VURuIBPTax.h"
 #include "VURuPosPrinter.h"
 #include "VURuSpooler.h"
-#include "uCaminhos.h"
 #include "uFormatoBR.h"
-#include "uFuncoes.h"
 #include "uIdentificadorChamada.h"
 #include "uImportaIBPT.h"
 #include "uMenu.h"
 #include "uMenuServicos.h"
-#include "uPosPrinterTeste.h"
-#include "uRelatorioBR.h"
-#include "RelatorioSaida.h"
-#include "uTesteImpressao.h"
 #include "uVinculacaomesaeambiente.h"
 
 namespace {
@@ -51,79 +42,28 @@ const char* const kCaptionsPaginas[kPaginasConfiguracao] = {
 const char* const kNomesPaginas[kPaginasConfiguracao] = {
     "pgGeral", "pgEmpresa", "pgSATNFC", "pgNFCe", "pgEcf", "pgMesa", "pgDelivery", "pgPDV", "pgBalcao",
     "pgComanda", "pgImpressao", "pgGaveta", "pgBalanca", "pgCasaNoturna", "pgTEF", "pgFinanceiro", "tsBackup"};
+// The object names of the sub-pages, in the order of SubPaginasConfiguracao.
+const char* const kNomesSubPaginasNFe[] = {"tsDadosNFCe", "tsDadosNFe", "tsCertificado",
+                                            "tsGeralNFe",  "tsWebService", "tsDANFe"};
+const char* const kNomesSubPaginasECF[] = {"tsECF"};
 
-// Columns of the company row with their controls: B check box, T text, S secret
-// text, I integer, F number, L list of (value, caption) pairs.
-struct TCampoEmpresa {
-  const char* Coluna;
-  TPaginaConfiguracao Pagina;
-  char Tipo;
-  const char* Caption;
-  const char* Itens = nullptr;  // "1=CNPJ|2=CPF" for L; or "sql:" + statement
-};
+int ChaveExtrasConfiguracao(TPaginaChave local) { return int(local.Pagina) * 16 + local.SubPagina + 1; }
 
-const TCampoEmpresa kCamposEmpresa[] = {
-    {"b_permite_fechamento_caixa_venda_aberta", pgGeral, 'B', "Permite fechamento de caixa com venda em aberto"},
-    {"b_pdv_coletivo", pgGeral, 'B', "Utiliza PDV Coletivo"},
-    {"b_permite_fechamento_caixa_outro_usuario", pgGeral, 'B',
-     "Permite fechamento de caixa por outro usuário diferente do de abertura"},
-    {"b_permite_fechamento_caixa_venda_pag_antecipado", pgGeral, 'B',
-     "Permite fechamento de caixa que recebeu pagamento parcial de venda (mesa/comanda em aberto)"},
-    {"b_permite_troco_todas_formas", pgGeral, 'B', "Permite receber troco de qualquer forma de pagamento"},
-    {"b_buscar_valores_fechamento_caixa", pgGeral, 'B', "Buscar valores de pagamentos no fechamento do caixa"},
-    {"b_pdv_nao_coletivo", pgGeral, 'B',
-     "Utiliza caixa individual ( Marque essa opção caso queira trabalhar com caixas individuais)"},
-    {"b_utiliza_controle_cliente", pgGeral, 'B', "Utiliza controle de clientes "},
-    {"b_atualiza_custo_material_composicao", pgGeral, 'B',
-     "Atualizar o valor custo dos materiais ao alterar valor de custo do ingrediente (item de composição)"},
-    {"b_considera_rendimento_entrada_composicao", pgGeral, 'B',
-     "Considerar rendimento para corrigir valor de custo do ingrediente (item de composição) na entrada de "
-     "estoque"},
-    {"emp_001", pgEmpresa, 'I', "Código"},
-    {"emp_002", pgEmpresa, 'T', "Razão Social"},
-    {"emp_003", pgEmpresa, 'T', "Nome Fantasia"},
-    {"emp_012", pgEmpresa, 'L', "Tipo", "1=CNPJ|2=CPF|3=Outros"},
-    {"emp_004", pgEmpresa, 'T', "CNPJ / CPF / Outros"},
-    {"emp_005", pgEmpresa, 'T', "Insc. Est. / RG"},
-    {"emp_006", pgEmpresa, 'T', "Inscrição Munícipal"},
-    {"cep_002", pgEmpresa, 'T', "CEP"},
-    {"cep_004", pgEmpresa, 'T', "Endereço"},
-    {"emp_007", pgEmpresa, 'T', "Número"},
-    {"emp_008", pgEmpresa, 'T', "Complemento"},
-    {"cep_003", pgEmpresa, 'T', "Bairro"},
-    {"cid_001", pgEmpresa, 'I', "Cidade"},
-    {"cid_002", pgEmpresa, 'R', "Nome da cidade"},
-    {"est_003", pgEmpresa, 'R', "Estado"},
-    {"pai_002", pgEmpresa, 'R', "País"},
-    {"cod_ibge", pgEmpresa, 'R', "Código IBGE"},
-    {"emp_013", pgEmpresa, 'T', "Telefone"},
-    {"celular", pgEmpresa, 'T', "Celular"},
-    {"emp_014", pgEmpresa, 'T', "E-mail"},
-    {"crt_codigo", pgEmpresa, 'L', "Regime tributário",
-     "sql:select distinct crt_codigo, crt_descricao from regime_tributario"},
-    {"id_conta_padrao_cpagar_nfe", pgEmpresa, 'L', "Contas Pagar Padrão",
-     "sql:select distinct id_conta, descricao from conta where b_pagar"},
-    {"numero_nfce", pgNFCe, 'I', "Última nota"},
-    {"serie_nfce", pgNFCe, 'I', "Série"},
-    {"numero_nfe", pgNFCe, 'I', "Última Nota"},
-    {"serie_nfe", pgNFCe, 'I', "Série"},
-    {"inserir_custos_impostos_importacao_nfe", pgNFCe, 'B',
-     "Inserir custo de IPI e Substituição tributária no custo do produto"},
-    {"ultimonsu", pgNFCe, 'T', "Ult.NSU"},
-    {"taxadeliverypadrao", pgDelivery, 'F', "Taxa de delivery"},
-    {"tempo_espera_delivery", pgDelivery, 'I', "Informe o tempo de espera para entrega"},
-    {"utiliza_ifood", pgDelivery, 'B', "Utiliza controle IFood"},
-    {"cliente_id_ifood", pgDelivery, 'T', "Cliente id:"},
-    {"cliente_secret_ifood", pgDelivery, 'S', "Cliente Secret"},
-    {"username_ifood", pgDelivery, 'T', "Usuario:"},
-    {"password_ifood", pgDelivery, 'S', "Senha"},
-    {"taxa_juros", pgFinanceiro, 'F', "Taxa de juros (%)"},
-    {"tipo_calculo_juros", pgFinanceiro, 'L', "Tipo de cálculo de juros", "1=Juros simples|2=Juros composto"},
-    {"juros_mora_valor", pgFinanceiro, 'F', "Mora diária (R$)"},
-    {"juros_mora_percent", pgFinanceiro, 'F', "Mora diária (%)"},
-    {"usuario_dropbox", tsBackup, 'T', "Usúario DropBox"},
-    {"senha_dropbox", tsBackup, 'S', "Senha"},
-};
+// Number edits typed without sign (the others may be negative).
+bool SemSinalConfiguracao(const char* chave) {
+  for (const char* c : {"EDVALORCOUVERTFEM", "EDVALORCOUVERTMASC", "EDVALORCOUVERTFEMCOMANDA",
+                        "EDVALORCOUVERTMASCCOMANDA"})
+    if (QByteArray(c) == chave) return true;
+  return false;
+}
+
+// Setting controls shown in a box of their own, where two share a caption.
+const std::pair<const char*, const char*> kGruposChaveConfiguracao[] = {{"CBNFCETIPODANFE", "NFC-e"},
+                                                                        {"CBNFETIPODANFE", "NF-e"}};
+
+// The SAT proxy's edits, laid out disabled.
+const char* const kDesabilitadasConfiguracao[] = {"EDSATREDEPROXYIP", "EDSATREDEPROXYUSER", "EDSATREDEPROXYSENHA",
+                                                  "EDSATREDEPROXYPORTA"};
 
 // Keys written by name and their controls: E edit, S secret edit, N number text,
 // Y the "Sim"/"Não" list, P positional list, W printer list.
@@ -164,38 +104,6 @@ const TControleExplicito kControlesExplicitos[] = {
     {"TEfVias", "TEF_VIAS", pgTEF, 'E', "Vias"},
 };
 
-// The production places of the page "Impressão": place key, caption, the keys of
-// its printer list and printing mode, its test and profile buttons.
-struct TLocalTesteImpressao {
-  const char* Local;
-  const char* Caption;
-  const char* ChaveImpressora;
-  const char* ChaveModo;
-  QPushButton* TfrmConfiguracao::*Testar;
-  const char* NomeTestar;
-  QPushButton* TfrmConfiguracao::*Config;
-  const char* NomeConfig;
-};
-
-const TLocalTesteImpressao kLocaisTesteImpressao[] = {
-    {"BALCAO", "Balcão ", "CAMIMPBALCAO", "CXMODOIMPBALCAO", &TfrmConfiguracao::btTestarImpressoraBalcao,
-     "btTestarImpressoraBalcao", &TfrmConfiguracao::btConfigBalcao, "btConfigBalcao"},
-    {"COZINHA", "Cozinha", "CAMIMPCOZINHA", "CXMODOIMPCOZINHA", &TfrmConfiguracao::btTestarImpressoraCozinha,
-     "btTestarImpressoraCozinha", &TfrmConfiguracao::btConfigCozinha, "btConfigCozinha"},
-    {"BAR", "Bar", "CAMIMPBAR", "CXMODOIMPBAR", &TfrmConfiguracao::btTestarImpressoraBar, "btTestarImpressoraBar",
-     &TfrmConfiguracao::btConfigBAR, "btConfigBAR"},
-    {"CAIXA", "Caixa", "CAMIMPCAIXA", "CXMODOIMPCAIXA", &TfrmConfiguracao::btTestarImpressoraCaixa,
-     "btTestarImpressoraCaixa", &TfrmConfiguracao::btConfigCaixa, "btConfigCaixa"},
-    {"DELIVERY", "Delivery", "CAMIMPDELIVERY", "CXMODOIMPDELIVERY", &TfrmConfiguracao::btTestarImpressoraDelivery,
-     "btTestarImpressoraDelivery", &TfrmConfiguracao::btConfigDelivery, "btConfigDelivery"},
-    {"SALAO", "Salão", "CAMIMPSALAO", "CXMODOIMPSALAO", &TfrmConfiguracao::btTestarImpressoraCozinha2,
-     "btTestarImpressoraCozinha2", &TfrmConfiguracao::btConfigCozinha2, "btConfigCozinha2"},
-    {"AMBIENTE", "Ambiente", "CAMIMPAMBIENTE", "CXMODOIMPAMBIENTE", &TfrmConfiguracao::btTestarImpressoraBar2,
-     "btTestarImpressoraBar2", &TfrmConfiguracao::btConfigBar2, "btConfigBar2"},
-    {"TERMICA", "Etiqueta térmica", "CAMIMPARGOX", "CXMODOIMPTERMICA", &TfrmConfiguracao::btTestarImpressoraTermica,
-     "btTestarImpressoraTermica", &TfrmConfiguracao::btConfigTermica, "btConfigTermica"},
-};
-
 QStringList ImpressorasInstaladas() {
   QStringList r;
   try {
@@ -230,17 +138,6 @@ QString RotuloChave(const TChaveConfiguracao& c) {
   return {};
 }
 
-QWidget* Rotulado(const QString& caption, QWidget* controle) {
-  auto* w = new QWidget;
-  auto* l = new QHBoxLayout(w);
-  l->setContentsMargins(0, 0, 0, 0);
-  auto* rotulo = new QLabel(caption);
-  rotulo->setBuddy(controle);
-  l->addWidget(rotulo);
-  l->addWidget(controle, 1);
-  return w;
-}
-
 }  // namespace
 
 TfrmConfiguracao::TfrmConfiguracao(QWidget* owner, int tab_visivel)
@@ -252,6 +149,12 @@ TfrmConfiguracao::TfrmConfiguracao(QWidget* owner, int tab_visivel)
 
   pgConfiguracao = new QTabWidget(this);
   pgConfiguracao->setObjectName("pgConfiguracao");
+  auto novoExtras = [this](TPaginaChave local, const QString& nome) {
+    auto* caixa = new QGroupBox;
+    caixa->setObjectName(nome + "Extras");
+    new QGridLayout(caixa);
+    extras_.insert(ChaveExtrasConfiguracao(local), caixa);
+  };
   for (int i = 0; i < kPaginasConfiguracao; ++i) {
     auto* area = new QScrollArea;
     area->setWidgetResizable(true);
@@ -259,19 +162,20 @@ TfrmConfiguracao::TfrmConfiguracao(QWidget* owner, int tab_visivel)
     Paginas[i]->setObjectName(kNomesPaginas[i]);
     area->setWidget(Paginas[i]);
     pgConfiguracao->addTab(area, QString::fromUtf8(kCaptionsPaginas[i]));
-    auto* caixa = new QGroupBox;
-    caixa->setObjectName(QString(kNomesPaginas[i]) + "Extras");
-    new QGridLayout(caixa);
-    extras_.insert(i, caixa);
+    const auto pagina = TPaginaConfiguracao(i);
+    novoExtras(pagina, kNomesPaginas[i]);
+    for (int s = 0; s < SubPaginasConfiguracao(pagina).size(); ++s)
+      novoExtras(TPaginaChave(pagina, s), pagina == pgNFCe ? kNomesSubPaginasNFe[s] : kNomesSubPaginasECF[s]);
   }
   corpo->addWidget(pgConfiguracao, 1);
 
   CriaControlesEmpresa();
+  CriaControlesNFe();
   CriaControlesExplicitos();
   CriaBotoesImpressao();
   if (frmMenu) Servicos = frmMenu->Servicos.get();
 
-  auto* geral = static_cast<QGridLayout*>(extras_[pgGeral]->layout());
+  QGridLayout* geral = Extras(pgGeral);
   btImportarIBPT = new QPushButton(QStringLiteral("Importar tabela IBPT"));
   btImportarIBPT->setObjectName("btImportarIBPT");
   pbIBPT = new QProgressBar;
@@ -284,17 +188,17 @@ TfrmConfiguracao::TfrmConfiguracao(QWidget* owner, int tab_visivel)
   geral->addWidget(pbIBPT, geral->rowCount() - 1, 1);
   geral->addWidget(lbIBPT, geral->rowCount(), 1);
 
-  auto* mesa = static_cast<QGridLayout*>(extras_[pgMesa]->layout());
+  QGridLayout* mesa = Extras(pgMesa);
   btVinculacaoMesaAmbiente = new QPushButton(QStringLiteral("Vincular mesas aos ambientes"));
   btVinculacaoMesaAmbiente->setObjectName("btVinculacaoMesaAmbiente");
   mesa->addWidget(btVinculacaoMesaAmbiente, mesa->rowCount(), 0);
 
-  auto* gaveta = static_cast<QGridLayout*>(extras_[pgGaveta]->layout());
+  QGridLayout* gaveta = Extras(pgGaveta);
   btTestarGaveta = new QPushButton(QStringLiteral("Testar Abertura"));
   btTestarGaveta->setObjectName("btTestarGaveta");
   gaveta->addWidget(btTestarGaveta, gaveta->rowCount(), 0);
 
-  auto* balanca = static_cast<QGridLayout*>(extras_[pgBalanca]->layout());
+  QGridLayout* balanca = Extras(pgBalanca);
   btBalancaLerPeso = new QPushButton(QStringLiteral("Testar Leitura de Peso"));
   btBalancaLerPeso->setObjectName("btBalancaLerPeso");
   mmBalanca = new QPlainTextEdit;
@@ -303,7 +207,7 @@ TfrmConfiguracao::TfrmConfiguracao(QWidget* owner, int tab_visivel)
   balanca->addWidget(btBalancaLerPeso, balanca->rowCount(), 0);
   balanca->addWidget(mmBalanca, balanca->rowCount() - 1, 1);
 
-  auto* delivery = static_cast<QGridLayout*>(extras_[pgDelivery]->layout());
+  QGridLayout* delivery = Extras(pgDelivery);
   btTesteIdChamada = new QPushButton(QStringLiteral("Testar identificador"));
   btTesteIdChamada->setObjectName("btTesteIdChamada");
   mmIdChamada = new QPlainTextEdit;
@@ -315,9 +219,15 @@ TfrmConfiguracao::TfrmConfiguracao(QWidget* owner, int tab_visivel)
   tmIdChamada_ = new QTimer(this);
   tmIdChamada_->setInterval(100);
 
-  for (int i = 0; i < kPaginasConfiguracao; ++i) CriaPaginaChaves(i, extras_[i]);
+  for (int i = 0; i < kPaginasConfiguracao; ++i) CriaPaginaChaves(i);
   // The drawer's port: a serial port of the station or a printer of the spooler.
   qobject_cast<QComboBox*>(Controle("CBPORTAIMPGAVETA"))->addItems(PortasSeriais() + ImpressorasInstaladas());
+  // Buttons beside setting controls: the CFOP look-up and the pg_dump file.
+  btCaminhoPgDump = new QPushButton(QStringLiteral("..."));
+  btCaminhoPgDump->setFixedWidth(32);
+  btCaminhoPgDump->setObjectName("btCaminhoPgDump");
+  for (auto [chave, botao] : {std::pair{"EDNFECFOPSAIDAPADRAO", btBuscaCFOP}, {"EDCAMINHOPGDUMP", btCaminhoPgDump}})
+    static_cast<QBoxLayout*>(Controle(chave)->parentWidget()->layout())->addWidget(botao);
 
   auto* botoes = new QHBoxLayout;
   btConfirmar = new QPushButton(QStringLiteral("Confirmar"));
@@ -336,6 +246,12 @@ TfrmConfiguracao::TfrmConfiguracao(QWidget* owner, int tab_visivel)
   connect(tmIdChamada_, &QTimer::timeout, this, Evento([this] { ComPort1RxChar(); }));
   connect(btBalancaLerPeso, &QPushButton::clicked, this, Evento([this] { btBalancaLerPesoClick(); }));
   connect(btTestarGaveta, &QPushButton::clicked, this, Evento([this] { btTestarGavetaClick(); }));
+  connect(btCaminhoPgDump, &QPushButton::clicked, this, Evento([this] {
+            // pg_dump.exe where the server runs on Windows, pg_dump here.
+            const QString arquivo = QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                                 QStringLiteral("pg_dump (pg_dump pg_dump.exe)"));
+            if (!arquivo.isEmpty()) qobject_cast<QLineEdit*>(Controle("EDCAMINHOPGDUMP"))->setText(arquivo);
+          }));
   connect(btVinculacaoMesaAmbiente, &QPushButton::clicked, this, Evento([this] {
             TfrmVinculacaomesaeambiente dlg(this);
             ExecutaModal(dlg);
@@ -359,31 +275,7 @@ TfrmConfiguracao::TfrmConfiguracao(QWidget* owner, int tab_visivel)
               caixa("CKBACKUPAUTOMATICO")->setChecked(false);
             }
           }));
-  connect(qobject_cast<QComboBox*>(Controle("emp_012")), &QComboBox::activated, this, Evento([this] {
-            auto* tipo = qobject_cast<QComboBox*>(Controle("emp_012"));
-            auto* doc = qobject_cast<QLineEdit*>(Controle("emp_004"));
-            Regras.Empresa["emp_004"] = doc->text();
-            Regras.AlteraTipoDocumento(tipo->currentData().toInt());
-            doc->setText(Regras.Empresa["emp_004"].toString());
-          }));
-  connect(qobject_cast<QLineEdit*>(Controle("cep_002")), &QLineEdit::editingFinished, this, Evento([this] {
-            const QString cep = qobject_cast<QLineEdit*>(Controle("cep_002"))->text();
-            if (cep == Regras.Empresa.value("cep_002").toString()) return;
-            SalvaValoresXML();
-            if (Regras.AlteraCep(cep)) RecuperaValoresXML();
-          }));
-  connect(qobject_cast<QLineEdit*>(Controle("cid_001")), &QLineEdit::editingFinished, this, Evento([this] {
-            const QString cidade = qobject_cast<QLineEdit*>(Controle("cid_001"))->text();
-            if (cidade == Regras.Empresa.value("cid_001").toString()) return;
-            SalvaValoresXML();
-            try {
-              Regras.AlteraCidade(cidade.isEmpty() ? QVariant() : QVariant(cidade.toInt()));
-            } catch (const EAbort&) {
-              RecuperaValoresXML();
-              throw;
-            }
-            RecuperaValoresXML();
-          }));
+  LigaRegrasEmpresa();
 
   if (tab_visivel >= 0 && tab_visivel < kPaginasConfiguracao) {
     pgConfiguracao->setCurrentIndex(tab_visivel);
@@ -400,6 +292,29 @@ std::unique_ptr<TfrmConfiguracao> TfrmConfiguracao::Cria(TfrmMenu& menu, QWidget
   int usuario = 0;
   if (!menu.ConfirmacaoSenha(QStringLiteral("b_acesso_configuracao"), usuario)) return nullptr;
   return std::make_unique<TfrmConfiguracao>(owner, tab_visivel);
+}
+
+QGridLayout* TfrmConfiguracao::Extras(TPaginaChave local) const {
+  return static_cast<QGridLayout*>(extras_.value(ChaveExtrasConfiguracao(local))->layout());
+}
+
+void TfrmConfiguracao::AcrescentaCelula(QGridLayout* grade, QWidget* celula, bool larga) {
+  int n = grade->property("celulas").toInt();
+  if (larga && n % 2) ++n;
+  grade->addWidget(celula, n / 2, n % 2, 1, larga ? 2 : 1);
+  grade->setProperty("celulas", n + (larga ? 2 : 1));
+}
+
+QWidget* TfrmConfiguracao::Rotulado(const QString& caption, QWidget* controle, QWidget* botao) {
+  auto* w = new QWidget;
+  auto* l = new QHBoxLayout(w);
+  l->setContentsMargins(0, 0, 0, 0);
+  auto* rotulo = new QLabel(caption);
+  rotulo->setBuddy(controle);
+  l->addWidget(rotulo);
+  l->addWidget(controle, 1);
+  if (botao) l->addWidget(botao);
+  return w;
 }
 
 QWidget* TfrmConfiguracao::CriaControle(const TChaveConfiguracao& c) {
@@ -420,6 +335,9 @@ QWidget* TfrmConfiguracao::CriaControle(const TChaveConfiguracao& c) {
     case TControleChave::Numero: {
       auto* e = new QLineEdit;
       e->setProperty("real", true);
+      e->setValidator(new QRegularExpressionValidator(
+          QRegularExpression(SemSinalConfiguracao(c.Chave) ? QStringLiteral("[0-9.,]*") : QStringLiteral("-?[0-9.,]*")),
+          e));
       w = e;
       break;
     }
@@ -458,10 +376,12 @@ QWidget* TfrmConfiguracao::CriaControle(const TChaveConfiguracao& c) {
   w->setObjectName(NomeControleChave(c));
   controles_.insert(QString::fromLatin1(c.Chave), w);
   if (c.Oculto) w->setVisible(false);
+  for (const char* chave : kDesabilitadasConfiguracao)
+    if (QByteArray(chave) == c.Chave) w->setEnabled(false);
   return w;
 }
 
-void TfrmConfiguracao::CriaPaginaChaves(int pagina, QWidget* extras) {
+void TfrmConfiguracao::CriaPaginaChaves(int pagina) {
   auto* pagina_layout = new QVBoxLayout(Paginas[pagina]);
   // The fiscal pages: their switch on top, everything else in a group the switch
   // shows.
@@ -471,83 +391,72 @@ void TfrmConfiguracao::CriaPaginaChaves(int pagina, QWidget* extras) {
                                                : nullptr;
   QVBoxLayout* layout = pagina_layout;
   if (chave_grupo) {
+    pagina_layout->addWidget(CriaControle(*ChaveConfiguracao(chave_grupo)));
     auto* grupo = new QGroupBox;
     grupo->setObjectName(pagina == pgSATNFC ? "gbSAT" : pagina == pgNFCe ? "gbNFe" : "gbECF");
     (pagina == pgSATNFC ? gbSAT : pagina == pgNFCe ? gbNFe : gbECF) = grupo;
     pagina_layout->addWidget(grupo);
     layout = new QVBoxLayout(grupo);
   }
-  if (extras && extras->layout()->count() > 0)
+  const auto p = TPaginaConfiguracao(pagina);
+  const QStringList subpaginas = SubPaginasConfiguracao(p);
+  if (subpaginas.isEmpty()) {
+    MontaGradeChaves(layout, p, chave_grupo);
+  } else {
+    auto* abas = new QTabWidget;
+    abas->setObjectName(p == pgNFCe ? "pcNFe" : "pcECF");
+    (p == pgNFCe ? pcNFe : pcECF) = abas;
+    for (int s = 0; s < subpaginas.size(); ++s) {
+      auto* sub = new QWidget;
+      sub->setObjectName(p == pgNFCe ? kNomesSubPaginasNFe[s] : kNomesSubPaginasECF[s]);
+      auto* l = new QVBoxLayout(sub);
+      MontaGradeChaves(l, TPaginaChave(p, s), chave_grupo);
+      l->addStretch();
+      abas->addTab(sub, subpaginas[s]);
+    }
+    layout->addWidget(abas);
+  }
+  if (chave_grupo) layout->addStretch();
+  pagina_layout->addStretch();
+}
+
+void TfrmConfiguracao::MontaGradeChaves(QVBoxLayout* layout, TPaginaChave local, const char* chave_grupo) {
+  QWidget* extras = extras_.value(ChaveExtrasConfiguracao(local));
+  if (extras->layout()->count() > 0) {
     layout->addWidget(extras);
-  else if (extras)
-    extras->setParent(Paginas[pagina]), extras->setVisible(false);
+  } else {
+    extras->setParent(Paginas[local.Pagina]);
+    extras->setVisible(false);
+  }
   auto* grade = new QGridLayout;
   int n = 0;
   for (const auto& c : ChavesConfiguracao()) {
-    if (c.Pagina != pagina) continue;
+    if (c.Pagina != local.Pagina || c.Pagina.SubPagina != local.SubPagina) continue;
+    if (chave_grupo && QByteArray(c.Chave) == chave_grupo) continue;
     QWidget* w = CriaControle(c);
-    if (chave_grupo && QByteArray(c.Chave) == chave_grupo) {
-      pagina_layout->insertWidget(0, w);
-      continue;
-    }
     // CKATIVARNFCE stands beside the NFC-e group it enables.
     if (QByteArray(c.Chave) == "CKATIVARNFCE") qobject_cast<QCheckBox*>(w)->setText(QStringLiteral("Ativar NFC-e"));
     const auto tipo = ControleChave(c);
     QWidget* celula = (tipo == TControleChave::Check || tipo == TControleChave::Radio)
                           ? w
                           : Rotulado(RotuloChave(c), w);
+    for (auto [chave, titulo] : kGruposChaveConfiguracao)
+      if (QByteArray(chave) == c.Chave) {
+        auto* caixa = new QGroupBox(QString::fromUtf8(titulo));
+        (new QVBoxLayout(caixa))->addWidget(celula);
+        celula = caixa;
+      }
     if (c.Oculto) celula->setVisible(false);
     grade->addWidget(celula, n / 2, n % 2);
     ++n;
   }
   layout->addLayout(grade);
-  if (chave_grupo) layout->addStretch();
-  pagina_layout->addStretch();
-}
-
-void TfrmConfiguracao::CriaControlesEmpresa() {
-  for (const auto& c : kCamposEmpresa) {
-    auto* grade = static_cast<QGridLayout*>(extras_[c.Pagina]->layout());
-    const QString caption = QString::fromUtf8(c.Caption);
-    QWidget* w = nullptr;
-    switch (c.Tipo) {
-      case 'B':
-        w = new QCheckBox(caption);
-        break;
-      case 'L': {
-        auto* l = new QComboBox;
-        const QString itens = QString::fromUtf8(c.Itens);
-        if (itens.startsWith("sql:")) {
-          TQuery q;
-          if (ConexaoPrincipal().isOpen() && AbreSQL(q, itens.mid(4)))
-            for (; !q.Eof(); q.Next()) l->addItem(q.Fields(1).AsString(), q.Fields(0).AsInteger());
-        } else {
-          for (const QString& par : itens.split('|')) l->addItem(par.section('=', 1), par.section('=', 0, 0).toInt());
-        }
-        w = l;
-        break;
-      }
-      default: {
-        auto* e = new QLineEdit;
-        if (c.Tipo == 'S') e->setEchoMode(QLineEdit::Password);
-        if (c.Tipo == 'R' || QByteArray(c.Coluna) == "emp_001") e->setReadOnly(true);
-        e->setProperty("tipoEmpresa", QChar(c.Tipo));
-        w = e;
-      }
-    }
-    w->setObjectName(c.Coluna);
-    controles_.insert(c.Coluna, w);
-    empresa_.insert(c.Coluna, true);
-    const int linha = grade->count() / 2;
-    const int coluna = grade->count() % 2;
-    grade->addWidget(c.Tipo == 'B' || !*c.Caption ? w : Rotulado(caption, w), linha, coluna);
-  }
 }
 
 void TfrmConfiguracao::CriaControlesExplicitos() {
   const QStringList impressoras = ImpressorasInstaladas();
   for (const auto& c : kControlesExplicitos) {
-    auto* grade = static_cast<QGridLayout*>(extras_[c.Pagina]->layout());
+    QGridLayout* grade = Extras(c.Pagina);
     QWidget* w = nullptr;
     if (c.Tipo == 'E' || c.Tipo == 'S' || c.Tipo == 'N') {
       auto* e = new QLineEdit;
@@ -574,70 +483,8 @@ void TfrmConfiguracao::CriaControlesExplicitos() {
     controles_.insert(c.Chave, w);
     QWidget* celula = Rotulado(QString::fromUtf8(c.Caption), w);
     if (QByteArray(c.Nome) == "edCaminhoImp") celula->setVisible(false);
-    grade->addWidget(celula, grade->count() / 2, grade->count() % 2);
+    AcrescentaCelula(grade, celula);
   }
-}
-
-void TfrmConfiguracao::CriaBotoesImpressao() {
-  auto* grade = static_cast<QGridLayout*>(extras_[pgImpressao]->layout());
-  auto* caixa = new QGroupBox(QStringLiteral("Testes e configuração ESC/POS"));
-  caixa->setObjectName("gbTestesImpressao");
-  auto* botoes = new QGridLayout(caixa);
-  int linha = 0;
-  for (const auto& l : kLocaisTesteImpressao) {
-    auto* rotulo = new QLabel(QString::fromUtf8(l.Caption));
-    auto* testar = new QPushButton(QStringLiteral("Testar Impressão"));
-    testar->setObjectName(l.NomeTestar);
-    auto* config = new QPushButton(QStringLiteral("Configurar"));
-    config->setObjectName(l.NomeConfig);
-    this->*l.Testar = testar;
-    this->*l.Config = config;
-    botoes->addWidget(rotulo, linha, 0);
-    botoes->addWidget(testar, linha, 1);
-    botoes->addWidget(config, linha, 2);
-    const QString local = QString::fromLatin1(l.Local);
-    const QString chave = QString::fromLatin1(l.ChaveImpressora);
-    connect(testar, &QPushButton::clicked, this, Evento([this, local, chave] {
-              testaImpressora(qobject_cast<QComboBox*>(Controle(chave))->currentText(), local);
-            }));
-    connect(config, &QPushButton::clicked, this, Evento([this, local] { AbreConfigImpressora(local); }));
-    // The label place is laid out hidden, like its printer list.
-    if (QByteArray(l.Local) == "TERMICA")
-      for (QWidget* w : {static_cast<QWidget*>(rotulo), static_cast<QWidget*>(testar), static_cast<QWidget*>(config)})
-        w->setVisible(false);
-    ++linha;
-  }
-  botoes->setColumnStretch(3, 1);
-  grade->addWidget(caixa, grade->rowCount(), 0, 1, 2);
-}
-
-int TfrmConfiguracao::ModoImpressao(const QString& local) const {
-  for (const auto& l : kLocaisTesteImpressao)
-    if (local == QLatin1String(l.Local))
-      if (auto* g = qobject_cast<QGroupBox*>(Controle(QString::fromLatin1(l.ChaveModo))))
-        return std::max(0, g->findChild<QButtonGroup*>("grupo")->checkedId());
-  return 0;
-}
-
-void TfrmConfiguracao::testaImpressora(const QString& impressora, const QString& local) {
-  const QString chave = local.toUpper();
-  if (ModoImpressao(chave) != 1) {
-    // Graphic mode and the production monitor print the graphic page on the queue.
-    ::ImprimeRelatorio(RelatorioTesteImpressao(impressora, chave));
-    return;
-  }
-  // ESC/POS uses the place's saved profile; a missing or failing one has been
-  // explained by the services and nothing is printed.
-  if (!Servicos || !Servicos->ConfiguraImpressoraPOS(chave)) return;
-  // The component converts the program's UTF-8 text to the profile's code page.
-  Servicos->VURuPosPrinter1->Imprimir(TextoTesteImpressaoPOS(impressora, chave).toStdString(), false, true, true, 1);
-}
-
-void TfrmConfiguracao::AbreConfigImpressora(const QString& local) {
-  const QString chave = local.toUpper();
-  if (ModoImpressao(chave) != 1)
-    MostraInformacao(QStringLiteral("As configurações a seguir somente tem efeito para a impressora no modo ESC/POS!"));
-  if (auto dlg = TFrmPosPrinterConfig::Cria(this, chave)) ExecutaModal(*dlg);
 }
 
 void TfrmConfiguracao::EscreveControle(const QString& chave, QWidget* w, bool empresa) {
@@ -686,6 +533,9 @@ void TfrmConfiguracao::LeControle(const QString& chave, QWidget* w, bool empresa
     v = std::max(0, g->findChild<QButtonGroup*>("grupo")->checkedId());
   } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
     if (e->isReadOnly()) return;
+    const bool mascara = !e->inputMask().isEmpty();
+    // What a mask shows is not the stored text: an edit left alone keeps the value.
+    if (mascara && !e->isModified()) return;
     const QChar tipo = e->property("tipoEmpresa").toChar();
     const QString t = e->text().trimmed();
     if (e->property("real").toBool())
@@ -694,6 +544,8 @@ void TfrmConfiguracao::LeControle(const QString& chave, QWidget* w, bool empresa
       v = t.isEmpty() ? QVariant() : QVariant(FormatoBR().LeNumero(t).value_or(0));
     else if (tipo == 'I')
       v = t.isEmpty() ? QVariant() : QVariant(t.toInt());
+    else if (mascara && !t.contains(QRegularExpression(QStringLiteral("[0-9]"))))
+      v = QString();  // only the mask's literals
     else
       v = e->text();
   }
@@ -703,11 +555,10 @@ void TfrmConfiguracao::LeControle(const QString& chave, QWidget* w, bool empresa
     Regras.Valores[chave] = v;
 }
 
+
 void TfrmConfiguracao::RecuperaValoresXML() {
   for (auto it = controles_.cbegin(); it != controles_.cend(); ++it)
     EscreveControle(it.key(), it.value(), empresa_.value(it.key()));
-  if (auto* doc = qobject_cast<QLineEdit*>(Controle("emp_004")))
-    doc->setInputMask(QString());  // the stored number is shown as stored
   AplicaRegrasHabilitacao();
 }
 
@@ -754,9 +605,16 @@ void TfrmConfiguracao::showEvent(QShowEvent* e) {
 }
 
 void TfrmConfiguracao::FormShow() {
+  pcNFe->setCurrentIndex(0);
+  pcECF->setCurrentIndex(0);
   Regras.Carrega(ArquivoCFG());
   if (ConexaoPrincipal().isOpen()) Regras.AbreEmpresa(SessaoAtual.iEmp);
+  // The stored number is shown as stored until its kind is changed.
+  qobject_cast<QLineEdit*>(Controle("emp_004"))->setInputMask(QString());
   RecuperaValoresXML();
+  // The logo as saved; a file that is gone leaves the picture empty.
+  MostraLogoTipo(qobject_cast<QLineEdit*>(Controle("EDLOGOTIPO"))->text());
+  if (pgConfiguracao->currentIndex() == pgEmpresa) Controle("emp_002")->setFocus();
   QList<QLabel*> obrigatorios;
   for (const char* coluna : {"emp_002", "emp_004", "emp_012"})
     if (auto* w = Controle(coluna); w && w->parentWidget())
@@ -785,7 +643,7 @@ void TfrmConfiguracao::btConfirmarClick() {
   SessaoAtual.dTEF_REP = Regras.Texto("TEF_REP");
   SessaoAtual.dTEF_VIAS = Regras.Texto("TEF_VIAS");
   SessaoAtual.dTEF_TIPO = qint16(Regras.Inteiro("CBXGP"));
-  if (!Regras.Empresa.isEmpty()) {
+  if (Regras.EmpresaAberta()) {
     SessaoAtual.sEmp = Regras.Empresa.value("emp_002").toString();
     SessaoAtual.sEmpFantasia = Regras.Empresa.value("emp_003").toString();
   }
@@ -822,97 +680,3 @@ void TfrmConfiguracao::ImportaIBPT(const QString& arquivo) {
   }
 }
 
-void TfrmConfiguracao::btTesteIdChamadaClick() {
-  tmIdChamada_->stop();
-  auto texto = [this](const char* chave) {
-    QWidget* w = Controle(chave);
-    if (auto* l = qobject_cast<QComboBox*>(w)) return l->currentText();
-    return qobject_cast<QLineEdit*>(w)->text();
-  };
-  TParametrosIdChamada p;
-  p.Porta = texto("EDPORTAIDCHAMADA");
-  p.Baud = texto("CBBAUDIDCHAMADA");
-  p.DataBits = texto("CBDATABIDCHAMADA");
-  p.StopBits = texto("CBSTOPIDCHAMADA");
-  p.Paridade = texto("CBPARIDADEIDCHAMADA");
-  p.Fluxo = texto("CBFLOWCONTROLIDCHAMADA");
-  try {
-    idChamada_->Abre(p);
-    mmIdChamada->setPlainText(QStringLiteral("Configuração OK!\r\nAguardando chamada"));
-    tmIdChamada_->start();
-  } catch (const std::exception& e) {
-    MostraAviso(QStringLiteral("Erro ao iniciar o identificador de chamada! Detalhes:%1%2")
-                    .arg(QStringLiteral("\r\n"), QString::fromUtf8(e.what())));
-    mmIdChamada->setPlainText(QStringLiteral("Erro de configuração"));
-  }
-}
-
-void TfrmConfiguracao::ComPort1RxChar() {
-  const QString recebido = idChamada_->Le();
-  if (recebido.isEmpty()) return;
-  const bool ignora = qobject_cast<QCheckBox*>(Controle("CKIGNORADDDIDCHAMADA"))->isChecked();
-  mmIdChamada->setPlainText(QStringLiteral("Chamada identificada\r\n") + TIdentificadorChamada::Numero(recebido, ignora));
-}
-
-void TfrmConfiguracao::VURuBAL1LePeso(double peso, const QString& resposta, double ultimaLeitura) {
-  QString texto = QStringLiteral("Peso: ") + FormatoBR().FormataNumero(peso, 3, false) + "\r\n" +
-                  DescreveCaracteres(resposta) + "\r\n";
-  if (peso > 0) {
-    texto += QStringLiteral("Leitura OK !");
-  } else {
-    switch (static_cast<int>(ultimaLeitura)) {
-      case -10: texto += QStringLiteral("Sobrepeso !"); break;
-      case -2: texto += QStringLiteral("Peso Negativo !"); break;
-      case -1: texto += QStringLiteral("Peso Instavel ! \r\nTente Nova Leitura"); break;
-      case 0: texto += QStringLiteral("TimeOut !\r\nColoque o produto sobre a Balança!"); break;
-      default: return;
-    }
-  }
-  mmBalanca->setPlainText(texto);
-}
-
-void TfrmConfiguracao::btBalancaLerPesoClick() {
-  btBalancaLerPeso->setEnabled(false);
-  struct Habilita {
-    QPushButton* b;
-    ~Habilita() { b->setEnabled(true); }
-  } habilita{btBalancaLerPeso};
-  try {
-    auto lista = [this](const char* chave) { return qobject_cast<QComboBox*>(Controle(chave)); };
-    TVURuBAL balanca;
-    balanca.SetModelo(static_cast<TVURuBALModelo>(std::max(0, lista("CBBALANCAMODELO")->currentIndex())));
-    TVURuDevice& d = *balanca.GetDevice();
-    d.SetHandShake(static_cast<TVURuHandShake>(std::max(0, lista("CBBALANCAHANDSHAKING")->currentIndex())));
-    d.SetParity(static_cast<TVURuSerialParity>(std::max(0, lista("CBBALANCAPARITY")->currentIndex())));
-    d.SetStop(static_cast<TVURuSerialStop>(std::max(0, lista("CBBALANCASTOPBITS")->currentIndex())));
-    d.SetData(lista("CBBALANCADATABITS")->currentText().toInt());
-    d.SetBaud(lista("CBBALANCABAUD")->currentText().toInt());
-    balanca.SetPorta(lista("CBBALANCAPORTASERIAL")->currentText().toStdString());
-    const QString pasta = CriaPastaPrograma(QStringLiteral("Log\\Balanca"));
-    balanca.SetArqLOG(QStringLiteral("%1/Balanca_%2.log")
-                          .arg(pasta, QDate::currentDate().toString(QStringLiteral("ddMMyyyy")))
-                          .toStdString());
-    balanca.SetOnLePeso([this, &balanca](double peso, const AnsiString& resposta) {
-      VURuBAL1LePeso(peso, QString::fromLatin1(resposta.c_str()), balanca.GetUltimoPesoLido());
-    });
-    balanca.Ativar();
-    const int tempo = qobject_cast<QSpinBox*>(Controle("EDBALANCATIMEOUT"))->value();
-    balanca.LePeso(tempo > 0 ? tempo : 2000);
-    balanca.Desativar();
-  } catch (const std::exception& e) {
-    Mensagens().Mostra(kTituloAtencao,
-                       QStringLiteral("Erro ao executar o teste, verifique as configurações! Detalhes do erro:\r\n") +
-                           QString::fromUtf8(e.what()),
-                       IconeMensagem::Erro);
-  }
-}
-
-void TfrmConfiguracao::btTestarGavetaClick() {
-  TVURuPosPrinter impressora;
-  impressora.SetModelo(static_cast<TVURuPosPrinterModelo>(
-      std::max(0, qobject_cast<QComboBox*>(Controle("CBMODELOIMPGAVETA"))->currentIndex())));
-  impressora.SetPorta(qobject_cast<QComboBox*>(Controle("CBPORTAIMPGAVETA"))->currentText().toStdString());
-  impressora.Ativar();
-  impressora.AbrirGaveta(1);
-  impressora.Desativar();
-}

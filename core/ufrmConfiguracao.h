@@ -12,6 +12,7 @@
 #include "uPadrao.h"
 
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -19,9 +20,11 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QTimer;
+class QVBoxLayout;
 class TfrmMenu;
 class TIdentificadorChamada;
 class TServicosMenu;
+class TVURuPosPrinter;
 
 class TfrmConfiguracao : public TfrmPadrao {
   Q_OBJECT
@@ -52,6 +55,19 @@ class TfrmConfiguracao : public TfrmPadrao {
   QGroupBox* gbSAT = nullptr;
   QGroupBox* gbNFe = nullptr;
   QGroupBox* gbECF = nullptr;
+  // The sub-page sets of "NFE / NFCe" and "ECF" (tab order of SubPaginasConfiguracao).
+  QTabWidget* pcNFe = nullptr;
+  QTabWidget* pcECF = nullptr;
+  // The company page's look-ups and the CFOP look-up of "Dados NFe".
+  QPushButton* btBuscaCep = nullptr;
+  QPushButton* btBuscaCidade = nullptr;
+  QPushButton* btBuscaCFOP = nullptr;
+  // The logo of the fiscal documents ("Dados NFe"); its path is EDLOGOTIPO.
+  QPushButton* btLogoTipo = nullptr;
+  QLabel* imLogoTipo = nullptr;
+  // The emission kind of the NF-e component, shown and never edited.
+  QComboBox* cbNFCeFormaEmissao = nullptr;
+  QPushButton* btCaminhoPgDump = nullptr;
   // Test print and ESC/POS profile of each production place (page "Impressão").
   QPushButton* btTestarImpressoraBalcao;
   QPushButton* btTestarImpressoraCozinha;
@@ -71,7 +87,7 @@ class TfrmConfiguracao : public TfrmPadrao {
   QPushButton* btConfigTermica;
 
   // The main window's services (its receipt printer); taken from the main window
-  // when there is one.
+  // when there is one. Without them the drawer test uses a printer of its own.
   TServicosMenu* Servicos = nullptr;
 
   TConfiguracaoRegras Regras;
@@ -99,24 +115,56 @@ class TfrmConfiguracao : public TfrmPadrao {
   void testaImpressora(const QString& impressora, const QString& local);
   // Opens the ESC/POS printer profile dialog of the place `local`.
   void AbreConfigImpressora(const QString& local);
+  // The printer the drawer test drives: the main window's receipt printer, else
+  // the window's own, made from the station's cash-register printer profile.
+  TVURuPosPrinter& ImpressoraGaveta();
+
+  // Company page look-ups through the search dialog; they change the row only
+  // while it is open. The CFOP search is always available.
+  void acBuscaCepExecute();
+  void acBuscaCidadeExecute();
+  void acBuscaCFOPExecute();
+  // The changes of the postal code and of the city, as the look-ups make them.
+  void AlteraCepEmpresa(const QString& cep);
+  void AlteraCidadeEmpresa(const QString& cidade);
+  // The logo button: the picture dialog, then CarregaLogoTipo with the choice
+  // (a cancelled dialog changes nothing).
+  void btLogoTipoClick();
+  // Shows the picture `arquivo` and keeps its path in EDLOGOTIPO; a file that
+  // does not exist or is no picture clears both.
+  void CarregaLogoTipo(const QString& arquivo);
+  // Shows the picture `arquivo`; false (and no picture) when it cannot be read.
+  bool MostraLogoTipo(const QString& arquivo);
 
  protected:
   void showEvent(QShowEvent* e) override;
 
  private:
   QWidget* CriaControle(const TChaveConfiguracao& c);
-  void CriaPaginaChaves(int pagina, QWidget* extras = nullptr);
+  void CriaPaginaChaves(int pagina);
+  // The box of the window's own controls of a page or sub-page, then the grid of
+  // the setting controls bound there (`chave_grupo`, the page's switch, apart).
+  void MontaGradeChaves(QVBoxLayout* layout, TPaginaChave local, const char* chave_grupo);
+  QGridLayout* Extras(TPaginaChave local) const;
   void CriaControlesEmpresa();
+  void CriaControlesNFe();
+  void LigaRegrasEmpresa();
   void CriaControlesExplicitos();
   void LeControle(const QString& chave, QWidget* w, bool empresa);
   void EscreveControle(const QString& chave, QWidget* w, bool empresa);
   void CriaBotoesImpressao();
   int ModoImpressao(const QString& local) const;
+  // A control with its caption beside it; `botao`, when given, after the control.
+  static QWidget* Rotulado(const QString& caption, QWidget* controle, QWidget* botao = nullptr);
+  // Puts `celula` in the next free cell of the two-column `grade`; a wide one on a
+  // row of its own.
+  static void AcrescentaCelula(QGridLayout* grade, QWidget* celula, bool larga = false);
 
   QHash<QString, QWidget*> controles_;
   QHash<QString, bool> empresa_;  // key -> bound to the company row
-  QHash<int, QWidget*> extras_;   // page -> box of its own controls
+  QHash<int, QWidget*> extras_;   // page or sub-page -> box of its own controls
   std::unique_ptr<TIdentificadorChamada> idChamada_;
+  std::unique_ptr<TVURuPosPrinter> impressoraGaveta_;
   QTimer* tmIdChamada_;
   bool mostrada_ = false;
 };

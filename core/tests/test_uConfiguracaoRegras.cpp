@@ -49,6 +49,15 @@ TEST(CatalogoConfiguracao, EveryKeyFollowsTheBindingRuleOfItsControl) {
     if (ControleChave(c) == TControleChave::Spin) {
       EXPECT_LT(MinimoChave(c), MaximoChave(c));
     }
+    // A sub-page of its page's set; none but the switch above the set is without.
+    const int subpaginas = SubPaginasConfiguracao(c.Pagina).size();
+    const bool chave_mestra = chave == "CKUTILIZANFE" || chave == "CKUTILIZAECF";
+    if (subpaginas == 0 || chave_mestra) {
+      EXPECT_EQ(c.Pagina.SubPagina, -1);
+    } else {
+      EXPECT_GE(c.Pagina.SubPagina, 0);
+      EXPECT_LT(c.Pagina.SubPagina, subpaginas);
+    }
   }
   EXPECT_EQ(vistas.size(), 265);
   for (const auto& s : ChavesSomenteLeitura()) EXPECT_EQ(ChaveConfiguracao(s.Chave), nullptr) << s.Chave;

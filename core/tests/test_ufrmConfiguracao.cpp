@@ -3,26 +3,29 @@
 // through the controls, a refusal keeping the window open.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include "CupsPrivado.h"
+#include "JanelaConfiguracao.h"
 #include "Funcao_DB.h"
 #include "GravadorMensagens.h"
 #include "ImpressoraTCP.h"
 #include "Relatorio.h"
 #include "TestDatabase.h"
 #include "VURuPosPrinter.h"
-#include "TestDatabase.h"
 #include "VURuSpooler.h"
 #include "uCaminhos.h"
 #include "uConfiguracao.h"
@@ -36,60 +39,6 @@
 
 namespace {
 
-struct SpoolerSemFilasConfiguracao : TVURuSpooler {
-  std::vector<std::string> Impressoras() override { return {"Cozinha-01", "Caixa-02"}; }
-  std::string ImpressoraPadrao() override { return {}; }
-  TVURuResultadoSpooler ImprimirRaw(const std::string&, const std::string&, const AnsiString&,
-                                    std::string&) override {
-    return {};
-  }
-};
-
-class JanelaConfiguracao : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    quorvi::internal::DefinePastaPrograma(dir.path());
-    QDir(dir.path()).mkpath("CONF");
-    CriaChaveSegredos();
-    DefinirSpooler(std::make_shared<SpoolerSemFilasConfiguracao>());
-    db = tdb.Open(QStringLiteral("conexao_janela_cfg"));
-    DefineConexaoPrincipal(db);
-    SessaoAtual.iEmp = 1;
-    tdb.Exec("insert into empresas (emp_001, emp_002, emp_003, emp_012) values (1, 'Bar Ltda', 'Bar', 1)");
-  }
-  void TearDown() override {
-    frm.reset();
-    SessaoAtual = Projeto();
-    DefinirSpooler(nullptr);
-    DefineConexaoPrincipal(QSqlDatabase());
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("conexao_janela_cfg"));
-    quorvi::internal::DefinePastaPrograma(QString());
-  }
-  void Abre(int pagina = -1) {
-    frm = std::make_unique<TfrmConfiguracao>(nullptr, pagina);
-    frm->show();
-  }
-  template <class T>
-  T* C(const char* chave) {
-    auto* w = qobject_cast<T*>(frm->Controle(chave));
-    EXPECT_NE(w, nullptr) << chave;
-    return w;
-  }
-  QByteArray Conteudo() {
-    QFile f(CaminhoPrograma("CONF\\CONFIGURACAO.XML"));
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-  }
-
-  QTemporaryDir dir;
-  quorvi::test::TestDatabase tdb;
-  QSqlDatabase db;
-  GravadorMensagens msgs;
-  std::unique_ptr<TfrmConfiguracao> frm;
-};
-
 TEST_F(JanelaConfiguracao, EveryKeyHasTheControlOfItsKindOnItsPage) {
   Abre();
   ASSERT_EQ(frm->pgConfiguracao->count(), int(kPaginasConfiguracao));
@@ -101,6 +50,13 @@ TEST_F(JanelaConfiguracao, EveryKeyHasTheControlOfItsKindOnItsPage) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->objectName().toUpper(), QString(c.Chave));
     EXPECT_TRUE(frm->Paginas[c.Pagina]->isAncestorOf(w));
+    // On the pages with a set of sub-pages, on its own sub-page.
+    if (QTabWidget* abas = c.Pagina == pgNFCe ? frm->pcNFe : c.Pagina == pgEcf ? frm->pcECF : nullptr) {
+      if (c.Pagina.SubPagina >= 0)
+        EXPECT_TRUE(abas->widget(c.Pagina.SubPagina)->isAncestorOf(w));
+      else
+        EXPECT_FALSE(abas->isAncestorOf(w));
+    }
     switch (ControleChave(c)) {
       case TControleChave::Check: EXPECT_NE(qobject_cast<QCheckBox*>(w), nullptr); break;
       case TControleChave::Lista:
@@ -135,6 +91,13 @@ TEST_F(JanelaConfiguracao, EveryKeyHasTheControlOfItsKindOnItsPage) {
   EXPECT_EQ(C<QComboBox>("CAMIMPCOZINHA")->itemText(0), "Cozinha-01");
   EXPECT_EQ(C<QComboBox>("CBBALANCAMODELO")->count(), 33);
   EXPECT_EQ(C<QComboBox>("CBMODELOIMPGAVETA")->count(), 13);
+  ASSERT_EQ(frm->pcNFe->count(), 6);
+  EXPECT_EQ(frm->pcNFe->tabText(spDANFe), "DANFe");
+  // The company's numbering on the sub-page of its document.
+  EXPECT_TRUE(frm->pcNFe->widget(spDadosNFCe)->isAncestorOf(frm->Controle("numero_nfce")));
+  EXPECT_TRUE(frm->pcNFe->widget(spDadosNFe)->isAncestorOf(frm->Controle("ultimonsu")));
+  EXPECT_FALSE(frm->cbNFCeFormaEmissao->isEnabled());
+  EXPECT_EQ(frm->cbNFCeFormaEmissao->count(), 9);
 }
 
 TEST_F(JanelaConfiguracao, OpenedForOnePageShowsThatPageAlone) {
@@ -320,6 +283,81 @@ TEST_F(JanelaConfiguracao, TheFiscalSwitchesShowTheirGroupsAsLoadedAndAsToggled)
     C<QCheckBox>(c.chave)->setChecked(true);
     EXPECT_TRUE(((*frm).*c.grupo)->isVisible());
   }
+}
+
+TEST_F(JanelaConfiguracao, EveryPageAndSubPageRendersWithItsSettingControlsShown) {
+  for (const char* chave : {"CKUTILIZASAT", "CKUTILIZANFE", "CKUTILIZAECF"}) GravaConfigLogico(chave, true);
+  Abre();
+  QImage anterior;
+  for (int i = 0; i < kPaginasConfiguracao; ++i) {
+    if (i == pgCasaNoturna) continue;  // never shown
+    const auto pagina = TPaginaConfiguracao(i);
+    frm->pgConfiguracao->setCurrentIndex(i);
+    QTabWidget* abas = pagina == pgNFCe ? frm->pcNFe : pagina == pgEcf ? frm->pcECF : nullptr;
+    for (int s = 0; s < (abas ? abas->count() : 1); ++s) {
+      SCOPED_TRACE(frm->pgConfiguracao->tabText(i).toStdString() + (abas ? " / " + abas->tabText(s).toStdString() : ""));
+      if (abas) abas->setCurrentIndex(s);
+      QApplication::processEvents();  // the page's layout and scroll bars settle
+      const QImage imagem = frm->grab().toImage();
+      ASSERT_FALSE(imagem.isNull());
+      EXPECT_EQ(imagem.size(), QSize(1366, 768) * imagem.devicePixelRatio());
+      EXPECT_NE(imagem, anterior);  // each page draws its own controls
+      anterior = imagem;
+      for (const auto& c : ChavesConfiguracao()) {
+        if (c.Pagina != pagina || c.Oculto) continue;
+        if (abas && c.Pagina.SubPagina >= 0 && c.Pagina.SubPagina != s) continue;
+        EXPECT_TRUE(frm->Controle(c.Chave)->isVisible()) << c.Chave;
+      }
+    }
+  }
+  frm->pgConfiguracao->setCurrentIndex(pgNFCe);
+  frm->pcNFe->setCurrentIndex(spDadosNFe);
+  for (QWidget* w : {static_cast<QWidget*>(frm->btLogoTipo), static_cast<QWidget*>(frm->imLogoTipo),
+                     static_cast<QWidget*>(frm->btBuscaCFOP)})
+    EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+  EXPECT_FALSE(frm->Controle("EDLOGOTIPO")->isVisible());
+}
+
+TEST_F(JanelaConfiguracao, TheDrawerTestOpensDrawerOneWithAPrinterOfItsOwnOrTheMainWindows) {
+  const std::string gaveta_epson("\x1B\x70\x00\x32\xC8", 5);  // ESC p, drawer 1, 50 and 200 ms pulses
+  // Without the main window: a printer of the window's own, made from the cash
+  // register's profile (here its log); model and port are the page's.
+  TPerfilImpressora perfil;
+  perfil.Modelo = ppEscBematech;
+  perfil.Porta = "TCP:127.0.0.1:1";
+  perfil.ArqLog = dir.filePath("gaveta.log");
+  GravaPerfilImpressora(perfil, ArquivoPerfilImpressora("CAIXA"));
+  GravaConfigLogico("CKUTILIZAGAVETA", true);
+  Abre();
+  ASSERT_TRUE(frm->btTestarGaveta->isEnabled());
+  ImpressoraTCP propria;
+  C<QComboBox>("CBMODELOIMPGAVETA")->setCurrentIndex(ppEscPosEpson);
+  C<QComboBox>("CBPORTAIMPGAVETA")->setCurrentText(QString::fromStdString(propria.Endereco()));
+  frm->btTestarGaveta->click();
+  ASSERT_TRUE(msgs.mensagens.empty()) << msgs.Textos().back().toStdString();
+  EXPECT_NE(propria.Bytes().find(gaveta_epson), std::string::npos);
+  EXPECT_FALSE(frm->ImpressoraGaveta().GetAtivo());
+  QFile log(perfil.ArqLog);
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(log.readAll().contains("AbrirGaveta"));
+
+  // With the main window's services: their receipt printer is borrowed and left off.
+  TServicosMenu servicos(db);
+  frm->Servicos = &servicos;
+  ImpressoraTCP emprestada;
+  C<QComboBox>("CBPORTAIMPGAVETA")->setCurrentText(QString::fromStdString(emprestada.Endereco()));
+  frm->btTestarGaveta->click();
+  ASSERT_TRUE(msgs.mensagens.empty()) << msgs.Textos().back().toStdString();
+  EXPECT_NE(emprestada.Bytes().find(gaveta_epson), std::string::npos);
+  EXPECT_EQ(&frm->ImpressoraGaveta(), servicos.VURuPosPrinter1.get());
+  EXPECT_FALSE(servicos.VURuPosPrinter1->GetAtivo());
+
+  // A port that refuses: the printer's own error in the error box, the printer off.
+  C<QComboBox>("CBPORTAIMPGAVETA")->setCurrentText("TCP:127.0.0.1:1");
+  frm->btTestarGaveta->click();
+  ASSERT_EQ(msgs.mensagens.size(), 1u);
+  EXPECT_EQ(msgs.mensagens[0].icone, IconeMensagem::Erro);
+  EXPECT_FALSE(servicos.VURuPosPrinter1->GetAtivo());
 }
 
 // The graphic test page on a real (private) spooler queue.
