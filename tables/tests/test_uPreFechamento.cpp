@@ -7,6 +7,7 @@
 //
 // After a wanted change of the layout, QUORVI_ATUALIZA_GOLDEN=1 rewrites the
 // golden files; check them line by line before committing.
+#include <QRadioButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
