@@ -120,6 +120,20 @@ TEST_F(Usuarios, CopyingRightsTakesOnlyTheBooleanColumnsOfAnActiveOtherUser) {
   EXPECT_FALSE(frm->TemEsseCampoAi("usu_004"));
 }
 
+TEST_F(Usuarios, WhateverTheAnswerToTheDeleteTheWindowEndsWithoutARecord) {
+  for (bool sim : {false, true}) {
+    Autoriza("ana", "ana1");
+    auto frm = TfrmDetalheUsuario::Cria(nullptr, 7);
+    ASSERT_TRUE(frm);
+    msgs.respostas.push_back(sim);
+    frm->btExcluir->click();
+    EXPECT_FALSE(frm->qrCadastro->Active()) << sim;
+    EXPECT_TRUE(frm->btNovo->isEnabled()) << sim;
+    EXPECT_FALSE(frm->btEditar->isEnabled()) << sim;
+    EXPECT_EQ(Linha("select count(*) from usuarios where usu_001 = 7"), sim ? "0" : "1");
+  }
+}
+
 TEST_F(Usuarios, TheListSearchesByNameOrLoginAndReloadsTheSessionAfterTheRegister) {
   TfrmConsUsuarios frm(nullptr);
   frm.show();

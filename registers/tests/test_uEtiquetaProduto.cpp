@@ -10,6 +10,7 @@
 #include <QStandardItemModel>
 
 #include "BaseRegistros.h"
+#include "CupsPrivado.h"
 #include "RelatorioPreview.h"
 #include "uEtiquetaProduto.h"
 
@@ -171,6 +172,58 @@ TEST_F(EtiquetaProduto, TheWindowPrintsCopiesOfEveryTickedProductThroughThePrevi
   frm.btImprimir->click();
   EXPECT_EQ(msgs.Textos().back(), QString::fromUtf8("Não foi selecionado nenhum produto!"));
   EXPECT_TRUE(msgs.dialogosExecutados.size() == 1);
+}
+
+// Without "Visualizar" the labels go straight to the default print queue.
+class EtiquetaCups : public TCupsPrivado {
+ protected:
+  void SetUp() override {
+    TCupsPrivado::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(pasta.isValid());
+    quorvi::internal::DefinePastaPrograma(pasta.path());
+    CriaPastaPrograma(QStringLiteral("CONF"));
+    db = tdb.Open(QStringLiteral("conexao_etiqueta_cups"));
+    DefineConexaoPrincipal(db);
+    SessaoAtual = Projeto{};
+    SessaoAtual.iEmp = 1;
+    tdb.Exec("insert into empresas (emp_001, emp_002, emp_003) values (1, 'Razão', 'Fantasia');"
+             "insert into unidades (uni_001, emp_001, uni_002, uni_003) values (1, 1, 'UNIDADE', 'UN');"
+             "insert into materiais (mat_001, emp_001, mat_003, mat_004, uni_001, id_setor, mat_008) values"
+             " (1, 1, 'CERVEJA', 'CE', 1, 1, 9.9);");
+  }
+  void TearDown() override {
+    DefineConexaoPrincipal(QSqlDatabase());
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("conexao_etiqueta_cups"));
+    quorvi::internal::DefinePastaPrograma({});
+    SessaoAtual = Projeto{};
+    TCupsPrivado::TearDown();
+  }
+  QTemporaryDir pasta;
+  quorvi::test::TestDatabase tdb;
+  QSqlDatabase db;
+  GravadorMensagens msgs;
+};
+
+TEST_F(EtiquetaCups, WithoutThePreviewTheLabelsPrintOnTheDefaultQueue) {
+  NovaFila("Etiquetas");
+  ASSERT_EQ(Repetir({"lpadmin", "-d", "Etiquetas"}), 0);
+  QFile modelo(QDir(PastaEtiquetas()).filePath("rolo.etq"));
+  ASSERT_TRUE(modelo.open(QIODevice::WriteOnly));
+  modelo.write("[Etiqueta]\n");
+  modelo.close();
+  TfrmEtiquetaProduto frm(nullptr);
+  frm.show();
+  frm.FileListBox1->setCurrentRow(0);
+  frm.btPesquisar->click();
+  frm.ckVisualizar->setChecked(false);
+  frm.edCopias->setValue(3);
+  frm.btImprimir->click();
+  EXPECT_EQ(msgs.Textos(), std::vector<QString>{QString::fromUtf8("Etiqueta(s) Impressa(s) com sucesso!")});
+  EXPECT_TRUE(msgs.dialogosExecutados.empty());
+  const std::string job = Saida("Etiquetas", 1000);
+  ASSERT_EQ(job.substr(0, 5), "%PDF-");
 }
 
 }  // namespace
