@@ -181,7 +181,7 @@ TModeloEtiqueta LeModeloEtiqueta(const QString& arquivo) {
   if (m.Colunas < 1 || m.Colunas > 20 || m.Largura <= 0 || m.Altura <= 0 || m.LarguraPapel <= 0 ||
       m.AlturaPapel <= 0 || m.EspacoHorizontal < 0 || m.EspacoVertical < 0 ||
       usada > m.LarguraPapel - m.MargemEsquerda - m.MargemDireita + 1e-6 ||
-      m.Altura > m.AlturaPapel - m.MargemSuperior - m.MargemInferior + 1e-6)
+      m.Altura + m.EspacoVertical > m.AlturaPapel - m.MargemSuperior - m.MargemInferior + 1e-6)
     throw Exception(QStringLiteral("Formato de etiqueta inválido: as etiquetas não cabem no papel.").toStdString());
 
   // The elements in the order of their numbers.
