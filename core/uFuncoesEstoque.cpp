@@ -215,6 +215,12 @@ void TRotinasEstoque::MovimentaReceita(const Movimento& m, const Chaves& chaves)
                     {m.id});
 }
 
+std::optional<double> MargemProduto(double preco, double custo, double custoComposicao) {
+  const double base = custo + custoComposicao;
+  if (base <= 0 || preco <= 0) return std::nullopt;
+  return ArredondarMeioPar(((preco / base) - 1) * 100, -2);
+}
+
 void TRotinasEstoque::AtualizaMargemProduto(int idMaterial) {
   TQuery q(conexao_);
   if (!AbreSQL(q,
@@ -222,15 +228,14 @@ void TRotinasEstoque::AtualizaMargemProduto(int idMaterial) {
                               " where mat_001 = :id and emp_001 = :emp"),
                {idMaterial, empresa_}))
     return;
-  const double base = q.Fields(2).AsFloat() + q.Fields(0).AsFloat();
-  const double preco = q.Fields(1).AsFloat();
+  const std::optional<double> margem =
+      MargemProduto(q.Fields(1).AsFloat(), q.Fields(2).AsFloat(), q.Fields(0).AsFloat());
   q.Close();
-  if (base <= 0 || preco <= 0) return;
-  const double margem = ArredondarMeioPar(((preco / base) - 1) * 100, -2);
+  if (!margem) return;
   ExecutaSQLParametros(conexao_,
                               QStringLiteral("update materiais set mat_018 = :margem"
                                              " where mat_001 = :id and emp_001 = :emp"),
-                              {margem, idMaterial, empresa_});
+                              {*margem, idMaterial, empresa_});
 }
 
 void TRotinasEstoque::AtualizaMargemComposicao(int idComposicao) {

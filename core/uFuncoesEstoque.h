@@ -20,6 +20,11 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
+#include <optional>
+
+// The margin mat_018 of a product: (price / (cost + recipe cost) - 1) x 100, to
+// the cent half to even; none unless both the base and the price are above 0.
+std::optional<double> MargemProduto(double preco, double custo, double custoComposicao);
 
 class TRotinasEstoque {
  public:

@@ -89,7 +89,10 @@ TfrmMenu::TfrmMenu(QWidget* parent) : QMainWindow(parent) {
   acao(act_Empresa, "act_Empresa", QStringLiteral("Cadastro"));
   // The user and payment-form lists come with their registers.
   acao(act_Usuarios, "act_Usuarios", QStringLiteral("Usuários"));
-  act_Usuarios->setEnabled(false);
+  if (const TAbreTela abre = AberturaDefinida("act_Usuarios"))
+    connect(act_Usuarios, &QAction::triggered, this, Evento([this, abre] { abre(*this); }));
+  else
+    act_Usuarios->setEnabled(false);
   acao(act_FormaPgto, "act_FormaPgto", QStringLiteral("Forma de Pagamento"));
   if (const TAbreTela abre = AberturaDefinida("act_FormaPgto"))
     connect(act_FormaPgto, &QAction::triggered, this, Evento([this, abre] { abre(*this); }));

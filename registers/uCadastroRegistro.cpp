@@ -35,6 +35,15 @@ bool TfrmCadastroRegistro::Editando() const {
   return e == Estado::Inserindo || e == Estado::Editando;
 }
 
+void TfrmCadastroRegistro::FixaSomenteLeitura(QWidget* controle) {
+  for (Ligacao& l : ligacoes_)
+    if (l.controle == controle) l.sempreSomenteLeitura = true;
+  if (auto* ed = qobject_cast<QLineEdit*>(controle))
+    ed->setReadOnly(true);
+  else
+    controle->setEnabled(false);
+}
+
 void TfrmCadastroRegistro::AbreRegistro() {
   Abre();
   if (qrCadastro->State() == Estado::Inserindo) qrCadastroNewRecord();

@@ -32,6 +32,9 @@ class TfrmCadastroRegistro : public TfrmModeloCadastroSimples {
   void btNovoClick() override;
   // Whether the data set is inserting or editing.
   bool Editando() const;
+  // A bound control that stays read-only whatever the state (a caller decides
+  // the value elsewhere).
+  void FixaSomenteLeitura(QWidget* controle);
 
  protected:
   // Defaults of a new row (the data set is inserting).

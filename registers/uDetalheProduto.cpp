@@ -23,6 +23,7 @@
 #include "uCadastrosSimples.h"
 #include "uRegrasFiscalProduto.h"
 #include "uConfiguracao.h"
+#include "uConsProduto.h"
 #include "uFormatoBR.h"
 #include "uFuncoesEstoque.h"
 #include "uMenu.h"
@@ -489,6 +490,8 @@ void TfrmDetalheProduto::qrCadastroNewRecord() {
   for (const char* d : kColunasDia) DefineValor(QStringLiteral("hh_dia_") + QLatin1String(d), false);
   for (const char* t : kColunasTipoVenda) DefineValor(QStringLiteral("hh_tipo_") + QLatin1String(t), false);
   DefineValor(QStringLiteral("sit_001"), 4);
+  // A product created from the combo list is a combo.
+  DefineValor(QStringLiteral("utiliza_combo"), ListaProdutosEmModoCombo());
   DefineValor(QStringLiteral("mat_004"), QString::number(id));
   promocao = TPromocao{};
   MostraPromocao();
@@ -657,6 +660,21 @@ void TfrmDetalheProduto::btMovEstoqueClick() {
                                 QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
   qrCadastro->Refresh();
 }
+
+void TfrmDetalheProduto::PreparaCombo(bool comboEditavel) {
+  if (!comboEditavel) FixaSomenteLeitura(ckUtilizaCombo);
+  for (QLineEdit* ed : {edValorCusto, edValorVenda, edCustoIngr, edLucro, edValorPrazo, edValorAtacado})
+    FixaSomenteLeitura(ed);
+  // The stock rows of the first page; the sector stays, as every product needs one
+  // to be saved.
+  for (QWidget* w : {edEstoqueSetor, edEstoqueMinimo, edEstoqueMaximo}) {
+    w->hide();
+    if (auto* l = findChild<QLabel*>(QStringLiteral("lb") + w->objectName().mid(2))) l->hide();
+  }
+  btMovEstoque->hide();
+}
+
+void TfrmDetalheProduto::OcultaPaginaCombo() { pcProduto->setTabVisible(7, false); }
 
 // ---- prices
 

@@ -187,6 +187,12 @@ class TfrmDetalheProduto : public TfrmCadastroRegistro {
   void btCancelarClick() override;
   void btExcluirClick() override;
   void btMovEstoqueClick();
+  // Opened from the combo list: a combo's cost and prices come from its items and
+  // it keeps no stock of its own; "Produto utiliza combo" stays editable only for
+  // a new product when `comboEditavel`.
+  void PreparaCombo(bool comboEditavel);
+  // Opened from the product list: an ordinary product has no combo page.
+  void OcultaPaginaCombo();
   // Composition list changed: the recipe cost, then the price from the margin.
   void AtualizaCustoComposicao();
   void VerificaCodigo();

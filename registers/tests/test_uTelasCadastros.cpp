@@ -5,19 +5,29 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <memory>
 
 #include "GravadorMensagens.h"
 #include "TestDatabase.h"
+#include "uAjusteestoque.h"
 #include "uArquivoServidor.h"
+#include "uConfirmacaoSenha.h"
+#include "uConfiguracao.h"
 #include "uConsCadastros.h"
 #include "uConsComposicao.h"
+#include "uConsProduto.h"
+#include "uConsUsuarios.h"
 #include "uCaminhos.h"
 #include "uFuncoes.h"
+#include "uHashSenha.h"
 #include "uMenu.h"
+#include "uProdutoReajustePreco.h"
 #include "uTelasCadastros.h"
+#include "uTransferenciaestoque.h"
 
 namespace {
 
@@ -88,6 +98,58 @@ TEST_F(TelasCadastros, EachRegisterCommandOpensItsList) {
     acao->trigger();
     EXPECT_TRUE(aberta) << c.acao;
   }
+}
+
+TEST_F(TelasCadastros, TheProductStockAndUserCommandsOpenTheirScreens) {
+  tdb.Exec("insert into usuarios (usu_001, usu_002, usu_003, usu_004, b_acesso_produtos,"
+           " b_permite_transferencia_estoque) values (1, 'GERENTE', 'ger', '" +
+           GeraHashSenha("g1").toStdString() + "', true, true)");
+  GravaConfigLogico(QStringLiteral("CheckBox2"), true);  // the combo button belongs to a module of the settings
+  RegistraTelasCadastros();
+  frm = std::make_unique<TfrmMenu>();
+  frm->show();
+  QCoreApplication::processEvents();
+
+  using Tela = bool (*)(QDialog&);
+  const struct {
+    const char* acao;
+    bool autoriza;  // the supervisor dialog comes first
+    Tela tela;
+  } casos[] = {
+      {"btProdutos", false, [](QDialog& d) { auto* l = dynamic_cast<TfrmConsProduto*>(&d); return l && l->tela == 0; }},
+      {"dxBarLargeButton29", false,
+       [](QDialog& d) { auto* l = dynamic_cast<TfrmConsProduto*>(&d); return l && l->tela == 1; }},
+      {"btUsuarios", false, [](QDialog& d) { return dynamic_cast<TfrmConsUsuarios*>(&d) != nullptr; }},
+      {"act_Usuarios", false, [](QDialog& d) { return dynamic_cast<TfrmConsUsuarios*>(&d) != nullptr; }},
+      {"btReajustePrecos", false, [](QDialog& d) { return dynamic_cast<TfrmProdutoReajustePreco*>(&d) != nullptr; }},
+      {"btTransferenciaEstoque", true,
+       [](QDialog& d) { return dynamic_cast<TfrmTransferenciaestoque*>(&d) != nullptr; }},
+      {"btAjusteEstoque", true, [](QDialog& d) { return dynamic_cast<TfrmAjusteestoque*>(&d) != nullptr; }},
+  };
+  for (const auto& c : casos) {
+    auto* acao = frm->findChild<QAction*>(QString::fromLatin1(c.acao));
+    ASSERT_NE(acao, nullptr) << c.acao;
+    EXPECT_TRUE(acao->isEnabled()) << c.acao;
+    if (c.autoriza)
+      msgs.dialogos.push_back([](QDialog& d) {
+        auto& dlg = dynamic_cast<TfrmConfirmacaoSenha&>(d);
+        dlg.edUsuario->setText("ger");
+        dlg.edSenha->setText("g1");
+        dlg.btConfirma->click();
+      });
+    bool aberta = false;
+    msgs.dialogos.push_back([&aberta, &c](QDialog& d) {
+      aberta = c.tela(d);
+      d.reject();
+    });
+    acao->trigger();
+    EXPECT_TRUE(aberta) << c.acao;
+    EXPECT_TRUE(msgs.dialogos.empty()) << c.acao;
+    msgs.dialogos.clear();
+  }
+  // The duplication window is wired too: the list offers "Duplicar".
+  TfrmConsProduto lista(nullptr, 0);
+  EXPECT_TRUE(lista.btDuplicar->isEnabled());
 }
 
 }  // namespace
