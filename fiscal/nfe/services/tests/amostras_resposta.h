@@ -8,13 +8,14 @@ namespace amostras {
 
 inline constexpr const char* kNS = "xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
 
-// The authorisation protocol of a note.
+// The protocol of a note: its authorisation, or a refusal without a number.
 inline std::string ProtNFe(const std::string& chave, const std::string& nProt, int cStat = 100,
                            const std::string& xMotivo = "Autorizado o uso da NF-e") {
-  return "<protNFe versao=\"4.00\"><infProt Id=\"ID" + nProt +
-         "\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><chNFe>" + chave +
-         "</chNFe><dhRecbto>2024-01-15T12:30:05-03:00</dhRecbto><nProt>" + nProt +
-         "</nProt><digVal>c2VtIGFzc2luYXR1cmEgcmVhbCE=</digVal><cStat>" + std::to_string(cStat) +
+  return "<protNFe versao=\"4.00\"><infProt" + (nProt.empty() ? "" : " Id=\"ID" + nProt + "\"") +
+         "><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><chNFe>" + chave +
+         "</chNFe><dhRecbto>2024-01-15T12:30:05-03:00</dhRecbto>" +
+         (nProt.empty() ? "" : "<nProt>" + nProt + "</nProt>") +
+         "<digVal>c2VtIGFzc2luYXR1cmEgcmVhbCE=</digVal><cStat>" + std::to_string(cStat) +
          "</cStat><xMotivo>" + xMotivo + "</xMotivo></infProt></protNFe>";
 }
 
