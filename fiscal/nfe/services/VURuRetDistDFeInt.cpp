@@ -3,6 +3,8 @@
 
 #include "VURuRetDistDFeInt.h"
 
+#include <sstream>
+
 #include "VURuCompress.h"
 #include "VURuUtilBytes.h"
 #include "VURuUtilTexto.h"
@@ -22,6 +24,19 @@ void SituacaoDoProtocolo(int cStat, TSituacaoDFe& situacao) {
     case 132: situacao = snEncerrado; break;
     default: break;
   }
+}
+
+// The document a docZip holds. A gzip or zlib stream carries its own check: a
+// document cut short or altered on the way fails it and is refused, instead of
+// being read as the part that happened to inflate.
+AnsiString DocumentoDescompactado(const std::string& base64, const std::string& nsu) {
+  std::istringstream compactado(DecodificarBase64(base64));
+  const TipoCompressao tipo = DetectarTipoCompressao(compactado);
+  std::stringstream documento;
+  const bool integro = DescompactarStream(compactado, documento);
+  if (!integro && (tipo == tcGZip || tipo == tcZLib))
+    throw Exception("Documento do NSU " + nsu + " corrompido: a verificação da compactação falhou");
+  return documento.str();
 }
 
 }  // namespace
@@ -199,7 +214,7 @@ bool TRetDistDFeInt::LerXml() {
       const std::size_t a = grupo.find('>');
       const std::size_t b = grupo.find("</docZip", a);
       doc.InfZip = grupo.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
-      const AnsiString documento = DescomprimirTexto(DecodificarBase64(doc.InfZip));
+      const AnsiString documento = DocumentoDescompactado(doc.InfZip, doc.NSU);
       LerDocumento(doc, VURuMensagens::TextoRecebido(documento));
       *docZip.New() = std::move(doc);
     }
