@@ -316,7 +316,7 @@ AnsiString CifrarXor(const AnsiString& Dados, const AnsiString& Chave) {
   return r;
 }
 
-AnsiString DecodificarBase64(const std::string& Texto) {
+AnsiString Base64ParaBytes(const std::string& Texto) {
   // OpenSSL's streaming decoder skips blanks and line breaks and checks groups
   // and padding, but it takes "-" for the end of the data (a PEM trailer) and
   // drops the rest silently: a damaged text must fail, so the alphabet is

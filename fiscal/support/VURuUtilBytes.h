@@ -27,7 +27,7 @@ std::string BytesParaHexa(const AnsiString& Bytes);
 // Base64 of the standard alphabet (RFC 4648, "=" padding) back to its bytes;
 // blanks and line breaks between the groups are skipped. A text that is not
 // Base64 (a foreign character, a cut group) raises EConvertError.
-AnsiString DecodificarBase64(const std::string& Texto);
+AnsiString Base64ParaBytes(const std::string& Texto);
 std::string BytesParaTextoEscapado(const AnsiString& Bytes);
 AnsiString TextoEscapadoParaBytes(const std::string& Texto);
 std::string BytesParaListaCodigos(const AnsiString& Bytes);

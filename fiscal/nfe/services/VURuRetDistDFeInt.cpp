@@ -30,7 +30,7 @@ void SituacaoDoProtocolo(int cStat, TSituacaoDFe& situacao) {
 // document cut short or altered on the way fails it and is refused, instead of
 // being read as the part that happened to inflate.
 AnsiString DocumentoDescompactado(const std::string& base64, const std::string& nsu) {
-  std::istringstream compactado(DecodificarBase64(base64));
+  std::istringstream compactado(Base64ParaBytes(base64));
   const TipoCompressao tipo = DetectarTipoCompressao(compactado);
   std::stringstream documento;
   const bool integro = DescompactarStream(compactado, documento);

@@ -78,12 +78,12 @@ TEST(Base64, DecodesStandardAlphabet) {
   const std::pair<const char*, const char*> casos[] = {
       {"", ""},         {"Zg==", "f"},     {"Zm8=", "fo"},       {"Zm9v", "foo"},
       {"Zm9vYg==", "foob"}, {"Zm9vYmE=", "fooba"}, {"Zm9vYmFy", "foobar"}};
-  for (const auto& [base64, bytes] : casos) EXPECT_EQ(DecodificarBase64(base64), bytes) << base64;
+  for (const auto& [base64, bytes] : casos) EXPECT_EQ(Base64ParaBytes(base64), bytes) << base64;
   // Every byte value, and line breaks as mail-style Base64 carries them.
-  EXPECT_EQ(DecodificarBase64("AP+A\r\nfw=="), B({0x00, 0xFF, 0x80, 0x7F}));
-  EXPECT_EQ(DecodificarBase64("+/8="), B({0xFB, 0xFF}));
+  EXPECT_EQ(Base64ParaBytes("AP+A\r\nfw=="), B({0x00, 0xFF, 0x80, 0x7F}));
+  EXPECT_EQ(Base64ParaBytes("+/8="), B({0xFB, 0xFF}));
   for (const char* ruim : {"Zm9v!", "Zm9", "Zg=a", "Z", "-_8="})
-    EXPECT_THROW(DecodificarBase64(ruim), EConvertError) << ruim;
+    EXPECT_THROW(Base64ParaBytes(ruim), EConvertError) << ruim;
 }
 
 TEST(Escapes, ReadableControlBytes) {
