@@ -151,9 +151,9 @@ void TRetDistDFeInt::LerDocumento(TdocZipCollectionItem& doc, const std::string&
           d.CTe.dhRecbto = r.DatHor("dhRecbto");
         }
         if (r.Grupo(3, "emit")) {
-          d.emit.CNPJ = r.Str("CNPJ");
-          d.emit.IE = r.Str("IE");
-          d.emit.xNome = r.Entidades("xNome");
+          d.Emit.CNPJ = r.Str("CNPJ");
+          d.Emit.IE = r.Str("IE");
+          d.Emit.xNome = r.Entidades("xNome");
         }
         for (int n = 1; r.Grupo(3, "itensAverbados", n); ++n) {
           TitensAverbadosCollectionItem& i = *d.itensAverbados.New();

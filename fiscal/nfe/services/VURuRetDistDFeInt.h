@@ -79,7 +79,10 @@ class TprocEvento_DetEvento {
   int tpAutor = 0;
   std::string verAplic;
   TDetEventoCTe CTe;
-  TDetEventoEmit emit;
+  // The emitter named in the event (its emit group). "emit" is a keyword macro of
+  // the Qt programs that read these answers, so the member is spelled as the
+  // note's own Emit group is.
+  TDetEventoEmit Emit;
   TitensAverbadosCollection itensAverbados;
 };
 
