@@ -1,6 +1,11 @@
 // Bytes, bits, hexadecimal text, escapes and checksums.
 #include "VURuUtilBytes.h"
 
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <memory>
+
 #include "VURuUtilTexto.h"
 
 namespace {
@@ -308,5 +313,39 @@ AnsiString CifrarXor(const AnsiString& Dados, const AnsiString& Chave) {
     const char k = Chave[i % n];
     if (r[i] != k) r[i] = static_cast<char>(r[i] ^ k);  // a byte equal to the key byte stays
   }
+  return r;
+}
+
+AnsiString Base64ParaBytes(const std::string& Texto) {
+  // OpenSSL's streaming decoder skips blanks and line breaks and checks groups
+  // and padding, but it takes "-" for the end of the data (a PEM trailer) and
+  // drops the rest silently: a damaged text must fail, so the alphabet is
+  // checked here first.
+  for (char c : Texto) {
+    const bool valido = CaractereLetraDigito(static_cast<unsigned char>(c)) || c == '+' || c == '/' ||
+                        c == '=' || c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    if (!valido) throw EConvertError("Texto Base64 inválido");
+  }
+  std::unique_ptr<EVP_ENCODE_CTX, void (*)(EVP_ENCODE_CTX*)> ctx(EVP_ENCODE_CTX_new(),
+                                                                 EVP_ENCODE_CTX_free);
+  if (!ctx) throw EConvertError("Texto Base64 inválido");
+  EVP_DecodeInit(ctx.get());
+  AnsiString r;
+  r.resize(Texto.size() / 4 * 3 + 3);
+  int n = 0;
+  int total = 0;
+  // The decoder takes an int length: the text goes in parts it can count.
+  constexpr std::size_t kParte = 1 << 20;
+  for (std::size_t p = 0; p < Texto.size(); p += kParte) {
+    const int tam = static_cast<int>(std::min(kParte, Texto.size() - p));
+    if (EVP_DecodeUpdate(ctx.get(), reinterpret_cast<unsigned char*>(r.data()) + total, &n,
+                         reinterpret_cast<const unsigned char*>(Texto.data()) + p, tam) < 0)
+      throw EConvertError("Texto Base64 inválido");
+    total += n;
+  }
+  if (EVP_DecodeFinal(ctx.get(), reinterpret_cast<unsigned char*>(r.data()) + total, &n) < 0)
+    throw EConvertError("Texto Base64 inválido");
+  total += n;
+  r.resize(static_cast<std::size_t>(total));
   return r;
 }

@@ -24,6 +24,10 @@ AnsiString HexaParaBytes(const std::string& Texto);  // EConvertError on a bad p
 bool TentarHexaParaBytes(const std::string& Texto, AnsiString& Saida);
 AnsiString HexaParaBytesPadrao(const std::string& Texto, const AnsiString& Padrao = "");
 std::string BytesParaHexa(const AnsiString& Bytes);
+// Base64 of the standard alphabet (RFC 4648, "=" padding) back to its bytes;
+// blanks and line breaks between the groups are skipped. A text that is not
+// Base64 (a foreign character, a cut group) raises EConvertError.
+AnsiString Base64ParaBytes(const std::string& Texto);
 std::string BytesParaTextoEscapado(const AnsiString& Bytes);
 AnsiString TextoEscapadoParaBytes(const std::string& Texto);
 std::string BytesParaListaCodigos(const AnsiString& Bytes);

@@ -12,6 +12,15 @@
 #include <sstream>
 
 #include "VURuCompress.h"
+#include "VURuEnvEventoNFe.h"
+#include "VURuInutNFe.h"
+#include "VURuRetAdmCSCNFCe.h"
+#include "VURuRetConsCad.h"
+#include "VURuRetConsReciDFe.h"
+#include "VURuRetConsSitNFe.h"
+#include "VURuRetConsStatServ.h"
+#include "VURuRetDistDFeInt.h"
+#include "VURuRetEnvNFe.h"
 #include "VURuEscPos.h"
 #include "VURuHttp.h"
 #include "VURuIBGE.h"
@@ -241,6 +250,40 @@ void Lugares(const std::uint8_t* d, std::size_t n) {
   });
 }
 
+// An answer of the tax authority, given to every answer reader: each says
+// false, or (the distribution reader) raises its reason, but never crashes.
+void RespostasNFe(const std::uint8_t* d, std::size_t n) {
+  const std::string t = Texto(d, n);
+  auto ler = [&](auto& leitor, auto metodo) {
+    leitor.Leitor.SetArquivo(t);
+    Tolerando([&] { (void)(leitor.*metodo)(); });
+  };
+  TRetConsStatServ status;
+  ler(status, &TRetConsStatServ::LerXml);
+  TRetConsSitNFe situacao;
+  ler(situacao, &TRetConsSitNFe::LerXml);
+  TRetInutNFe inutilizacao;
+  ler(inutilizacao, &TRetInutNFe::LerXml);
+  TretEnvNFe lote;
+  ler(lote, &TretEnvNFe::LerXml);
+  TRetConsReciDFe recibo("NFe");
+  ler(recibo, &TRetConsReciDFe::LerXML);
+  TRetConsCad cadastro;
+  ler(cadastro, &TRetConsCad::LerXML);
+  TRetAdmCSCNFCe csc;
+  ler(csc, &TRetAdmCSCNFCe::LerXml);
+  TRetEventoNFe evento;
+  ler(evento, &TRetEventoNFe::LerXml);
+  TRetDistDFeInt distribuicao("NFe");
+  ler(distribuicao, &TRetDistDFeInt::LerXml);
+  Tolerando([&] {
+    TinutNFe pedido;
+    (void)pedido.LerXMLFromString(t);
+    TEventoNFe eventos;
+    (void)eventos.LerXMLFromString(t);
+  });
+}
+
 }  // namespace
 
 const std::vector<TAlvoFuzz>& AlvosFuzz() {
@@ -251,6 +294,7 @@ const std::vector<TAlvoFuzz>& AlvosFuzz() {
       {"csv", Csv},                  {"compressao", Compressao},
       {"resposta_http", RespostaHttp}, {"layout_cheque", LayoutCheque},
       {"lugares", Lugares},          {"leitor_nfe", LeitorNFe},
+      {"respostas_nfe", RespostasNFe},
   };
   return alvos;
 }

@@ -73,6 +73,19 @@ TEST(Hex, ReadingAndWriting) {
   EXPECT_EQ(HexaParaBytes(BytesParaHexa(todos)), todos);
 }
 
+TEST(Base64, DecodesStandardAlphabet) {
+  // RFC 4648 test vectors, padding and all.
+  const std::pair<const char*, const char*> casos[] = {
+      {"", ""},         {"Zg==", "f"},     {"Zm8=", "fo"},       {"Zm9v", "foo"},
+      {"Zm9vYg==", "foob"}, {"Zm9vYmE=", "fooba"}, {"Zm9vYmFy", "foobar"}};
+  for (const auto& [base64, bytes] : casos) EXPECT_EQ(Base64ParaBytes(base64), bytes) << base64;
+  // Every byte value, and line breaks as mail-style Base64 carries them.
+  EXPECT_EQ(Base64ParaBytes("AP+A\r\nfw=="), B({0x00, 0xFF, 0x80, 0x7F}));
+  EXPECT_EQ(Base64ParaBytes("+/8="), B({0xFB, 0xFF}));
+  for (const char* ruim : {"Zm9v!", "Zm9", "Zg=a", "Z", "-_8="})
+    EXPECT_THROW(Base64ParaBytes(ruim), EConvertError) << ruim;
+}
+
 TEST(Escapes, ReadableControlBytes) {
   EXPECT_EQ(BytesParaTextoEscapado(B({27, '@', 0x80, 127, '\\'})), "\\x1B@\\x80\x7F\\");
   EXPECT_EQ(TextoEscapadoParaBytes("\\x1B@\\x80"), B({27, '@', 0x80}));
