@@ -374,7 +374,7 @@ bool TEncerramentoVenda::AdiantamentosConferem(const TDadosEncerramento& d) {
                          " count(*) filter (where id_venda_pag_antecipado = any (cast(:ids as integer[]))),"
                          " coalesce(sum(valor) filter (where id_venda_pag_antecipado = any (cast(:ids as integer[]))), 0)"
                          " from venda_pag_antecipado where id_empresa = :emp and id_situacao = 4"
-                         " and id_venda = any (cast(:vendas as integer[]))"),
+                         " and id_caixaitem is not null and id_venda = any (cast(:vendas as integer[]))"),
           {ListaIds(ids), empresa_, ListaIds(vendas)});
   return EmCentavos(q.Fields(0).AsFloat()) == linhas && q.Fields(1).AsInteger() == int(ids.size()) &&
          EmCentavos(q.Fields(2).AsFloat()) == comId;

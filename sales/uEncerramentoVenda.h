@@ -118,7 +118,9 @@ class TEncerramentoVenda {
 
  private:
   // Whether the advance lines are the active advance payments of the sale (and of
-  // the sales it takes over), to the cent and by id.
+  // the sales it takes over), to the cent and by id. Only payments booked in a
+  // register count: a delivery order keeps its payment plan in the same table,
+  // without a cash item, and closes it as ordinary lines.
   bool AdiantamentosConferem(const TDadosEncerramento& d);
   void LimpaEncerramentoAnterior(const TDadosEncerramento& d);
   void GravaLinhas(const TDadosEncerramento& d, int enc);
