@@ -192,9 +192,9 @@ TfrmCaixaStatus::TfrmCaixaStatus(TServicosMenu& servicos, QWidget* owner)
   };
   auto menu = [this](QPushButton* b, std::initializer_list<std::pair<QString, std::function<void()>>> itens) {
     auto* m = new QMenu(b);
-    for (const auto& [texto, acao] : itens) {
-      QAction* a = m->addAction(texto);
-      connect(a, &QAction::triggered, this, Evento([acao] { acao(); }));
+    for (const auto& item : itens) {
+      QAction* a = m->addAction(item.first);
+      connect(a, &QAction::triggered, this, Evento([acao = item.second] { acao(); }));
     }
     b->setMenu(m);
   };
