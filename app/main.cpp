@@ -7,6 +7,7 @@
 #include "uMenu.h"
 #include "uTelasCadastros.h"
 #include "uTelasMesas.h"
+#include "uTelasVendas.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   // The screens of the folders built on core wire their menu commands first.
   RegistraTelasCadastros();
   RegistraTelasMesas();
+  RegistraTelasVendas();
 
   auto* menu = new TfrmMenu;
   menu->setAttribute(Qt::WA_DeleteOnClose);
