@@ -183,7 +183,9 @@ std::optional<TLinhaInserida> TRegrasVenda::InsereLinha(int id_venda, const TNov
                                                                                : QVariant()},
                                {QStringLiteral("tamanho"), l.tamanho},
                                {QStringLiteral("por_tamanho"), l.venda_por_tamanho},
-                               {QStringLiteral("observacao"), l.observacao.left(200)},
+                               {QStringLiteral("observacao"), l.observacao.trimmed().isEmpty()
+                                                                  ? QVariant()
+                                                                  : QVariant(l.observacao.left(200))},
                                {QStringLiteral("impressora"), l.cod_impressora}});
   q.Open();
   r.nro_item = q.Fields(0).AsInteger();

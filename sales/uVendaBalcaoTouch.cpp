@@ -281,7 +281,14 @@ TfrmVendaBalcaoTouch::TfrmVendaBalcaoTouch(QWidget* sender, TServicosMenu& servi
   auto* baixo = new QHBoxLayout;
   baixo->addWidget(pnTeclado);
   baixo->addStretch();
-  baixo->addWidget(pnTecladoNumerico, 1);
+  if (c.bOcultaObsTeclado) {
+    // Without the letter keyboard the tiles and the line list take the height,
+    // and the keypad goes under the sale's total.
+    pnTecladoNumerico->setMaximumHeight(220);
+    direita->addWidget(pnTecladoNumerico, 0, Qt::AlignRight);
+  } else {
+    baixo->addWidget(pnTecladoNumerico, 1);
+  }
 
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(6, 6, 6, 6);
