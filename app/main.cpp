@@ -8,6 +8,7 @@
 #include "uTelasCadastros.h"
 #include "uTelasDelivery.h"
 #include "uTelasMesas.h"
+#include "uTelasVendas.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   // The screens of the folders built on core wire their menu commands first.
   RegistraTelasCadastros();
   RegistraTelasMesas();
+  RegistraTelasVendas();
   RegistraTelasDelivery();
 
   auto* menu = new TfrmMenu;

@@ -6,22 +6,36 @@
 #include "uMenu.h"
 #include "uMenuComandos.h"
 #include "uMenuServicos.h"
+#include "uRegrasVendaBalcao.h"
 
 namespace {
 
 // "  DELIVERY": a phone order is typed in the delivery sale editor, for a user
 // with access to the delivery desk and an open cash register.
-void AbreDelivery(TfrmMenu& m) {
+void AbreDeliveryPara(QWidget* dono, TServicosMenu& servicos) {
   bool acesso = false;
-  TQuery q(m.Servicos->Conexao);
+  TQuery q(servicos.Conexao);
   if (AbreSQL(q, QStringLiteral("select b_acesso_venda_delivery from usuarios where usu_001=:usuario"),
               {SessaoAtual.iUsuario}))
     acesso = q.Fields(0).AsBoolean();
-  m.VerificaPermissaoAcesso(acesso);
-  auto frm = TfrmControleDeliveryDetalheVenda::Cria(DonoTelas(m), 0, 0, QStringLiteral("D"), false);
+  servicos.VerificaPermissaoAcesso(acesso);
+  auto frm = TfrmControleDeliveryDetalheVenda::Cria(dono, 0, 0, QStringLiteral("D"), false);
   if (frm) ExecutaModal(*frm);
 }
 
+void AbreDelivery(TfrmMenu& m) { AbreDeliveryPara(DonoTelas(m), *m.Servicos); }
+
 }  // namespace
 
-void RegistraTelasDelivery() { DefineAberturaComando("btDelivery", AbreDelivery); }
+void RegistraTelasDelivery() {
+  DefineAberturaComando("btDelivery", AbreDelivery);
+  // The counter screen's "Delivery" opens the same desk as the menu command.
+  DefineJanelaDelivery([](QWidget* dono) {
+    if (frmMenu) {
+      AbreDeliveryPara(dono, *frmMenu->Servicos);
+    } else {
+      TServicosMenu servicos(ConexaoPrincipal());
+      AbreDeliveryPara(dono, servicos);
+    }
+  });
+}

@@ -1,11 +1,21 @@
 #include "uTelasMesas.h"
 
+#include "Funcao_DB.h"
+#include "Mensagens.h"
 #include "uControleMesa.h"
+#include "uControleMesaItensAcoes.h"
 #include "uControlemesalancamento.h"
 #include "uMenu.h"
 #include "uMenuComandos.h"
+#include "uRegrasVendaBalcao.h"
 
 void RegistraTelasMesas() {
+  // The counter screens use the same item-actions dialog for their lines; they
+  // ask for their own rights first and pass the acting user.
+  DefineJanelaAcoesItensVenda([](QWidget* dono, int id_venda, int id_usuario, int modo) {
+    TfrmControleMesaItensAcoes dlg(dono, ConexaoPrincipal(), id_venda, id_usuario, modo, false, false, 0);
+    ExecutaModal(dlg);
+  });
   DefineAberturaComando("btMesa", [](TfrmMenu& m) { AbreControleMesa(DonoTelas(m), *m.Servicos, QStringLiteral("M")); });
   DefineAberturaComando("btComanda",
                         [](TfrmMenu& m) { AbreControleMesa(DonoTelas(m), *m.Servicos, QStringLiteral("C")); });

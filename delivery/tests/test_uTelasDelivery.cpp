@@ -21,6 +21,7 @@
 #include "uControleDeliveryDetalheVenda.h"
 #include "uMenu.h"
 #include "uMenuComandos.h"
+#include "uRegrasVendaBalcao.h"
 #include "uTelasDelivery.h"
 
 namespace {
@@ -68,6 +69,8 @@ class TelasDelivery : public ::testing::Test {
 
 TEST_F(TelasDelivery, TheDeliveryCommandOpensTheOrderEditorOnANewOrder) {
   RegistraTelasDelivery();
+  // The counter screen's "Delivery" button opens the same desk.
+  EXPECT_NE(JanelaDelivery(), nullptr);
   GravaConfigLogico(QStringLiteral("ckPermiteacessodelivery"), true);  // the station's module
   frm = std::make_unique<TfrmMenu>();
   frm->show();

@@ -7,6 +7,7 @@
 #include "MesasFixture.h"
 #include "uArquivoServidor.h"
 #include "uControleMesa.h"
+#include "uRegrasVendaBalcao.h"
 #include "uTelasMesas.h"
 
 namespace {
@@ -32,6 +33,8 @@ class TelasMesas : public MesasFixture {
 
 TEST_F(TelasMesas, TableAndTabCommandsOpenTheMap) {
   RegistraTelasMesas();
+  // The counter screens' line actions use this folder's item-actions dialog.
+  EXPECT_NE(JanelaAcoesItensVenda(), nullptr);
   GravaConfigLogico(QStringLiteral("ckPermiteacessomesaecomanda"), true);  // the station's module
   frm = std::make_unique<TfrmMenu>();
   frm->show();

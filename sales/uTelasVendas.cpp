@@ -1,0 +1,17 @@
+#include "uTelasVendas.h"
+
+#include "uConfiguracao.h"
+#include "uMenu.h"
+#include "uMenuComandos.h"
+#include "uVendaBalcao.h"
+#include "uVendaBalcaoTouch.h"
+
+void RegistraTelasVendas() {
+  // The station chooses the counter screen: the touch one or the keyboard one.
+  DefineAberturaComando("btBalcao", [](TfrmMenu& m) {
+    if (LerConfigLogico(QStringLiteral("CKBALCAOMODOTOUCH"), false))
+      AbreTelaModal<TfrmVendaBalcaoTouch>(m, *m.Servicos);
+    else
+      AbreTelaModal<TfrmVendaBalcao>(m, *m.Servicos);
+  });
+}
