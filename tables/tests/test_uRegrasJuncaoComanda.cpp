@@ -3,13 +3,21 @@
 // tab fields, the service fee by the station's rate and the sale's own flag, the
 // merge into the main tab's sale and a merge that fails halfway leaving every
 // tab as it was.
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStringList>
+#include <QTableWidget>
 
 #include <vector>
 
 #include "ItensMesaFixture.h"
 #include "uConfiguracao.h"
+#include "uBloqueiocomanda.h"
 #include "uCupomPOS.h"
+#include "uJuncaoefechamentocomanda.h"
 #include "uRegrasJuncaoComanda.h"
 
 namespace {
@@ -222,6 +230,72 @@ TEST_F(JuncaoComanda, AFailedMergeLeavesEveryTabAsItWas) {
     tdb.Exec("delete from vendaitem where ven_001 = 3; update venda set sit_001 = 21 where ven_001 = 3");
     Item(3, 1, 14, 4, 2.5, 10);
   }
+}
+
+}  // namespace
+
+// The screens offscreen: tabs typed into the joining screen's fields, the totals
+// and the buttons of each state, F7 merging; the blocking screen's field after
+// each answer.
+namespace {
+
+void JunDigita(QLineEdit* campo, const QString& texto) {
+  campo->setText(texto);
+  emit campo->returnPressed();
+}
+
+TEST_F(JuncaoComanda, ScreenJoinsTabsTypedIntoItsFieldsAndSavesWithF7) {
+  TfrmJuncaoefechamentocomanda frm(nullptr, *s);
+  EXPECT_FALSE(frm.btSalvarVenda->isEnabled());
+  EXPECT_FALSE(frm.btFecharConta->isEnabled());
+  JunDigita(frm.edComanda, QStringLiteral("45"));
+  EXPECT_EQ(frm.grItens->rowCount(), 3);
+  EXPECT_TRUE(frm.btFecharConta->isEnabled());
+  EXPECT_FALSE(frm.btSolicitacaoConta->isEnabled());
+  JunDigita(frm.edComandaJuntar, QStringLiteral("47"));
+  JunDigita(frm.edComandaJuntar, QStringLiteral("48"));
+  EXPECT_EQ(frm.grItens->rowCount(), 7);
+  EXPECT_TRUE(frm.edComandaJuntar->text().isEmpty());
+  EXPECT_EQ(frm.lbProdutos->text(), QStringLiteral("R$ 195,90"));
+  EXPECT_EQ(frm.lbServicos->text(), QStringLiteral("R$ 19,59"));
+  EXPECT_EQ(frm.lbDescontos->text(), QStringLiteral("R$ 2,00"));
+  EXPECT_EQ(frm.lbTotal->text(), QStringLiteral("R$ 215,49"));
+  EXPECT_TRUE(frm.btSalvarVenda->isEnabled());
+  EXPECT_FALSE(frm.btFecharConta->isEnabled());
+
+  QKeyEvent f7(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier);
+  QCoreApplication::sendEvent(&frm, &f7);
+  EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from venda")), 1);
+  EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from vendaitem where ven_001 = 1")), 8);
+  EXPECT_EQ(frm.grItens->rowCount(), 7);
+  EXPECT_FALSE(frm.btSalvarVenda->isEnabled());
+  EXPECT_TRUE(frm.btFecharConta->isEnabled());
+
+  // leaving with a tab loaded asks first
+  msgs.respostas = {false};
+  frm.btSair->click();
+  EXPECT_TRUE(msgs.mensagens.back().pergunta);
+  EXPECT_EQ(msgs.mensagens.back().texto, QStringLiteral("Deseja mesmo sair? Todas as alterações não salvas serão perdidas!"));
+}
+
+TEST_F(JuncaoComanda, BlockingScreenClearsItsFieldUnlessTheAnswerIsNo) {
+  TfrmBloqueiocomanda frm(nullptr);
+  frm.edComanda->setText(QStringLiteral("47"));
+  msgs.respostas = {false};
+  frm.btBloquear->click();
+  EXPECT_EQ(frm.edComanda->text(), QStringLiteral("47"));
+  msgs.respostas = {true};
+  frm.btBloquear->click();
+  EXPECT_TRUE(frm.edComanda->text().isEmpty());
+  EXPECT_EQ(Inteiro(QStringLiteral("select sit_001 from comanda where com_003 = 47")), 5);
+  frm.edComanda->setText(QStringLiteral("47"));
+  frm.btBloquear->click();
+  EXPECT_EQ(msgs.mensagens.back().texto, QStringLiteral("Comanda não cadastrada!"));
+  EXPECT_TRUE(frm.edComanda->text().isEmpty());
+  frm.edComanda->setText(QStringLiteral("47"));
+  msgs.respostas = {true};
+  frm.btDesbloquear->click();
+  EXPECT_EQ(Inteiro(QStringLiteral("select sit_001 from comanda where com_003 = 47")), 4);
 }
 
 }  // namespace
