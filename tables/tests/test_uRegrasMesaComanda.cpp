@@ -1,10 +1,16 @@
 // The table and tab registers and the tab blocking on a real database: ranges
 // created with their names, numbers and ids; the refusals in their order with
 // nothing written; numbers unique whatever the status; deletes refused while a
-// table or tab has a live sale; blocking and unblocking by number.
+// table or tab has a live sale; blocking and unblocking by number. Also the
+// table map's utilities panel and its scale test.
+#include <QPushButton>
+
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "MesasFixture.h"
+#include "uControleMesaUtilitarios.h"
 #include "uRegrasMesaComanda.h"
 
 namespace {
@@ -216,6 +222,46 @@ TEST_F(CadastroMesaComanda, DeletingTabsAsksAndRefusesATabWithALiveSale) {
   EXPECT_TRUE(Comandas().ExcluirTodas());
   EXPECT_EQ(Ultima(), QStringLiteral("Todas as comandas foram excluidas com sucesso!"));
   EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from comanda")), 0);
+}
+
+}  // namespace
+
+// The utilities panel and the scale test's rules.
+namespace {
+
+TEST(TesteBalanca, TimeoutMessagesAndReadableAnswer) {
+  const std::pair<int, int> timeouts[] = {{0, 2000}, {500, 2000}, {1000, 2000}, {1001, 1001}, {3000, 3000}};
+  for (auto [config, usado] : timeouts) EXPECT_EQ(TRegrasTesteBalanca::TimeoutLeitura(config), usado) << config;
+  const std::pair<double, const char*> mensagens[] = {{0.125, "Leitura OK !"},
+                                                      {-10, "Sobrepeso !"},
+                                                      {-2, "Peso Negativo !"},
+                                                      {-1, "Peso Instavel ! \nTente Nova Leitura"},
+                                                      {0, "TimeOut !\nColoque o produto sobre a Balança!"}};
+  for (auto [peso, texto] : mensagens) EXPECT_EQ(TRegrasTesteBalanca::MensagemLeitura(peso), QString::fromUtf8(texto));
+  EXPECT_EQ(TRegrasTesteBalanca::TextoLegivel(std::string("\x02" "0,125\x03", 7)), QStringLiteral("#20 , 1 2 5 #3"));
+  EXPECT_TRUE(TRegrasTesteBalanca::RecusaConfiguracao(QStringLiteral("8"), QStringLiteral("9600")).isEmpty());
+  EXPECT_FALSE(TRegrasTesteBalanca::RecusaConfiguracao(QString(), QStringLiteral("9600")).isEmpty());
+  EXPECT_FALSE(TRegrasTesteBalanca::RecusaConfiguracao(QStringLiteral("8"), QStringLiteral("rápida")).isEmpty());
+}
+
+TEST_F(CadastroMesaComanda, UtilitiesPanelOffersTheDrawerAndScaleOnlyWhereTheStationUsesThem) {
+  for (bool usa : {false, true}) {
+    GravaConfigLogico(QStringLiteral("CKUTILIZAGAVETA"), usa);
+    GravaConfigLogico(QStringLiteral("CKUTILIZABALANCA"), usa);
+    TfrmControleMesaUtilitarios frm(nullptr, *s);
+    EXPECT_EQ(frm.btGaveta->isEnabled(), usa);
+    EXPECT_EQ(frm.btBalanca->isEnabled(), usa);
+    EXPECT_TRUE(frm.btSangria->isEnabled());
+    EXPECT_FALSE(frm.btConsultarSat->isEnabled());
+  }
+  // speed setting that is not a number: the test window does not open
+  GravaConfigTexto(QStringLiteral("CBBALANCADATABITS"), QStringLiteral("8"));
+  GravaConfigTexto(QStringLiteral("CBBALANCABAUD"), QString());
+  TfrmControleMesaUtilitarios frm(nullptr, *s);
+  frm.btBalanca->click();
+  ASSERT_FALSE(msgs.mensagens.empty());
+  EXPECT_EQ(msgs.mensagens.back().titulo, QStringLiteral("Erro"));
+  EXPECT_TRUE(msgs.dialogosExecutados.empty());
 }
 
 }  // namespace
