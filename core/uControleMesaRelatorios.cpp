@@ -62,6 +62,14 @@ TConfigPreFechamento LeConfigPreFechamento(bool mesa) {
   return c;
 }
 
+double TaxaServicoVenda(double valor_itens, bool tx_servico, bool mesa) {
+  if (!tx_servico) return 0;
+  // The rate is read at each call: the settings window may have changed it.
+  const double taxa =
+      LerConfigReal(mesa ? QStringLiteral("EDTXMESA") : QStringLiteral("EDTXCOMANDA"), 0) / 100.0;
+  return PreFechCentavos(EmCentavos(valor_itens * taxa));
+}
+
 TfrmControleMesaRelatorios::TfrmControleMesaRelatorios(TServicosMenu& servicos)
     : sImpressoraCaixa(LerConfigTexto(QStringLiteral("CAMIMPCAIXA"), {})),
       ConfigMesa(LeConfigPreFechamento(true)),
@@ -130,10 +138,7 @@ TPreFechamento TfrmControleMesaRelatorios::LePreFechamento(int id_venda, bool co
   p.empresa = {campo("emp_003").AsString(), campo("cep_004").AsString(), campo("emp_007").AsString(),
                campo("cep_003").AsString(), campo("emp_013").AsString(), campo("celular").AsString()};
 
-  // The fee is read at each print: the settings window may have changed it.
-  const double taxa =
-      LerConfigReal(mesa ? QStringLiteral("EDTXMESA") : QStringLiteral("EDTXCOMANDA"), 0) / 100.0;
-  const long long tx = p.tx_servico ? EmCentavos(PreFechCentavos(itens) * taxa) : 0;
+  const long long tx = EmCentavos(TaxaServicoVenda(PreFechCentavos(itens), p.tx_servico, mesa));
   const long long couvert =
       com_couvert && cfg.bCouvert
           ? EmCentavos(cfg.valor_couvert_masc * couvert_m + cfg.valor_couvert_fem * couvert_f)

@@ -26,6 +26,12 @@ struct TConfigPreFechamento {
 };
 TConfigPreFechamento LeConfigPreFechamento(bool mesa);
 
+// The service fee on the lines' total `valor_itens` of a table (`mesa`) or tab
+// sale whose fee flag is `tx_servico`: the sale type's rate ("EDTXMESA" /
+// "EDTXCOMANDA", read at each call) rounded to the cent; 0 when not charged. The
+// pre-bill and the joint bill of tabs charge it the same way.
+double TaxaServicoVenda(double valor_itens, bool tx_servico, bool mesa);
+
 // What one pre-bill prints, read from the database.
 struct TPreFechamento {
   TDadosCupomPOS cupom;  // dsParcelasPagamentos ends with the "PAGAMENTO PENDENTE" row

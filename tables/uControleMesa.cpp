@@ -21,6 +21,7 @@
 #include "uConfiguracao.h"
 #include "uControleMesaPagamentoAntecipado.h"
 #include "uControleMesaPessoas.h"
+#include "uControleMesaUtilitarios.h"
 #include "uControleMesaAcoes.h"
 #include "uControlemesalancamento.h"
 #include "uFechamentoMesaComanda.h"
@@ -496,6 +497,10 @@ TfrmControleMesa::TfrmControleMesa(QWidget* Sender, TServicosMenu& servicos, con
   acJuntar = new QAction(btJuntar->text(), this);
   acJuntar->setObjectName(QStringLiteral("acJuntar"));
   acJuntar->setShortcut(Qt::Key_F9);
+  acUtilitarios = new QAction(QStringLiteral("Utilitários (Ctrl+U)"), this);
+  acUtilitarios->setObjectName(QStringLiteral("acUtilitarios"));
+  acUtilitarios->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+  addAction(acUtilitarios);
   addAction(acAbertura);
   addAction(acReabrir);
   addAction(acPagamentoParcial);
@@ -535,6 +540,10 @@ TfrmControleMesa::TfrmControleMesa(QWidget* Sender, TServicosMenu& servicos, con
   connect(acTransferir, &QAction::triggered, this, Evento([this] { acTransferirExecute(); }));
   connect(btTransferir, &QPushButton::clicked, this, Evento([this] { acTransferirExecute(); }));
   connect(acJuntar, &QAction::triggered, this, Evento([this] { acJuntarExecute(); }));
+  connect(acUtilitarios, &QAction::triggered, this, Evento([this] {
+    TfrmControleMesaUtilitarios frm(this, Regras.Servicos);
+    ExecutaModal(frm);
+  }));
   connect(btJuntar, &QPushButton::clicked, this, Evento([this] { acJuntarExecute(); }));
   connect(btSair, &QPushButton::clicked, this, &QDialog::reject);
   connect(tmAtualiza, &QTimer::timeout, this, Evento([this] { tmAtualizaTimer(); }));

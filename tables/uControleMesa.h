@@ -137,6 +137,7 @@ class TfrmControleMesa : public QDialog {
   QAction* acPreFechamento;
   QAction* acTransferir;
   QAction* acJuntar;
+  QAction* acUtilitarios;  // the utilities panel
   QMenu* pmMesa;
   QTimer* tmAtualiza;
 

@@ -6,7 +6,11 @@
 
 #include "MesasFixture.h"
 #include "uArquivoServidor.h"
+#include "uBloqueiocomanda.h"
+#include "uConsComanda.h"
 #include "uControleMesa.h"
+#include "uDetalhemesa.h"
+#include "uJuncaoefechamentocomanda.h"
 #include "uRegrasVendaBalcao.h"
 #include "uTelasMesas.h"
 
@@ -52,6 +56,33 @@ TEST_F(TelasMesas, TableAndTabCommandsOpenTheMap) {
     });
     a->trigger();
     EXPECT_EQ(modo, mesa) << acao;
+  }
+}
+
+TEST_F(TelasMesas, RegisterBlockingAndJoiningCommandsOpenTheirScreens) {
+  RegistraTelasMesas();
+  for (const char* modulo : {"ckPermiteacessofechamentodecontas", "CheckBox1", "CheckBox2"})
+    GravaConfigLogico(QString::fromLatin1(modulo), true);  // the station's modules
+  frm = std::make_unique<TfrmMenu>();
+  frm->show();
+  QCoreApplication::processEvents();
+  const std::pair<const char*, const char*> comandos[] = {{"btFecharconta", "TfrmJuncaoefechamentocomanda"},
+                                                          {"dxBarLargeButton46", "TfrmBloqueiocomanda"},
+                                                          {"btCadMesas", "TfrmDetalhemesa"},
+                                                          {"dxBarLargeButton44", "TfrmConsComanda"}};
+  for (auto [acao, classe] : comandos) {
+    SessaoAtual.iUsuario = 1;
+    SessaoAtual.iIDCaixa = 3;
+    auto* a = frm->findChild<QAction*>(QString::fromLatin1(acao));
+    ASSERT_NE(a, nullptr) << acao;
+    EXPECT_TRUE(a->isEnabled()) << acao;
+    QString aberta;
+    msgs.dialogos.push_back([&aberta](QDialog& d) {
+      aberta = QString::fromLatin1(d.metaObject()->className());
+      d.reject();
+    });
+    a->trigger();
+    EXPECT_EQ(aberta, QString::fromLatin1(classe)) << acao;
   }
 }
 
