@@ -25,6 +25,7 @@
 #include "uFormatoBR.h"
 #include "uFuncoes.h"
 #include "uFuncoesCaixa.h"
+#include "uJanelaFechamento.h"
 #include "uMenu.h"
 #include "uMenuServicos.h"
 #include "uRelatorioDelivery.h"
@@ -339,16 +340,7 @@ void TfrmControleDeliveryFechamento::Mostra() {
   edDescontoValor->setText(DinheiroFch(v.desconto));
   edDescontoPercent->setText(FormatoBR().FormataNumero(v.desconto_percent, 2));
   edCaixinha->setText(DinheiroFch(v.caixinha_entregador));
-  grdPagamentos->setRowCount(int(regras->linhas.size()));
-  for (int i = 0; i < grdPagamentos->rowCount(); ++i) {
-    const TLinhaPagamento& l = regras->linhas[size_t(i)];
-    grdPagamentos->setItem(i, 0, new QTableWidgetItem(l.desc_formapag));
-    grdPagamentos->setItem(i, 1, new QTableWidgetItem(DinheiroFch(l.valor)));
-    auto* excluir = new QPushButton(QStringLiteral("X"), grdPagamentos);
-    excluir->setObjectName(QStringLiteral("btExcluiParcela%1").arg(i));
-    connect(excluir, &QPushButton::clicked, this, Evento([this, i] { ExcluiParcela(i); }));
-    grdPagamentos->setCellWidget(i, 2, excluir);
-  }
+  PreencheGradePagamentos(grdPagamentos, regras->linhas, this, [this](int i) { ExcluiParcela(i); });
   if (EmCentavos(v.valor_restante) <= 0)
     for (QPushButton* b : {btDinheiro, btDebito, BtCredito, btCheque, btOutros, btFiado}) b->setEnabled(false);
   else

@@ -2,6 +2,7 @@
 
 #include "Funcao_DB.h"
 #include "Transacao.h"
+#include "uClienteFechamento.h"
 #include "uConfiguracao.h"
 #include "uDinheiro.h"
 #include "uFuncoesCaixa.h"
@@ -224,26 +225,11 @@ double TRegrasDeliveryFechamento::TotalFiado(int& id_conta) const {
 }
 
 std::optional<QString> TRegrasDeliveryFechamento::VerificaSituacaoCliente(int id_cliente) {
-  TQuery q(conexao_);
-  if (!AbreSQL(q, QStringLiteral("select id_situacao_spc from clientes where cli_001 = :cli and emp_001 = :emp"),
-               {id_cliente, empresa_}))
-    return std::nullopt;
-  const QString inicio = QStringLiteral("Não foi possível fazer a venda, cadastro do cliente está ");
-  switch (q.Fields(0).AsInteger()) {
-    case 2: return inicio + QStringLiteral("em observação!");
-    case 3: return inicio + QStringLiteral("inativo!");
-    case 4: return inicio + QStringLiteral("no SPC!");
-    case 5: return inicio + QStringLiteral("Bloqueado!");
-    default: return std::nullopt;
-  }
+  return RecusaSituacaoCliente(conexao_, empresa_, id_cliente);
 }
 
 bool TRegrasDeliveryFechamento::ClienteEmAtraso(int id_cliente) {
-  TQuery q(conexao_);
-  return AbreSQL(q,
-                 QStringLiteral(" select 1 from creceber where  id_situacao =4 and data_vencimento <localtimestamp "
-                                " and id_cliente =:cli and id_empresa=:emp limit 1"),
-                 {id_cliente, empresa_});
+  return ClienteComParcelaVencida(conexao_, empresa_, id_cliente);
 }
 
 TDocumentoFiscal TRegrasDeliveryFechamento::DocumentoPelasFormas() {

@@ -1,7 +1,6 @@
 #include "uRelatorioDelivery.h"
 
 #include <cmath>
-#include <memory>
 
 #include "Funcao_DB.h"
 #include "Relatorio.h"
@@ -9,11 +8,9 @@
 #include "uEncerramentoVenda.h"
 #include "uFormatoBR.h"
 #include "uRegrasDeliveryFechamento.h"
-#include "uRelatorioBR.h"
+#include "uRelatorioRolo.h"
 
 namespace {
-
-constexpr double kLarguraCupomDlv = 72;  // 80 mm roll less 5 mm left and 3 mm right
 
 // The product's name with its size name when sold by size.
 const char kDescricaoDlv[] =
@@ -143,30 +140,10 @@ TRelatorio RelatorioCupomDelivery(const TDadosCupomPOS& d, const TCupomEmpresa& 
   using E = TElementoRelatorio;
   const TCupomVenda& v = d.dsVenda;
   const TCupomCliente cli = d.dsDadosCliente.value_or(TCupomCliente{});
-  auto linhas = std::make_shared<TDadosMemoria>(
-      QStringList{"linha", "grupo", "fracionado", "descricao", "valor", "qtde", "total"});
-  auto detalhes = std::make_shared<TDadosMemoria>(QStringList{"linha", "texto"});
-  int n = 0;
-  for (const TCupomItem& i : d.dsVendaItem) {
-    linhas->Adiciona({++n, 0, false, i.descricao_item, i.vlrvenda, FormatoBR().FormataQuantidade(i.qtdevenda),
-                      i.valor_total});
-    for (const QString& t : i.opcionais) detalhes->Adiciona({n, t});
-  }
-  for (const TCupomItemFracionado& i : d.dsVendaItemFracionadoRep) {
-    linhas->Adiciona({++n, i.item_fracionado, true, i.descricao_item, i.vlrvenda, i.qtd_fracao, i.valor_total});
-    for (const QString& t : i.opcionais) detalhes->Adiciona({n, t});
-  }
-
   TRelatorio r;
   r.Nome = QStringLiteral("Delivery ") + v.nro_venda;
-  r.Papel = TPapel::Bobina80;
-  r.MargemEsquerda = 5;
-  r.MargemDireita = 3;
-  r.MargemSuperior = r.MargemInferior = 10;
-  r.Formatador = &FormatadorRelatorioBR();
-  r.Dados = linhas;
-  r.DadosDetalhe = detalhes;
-  r.CampoMestre = r.CampoDetalhe = QStringLiteral("linha");
+  PreparaRolo80(r);
+  LinhasCupomRolo(r, d, [](double q) { return FormatoBR().FormataQuantidade(q); });
   const QString telefones = QStringList{cli.telefone1, cli.celular1}.join(QStringLiteral(" / "));
   r.Variaveis = {{QStringLiteral("emp_003"), emp.emp_003},
                  {QStringLiteral("endereco"), (emp.cep_004 + QLatin1Char(' ') + emp.emp_007).trimmed()},
@@ -201,17 +178,13 @@ TRelatorio RelatorioCupomDelivery(const TDadosCupomPOS& d, const TCupomEmpresa& 
                  {QStringLiteral("site_dev_sistema"), o.site_dev_sistema},
                  {QStringLiteral("espacos"), !o.suprimir_cabecalho_rodape}};
 
-  const double W = kLarguraCupomDlv;
-  auto estica = [](TBandaRelatorio& b) -> TBandaRelatorio& {
-    b.Estica = true;
-    return b;
-  };
+  const double W = kLarguraRolo80;
   // The spacer lines of the header and footer, which some stations leave out.
   auto espaco = [&r]() { r.Banda(TTipoBanda::Titulo, 4).Condicao = QStringLiteral("espacos"); };
   espaco();
-  estica(r.Banda(TTipoBanda::Titulo, 5)).Com(E::Rotulo(0, 0, W, 5, "[emp_003]").Centro().Negrito().Esticando());
-  estica(r.Banda(TTipoBanda::Titulo, 4)).Com(E::Rotulo(0, 0, W, 4, "[endereco]").Centro().Esticando());
-  estica(r.Banda(TTipoBanda::Titulo, 4)).Com(E::Rotulo(0, 0, W, 4, "[bairro]").Centro().Esticando());
+  EsticaRolo(r.Banda(TTipoBanda::Titulo, 5)).Com(E::Rotulo(0, 0, W, 5, "[emp_003]").Centro().Negrito().Esticando());
+  EsticaRolo(r.Banda(TTipoBanda::Titulo, 4)).Com(E::Rotulo(0, 0, W, 4, "[endereco]").Centro().Esticando());
+  EsticaRolo(r.Banda(TTipoBanda::Titulo, 4)).Com(E::Rotulo(0, 0, W, 4, "[bairro]").Centro().Esticando());
   r.Banda(TTipoBanda::Titulo, 5).Com(E::Rotulo(0, 0, W, 4, "Fone.: [emp_013]").Centro());
   r.Banda(TTipoBanda::Titulo, 9)
       .Com(E::Rotulo(0, 0, W, 4.5, "*** CUPOM PARA SIMPLES CONFERENCIA *** ").Centro().Negrito())
@@ -231,28 +204,11 @@ TRelatorio RelatorioCupomDelivery(const TDadosCupomPOS& d, const TCupomEmpresa& 
                                  "TELEFONES: [telefones]",
                                  "OBS.: [observacoes]"};
   for (const char* texto : cliente)
-    estica(r.Banda(TTipoBanda::Titulo, 4.5)).Com(E::Rotulo(0, 0, W, 4.5, texto).Esticando());
+    EsticaRolo(r.Banda(TTipoBanda::Titulo, 4.5)).Com(E::Rotulo(0, 0, W, 4.5, texto).Esticando());
   r.Banda(TTipoBanda::Titulo, 5).Com(E::Rotulo(0, 0.5, W, 4.5, "[retirada]").Negrito()).Condicao =
       QStringLiteral("tem_retirada");
 
-  r.Banda(TTipoBanda::CabecalhoColunas, 7)
-      .Com(E::Traco(0, 0.5, W))
-      .Com(E::Rotulo(0, 1, 34, 4.5, "Descrição do Item").Negrito())
-      .Com(E::Rotulo(34, 1, 13, 4.5, "Valor").Negrito().Direita())
-      .Com(E::Rotulo(47, 1, 11, 4.5, "Qtde.").Negrito().Direita())
-      .Com(E::Rotulo(58, 1, 14, 4.5, "Total").Negrito().Direita())
-      .Com(E::Traco(0, 6, W));
-  r.Grupo(TTipoBanda::CabecalhoGrupo, QStringLiteral("grupo"), 5)
-      .Com(E::Rotulo(0, 0.5, W, 4, "- - - - - - - - - - - - - - Item Fracionado - - - - - - - - - - - - - -")
-               .Centro()
-               .Pontos(6.5))
-      .Condicao = QStringLiteral("fracionado");
-  estica(r.Banda(TTipoBanda::Mestre, 4.5))
-      .Com(E::CampoDe(0, 0, 34, 4.5, "descricao", TFormato::Texto).Esticando())
-      .Com(E::CampoDe(34, 0, 13, 4.5, "valor", TFormato::Valor).Direita())
-      .Com(E::CampoDe(47, 0, 11, 4.5, "qtde", TFormato::Texto).Direita())
-      .Com(E::CampoDe(58, 0, 14, 4.5, "total", TFormato::Valor).Direita());
-  estica(r.Banda(TTipoBanda::Detalhe, 4)).Com(E::CampoDe(3, 0, W - 3, 4, "texto", TFormato::Texto).Pontos(7).Esticando());
+  BandasLinhasRolo(r, QStringLiteral("Descrição do Item"));
 
   struct Total {
     const char* rotulo;
@@ -270,24 +226,16 @@ TRelatorio RelatorioCupomDelivery(const TDadosCupomPOS& d, const TCupomEmpresa& 
   };
   r.Banda(TTipoBanda::Sumario, 2).Com(E::Traco(0, 1, W));
   for (const Total& t : totais)
-    r.Banda(TTipoBanda::Sumario, 4.5)
-        .Com(E::Rotulo(0, 0, 50, 4.5, QString::fromUtf8(t.rotulo)).Negrito(t.negrito))
-        .Com(E::CampoDe(50, 0, W - 50, 4.5, QString::fromLatin1(t.campo), t.formato).Direita().Negrito(t.negrito));
+    LinhaTotalRolo(r, QString::fromUtf8(t.rotulo), QString::fromLatin1(t.campo), t.formato, t.negrito);
   r.Banda(TTipoBanda::Sumario, 2).Com(E::Traco(0, 1, W));
   // One row per payment line, as named variables of their own.
   int k = 0;
-  for (const TCupomParcela& p : d.dsParcelasPagamentos) {
-    const QString chave = QStringLiteral("pagamento_%1").arg(++k);
-    r.Variaveis.insert(chave + QStringLiteral("_nome"), QStringLiteral("TOTAL EM ") + p.desc_formapag);
-    r.Variaveis.insert(chave, p.valor);
-    r.Banda(TTipoBanda::Sumario, 4.5)
-        .Com(E::CampoDe(0, 0, 50, 4.5, chave + QStringLiteral("_nome"), TFormato::Texto))
-        .Com(E::CampoDe(50, 0, W - 50, 4.5, chave, TFormato::Valor).Direita());
-  }
+  for (const TCupomParcela& p : d.dsParcelasPagamentos)
+    LinhaValorRolo(r, QStringLiteral("pagamento_%1").arg(++k), QStringLiteral("TOTAL EM ") + p.desc_formapag, p.valor);
   r.Banda(TTipoBanda::Sumario, 5)
       .Com(E::Rotulo(0, 0.5, 50, 4.5, "TROCO SOLICITADO").Negrito())
       .Com(E::CampoDe(50, 0.5, W - 50, 4.5, "valor_troco", TFormato::Valor).Direita().Negrito());
-  estica(r.Banda(TTipoBanda::Sumario, 6))
+  EsticaRolo(r.Banda(TTipoBanda::Sumario, 6))
       .Com(E::Rotulo(0, 1.5, W, 4.5, "[mensagem_final]").Centro().Esticando())
       .Condicao = QStringLiteral("tem_mensagem");
   r.Banda(TTipoBanda::Sumario, 5).Com(E::Rotulo(0, 0.5, W, 4.5, "[entregador]")).Condicao =

@@ -22,6 +22,7 @@
 #include "uFormatoBR.h"
 #include "uFuncoes.h"
 #include "uFuncoesCaixa.h"
+#include "uJanelaFechamento.h"
 #include "uMenu.h"
 #include "uMenuServicos.h"
 #include "uVendaFiadoCrediario.h"
@@ -176,20 +177,9 @@ TfrmControleMesaFechamento::TfrmControleMesaFechamento(QWidget* sender, int id_v
   addActions({acAbrirGaveta, Action1, Action2});
 
   // The open cash register, as the main window keeps it.
-  if (servicos_) servicos_->carregaCaixaUsuario();
-  if (SessaoAtual.iIDCaixa == 0) {
-    MostraInformacao(QStringLiteral("Não existe caixa aberto para o usuário ") + SessaoAtual.sUsuario +
-                     QStringLiteral("!"));
-    return;
-  }
+  if (!CaixaAbertoFechamento(servicos_)) return;
   QSqlDatabase conexao = ConexaoPrincipal();
-  QString tipo;
-  {
-    TQuery q(conexao);
-    if (AbreSQL(q, QStringLiteral("select ven_024 from venda where ven_001 = :v and emp_001 = :e"),
-                {id_venda, SessaoAtual.iEmp}))
-      tipo = q.Fields(0).AsString();
-  }
+  const QString tipo = TipoVendaFechamento(conexao, SessaoAtual.iEmp, id_venda);
   regras = std::make_unique<TRegrasFechamentoMesa>(
       conexao, SessaoAtual.iEmp, SessaoAtual.iIDCaixa,
       config ? *config : LeConfigFechamentoMesa(conexao, SessaoAtual.iEmp, tipo));
@@ -400,16 +390,7 @@ void TfrmControleMesaFechamento::Mostra() {
   edvalorcouvermasc->setText(TextoDinheiroMesa(r.couvert_m));
   edCpfCliente->setText(r.cpf_cliente);
   edNomeCliente->setText(r.nome_cliente);
-  grdPagamentos->setRowCount(int(regras->linhas.size()));
-  for (int i = 0; i < grdPagamentos->rowCount(); ++i) {
-    const TLinhaPagamento& l = regras->linhas[size_t(i)];
-    grdPagamentos->setItem(i, 0, new QTableWidgetItem(l.desc_formapag));
-    grdPagamentos->setItem(i, 1, new QTableWidgetItem(TextoDinheiroMesa(l.valor)));
-    auto* excluir = new QPushButton(QStringLiteral("X"), grdPagamentos);
-    excluir->setObjectName(QStringLiteral("btExcluiParcela%1").arg(i));
-    connect(excluir, &QPushButton::clicked, this, Evento([this, i] { ExcluiParcela(i); }));
-    grdPagamentos->setCellWidget(i, 2, excluir);
-  }
+  PreencheGradePagamentos(grdPagamentos, regras->linhas, this, [this](int i) { ExcluiParcela(i); });
   if (EmCentavos(r.valor_restante) <= 0)
     for (QPushButton* b : {btDinheiro, btDebito, BtCredito, btCheque, btOutros, btFiado}) b->setEnabled(false);
   else

@@ -29,6 +29,7 @@
 #include "uFormatoBR.h"
 #include "uFuncoes.h"
 #include "uFuncoesCaixa.h"
+#include "uJanelaFechamento.h"
 #include "uMenu.h"
 #include "uMenuServicos.h"
 #include "uVendaFiadoCrediario.h"
@@ -165,20 +166,9 @@ TfrmPDVFechamento::TfrmPDVFechamento(QWidget* sender, int id_venda, bool modo_de
   const QString fundo = CaminhoPrograma(QStringLiteral("imagens\\FECHAMENTOPDV.jpg"));
   if (QFile::exists(fundo)) setProperty("imgFundo", QPixmap(fundo));
 
-  if (servicos_) servicos_->carregaCaixaUsuario();
-  if (SessaoAtual.iIDCaixa == 0) {
-    MostraInformacao(QStringLiteral("Não existe caixa aberto para o usuário ") + SessaoAtual.sUsuario +
-                     QStringLiteral("!"));
-    return;
-  }
+  if (!CaixaAbertoFechamento(servicos_)) return;
   QSqlDatabase conexao = ConexaoPrincipal();
-  QString tipo;
-  {
-    TQuery q(conexao);
-    if (AbreSQL(q, QStringLiteral("select ven_024 from venda where ven_001 = :v and emp_001 = :e"),
-                {id_venda, SessaoAtual.iEmp}))
-      tipo = q.Fields(0).AsString();
-  }
+  const QString tipo = TipoVendaFechamento(conexao, SessaoAtual.iEmp, id_venda);
   regras = std::make_unique<TRegrasPDVFechamento>(
       conexao, SessaoAtual.iEmp, SessaoAtual.iIDCaixa,
       config ? *config : LeConfigPDVFechamento(conexao, SessaoAtual.iEmp, tipo));

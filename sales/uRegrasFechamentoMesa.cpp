@@ -1,6 +1,7 @@
 #include "uRegrasFechamentoMesa.h"
 
 #include "Funcao_DB.h"
+#include "uClienteFechamento.h"
 #include "uConfiguracao.h"
 #include "uDinheiro.h"
 
@@ -311,25 +312,11 @@ double TRegrasFechamentoMesa::TotalFiado(int& id_conta) const {
 }
 
 std::optional<QString> TRegrasFechamentoMesa::VerificaSituacaoCliente(int id_cliente) {
-  TQuery q(conexao_);
-  if (!AbreSQL(q, QStringLiteral("select id_situacao_spc from clientes where cli_001 = :c and emp_001 = :e"),
-               {id_cliente, empresa_}))
-    return std::nullopt;
-  switch (q.Fields(0).AsInteger()) {
-    case 2: return QStringLiteral("Não foi possível fazer a venda, cadastro do cliente está em observação!");
-    case 3: return QStringLiteral("Não foi possível fazer a venda, cadastro do cliente está inativo!");
-    case 4: return QStringLiteral("Não foi possível fazer a venda, cadastro do cliente está no SPC!");
-    case 5: return QStringLiteral("Não foi possível fazer a venda, cadastro do cliente está Bloqueado!");
-    default: return std::nullopt;
-  }
+  return RecusaSituacaoCliente(conexao_, empresa_, id_cliente);
 }
 
 bool TRegrasFechamentoMesa::ClienteEmAtraso(int id_cliente) {
-  TQuery q(conexao_);
-  return AbreSQL(q,
-                 QStringLiteral("select 1 from creceber where id_situacao = 4 and data_vencimento < localtimestamp"
-                                " and id_cliente = :c and id_empresa = :e limit 1"),
-                 {id_cliente, empresa_});
+  return ClienteComParcelaVencida(conexao_, empresa_, id_cliente);
 }
 
 TDocumentoFiscal TRegrasFechamentoMesa::DocumentoPelasFormas(bool nfce_ativa) {

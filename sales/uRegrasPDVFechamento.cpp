@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Funcao_DB.h"
+#include "uClienteFechamento.h"
 #include "uConfiguracao.h"
 #include "uDinheiro.h"
 #include "uFormatoBR.h"
@@ -405,11 +406,7 @@ std::optional<QString> TRegrasPDVFechamento::VerificaSituacaoCliente(int id_clie
 }
 
 bool TRegrasPDVFechamento::ClienteEmAtraso(int id_cliente) {
-  TQuery q(conexao_);
-  return AbreSQL(q,
-                 QStringLiteral("select 1 from creceber where id_situacao = 4 and data_vencimento < localtimestamp"
-                                " and id_cliente = :c and id_empresa = :e limit 1"),
-                 {id_cliente, empresa_});
+  return ClienteComParcelaVencida(conexao_, empresa_, id_cliente);
 }
 
 QString TRegrasPDVFechamento::NomeCliente(int id_cliente) {

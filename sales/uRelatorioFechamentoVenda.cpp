@@ -1,34 +1,17 @@
 #include "uRelatorioFechamentoVenda.h"
 
-#include <memory>
-
 #include "Funcao_DB.h"
 #include "Relatorio.h"
 #include "uCupomPOS.h"
 #include "uFormatoBR.h"
-#include "uRelatorioBR.h"
+#include "uRelatorioRolo.h"
 
 namespace {
-
-constexpr double kLarguraFechamento = 72;  // 80 mm roll less 5 mm left and 3 mm right
 
 // "dd/mm/yyyy hh:nn", the receipt's times without seconds.
 QString DataHoraFechamento(const QDateTime& d) {
   if (!d.isValid()) return QString();
   return FormatoBR().FormataData(d.date()) + QLatin1Char(' ') + d.time().toString(QStringLiteral("HH:mm"));
-}
-
-void RoloFechamento(TRelatorio& r) {
-  r.Papel = TPapel::Bobina80;
-  r.MargemEsquerda = 5;
-  r.MargemDireita = 3;
-  r.MargemSuperior = r.MargemInferior = 10;
-  r.Formatador = &FormatadorRelatorioBR();
-}
-
-TBandaRelatorio& EsticaFechamento(TBandaRelatorio& b) {
-  b.Estica = true;
-  return b;
 }
 
 }  // namespace
@@ -37,30 +20,14 @@ TRelatorio RelatorioFechamentoVenda(const TDadosCupomPOS& d, const TCupomEmpresa
                                     const TOpcoesRelatorioFechamento& o) {
   using E = TElementoRelatorio;
   const TCupomVenda& v = d.dsVenda;
-  const double W = kLarguraFechamento;
-
-  // The lines (plain ones first, then the fractional items by group) with their
-  // notes and extras as detail rows.
-  auto linhas = std::make_shared<TDadosMemoria>(
-      QStringList{"linha", "grupo", "fracionado", "descricao", "valor", "qtde", "total"});
-  auto extras = std::make_shared<TDadosMemoria>(QStringList{"linha", "texto"});
-  int n = 0;
-  for (const TCupomItem& i : d.dsVendaItem) {
-    linhas->Adiciona({++n, 0, false, i.descricao_item, i.vlrvenda, FormatoBR().FormataQuantidade(i.qtdevenda),
-                      i.valor_total});
-    for (const QString& t : i.opcionais) extras->Adiciona({n, t});
-  }
-  for (const TCupomItemFracionado& i : d.dsVendaItemFracionadoRep) {
-    linhas->Adiciona({++n, i.item_fracionado, true, i.descricao_item, i.vlrvenda, i.qtd_fracao, i.valor_total});
-    for (const QString& t : i.opcionais) extras->Adiciona({n, t});
-  }
+  const double W = kLarguraRolo80;
 
   TRelatorio r;
   r.Nome = QStringLiteral("Fechamento venda ") + v.nro_venda;
-  RoloFechamento(r);
-  r.Dados = linhas;
-  r.DadosDetalhe = extras;
-  r.CampoMestre = r.CampoDetalhe = QStringLiteral("linha");
+  PreparaRolo80(r);
+  // The lines (plain ones first, then the fractional items by group) with their
+  // notes and extras as detail rows.
+  LinhasCupomRolo(r, d, [](double q) { return FormatoBR().FormataQuantidade(q); });
 
   QString endereco = emp.cep_004.trimmed();
   if (!emp.emp_007.trimmed().isEmpty())
@@ -104,8 +71,8 @@ TRelatorio RelatorioFechamentoVenda(const TDadosCupomPOS& d, const TCupomEmpresa
   r.Banda(TTipoBanda::Titulo, 9)
       .Com(E::Rotulo(0, 0, W, 4.5, "*** CUPOM PARA SIMPLES CONFERENCIA *** ").Centro().Negrito())
       .Com(E::Rotulo(0, 4.5, W, 4.5, "*** NAO É DOCUMENTO FISCAL ***").Centro().Negrito());
-  EsticaFechamento(r.Banda(TTipoBanda::Titulo, 5)).Com(E::Rotulo(0, 1, W, 4, "[emp_003]").Centro().Negrito().Esticando());
-  EsticaFechamento(r.Banda(TTipoBanda::Titulo, 4)).Com(E::Rotulo(0, 0, W, 4, "[endereco]").Centro().Esticando());
+  EsticaRolo(r.Banda(TTipoBanda::Titulo, 5)).Com(E::Rotulo(0, 1, W, 4, "[emp_003]").Centro().Negrito().Esticando());
+  EsticaRolo(r.Banda(TTipoBanda::Titulo, 4)).Com(E::Rotulo(0, 0, W, 4, "[endereco]").Centro().Esticando());
   r.Banda(TTipoBanda::Titulo, 4).Com(E::Rotulo(0, 0, W, 4, "[cep_003]").Centro());
   r.Banda(TTipoBanda::Titulo, 5)
       .Com(E::Rotulo(0, 0, W, 4, "Fone.: [emp_013]").Centro())
@@ -124,7 +91,7 @@ TRelatorio RelatorioFechamentoVenda(const TDadosCupomPOS& d, const TCupomEmpresa
                                           {"Bairro:", "cli_bairro"},  {"Cidade:", "cli_cidade"},
                                           {"Telefone:", "cli_telefone"}, {"CPF:", "cli_cpf"}};
   for (const auto& c : clienteLinhas)
-    EsticaFechamento(r.Banda(TTipoBanda::Titulo, 4.5))
+    EsticaRolo(r.Banda(TTipoBanda::Titulo, 4.5))
         .Com(E::Rotulo(0, 0, 18, 4.5, QString::fromUtf8(c[0])))
         .Com(E::CampoDe(18, 0, W - 18, 4.5, QString::fromLatin1(c[1]), TFormato::Texto).Esticando())
         .Condicao = QStringLiteral("tem_cliente");
@@ -144,32 +111,9 @@ TRelatorio RelatorioFechamentoVenda(const TDadosCupomPOS& d, const TCupomEmpresa
           .Com(E::Rotulo(0, 0, 20, 4.5, QString::fromUtf8(c[0])))
           .Com(E::CampoDe(20, 0, W - 20, 4.5, QString::fromLatin1(c[1]), TFormato::Texto));
 
-  r.Banda(TTipoBanda::CabecalhoColunas, 7)
-      .Com(E::Traco(0, 0.5, W))
-      .Com(E::Rotulo(0, 1, 34, 4.5, "Descrição").Negrito())
-      .Com(E::Rotulo(34, 1, 13, 4.5, "Valor").Negrito().Direita())
-      .Com(E::Rotulo(47, 1, 11, 4.5, "Qtde.").Negrito().Direita())
-      .Com(E::Rotulo(58, 1, 14, 4.5, "Total").Negrito().Direita())
-      .Com(E::Traco(0, 6, W));
-
   // 4. and 5. The lines, the fractional items by group.
-  r.Grupo(TTipoBanda::CabecalhoGrupo, QStringLiteral("grupo"), 5)
-      .Com(E::Rotulo(0, 0.5, W, 4, "- - - - - - - - - - - - - - Item Fracionado - - - - - - - - - - - - - -")
-               .Centro()
-               .Pontos(6.5))
-      .Condicao = QStringLiteral("fracionado");
-  EsticaFechamento(r.Banda(TTipoBanda::Mestre, 4.5))
-      .Com(E::CampoDe(0, 0, 34, 4.5, "descricao", TFormato::Texto).Esticando())
-      .Com(E::CampoDe(34, 0, 13, 4.5, "valor", TFormato::Valor).Direita())
-      .Com(E::CampoDe(47, 0, 11, 4.5, "qtde", TFormato::Texto).Direita())
-      .Com(E::CampoDe(58, 0, 14, 4.5, "total", TFormato::Valor).Direita());
-  EsticaFechamento(r.Banda(TTipoBanda::Detalhe, 4))
-      .Com(E::CampoDe(3, 0, W - 3, 4, "texto", TFormato::Texto).Pontos(7).Esticando());
-  r.Grupo(TTipoBanda::RodapeGrupo, QStringLiteral("grupo"), 4)
-      .Com(E::Rotulo(0, 0, W, 4, "- - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -")
-               .Centro()
-               .Pontos(6.5))
-      .Condicao = QStringLiteral("fracionado");
+  BandasLinhasRolo(r, QStringLiteral("Descrição"));
+  RodapeFracionadoRolo(r);
 
   // 6. Totals.
   struct Total {
@@ -214,14 +158,8 @@ TRelatorio RelatorioFechamentoVenda(const TDadosCupomPOS& d, const TCupomEmpresa
   // 7. Payments and the change; one band per payment, its values as variables.
   r.Banda(TTipoBanda::Sumario, 2).Com(E::Traco(0, 1, W));
   int k = 0;
-  for (const TCupomParcela& p : d.dsParcelasPagamentos) {
-    const QString chave = QStringLiteral("pagamento_%1").arg(k++);
-    r.Variaveis.insert(chave, p.valor);
-    r.Variaveis.insert(chave + QStringLiteral("_nome"), p.desc_formapag);
-    r.Banda(TTipoBanda::Sumario, 4.5)
-        .Com(E::CampoDe(0, 0, 50, 4.5, chave + QStringLiteral("_nome"), TFormato::Texto))
-        .Com(E::CampoDe(50, 0, W - 50, 4.5, chave, TFormato::Valor).Direita());
-  }
+  for (const TCupomParcela& p : d.dsParcelasPagamentos)
+    LinhaValorRolo(r, QStringLiteral("pagamento_%1").arg(k++), p.desc_formapag, p.valor);
   r.Banda(TTipoBanda::Sumario, 5)
       .Com(E::Rotulo(0, 0, 50, 5, "Troco").Negrito())
       .Com(E::CampoDe(50, 0, W - 50, 5, "valor_troco", TFormato::Valor).Direita().Negrito());
@@ -251,14 +189,14 @@ TRelatorio RelatorioFechamentoVenda(const TDadosCupomPOS& d, const TCupomEmpresa
   // 9. The closing text.
   if (o.balcao) {
     r.Banda(TTipoBanda::Sumario, 2).Com(E::Traco(0, 1, W));
-    EsticaFechamento(r.Banda(TTipoBanda::Sumario, 5))
+    EsticaRolo(r.Banda(TTipoBanda::Sumario, 5))
         .Com(E::Rotulo(0, 0.5, W, 4.5, "[sMensagemTxServico]").Centro().Negrito().Esticando());
     r.Banda(TTipoBanda::Sumario, 9)
         .Com(E::Rotulo(0, 1, W, 8, "[sNroComanda]").Centro().Negrito().Pontos(16))
         .Condicao = QStringLiteral("tem_comanda");
   } else {
     r.Banda(TTipoBanda::Sumario, 2).Com(E::Traco(0, 1, W));
-    EsticaFechamento(r.Banda(TTipoBanda::Sumario, 5))
+    EsticaRolo(r.Banda(TTipoBanda::Sumario, 5))
         .Com(E::Rotulo(0, 0.5, W, 4.5, "[sMensagemTxServico]").Centro().Esticando());
     r.Banda(TTipoBanda::Sumario, 3).Com(E::Traco(0, 0.5, W)).Com(E::Traco(0, 2, W));
   }
@@ -269,12 +207,12 @@ TRelatorio RelatorioPainelSenha(const QString& fantasia, const QString& venda) {
   using E = TElementoRelatorio;
   TRelatorio r;
   r.Nome = QStringLiteral("Painel de senha ") + venda;
-  RoloFechamento(r);
+  PreparaRolo80(r);
   r.Variaveis = {{QStringLiteral("emp_003"), fantasia}, {QStringLiteral("venda"), venda}};
-  EsticaFechamento(r.Banda(TTipoBanda::Titulo, 6))
-      .Com(E::Rotulo(0, 0, kLarguraFechamento, 6, "[emp_003]").Centro().Negrito().Pontos(10).Esticando());
+  EsticaRolo(r.Banda(TTipoBanda::Titulo, 6))
+      .Com(E::Rotulo(0, 0, kLarguraRolo80, 6, "[emp_003]").Centro().Negrito().Pontos(10).Esticando());
   r.Banda(TTipoBanda::Titulo, 14)
-      .Com(E::Rotulo(0, 2, kLarguraFechamento, 10, "COMANDA: [venda]").Centro().Negrito().Pontos(20));
+      .Com(E::Rotulo(0, 2, kLarguraRolo80, 10, "COMANDA: [venda]").Centro().Negrito().Pontos(20));
   return r;
 }
 
@@ -282,17 +220,17 @@ TRelatorio RelatorioPedidoProduto(const TPedidoProduto& p) {
   using E = TElementoRelatorio;
   TRelatorio r;
   r.Nome = QStringLiteral("Pedido ") + QString::number(p.id_venda);
-  RoloFechamento(r);
+  PreparaRolo80(r);
   r.Variaveis = {{QStringLiteral("comanda"), p.comanda},
                  {QStringLiteral("venda"), p.id_venda},
                  {QStringLiteral("data"), DataHoraFechamento(p.data)},
                  {QStringLiteral("produto"), p.produto}};
-  const double W = kLarguraFechamento;
+  const double W = kLarguraRolo80;
   r.Banda(TTipoBanda::Titulo, 6).Com(E::Rotulo(0, 0, W, 6, "COMANDA: [comanda]").Negrito().Pontos(12));
   r.Banda(TTipoBanda::Titulo, 9)
       .Com(E::Rotulo(0, 0, W, 4.5, "Venda: [venda]"))
       .Com(E::Rotulo(0, 4.5, W, 4.5, "[data]"));
-  EsticaFechamento(r.Banda(TTipoBanda::Titulo, 8))
+  EsticaRolo(r.Banda(TTipoBanda::Titulo, 8))
       .Com(E::Rotulo(0, 1, W, 7, "[produto]").Negrito().Pontos(12).Esticando());
   return r;
 }

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "ConsultaTeste.h"
 #include "FalsosFechamento.h"
 #include "Funcao_DB.h"
 #include "GravadorMensagens.h"
@@ -86,17 +87,7 @@ class DeliveryBase : public ::testing::Test {
   }
 
   // The rows of a select, columns joined by blanks, rows by " | ".
-  QString Um(const QString& sql) {
-    QSqlQuery q(db);
-    EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
-    QStringList linhas;
-    while (q.next()) {
-      QStringList c;
-      for (int i = 0; i < q.record().count(); ++i) c << q.value(i).toString();
-      linhas << c.join(QLatin1Char(' ')).trimmed();
-    }
-    return linhas.join(QStringLiteral(" | "));
-  }
+  QString Um(const QString& sql) { return quorvi::test::TextoConsulta(db, sql); }
   int Conta(const QString& sql) { return Um(QStringLiteral("select count(*) from ") + sql).toInt(); }
 
   // A delivery order ready for the courier: `id` with number `numero`, customer

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <stdexcept>
 
+#include "ConsultaTeste.h"
 #include "Funcao_DB.h"
 #include "GravadorMensagens.h"
 #include "TestDatabase.h"
@@ -127,17 +128,7 @@ class ControleMesaFechamento : public ::testing::Test {
     return c;
   }
 
-  QString Um(const QString& sql) {
-    QSqlQuery q(db);
-    EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
-    QStringList linhas;
-    while (q.next()) {
-      QStringList c;
-      for (int i = 0; i < q.record().count(); ++i) c << q.value(i).toString();
-      linhas << c.join(QLatin1Char(' ')).trimmed();
-    }
-    return linhas.join(QStringLiteral(" | "));
-  }
+  QString Um(const QString& sql) { return quorvi::test::TextoConsulta(db, sql); }
 
   static void Paga(TfrmControleMesaFechamento& f, const QString& valor, QPushButton* botao) {
     f.edValorPagamento->setText(valor);

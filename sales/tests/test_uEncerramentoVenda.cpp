@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "ConsultaTeste.h"
 #include "FalsosFechamento.h"
 #include "Funcao_DB.h"
 #include "GravadorMensagens.h"
@@ -109,18 +110,7 @@ class EncerramentoVenda : public ::testing::Test {
     return d;
   }
 
-  QString Um(const QString& sql) {
-    QSqlQuery q(db);
-    EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
-    QStringList linhas;
-    while (q.next()) {
-      QStringList c;
-      // a null shows as 0
-      for (int i = 0; i < q.record().count(); ++i) c << q.value(i).toString();
-      linhas << c.join(QLatin1Char(' ')).trimmed();
-    }
-    return linhas.join(QStringLiteral(" | "));
-  }
+  QString Um(const QString& sql) { return quorvi::test::TextoConsulta(db, sql); }
   // Every row a closing of the sale leaves.
   QString Linhas(int venda) {
     return Um(QStringLiteral("select e.ite_001, e.id_formapgto, e.ite_003, e.troco_dinheiro, e.autorizacao"

@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include "ConsultaTeste.h"
 #include "Funcao_DB.h"
 #include "GravadorMensagens.h"
 #include "TestDatabase.h"
@@ -153,17 +154,7 @@ class PDVFechamento : public ::testing::Test {
     return c;
   }
 
-  QString Um(const QString& sql) {
-    QSqlQuery q(db);
-    EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
-    QStringList linhas;
-    while (q.next()) {
-      QStringList c;
-      for (int i = 0; i < q.record().count(); ++i) c << q.value(i).toString();
-      linhas << c.join(QLatin1Char(' ')).trimmed();
-    }
-    return linhas.join(QStringLiteral(" | "));
-  }
+  QString Um(const QString& sql) { return quorvi::test::TextoConsulta(db, sql); }
   QString Linhas(int venda) {
     return Um(QStringLiteral("select e.ite_001, e.id_formapgto, e.ite_003, e.troco_dinheiro, e.autorizacao"
                              " from encerravendaitem e join encerravenda h using (emp_001, enc_001)"

@@ -1,0 +1,41 @@
+#include "uJanelaFechamento.h"
+
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "Funcao_DB.h"
+#include "Mensagens.h"
+#include "uEncerramentoVenda.h"
+#include "uFormatoBR.h"
+#include "uMenu.h"
+#include "uMenuServicos.h"
+
+bool CaixaAbertoFechamento(TServicosMenu* servicos) {
+  if (servicos) servicos->carregaCaixaUsuario();
+  if (SessaoAtual.iIDCaixa != 0) return true;
+  MostraInformacao(QStringLiteral("Não existe caixa aberto para o usuário ") + SessaoAtual.sUsuario +
+                   QStringLiteral("!"));
+  return false;
+}
+
+QString TipoVendaFechamento(QSqlDatabase conexao, int id_empresa, int id_venda) {
+  TQuery q(conexao);
+  if (AbreSQL(q, QStringLiteral("select ven_024 from venda where ven_001 = :v and emp_001 = :e"),
+              {id_venda, id_empresa}))
+    return q.Fields(0).AsString();
+  return QString();
+}
+
+void PreencheGradePagamentos(QTableWidget* grade, const std::vector<TLinhaPagamento>& linhas, QObject* dono,
+                             const std::function<void(int)>& exclui) {
+  grade->setRowCount(int(linhas.size()));
+  for (int i = 0; i < grade->rowCount(); ++i) {
+    const TLinhaPagamento& l = linhas[size_t(i)];
+    grade->setItem(i, 0, new QTableWidgetItem(l.desc_formapag));
+    grade->setItem(i, 1, new QTableWidgetItem(FormatoBR().FormataValor(l.valor)));
+    auto* excluir = new QPushButton(QStringLiteral("X"), grade);
+    excluir->setObjectName(QStringLiteral("btExcluiParcela%1").arg(i));
+    QObject::connect(excluir, &QPushButton::clicked, dono, Evento([exclui, i] { exclui(i); }));
+    grade->setCellWidget(i, 2, excluir);
+  }
+}

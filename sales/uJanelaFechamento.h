@@ -1,0 +1,24 @@
+#pragma once
+// Pieces the closing windows (table, counter and PDV, delivery) share.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QObject;
+class QTableWidget;
+class TServicosMenu;
+struct TLinhaPagamento;
+
+// Whether the user has an open cash register (read again through the main
+// window's services when there are any); when not, says so.
+bool CaixaAbertoFechamento(TServicosMenu* servicos);
+
+// The sale's kind (ven_024), empty when the sale is not found.
+QString TipoVendaFechamento(QSqlDatabase conexao, int id_empresa, int id_venda);
+
+// The payment lines in the grid: the form's caption, the value, and in the third
+// column a button "X" (btExcluiParcelaN) that calls `exclui` with its row.
+void PreencheGradePagamentos(QTableWidget* grade, const std::vector<TLinhaPagamento>& linhas, QObject* dono,
+                             const std::function<void(int)>& exclui);
