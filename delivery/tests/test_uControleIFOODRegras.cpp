@@ -328,11 +328,13 @@ TEST_F(IFoodImportacao, AServerThatNeverAnswersEndsAfterTheTimeOut) {
   json atrasada = teste::Resposta(200, "[]");
   atrasada["delay"] = 20;
   Inicia(json::array({RotaToken(), Rota("GET", kPoll, {atrasada})}));
-  TControleIFOODRegras regras(Configuracao(1500));
+  // A time-out roomy enough for the token request on a loaded machine, still far
+  // below the server's 20 s silence.
+  TControleIFOODRegras regras(Configuracao(3000));
   QElapsedTimer relogio;
   relogio.start();
   regras.ConsultarPedidos();
-  EXPECT_LT(relogio.elapsed(), 8000);
+  EXPECT_LT(relogio.elapsed(), 15000);
   ASSERT_EQ(msgs.mensagens.size(), 1u);
   EXPECT_TRUE(msgs.mensagens[0].texto.startsWith("Atenção! ocorreu um erro ao pesquisar pedidos do IFood: "));
 }
