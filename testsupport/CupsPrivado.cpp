@@ -127,5 +127,15 @@ std::string TCupsPrivado::Saida(const std::string& fila, std::size_t n) {
     if (fs::exists(p) && fs::file_size(p, e) >= n) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  // The back end may still be writing: wait until the size stays put a moment,
+  // so a loaded machine never hands a test half a document.
+  std::error_code e;
+  std::uintmax_t antes = fs::file_size(p, e);
+  while (std::chrono::steady_clock::now() < limite) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::uintmax_t agora = fs::file_size(p, e);
+    if (agora == antes) break;
+    antes = agora;
+  }
   return LerArquivoCups(p);
 }
