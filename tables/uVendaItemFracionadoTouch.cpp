@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScroller>
+#include <QToolButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -142,13 +145,19 @@ TfrmVendaItemFracionadoTouch::TfrmVendaItemFracionadoTouch(QWidget* owner, bool 
   setWindowTitle(QStringLiteral("Inserir Item Fracionado"));
   setWindowState(windowState() | Qt::WindowMaximized);
   Regras.Seletores = TSeletoresTouch::Padrao(this);
-  auto* raiz = new QGridLayout(this);
+  auto* conteudo = new QWidget;
+  auto* raiz = new QGridLayout(conteudo);
+  auto* rolagem = new QScrollArea(this);
+  rolagem->setWidgetResizable(true);
+  rolagem->setWidget(conteudo);
+  QScroller::grabGesture(rolagem->viewport(), QScroller::LeftMouseButtonGesture);
+  (new QVBoxLayout(this))->addWidget(rolagem);
 
   auto* colCat = new QVBoxLayout;
   btCategoriaAnterior = FracionadoBotao(QStringLiteral("▲"), QStringLiteral("btCategoriaAnterior"), this);
   colCat->addWidget(btCategoriaAnterior);
   for (int i = 0; i < 7; ++i) {
-    auto* b = FracionadoBotao({}, QStringLiteral("btCategoria%1").arg(i), this, 150);
+    auto* b = FracionadoBotao({}, QStringLiteral("btCategoria%1").arg(i), this, 120);
     colCat->addWidget(b);
     connect(b, &QPushButton::clicked, this, Evento([this, i] { CategoriaClick(pagina_categoria_ + i); }));
     btCategorias.push_back(b);
@@ -169,7 +178,7 @@ TfrmVendaItemFracionadoTouch::TfrmVendaItemFracionadoTouch(QWidget* owner, bool 
   auto* colProd = new QVBoxLayout;
   auto* gradeProd = new QGridLayout;
   for (int i = 0; i < 18; ++i) {
-    auto* b = FracionadoBotao({}, QStringLiteral("btProduto%1").arg(i), this, 140);
+    auto* b = FracionadoBotao({}, QStringLiteral("btProduto%1").arg(i), this, 100);
     gradeProd->addWidget(b, i / 3, i % 3);
     connect(b, &QPushButton::clicked, this, Evento([this, i] { ProdutoClick(i); }));
     btProdutos.push_back(b);
@@ -189,7 +198,7 @@ TfrmVendaItemFracionadoTouch::TfrmVendaItemFracionadoTouch(QWidget* owner, bool 
   colProd->addLayout(tipos);
   auto* gradeOpc = new QGridLayout;
   for (int i = 0; i < 9; ++i) {
-    auto* b = FracionadoBotao({}, QStringLiteral("btOpcional%1").arg(i), this, 140);
+    auto* b = FracionadoBotao({}, QStringLiteral("btOpcional%1").arg(i), this, 100);
     b->setCheckable(true);
     gradeOpc->addWidget(b, i / 3, i % 3);
     connect(b, &QPushButton::clicked, this, Evento([this, i] { OpcionalClick(i); }));
@@ -239,10 +248,11 @@ TfrmVendaItemFracionadoTouch::TfrmVendaItemFracionadoTouch(QWidget* owner, bool 
   btCancelar = FracionadoBotao(QStringLiteral("Cancelar"), QStringLiteral("btCancelar"), this, 120);
   colDir->addWidget(btConfirmar, 10, 0);
   colDir->addWidget(btCancelar, 10, 1);
-  raiz->addLayout(colDir, 0, 2, 2, 1);
+  raiz->addLayout(colDir, 0, 2, 3, 1);
   Teclado = new TTecladoTouch(this);
   Teclado->setObjectName(QStringLiteral("Teclado"));
-  raiz->addWidget(Teclado, 2, 2);
+  AjustaTecladoTouch(Teclado);
+  raiz->addWidget(Teclado, 3, 0, 1, 3);
 
   connect(btBuscar, &QPushButton::clicked, this, Evento([this] { btBuscarClick(); }));
   connect(edCodigo, &QLineEdit::returnPressed, this, Evento([this] { btBuscarClick(); }));

@@ -803,7 +803,11 @@ TfrmVendaTouch::TfrmVendaTouch(QWidget* owner, TServicosMenu& servicos)
   l1->addWidget(btOK);
   esquerda->addLayout(l1);
   btInserirItem = TouchBotao(QStringLiteral("Inserir item"), QStringLiteral("btInserirItem"), this);
-  esquerda->addWidget(btInserirItem);
+  btnSair = TouchBotao(QStringLiteral("Sair"), QStringLiteral("btnSair"), this);
+  auto* l0 = new QHBoxLayout;
+  l0->addWidget(btInserirItem);
+  l0->addWidget(btnSair);
+  esquerda->addLayout(l0);
   btTipoMesa = TouchBotao(QStringLiteral("Exibir Mesas"), QStringLiteral("btTipoMesa"), this);
   btTipoComanda = TouchBotao(QStringLiteral("Exibir Comandas"), QStringLiteral("btTipoComanda"), this);
   auto* l2 = new QHBoxLayout;
@@ -818,8 +822,6 @@ TfrmVendaTouch::TfrmVendaTouch(QWidget* owner, TServicosMenu& servicos)
       this);
   esquerda->addWidget(legenda);
   esquerda->addStretch();
-  btnSair = TouchBotao(QStringLiteral("Sair"), QStringLiteral("btnSair"), this);
-  esquerda->addWidget(btnSair);
   raiz->addLayout(esquerda);
 
   DBCtrlGrid1 = new TGradeTouch(Regras, this);

@@ -8,6 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScroller>
+#include <QToolButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -434,6 +437,12 @@ bool TRegrasVendaTouchInsercao::Confirma() const {
 
 // ---- the window
 
+void AjustaTecladoTouch(TTecladoTouch* teclado) {
+  // The keyboard's keys at finger size: wider than its default and taller.
+  teclado->setFixedWidth(TTecladoTouch::kLargura * 5 / 4);
+  for (QToolButton* b : teclado->findChildren<QToolButton*>()) b->setMinimumHeight(64);
+}
+
 namespace {
 constexpr int kInsercaoDedo = 64;        // the smallest key a finger hits
 constexpr int kInsercaoCategorias = 6;   // category tiles per page
@@ -468,7 +477,15 @@ TfrmVendaTouchInsercao::TfrmVendaTouchInsercao(QWidget* owner, int garcom, int v
   setWindowTitle(QStringLiteral("Inserir Itens"));
   setWindowState(windowState() | Qt::WindowMaximized);
   Regras.Seletores = TSeletoresTouch::Padrao(this);
-  auto* raiz = new QGridLayout(this);
+  // On a small screen the content scrolls under the finger rather than shrink
+  // its keys below finger size.
+  auto* conteudo = new QWidget;
+  auto* raiz = new QGridLayout(conteudo);
+  auto* rolagem = new QScrollArea(this);
+  rolagem->setWidgetResizable(true);
+  rolagem->setWidget(conteudo);
+  QScroller::grabGesture(rolagem->viewport(), QScroller::LeftMouseButtonGesture);
+  (new QVBoxLayout(this))->addWidget(rolagem);
 
   lbGarcom = new QLabel(QStringLiteral("Garçom: ") + Regras.nome_garcom, this);
   lbGarcom->setObjectName(QStringLiteral("lbGarcom"));
@@ -482,7 +499,7 @@ TfrmVendaTouchInsercao::TfrmVendaTouchInsercao(QWidget* owner, int garcom, int v
   btCategoriaAnterior = InsercaoBotao(QStringLiteral("▲"), QStringLiteral("btCategoriaAnterior"), this);
   colCat->addWidget(btCategoriaAnterior);
   for (int i = 0; i < kInsercaoCategorias; ++i) {
-    auto* b = InsercaoBotao({}, QStringLiteral("btCategoria%1").arg(i), this, 150);
+    auto* b = InsercaoBotao({}, QStringLiteral("btCategoria%1").arg(i), this, 120);
     colCat->addWidget(b);
     connect(b, &QPushButton::clicked, this, Evento([this, i] { CategoriaClick(pagina_categoria_ + i); }));
     btCategorias.push_back(b);
@@ -508,7 +525,7 @@ TfrmVendaTouchInsercao::TfrmVendaTouchInsercao(QWidget* owner, int garcom, int v
   colProd->addWidget(lbProdutos);
   auto* gradeProd = new QGridLayout;
   for (int i = 0; i < 18; ++i) {
-    auto* b = InsercaoBotao({}, QStringLiteral("btProduto%1").arg(i), this, 140);
+    auto* b = InsercaoBotao({}, QStringLiteral("btProduto%1").arg(i), this, 100);
     gradeProd->addWidget(b, i / 3, i % 3);
     connect(b, &QPushButton::clicked, this, Evento([this, i] { ProdutoClick(i); }));
     btProdutos.push_back(b);
@@ -530,7 +547,7 @@ TfrmVendaTouchInsercao::TfrmVendaTouchInsercao(QWidget* owner, int garcom, int v
   colProd->addLayout(tipos);
   auto* gradeOpc = new QGridLayout;
   for (int i = 0; i < 12; ++i) {
-    auto* b = InsercaoBotao({}, QStringLiteral("btOpcional%1").arg(i), this, 140);
+    auto* b = InsercaoBotao({}, QStringLiteral("btOpcional%1").arg(i), this, 100);
     b->setCheckable(true);
     gradeOpc->addWidget(b, i / 3, i % 3);
     connect(b, &QPushButton::clicked, this, Evento([this, i] { OpcionalClick(i); }));
@@ -601,7 +618,7 @@ TfrmVendaTouchInsercao::TfrmVendaTouchInsercao(QWidget* owner, int garcom, int v
   botoes->addWidget(btCancelar);
   botoes->addWidget(btInserirFracionado);
   colLista->addLayout(botoes);
-  raiz->addLayout(colLista, 1, 3, 2, 1);
+  raiz->addLayout(colLista, 1, 3, 3, 1);
 
   auto* obs = new QVBoxLayout;
   obs->addWidget(new QLabel(QStringLiteral("ADICIONAR OBSERVAÇÃO NO ITEM"), this));
@@ -611,8 +628,9 @@ TfrmVendaTouchInsercao::TfrmVendaTouchInsercao(QWidget* owner, int garcom, int v
   obs->addWidget(edObservacao);
   Teclado = new TTecladoTouch(this);
   Teclado->setObjectName(QStringLiteral("Teclado"));
+  AjustaTecladoTouch(Teclado);
   obs->addWidget(Teclado);
-  raiz->addLayout(obs, 3, 3);
+  raiz->addLayout(obs, 4, 0, 1, 4);
 
   edQuantidade->installEventFilter(this);
   connect(btBuscar, &QPushButton::clicked, this, Evento([this] { btBuscarClick(); }));

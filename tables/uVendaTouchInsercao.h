@@ -157,6 +157,9 @@ class TRegrasVendaTouchInsercao {
   void Aplica70pc();
 };
 
+// Widens the on-screen keyboard so that its keys take a finger.
+void AjustaTecladoTouch(TTecladoTouch* teclado);
+
 class TfrmVendaTouchInsercao : public QDialog {
   Q_OBJECT
 
