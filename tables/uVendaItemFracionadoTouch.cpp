@@ -228,11 +228,10 @@ TfrmVendaItemFracionadoTouch::TfrmVendaItemFracionadoTouch(QWidget* owner, bool 
   edObservacao->setObjectName(QStringLiteral("edObservacao"));
   edObservacao->setMinimumHeight(kFracionadoDedo);
   colDir->addWidget(edObservacao, 6, 0, 1, 2);
-  grItens = new QTableWidget(0, 5, this);
+  grItens = new QTableWidget(0, 6, this);
   grItens->setObjectName(QStringLiteral("grItens"));
   grItens->setHorizontalHeaderLabels({QStringLiteral("Item"), QStringLiteral("Produto"), QStringLiteral("Tamanho"),
-                                      QStringLiteral("Quant."), QStringLiteral("Valor unit.")});
-  grItens->setColumnCount(6);
+                                      QStringLiteral("Quant."), QStringLiteral("Valor unit."), QString()});
   grItens->verticalHeader()->setDefaultSectionSize(kFracionadoDedo);
   grItens->verticalHeader()->hide();
   grItens->setEditTriggers(QAbstractItemView::NoEditTriggers);

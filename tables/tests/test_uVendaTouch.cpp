@@ -382,7 +382,9 @@ TEST_F(VendaTouch, EveryKeyTakesAFingerAt1024And1366) {
       SCOPED_TRACE(b->objectName().toStdString() + " " + std::to_string(tela.width()));
       EXPECT_GE(b->width(), 60);
       EXPECT_GE(b->height(), 60);
-      if (dentro) EXPECT_TRUE(janela.contains(QRect(b->mapTo(&w, QPoint(0, 0)), b->size())));
+      if (dentro) {
+        EXPECT_TRUE(janela.contains(QRect(b->mapTo(&w, QPoint(0, 0)), b->size())));
+      }
     }
     w.hide();
   };
