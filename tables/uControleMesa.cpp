@@ -1,5 +1,7 @@
 #include "uControleMesa.h"
 
+#include "uComandaUtilizavel.h"
+
 #include <QAction>
 #include <QBoxLayout>
 #include <QFile>
@@ -218,10 +220,7 @@ bool TRegrasControleMesa::NumeroDigitado(const QString& texto, const QString& ti
     }
     if (!AberturaDeMesa(QStringLiteral("M"), 0, id_mesa, 4)) return false;
   } else {
-    TQuery q(Conexao);
-    if (!AbreSQL(q,
-                 QStringLiteral("select com_001,com_003 from comanda where com_003=:N and emp_001=:E and sit_001=4"),
-                 {numero, SessaoAtual.iEmp})) {
+    if (!ComandaUtilizavel(Conexao, SessaoAtual.iEmp, numero)) {
       MostraInformacao(QStringLiteral("Comanda inexistente!"), Titulo);
       return recusa();
     }
@@ -266,7 +265,8 @@ bool TRegrasControleMesa::VendaAtiva(const QString& tipo_venda, int comanda, int
   return !q.Eof();
 }
 
-int TRegrasControleMesa::InsereVenda(const QString& tipo_venda, int comanda, int id_mesa) {
+int TRegrasControleMesa::InsereVenda(const QString& tipo_venda, int comanda, int id_mesa,
+                                     const TDadosAberturaVenda* dados) {
   const bool mesa = tipo_venda == QLatin1String("M");
   try {
     TransacaoBanco t(Conexao);
@@ -288,6 +288,18 @@ int TRegrasControleMesa::InsereVenda(const QString& tipo_venda, int comanda, int
                                                                                 : QVariant()},
                                  {QStringLiteral("terminal"), NomeComputador()}});
     q.ExecSQL();
+    if (dados) {
+      TQuery d(Conexao);
+      DefineSQL(d, QStringLiteral("update venda set nro_pessoas=:pessoas, nro_couvert_m=:m, nro_couvert_f=:f,"
+                                  " id_garcom_abertura=:garcom where ven_001=:id and emp_001=:emp"));
+      AtribuiParametrosPorNome(d, {{QStringLiteral("pessoas"), dados->nro_pessoas},
+                                   {QStringLiteral("m"), dados->nro_couvert_m},
+                                   {QStringLiteral("f"), dados->nro_couvert_f},
+                                   {QStringLiteral("garcom"), dados->id_garcom ? QVariant(dados->id_garcom) : QVariant()},
+                                   {QStringLiteral("id"), id},
+                                   {QStringLiteral("emp"), SessaoAtual.iEmp}});
+      d.ExecSQL();
+    }
     if (mesa) {
       TQuery m(Conexao);
       AbreSQL(m, QStringLiteral("update mesa set sit_001=4, nome_reserva=null, telefone_reserva=null,"

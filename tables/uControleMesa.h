@@ -25,6 +25,12 @@ class QTimer;
 class TServicosMenu;
 class TGradeMesas;
 
+// What an opening dialog gathered: the people and couvert counts and the
+// waiter who opened the sale (0: none).
+struct TDadosAberturaVenda {
+  int nro_pessoas = 1, nro_couvert_m = 0, nro_couvert_f = 0, id_garcom = 0;
+};
+
 // Which actions the selected tile's status allows.
 struct TAcoesMesa {
   bool abertura = false, prefechamento = false, fechamento = false, transferencia = false, juntar = false,
@@ -94,7 +100,7 @@ class TRegrasControleMesa {
   // another station inserted in between (the same message, no second sale).
   // InsereVenda returns the new sale id, 0 when refused.
   bool VendaAtiva(const QString& tipo_venda, int comanda, int id_mesa);
-  int InsereVenda(const QString& tipo_venda, int comanda, int id_mesa);
+  int InsereVenda(const QString& tipo_venda, int comanda, int id_mesa, const TDadosAberturaVenda* dados = nullptr);
 
   // "Liberar": asks, clears ven_015. Always ends the typed-number handling.
   void LiberarMesa();

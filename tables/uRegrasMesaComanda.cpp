@@ -34,13 +34,6 @@ const QString kCadVendaViva = QStringLiteral("(v.sit_001 in (8, 15, 19, 21) or (
 
 }  // namespace
 
-bool ComandaUtilizavel(QSqlDatabase conexao, int id_empresa, int numero) {
-  TQuery q(conexao);
-  return AbreSQL(q,
-                 QStringLiteral("select com_001 from comanda where emp_001 = :emp_001 and com_003 = :com_003"
-                                " and sit_001 = 4"),
-                 {id_empresa, numero});
-}
 
 // ---------------------------------------------------------------- tables
 

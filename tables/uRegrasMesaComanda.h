@@ -10,12 +10,11 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include "uComandaUtilizavel.h"  // ComandaUtilizavel: registered and active
+
 // The field a refused range or save leaves the focus on.
 enum class TCampoCadastro { Nenhum, Descricao, Inicial, Final, Numero };
 
-// Whether the company's tab `numero` may take consumption: registered, active
-// (status 4), so neither blocked nor unknown.
-bool ComandaUtilizavel(QSqlDatabase conexao, int id_empresa, int numero);
 
 class TRegrasDetalhemesa {
  public:

@@ -12,6 +12,7 @@
 #include "uMenu.h"
 #include "uMenuComandos.h"
 #include "uRegrasVendaBalcao.h"
+#include "uVendaTouch.h"
 
 void RegistraTelasMesas() {
   // The counter screens use the same item-actions dialog for their lines; they
@@ -20,6 +21,7 @@ void RegistraTelasMesas() {
     TfrmControleMesaItensAcoes dlg(dono, ConexaoPrincipal(), id_venda, id_usuario, modo, false, false, 0);
     ExecutaModal(dlg);
   });
+  DefineAberturaComando("btTouch", [](TfrmMenu& m) { AbreVendaTouch(DonoTelas(m), *m.Servicos); });
   DefineAberturaComando("btMesa", [](TfrmMenu& m) { AbreControleMesa(DonoTelas(m), *m.Servicos, QStringLiteral("M")); });
   DefineAberturaComando("btComanda",
                         [](TfrmMenu& m) { AbreControleMesa(DonoTelas(m), *m.Servicos, QStringLiteral("C")); });

@@ -13,6 +13,7 @@
 #include "uJuncaoefechamentocomanda.h"
 #include "uRegrasVendaBalcao.h"
 #include "uTelasMesas.h"
+#include "uVendaTouch.h"
 
 namespace {
 
@@ -84,6 +85,27 @@ TEST_F(TelasMesas, RegisterBlockingAndJoiningCommandsOpenTheirScreens) {
     a->trigger();
     EXPECT_EQ(aberta, QString::fromLatin1(classe)) << acao;
   }
+}
+
+TEST_F(TelasMesas, TouchCommandOpensTheTouchMap) {
+  RegistraTelasMesas();
+  GravaConfigLogico(QStringLiteral("ckPermiteacessomesaecomanda"), true);
+  tdb.Exec("update usuarios set b_acesso_venda_touch = true where usu_001 = 1");
+  frm = std::make_unique<TfrmMenu>();
+  frm->show();
+  QCoreApplication::processEvents();
+  SessaoAtual.iUsuario = 1;
+  SessaoAtual.iIDCaixa = 3;
+  auto* a = frm->findChild<QAction*>(QStringLiteral("btTouch"));
+  ASSERT_NE(a, nullptr);
+  EXPECT_TRUE(a->isEnabled());
+  bool aberta = false;
+  msgs.dialogos.push_back([&aberta](QDialog& d) {
+    aberta = dynamic_cast<TfrmVendaTouch*>(&d) != nullptr;
+    d.reject();
+  });
+  a->trigger();
+  EXPECT_TRUE(aberta);
 }
 
 }  // namespace
