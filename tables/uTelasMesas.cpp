@@ -4,9 +4,17 @@
 #include "uControlemesalancamento.h"
 #include "uMenu.h"
 #include "uMenuComandos.h"
+#include "uMenuServicos.h"
+#include "uMonitorpreparo.h"
 
 void RegistraTelasMesas() {
   DefineAberturaComando("btMesa", [](TfrmMenu& m) { AbreControleMesa(DonoTelas(m), *m.Servicos, QStringLiteral("M")); });
   DefineAberturaComando("btComanda",
                         [](TfrmMenu& m) { AbreControleMesa(DonoTelas(m), *m.Servicos, QStringLiteral("C")); });
+  DefineAberturaComando("btMonitorPreparo", [](TfrmMenu& m) {
+    AbreMonitorPreparo(DonoTelas(m), m.Servicos->Conexao, kMonitorProducao);
+  });
+  DefineAberturaComando("btMonitorEntrega", [](TfrmMenu& m) {
+    AbreMonitorPreparo(DonoTelas(m), m.Servicos->Conexao, kMonitorEntrega);
+  });
 }
