@@ -75,7 +75,7 @@ TRegrasControleMesaReservar::TCampo TRegrasControleMesaReservar::Salva(const TMe
                      " and not exists (select 1 from venda v where v.emp_001 = m.emp_001 and v.ven_024 = 'M'"
                      " and v.ven_025 = m.mes_001 and %1)")
           .arg(CondicaoVendaOcupada()),
-      {r.descricao, r.nome_reserva.left(100), r.telefone_reserva.left(20), r.data_reserva,
+      {r.descricao, r.nome_reserva.trimmed().left(100), r.telefone_reserva.trimmed().left(20), r.data_reserva,
        QTime(r.hora_reserva.hour(), r.hora_reserva.minute()), SessaoAtual.iEmp, r.id_mesa});
   if (linhas == 0) {
     MostraInformacao(QStringLiteral("Esta mesa está em uso e não pode ser reservada!"));

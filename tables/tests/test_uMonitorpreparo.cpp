@@ -146,7 +146,8 @@ TEST_F(MonitorPreparo, ReadyLeavesTheKitchenForDeliveryAndDeliveredLeavesBoth) {
 
 TEST_F(MonitorPreparo, MarksTouchOnlyTheirCompany) {
   tdb.Exec("insert into empresas (emp_001, emp_002, emp_003) values (2, 'Outra', 'Outra');"
-           "insert into materiais (mat_001, emp_001, mat_003, mat_004, sit_001) values (10, 2, 'Outro', '10', 4);"
+           "insert into unidades (uni_001, emp_001, uni_002, uni_003) values (1, 2, 'Unidade', 'UN');"
+           "insert into materiais (mat_001, emp_001, mat_003, mat_004, uni_001, sit_001) values (10, 2, 'Outro', '10', 1, 4);"
            "insert into venda (ven_001, ven_029, emp_001, ven_024, sit_001) values (1, 1, 2, 'B', 8);"
            "insert into vendaitem (emp_001, ven_001, ite_001, mat_001, ite_002, ite_013) values (2, 1, 1, 10, 1, 2)");
   Linha(1, 1, 10, 2);
