@@ -96,6 +96,10 @@ class TRegrasControleMesa {
   bool VendaAtiva(const QString& tipo_venda, int comanda, int id_mesa);
   int InsereVenda(const QString& tipo_venda, int comanda, int id_mesa);
 
+  // The rename of the sale just opened when "ckExigirnomemesa" is on; set by the
+  // window (tests replace it).
+  std::function<void(int id_venda)> Renomeia;
+
   // "Liberar": asks, clears ven_015. Always ends the typed-number handling.
   void LiberarMesa();
   // "Reabrir": false when the user said No; true otherwise (a refused password
@@ -128,6 +132,7 @@ class TfrmControleMesa : public QDialog {
   QPushButton* btPreFechamento;
   QPushButton* btTransferir;
   QPushButton* btJuntar;
+  QPushButton* btReservar;
   QPushButton* btSair;
   QAction* acAbertura;
   QAction* acReabrir;
@@ -137,6 +142,8 @@ class TfrmControleMesa : public QDialog {
   QAction* acPreFechamento;
   QAction* acTransferir;
   QAction* acJuntar;
+  QAction* acReservar;
+  QAction* acRenomear;
   QMenu* pmMesa;
   QTimer* tmAtualiza;
 
@@ -154,6 +161,8 @@ class TfrmControleMesa : public QDialog {
   void acPreFechamentoExecute();
   void acTransferirExecute();
   void acJuntarExecute();
+  void acReservarExecute();
+  void acRenomearExecute();
   void TileClick(int indice);
   void AtualizaTela();
 

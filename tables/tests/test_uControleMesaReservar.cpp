@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "MesasFixture.h"
+#include "uControleMesa.h"
 #include "uControleMesaRenomear.h"
 #include "uControleMesaReservar.h"
 
@@ -167,6 +169,46 @@ TEST_F(ControleMesaReservar, TitleIsWrittenTrimmedAndAnEmptyOneClearsIt) {
   EXPECT_EQ(Texto(QStringLiteral("select ven_027 from venda where ven_001 = 1")), "Aniversário da Ana");
   GravaTituloVenda(db, 1, QStringLiteral("   "));
   EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from venda where ven_001 = 1 and ven_027 is null")), 1);
+}
+
+TEST_F(ControleMesaReservar, TheMapAsksTheTitleOfANewSaleOnlyWhenTheSettingSaysSo) {
+  for (bool exige : {false, true}) {
+    SCOPED_TRACE(exige);
+    tdb.Exec("delete from venda");
+    GravaConfigLogico(QStringLiteral("ckExigirnomemesa"), exige);
+    TRegrasControleMesa r(db, *s, QStringLiteral("M"));
+    int renomeada = 0;
+    r.Renomeia = [&](int id_venda) {
+      renomeada = id_venda;
+      GravaTituloVenda(db, id_venda, QStringLiteral("Carla"));
+    };
+    r.Atualiza();
+    EXPECT_TRUE(r.NumeroDigitado(QStringLiteral("2"), QStringLiteral("M")));
+    const int venda = Inteiro(QStringLiteral("select ven_001 from venda where ven_025 = 2"));
+    EXPECT_EQ(renomeada, exige ? venda : 0);
+    ASSERT_NE(r.Selecionada(), nullptr);
+    EXPECT_EQ(r.Selecionada()->nro_nome_mesa, exige ? "2 Carla" : "2");
+  }
+}
+
+TEST_F(ControleMesaReservar, TheMapReservesFromTheSelectedTileAndNeverForATab) {
+  Venda(1, "C", 45, 8);
+  TfrmControleMesa frm(nullptr, *s, QStringLiteral("M"));
+  frm.show();
+  ASSERT_FALSE(frm.Regras.Tiles().empty());
+  frm.TileClick(0);  // the reserved table 3
+  EXPECT_TRUE(frm.btReservar->isEnabled());
+  int numero = -1;
+  msgs.dialogos.push_back([&numero](QDialog& d) {
+    numero = dynamic_cast<TfrmControleMesaReservar&>(d).Regras.numero_mesa;
+    d.reject();
+  });
+  frm.btReservar->click();
+  EXPECT_EQ(numero, 3);
+  frm.rbComanda->click();
+  frm.TileClick(0);
+  EXPECT_EQ(frm.btReservar->text(), "&Reservar comanda [Ctrl+F]");
+  EXPECT_FALSE(frm.btReservar->isEnabled());
 }
 
 }  // namespace
