@@ -27,6 +27,8 @@
 #include "uControleMesaAcoes.h"
 #include "uControlemesalancamento.h"
 #include "uFechamentoMesaComanda.h"
+#include "uControleMesaRenomear.h"
+#include "uControleMesaReservar.h"
 #include "uFormatoBR.h"
 #include "uFuncoes.h"
 #include "uMenu.h"
@@ -245,6 +247,10 @@ bool TRegrasControleMesa::AberturaDeMesa(const QString& tipo_venda, int comanda,
   if (id > 0) {
     for (const auto& o : Ocupacao)
       if (o.id_venda == id) SelecionaNumero(o.nro_mesa, o.tipo_venda);
+    if (bExigirnomeabrirmesa && Renomeia) {
+      Renomeia(id);
+      Atualiza();
+    }
   }
   return true;
 }
@@ -457,6 +463,8 @@ TfrmControleMesa::TfrmControleMesa(QWidget* Sender, TServicosMenu& servicos, con
   lbLegenda = new QLabel(this);
   lbLegenda->setObjectName(QStringLiteral("lbLegenda"));
   lbLegenda->setTextFormat(Qt::RichText);
+  btReservar = new QPushButton(QStringLiteral("&Reservar mesa [Ctrl+F]"), this);
+  btReservar->setObjectName(QStringLiteral("btReservar"));
   btSair = new QPushButton(QStringLiteral("SAIR "), this);
   btSair->setObjectName(QStringLiteral("btSair"));
   const QString logo = CaminhoPrograma(QStringLiteral("imagens\\logoMesa.png"));
@@ -475,6 +483,7 @@ TfrmControleMesa::TfrmControleMesa(QWidget* Sender, TServicosMenu& servicos, con
   esquerda->addWidget(btPreFechamento);
   esquerda->addWidget(btTransferir);
   esquerda->addWidget(btJuntar);
+  esquerda->addWidget(btReservar);
   esquerda->addWidget(lbCliente);
   esquerda->addStretch();
   esquerda->addWidget(lbLegenda);
@@ -513,6 +522,12 @@ TfrmControleMesa::TfrmControleMesa(QWidget* Sender, TServicosMenu& servicos, con
   acUtilitarios->setObjectName(QStringLiteral("acUtilitarios"));
   acUtilitarios->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
   addAction(acUtilitarios);
+  acReservar = new QAction(btReservar->text(), this);
+  acReservar->setObjectName(QStringLiteral("acReservar"));
+  acReservar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  acRenomear = new QAction(QStringLiteral("Alterar título da mesa"), this);
+  acRenomear->setObjectName(QStringLiteral("acRenomear"));
+  addAction(acReservar);
   addAction(acAbertura);
   addAction(acReabrir);
   addAction(acPagamentoParcial);
@@ -524,6 +539,7 @@ TfrmControleMesa::TfrmControleMesa(QWidget* Sender, TServicosMenu& servicos, con
   pmMesa->addAction(acPagamentoParcial);
   pmMesa->addAction(acTransferir);
   pmMesa->addAction(acLiberar);
+  pmMesa->addAction(acRenomear);
   grMesas->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(grMesas, &QWidget::customContextMenuRequested, this,
           Evento([this](const QPoint& p) {
@@ -557,6 +573,13 @@ TfrmControleMesa::TfrmControleMesa(QWidget* Sender, TServicosMenu& servicos, con
     ExecutaModal(frm);
   }));
   connect(btJuntar, &QPushButton::clicked, this, Evento([this] { acJuntarExecute(); }));
+  connect(acReservar, &QAction::triggered, this, Evento([this] { acReservarExecute(); }));
+  connect(btReservar, &QPushButton::clicked, this, Evento([this] { acReservarExecute(); }));
+  connect(acRenomear, &QAction::triggered, this, Evento([this] { acRenomearExecute(); }));
+  Regras.Renomeia = [this](int id_venda) {
+    TfrmControleMesaRenomear dlg(this, Regras.Conexao, id_venda);
+    ExecutaModal(dlg);
+  };
   connect(btSair, &QPushButton::clicked, this, &QDialog::reject);
   connect(tmAtualiza, &QTimer::timeout, this, Evento([this] { tmAtualizaTimer(); }));
   grMesas->Clique = [this](int i) { ExecutaEvento([this, i] { TileClick(i); }); };
@@ -601,6 +624,9 @@ void TfrmControleMesa::ModoClick(const QString& tipo) {
   acTransferir->setText(btTransferir->text());
   btJuntar->setText(QStringLiteral("&Juntar %1s [F9]").arg(nome));
   acJuntar->setText(btJuntar->text());
+  btReservar->setText(QStringLiteral("&Reservar %1 [Ctrl+F]").arg(nome));
+  acReservar->setText(btReservar->text());
+  acRenomear->setText(QStringLiteral("Alterar nome da %1").arg(nome));
   auto item = [](int status, const char* texto) {
     return QStringLiteral("<span style='background:%1'>&nbsp;&nbsp;&nbsp;&nbsp;</span> %2<br>")
         .arg(CorStatusMesa(status).name(), QString::fromUtf8(texto));
@@ -634,6 +660,9 @@ void TfrmControleMesa::AtualizaTela() {
   btTransferir->setEnabled(a.transferencia);
   acJuntar->setEnabled(a.juntar);
   btJuntar->setEnabled(a.juntar);
+  acReservar->setEnabled(a.reservar);
+  btReservar->setEnabled(a.reservar);
+  acRenomear->setEnabled(a.renomear);
   grMesas->update();
 }
 
@@ -775,4 +804,18 @@ void AbreControleMesa(QWidget* owner, TServicosMenu& servicos, const QString& ti
     ExecutaModal(lancamento);
   };
   ExecutaModal(mapa);
+}
+
+void TfrmControleMesa::acReservarExecute() {
+  const TOcupacaoMesa* o = Regras.Selecionada();
+  AbreControleMesaReservar(this, Regras.Conexao, o ? o->nro_mesa : 0);
+  Regras.Atualiza();
+  AtualizaTela();
+}
+
+void TfrmControleMesa::acRenomearExecute() {
+  if (!Regras.vendaSelecionada) return;
+  Regras.Renomeia(Regras.vendaSelecionada);
+  Regras.Atualiza();
+  AtualizaTela();
 }

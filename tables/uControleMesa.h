@@ -102,6 +102,10 @@ class TRegrasControleMesa {
   bool VendaAtiva(const QString& tipo_venda, int comanda, int id_mesa);
   int InsereVenda(const QString& tipo_venda, int comanda, int id_mesa, const TDadosAberturaVenda* dados = nullptr);
 
+  // The rename of the sale just opened when "ckExigirnomemesa" is on; set by the
+  // window (tests replace it).
+  std::function<void(int id_venda)> Renomeia;
+
   // "Liberar": asks, clears ven_015. Always ends the typed-number handling.
   void LiberarMesa();
   // "Reabrir": false when the user said No; true otherwise (a refused password
@@ -134,6 +138,7 @@ class TfrmControleMesa : public QDialog {
   QPushButton* btPreFechamento;
   QPushButton* btTransferir;
   QPushButton* btJuntar;
+  QPushButton* btReservar;
   QPushButton* btSair;
   QAction* acAbertura;
   QAction* acReabrir;
@@ -144,6 +149,8 @@ class TfrmControleMesa : public QDialog {
   QAction* acTransferir;
   QAction* acJuntar;
   QAction* acUtilitarios;  // the utilities panel
+  QAction* acReservar;
+  QAction* acRenomear;
   QMenu* pmMesa;
   QTimer* tmAtualiza;
 
@@ -161,6 +168,8 @@ class TfrmControleMesa : public QDialog {
   void acPreFechamentoExecute();
   void acTransferirExecute();
   void acJuntarExecute();
+  void acReservarExecute();
+  void acRenomearExecute();
   void TileClick(int indice);
   void AtualizaTela();
 

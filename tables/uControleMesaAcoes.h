@@ -33,3 +33,15 @@ bool AcaoTransferenciaMesa(TServicosMenu& servicos, int id_venda, int nro_mesa, 
 // true when sales were joined.
 bool AcaoJuntarVendas(TServicosMenu& servicos, QWidget* owner, int id_venda, const QString& tipo_venda,
                       const QString& descricao_mesa_comanda, double valor);
+
+// The cancel of an open or pre-billed sale: refused after an advance payment;
+// asked; a sale without any line is deleted; otherwise cancelled with its
+// reversals, after b_cancelamento_mesa when the item-cancel setting of the type
+// is on or the user lacks that right. True when the sale is gone or cancelled.
+bool AcaoCancelarVenda(TServicosMenu& servicos, QWidget* owner, int id_venda, const QString& tipo_venda);
+
+// The closing of the table or tab number: the closing password of the type, the
+// pre-bill dialog, the checks of the sale it gives, the pre-bill first when the
+// type requires it, the total and the closing dialog. True when the closing
+// dialog was shown.
+bool AcaoFecharVenda(TServicosMenu& servicos, QWidget* owner, const QString& tipo_venda, int numero);

@@ -23,6 +23,7 @@
 #include "uCaminhos.h"
 #include "uConfiguracao.h"
 #include "uControleMesaImpressaoCozinha.h"
+#include "uControleMesaItensAcoes.h"
 #include "uControleMesaPagamentoAntecipado.h"
 #include "uControleMesaPessoas.h"
 #include "uFechamentoMesaComanda.h"
@@ -71,6 +72,9 @@ TRegrasLancamento::TRegrasLancamento(QSqlDatabase conexao, TServicosMenu& servic
   bTaxaAdicional = LerConfigLogico(chave("TAXAADICIONAL", "TAXAADICIONALCOMANDA"), false);
   bImprimirItemAuto = LerConfigLogico(chave("CHKIMPRIMIRITEMAUTOMESA", "CHKIMPRIMIRITEMAUTOCOMANDA"), false);
   bUtilizaBalanca = LerConfigLogico(QStringLiteral("CKUTILIZABALANCA"), false);
+  bFracionado70pcCatDiff =
+      LerConfigLogico(chave("CKFRACIONADO70PCCATDIFFMESA", "CKFRACIONADO70PCCATDIFFCOMANDA"), false);
+  bFracionadoMaiorValor = LerConfigLogico(chave("CKFACIONADOMAIORVALORMESA", "CKFACIONADOMAIORVALORCOMANDA"), false);
   iBalancaTimeout = LerConfigInteiro(QStringLiteral("EDBALANCATIMEOUT"), 0);
   iLarguraCodigoBarras = LerConfigInteiro(QStringLiteral("EDBALANCALARGURACODIGOBARRAS"), 0);
   iLarguraCodigoProduto = LerConfigInteiro(QStringLiteral("EDBALANCALARGURACODIGOPRODUTO"), 0);
@@ -137,6 +141,7 @@ void TRegrasLancamento::Atualiza() {
   Itens = CarregaItensVenda(Conexao, SessaoAtual.iEmp, vendaSelecionada, bTaxaAdicional);
   ObsOpcionais = CarregaObsOpcionais(Conexao, SessaoAtual.iEmp, vendaSelecionada);
   Totais = CarregaTotais(Conexao, SessaoAtual.iEmp, vendaSelecionada);
+  RecalculaAcoes();
 }
 
 bool TRegrasLancamento::SaiCodigo(const QString& texto) {
@@ -572,11 +577,9 @@ TfrmControlemesalancamento::TfrmControlemesalancamento(QWidget* Sender, TServico
   btPreFechamento = new QPushButton(QStringLiteral("&Pré fechamento [F5]"), this);
   btPreFechamento->setObjectName(QStringLiteral("btPreFechamento"));
   rodape->addStretch();
-  rodape->addWidget(btCliente);
-  rodape->addWidget(btPagamentoParcial);
-  rodape->addWidget(btPreFechamento);
-  rodape->addWidget(btReimprimir);
-  rodape->addWidget(btSalvarFechar);
+  auto* painel = new QHBoxLayout;
+  raiz->addLayout(painel);
+  CriaAcoes(painel);
 
   const bool mesa = Regras.tipo_venda == QLatin1String("M");
   lbTitulo->setText((mesa ? QStringLiteral("MESA ") : QStringLiteral("COMANDA ")) + QString::number(Regras.numero));
@@ -594,6 +597,20 @@ TfrmControlemesalancamento::TfrmControlemesalancamento(QWidget* Sender, TServico
   connect(btPreFechamento, &QPushButton::clicked, this, Evento([this] { acPreFechamentoExecute(); }));
   connect(edQtde, &QDoubleSpinBox::valueChanged, this, Evento([this] { edQtdeChange(); }));
   connect(edGarcom, &QLineEdit::editingFinished, this, Evento([this] { edGarcomExit(); }));
+  connect(btInserirItem, &QPushButton::clicked, this, Evento([this] { btBuscaProdutoClick(); }));
+  connect(btFechar, &QPushButton::clicked, this, Evento([this] { acFecharExecute(); }));
+  connect(btTransferirMesa, &QPushButton::clicked, this, Evento([this] { acTransferirMesaExecute(); }));
+  connect(btJuntar, &QPushButton::clicked, this, Evento([this] { acJuntarExecute(); }));
+  connect(btCancelarMesa, &QPushButton::clicked, this, Evento([this] { acCancelarMesaExecute(); }));
+  connect(btFracionado, &QPushButton::clicked, this, Evento([this] { acFracionadoExecute(); }));
+  connect(btReservar, &QPushButton::clicked, this, Evento([this] { acReservarExecute(); }));
+  connect(btMesaComanda, &QPushButton::clicked, this, Evento([this] { acMesaComandaExecute(); }));
+  connect(btCancelarItem, &QPushButton::clicked, this, Evento([this] { acItensAcoesExecute(kModoCancelamento); }));
+  connect(btDesconto, &QPushButton::clicked, this, Evento([this] { acItensAcoesExecute(kModoDesconto); }));
+  connect(btObs, &QPushButton::clicked, this, Evento([this] { acItensAcoesExecute(kModoObservacao); }));
+  connect(btOpcionais, &QPushButton::clicked, this, Evento([this] { acItensAcoesExecute(kModoOpcionais); }));
+  connect(btQuantidade, &QPushButton::clicked, this, Evento([this] { acItensAcoesExecute(kModoQuantidade); }));
+  connect(btTransferirItem, &QPushButton::clicked, this, Evento([this] { acTransferirItemExecute(); }));
   FechaLookup();
   MostraVenda();
 }
@@ -601,14 +618,33 @@ TfrmControlemesalancamento::TfrmControlemesalancamento(QWidget* Sender, TServico
 TfrmControlemesalancamento::~TfrmControlemesalancamento() = default;
 
 void TfrmControlemesalancamento::keyPressEvent(QKeyEvent* e) {
+  // A key runs its action only while the action's button is enabled.
+  auto aciona = [](QPushButton* b) {
+    if (b->isEnabled()) b->click();
+  };
+  if (e->modifiers() & Qt::ControlModifier) {
+    switch (e->key()) {
+      case Qt::Key_C: return ExecutaEvento([this] { acClienteExecute(); });
+      case Qt::Key_W: return aciona(btCancelarMesa);
+      case Qt::Key_E: return aciona(btDesconto);
+      case Qt::Key_S: return aciona(btObs);
+      case Qt::Key_F: return aciona(btReservar);
+      case Qt::Key_O: return aciona(btOpcionais);
+      case Qt::Key_T: return aciona(btTransferirItem);
+      case Qt::Key_Q: return aciona(btQuantidade);
+      default: return QDialog::keyPressEvent(e);
+    }
+  }
   switch (e->key()) {
-    case Qt::Key_F2: return ExecutaEvento([this] { btBuscaProdutoClick(); });
-    case Qt::Key_F5: return ExecutaEvento([this] { acPreFechamentoExecute(); });
-    case Qt::Key_F7: return ExecutaEvento([this] { btReimprimirClick(); });
-    case Qt::Key_F10: return ExecutaEvento([this] { acPagamentoAntecipadoExecute(); });
-    case Qt::Key_C:
-      if (e->modifiers() & Qt::ControlModifier) return ExecutaEvento([this] { acClienteExecute(); });
-      return QDialog::keyPressEvent(e);
+    case Qt::Key_F2: return aciona(btInserirItem);
+    case Qt::Key_F3: return aciona(btCancelarItem);
+    case Qt::Key_F5: return aciona(btPreFechamento);
+    case Qt::Key_F6: return aciona(btFechar);
+    case Qt::Key_F7: return aciona(btReimprimir);
+    case Qt::Key_F8: return aciona(btTransferirMesa);
+    case Qt::Key_F9: return aciona(btJuntar);
+    case Qt::Key_F10: return aciona(btPagamentoParcial);
+    case Qt::Key_F11: return aciona(btFracionado);
     case Qt::Key_F12: return accept();
     case Qt::Key_Escape: return;  // the window closes only through "Salvar e Fechar"
     case Qt::Key_Return:
@@ -747,6 +783,7 @@ void TfrmControlemesalancamento::MostraVenda() {
   lbValorTotalVenda->setText(br.FormataValor(Regras.Venda.valor_venda));
   lbValorAntecipado->setText(br.FormataValor(Regras.Venda.valor_antecipado));
   lbValorPagar->setText(br.FormataValor(Regras.Venda.valor_pendente));
+  HabilitaAcoes();
 }
 
 void TfrmControlemesalancamento::acPreFechamentoExecute() {

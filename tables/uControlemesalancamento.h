@@ -18,6 +18,7 @@
 
 #include "uControleMesaDados.h"
 
+class QBoxLayout;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -26,6 +27,7 @@ class QPushButton;
 class QTableWidget;
 class TServicosMenu;
 class TVURuBAL;
+struct TParteFracionada;
 
 // The product lookup of the launch line (qrBuscaItem).
 struct TProdutoLancamento {
@@ -62,6 +64,19 @@ struct TEtiquetaBalanca {
 };
 TEtiquetaBalanca LeEtiquetaBalanca(const QString& texto, int largura_codigo_barras, int digito_inicial,
                                    int largura_codigo_produto);
+
+// Which actions of the launch window the sale's status allows (`sem_lista`: the
+// number has no row in the occupancy list; `com_itens`: the sale has visible
+// lines). A status outside the table keeps `anteriores`.
+struct TAcoesLancamento {
+  bool prefechamento = false, fechamento = false, reimprimir = false, transferir_mesa = false, juntar = false,
+       pagamento_parcial = false, cancelar = false, inserir_item = false, reservar = false, fracionado = false,
+       mesa_comanda = false, cancelar_item = false, desconto = false, observacao = false, opcionais = false,
+       quantidade = false, transferir_item = false;
+  bool operator==(const TAcoesLancamento&) const = default;
+};
+TAcoesLancamento AcoesLancamentoPorStatus(bool sem_lista, int status, const QString& tipo_venda, bool com_itens,
+                                          const TAcoesLancamento& anteriores);
 
 class TRegrasLancamento {
  public:
@@ -117,6 +132,20 @@ class TRegrasLancamento {
   // "Reimprimir Produtos [F7]".
   void EnviarCozinha(bool reimpressao);
 
+  // The actions the selected row allows, recomputed by Atualiza.
+  TAcoesLancamento Acoes;
+  void RecalculaAcoes();
+  // Settings given to the fractional item composer.
+  bool bFracionado70pcCatDiff = false, bFracionadoMaiorValor = false;
+  // The parts of a fractional item as lines of the sale: one composition, the
+  // line numbers after the sale's highest, the promotion discount of each part,
+  // the waiter the launch line would take; then the total. Fractional lines are
+  // not marked for production here.
+  void InsereFracionado(const std::vector<TParteFracionada>& partes);
+  // The waiter of a new line: the one who logged in for the launch, else the
+  // waiter of the sale's last line, else the first active waiter.
+  int GarcomPadrao() const;
+
  private:
   bool AbreProduto(const QString& codigo);
   void ConfiguraBalanca();
@@ -166,10 +195,38 @@ class TfrmControlemesalancamento : public QDialog {
   void edQtdeChange();
   void edGarcomExit();
   void MostraVenda();
+  QPushButton* btFechar;
+  QPushButton* btTransferirMesa;
+  QPushButton* btJuntar;
+  QPushButton* btCancelarMesa;
+  QPushButton* btInserirItem;
+  QPushButton* btCancelarItem;
+  QPushButton* btDesconto;
+  QPushButton* btObs;
+  QPushButton* btReservar;
+  QPushButton* btFracionado;
+  QPushButton* btOpcionais;
+  QPushButton* btTransferirItem;
+  QPushButton* btQuantidade;
+  QPushButton* btMesaComanda;
+
   // "&Pré fechamento [F5]", "&Pagamento parcial [F10]", "Cliente" (Ctrl+C).
   void acPreFechamentoExecute();
   void acPagamentoAntecipadoExecute();
   void acClienteExecute();
+  // F6, F8, F9, Ctrl+W, F11, Ctrl+F, "Transferir Mesa / Comanda" and the line
+  // actions F3, Ctrl+E, Ctrl+S, Ctrl+O, Ctrl+Q, Ctrl+T.
+  void acFecharExecute();
+  void acTransferirMesaExecute();
+  void acJuntarExecute();
+  void acCancelarMesaExecute();
+  void acFracionadoExecute();
+  void acReservarExecute();
+  void acMesaComandaExecute();
+  void acItensAcoesExecute(int modo);
+  void acTransferirItemExecute();
+  // Enables the buttons as Regras.Acoes says.
+  void HabilitaAcoes();
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
@@ -177,4 +234,8 @@ class TfrmControlemesalancamento : public QDialog {
  private:
   void FechaLookup();
   void MostraLookup();
+  void CriaAcoes(QBoxLayout* painel);
+  // After an action on the lines: the total (when lines changed), the sale
+  // again, the screen.
+  void AposAcao(bool recalcula_total);
 };

@@ -11,6 +11,8 @@
 #include "uJuncaoefechamentocomanda.h"
 #include "uMenu.h"
 #include "uMenuComandos.h"
+#include "uMenuServicos.h"
+#include "uMonitorpreparo.h"
 #include "uRegrasVendaBalcao.h"
 #include "uVendaTouch.h"
 
@@ -31,4 +33,10 @@ void RegistraTelasMesas() {
   DefineAberturaComando("dxBarLargeButton46", [](TfrmMenu& m) { AbreTelaModal<TfrmBloqueiocomanda>(m); });
   DefineAberturaComando("btCadMesas", [](TfrmMenu& m) { AbreTelaModal<TfrmDetalhemesa>(m); });
   DefineAberturaComando("dxBarLargeButton44", [](TfrmMenu& m) { TfrmConsComanda::Abre(DonoTelas(m)); });
+  DefineAberturaComando("btMonitorPreparo", [](TfrmMenu& m) {
+    AbreMonitorPreparo(DonoTelas(m), m.Servicos->Conexao, kMonitorProducao);
+  });
+  DefineAberturaComando("btMonitorEntrega", [](TfrmMenu& m) {
+    AbreMonitorPreparo(DonoTelas(m), m.Servicos->Conexao, kMonitorEntrega);
+  });
 }

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QSpinBox>

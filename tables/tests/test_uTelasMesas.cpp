@@ -1,5 +1,6 @@
-// The main menu's "MESA" and "COMANDA" commands, wired from this folder: on a
-// real main window each is enabled and opens the map in its mode.
+// The main menu's "MESA" and "COMANDA" commands and the two production monitor
+// commands, wired from this folder: on a real main window each is enabled and
+// opens its screen in its mode.
 #include <QAction>
 #include <QCoreApplication>
 #include <QRadioButton>
@@ -12,6 +13,7 @@
 #include "uDetalhemesa.h"
 #include "uJuncaoefechamentocomanda.h"
 #include "uRegrasVendaBalcao.h"
+#include "uMonitorpreparo.h"
 #include "uTelasMesas.h"
 #include "uVendaTouch.h"
 
@@ -106,6 +108,31 @@ TEST_F(TelasMesas, TouchCommandOpensTheTouchMap) {
   });
   a->trigger();
   EXPECT_TRUE(aberta);
+}
+
+TEST_F(TelasMesas, MonitorCommandsOpenTheMonitorInTheirMode) {
+  RegistraTelasMesas();
+  GravaConfigLogico(QStringLiteral("ckPermiteacessomonitorpreparo"), true);  // the station's module
+  frm = std::make_unique<TfrmMenu>();
+  frm->show();
+  QCoreApplication::processEvents();
+  for (auto [acao, modo] : {std::pair{"btMonitorPreparo", kMonitorProducao}, std::pair{"btMonitorEntrega", kMonitorEntrega}}) {
+    auto* a = frm->findChild<QAction*>(QString::fromLatin1(acao));
+    ASSERT_NE(a, nullptr) << acao;
+    EXPECT_TRUE(a->isEnabled()) << acao;
+    int aberto = 0;
+    bool maximizado = false;
+    msgs.dialogos.push_back([&](QDialog& d) {
+      if (auto* m = dynamic_cast<TfrmMonitorpreparo*>(&d)) {
+        aberto = m->Regras.tipo_exibicao;
+        maximizado = m->windowState() & Qt::WindowMaximized;
+      }
+      d.reject();
+    });
+    a->trigger();
+    EXPECT_EQ(aberto, modo) << acao;
+    EXPECT_TRUE(maximizado) << acao;
+  }
 }
 
 }  // namespace
