@@ -8,6 +8,7 @@
 #include "uTelasCadastros.h"
 #include "uTelasDelivery.h"
 #include "uTelasMesas.h"
+#include "uTelasVendas.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   RegistraTelasCadastros();
   RegistraTelasMesas();
   RegistraTelasDelivery();
+  RegistraTelasVendas();
 
   auto* menu = new TfrmMenu;
   menu->setAttribute(Qt::WA_DeleteOnClose);
