@@ -12,6 +12,12 @@
 #include "TestDatabase.h"
 #include "uMenu.h"
 #include "uRegrasContasReceberFiado.h"
+#include "GravadorMensagens.h"
+#include "uContasReceberFiadoPagamento.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
 
 namespace {
 
@@ -118,7 +124,7 @@ TEST_F(ContasReceberFiado, PaidOnlyWhenExactToTheCent) {
   // Each payment went into the register and the customer's account.
   EXPECT_EQ(Um("select count(*) || ' ' || sum(valor) from caixaitem where id_creceber = 5 and tipo_movimento = 'E'"),
             QStringLiteral("3 60.00"));
-  EXPECT_EQ(Um("select saldo_atual from clientes where cli_001 = 1"), QStringLiteral("-240.00"));
+  EXPECT_EQ(Um("select saldo_atual::numeric(15,2)::text from clientes where cli_001 = 1"), QStringLiteral("-240.00"));
 }
 
 TEST_F(ContasReceberFiado, InterestPaidAtTheNewTotal) {
@@ -186,6 +192,28 @@ TEST_F(ContasReceberFiado, PaymentFollowsTheRemainingAmountUntilTypedAndChangeOn
                          QStringLiteral("      R$ 35,00       R$ 0,00\n")))
       << t.toStdString();
   EXPECT_TRUE(t.endsWith(QStringLiteral("</corte_total>")));
+}
+
+TEST_F(ContasReceberFiado, DialogPaysWithChangeAndShowsTheReceipt) {
+  GravadorMensagens msgs;
+  EXPECT_THROW(TfrmContasReceberFiadoPagamento(nullptr, {}, 7), EAbort);
+  EXPECT_EQ(msgs.Textos(), std::vector<QString>{QStringLiteral("Nenhum item selecionado!")});
+
+  TfrmContasReceberFiadoPagamento d(nullptr, {6}, 7);
+  EXPECT_EQ(d.grContas->rowCount(), 1);
+  EXPECT_EQ(d.grContas->item(0, 11)->text(), QStringLiteral("35,00"));
+  d.edValorPagamentoCaixa->setText(QStringLiteral("50,00"));
+  d.edValorPagamentoCaixaExit();
+  EXPECT_EQ(d.lbTroco->text(), QStringLiteral("R$15,00"));
+  bool recibo = false;
+  msgs.dialogos.push_back([&recibo](QDialog& p) {
+    recibo = true;
+    p.reject();
+  });
+  d.btConfirmaClick();
+  EXPECT_TRUE(recibo);
+  EXPECT_EQ(d.Tag, 1);
+  EXPECT_EQ(Um("select id_situacao || ' ' || valor_pago from creceber where id_creceber = 6"), QStringLiteral("7 35.00"));
 }
 
 }  // namespace

@@ -102,6 +102,7 @@ class RegrasPDV : public ::testing::Test {
   quorvi::test::TestDatabase tdb;
   QSqlDatabase db;
   quorvi::test::EmissorGravador emissor;
+  GravadorMensagens msgs;
 };
 
 // Labels: first digit 2, product code in 6 digits, the amount in cents, a check digit.
@@ -192,7 +193,8 @@ TEST_F(RegrasPDV, TabHeldAndResumedElsewhereIsClosedOnceWithTheSale) {
   EXPECT_EQ(Linhas(pdv), QStringLiteral("1:6 2x5=10 | 2:7 1x8.5=8.5"));
   EXPECT_DOUBLE_EQ(a.Total(), 18.50);
   ASSERT_EQ(a.Importa(QStringLiteral("C"), 15), QString());
-  EXPECT_EQ(Linhas(pdv), QStringLiteral("1:6 2x5=10 | 2:7 1x8.5=8.5 | 3:6 1x5=5"));
+  // A line discount of the tab is in its stored total; the copy carries no discount.
+  EXPECT_EQ(Linhas(pdv), QStringLiteral("1:6 2x5=10 | 2:7 1x8.5=8.5 | 3:6 1x5=4"));
   ASSERT_EQ(a.Importadas().size(), 2u);
   EXPECT_EQ(a.Importadas()[0].comanda, 12);
   EXPECT_EQ(a.Importadas()[0].venda, 50);
@@ -225,7 +227,7 @@ TEST_F(RegrasPDV, TabHeldAndResumedElsewhereIsClosedOnceWithTheSale) {
   std::optional<TVendaFechamentoPDV> v = b.DadosFechamento(recusa);
   ASSERT_TRUE(v) << recusa.toStdString();
   EXPECT_EQ(v->vendas_importadas, (std::vector<int>{50, 51}));
-  const TResultadoEncerramento r = Fecha(*v, 23.50);
+  const TResultadoEncerramento r = Fecha(*v, 22.50);
   ASSERT_TRUE(r.encerrada) << r.recusa.toStdString();
   b.Fechada();
   EXPECT_EQ(Um(QStringLiteral("select count(*) from venda where ven_001 in (50, 51)")), QStringLiteral("0"));

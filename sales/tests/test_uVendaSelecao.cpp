@@ -1,6 +1,7 @@
 // The sale's pickers, its customer dialog and the fractional item's share table.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
