@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
   RegistraTelasMesas();
   RegistraTelasVendas();
   RegistraTelasDelivery();
+  RegistraTelasVendas();
 
   auto* menu = new TfrmMenu;
   menu->setAttribute(Qt::WA_DeleteOnClose);

@@ -22,6 +22,7 @@
 #include "uFormatoBR.h"
 #include "uFuncoes.h"
 #include "uFuncoesCaixa.h"
+#include "uImpressaoCupom.h"
 #include "uJanelaFechamento.h"
 #include "uMenu.h"
 #include "uMenuServicos.h"
@@ -556,6 +557,9 @@ bool TfrmControleMesaFechamento::Confirma() {
     }
     if (imprimir) ImprimeCupom(ViasCupomFechamento(vias, resultado.documento_emitido, EmCentavos(dados.valor_fiado) > 0));
     if (servicos_ && LerConfigLogico(QStringLiteral("CKUTILIZAGAVETA"), false)) servicos_->AbrirGaveta(false);
+    bool cartao = false;
+    for (const TLinhaPagamento& l : dados.linhas) cartao = cartao || l.id_venda_tef > 0;
+    OfereceImpressaoTEF(this, dados.documento != TDocumentoFiscal::Nenhum, cartao);
   } catch (const EAbort&) {
   } catch (const std::exception& e) {
     MostraErro(QString::fromUtf8(e.what()));

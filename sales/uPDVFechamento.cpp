@@ -29,6 +29,7 @@
 #include "uFormatoBR.h"
 #include "uFuncoes.h"
 #include "uFuncoesCaixa.h"
+#include "uImpressaoCupom.h"
 #include "uJanelaFechamento.h"
 #include "uMenu.h"
 #include "uMenuServicos.h"
@@ -520,6 +521,9 @@ bool TfrmPDVFechamento::Confirma() {
     }
     if (regras->config().utiliza_painel_senha) ImprimePainelSenha();
     if (servicos_ && LerConfigLogico(QStringLiteral("CKUTILIZAGAVETA"), false)) servicos_->AbrirGaveta(false);
+    bool cartao = false;
+    for (const TLinhaPagamento& l : dados.linhas) cartao = cartao || l.id_venda_tef > 0;
+    OfereceImpressaoTEF(this, dados.documento != TDocumentoFiscal::Nenhum, cartao);
   } catch (const EAbort&) {
   } catch (const std::exception& e) {
     MostraErro(QString::fromUtf8(e.what()));

@@ -3,6 +3,7 @@
 #include "uConfiguracao.h"
 #include "uMenu.h"
 #include "uMenuComandos.h"
+#include "uPDV.h"
 #include "uVendaBalcao.h"
 #include "uVendaBalcaoTouch.h"
 
@@ -14,4 +15,5 @@ void RegistraTelasVendas() {
     else
       AbreTelaModal<TfrmVendaBalcao>(m, *m.Servicos);
   });
+  DefineAberturaComando("btPdv", [](TfrmMenu& m) { AbrePDV(DonoTelas(m), m.Servicos.get()); });
 }

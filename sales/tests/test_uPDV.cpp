@@ -1,0 +1,274 @@
+// The PDV screen offscreen on a real database: the menu command opens it, a
+// product typed goes in, an empty sale left behind is deleted; the line
+// cancellation dialog (a composition cancelled whole); the TEF receipt window
+// printing on the cash-desk queue.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <memory>
+
+#include "Funcao_DB.h"
+#include "GravadorMensagens.h"
+#include "TestDatabase.h"
+#include "VURuSpooler.h"
+#include "uArquivoServidor.h"
+#include "uCaminhos.h"
+#include "uConfiguracao.h"
+#include "uControlePDVCancItem.h"
+#include "uFuncoes.h"
+#include "uImpressaoCupom.h"
+#include "uMenu.h"
+#include "uPDV.h"
+#include "uTelasVendas.h"
+
+namespace {
+
+class SpoolerGravador final : public TVURuSpooler {
+ public:
+  std::vector<std::string> Impressoras() override { return {"CAIXA1", "OUTRA"}; }
+  std::string ImpressoraPadrao() override { return "OUTRA"; }
+  TVURuResultadoSpooler ImprimirRaw(const std::string& impressora, const std::string&, const AnsiString& dados,
+                                    std::string&) override {
+    trabalhos.emplace_back(impressora, std::string(dados.begin(), dados.end()));
+    return TVURuResultadoSpooler::Impresso;
+  }
+  std::vector<std::pair<std::string, std::string>> trabalhos;
+};
+
+class TelaPDV : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pasta.isValid());
+    quorvi::internal::DefinePastaPrograma(pasta.path());
+    db = tdb.Open(QStringLiteral("conexao_tela_pdv"));
+    DefineConexaoPrincipal(db);
+    cfg.FileName = pasta.path() + QStringLiteral("/CONFIGURACAO.XML");
+    DefineConfiguracaoAtual(&cfg);
+    SessaoAtual = Projeto{};
+    SessaoAtual.iEmp = 1;
+    SessaoAtual.iUsuario = 1;
+    SessaoAtual.iIDCaixa = 3;
+    tdb.Exec(
+        "insert into empresas (emp_001, emp_002, emp_003) values (1, 'Razão', 'Fantasia');"
+        "insert into usuarios (usu_001, usu_002, usu_003, sit_001, b_acesso_venda_pdv) values (1, 'Ana', 'ana', 4, true),"
+        " (2, 'Bia', 'bia', 4, false);"
+        "insert into unidades (uni_001, emp_001, uni_002, uni_003) values (1, 1, 'Unidade', 'UN');"
+        "insert into materiais (mat_001, emp_001, mat_003, mat_004, mat_008, uni_001, sit_001) values"
+        " (1, 1, 'Chopp', '200', 5, 1, 4), (2, 1, 'Velho', '126', 5, 1, 3), (3, 1, 'Metade A', '301', 20, 1, 4),"
+        " (4, 1, 'Metade B', '302', 22, 1, 4);");
+  }
+  void TearDown() override {
+    DefineSpooler(nullptr);
+    DefineConfiguracaoAtual(nullptr);
+    DefineConexaoPrincipal(QSqlDatabase());
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("conexao_tela_pdv"));
+    quorvi::internal::DefinePastaPrograma({});
+    SessaoAtual = Projeto{};
+  }
+  static void DefineSpooler(std::shared_ptr<TVURuSpooler> s) { DefinirSpooler(std::move(s)); }
+  QString Um(const QString& sql) {
+    QSqlQuery q(db);
+    if (!q.exec(sql) || !q.next()) return QStringLiteral("<nada>");
+    return q.value(0).toString();
+  }
+
+  QTemporaryDir pasta;
+  quorvi::test::TestDatabase tdb;
+  QSqlDatabase db;
+  TConfiguracaoXML cfg;
+  GravadorMensagens msgs;
+};
+
+TEST_F(TelaPDV, ProductTypedGoesInAndAnEmptySaleLeftBehindIsDeleted) {
+  TfrmPDV pdv(nullptr, nullptr);
+  pdv.show();
+  EXPECT_EQ(pdv.lbStatusVenda->text(), QStringLiteral("CAIXA LIVRE"));
+  EXPECT_FALSE(pdv.acFecharVenda->isEnabled());
+  EXPECT_FALSE(pdv.acDescontoItem->isEnabled());  // its screen is not in this program
+
+  pdv.edCodProduto->setText(QStringLiteral("3*200"));
+  pdv.edCodProdutoEnter();
+  EXPECT_EQ(pdv.lbStatusVenda->text(), QStringLiteral("CAIXA OCUPADO"));
+  ASSERT_EQ(pdv.grItens->rowCount(), 1);
+  EXPECT_EQ(pdv.grItens->item(0, 4)->text(), QStringLiteral("15,00"));
+  EXPECT_EQ(pdv.lbTotal->text(), QStringLiteral("15,00"));
+  EXPECT_EQ(pdv.lbProduto->text(), QStringLiteral("Chopp"));
+  EXPECT_TRUE(pdv.edCodProduto->text().isEmpty());
+
+  pdv.edCodProduto->setText(QStringLiteral("126"));
+  pdv.edCodProdutoEnter();
+  ASSERT_FALSE(msgs.mensagens.empty());
+  EXPECT_EQ(msgs.mensagens.back().texto,
+            QStringLiteral("Não foi possível fazer a venda desse produto, pois se encontra inativo!"));
+  EXPECT_EQ(pdv.grItens->rowCount(), 1);
+
+  // Held, the next sale opens at once; leaving it empty deletes it silently.
+  msgs.respostas.push_back(true);
+  pdv.acSalvaVendaExecute();
+  const int nova = pdv.regras->id_venda();
+  ASSERT_GT(nova, 0);
+  EXPECT_EQ(Um(QStringLiteral("select count(*) from venda where sit_001 = 21 and ven_024 = 'P'")), QStringLiteral("1"));
+  const size_t antes = msgs.mensagens.size();
+  EXPECT_TRUE(pdv.ConfirmaCancelaVenda());
+  EXPECT_EQ(msgs.mensagens.size(), antes);
+  EXPECT_EQ(Um(QStringLiteral("select count(*) from venda where ven_001 = %1").arg(nova)), QStringLiteral("0"));
+}
+
+TEST_F(TelaPDV, WithoutTheRightTheScreenIsNotCreated) {
+  SessaoAtual.iUsuario = 2;
+  EXPECT_THROW(TfrmPDV(nullptr, nullptr), EAbort);
+}
+
+TEST_F(TelaPDV, LineCancellationCancelsAWholeComposition) {
+  tdb.Exec(
+      "insert into venda (ven_001, emp_001, ven_024, ven_029, sit_001) values (9, 1, 'P', 9, 0);"
+      "insert into vendaitem (emp_001, ven_001, ite_001, mat_001, ite_002, ite_003, ite_005, sit_001, item_fracionado)"
+      " values (1, 9, 1, 3, 0.5, 20, 10, 4, 1), (1, 9, 2, 4, 0.5, 22, 11, 4, 1), (1, 9, 3, 1, 1, 5, 5, 4, null);");
+  const auto situacoes = [this] {
+    return Um(QStringLiteral("select string_agg(sit_001::text, ' ' order by ite_001) from vendaitem where ven_001 = 9"));
+  };
+  {
+    TfrmControlePDVCancItem d(nullptr, 9, 1);
+    d.edItem->setText(QStringLiteral("1"));
+    msgs.respostas.push_back(false);  // No to the composition question
+    d.btConfirmaClick();
+    EXPECT_EQ(d.Tag, 0);
+    EXPECT_EQ(situacoes(), QStringLiteral("4 4 4"));
+    d.edItem->setText(QStringLiteral("7"));
+    EXPECT_FALSE(d.edItemExit());
+    EXPECT_EQ(msgs.mensagens.back().texto, QStringLiteral("Item não encontrado!"));
+    d.edItem->setText(QStringLiteral("3"));
+    d.dbeObs->setText(QStringLiteral("errado"));
+    d.btConfirmaClick();
+    EXPECT_EQ(d.Tag, 1);
+    EXPECT_EQ(situacoes(), QStringLiteral("4 4 2"));
+  }
+  {
+    TfrmControlePDVCancItem d(nullptr, 9, 1);
+    d.edItem->setText(QStringLiteral("2"));
+    d.dbeObs->setText(QStringLiteral("desistiu"));
+    msgs.respostas.push_back(true);
+    d.btConfirmaClick();
+    EXPECT_EQ(d.Tag, 1);
+  }
+  EXPECT_EQ(situacoes(), QStringLiteral("2 2 2"));
+  EXPECT_EQ(Um(QStringLiteral("select count(*) from vendaitem where ven_001 = 9 and ite_001 < 3"
+                              " and justificativa_cancelamento = 'desistiu' and id_usuario_cancelamento = 1")),
+            QStringLiteral("2"));
+
+  // With a reason required, an empty one is refused.
+  tdb.Exec("update vendaitem set sit_001 = 4 where ven_001 = 9 and ite_001 = 3");
+  GravaConfigLogico(QStringLiteral("CKEXIGEJUSTIFICATIVACANCITEMPDV"), true);
+  TfrmControlePDVCancItem d(nullptr, 9, 1);
+  d.edItem->setText(QStringLiteral("1"));
+  d.btConfirmaClick();
+  EXPECT_EQ(d.Tag, 0);
+  EXPECT_EQ(msgs.mensagens.back().texto, QStringLiteral("Informe o motivo do cancelamento para continuar!"));
+}
+
+TEST_F(TelaPDV, TefReceiptPrintsOnTheCashDeskQueueAndClosesItself) {
+  auto spooler = std::make_shared<SpoolerGravador>();
+  DefineSpooler(spooler);
+  GravaConfigTexto(QStringLiteral("CAMIMPCAIXA"), QStringLiteral("CAIXA1"));
+  tdb.Exec(
+      "insert into venda (ven_001, emp_001, ven_024, ven_029, sit_001) values (9, 1, 'P', 9, 1);"
+      "insert into venda_tef (id_empresa, id_venda, id_formapgto, valor, situacao, enc_001, comprovante) values"
+      " (1, 9, 1, 10, 1, 40, 'VIA CLIENTE\nAPROVADA'), (1, 9, 1, 5, 1, 41, 'OUTRO FECHAMENTO');");
+  EXPECT_EQ(TextoCupomTEF(db, 1, 40), QStringLiteral("VIA CLIENTE\nAPROVADA"));
+
+  // No closing window open: an empty job, then the window closes on the timer.
+  TFImpressaoCupom f(nullptr);
+  f.quemChamou = QStringLiteral("transacaoCOmTef");
+  f.show();
+  EXPECT_TRUE(f.imprimiu);
+  ASSERT_EQ(spooler->trabalhos.size(), 1u);
+  EXPECT_EQ(spooler->trabalhos[0].first, "CAIXA1");
+  EXPECT_EQ(f.Timer1->interval(), 1000);
+  f.Timer1Timer();
+  EXPECT_FALSE(f.isVisible());
+
+  // Another caller: nothing loaded or printed.
+  TFImpressaoCupom outro(nullptr);
+  outro.quemChamou = QStringLiteral("outro");
+  outro.show();
+  EXPECT_FALSE(outro.imprimiu);
+  EXPECT_EQ(spooler->trabalhos.size(), 1u);
+
+  QString erro;
+  ASSERT_TRUE(ImprimeTextoTEF(QStringLiteral("CAIXA1"), {QStringLiteral("VIA CLIENTE"), QStringLiteral("APROVADA")}, erro));
+  EXPECT_EQ(spooler->trabalhos.back().second, "VIA CLIENTE\r\nAPROVADA\r\n");
+
+  // The question comes only after a closing without a fiscal document with a card.
+  OfereceImpressaoTEF(nullptr, true, true);
+  OfereceImpressaoTEF(nullptr, false, false);
+  EXPECT_TRUE(msgs.mensagens.empty());
+  msgs.respostas.push_back(false);
+  OfereceImpressaoTEF(nullptr, false, true);
+  ASSERT_EQ(msgs.mensagens.size(), 1u);
+  EXPECT_EQ(msgs.mensagens[0].texto, QStringLiteral("Deseja imprimir TEF?"));
+}
+
+class TelasVendas : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pasta.isValid());
+    quorvi::internal::DefinePastaPrograma(pasta.path());
+    const auto s = quorvi::test::TestDatabase::Server();
+    quorvi::internal::DefineParametrosBancoPadrao(
+        {QString::fromStdString(tdb.Name()), QString::fromStdString(s.user), s.port});
+    DefineJanelaLogin([] { return true; });
+    tdb.Exec(
+        "insert into empresas (emp_001, emp_002, emp_003) values (1, 'Razão', 'Fantasia');"
+        "insert into usuarios (usu_001, usu_002, usu_003, sit_001, b_acesso_venda_pdv) values (1, 'Ana', 'ana', 4, true);");
+    SessaoAtual = Projeto{};
+    SessaoAtual.iEmp = 1;
+    SessaoAtual.iUsuario = 1;
+    CriaPastaPrograma(QStringLiteral("CONF"));
+    GravaArquivoServidor("127.0.0.1", "x", CaminhoPrograma("CONF\\SERVER.XML"));
+  }
+  void TearDown() override {
+    frm.reset();
+    DefineJanelaLogin({});
+    quorvi::internal::DefineParametrosBancoPadrao({});
+    quorvi::internal::DefinePastaPrograma({});
+    SessaoAtual = Projeto{};
+  }
+
+  QTemporaryDir pasta;
+  quorvi::test::TestDatabase tdb;
+  GravadorMensagens msgs;
+  std::unique_ptr<TfrmMenu> frm;
+};
+
+TEST_F(TelasVendas, PdvCommandOpensThePdvScreen) {
+  RegistraTelasVendas();
+  GravaConfigLogico(QStringLiteral("ckPermiteacessopdv"), true);
+  frm = std::make_unique<TfrmMenu>();
+  frm->show();
+  QCoreApplication::processEvents();
+  SessaoAtual.iUsuario = 1;
+  SessaoAtual.iIDCaixa = 3;
+  auto* a = frm->findChild<QAction*>(QStringLiteral("btPdv"));
+  ASSERT_NE(a, nullptr);
+  EXPECT_TRUE(a->isEnabled());
+  bool aberta = false;
+  msgs.dialogos.push_back([&aberta](QDialog& d) {
+    aberta = dynamic_cast<TfrmPDV*>(&d) != nullptr;
+    d.reject();
+  });
+  a->trigger();
+  EXPECT_TRUE(aberta);
+}
+
+}  // namespace
