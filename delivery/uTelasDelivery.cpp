@@ -1,24 +1,17 @@
 #include "uTelasDelivery.h"
 
-#include "Funcao_DB.h"
 #include "Mensagens.h"
-#include "uControleDeliveryDetalheVenda.h"
+#include "uControleDelivery.h"
 #include "uMenu.h"
 #include "uMenuComandos.h"
 #include "uMenuServicos.h"
 
 namespace {
 
-// "  DELIVERY": a phone order is typed in the delivery sale editor, for a user
-// with access to the delivery desk and an open cash register.
+// "  DELIVERY": the delivery desk, for a user with access to it and an open cash
+// register (the desk refuses the others itself).
 void AbreDelivery(TfrmMenu& m) {
-  bool acesso = false;
-  TQuery q(m.Servicos->Conexao);
-  if (AbreSQL(q, QStringLiteral("select b_acesso_venda_delivery from usuarios where usu_001=:usuario"),
-              {SessaoAtual.iUsuario}))
-    acesso = q.Fields(0).AsBoolean();
-  m.VerificaPermissaoAcesso(acesso);
-  auto frm = TfrmControleDeliveryDetalheVenda::Cria(DonoTelas(m), 0, 0, QStringLiteral("D"), false);
+  auto frm = TfrmControleDelivery::Cria(DonoTelas(m), *m.Servicos);
   if (frm) ExecutaModal(*frm);
 }
 
