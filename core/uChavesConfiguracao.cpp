@@ -352,6 +352,8 @@ const TChaveSomenteLeitura kSomenteLeitura[] = {
     {"EDMENSAGEMTXSERVICOBALCAO", T, ""},
     {"EDMENSAGEMTXSERVICOPDV", T, ""},
     {"CBNFCEFORMAEMISSAO", I, "0"},
+    // The credit line that ends the e-mail of a delivered order.
+    {"EDCREDITOEMAILENTREGADELIVERY", T, "Sistema desenvolvido por Dolmen www.quorvi.com.br"},
 };
 
 QVariant ConverteChaveCatalogo(TTipoChave tipo, const QString& texto) {

@@ -1,5 +1,7 @@
 #include "uControleDeliveryDetalheVenda.h"
 
+#include "uControleDeliveryVendaAnterior.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -243,6 +245,7 @@ TfrmControleDeliveryDetalheVenda::TfrmControleDeliveryDetalheVenda(QWidget* Send
   connect(btExcluir, &QPushButton::clicked, this, Evento([this] { btExcluirClick(); }));
   connect(btConfirmar, &QPushButton::clicked, this, Evento([this] { btConfirmarClick(); }));
   connect(btCancelar, &QPushButton::clicked, this, Evento([this] { btCancelarClick(); }));
+  connect(btVendasAnteriores, &QPushButton::clicked, this, Evento([this] { btVendasAnterioresClick(); }));
   connect(btAgendar, &QPushButton::clicked, this, Evento([this] { btAgendarClick(); }));
   connect(btBuscaCliente, &QPushButton::clicked, this, Evento([this] { btBuscaClienteClick(); }));
   connect(btEditarCliente, &QPushButton::clicked, this, Evento([this] { btEditarClienteClick(); }));
@@ -371,8 +374,7 @@ void TfrmControleDeliveryDetalheVenda::Mostra() {
   btCancelar->setEnabled(b.cancelar);
   btInserir->setEnabled(b.inserir);
   btAgendar->setEnabled(b.agendar);
-  // The previous-sales window of the customer is not part of the program yet.
-  btVendasAnteriores->setEnabled(false);
+  btVendasAnteriores->setEnabled(editando && !regras.Visualizar() && regras.cliente.has_value());
   btEditarCliente->setEnabled(b.editar_cliente);
   for (QWidget* w : std::initializer_list<QWidget*>{edCliente, btBuscaCliente, edProduto, btBuscaProduto, edObsItem,
                                                     edObservacoes, edObsAgendamento, edDataAgendamento,
@@ -653,6 +655,21 @@ void TfrmControleDeliveryDetalheVenda::FracionadoClick() {
   Mostra();
 }
 
+void TfrmControleDeliveryDetalheVenda::btVendasAnterioresClick() {
+  if (!regras.Editando() || !regras.cliente) return;
+  std::vector<ItemVenda> itens, fracionados;
+  {
+    auto dlg = TfrmControleDeliveryVendaAnterior::Cria(this, regras.pedido.id_cliente, regras.pedido.ven_001);
+    if (!dlg) return;
+    ExecutaModal(*dlg);
+    if (dlg->Tag != 1) return;
+    itens = dlg->ItensSelecionados;
+    fracionados = dlg->ItensSelecionadosFracionados;
+  }
+  regras.CopiaVendasAnteriores(itens, fracionados);
+  Mostra();
+}
+
 void TfrmControleDeliveryDetalheVenda::keyPressEvent(QKeyEvent* e) {
   const bool livre = !regras.Visualizar();
   switch (e->key()) {
@@ -675,6 +692,7 @@ void TfrmControleDeliveryDetalheVenda::keyPressEvent(QKeyEvent* e) {
       return;
     case Qt::Key_F8:
       // "Vendas Anteriores" only while its button is enabled.
+      if (btVendasAnteriores->isEnabled()) ExecutaEvento([this] { btVendasAnterioresClick(); });
       return;
     default:
       break;

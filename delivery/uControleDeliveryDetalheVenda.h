@@ -100,6 +100,7 @@ class TfrmControleDeliveryDetalheVenda : public QDialog {
   void btAgendarClick();
   void btBuscaClienteClick();
   void btEditarClienteClick();
+  void btVendasAnterioresClick();
   void btBuscaProdutoClick();
   void btInserirClick();
   void btExcluirItemClick(int nro_item);

@@ -1,5 +1,7 @@
 #include "uRegrasDeliveryDetalheVenda.h"
 
+#include "uRegrasVendaAnterior.h"
+
 #include <QDir>
 #include <typeinfo>
 
@@ -687,6 +689,14 @@ void TRegrasDeliveryDetalheVenda::InsereFracionado(const std::vector<TParteFraci
     }
     transacao.Commit();
   }
+  LeItens();
+  CalculaTotais();
+}
+
+void TRegrasDeliveryDetalheVenda::CopiaVendasAnteriores(const std::vector<ItemVenda>& itens,
+                                                        const std::vector<ItemVenda>& fracionados) {
+  if (!Editando() || visualizar_ || pedido.ven_001 <= 0) return;
+  CopiaItensVendaAnterior(conexao_, empresa_, pedido.ven_001, itens, fracionados);
   LeItens();
   CalculaTotais();
 }

@@ -23,6 +23,7 @@
 
 struct TParteFracionada;
 class TVURuBAL;
+struct ItemVenda;
 
 // The station settings and the user's price right, read when the editor is made.
 struct TConfigDetalheVendaDelivery {
@@ -204,6 +205,9 @@ class TRegrasDeliveryDetalheVenda {
   void InsereFracionado(const std::vector<TParteFracionada>& partes);
   // The grid's delete button, with its questions; true when lines were deleted.
   bool ExcluiLinha(int nro_item);
+  // The ticked lines of the customer's earlier orders, copied into the order in
+  // edit (uRegrasVendaAnterior.h); the lines and totals read again.
+  void CopiaVendasAnteriores(const std::vector<ItemVenda>& itens, const std::vector<ItemVenda>& fracionados);
 
   enum class TRecusaConfirmacao { Nenhuma, SemItens, SemCliente };
   // The checks of "Confirmar" (the message shown).

@@ -2,7 +2,7 @@
 
 #include "Funcao_DB.h"
 #include "Mensagens.h"
-#include "uControleDeliveryDetalheVenda.h"
+#include "uControleDelivery.h"
 #include "uMenu.h"
 #include "uMenuComandos.h"
 #include "uMenuServicos.h"
@@ -10,16 +10,10 @@
 
 namespace {
 
-// "  DELIVERY": a phone order is typed in the delivery sale editor, for a user
-// with access to the delivery desk and an open cash register.
+// "  DELIVERY": the delivery desk, for a user with access to it and an open cash
+// register (the desk refuses the others itself).
 void AbreDeliveryPara(QWidget* dono, TServicosMenu& servicos) {
-  bool acesso = false;
-  TQuery q(servicos.Conexao);
-  if (AbreSQL(q, QStringLiteral("select b_acesso_venda_delivery from usuarios where usu_001=:usuario"),
-              {SessaoAtual.iUsuario}))
-    acesso = q.Fields(0).AsBoolean();
-  servicos.VerificaPermissaoAcesso(acesso);
-  auto frm = TfrmControleDeliveryDetalheVenda::Cria(dono, 0, 0, QStringLiteral("D"), false);
+  auto frm = TfrmControleDelivery::Cria(dono, servicos);
   if (frm) ExecutaModal(*frm);
 }
 

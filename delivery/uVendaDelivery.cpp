@@ -57,11 +57,11 @@ int InsereLinhaDelivery(QSqlDatabase conexao, int id_empresa, int id_venda, cons
                          " values (:emp, :venda, :material, :quantidade, :valor_unit, :valor_total, :observacao,"
                          " (select coalesce(max(ite_001), 0) + 1 from vendaitem where emp_001 = :emp"
                          "  and ven_001 = :venda),"
-                         " :impressora, 'N', 4, 'N', 'N', :tamanho, :por_tamanho, null, :quantidade, :desconto,"
+                         " :impressora, 'N', 4, 'N', 'N', :tamanho, :por_tamanho, nullif(:fracionado, 0), :quantidade, :desconto,"
                          " :regra70) returning ite_001"),
           {id_empresa, id_venda, l.id_material, l.quantidade, l.valor_unit, ArredondaDinheiro(l.valor_total),
-           l.observacao.left(200), l.cod_impressora, l.tamanho, l.b_venda_tamanho, ArredondaDinheiro(l.desconto),
-           l.b_70pc_valor_unit});
+           l.observacao.left(200), l.cod_impressora, l.tamanho, l.b_venda_tamanho, l.item_fracionado,
+           ArredondaDinheiro(l.desconto), l.b_70pc_valor_unit});
   const int item = q.Fields(0).AsInteger();
   transacao.Commit();
   return item;

@@ -52,6 +52,7 @@ struct TLinhaDelivery {
   QString tamanho;
   bool b_venda_tamanho = false;
   bool b_70pc_valor_unit = false;
+  int item_fracionado = 0;  // the composition, 0 for a line alone
 };
 
 // Inserts the line with the fixed values of the delivery screens (not paid,

@@ -1,12 +1,13 @@
 // The main menu's "  DELIVERY" command, wired from this folder: on a real main
-// window it is enabled, opens the order editor on a new order for a user with
-// access to the delivery desk, and refuses one without it.
+// window it is enabled, opens the delivery desk for a user with access to it,
+// and refuses one without it.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -18,7 +19,7 @@
 #include "uArquivoServidor.h"
 #include "uCaminhos.h"
 #include "uConfiguracao.h"
-#include "uControleDeliveryDetalheVenda.h"
+#include "uControleDelivery.h"
 #include "uMenu.h"
 #include "uMenuComandos.h"
 #include "uRegrasVendaBalcao.h"
@@ -67,7 +68,7 @@ class TelasDelivery : public ::testing::Test {
   std::unique_ptr<TfrmMenu> frm;
 };
 
-TEST_F(TelasDelivery, TheDeliveryCommandOpensTheOrderEditorOnANewOrder) {
+TEST_F(TelasDelivery, TheDeliveryCommandOpensTheDeliveryDesk) {
   RegistraTelasDelivery();
   // The counter screen's "Delivery" button opens the same desk.
   EXPECT_NE(JanelaDelivery(), nullptr);
@@ -80,20 +81,15 @@ TEST_F(TelasDelivery, TheDeliveryCommandOpensTheOrderEditorOnANewOrder) {
   auto* acao = frm->findChild<QAction*>(QStringLiteral("btDelivery"));
   ASSERT_NE(acao, nullptr);
   EXPECT_TRUE(acao->isEnabled());
-  bool aberta = false;
-  int novas = -1;
+  QString aba;
   msgs.dialogos.push_back([&](QDialog& d) {
-    auto* editor = dynamic_cast<TfrmControleDeliveryDetalheVenda*>(&d);
-    aberta = editor != nullptr;
-    novas = Vendas();
-    // Leaving unsaved: "Não" drops the new order.
-    msgs.dialogos.push_back([](QDialog& q) { dynamic_cast<QMessageBox&>(q).button(QMessageBox::No)->click(); });
+    auto* desk = dynamic_cast<TfrmControleDelivery*>(&d);
+    ASSERT_NE(desk, nullptr);
+    aba = desk->rbAbas[0]->text();
     d.reject();
   });
   acao->trigger();
-  EXPECT_TRUE(aberta);
-  EXPECT_EQ(novas, 1);
-  EXPECT_EQ(Vendas(), 0);
+  EXPECT_EQ(aba, "EM PROCESSO (0)");
 
   // A user without access to the delivery desk gets no window.
   SessaoAtual.iUsuario = 2;

@@ -1,5 +1,5 @@
 #pragma once
-// The local SMTP server of the e-mail tests (tests/data/servidor_smtp.py) on a
+// The local SMTP server of the e-mail tests (servidor_smtp.py beside it) on a
 // loopback address, with a certificate for that address that the test makes with
 // openssl. Stopped, by its own pid, when the object goes.
 
@@ -43,7 +43,7 @@ class ServidorSMTP {
     if (!Roda({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", chave, "-out", cert_, "-days",
                "2", "-subj", "/CN=" + host, "-addext", "subjectAltName=IP:" + host}))
       throw std::runtime_error("openssl req falhou");
-    const std::vector<std::string> args = {"python3",   std::string(QUORVI_TEST_DATA_DIR) + "/servidor_smtp.py",
+    const std::vector<std::string> args = {"python3",   std::string(QUORVI_SERVIDOR_SMTP),
                                            modo,        host,
                                            std::to_string(porta), cert_,
                                            chave,       log_,
