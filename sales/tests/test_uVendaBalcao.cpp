@@ -192,7 +192,7 @@ TEST_F(MenuBalcao, CounterCommandOpensTheScreenTheStationChooses) {
   QCoreApplication::processEvents();
   auto* pdv = frm->findChild<QAction*>(QStringLiteral("btPdv"));
   ASSERT_NE(pdv, nullptr);
-  EXPECT_FALSE(pdv->isEnabled());  // its screen is not part of this folder yet
+  EXPECT_TRUE(pdv->isEnabled());  // the PDV screen is wired beside the counter
   for (bool touch : {false, true}) {
     SCOPED_TRACE(touch);
     GravaConfigLogico(QStringLiteral("CKBALCAOMODOTOUCH"), touch);
