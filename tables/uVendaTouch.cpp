@@ -25,6 +25,7 @@
 #include "Mensagens.h"
 #include "Transacao.h"
 #include "uComandaUtilizavel.h"
+#include "uControleMesaRenomear.h"
 #include "uConfiguracao.h"
 #include "uControleMesaFechamento.h"
 #include "uControleMesaItensAcoes.h"
@@ -930,6 +931,11 @@ TfrmVendaTouch::TfrmVendaTouch(QWidget* owner, TServicosMenu& servicos)
             if (Regras.TransfereMesa(numero)) edMesa->setText(QString::number(numero));
           }));
   connect(acPagamentoAntecipado, &QAction::triggered, this, depois([this] { Regras.PagamentoParcial(); }));
+  connect(acAlterarTituloMesa, &QAction::triggered, this, depois([this] {
+            if (!Regras.vendaSelecionada) return;
+            TfrmControleMesaRenomear dlg(this, Regras.Conexao, Regras.vendaSelecionada);
+            ExecutaModal(dlg);
+          }));
   connect(btInserirItem, &QPushButton::clicked, acPesquisarItem, &QAction::trigger);
   connect(btPreFechamento, &QPushButton::clicked, acPreFechamentoImprimir, &QAction::trigger);
   connect(btFecharVenda, &QPushButton::clicked, acFecharMesa, &QAction::trigger);
@@ -1063,8 +1069,8 @@ void TfrmVendaTouch::AtualizaTela() {
   acTranferenciaItem->setEnabled(a.transf_item);
   acTranferenciaMesa->setEnabled(a.transf_mesa);
   acPagamentoAntecipado->setEnabled(a.pagamento);
-  // The title dialog is not part of this program yet: the rename stays off.
-  acAlterarTituloMesa->setEnabled(false);
+  // A title belongs to a sale: only a taken table or tab can be renamed.
+  acAlterarTituloMesa->setEnabled(Regras.vendaSelecionada != 0);
   btPreFechamento->setEnabled(a.prefechamento);
   btFecharVenda->setEnabled(a.fechamento);
   btReabrir->setEnabled(a.reabrir);

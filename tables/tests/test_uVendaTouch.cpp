@@ -19,6 +19,7 @@
 #include "uPerfilImpressora.h"
 #include "uRegrasItemFracionado.h"
 #include "uVendaItemFracionadoTouch.h"
+#include "uControleMesaRenomear.h"
 #include "uVendaTouch.h"
 #include "uVendaTouchAbertura.h"
 #include "uVendaTouchInsercao.h"
@@ -183,6 +184,16 @@ TEST_F(VendaTouch, WholeTableCycleOnTouch) {
   EXPECT_TRUE(frm.btPreFechamento->isEnabled());
   EXPECT_TRUE(frm.btCancelarItem->isEnabled());
   EXPECT_FALSE(frm.acAberturaDeMesa->isEnabled());
+
+  // The taken table can be renamed through the title dialog.
+  ASSERT_TRUE(frm.acAlterarTituloMesa->isEnabled());
+  bool titulo = false;
+  msgs.dialogos.push_back([&titulo](QDialog& d) {
+    titulo = dynamic_cast<TfrmControleMesaRenomear*>(&d) != nullptr;
+    d.reject();
+  });
+  frm.acAlterarTituloMesa->trigger();
+  EXPECT_TRUE(titulo);
 
   // Pre-bill: printed on the receipt printer, the sale at 21, reopen offered.
   msgs.mensagens.clear();
