@@ -94,8 +94,8 @@ void CabecalhoCaixa(TRelatorio& r, const QString& titulo) {
   b.Altura = y;
 }
 
-void ColunasRel(TRelatorio& r, const std::vector<ColunaRel>& cs) {
-  auto& b = r.Banda(TTipoBanda::CabecalhoColunas, kLinha + 2);
+// The bold column titles in a row of the band; returns their width.
+double TitulosColunasRel(TBandaRelatorio& b, const std::vector<ColunaRel>& cs) {
   double x = 0;
   for (const ColunaRel& c : cs) {
     E e = TxtRel(x, 0, c.largura, c.titulo).Negrito();
@@ -103,6 +103,12 @@ void ColunasRel(TRelatorio& r, const std::vector<ColunaRel>& cs) {
     b.Com(e);
     x += c.largura;
   }
+  return x;
+}
+
+void ColunasRel(TRelatorio& r, const std::vector<ColunaRel>& cs) {
+  auto& b = r.Banda(TTipoBanda::CabecalhoColunas, kLinha + 2);
+  const double x = TitulosColunasRel(b, cs);
   b.Com(E::Traco(0, kLinha + 1, x));
 }
 
@@ -687,13 +693,7 @@ TRelatorio MontaSubRelatorioCaixa(TSubRelatorioCaixa tipo, std::shared_ptr<const
                       QStringLiteral("Retirada no Balcão: [retirada_balcao]")});
       // The column titles of each sale, under its heading.
       auto& gt = r.Grupo(TTipoBanda::CabecalhoGrupo, QStringLiteral("id_venda"), kLinha + 2);
-      double x = 0;
-      for (const ColunaRel& c : cs) {
-        E e = TxtRel(x, 0, c.largura, c.titulo).Negrito();
-        if (c.direita) e.Direita();
-        gt.Com(e);
-        x += c.largura;
-      }
+      TitulosColunasRel(gt, cs);
       gt.Com(E::Traco(0, kLinha + 1, l));
       LinhaRel(r, cs);
       auto& g = r.Grupo(TTipoBanda::RodapeGrupo, QStringLiteral("id_venda"), kLinha + 4);
@@ -742,13 +742,7 @@ TRelatorio MontaSubRelatorioCaixa(TSubRelatorioCaixa tipo, std::shared_ptr<const
       else
         CabecalhoGrupoRel(r, QStringLiteral("id_venda"), {QStringLiteral("VENDA [origem]"), QStringLiteral("CUPOM [numero_cupom]")});
       auto& gt = r.Grupo(TTipoBanda::CabecalhoGrupo, QStringLiteral("id_venda"), kLinha + 2);
-      double x = 0;
-      for (const ColunaRel& c : cs) {
-        E e = TxtRel(x, 0, c.largura, c.titulo).Negrito();
-        if (c.direita) e.Direita();
-        gt.Com(e);
-        x += c.largura;
-      }
+      TitulosColunasRel(gt, cs);
       gt.Com(E::Traco(0, kLinha + 1, l));
       auto& b = LinhaRel(r, cs);
       if (!devolvidos) {
@@ -786,13 +780,7 @@ TRelatorio MontaSubRelatorioCaixa(TSubRelatorioCaixa tipo, std::shared_ptr<const
       r.Nome = QStringLiteral("TOTALIZADOR FORMA DE PAGAMENTO");
       CabecalhoCaixa(r, r.Nome);
       auto& gt = r.Grupo(TTipoBanda::CabecalhoGrupo, QStringLiteral("tipo_movimento"), kLinha + 2);
-      double x = 0;
-      for (const ColunaRel& c : cs) {
-        E e = TxtRel(x, 0, c.largura, c.titulo).Negrito();
-        if (c.direita) e.Direita();
-        gt.Com(e);
-        x += c.largura;
-      }
+      TitulosColunasRel(gt, cs);
       gt.Com(E::Traco(0, kLinha + 1, l));
       LinhaRel(r, cs);
       RodapeGrupoRel(r, QStringLiteral("tipo_movimento"), cs, QStringLiteral("TOTAL"));
