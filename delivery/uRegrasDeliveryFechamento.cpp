@@ -296,7 +296,6 @@ TDadosEncerramento TRegrasDeliveryFechamento::DadosEncerramento() const {
   d.nome_cliente = v.nome_cliente;
   d.id_cliente = v.id_cliente;
   d.linhas = linhas;
-  d.adiantamentos_sao_plano = true;
   for (TLinhaPagamento& l : d.linhas) {
     l.antecipado = false;
     l.id_pag_antecipado = 0;

@@ -356,7 +356,6 @@ TResultadoFiscal TEncerramentoVenda::EmiteAvulso(TDocumentoFiscal documento, int
 }
 
 bool TEncerramentoVenda::AdiantamentosConferem(const TDadosEncerramento& d) {
-  if (d.adiantamentos_sao_plano) return true;
   std::vector<int> vendas{d.id_venda};
   vendas.insert(vendas.end(), d.vendas_importadas.begin(), d.vendas_importadas.end());
   std::vector<int> ids;

@@ -75,10 +75,6 @@ struct TDadosEncerramento {
   TDocumentoFiscal documento = TDocumentoFiscal::Nenhum;
   QString texto_tef;         // card receipts for the NFC-e
   std::vector<int> vendas_importadas;  // tabs and tables taken over by the PDV
-  // The sale's venda_pag_antecipado rows are a payment plan (a delivery order),
-  // never paid into a register: the lines close as ordinary payments and the
-  // rows are not checked as advance payments.
-  bool adiantamentos_sao_plano = false;
 };
 
 struct TResultadoEncerramento {
