@@ -27,7 +27,11 @@ QString QuantidadeCartaoPreparo(double quantidade, bool fracionado) {
       if (tres(quantidade) == tres(1.0 / parte)) return QStringLiteral("1/%1").arg(parte);
     return {};
   }
-  return FormatoBR().FormataNumero(quantidade, 2, false);
+  // Two places as the board always showed, a third when the quantity has one:
+  // 2,125 kg rounded to 2,13 is not what was launched.
+  QString s = FormatoBR().FormataNumero(quantidade, 3, false);
+  if (s.endsWith(u'0')) s.chop(1);
+  return s;
 }
 
 TAtrasoPreparo AtrasoPreparo(int minutos, int tempo_producao) {

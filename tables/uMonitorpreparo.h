@@ -37,7 +37,8 @@ struct TCartaoPreparo {
 };
 
 // The card's quantity: a part of a composition as "1/2", "1/3" or "1/4" (empty
-// for any other share), else the number with two decimals.
+// for any other share), else the number with two decimals, three when it has a
+// third.
 QString QuantidadeCartaoPreparo(double quantidade, bool fracionado);
 
 // How late a card is drawn (production mode): a card is late when its time is

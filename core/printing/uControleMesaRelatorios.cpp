@@ -261,18 +261,17 @@ TOpcoesCupomPOS TfrmControleMesaRelatorios::OpcoesCupom(const QString& tipo_vend
   return op;
 }
 
-void TfrmControleMesaRelatorios::ImprimeVenda(int id_venda, bool pre_visualizar, bool pedido_mobile) {
+bool TfrmControleMesaRelatorios::ImprimeVenda(int id_venda, bool pre_visualizar, bool pedido_mobile) {
   const TPreFechamento p = LePreFechamento(id_venda);
   // A station asking again for a pre-billed sale is asked first; a mobile device's
   // request never is.
   if (p.sit_001 == 21 && !p.imprimir_prefechamento_mobile && !pedido_mobile &&
       !PerguntaSimNao(QStringLiteral("Esta venda já está fechada, gostaria de reimprimir?")))
-    return;
-  if (LerConfigInteiro(QStringLiteral("CXMODOIMPCAIXA"), 0) == 1) {
-    ImprimeCupomPOS(servicos_, p.cupom, OpcoesCupom(p.cupom.dsVenda.tipo_venda, pre_visualizar));
-    return;
-  }
+    return false;
+  if (LerConfigInteiro(QStringLiteral("CXMODOIMPCAIXA"), 0) == 1)
+    return ImprimeCupomPOS(servicos_, p.cupom, OpcoesCupom(p.cupom.dsVenda.tipo_venda, pre_visualizar));
   ImprimeRelatorioVenda(p, pre_visualizar);
+  return true;
 }
 
 TRelatorio TfrmControleMesaRelatorios::Relatorio(const TPreFechamento& p) const {

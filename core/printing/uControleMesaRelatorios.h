@@ -60,8 +60,9 @@ class TfrmControleMesaRelatorios {
   // pre-billed at a station asks before printing again; a mobile request never
   // asks (the production poll takes the request off the sale before it prints, so
   // it says so with `pedido_mobile`). Throws Exception when the sale is not found
-  // or the report cannot print.
-  void ImprimeVenda(int id_venda, bool pre_visualizar, bool pedido_mobile = false);
+  // or the report cannot print; false when the receipt printer reported why it
+  // did not print, or the operator chose not to print again.
+  bool ImprimeVenda(int id_venda, bool pre_visualizar, bool pedido_mobile = false);
 
   // The sale's pre-bill as it prints now: the fee rate of the sale type
   // ("EDTXMESA" / "EDTXCOMANDA"), the sale's fee flag and the couvert settings.

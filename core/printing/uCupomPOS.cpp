@@ -288,7 +288,7 @@ int ColunasCupomPOS(const QString& impressora) {
   return LePerfilImpressora(ArquivoPerfilImpressora(impressora.toUpper()), padroes).Colunas;
 }
 
-void ImprimeCupomPOS(TServicosMenu& servicos, const TDadosCupomPOS& dados, const TOpcoesCupomPOS& opcoes,
+bool ImprimeCupomPOS(TServicosMenu& servicos, const TDadosCupomPOS& dados, const TOpcoesCupomPOS& opcoes,
                      bool usa_touch) {
   const QString nome = opcoes.impressora.toUpper();
   const int colunas = ColunasCupomPOS(nome);
@@ -299,7 +299,7 @@ void ImprimeCupomPOS(TServicosMenu& servicos, const TDadosCupomPOS& dados, const
                                "colunas: ajuste a configuração da impressora.")
                     .arg(nome)
                     .arg(colunas));
-    return;
+    return false;
   }
 
   TCupomEmpresa emp;
@@ -319,13 +319,15 @@ void ImprimeCupomPOS(TServicosMenu& servicos, const TDadosCupomPOS& dados, const
   const QString texto = MontaCupomPOS(dados, opcoes, emp, sis, colunas);
 
   if (opcoes.pre_visualizar_relatorio) {
-    if (CupVisualizador())
+    if (CupVisualizador()) {
       CupVisualizador()(texto, nome);
-    else
-      MostraAviso(QStringLiteral("Visualização do relatório indisponível nesta estação."));
-    return;
+      return true;
+    }
+    MostraAviso(QStringLiteral("Visualização do relatório indisponível nesta estação."));
+    return false;
   }
-  if (!servicos.ConfiguraImpressoraPOS(nome)) return;
+  if (!servicos.ConfiguraImpressoraPOS(nome)) return false;
   const std::string bytes = texto.toStdString();
   for (int i = 0; i < opcoes.numero_vias; ++i) servicos.VURuPosPrinter1->Imprimir(bytes, false, true, true, 1);
+  return true;
 }

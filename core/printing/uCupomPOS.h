@@ -142,6 +142,7 @@ TVisualizaTextoPOS DefineVisualizacaoTextoPOS(TVisualizaTextoPOS visualizador);
 // company, the profile's width, then the preview, or the printer configured from
 // the profile (ConfiguraImpressoraPOS) printing `numero_vias` copies. A profile
 // whose width is neither 42 nor 48 is reported and nothing is printed; a print
-// error of the printer reaches the caller.
-void ImprimeCupomPOS(TServicosMenu& servicos, const TDadosCupomPOS& dados, const TOpcoesCupomPOS& opcoes,
+// error of the printer reaches the caller. True when it printed (or previewed);
+// false when it reported why it did not.
+bool ImprimeCupomPOS(TServicosMenu& servicos, const TDadosCupomPOS& dados, const TOpcoesCupomPOS& opcoes,
                      bool usa_touch = false);

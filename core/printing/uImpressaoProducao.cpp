@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <QUuid>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <set>
 #include <utility>
@@ -71,10 +72,7 @@ const QString kSqlLinhas = QStringLiteral(
     "       coalesce(ite.ite_006, '') as observacao,\n"
     "       case when g.usu_002 is null then '' else 'GARÇOM: ' || g.usu_002 end as garcom,\n"
     "       coalesce(ite.item_fracionado, 0) as item_fracionado,\n"
-    "       case when coalesce(ite.item_fracionado, 0) > 0 then\n"
-    "              case round(ite.quantidade_reservada, 3) when 0.5 then '1/2' when 0.333 then '1/3'\n"
-    "                   when 0.25 then '1/4' else '' end\n"
-    "            else to_char(ite.quantidade_reservada, 'FM999999D') end as quantidade,\n"
+    "       coalesce(ite.quantidade_reservada, 0)::float8 as quantidade,\n"
     "       v.ven_024 as tipo_venda, coalesce(v.ven_027, '') as nome_mesa, v.b_taxa_entrega,\n"
     "       v.data_agendamento, v.hora_agendamento,\n"
     "       c.cli_001 is not null as tem_cliente, c.cli_002, c.cep_003, c.cep_004\n"
@@ -134,6 +132,47 @@ QString ProdNumero(double v) {
   return s;
 }
 
+// The boxes a mobile pre-bill's print shows, held back while it runs: a print
+// retried every tick shows why it failed only the first time. Questions and
+// dialogs go on to the service in use.
+class ProdMensagensRetidas final : public ServicoMensagens {
+ public:
+  ProdMensagensRetidas() : servico_(Mensagens()), anterior_(InstalaServicoMensagens(this)) {}
+  ~ProdMensagensRetidas() override { Encerra(); }
+  ProdMensagensRetidas(const ProdMensagensRetidas&) = delete;
+  ProdMensagensRetidas& operator=(const ProdMensagensRetidas&) = delete;
+
+  void Mostra(const QString& titulo, const QString& texto, IconeMensagem icone) override {
+    retidas_.push_back({titulo, texto, icone});
+  }
+  bool PerguntaSimNao(const QString& titulo, const QString& texto, IconeMensagem icone,
+                      BotaoPadrao padrao) override {
+    return servico_.PerguntaSimNao(titulo, texto, icone, padrao);
+  }
+  int ExecutaModal(QDialog& dialogo) override { return servico_.ExecutaModal(dialogo); }
+
+  // Gives the service back.
+  void Encerra() {
+    if (instalado_) InstalaServicoMensagens(anterior_);
+    instalado_ = false;
+  }
+  // Shows what was held back, in order.
+  void Repete() {
+    for (const Retida& r : retidas_) servico_.Mostra(r.titulo, r.texto, r.icone);
+    retidas_.clear();
+  }
+
+ private:
+  struct Retida {
+    QString titulo, texto;
+    IconeMensagem icone;
+  };
+  ServicoMensagens& servico_;
+  ServicoMensagens* anterior_;
+  bool instalado_ = true;
+  std::vector<Retida> retidas_;
+};
+
 struct ProdMensagem {
   QString texto;
   bool erro;  // the printer's own message (error icon) or the ticket's (warning)
@@ -154,6 +193,20 @@ struct ProdGuardaTimer {
 };
 
 }  // namespace
+
+QString QuantidadePedidoProducao(double quantidade, bool fracionado) {
+  // To three places, as quantities are launched and shares of a composition kept.
+  const long long milesimos = std::llround(quantidade * 1000);
+  if (fracionado) {
+    for (int parte : {2, 3, 4})
+      if (milesimos == std::llround(1000.0 / parte)) return QStringLiteral("1/%1").arg(parte);
+    return {};
+  }
+  if (milesimos % 1000 == 0) return QString::number(milesimos / 1000);
+  QString s = FormatoBR().FormataNumero(double(milesimos) / 1000, 3, false);
+  while (s.endsWith(u'0')) s.chop(1);
+  return s;
+}
 
 QString PerfilLocalProducao(int local) {
   switch (local) {
@@ -249,7 +302,7 @@ TImpressaoProducao::TImpressaoProducao(TServicosMenu& servicos) : servicos_(serv
   ImprimeRelatorio = ImprimeRelatorioPedidoProducao;
   ImprimeVendaMobile = [this](int id_venda) {
     TfrmControleMesaRelatorios relatorios(servicos_);
-    relatorios.ImprimeVenda(id_venda, false, true);
+    return relatorios.ImprimeVenda(id_venda, false, true);
   };
 }
 
@@ -310,7 +363,8 @@ void TImpressaoProducao::ImprimePedidoProducao() {
       l.produto = q.FieldByName(QStringLiteral("produto")).AsString();
       l.observacao = q.FieldByName(QStringLiteral("observacao")).AsString();
       l.garcom = q.FieldByName(QStringLiteral("garcom")).AsString();
-      l.quantidade = q.FieldByName(QStringLiteral("quantidade")).AsString();
+      l.quantidade =
+          QuantidadePedidoProducao(q.FieldByName(QStringLiteral("quantidade")).AsFloat(), l.item_fracionado > 0);
       l.tipo_venda = q.FieldByName(QStringLiteral("tipo_venda")).AsString();
       l.nome_mesa = q.FieldByName(QStringLiteral("nome_mesa")).AsString();
       l.b_taxa_entrega = q.FieldByName(QStringLiteral("b_taxa_entrega")).AsBoolean();
@@ -464,8 +518,7 @@ void TImpressaoProducao::ImprimePedidoProducao() {
 
 void TImpressaoProducao::ImprimePrefechamentoMobile() {
   // The request is taken in the same statement that reads it: two printing
-  // stations never print the same pre-bill, and a pre-bill whose print fails is
-  // reported once, not every four seconds.
+  // stations never print the same pre-bill.
   TQuery q(servicos_.Conexao);
   ++consultas_;
   if (!AbreSQL(q,
@@ -479,14 +532,33 @@ void TImpressaoProducao::ImprimePrefechamentoMobile() {
   q.Close();
   std::sort(vendas.begin(), vendas.end());
   for (int id : vendas) {
+    bool impresso = false;
+    QString erro;
+    ProdMensagensRetidas retidas;
     try {
-      ImprimeVendaMobile(id);
+      impresso = ImprimeVendaMobile(id);
     } catch (const EAbort&) {
-      // Its own message was shown.
+      // Its own message was kept.
     } catch (const std::exception& e) {
-      MostraAviso(QStringLiteral("Não foi possível imprimir o pré-fechamento da venda %1\r\nDetalhes do erro: %2")
-                      .arg(id)
-                      .arg(QString::fromUtf8(e.what())));
+      erro = QStringLiteral("Não foi possível imprimir o pré-fechamento da venda %1\r\nDetalhes do erro: %2")
+                 .arg(id)
+                 .arg(QString::fromUtf8(e.what()));
     }
+    retidas.Encerra();
+    if (impresso) {
+      prefechamentosComFalha_.erase(id);
+      retidas.Repete();
+      continue;
+    }
+    // Asked for again, unless the sale left the pre-closed state meanwhile: the
+    // next tick tries it once more.
+    ++consultas_;
+    ExecutaSQLParametros(servicos_.Conexao,
+                         QStringLiteral("update venda set imprimir_prefechamento_mobile = true"
+                                        " where ven_001 = :V and emp_001 = :EMP and sit_001 = 21"),
+                         {id, SessaoAtual.iEmp});
+    if (!prefechamentosComFalha_.insert(id).second) continue;
+    retidas.Repete();
+    if (!erro.isEmpty()) MostraAviso(erro);
   }
 }

@@ -19,6 +19,7 @@
 #include <QTime>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 class QTimer;
@@ -71,6 +72,12 @@ struct TOpcoesPedidoProducao {
   bool endereco_cliente = false;  // "ckImprimirDadosEndClienteCozinhaDelivery"
 };
 
+// The quantity a ticket shows: for a line of a fractional item its share ("1/2",
+// "1/3", "1/4"; empty for any other); else a whole quantity as a whole number and
+// any other with its decimals, up to three, trailing zeros dropped ("0,35",
+// "2,125"): the kitchen makes what was launched, never a rounded amount.
+QString QuantidadePedidoProducao(double quantidade, bool fracionado);
+
 // The profile of a place ("BALCAO", "COZINHA", "BAR", "SALAO", "AMBIENTE"); "" for
 // any other number.
 QString PerfilLocalProducao(int local);
@@ -96,14 +103,17 @@ class TImpressaoProducao {
   TImprimeRelatorioPedido ImprimeRelatorio;
 
   // The pre-bill of a sale asked for by a mobile device; the table service's print
-  // (TfrmControleMesaRelatorios::ImprimeVenda) unless replaced.
-  std::function<void(int id_venda)> ImprimeVendaMobile;
+  // (TfrmControleMesaRelatorios::ImprimeVenda) unless replaced. True when it
+  // printed; false (after its message) or an exception when it did not.
+  std::function<bool(int id_venda)> ImprimeVendaMobile;
 
   // One tick: when "CKIMPRIMEPEDIDOSCOZINHA" is on, the production run and then the
   // mobile pre-bills. A tick called while another runs (a message box of the
   // first runs a nested event loop) returns at once.
   void TmImpMobileTimer();
   void ImprimePedidoProducao();
+  // A pre-bill that does not print stays asked for and is tried again at the
+  // next tick; why it failed is shown once, until it prints.
   void ImprimePrefechamentoMobile();
 
   bool Executando() const { return executando_; }
@@ -114,4 +124,5 @@ class TImpressaoProducao {
   TServicosMenu& servicos_;
   bool executando_ = false;
   int consultas_ = 0;
+  std::set<int> prefechamentosComFalha_;  // sales whose failed pre-bill was reported
 };

@@ -113,6 +113,10 @@ TEST_F(MonitorPreparo, QuantityAndLateColourRules) {
   EXPECT_EQ(QuantidadeCartaoPreparo(0.3333, true), "1/3");
   EXPECT_EQ(QuantidadeCartaoPreparo(0.4, true), "");
   EXPECT_EQ(QuantidadeCartaoPreparo(1234.5, false), "1234,50");
+  // A launched quantity is shown as it is, never rounded to two places.
+  EXPECT_EQ(QuantidadeCartaoPreparo(1, false), "1,00");
+  EXPECT_EQ(QuantidadeCartaoPreparo(0.35, false), "0,35");
+  EXPECT_EQ(QuantidadeCartaoPreparo(2.125, false), "2,125");
   const struct {
     int minutos, tempo;
     TAtrasoPreparo cor;

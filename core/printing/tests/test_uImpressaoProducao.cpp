@@ -21,6 +21,7 @@
 #include "Funcao_DB.h"
 #include "GravadorMensagens.h"
 #include "ImpressoraTCP.h"
+#include "Relatorio.h"
 #include "TestDatabase.h"
 #include "VURuPosPrinter.h"
 #include "uCaminhos.h"
@@ -29,6 +30,7 @@
 #include "uMenu.h"
 #include "uMenuServicos.h"
 #include "uPerfilImpressora.h"
+#include "uRelatorioPedidoProducao.h"
 
 namespace {
 
@@ -281,7 +283,7 @@ TEST_F(ImpressaoProducao, AnIncreasedLinePrintsOnlyTheAddedQuantityAndAnIncrease
   GravaConfigInteiro("CXMODOIMPCOZINHA", 0);
   prod->ImprimeRelatorio = [&](const TPedidoProducao& p, const QString&, const QString&, int) {
     ASSERT_EQ(p.linhas.size(), 1u);
-    EXPECT_EQ(p.linhas[0].quantidade, "2");  // to_char(..., 'FM999999D')
+    EXPECT_EQ(p.linhas[0].quantidade, "2");
     EXPECT_EQ(p.linhas[0].mesa_delivery, "COMANDA 45");
     tdb.Exec("update vendaitem set ite_011 = 'N', ite_008 = 'N', quantidade_impressao = quantidade_impressao + 1"
              " where ven_001 = 1 and ite_001 = 1");
@@ -367,6 +369,61 @@ TEST_F(ImpressaoProducao, TheTicketTextFollowsTheLayout) {
   const QString t = MontaPedidoProducao(balcao, {true, true, false}, 48, QStringLiteral("x"));
   EXPECT_TRUE(t.startsWith(QStringLiteral("</zera>\r\n<n><e><ce>P E D I D O: 77</ce></e></n>\r\n</linha_dupla>\r\n<e><n>VENDA</n></e>")));
   EXPECT_TRUE(t.contains(QStringLiteral("<e>1      Suco <ignorar_tags><</ignorar_tags>corte_total\r\n       >"))) << t.toStdString();  // 24 - 7 a piece
+}
+
+TEST(QuantidadeProducao, AQuantityIsShownAsLaunchedAndAShareAsItsFraction) {
+  const struct {
+    double quantidade;
+    bool fracionado;
+    const char* texto;
+  } casos[] = {
+      {1, false, "1"},       {2, false, "2"},        {0.5, false, "0,5"},   {1.5, false, "1,5"},
+      {0.35, false, "0,35"}, {2.125, false, "2,125"}, {1000, false, "1000"}, {2.0004, false, "2"},
+      {0.5, true, "1/2"},    {0.3333, true, "1/3"},  {0.25, true, "1/4"},   {0.35, true, ""},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(QuantidadePedidoProducao(c.quantidade, c.fracionado), QString::fromUtf8(c.texto))
+        << c.quantidade << (c.fracionado ? " fracionado" : "");
+}
+
+// Rounded to whole units, half a portion went to the kitchen as one and 0.35 kg
+// as nothing.
+TEST_F(ImpressaoProducao, EveryTicketLayoutPrintsTheQuantityLaunched) {
+  const double quantidades[] = {1, 2, 0.5, 1.5, 0.35, 2.125};
+  const QStringList textos = {"1", "2", "0,5", "1,5", "0,35", "2,125"};
+  int venda = 0;
+  std::size_t antes = 0;
+  for (bool expandido : {false, true}) {
+    SCOPED_TRACE(expandido ? "expandida" : "48 colunas");
+    GravaConfigLogico("ckImpressaoProducaoExpandido", expandido);
+    ++venda;
+    Venda(venda, "D", 200 + venda);
+    for (int i = 0; i < 6; ++i) Linha(venda, i + 1, 14, 2, quantidades[i]);
+    prod->TmImpMobileTimer();
+    ASSERT_TRUE(msgs.mensagens.empty());
+    const std::string tudo = cozinha.Bytes();
+    const std::string k = tudo.substr(antes);
+    antes = tudo.size();
+    const int largura = expandido ? 24 : 48;
+    for (const QString& q : textos)
+      EXPECT_EQ(Conta(k, (q.leftJustified(7) + QStringLiteral("Suco").leftJustified(largura - 7)).toStdString()), 1)
+          << q.toStdString();
+    EXPECT_EQ(Conta(k, "Suco"), 6);
+  }
+
+  // The report ticket takes the same quantities.
+  ++venda;
+  Venda(venda, "D", 200 + venda);
+  for (int i = 0; i < 6; ++i) Linha(venda, i + 1, 14, 2, quantidades[i]);
+  GravaConfigInteiro("CXMODOIMPCOZINHA", 0);
+  QStringList impressas;
+  prod->ImprimeRelatorio = [&](const TPedidoProducao& p, const QString&, const QString& sDataHora, int) {
+    for (const TLinhaPedidoProducao& l : p.linhas) impressas << l.quantidade;
+    const QStringList pagina = PreparaRelatorio(RelatorioPedidoProducao(p, sDataHora)).at(0).Textos();
+    for (const QString& q : textos) EXPECT_TRUE(pagina.contains(q)) << q.toStdString();
+  };
+  prod->TmImpMobileTimer();
+  EXPECT_EQ(impressas, textos);
 }
 
 TEST_F(ImpressaoProducao, ALiveClaimOfAnotherStationIsLeftAloneAndAnAbandonedOneIsTakenOver) {
@@ -461,7 +518,7 @@ TEST_F(ImpressaoProducao, ATickIssuesTheSameStatementsForOneLineAsForTwoHundred)
   EXPECT_LE(poucas, 6);
 }
 
-TEST_F(ImpressaoProducao, MobilePreBillsPrintOnceAndTheRequestIsTaken) {
+TEST_F(ImpressaoProducao, MobilePreBillsPrintOnceAndAFailedOneIsTriedAgainAtTheNextTick) {
   Perfil("CAIXA", cozinha.Endereco());
   GravaConfigInteiro("CXMODOIMPCAIXA", 1);
   GravaConfigInteiro("EDTXMESA", 10);  // the table's service fee, in percent
@@ -489,13 +546,39 @@ TEST_F(ImpressaoProducao, MobilePreBillsPrintOnceAndTheRequestIsTaken) {
   BuscaBoolean(pedido, QStringLiteral("select imprimir_prefechamento_mobile from venda where ven_001 = 1"));
   EXPECT_FALSE(pedido);
 
-  // A failing print is reported once: the request is not repeated every tick.
+  // A print that fails keeps the request: it is tried at every tick and its
+  // failure shown once.
   QFile::remove(ArquivoPerfilImpressora("CAIXA"));
   tdb.Exec("update venda set imprimir_prefechamento_mobile = true where ven_001 = 1");
   prod->TmImpMobileTimer();
   prod->TmImpMobileTimer();
   ASSERT_EQ(msgs.mensagens.size(), 1u);
   EXPECT_TRUE(msgs.mensagens[0].texto.startsWith("Erro ao iniciar a impressora!"));
+  BuscaBoolean(pedido, QStringLiteral("select imprimir_prefechamento_mobile from venda where ven_001 = 1"));
+  EXPECT_TRUE(pedido);
+  EXPECT_EQ(Conta(cozinha.Bytes(), "TOTAL PEDIDO"), 1);
+
+  // Once the printer is back, the next tick prints it, once.
+  Perfil("CAIXA", cozinha.Endereco());
+  prod->TmImpMobileTimer();
+  prod->TmImpMobileTimer();
+  EXPECT_EQ(Conta(cozinha.Bytes(), "TOTAL PEDIDO"), 2);
+  EXPECT_EQ(msgs.mensagens.size(), 1u);
+  BuscaBoolean(pedido, QStringLiteral("select imprimir_prefechamento_mobile from venda where ven_001 = 1"));
+  EXPECT_FALSE(pedido);
+
+  // A print that throws is given back the same way, its failure shown once.
+  int tentativas = 0;
+  prod->ImprimeVendaMobile = [&](int) -> bool {
+    if (++tentativas < 3) throw Exception("sem papel");
+    return true;
+  };
+  tdb.Exec("update venda set imprimir_prefechamento_mobile = true where ven_001 = 1");
+  for (int i = 0; i < 4; ++i) prod->TmImpMobileTimer();
+  EXPECT_EQ(tentativas, 3);
+  ASSERT_EQ(msgs.mensagens.size(), 2u);
+  EXPECT_EQ(msgs.mensagens[1].texto,
+            "Não foi possível imprimir o pré-fechamento da venda 1\r\nDetalhes do erro: sem papel");
 }
 
 }  // namespace
