@@ -6,10 +6,12 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimeZone>
 #include <algorithm>
 
 #include "uFuncoes.h"
+#include "uSegredos.h"
 
 namespace {
 
@@ -107,6 +109,25 @@ QString NomeLogBackup(const QDateTime& inicio) {
   return QStringLiteral("Log") + CarimboBackup(inicio) + QStringLiteral(".txt");
 }
 
+QString InstrucoesRestauracaoBackup(const QDateTime& inicio) {
+  const QString dump = NomeDumpBackup(inicio);
+  const QString chave = QStringLiteral("CONF/") + QFileInfo(ArquivoChaveSegredos()).fileName();
+  return QStringLiteral(
+             "RESTAURAÇÃO DO BACKUP %1\r\n"
+             "\r\n"
+             "Este arquivo traz o banco de dados (%2) e a pasta CONF da estação, sem a chave %3.\r\n"
+             "A chave fica fora do backup de propósito: guarde uma cópia dela à parte, longe dos backups.\r\n"
+             "Sem ela, as senhas e os tokens gravados nas configurações e no banco não podem ser lidos.\r\n"
+             "\r\n"
+             "1. Crie um banco de dados vazio:\r\n"
+             "   createdb --host SERVIDOR --port PORTA --username USUARIO BANCO\r\n"
+             "2. Restaure nele o banco de dados:\r\n"
+             "   pg_restore --host SERVIDOR --port PORTA --username USUARIO --dbname BANCO --no-owner %2\r\n"
+             "3. Copie a pasta CONF deste arquivo para a pasta do programa.\r\n"
+             "4. Copie a cópia guardada da chave para %3 na pasta do programa.\r\n")
+      .arg(NomeArquivoBackup(inicio).chopped(4), dump, chave);
+}
+
 TResultadoBackup ExecutaBackupBanco(const TParametrosBackup& p, const QDateTime& inicio,
                                     const TProgressoBackup& progresso,
                                     const std::function<void()>& aguarda) {
@@ -170,6 +191,8 @@ TResultadoBackup ExecutaBackupBanco(const TParametrosBackup& p, const QDateTime&
   // The archive is built and tested under a temporary name, so an archive of the
   // same name and minute is only replaced by a good one.
   const QString parcial = arquivo + kSufixoParcial;
+  QTemporaryDir temporaria;
+  const QString instrucoes = temporaria.filePath(QLatin1String(kArquivoInstrucoesRestauracao));
   const QString arquivador = ProgramaArquivador(p.Arquivador);
   auto falhaCompactacao = [&](const QString& detalhe) {
     QFile::remove(parcial);
@@ -182,16 +205,25 @@ TResultadoBackup ExecutaBackupBanco(const TParametrosBackup& p, const QDateTime&
   if (arquivador.isEmpty())
     return falhaCompactacao(QStringLiteral("Compactador %1 não encontrado.").arg(p.Arquivador));
   QFile::remove(parcial);
+  {
+    QFile f(instrucoes);
+    if (!temporaria.isValid() || !f.open(QIODevice::WriteOnly) ||
+        f.write(InstrucoesRestauracaoBackup(inicio).toUtf8()) < 0 || !f.flush())
+      return falhaCompactacao(QStringLiteral("Não foi possível gravar as instruções de restauração."));
+  }
   etapa(1, QStringLiteral("Compactando o arquivo..."));
   {
     QProcess z;
     z.setWorkingDirectory(p.PastaPrograma);
     z.setStandardOutputFile(QProcess::nullDevice());
     z.setStandardErrorFile(QProcess::nullDevice());
+    // The secrets key stays out: whoever holds a backup would read with it every
+    // protected setting and company secret the archive carries.
     const TFimPrograma fim =
         RodaPrograma(z, arquivador,
-                     {QStringLiteral("a"), QStringLiteral("-tzip"), QStringLiteral("-mx7"), parcial,
-                      dump, QStringLiteral("CONF/")},
+                     {QStringLiteral("a"), QStringLiteral("-tzip"), QStringLiteral("-mx7"),
+                      QStringLiteral("-x!CONF/") + QFileInfo(ArquivoChaveSegredos()).fileName(), parcial,
+                      dump, instrucoes, QStringLiteral("CONF/")},
                      aguarda);
     if (!fim.Sucesso) return falhaCompactacao(QStringLiteral("7-Zip: ") + fim.Erro + u'.');
   }

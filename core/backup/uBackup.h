@@ -1,8 +1,12 @@
 #pragma once
 // The database backup, free of widgets: pg_dump in tar format into the backup
-// folder, the dump and the station's CONF folder archived with 7-Zip as a zip,
-// the archive tested before the dump is deleted, and a copy of the folder's
-// newer files into an optional second folder.
+// folder, the dump, the restore instructions and the station's CONF folder
+// archived with 7-Zip as a zip, the archive tested before the dump is deleted, and
+// a copy of the folder's newer files into an optional second folder.
+//
+// The secrets key CONF/SEGREDOS.KEY never goes into the archive: beside the
+// settings and the dump it would open every protected secret to whoever holds a
+// backup. It is kept apart, and the instructions in the archive say so.
 //
 // Every program runs from an argument vector (never through a shell) with the
 // program's folder as its working directory; the database password reaches
@@ -58,6 +62,12 @@ using TProgressoBackup = std::function<void(int etapa, const QString& texto)>;
 TResultadoBackup ExecutaBackupBanco(const TParametrosBackup& p, const QDateTime& inicio,
                                     const TProgressoBackup& progresso = {},
                                     const std::function<void()>& aguarda = {});
+
+// The restore instructions that go into the archive of the backup made at
+// `inicio`, file kArquivoInstrucoesRestauracao: the steps into an empty database
+// and the secrets key to be put back from the copy kept apart.
+inline constexpr char kArquivoInstrucoesRestauracao[] = "RESTAURACAO.TXT";
+QString InstrucoesRestauracaoBackup(const QDateTime& inicio);
 
 // The names of one backup: "BKP_dd_mm_yyyy_hh_nn.backup", the same with ".zip",
 // and "Log_dd_mm_yyyy_hh_nn.txt".

@@ -11,8 +11,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "PgConnection.h"
 #include "TestDatabase.h"
 #include "uBackup.h"
+#include "uConfiguracao.h"
+#include "uSegredos.h"
 
 namespace {
 
@@ -93,6 +96,82 @@ TEST_F(BackupBanco, ARealBackupLeavesATestedArchiveOfTheDumpAndCONFAndTheLog) {
   const QByteArray conteudo = RodaBackup("pg_restore", {"--list", extraido.filePath("BKP_15_12_2024_09_05.backup")}, &codigo);
   EXPECT_EQ(codigo, 0);
   EXPECT_TRUE(conteudo.contains("TABLE public empresas"));
+}
+
+// A backup holds the settings and the database, both with secrets protected
+// under the key: with the key beside them, whoever holds the archive reads them
+// all. The key stays out, and a restore with the copy kept apart reads them again.
+TEST_F(BackupBanco, TheSecretsKeyStaysOutAndARestoreWithTheKeptKeyReadsTheSecretsAgain) {
+  const QString conf = programa.filePath("CONF");
+  const QString chave = conf + "/SEGREDOS.KEY";
+  ASSERT_TRUE(CriaChaveSegredos(chave));
+  QTemporaryDir apartada;
+  ASSERT_TRUE(QFile::copy(chave, apartada.filePath("SEGREDOS.KEY")));
+  const QByteArray hexChave = LeBackup(chave).trimmed();
+  ASSERT_EQ(hexChave.size(), 64);
+  QFile::remove(conf + "/CONFIGURACAO.XML");
+  GravaConfigTexto("CAMPASS", "senha do smtp", conf + "/CONFIGURACAO.XML");
+  ASSERT_FALSE(LeBackup(conf + "/CONFIGURACAO.XML").contains("senha do smtp"));
+  tdb.Exec("insert into empresas (emp_001, emp_002, senha_dropbox) values (1, 'Razão', '" +
+           ProtegeSegredo("dropbox 123", chave).toStdString() + "')");
+
+  const TResultadoBackup r = ExecutaBackupBanco(p, inicio);
+  ASSERT_TRUE(r.Sucesso) << (r.Mensagens.empty() ? "" : r.Mensagens[0].Texto.toStdString());
+
+  // Listed as it is and as with a password, the key is not there.
+  for (const QStringList& lista :
+       {QStringList{"l", "-slt", r.Arquivo}, QStringList{"l", "-slt", "-pqualquer", r.Arquivo}}) {
+    const QByteArray itens = RodaBackup("7z", lista);
+    EXPECT_TRUE(itens.contains("Path = CONF/CONFIGURACAO.XML")) << itens.toStdString();
+    EXPECT_TRUE(itens.contains("Path = RESTAURACAO.TXT"));
+    EXPECT_FALSE(itens.contains("SEGREDOS")) << itens.toStdString();
+  }
+  QTemporaryDir extraido;
+  int codigo = -1;
+  RodaBackup("7z", {"x", "-o" + extraido.path(), r.Arquivo}, &codigo);
+  ASSERT_EQ(codigo, 0);
+  for (const QString& nome : {QString("BKP_15_12_2024_09_05.backup"), QString("CONF/CONFIGURACAO.XML")})
+    EXPECT_FALSE(LeBackup(extraido.filePath(nome)).contains(hexChave)) << nome.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(extraido.filePath("CONF/SEGREDOS.KEY")));
+  EXPECT_FALSE(LeBackup(r.Arquivo).contains(hexChave));
+
+  // The instructions in the archive, followed into an empty database.
+  const QString instrucoes = QString::fromUtf8(LeBackup(extraido.filePath("RESTAURACAO.TXT")));
+  EXPECT_EQ(instrucoes, InstrucoesRestauracaoBackup(inicio));
+  EXPECT_TRUE(instrucoes.contains("guarde uma cópia dela à parte")) << instrucoes.toStdString();
+  EXPECT_TRUE(instrucoes.contains("--dbname BANCO --no-owner BKP_15_12_2024_09_05.backup"));
+  const auto s = quorvi::test::TestDatabase::Server();
+  const std::string restaurado = tdb.Name() + "_restaurado";
+  struct Remove {
+    quorvi::db::ConnectionParams servidor;
+    std::string banco;
+    ~Remove() { quorvi::db::PgConnection(servidor).Exec("drop database if exists \"" + banco + "\""); }
+  } remove{s, restaurado};
+  QProcess pg;
+  QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+  if (!s.password.empty()) ambiente.insert("PGPASSWORD", QString::fromStdString(s.password));
+  pg.setProcessEnvironment(ambiente);
+  const QStringList conexao{"--host", QString::fromStdString(s.host), "--port", QString::number(s.port),
+                            "--username", QString::fromStdString(s.user)};
+  pg.start("createdb", conexao + QStringList{QString::fromStdString(restaurado)});
+  ASSERT_TRUE(pg.waitForFinished(-1));
+  ASSERT_EQ(pg.exitCode(), 0) << pg.readAllStandardError().toStdString();
+  pg.start("pg_restore", conexao + QStringList{"--dbname", QString::fromStdString(restaurado), "--no-owner",
+                                               extraido.filePath("BKP_15_12_2024_09_05.backup")});
+  ASSERT_TRUE(pg.waitForFinished(-1));
+  ASSERT_EQ(pg.exitCode(), 0) << pg.readAllStandardError().toStdString();
+  QTemporaryDir nova;
+  QDir().mkpath(nova.filePath("CONF"));
+  for (const QString& nome : QDir(extraido.filePath("CONF")).entryList(QDir::Files))
+    ASSERT_TRUE(QFile::copy(extraido.filePath("CONF/" + nome), nova.filePath("CONF/" + nome)));
+  const QString senhaDropbox = QString::fromStdString(
+      quorvi::db::PgConnection(s.WithDatabase(restaurado)).QueryValue("select senha_dropbox from empresas"));
+  // Without the key nothing is read...
+  EXPECT_THROW(DesprotegeSegredo(senhaDropbox, nova.filePath("CONF/SEGREDOS.KEY")), Exception);
+  // ...with the copy kept apart put back, everything is.
+  ASSERT_TRUE(CopiaChaveSegredos(apartada.filePath("SEGREDOS.KEY"), nova.filePath("CONF/SEGREDOS.KEY")));
+  EXPECT_EQ(DesprotegeSegredo(senhaDropbox, nova.filePath("CONF/SEGREDOS.KEY")), "dropbox 123");
+  EXPECT_EQ(LerConfigTexto("CAMPASS", nova.filePath("CONF/CONFIGURACAO.XML"), QString()), "senha do smtp");
 }
 
 TEST_F(BackupBanco, AFailingDumpIsReportedWithItsReasonAndKeepsTheOldArchive) {
