@@ -6,6 +6,7 @@
 #include "Mensagens.h"
 #include "Transacao.h"
 #include "uDinheiro.h"
+#include "uFormatoBR.h"
 #include "uFuncoesEstoque.h"
 #include "uMenu.h"
 #include "uMenuServicos.h"
@@ -252,9 +253,10 @@ bool TRotinasCaixa::InativaVenda(int idVenda, int idUsuario, const QString& just
   };
   if (recusa(situacao(false))) return false;
 
-  // The operator cancels the card transactions in the manager window before any
-  // row changes, so no transaction stays open while the window waits.
-  if (VendaTemPagamentoTEF(idVenda)) MostraGerenciadorTef();
+  // The card payments are undone through the payment client before any row
+  // changes, so no transaction stays open while it talks to the card network; a
+  // sale whose card payments were not all undone stays as it was.
+  if (!CancelaCartoesVenda(idVenda)) return false;
 
   TransacaoBanco transacao(conexao_);
   // Another station may have cancelled it while the window was open.
@@ -324,6 +326,73 @@ bool TRotinasCaixa::InativaVenda(int idVenda, int idUsuario, const QString& just
   EstornaSaldoCartao(idVenda);
   transacao.Commit();
   MostraInformacao(QStringLiteral("Venda cancelada com sucesso!"));
+  return true;
+}
+
+bool TRotinasCaixa::CancelaCartoesVenda(int idVenda) {
+  struct Cartao {
+    int id;
+    double valor;
+    TTransacaoTef t;
+  };
+  // The card sales the closings of this sale took from the payment client.
+  std::vector<Cartao> cartoes;
+  TQuery q(conexao_);
+  AbreSQL(q,
+          QStringLiteral("select id_venda_tef, valor, autorizacao, nsu, rede, comprovante from venda_tef"
+                         " where id_empresa = :emp and id_venda = :venda and situacao = 1"
+                         " order by id_venda_tef"),
+          {empresa_, idVenda});
+  for (; !q.Eof(); q.Next()) {
+    Cartao c{q.Fields(0).AsInteger(), q.Fields(1).AsFloat(), {}};
+    c.t.aprovada = true;
+    c.t.autorizacao = q.Fields(2).AsString();
+    c.t.nsu = q.Fields(3).AsString();
+    c.t.rede = q.Fields(4).AsString();
+    c.t.comprovante = q.Fields(5).AsString();
+    cartoes.push_back(c);
+  }
+  q.Close();
+  if (cartoes.empty() && !VendaTemPagamentoTEF(idVenda)) return true;
+
+  const QString naoCancelada = QStringLiteral("\r\nA venda não foi cancelada.");
+  TTefCartao* tef = TefCartao();
+  if (!tef) {
+    // Cancelled here, the card would stay charged while the books say refunded.
+    MostraAviso(QStringLiteral("Esta venda foi paga com cartão (TEF) e não há TEF configurado nesta estação para "
+                               "cancelar o pagamento.") +
+                naoCancelada);
+    return false;
+  }
+  if (cartoes.empty()) return true;  // card forms paid outside the payment client: nothing to undo there
+  const int gp = SessaoAtual.dTEF_TIPO > 0 ? SessaoAtual.dTEF_TIPO : 1;
+  try {
+    if (!tef->Inicializado(gp)) tef->Inicializar(gp);
+  } catch (const std::exception&) {
+    MostraAviso(QStringLiteral("GP para tipo de pagamento solicitado não instalado.") + naoCancelada);
+    return false;
+  }
+  for (const Cartao& c : cartoes) {
+    bool cancelado = false;
+    QString erro;
+    try {
+      cancelado = tef->Cancelar(c.t, c.valor);
+    } catch (const std::exception& e) {
+      erro = QStringLiteral("\r\nDetalhes do erro: ") + QString::fromUtf8(e.what());
+    }
+    if (!cancelado) {
+      MostraAviso(QStringLiteral("Não foi possível cancelar o pagamento com cartão de %1 (autorização %2).")
+                      .arg(FormatoBR().FormataValor(c.valor), c.t.autorizacao) +
+                  erro + naoCancelada);
+      return false;
+    }
+    // Recorded at once, outside any transaction: a retry after a later failure
+    // never undoes the same card sale twice.
+    ExecutaSQLParametros(conexao_,
+                         QStringLiteral("update venda_tef set situacao = 2 where id_venda_tef = :id"
+                                        " and id_empresa = :emp"),
+                         {c.id, empresa_});
+  }
   return true;
 }
 

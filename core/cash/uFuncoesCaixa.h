@@ -53,9 +53,11 @@ class TRotinasCaixa {
   // Cancels the sale and reverses its effects: receivables not yet paid, the
   // closing, the items of registers still open, every stock movement, the
   // customer-account debits and the card receipts credited to bank accounts. An
-  // empty justification is asked for. The TEF manager window is shown first when
-  // the sale was paid through TEF; then every write runs in one transaction, so a
-  // failure leaves the sale as it was. A sale already cancelled is refused.
+  // empty justification is asked for. The card sales of its closings are first
+  // cancelled through the payment client (TefCartao); a sale paid through TEF is
+  // refused, unchanged, when no payment client is installed or a card sale is not
+  // cancelled. Then every write runs in one transaction, so a failure leaves the
+  // sale as it was. A sale already cancelled is refused.
   bool InativaVenda(int idVenda, int idUsuario, const QString& justificativa, bool estornaCaixa,
                     bool estornaEstoque, bool estornaContaCliente);
 
@@ -80,6 +82,9 @@ class TRotinasCaixa {
                  const QVariant& classificacao, const QVariant& idCPagar,
                  const QVariant& idCReceber);
   void EstornaEstoque(int idVenda, int idUsuario);
+  // Undoes the sale's card sales through the payment client; false (after its
+  // message) when the sale must not be cancelled.
+  bool CancelaCartoesVenda(int idVenda);
 
   QSqlDatabase conexao_;
   int empresa_;

@@ -9,9 +9,10 @@
 #include <functional>
 #include <memory>
 
-// The TEF manager window ("Gerenciador TEF") as the sale cancellation opens it:
-// the operator runs the administrative functions there and cancels the sale's
-// card transactions. The caller relies on no result.
+// The TEF manager window ("Gerenciador TEF"): the operator runs the
+// administrative functions there. The caller relies on no result; a sale's
+// cancellation undoes its card sales through TTefCartao instead, whose result
+// it can check.
 class TGerenciadorTef {
  public:
   virtual ~TGerenciadorTef() = default;

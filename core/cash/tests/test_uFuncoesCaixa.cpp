@@ -22,11 +22,22 @@
 
 namespace {
 
-// The TEF manager of the tests: counts how often it was shown.
-struct GerenciadorTefGravado : TGerenciadorTef {
-  explicit GerenciadorTefGravado(int& vezes) : vezes_(vezes) {}
-  void MostraModal() override { ++vezes_; }
-  int& vezes_;
+// The payment client of the tests: keeps every cancellation asked for, refuses
+// the card sale whose authorisation is `recusar` and fails to reach the network
+// for `lancar`.
+struct TefCancelamentos final : TTefCartao {
+  void BloquearMouseTeclado(bool) override {}
+  bool Inicializado(int) override { return true; }
+  void Inicializar(int) override {}
+  TTransacaoTef CRT(double, const QString&, const QString&, int) override { return {}; }
+  void ImprimirTransacoesPendentes() override {}
+  bool Cancelar(const TTransacaoTef& t, double valor) override {
+    pedidos << QStringLiteral("%1=%2").arg(t.autorizacao).arg(valor, 0, 'f', 2);
+    if (t.autorizacao == lancar) throw std::runtime_error("sem comunicação");
+    return t.autorizacao != recusar;
+  }
+  QStringList pedidos;
+  QString recusar, lancar;
 };
 
 class CaixaVenda : public ::testing::Test {
@@ -37,7 +48,7 @@ class CaixaVenda : public ::testing::Test {
     SessaoAtual = Projeto{};
     SessaoAtual.iEmp = 1;
     SessaoAtual.iUsuario = 7;
-    DefineFabricaGerenciadorTef([this] { return std::make_unique<GerenciadorTefGravado>(tefMostrado); });
+    DefineTefCartao(&tef);
     // Company 2 has a payment form and a closing numbered like company 1's, so a
     // join that forgets the company would pick them up.
     tdb.Exec(
@@ -62,7 +73,7 @@ class CaixaVenda : public ::testing::Test {
         "insert into caixa (id_caixa, id_empresa, id_usuario, id_situacao) values (1, 1, 7, 1), (2, 1, 7, 4);");
   }
   void TearDown() override {
-    DefineFabricaGerenciadorTef({});
+    DefineTefCartao(nullptr);
     DefineConexaoPrincipal(QSqlDatabase());
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("conexao_caixa"));
@@ -94,6 +105,12 @@ class CaixaVenda : public ::testing::Test {
         " values (1, 1, 1, 'E', 'V', 10, 50);"
         "insert into creceber (id_creceber, id_empresa, id_cliente, id_venda, valor, data_vencimento, id_situacao)"
         " values (900, 1, 5, 50, 25, current_date, 7);"
+        // The three card sales of the closing (one undone before, another
+        // company's and another sale's must not be touched).
+        "insert into venda_tef (id_empresa, id_venda, id_formapgto, valor, autorizacao, nsu, situacao, enc_001)"
+        " values (1, 50, 2, 100, 'AUT1', '11', 1, 1), (1, 50, 2, 100, 'AUT2', '12', 1, 1),"
+        " (1, 50, 2, 100, 'AUT3', '13', 1, 1), (1, 50, 2, 100, 'AUT0', '10', 2, 1),"
+        " (2, 50, 2, 999, 'EMP2', '20', 1, 1), (1, 51, 2, 50, 'V51', '51', 1, 2);"
         "insert into creceber_parcela (id_creceber, id_empresa, parcela, valor, id_situacao)"
         " values (900, 1, 1, 25, 4);");
     for (int linha = 2; linha <= 5; ++linha) {
@@ -109,6 +126,12 @@ class CaixaVenda : public ::testing::Test {
     MovimentaEstoque(10, "S", "", 2, 0, 50, 1, "M", true, 0, 0, 0, QDateTime(), false, false, 1, 0);
     MovimentaEstoque(30, "S", "Linha 2\\x0d", 3, 0, 50, 2, "M", false, 0, 0, 0, QDateTime(), false, false, 1, 0);
     MovimentaEstoque(30, "E", "", 1, 0, 50, 2, "M", false, 0, 0, 0, QDateTime(), false, false, 1, 0);
+  }
+
+  // The card sales as "authorisation=status".
+  QString CartoesTef() {
+    return Valor("select string_agg(autorizacao || '=' || situacao, ',' order by autorizacao) from venda_tef")
+        .toString();
   }
 
   // Everything the cancellation may touch, as one text.
@@ -130,7 +153,7 @@ class CaixaVenda : public ::testing::Test {
 
   quorvi::test::TestDatabase tdb;
   QSqlDatabase db;
-  int tefMostrado = 0;
+  TefCancelamentos tef;
 };
 
 TEST_F(CaixaVenda, ItemsAreNumberedPerRegisterAndReversedByTheirOpposite) {
@@ -294,7 +317,8 @@ TEST_F(CaixaVenda, CancellingAMixedSaleReversesEachEffectOnceAndLeavesPaidReceiv
 
   GravadorMensagens msgs;
   ASSERT_TRUE(InativaVenda(50, 3, "  cliente desistiu ", true, true, true));
-  EXPECT_EQ(tefMostrado, 1);
+  EXPECT_EQ(tef.pedidos, QStringList({"AUT1=100.00", "AUT2=100.00", "AUT3=100.00"}));
+  EXPECT_EQ(CartoesTef(), "AUT0=2,AUT1=2,AUT2=2,AUT3=2,EMP2=1,V51=1");
   ASSERT_EQ(msgs.mensagens.size(), 1u);
   EXPECT_EQ(msgs.mensagens[0].texto, "Venda cancelada com sucesso!");
   EXPECT_EQ(msgs.mensagens[0].titulo, "Atenção");
@@ -327,7 +351,70 @@ TEST_F(CaixaVenda, CancellingAMixedSaleReversesEachEffectOnceAndLeavesPaidReceiv
   ASSERT_EQ(msgs.mensagens.size(), 1u);
   EXPECT_EQ(msgs.mensagens[0].texto, "Venda já cancelada!");
   EXPECT_EQ(Estado(), depois);
-  EXPECT_EQ(tefMostrado, 1);
+  EXPECT_EQ(tef.pedidos.size(), 3);
+}
+
+TEST_F(CaixaVenda, ACardPaidSaleIsCancelledOnlyOnceItsCardSalesAreUndone) {
+  VendaMista();
+  const QString antes = Estado();
+  GravadorMensagens msgs;
+  const QString naoCancelada = QStringLiteral("\r\nA venda não foi cancelada.");
+
+  // No payment client at this station: refused, nothing changed, the bank
+  // balance keeps the card receipts.
+  DefineTefCartao(nullptr);
+  EXPECT_FALSE(InativaVenda(50, 3, "desistiu", true, true, true));
+  ASSERT_EQ(msgs.mensagens.size(), 1u);
+  EXPECT_EQ(msgs.mensagens[0].texto,
+            "Esta venda foi paga com cartão (TEF) e não há TEF configurado nesta estação para cancelar o "
+            "pagamento." + naoCancelada);
+  EXPECT_EQ(msgs.mensagens[0].icone, IconeMensagem::Aviso);
+  EXPECT_EQ(Estado(), antes);
+  EXPECT_EQ(CartoesTef(), "AUT0=2,AUT1=1,AUT2=1,AUT3=1,EMP2=1,V51=1");
+
+  // The network refuses the second card sale: the first stays undone, the sale
+  // as it was.
+  DefineTefCartao(&tef);
+  tef.recusar = "AUT2";
+  msgs.mensagens.clear();
+  EXPECT_FALSE(InativaVenda(50, 3, "desistiu", true, true, true));
+  ASSERT_EQ(msgs.mensagens.size(), 1u);
+  EXPECT_EQ(msgs.mensagens[0].texto,
+            "Não foi possível cancelar o pagamento com cartão de 100,00 (autorização AUT2)." + naoCancelada);
+  EXPECT_EQ(Estado(), antes);
+  EXPECT_EQ(CartoesTef(), "AUT0=2,AUT1=2,AUT2=1,AUT3=1,EMP2=1,V51=1");
+
+  // Then the network is out for the third; the first is not asked again.
+  tef.recusar.clear();
+  tef.lancar = "AUT3";
+  msgs.mensagens.clear();
+  EXPECT_FALSE(InativaVenda(50, 3, "desistiu", true, true, true));
+  ASSERT_EQ(msgs.mensagens.size(), 1u);
+  EXPECT_EQ(msgs.mensagens[0].texto,
+            "Não foi possível cancelar o pagamento com cartão de 100,00 (autorização AUT3).\r\n"
+            "Detalhes do erro: sem comunicação" + naoCancelada);
+  EXPECT_EQ(Estado(), antes);
+
+  // Once every card sale is undone the sale is cancelled and the receipts leave
+  // the bank account.
+  tef.lancar.clear();
+  msgs.mensagens.clear();
+  ASSERT_TRUE(InativaVenda(50, 3, "desistiu", true, true, true));
+  EXPECT_EQ(tef.pedidos, QStringList({"AUT1=100.00", "AUT2=100.00", "AUT2=100.00", "AUT3=100.00", "AUT3=100.00"}));
+  ASSERT_EQ(msgs.mensagens.size(), 1u);
+  EXPECT_EQ(msgs.mensagens[0].texto, "Venda cancelada com sucesso!");
+  EXPECT_EQ(CartoesTef(), "AUT0=2,AUT1=2,AUT2=2,AUT3=2,EMP2=1,V51=1");
+  EXPECT_EQ(Valor("select saldo from contacorrente where id_empresa = 1").toDouble(), 806);
+
+  // A sale paid without cards needs no payment client.
+  DefineTefCartao(nullptr);
+  tdb.Exec("insert into venda (ven_001, emp_001, ven_024, sit_001, ven_029, ven_009) values (60, 1, 'B', 1, 322, 30);"
+           "insert into encerravenda (enc_001, emp_001, ven_001, for_001) values (5, 1, 60, 1);"
+           "insert into encerravendaitem (emp_001, enc_001, ite_001, ite_003, id_formapgto, compensado)"
+           " values (1, 5, 1, 30, 1, 0);");
+  msgs.mensagens.clear();
+  EXPECT_TRUE(InativaVenda(60, 3, "desistiu", true, true, true));
+  EXPECT_EQ(msgs.mensagens.at(0).texto, "Venda cancelada com sucesso!");
 }
 
 TEST_F(CaixaVenda, CancellationFailingHalfwayChangesNothing) {
@@ -355,7 +442,7 @@ TEST_F(CaixaVenda, CancellationNeedsAJustification) {
   ASSERT_EQ(msgs.mensagens.size(), 1u);
   EXPECT_EQ(msgs.mensagens[0].texto, "É necessário uma justificativa!");
   EXPECT_EQ(Estado(), antes);
-  EXPECT_EQ(tefMostrado, 0);
+  EXPECT_TRUE(tef.pedidos.isEmpty());
 
   // Typed in the dialog instead.
   msgs.mensagens.clear();
