@@ -22,10 +22,11 @@ constexpr int kReconexoesBlueTooth = 5;
 
 using RelogioBth = std::chrono::steady_clock;
 
-// Everything or a transport failure (the socket is non-blocking: a full send
-// buffer waits at most the time-out).
-void EnviarTudoBlueTooth(int Socket, const AnsiString& Dados, int TimeOutMs) {
-  std::size_t enviados = 0;
+// The rest of Dados from `enviados` on, or a transport failure (the socket is
+// non-blocking: a full send buffer waits at most the time-out). `enviados` counts
+// what the link took, so a send resumed over a new link starts where this one
+// stopped.
+void EnviarTudoBlueTooth(int Socket, const AnsiString& Dados, std::size_t& enviados, int TimeOutMs) {
   while (enviados < Dados.size()) {
     const long n = ::send(Socket, Dados.data() + enviados, Dados.size() - enviados, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n > 0) {
@@ -122,9 +123,12 @@ void TVURuDeviceBlueTooth::EnviaString(const AnsiString& AString) {
   GravaLog("  TVURuDeviceBlueTooth.EnviaString");
   if (fsEstado->Socket < 0) return;
   int reconexoes = 0;
+  // What a link took is not sent again over the next one: a printer that stalls
+  // halfway prints the rest, never the start of the receipt twice.
+  std::size_t enviados = 0;
   for (;;) {
     try {
-      EnviarTudoBlueTooth(fsEstado->Socket, AString, fsBluetooth->SocketTimeOut);
+      EnviarTudoBlueTooth(fsEstado->Socket, AString, enviados, fsBluetooth->SocketTimeOut);
       std::this_thread::sleep_for(std::chrono::milliseconds(PausaEnvioBlueToothMs(AString.size())));
       return;
     } catch (const std::exception& e) {

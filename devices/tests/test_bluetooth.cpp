@@ -29,6 +29,7 @@ class TransportePar : public TVURuBlueToothTransporte {
       {"IMPRESSORA 2", "00:11:22:33:44:04", 0x040680},
   };
   int Derrubar = 0;
+  int BufferPrimeira = 0;  // > 0: the first connection's send buffer, in bytes
   bool Permissao = true;
   bool Recusar = false;
   std::vector<int> Pares;
@@ -45,6 +46,8 @@ class TransportePar : public TVURuBlueToothTransporte {
     int sv[2];
     if (socketpair(AF_UNIX, SOCK_STREAM, 0, sv) != 0) return -1;
     Conectados.push_back(D.Nome);
+    if (BufferPrimeira > 0 && Conectados.size() == 1)
+      setsockopt(sv[0], SOL_SOCKET, SO_SNDBUF, &BufferPrimeira, sizeof BufferPrimeira);
     if (Derrubar > 0) {
       --Derrubar;
       close(sv[1]);
@@ -130,6 +133,24 @@ TEST_F(BlueTooth, EnvioComPausaEReconexao) {
   d.EnviaString("recibo\n");
   ASSERT_EQ(t->Conectados.size(), 2u);
   EXPECT_EQ(t->Recebido(1), "recibo\n");
+  d.Desativar();
+}
+
+// A printer that stops taking bytes halfway: the send times out, goes on over a
+// new link from where it stopped, and every byte arrives once.
+TEST_F(BlueTooth, ImpressoraQueEmpacaRecebeCadaByteUmaVez) {
+  t->BufferPrimeira = 1;  // the smallest the system allows: a few kilobytes
+  d.SetTimeOutMilissegundos(200);
+  d.SetPorta("BTH:Impressora");
+  d.Ativar();
+  AnsiString recibo;
+  for (int i = 0; i < 600; ++i) recibo += "linha " + std::to_string(1000 + i) + "\n";
+  d.EnviaString(recibo);  // the test reads nothing on the first link
+  ASSERT_EQ(t->Conectados.size(), 2u);
+  const AnsiString primeira = t->Recebido(0), segunda = t->Recebido(1);
+  EXPECT_GT(primeira.size(), 0u);
+  EXPECT_LT(primeira.size(), recibo.size());  // it did stall halfway
+  EXPECT_EQ(primeira + segunda, recibo);
   d.Desativar();
 }
 
