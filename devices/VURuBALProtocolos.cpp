@@ -476,12 +476,11 @@ bool CompletaToledo9091(SVBal R, const TVURuBALContexto&) {
 double InterpretaToledo9091(SVBal R, TVURuBALContexto&) {
   if (R.empty() || BalPos(R, kBalSTX) == 0) return kPesoErro;
   const SVBal campo = BalCopia(R, 4, 1) == " " ? BalCopia(R, 5, 6) : BalCopia(R, 4, 6);
-  std::int32_t gramas;
-  if (!TryStrToInt(std::string(campo), gramas)) return kPesoNenhum;
-  // The six digits count grams ("001250" is 1.250 kg), as every other
-  // separator-less field of these scales: returned as they came they would
-  // charge a thousand times the weight.
-  return gramas / 1000.0;
+  // Read as an integer and returned as it came, without a divisor: "001250" is
+  // 1250.
+  std::int32_t valor;
+  if (!TryStrToInt(std::string(campo), valor)) return kPesoNenhum;
+  return valor;
 }
 
 // ---- 21 Weightech WT1000 and 23 WT3000_ABS: a fixed record after the first LF ----
@@ -509,9 +508,9 @@ double InterpretaMarel(SVBal R, TVURuBALContexto& C) {
   const long s = BalUltima(R, kBalSTX);
   C.CortouResposta = true;
   C.Resposta = AnsiString(BalResto(R, s));
-  // A field without a separator counts grams, as on the other scales; as it
-  // stood it was a thousand times the weight.
-  return ConversaoPadraoBAL(Trim(BalCopia(R, s + 14, 9)), 1000, kBalINS, kPesoErro, *C.Formato);
+  // A field without a decimal separator is an integer returned without a
+  // divisor; with one, a decimal number.
+  return ConversaoPadraoBAL(Trim(BalCopia(R, s + 14, 9)), 1, kBalINS, kPesoErro, *C.Formato);
 }
 
 // ---- 24 Toledo 2090N: STX, status at the third byte, weight, a second field, ETX ----

@@ -148,8 +148,8 @@ const CasoPeso kCasos[] = {
     {balAlfa, "sobrecarga", "S   xxxxxx", -10},
     {balAlfa, "curta", "I", 0},
 
-    {balToledo9091_8530_8540, "quarta posicao", STX "00" "001250", 1.25},
-    {balToledo9091_8530_8540, "branco na quarta", STX "AB " "001250", 1.25},
+    {balToledo9091_8530_8540, "quarta posicao", STX "00" "001250", 1250},
+    {balToledo9091_8530_8540, "branco na quarta", STX "AB " "001250", 1250},
     {balToledo9091_8530_8540, "sem stx", "00 001250", -9},
     {balToledo9091_8530_8540, "ilegivel", STX "00" "0a1250", 0},
     {balToledo9091_8530_8540, "vazia", "", -9},
@@ -160,7 +160,7 @@ const CasoPeso kCasos[] = {
     {balWeightechWT3000_ABS, "peso", LF "0" "123456" "001.250" "xx", 1.25},
     {balWeightechWT3000_ABS, "instavel", LF "1" "123456" "001.250" "xx", -1},
 
-    {balMarelCG62XL, "gramas", "lixo" STX "1234567890123" "   001250" CR, 1.25},
+    {balMarelCG62XL, "sem separador", "lixo" STX "1234567890123" "   001250" CR, 1250},
     {balMarelCG62XL, "decimal", STX "1234567890123" "    1.250" CR, 1.25},
     {balMarelCG62XL, "instavel", STX "1234567890123" "I" CR, -1},
     {balMarelCG62XL, "ilegivel", STX "1234567890123" "XYZ" CR, -9},
@@ -222,12 +222,16 @@ TEST(ProtocolosBAL, RespostasGravadasPorModelo) {
   }
 }
 
-// A separator-less field counts grams, on the scales whose text returned it as
-// it came too: 001250 is 1.250 kg, not 1250 kg.
-TEST(ProtocolosBAL, CampoSemSeparadorContaGramas) {
+// The Toledo 9091 and Marel fields without a separator are integers returned as
+// they came, without a divisor (the 9091's six digits 001250 are 1250); a Marel
+// field with a separator is a decimal number.
+TEST(ProtocolosBAL, CampoSemSeparadorSemDivisor) {
   TVURuBALContexto ctx;
-  EXPECT_DOUBLE_EQ(ProtocoloBAL(balToledo9091_8530_8540).InterpretarResposta(STX "00" "001250", ctx), 1.25);
-  EXPECT_DOUBLE_EQ(ProtocoloBAL(balMarelCG62XL).InterpretarResposta(STX "1234567890123" "   001250", ctx), 1.25);
+  EXPECT_DOUBLE_EQ(ProtocoloBAL(balToledo9091_8530_8540).InterpretarResposta(STX "00" "001250", ctx), 1250);
+  EXPECT_DOUBLE_EQ(ProtocoloBAL(balToledo9091_8530_8540).InterpretarResposta(STX "00" " 1250x", ctx), 0);
+  EXPECT_DOUBLE_EQ(ProtocoloBAL(balMarelCG62XL).InterpretarResposta(STX "1234567890123" "   001250", ctx), 1250);
+  EXPECT_DOUBLE_EQ(ProtocoloBAL(balMarelCG62XL).InterpretarResposta(STX "1234567890123" "    1,250", ctx), 1.25);
+  EXPECT_DOUBLE_EQ(ProtocoloBAL(balMarelCG62XL).InterpretarResposta(STX "1234567890123" "        S", ctx), -10);
   // Muller keeps the decimal point of a frame without ETX.
   EXPECT_DOUBLE_EQ(ProtocoloBAL(balMuller).InterpretarResposta("+01.250kg" CR, ctx), 1.25);
 }
