@@ -95,7 +95,7 @@ std::string TxtDaNota(double versao, std::string* xml = nullptr) {
 }
 
 TEST_F(IdaVoltaNFe, TxtOfANotePerLayoutVersionMatchesItsGoldenFile) {
-  for (const char* versao : {"4.00", "3.10", "2.00"}) {
+  for (const char* versao : {"4.00", "3.10", "2.00", "1.10"}) {
     SCOPED_TRACE(versao);
     const std::string txt = TxtDaNota(std::stod(versao) + 0.0);
     const std::string caminho = CaminhoTxt(std::string("nfe_") + versao);
