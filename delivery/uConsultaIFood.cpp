@@ -49,6 +49,13 @@ std::unique_ptr<TRootClass> TRootClass::FromJsonString(const std::string& AJsonS
   return r;
 }
 
+// The answer is parsed as the JSON array it is and then put in the record: pasted
+// into a wrapper text, a body that closes the wrapper would replace the list of
+// events the desk imports and acknowledges.
 std::unique_ptr<TRootClass> LerEventosIFood(const std::string& resposta) {
-  return TRootClass::FromJsonString("{\"dadospedido\":{\"pedido\":" + resposta + "}}");
+  const json j = json::parse(resposta, nullptr, false);
+  if (j.is_discarded() || !j.is_array()) throw EConvertError("The input value is not a valid Array");
+  auto r = std::make_unique<TRootClass>();
+  LerDadosPedido(json{{"pedido", j}}, r->dadospedido);
+  return r;
 }

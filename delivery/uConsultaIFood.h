@@ -37,5 +37,6 @@ class TRootClass {
   static std::unique_ptr<TRootClass> FromJsonString(const std::string& AJsonString);
 };
 
-// The poll answer (a JSON array of events) wrapped and read.
+// The poll answer, a JSON array of events, read into the record; anything else
+// (not JSON, or JSON that is no array) raises EConvertError.
 std::unique_ptr<TRootClass> LerEventosIFood(const std::string& resposta);

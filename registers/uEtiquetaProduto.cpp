@@ -60,7 +60,8 @@ double EtqNumero(const QSettings& s, const QString& chave, double padrao) {
   t.replace(u',', u'.');
   bool ok = false;
   const double d = t.trimmed().toDouble(&ok);
-  if (!ok) throw Exception(QStringLiteral("Formato de etiqueta inválido: %1 = \"%2\"").arg(chave, t).toStdString());
+  // "nan" and "inf" read as numbers, and a NaN passes every size check after.
+  if (!ok || !std::isfinite(d)) throw Exception(QStringLiteral("Formato de etiqueta inválido: %1 = \"%2\"").arg(chave, t).toStdString());
   return d;
 }
 
@@ -170,7 +171,12 @@ TModeloEtiqueta LeModeloEtiqueta(const QString& arquivo) {
   m.MargemSuperior = EtqNumero(s, QStringLiteral("MargemSuperior"), m.MargemSuperior);
   m.MargemDireita = EtqNumero(s, QStringLiteral("MargemDireita"), m.MargemDireita);
   m.MargemInferior = EtqNumero(s, QStringLiteral("MargemInferior"), m.MargemInferior);
-  m.Colunas = static_cast<int>(EtqNumero(s, QStringLiteral("Colunas"), m.Colunas));
+  // Checked as read: "1e10" does not fit an int, and the conversion alone would
+  // be undefined.
+  const double colunas = EtqNumero(s, QStringLiteral("Colunas"), m.Colunas);
+  if (colunas < 1 || colunas > 20)
+    throw Exception(QStringLiteral("Formato de etiqueta inválido: as etiquetas não cabem no papel.").toStdString());
+  m.Colunas = static_cast<int>(colunas);
   m.Largura = EtqNumero(s, QStringLiteral("Largura"), m.LarguraPapel - m.MargemEsquerda - m.MargemDireita);
   m.Altura = EtqNumero(s, QStringLiteral("Altura"), m.AlturaPapel - m.MargemSuperior - m.MargemInferior);
   m.EspacoHorizontal = EtqNumero(s, QStringLiteral("EspacoHorizontal"), m.EspacoHorizontal);

@@ -283,6 +283,11 @@ int TMemDataSet::Locate(int campo, const QString& valor) const {
   return -1;
 }
 
+void TMemDataSet::DefineLargura(int campo, int largura) {
+  if (campo < 0 || campo >= campos_.size()) Erro(QStringLiteral("Campo %1 inexistente").arg(campo));
+  campos_[campo].Largura = largura;
+}
+
 void TMemDataSet::LoadFromFile(const QString& arquivo) {
   QFile f(arquivo);
   if (!f.open(QIODevice::ReadOnly))

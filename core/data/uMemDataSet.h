@@ -88,6 +88,11 @@ class TMemDataSet {
   // value); -1 when none does.
   int Locate(int campo, const QString& valor) const;
 
+  // Gives column `campo` the width `largura` (0: none) without touching its
+  // cells: a reader whose own columns are wider than a file declares keeps its
+  // values whole from then on.
+  void DefineLargura(int campo, int largura);
+
  private:
   int ExigeCampo(const QString& nome) const;
   void ExigeLinha(int linha) const;

@@ -115,11 +115,22 @@ void GravaPerfilImpressora(const TPerfilImpressora& perfil, const QString& arqui
   a.Salva();
 }
 
+// Every centred or padded receipt line is as wide as this: a damaged profile's
+// 2147483647 would reserve gigabytes per line or send that many blanks. The
+// profile window offers 1 to 999; 0 keeps the printer's own width.
+int ExigeColunasPerfil(int colunas) {
+  if (colunas < 0 || colunas > kMaximoColunasPerfil)
+    throw Exception("Número de colunas inválido na configuração da impressora: " + std::to_string(colunas) +
+                    " (de 0 a " + std::to_string(kMaximoColunasPerfil) + ")");
+  return colunas;
+}
+
 void AplicaPerfilImpressora(const TPerfilImpressora& p, TVURuPosPrinter& imp) {
   if (p.Modelo < ppTexto || p.Modelo > ppExterno)
     throw Exception("Modelo de impressora inválido: " + std::to_string(p.Modelo));
   if (p.PaginaDeCodigo < pcNone || p.PaginaDeCodigo > pc1252)
     throw Exception("Página de código inválida: " + std::to_string(p.PaginaDeCodigo));
+  ExigeColunasPerfil(p.Colunas);
   imp.SetModelo(static_cast<TVURuPosPrinterModelo>(p.Modelo));
   imp.SetPorta(p.Porta.toStdString());
   imp.ArqLOG = p.ArqLog.toStdString();

@@ -18,6 +18,9 @@ const QStringList& PerfisImpressora();  // "TERMICA", "BALCAO", ... "DELIVERY"
 // CONF/IMP_<NOME>.xml under the program's folder; the name is used as given.
 QString ArquivoPerfilImpressora(const QString& nome);
 
+// The widest line a profile may ask for (the profile window offers 1 to 999).
+constexpr int kMaximoColunasPerfil = 999;
+
 // The keys of a profile, each with its value. The defaults here are those of the
 // set-up dialog; TPerfilImpressora::Vazio() gives those of the other readers
 // (every key 0, empty or false, but the 5 lines fed before the cut).
@@ -25,7 +28,7 @@ struct TPerfilImpressora {
   int Modelo = 0;             // "MODELO": ordinal of TVURuPosPrinterModelo
   QString Porta;              // "PORTA"
   QString ArqLog;             // "ARQLOG"
-  int Colunas = 48;           // "COLUNAS"
+  int Colunas = 48;           // "COLUNAS", 0 to kMaximoColunasPerfil
   int EspacoEntreLinhas = 0;  // "ESPACOENTRELINHAS"
   int LinhasBuffer = 0;       // "LINHASBUFFER"
   int LinhasPular = 5;        // "LINHASPULAR": lines fed between receipts
@@ -60,5 +63,8 @@ void GravaPerfilImpressora(const TPerfilImpressora& perfil, const QString& arqui
 void CriaArquivoPerfil(const QString& arquivo);
 
 // Sets every profile value on the printer (which must be inactive). Throws
-// Exception for a model or code page outside its list.
+// Exception for a model or code page outside its list, or a width of columns
+// outside 0..kMaximoColunasPerfil.
 void AplicaPerfilImpressora(const TPerfilImpressora& perfil, TVURuPosPrinter& impressora);
+// `colunas` when it is a width a profile may hold; else throws Exception naming it.
+int ExigeColunasPerfil(int colunas);

@@ -16,7 +16,7 @@
 int ColunasPerfilImpressora(const QString& impressora) {
   const QString arquivo = ArquivoPerfilImpressora(impressora.toUpper());
   if (!QFileInfo::exists(arquivo)) return 48;
-  return LerConfigInteiro(QStringLiteral("COLUNAS"), arquivo, 0);
+  return ExigeColunasPerfil(LerConfigInteiro(QStringLiteral("COLUNAS"), arquivo, 0));
 }
 
 QString removeTagsVURU(const QString& texto, int colunas) {

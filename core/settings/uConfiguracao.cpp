@@ -1,6 +1,7 @@
 #include "uConfiguracao.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include <cmath>
 #include <limits>
@@ -64,9 +65,37 @@ void TArquivoConfiguracao::Carrega() {
   try {
     cds_->LoadFromFile(arquivo_);
     if (cds_->FieldIndex(kNome) < 0) throw EDataPacket(("Arquivo sem o campo NOME: " + arquivo_).toStdString());
+    AjustaAoFormato();
   } catch (...) {
     cds_->EmptyDataSet();
     throw;
+  }
+}
+
+// A file is read with the program's own columns: a narrower width declared by a
+// damaged or hand-edited file would cut keys and values at the next save (the
+// key then no longer finds its row, and the setting reads back as its default).
+// A column of another kind cannot be read as ours and refuses the file. A key
+// written twice is folded into its first row, the one every read has used, so
+// removing that row can never bring a stale second one to light.
+void TArquivoConfiguracao::AjustaAoFormato() {
+  for (const TCampoDataSet& nosso : CamposConfiguracao()) {
+    const int campo = cds_->FieldIndex(nosso.Nome);
+    if (campo < 0) continue;
+    if (cds_->Fields()[campo].Tipo != nosso.Tipo)
+      throw EDataPacket(("Arquivo com o campo " + nosso.Nome + " de tipo inválido: " + arquivo_).toStdString());
+    cds_->DefineLargura(campo, nosso.Largura);
+  }
+  const int nome = cds_->FieldIndex(kNome);
+  QSet<QString> vistos;
+  for (int linha = 0; linha < cds_->RecordCount();) {
+    const QVariant v = cds_->Value(linha, nome);
+    if (v.isValid() && vistos.contains(v.toString())) {
+      cds_->Delete(linha);
+      continue;
+    }
+    if (v.isValid()) vistos.insert(v.toString());
+    ++linha;
   }
 }
 

@@ -97,9 +97,11 @@ class TArquivoConfiguracao {
   bool Celula(const QString& chave, const QString& coluna, QVariant* valor) const;
   void Grava(const QString& chave, const QString& coluna, const QVariant& valor);
   QString ArquivoChave() const;
+  void AjustaAoFormato();
 
   QString arquivo_;
   Opcoes opcoes_;
+
   TMemDataSet proprio_;
   TMemDataSet* cds_;
 };

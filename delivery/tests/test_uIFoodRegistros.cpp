@@ -2,6 +2,10 @@
 // without options, lenient member types, and the refusal of what is no object.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "VURuTypes.h"
 #include "uConsultaIFood.h"
 #include "uDetalheIFood.h"
@@ -36,6 +40,23 @@ TEST(IFoodRegistros, WhatIsNoObjectIsRefusedWithTheConversionMessage) {
   }
   // An empty poll answer wrapped is malformed too.
   EXPECT_THROW(LerEventosIFood(""), EConvertError);
+}
+
+// A poll body that closes what used to be the program's own wrapper, and bodies
+// that are no JSON array, are refused: never a list of events it did not hold.
+TEST(IFoodRegistros, APollBodyIsReadAsTheArrayItIsOrRefused) {
+  for (const char* nome : {"polling-corpo-colado", "polling-min-5B"}) {
+    SCOPED_TRACE(nome);
+    std::ifstream f(std::string(QUORVI_TEST_DATA_DIR "/round-3/") + nome, std::ios::binary);
+    ASSERT_TRUE(f);
+    std::string corpo((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_THROW(LerEventosIFood(corpo), EConvertError);
+    EXPECT_THROW(LerEventosIFood(corpo.substr(1)), EConvertError);  // without the fuzzer's selector byte
+  }
+  for (const char* corpo : {R"([{"id":"e9"}]},"dadospedido":{"pedido":[{"id":"e1"}])", "{}", R"({"pedido":[]})",
+                            "[] []", "nada"})
+    EXPECT_THROW(LerEventosIFood(corpo), EConvertError) << corpo;
+  EXPECT_EQ(LerEventosIFood(R"( [ {"id":"e1"}, 3, {"id":"e2"} ] )")->dadospedido.pedido.size(), 2u);
 }
 
 TEST(IFoodRegistros, OrderDetailWithItemsOptionsAndNestedRecords) {

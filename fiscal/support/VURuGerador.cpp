@@ -10,6 +10,7 @@
 #include "VURuCodigosFiscais.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilTexto.h"
+#include "VURuXmlTexto.h"
 
 using namespace campoxml;
 using enum TVURuTipoCampo;
@@ -195,6 +196,27 @@ void TGerador::gtNivel(std::string_view ID) {
   }
 }
 
+namespace {
+
+// A value put into a TXT record: the layout's own separators inside it ("|"
+// between fields, "¨" ending a placeholder, a line break ending the record) would
+// shift the record's fields or split it, so each becomes a blank.
+void AcrescentaValorTXT(std::string& destino, std::string_view valor) {
+  for (std::size_t i = 0; i < valor.size(); ++i) {
+    const char c = valor[i];
+    if (c == '|' || c == '\r' || c == '\n') {
+      destino += ' ';
+    } else if (valor.compare(i, kMarca.size(), kMarca) == 0) {
+      destino += ' ';
+      i += kMarca.size() - 1;
+    } else {
+      destino += c;
+    }
+  }
+}
+
+}  // namespace
+
 void TGerador::gtCampo(std::string_view Tag, std::string_view ConteudoProcessado) {
   if (FLayoutArquivoTXT.Vazio()) return;
   FLinhasCRLF = FLinhasTXT.size();
@@ -210,7 +232,7 @@ void TGerador::gtCampo(std::string_view Tag, std::string_view ConteudoProcessado
   marca.append(FChave, base, std::string::npos);
   marca.append(kMarca);
   std::string novo = "|";
-  novo.append(ConteudoProcessado);
+  AcrescentaValorTXT(novo, ConteudoProcessado);
   auto& linhas = it->second;
   auto lote = FInicioLote.find(FIDNivel);
   const std::size_t inicio = lote == FInicioLote.end() ? 0 : lote->second;
@@ -720,13 +742,13 @@ bool TSignature::GerarXML() {
   Gerador.wGrupo("Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/", "", true);
   Gerador.wGrupo("/Transforms", "", true);
   Gerador.wGrupo("DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/", "", true);
-  Gerador.wCampo(tcStr, "XS17", "DigestValue", 0, 999, 1, DigestValue, "Digest Value", false);
+  Gerador.wCampo(tcStr, "XS17", "DigestValue", 0, 999, 1, EscaparTextoXml(DigestValue), "Digest Value", false);
   Gerador.wGrupo("/Reference", "", true);
   Gerador.wGrupo("/SignedInfo", "", true);
-  Gerador.wCampo(tcStr, "XS18", "SignatureValue", 0, 999, 1, SignatureValue, "Signature Value", false);
+  Gerador.wCampo(tcStr, "XS18", "SignatureValue", 0, 999, 1, EscaparTextoXml(SignatureValue), "Signature Value", false);
   Gerador.wGrupo("KeyInfo", "", true);
   Gerador.wGrupo("X509Data", "", true);
-  Gerador.wCampo(tcStr, "XS21", "X509Certificate", 0, 999, 1, X509Certificate, "X509 Certificate", false);
+  Gerador.wCampo(tcStr, "XS21", "X509Certificate", 0, 999, 1, EscaparTextoXml(X509Certificate), "X509 Certificate", false);
   Gerador.wGrupo("/X509Data", "", true);
   Gerador.wGrupo("/KeyInfo", "", true);
   Gerador.wGrupo("/Signature", "", true);

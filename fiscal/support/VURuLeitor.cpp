@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include <charconv>
+
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -43,6 +45,10 @@ int ParteInteiraPadrao(std::string_view s, std::size_t p, std::size_t n, int pad
 }
 TDateTime Data(int a, int m, int d) { return EncodeDate(a, m, d); }
 TDateTime Hora(int h, int n, int s) { return EncodeTime(h, n, s, 0); }
+// A date and a time of day as one value: before 30 December 1899 the day is
+// negative and the time is taken away from it, as the platform encodes it (added,
+// 0024-01-15 12:30 would read back as 16 January, 11:30).
+TDateTime DataMaisHora(TDateTime d, TDateTime t) { return d >= 0 ? d + t : d - t; }
 
 // The text routines have no UTF-16 reader (iconv would drop a lone surrogate
 // with the byte after it); a lone surrogate here becomes U+FFFD.
@@ -269,10 +275,14 @@ TValorCampo TLeitor::rCampo(TVURuTipoCampo Tipo, std::string_view TAG, std::stri
     case tcEsp: return TValorCampo(conteudo);
     case tcInt: {
       if (conteudo.empty()) return TValorCampo(0);
-      std::string digitos;
-      for (char c : conteudo)
-        if (c >= '0' && c <= '9') digitos.push_back(c);
-      return TValorCampo(StrToInt64Def(digitos, 0));
+      // A sign and digits, within 64 bits: anything else is refused, never read
+      // as another number (dropping what is no digit turned "-5" into 5).
+      std::int64_t v = 0;
+      const char* fim = conteudo.data() + conteudo.size();
+      const auto [p, ec] = std::from_chars(conteudo.data(), fim, v);
+      if (ec != std::errc() || p != fim)
+        throw Exception("Tag <" + T + "> com conteúdo inválido. " + std::string(conteudo));
+      return TValorCampo(v);
     }
     case tcDe2:
     case tcDe3:
@@ -321,11 +331,11 @@ TValorCampo TLeitor::rCampo(TVURuTipoCampo Tipo, std::string_view TAG, std::stri
         n = ParteInteira(c, 15, 2);
         s = ParteInteiraPadrao(c, 18, 2, 0);
       }
-      return TValorCampo(d + Hora(h, n, s));
+      return TValorCampo(DataMaisHora(d, Hora(h, n, s)));
     }
     case tcDatHorCFe: {
       TDateTime d = Data(ParteInteira(c, 1, 4), ParteInteira(c, 5, 2), ParteInteira(c, 7, 2));
-      return TValorCampo(d + Hora(ParteInteira(c, 9, 2), ParteInteira(c, 11, 2), ParteInteira(c, 13, 2)));
+      return TValorCampo(DataMaisHora(d, Hora(ParteInteira(c, 9, 2), ParteInteira(c, 11, 2), ParteInteira(c, 13, 2))));
     }
     default: return TValorCampo(std::string(conteudo));
   }

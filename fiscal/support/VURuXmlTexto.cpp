@@ -240,3 +240,80 @@ std::string IncluirCabecalhoXml(const std::string& Texto, const std::string& Cab
   if (!valido || !LerCabecalhoXml(Texto).empty()) return Texto;
   return Cabecalho + Texto;
 }
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence at texto[i] of a character XML
+// allows, 0 when there is none there.
+std::size_t CaractereXmlValido(std::string_view texto, std::size_t i) {
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(texto[k]); };
+  const unsigned char c = b(i);
+  if (c < 0x80) return c >= 0x20 || c == '\t' || c == '\n' || c == '\r' ? 1 : 0;
+  std::size_t n;
+  char32_t cp;
+  if (c >= 0xC2 && c <= 0xDF) { n = 2; cp = c & 0x1F; }
+  else if (c >= 0xE0 && c <= 0xEF) { n = 3; cp = c & 0x0F; }
+  else if (c >= 0xF0 && c <= 0xF4) { n = 4; cp = c & 0x07; }
+  else return 0;
+  if (i + n > texto.size()) return 0;
+  for (std::size_t k = 1; k < n; ++k) {
+    if ((b(i + k) & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (b(i + k) & 0x3F);
+  }
+  const bool curta = (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000);
+  if (curta || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE || cp == 0xFFFF) return 0;
+  return n;
+}
+
+}  // namespace
+
+void AcrescentarTextoXml(std::string& out, std::string_view texto) {
+  for (std::size_t i = 0; i < texto.size();) {
+    const char c = texto[i];
+    switch (c) {
+      case '&': out += "&amp;"; ++i; continue;
+      case '<': out += "&lt;"; ++i; continue;
+      case '>': out += "&gt;"; ++i; continue;
+      case '"': out += "&quot;"; ++i; continue;
+      default: break;
+    }
+    // A byte XML cannot carry (a control character, broken UTF-8) becomes a
+    // blank: the document stays XML.
+    const std::size_t n = CaractereXmlValido(texto, i);
+    if (n == 0) {
+      out.push_back(' ');
+      ++i;
+    } else {
+      out.append(texto.substr(i, n));
+      i += n;
+    }
+  }
+}
+
+std::string EscaparTextoXml(std::string_view Texto) {
+  std::string r;
+  r.reserve(Texto.size());
+  AcrescentarTextoXml(r, Texto);
+  return r;
+}
+
+std::string SecaoCDATA(std::string_view Texto) {
+  std::string r = "<![CDATA[";
+  for (std::size_t i = 0; i < Texto.size();) {
+    if (Texto.compare(i, 3, "]]>") == 0) {
+      r += "]]]]><![CDATA[>";
+      i += 3;
+      continue;
+    }
+    const std::size_t n = CaractereXmlValido(Texto, i);
+    if (n == 0) {
+      r += ' ';
+      ++i;
+    } else {
+      r.append(Texto.substr(i, n));
+      i += n;
+    }
+  }
+  r += "]]>";
+  return r;
+}

@@ -7,6 +7,7 @@
 // names are found ignoring case; the first occurrence wins. None of these raises.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "VURuTypes.h"
@@ -55,3 +56,13 @@ std::string XmlUTF8ParaTexto(const std::string& Texto);
 std::string LerCabecalhoXml(const std::string& Texto);  // "<?" .. "?>", "" when missing
 std::string ExcluirCabecalhoXml(const std::string& Texto);
 std::string IncluirCabecalhoXml(const std::string& Texto, const std::string& Cabecalho = CDeclaracaoXmlUTF8);
+
+// UTF-8 text as element content or an attribute value: & < > " escaped, a byte
+// XML cannot carry (a control character, broken UTF-8) made a blank, nothing else
+// touched (no accents removed, no blanks folded), so a value that a reader
+// decoded is written back as the same text. For values that do not pass through
+// the field writer (signature values, protocol texts, attribute values).
+std::string EscaparTextoXml(std::string_view Texto);
+void AcrescentarTextoXml(std::string& out, std::string_view texto);
+// A CDATA section holding `Texto`; a "]]>" inside is split across two sections.
+std::string SecaoCDATA(std::string_view Texto);

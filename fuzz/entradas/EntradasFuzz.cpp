@@ -11,7 +11,18 @@
 #include <fstream>
 #include <sstream>
 
+#include <libxml/parser.h>
+
+#include <algorithm>
+#include <map>
+
 #include "VURuCompress.h"
+#include "VURuFusoHorario.h"
+#include "VURuLayoutTXT.h"
+#include "VURuNFeW.h"
+#include "VURuUtilTexto.h"
+#include "uConsultaIFood.h"
+#include "uEtiquetaProduto.h"
 #include "VURuEnvEventoNFe.h"
 #include "VURuInutNFe.h"
 #include "VURuRetAdmCSCNFCe.h"
@@ -33,7 +44,9 @@
 #include "VURuPosImagem.h"
 #include "VURuPosPrinter.h"
 #include "VURuPosTextoTag.h"
+#include "uConfiguracao.h"
 #include "uMemDataSet.h"
+#include "uPerfilImpressora.h"
 
 namespace {
 
@@ -97,6 +110,40 @@ void PacoteConfiguracao(const std::uint8_t* d, std::size_t n) {
   }
 }
 
+// A station settings file (first byte even) or a printer profile (odd) as the
+// program uses it: a value written and saved reads back whole; a profile that
+// loads is applied and a centred line printed to a port that goes nowhere.
+void Configuracao(const std::uint8_t* d, std::size_t n) {
+  if (n == 0) return;
+  static const QString arquivo = QString::fromStdString(
+      (std::filesystem::temp_directory_path() / ("quorvi-fuzz-conf-" + std::to_string(::getpid()) + ".xml")).string());
+  {
+    std::ofstream f(arquivo.toStdString(), std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(d + 1), static_cast<std::streamsize>(n - 1));
+  }
+  if (d[0] % 2 == 0) {
+    const QString valor = QString(300, u'v') + QStringLiteral("fim");
+    try {
+      GravaConfigTexto(QStringLiteral("VERSAO"), valor, arquivo);
+      GravaConfigInteiro(QStringLiteral("SECOLUNAS"), 48, arquivo);
+    } catch (const EDataPacket&) {
+      return;
+    }
+    if (LerConfigTexto(QStringLiteral("VERSAO"), arquivo, QString()) != valor) std::abort();
+    if (LerConfigInteiro(QStringLiteral("SECOLUNAS"), arquivo, 0) != 48) std::abort();
+    return;
+  }
+  Tolerando([&] {
+    const TPerfilImpressora p = LePerfilImpressora(arquivo, TPerfilImpressora::Vazio());
+    TVURuPosPrinter imp;
+    AplicaPerfilImpressora(p, imp);
+    imp.SetPorta("NULL");
+    imp.Ativar();
+    imp.Imprimir("<ce>x</ce><ae>y</ae>");
+    imp.Desativar();
+  });
+}
+
 void LeitorXml(const std::uint8_t* d, std::size_t n) {
   Tolerando([&] {
     TLeitor l;
@@ -122,6 +169,108 @@ void LeitorNFe(const std::uint8_t* d, std::size_t n) {
   r.Leitor().SetArquivo(texto);
   Tolerando([&] { (void)r.LerXml(); });
   if (r.Leitor().Arquivo() != texto) std::abort();
+}
+
+// A note that reads is written, read and written again to the same bytes, as
+// well-formed XML; its TXT rendering keeps every record's field count.
+// The note's XML (and TXT), "" when the writer refuses the note with its alerts.
+std::string XmlDaNotaFuzz(TNFe& n, std::string* txt = nullptr) {
+  // Offsets from the note's own state, never from the machine's clock settings.
+  ObterTimeZoneConfGlobal()->SetModoDeteccao(tzPCN);
+  TNFeW w(n);
+  w.Opcoes().GerarTXTSimultaneamente = txt != nullptr;
+  if (!w.GerarXml()) return {};
+  if (txt) *txt = w.Gerador().ArquivoFormatoTXT();
+  return w.Gerador().ArquivoFormatoXML();
+}
+
+bool LerNotaFuzz(TNFe& n, const std::string& xml) {
+  TNFeR r(n);
+  r.Leitor().SetArquivo(xml);
+  try {
+    return r.LerXml();
+  } catch (const Exception&) {
+    return false;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void NFeIdaVolta(const std::uint8_t* d, std::size_t n) {
+  TNFe lida;
+  if (!LerNotaFuzz(lida, Texto(d, n))) return;
+  const std::string escrita = XmlDaNotaFuzz(lida);
+  if (escrita.empty()) return;
+  xmlDocPtr doc = xmlReadMemory(escrita.data(), static_cast<int>(escrita.size()), "nota.xml", nullptr,
+                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  if (!doc) std::abort();
+  xmlFreeDoc(doc);
+  TNFe relida;
+  if (!LerNotaFuzz(relida, escrita)) std::abort();
+  if (XmlDaNotaFuzz(relida) != escrita) std::abort();
+}
+
+// The field count of each record of a layout version, by record name in upper case.
+const std::map<std::string, std::size_t>& CamposPorRegistro(const std::string& versao) {
+  static std::map<std::string, std::map<std::string, std::size_t>> porVersao;
+  auto& m = porVersao[versao];
+  if (m.empty()) {
+    const std::string layout = ObterLayoutTXT(versao);
+    std::size_t ini = 0;
+    while (ini < layout.size()) {
+      std::size_t fim = layout.find("\r\n", ini);
+      if (fim == std::string::npos) fim = layout.size();
+      const std::string linha = layout.substr(ini, fim - ini);
+      ini = fim + 2;
+      const std::size_t gt = linha.find('>');
+      const std::string resto = Trim(linha.substr(gt + 1));
+      const std::size_t barra = resto.find('|');
+      m[resto.substr(0, barra)] = static_cast<std::size_t>(std::count(resto.begin(), resto.end(), '|'));
+    }
+  }
+  return m;
+}
+
+void NFeTXT(const std::uint8_t* d, std::size_t n) {
+  TNFe lida;
+  if (!LerNotaFuzz(lida, Texto(d, n))) return;
+  std::string txt;
+  XmlDaNotaFuzz(lida, &txt);
+  if (txt.empty()) return;
+  const std::string versao = lida.infNFe.VersaoStr();  // versao="4.00"
+  const auto& campos = CamposPorRegistro(versao.substr(8, versao.size() - 9));
+  std::size_t ini = 0;
+  while (ini < txt.size()) {
+    std::size_t fim = txt.find("\r\n", ini);
+    if (fim == std::string::npos) fim = txt.size();
+    const std::string linha = txt.substr(ini, fim - ini);
+    ini = fim + 2;
+    if (linha.find('\r') != std::string::npos || linha.find('\n') != std::string::npos) std::abort();
+    const std::string nome = UpperCase(linha.substr(0, linha.find('|')));
+    const auto it = campos.find(nome);
+    if (it == campos.end()) std::abort();
+    if (static_cast<std::size_t>(std::count(linha.begin(), linha.end(), '|')) != it->second) std::abort();
+  }
+}
+
+// A label layout file: refused with the reader's text, or a label that fits.
+void Etiqueta(const std::uint8_t* d, std::size_t n) {
+  static const QString arquivo = QString::fromStdString(
+      (std::filesystem::temp_directory_path() / ("quorvi-fuzz-etiqueta-" + std::to_string(::getpid()) + ".etq")).string());
+  std::ofstream(arquivo.toStdString(), std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(d), static_cast<std::streamsize>(n));
+  Tolerando([&] {
+    const TModeloEtiqueta m = LeModeloEtiqueta(arquivo);
+    if (!(m.Largura > 0 && m.Altura > 0 && m.Colunas >= 1 && m.Colunas <= 20)) std::abort();
+  });
+}
+
+// The marketplace's poll answer: an array of events, or refused.
+void IFood(const std::uint8_t* d, std::size_t n) {
+  Tolerando([&] {
+    const auto r = LerEventosIFood(Texto(d, n));
+    (void)r->ToJsonString();
+  });
 }
 
 // Tag text printed by an Epson-dialect printer whose port goes nowhere, as it
@@ -294,7 +443,9 @@ const std::vector<TAlvoFuzz>& AlvosFuzz() {
       {"csv", Csv},                  {"compressao", Compressao},
       {"resposta_http", RespostaHttp}, {"layout_cheque", LayoutCheque},
       {"lugares", Lugares},          {"leitor_nfe", LeitorNFe},
-      {"respostas_nfe", RespostasNFe},
+      {"respostas_nfe", RespostasNFe}, {"configuracao", Configuracao},
+      {"nfe_ida_volta", NFeIdaVolta}, {"nfe_txt", NFeTXT},
+      {"etiqueta", Etiqueta},        {"ifood", IFood},
   };
   return alvos;
 }

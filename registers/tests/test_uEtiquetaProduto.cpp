@@ -111,6 +111,24 @@ TEST_F(EtiquetaProduto, ALayoutFileLaysTheLabelsOutInItsGrid) {
                Exception);
 }
 
+// Layouts found by fuzzing: a count of columns beyond an int and a NaN size are
+// refused as layouts that describe no label, with the reader's own text.
+TEST_F(EtiquetaProduto, ColumnsBeyondAnIntAndNaNSizesAreRefused) {
+  for (const char* nome :
+       {"colunas-1e10-min-23B.etq", "colunas-grande-fuzz-af17b9f6", "largura-nan-min-22B.etq", "largura-nan-elemento.etq"}) {
+    SCOPED_TRACE(nome);
+    QFile f(QStringLiteral(QUORVI_TEST_DATA_DIR "/round-3/") + QString::fromLatin1(nome));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    try {
+      LeModeloEtiqueta(Modelo(QStringLiteral("fuzz.etq"), f.readAll()));
+      ADD_FAILURE() << "aceito";
+    } catch (const Exception& e) {
+      EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith("Formato de etiqueta inválido")) << e.what();
+    }
+  }
+  EXPECT_THROW(LeModeloEtiqueta(Modelo("inf.etq", "[Etiqueta]\nLarguraPapel=inf\n")), Exception);
+}
+
 TEST_F(EtiquetaProduto, TheWindowPrintsCopiesOfEveryTickedProductThroughThePreview) {
   Modelo("rolo.etq", "[Etiqueta]\nLarguraPapel=60\nAlturaPapel=40\n");  // the built-in label, one per page
   Modelo("leia-me.txt", "não é um formato");

@@ -26,6 +26,7 @@
 #include "uPerfilImpressora.h"
 #include "uPosPrinterConfiguraSerial.h"
 #include "uPosPrinterTeste.h"
+#include "uVisualizaRelatorioTexto.h"
 
 namespace {
 
@@ -72,6 +73,50 @@ TEST_F(Perfil, AProfileWithoutLinesBeforeTheCutFeedsFive) {
 
   GravaConfigInteiro("LINHASPULAR", 0, arquivo);  // a 0 chosen in the dialog stays 0
   EXPECT_EQ(LePerfilImpressora(arquivo, TPerfilImpressora::Vazio()).LinhasPular, 0);
+}
+
+// A damaged profile's width of columns is refused with its number, before a
+// receipt line reserves gigabytes or a text preview pads to it; the widths the
+// profile window offers go through.
+TEST_F(Perfil, AWidthOfColumnsNoRollPrinterHasIsRefused) {
+  CriaPastaPrograma("CONF");
+  const QString arquivo = ArquivoPerfilImpressora("CAIXA");
+  for (const char* nome : {"perfil-colunas-2147483647", "perfil-colunas-oom-fuzz-060c49cf"}) {
+    SCOPED_TRACE(nome);
+    QFile f(QStringLiteral(QUORVI_TEST_DATA_DIR "/round-3/") + QString::fromLatin1(nome));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QFile destino(arquivo);
+    ASSERT_TRUE(destino.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    destino.write(f.readAll().mid(1));  // the fuzzer's selector byte is not part of the file
+    destino.close();
+    TPerfilImpressora p;
+    try {
+      p = LePerfilImpressora(arquivo, TPerfilImpressora::Vazio());
+    } catch (const EDataPacket&) {
+      continue;  // a file that is no data packet is refused as such
+    }
+    EXPECT_EQ(p.Colunas, 2147483647);
+    TVURuPosPrinter imp;
+    try {
+      AplicaPerfilImpressora(p, imp);
+      ADD_FAILURE() << "aplicado";
+    } catch (const Exception& e) {
+      EXPECT_STREQ(e.what(), "Número de colunas inválido na configuração da impressora: 2147483647 (de 0 a 999)");
+    }
+    EXPECT_THROW(ColunasPerfilImpressora("CAIXA"), Exception);
+  }
+  for (const int colunas : {0, 1, 32, 48, 999}) {
+    TPerfilImpressora p = TPerfilImpressora::Vazio();
+    p.Colunas = colunas;
+    TVURuPosPrinter imp;
+    EXPECT_NO_THROW(AplicaPerfilImpressora(p, imp)) << colunas;
+  }
+  for (const int colunas : {-1, 1000}) {
+    TPerfilImpressora p = TPerfilImpressora::Vazio();
+    p.Colunas = colunas;
+    TVURuPosPrinter imp;
+    EXPECT_THROW(AplicaPerfilImpressora(p, imp), Exception) << colunas;
+  }
 }
 
 TEST_F(Perfil, ANewProfileIsCreatedShownWithTheDefaultsAndWrittenClampedOnClose) {

@@ -239,3 +239,67 @@ TEST_F(Configuracao, TheSettingsFileClassOptionsDecideKeysAndBlankTexts) {
 }
 
 }  // namespace
+
+// Files found by fuzzing: the first byte chose the file kind for the fuzzer and is
+// not part of the file.
+QByteArray ArquivoRodada3(const char* nome) {
+  QFile f(QStringLiteral(QUORVI_TEST_DATA_DIR "/round-3/") + QString::fromLatin1(nome));
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nome;
+  return f.readAll().mid(1);
+}
+
+void Escreve(const QString& arquivo, const QByteArray& dados) {
+  QFile f(arquivo);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(dados);
+}
+
+// A file that declares NOME or TEXTO narrower than ours is read and written with
+// our widths: a key and a long value read back whole after a save, never as the
+// default.
+TEST_F(Configuracao, AFilesOwnNarrowWidthsCutNeitherKeysNorValues) {
+  const QString arquivo = dir.filePath("CONF/DECLARA.XML");
+  QByteArray xml = ArquivoRodada3("largura-texto-5");
+  xml.replace("WIDTH=\"50\"", "WIDTH=\"1\"");  // NOME one character wide as well
+  Escreve(arquivo, xml);
+  const QString longo = QString(480, u'x') + QStringLiteral("fim");
+  GravaConfigTexto("VERSAO", "1.0.0.0", arquivo);
+  GravaConfigTexto("EDCAMINHO", longo, arquivo);
+  GravaConfigInteiro("SECOLUNAS", 48, arquivo);
+  EXPECT_EQ(LerConfigTexto("VERSAO", arquivo, ""), "1.0.0.0");
+  EXPECT_EQ(LerConfigTexto("EDCAMINHO", arquivo, ""), longo);
+  EXPECT_EQ(LerConfigInteiro("SECOLUNAS", arquivo, 0), 48);
+  TMemDataSet cds;
+  cds.LoadFromFile(arquivo);
+  EXPECT_EQ(cds.RecordCount(), 3);
+}
+
+// Columns declared with another kind than ours cannot be read as ours: the file
+// is refused as a whole, and never rewritten by a writer.
+TEST_F(Configuracao, ColumnsOfAnotherKindRefuseTheFile) {
+  for (const char* nome : {"largura-nome-1-min-124B", "fuzz-crash-58dc3453"}) {
+    SCOPED_TRACE(nome);
+    const QString arquivo = dir.filePath("CONF/TIPO.XML");
+    const QByteArray xml = ArquivoRodada3(nome);
+    Escreve(arquivo, xml);
+    EXPECT_THROW(LerConfigTexto("VERSAO", arquivo, ""), EDataPacket);
+    EXPECT_THROW(GravaConfigTexto("VERSAO", "2", arquivo), EDataPacket);
+    EXPECT_EQ(Le(arquivo), xml);
+  }
+}
+
+// A key written twice reads as its first row (as before), and once that row is
+// removed the stale second one does not show through.
+TEST_F(Configuracao, AKeyWrittenTwiceIsFoldedIntoItsFirstRow) {
+  const QString arquivo = dir.filePath("CONF/IMP_CAIXA.xml");
+  QByteArray xml = Le(cfg.FileName);
+  xml.replace("</ROWDATA>",
+              "<ROW NOME=\"PORTA\" TEXTO=\"/dev/usb/lp0\"/><ROW NOME=\"COLUNAS\" NUMERO=\"48\"/>"
+              "<ROW NOME=\"PORTA\" TEXTO=\"NULL\"/></ROWDATA>");
+  Escreve(arquivo, xml);
+  EXPECT_EQ(LerConfigTexto("PORTA", arquivo, ""), "/dev/usb/lp0");
+  GravaConfigTexto("PORTA", "", arquivo);  // a blank text removes the key
+  EXPECT_EQ(LerConfigTexto("PORTA", arquivo, "nenhuma"), "nenhuma");
+  EXPECT_FALSE(Le(arquivo).contains("NULL"));
+  EXPECT_EQ(LerConfigInteiro("COLUNAS", arquivo, 0), 48);
+}

@@ -4,6 +4,7 @@
 #include "VURuNFeR.h"
 
 #include <cmath>
+#include <limits>
 
 #include "VURuGerador.h"  // TSignature
 #include "VURuNFeRLeitura.h"
@@ -11,6 +12,13 @@
 #include "VURuUtilNumeros.h"
 
 namespace VURuNFeR {
+
+int TLeitura::Int(std::string_view tag) {
+  const std::int64_t v = L.rCampo(TVURuTipoCampo::tcInt, tag).AsInteger();
+  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+    throw Exception("Tag <" + UpperCase(std::string(tag)) + "> com conteúdo inválido. " + std::to_string(v));
+  return static_cast<int>(v);
+}
 
 Currency TLeitura::Dec(std::string_view tag) {
   // The model's four-place decimal; ties to even, as the platform's assignment

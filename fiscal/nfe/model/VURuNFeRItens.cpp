@@ -186,7 +186,14 @@ void LerComb(TLeitura& r, TComb& c) {
 // Every element of the ICMS group by name, whatever sub-group holds it.
 void LerICMS(TLeitura& r, TICMS& i) {
   i.orig = r.Cod(CodigoParaOrigemMercadoria, "orig");
-  i.CST = r.Cod(CodigoParaCSTIcms, "CST");
+  {
+    // A CST the layout does not know has no group to be written in: taken as
+    // the table's default it came back as a CST 90 without its base and value.
+    bool ok = false;
+    const std::string cst = r.Str("CST");
+    i.CST = CodigoParaCSTIcms(ok, cst);
+    if (!ok && !TrimView(cst).empty()) throw Exception("Tag <CST> com conteúdo inválido. " + cst);
+  }
   {
     // Through its number, so an absent CSOSN is the empty code.
     bool ok = false;
@@ -244,6 +251,10 @@ void LerICMS(TLeitura& r, TICMS& i) {
   } else if (r.Grupo(4, "ICMSST")) {
     if (i.CST == cst41) i.CST = cstRep41;
     else if (i.CST == cst60) i.CST = cstRep60;
+  } else if (i.CST == cst60 && r.Grupo(4, "ICMS60")) {
+    // Below layout 4.00 the transfer with CST 60 is written as ICMS60 with the
+    // destination's base and value, which an ordinary ICMS60 never carries.
+    if (!r.Esp("vBCSTDest").empty() || !r.Esp("vICMSSTDest").empty()) i.CST = cstRep60;
   }
 }
 

@@ -22,7 +22,9 @@ class TLeitura {
 
   std::string Str(std::string_view tag) { return L.rCampo(TVURuTipoCampo::tcStr, tag).AsString(); }
   std::string Esp(std::string_view tag) { return L.rCampo(TVURuTipoCampo::tcEsp, tag).AsString(); }
-  int Int(std::string_view tag) { return static_cast<int>(L.rCampo(TVURuTipoCampo::tcInt, tag).AsInteger()); }
+  // The model's integers are 32 bits: a larger value is refused, never narrowed
+  // into another number.
+  int Int(std::string_view tag);
   // An amount, a quantity or a rate of the model: four places.
   Currency Dec(std::string_view tag);
   double Real(std::string_view tag) { return L.rCampo(TVURuTipoCampo::tcDe10, tag).AsFloat(); }

@@ -13,18 +13,7 @@
 #include "VURuNFeWEscrita.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilTexto.h"
-
-void AcrescentarTextoXml(std::string& out, std::string_view texto) {
-  for (char c : texto) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out.push_back(c);
-    }
-  }
-}
+#include "VURuXmlTexto.h"
 
 namespace {
 
@@ -118,12 +107,17 @@ bool TNFeW::GerarXml() {
 
   if (!n.infNFeSupl.qrCode.empty()) {
     g.wGrupo("infNFeSupl");
-    std::string qr = n.infNFeSupl.qrCode;
-    if (qr.find("?p=") == std::string::npos) qr = "<![CDATA[" + qr + "]]>";
-    g.wCampo(tcStr, "ZX02", "qrCode", 100, 600, 1, qr, "Texto com o QR-Code impresso no DANFE NFC-e",
-             false);
+    // Written as text already made XML, never raw: a note read back holds these
+    // decoded, and pasted as they are a "&lt;" would become markup of the
+    // document. The first QR form goes in a CDATA section, as the layout has it,
+    // unless it holds markup, which the readers' text scan would take for the
+    // document's own; then, like the second form, it is escaped text.
+    const std::string& qr = n.infNFeSupl.qrCode;
+    const bool cdata = qr.find("?p=") == std::string::npos && qr.find('<') == std::string::npos;
+    g.wCampo(tcStr, "ZX02", "qrCode", 100, 600, 1, cdata ? SecaoCDATA(qr) : EscaparTextoXml(qr),
+             "Texto com o QR-Code impresso no DANFE NFC-e", false);
     if (v >= 400)
-      g.wCampo(tcStr, "ZX03", "urlChave", 21, 85, 1, n.infNFeSupl.urlChave,
+      g.wCampo(tcStr, "ZX03", "urlChave", 21, 85, 1, EscaparTextoXml(n.infNFeSupl.urlChave),
                "Texto com a URL de consulta por chave de acesso a ser impressa no DANFE NFC-e", false);
     g.wGrupo("/infNFeSupl");
   }

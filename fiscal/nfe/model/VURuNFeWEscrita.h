@@ -10,6 +10,7 @@
 #include "VURuGerador.h"
 #include "VURuNFe.h"
 #include "VURuNFeW.h"
+#include "VURuXmlTexto.h"
 
 class TNFeWEscrita {
  public:
@@ -118,10 +119,6 @@ class TNFeWEscrita {
   int FIdCSRT;
   const std::string& FCSRT;
 };
-
-// &, <, > and " of a text encoded, nothing else touched: for values that
-// do not pass through the field writer (protocol texts, attribute values).
-void AcrescentarTextoXml(std::string& out, std::string_view texto);
 
 // Amount tests of the layouts: "above 0" leaves negative values out.
 inline bool Positivo(Currency v) { return v.raw > 0; }

@@ -233,7 +233,13 @@ void TNFeWEscrita::ICMSNormal(const TICMS& i) {
     case cstPart10: case cstPart90: sufixo = "Part"; idGrupo = "N10a"; break;
     case cstRep41: sufixo = "ST"; idGrupo = "N10b"; break;
     case cstRep60: sufixo = V >= 400 ? "ST" : "60"; idGrupo = "N10b"; break;
-    default: sufixo = ""; idGrupo = "N"; break;
+    default:
+      // A CST with no group of its own (91, or none): written as a bare ICMS with
+      // CST 90 it would lose its base and value, so the note is not generated.
+      sufixo = "";
+      idGrupo = "N";
+      G.wAlerta("N12", "CST", "Código da situação tributária", "Conteúdo inválido");
+      break;
   }
   const std::string grupo = "ICMS" + std::string(sufixo);
   const EscritorICMS E{G, FUsarDe4};

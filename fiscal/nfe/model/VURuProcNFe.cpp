@@ -143,8 +143,10 @@ void TProcNFe::ProtocoloDaSituacao() {
                                 ? TextoEntreMarcas(resposta, "<infCanc", "</infCanc>", true)
                                 : TextoEntreMarcas(resposta, "<infProt", "</infProt>", true);
 
+  // The number is element text of the answer (entities already escaped); in the
+  // attribute a quote would close the value and leave the archive no XML.
   std::string p = "<protNFe versao=\"" + Versao + "\"><infProt Id=\"ID";
-  p.append(ConteudoProc(parte, "nProt")).append("\">");
+  p.append(SubstituirSeExistir(std::string(ConteudoProc(parte, "nProt")), "\"", "&quot;")).append("\">");
   CopiarElementoProc(p, resposta, "tpAmb");
   CopiarElementoProc(p, resposta, "verAplic");
   CopiarElementoProc(p, resposta, "chNFe");
@@ -170,7 +172,7 @@ void TProcNFe::ProtocoloDosCampos() {
   if (Versao >= "3.10") dh += OffsetUTCDaUF(uf, dhRecbto);  // as text, as the layouts number
 
   const std::string id = nProt.find("ID") != std::string::npos ? nProt : "ID" + nProt;
-  std::string p = "<protNFe versao=\"" + Versao + "\"><infProt Id=\"" + id + "\">";
+  std::string p = "<protNFe versao=\"" + Versao + "\"><infProt Id=\"" + EscaparTextoXml(id) + "\">";
   ElementoTextoProc(p, "tpAmb", TipoAmbienteParaCodigo(tpAmb));
   ElementoTextoProc(p, "verAplic", verAplic);
   ElementoTextoProc(p, "chNFe", chNFe);

@@ -210,7 +210,9 @@ TEST(Leitor, CamposTiposEParada) {
              "<cd><![CDATA[a &lt; b]]></cd><minusc>abc</minusc><vItem moeda=\"BRL\">10.50</vItem>"
              "<sub><ID>9</ID></sub><after>depois</after></g>");
   EXPECT_EQ(l.rCampo(tcInt, "ID").AsInteger(), 7);
-  EXPECT_EQ(l.rCampo(tcInt, "Neg").AsInteger(), 125);  // digits only: the sign and point go
+  // Not an integer: refused, never read as another number (dropping the sign and
+  // the point once made 125 of it).
+  EXPECT_THROW(l.rCampo(tcInt, "Neg"), Exception);
   EXPECT_EQ(l.rCampo(tcInt, "vazio").AsInteger(), 0);
   EXPECT_EQ(l.rCampo(tcInt, "ausente").AsInteger(), 0);
   EXPECT_DOUBLE_EQ(l.rCampo(tcDe2, "Neg").AsFloat(), -12.5);

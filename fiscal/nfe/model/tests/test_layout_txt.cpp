@@ -62,7 +62,8 @@ TEST(LayoutTXT, EachVersionHasItsRecordLinesAndOtherVersionsNone) {
 
 // The head of a note as the writer writes it: ide (B01) and emit (C01) with the
 // emitter's CNPJ or CPF, then the end of the run.
-std::string TxtDaCabeca(const std::string& versao, const std::string& campoDoc, const std::string& doc) {
+std::string TxtDaCabeca(const std::string& versao, const std::string& campoDoc, const std::string& doc,
+                        const std::string& nome = "BAR") {
   TGerador g;
   g.LayoutArquivoTXT().SetText(ObterLayoutTXT(versao));
   g.wGrupo("infNFe versao=\"" + versao + "\" Id=\"NFe3524\"");
@@ -72,7 +73,7 @@ std::string TxtDaCabeca(const std::string& versao, const std::string& campoDoc, 
   g.wGrupo("/ide");
   g.wGrupo("emit", "C01");
   g.wCampo(tcStr, campoDoc == "CNPJ" ? "C02" : "C02a", campoDoc, 11, 14, 1, doc);
-  g.wCampo(tcStr, "C03", "xNome", 2, 60, 1, "BAR");
+  g.wCampo(tcStr, "C03", "xNome", 2, 60, 1, nome);
   g.wGrupo("/emit");
   g.wGrupo("/infNFe");
   g.gtAjustarRegistros("NFe3524");
@@ -94,6 +95,27 @@ TEST(LayoutTXT, HeadOfANoteGivesRecordsAtoC02InOrder) {
   EXPECT_EQ(v2[2], "B|35||VENDA" + std::string(18, '|'));
   // No layout for the version: no TXT.
   EXPECT_EQ(TxtDaCabeca("3.00", "CNPJ", "12345678000195"), "");
+}
+
+// The layout's separators inside a value ("|", the placeholder's "¨", a line
+// break) become blanks: every record keeps its field count and stays one line.
+TEST(LayoutTXT, SeparatorsInAValueNeitherShiftFieldsNorSplitTheRecord) {
+  const struct {
+    const char* nome;
+    const char* registro;
+  } casos[] = {
+      {"RESTAURANTE|EXEMPLO", "C|RESTAURANTE EXEMPLO||||||"},
+      {"BAR \xC2\xA8|CEAN\xC2\xA8", "C|BAR   CEAN ||||||"},
+      {"BAR\r\nC02|99", "C|BAR  C02 99||||||"},
+      {"CAF\xC3\x89 \xC2\xB4", "C|CAF\xC3\x89 \xC2\xB4||||||"},  // other Latin-1 text untouched
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::vector<std::string> l = Linhas(TxtDaCabeca("4.00", "CNPJ", "12345678000195", c.nome));
+    ASSERT_EQ(l.size(), 4u);
+    EXPECT_EQ(l[2], c.registro);
+    EXPECT_EQ(l[3], "C02|12345678000195");
+  }
 }
 
 }  // namespace

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <libxml/parser.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -132,6 +135,120 @@ TEST_F(IdaVoltaNFe, WithoutTheOptionOrWithoutALayoutThereIsNoTxt) {
   EXPECT_EQ(w.Gerador().ArquivoFormatoTXT(), "");
   // 3.00 has no TXT layout.
   EXPECT_EQ(TxtDaNota(3.00), "");
+}
+
+// Well-formed XML, read without entities, DTDs or the network.
+bool BemFormado(const std::string& xml) {
+  xmlDocPtr d = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "nota.xml", nullptr,
+                              XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  const bool ok = d != nullptr;
+  xmlFreeDoc(d);
+  return ok;
+}
+
+std::string LerRodada3(const std::string& nome) {
+  return LerArquivo(std::string(QUORVI_TEST_DATA_DIR) + "/round-3/" + nome);
+}
+
+// Notes found by fuzzing: each is refused by the reader with its reason, or read,
+// written, read and written again to the same bytes, as well-formed XML whose
+// payments and instalments are those of the note read.
+TEST_F(IdaVoltaNFe, NotesFoundByFuzzingAreRefusedOrRoundTripWhole) {
+  const struct {
+    const char* arquivo;
+    const char* recusa;  // nullptr: read and round-tripped
+  } casos[] = {
+      {"assinatura-entidades.xml", nullptr},
+      {"assinatura-injeta-pagamento-fuzz-crash-10c0825b", nullptr},
+      {"assinatura-min-115B", nullptr},
+      {"urlchave-entidades.xml", nullptr},
+      {"urlchave-injeta-duplicata-fuzz-crash-b431831f", nullptr},
+      {"data-ano-0024.xml", nullptr},
+      {"data-fuzz-crash-4a809f0c", nullptr},
+      {"icmsst60-versao-3.10.xml", nullptr},
+      {"cmunfg-2316319716.xml", "Tag <CMUNFG> com conteúdo inválido. 2316319716"},
+      {"cep-inteiro-fuzz-crash-cea6e4cd", "Tag <CEP> com conteúdo inválido."},
+      {"cst-91-desconhecido.xml", nullptr},  // read, but refused by the writer (below)
+      {"cst-desconhecido-fuzz-crash-d716bf80", nullptr},
+      {"xnome-com-barra.xml", nullptr},
+      {"quebra-de-linha-fuzz-04ae208f", nullptr},
+      {"cean-marcador-fuzz-crash-c3743c50", nullptr},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.arquivo);
+    const std::string entrada = LerRodada3(c.arquivo);
+    ASSERT_FALSE(entrada.empty());
+    TNFe lida;
+    TNFeR r(lida);
+    r.Leitor().SetArquivo(entrada);
+    if (c.recusa) {
+      try {
+        r.LerXml();
+        ADD_FAILURE() << "lida";
+      } catch (const Exception& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(c.recusa, 0), 0u) << e.what();
+      }
+      continue;
+    }
+    try {
+      r.LerXml();
+    } catch (const Exception& e) {
+      ADD_FAILURE() << e.what();
+      continue;
+    }
+    std::string alertas;
+    const std::string escrita = XmlDaNota(lida, &alertas);
+    if (std::string(c.arquivo).rfind("cst-", 0) == 0) {
+      // A CST without a group of the layout makes the writer fail with its alert.
+      EXPECT_NE(alertas.find("CST"), std::string::npos) << alertas;
+      continue;
+    }
+    if (std::getenv("QUORVI_DUMP")) std::ofstream(std::string("/tmp/r3-") + c.arquivo + ".out", std::ios::binary) << escrita;
+    EXPECT_TRUE(BemFormado(escrita)) << escrita;
+    TNFe relida;
+    const std::string reescrita = LerNota(relida, escrita);
+    if (std::getenv("QUORVI_DUMP")) std::ofstream(std::string("/tmp/r3-") + c.arquivo + ".out2", std::ios::binary) << reescrita;
+    EXPECT_EQ(reescrita, escrita);
+    // Nothing a value carried became a payment or an instalment (below 4.00 the
+    // writer leaves out a payment group the reader takes).
+    if (lida.infNFe.Versao() >= 4.0) {
+      EXPECT_EQ(relida.pag.Count(), lida.pag.Count());
+      EXPECT_EQ(relida.Cobr.Dup.Count(), lida.Cobr.Dup.Count());
+    }
+  }
+}
+
+// A date before 30 December 1899 keeps its day and time through reads and writes.
+TEST_F(IdaVoltaNFe, ADateBeforeEighteenNinetyNineKeepsItsDayAndTime) {
+  TNFe lida;
+  TNFeR r(lida);
+  r.Leitor().SetArquivo(LerRodada3("data-ano-0024.xml"));
+  ASSERT_TRUE(r.LerXml());
+  int a, m, d, h, n, s, z;
+  DecodeDateTime(lida.Ide.dEmi, a, m, d, h, n, s, z);
+  EXPECT_EQ((std::vector<int>{a, m, d, h, n}), (std::vector<int>{24, 1, 16, 11, 30}));  // as the file has it
+  EXPECT_NE(XmlDaNota(lida).find("<dhEmi>0024-01-16T11:30:00"), std::string::npos);
+}
+
+// The transfer with CST 60 below layout 4.00 is read back as the transfer it was
+// written as, with the destination's base and value.
+TEST_F(IdaVoltaNFe, TheCst60TransferBelowFourKeepsTheDestinationsValues) {
+  TNFe lida;
+  TNFeR r(lida);
+  r.Leitor().SetArquivo(LerRodada3("icmsst60-versao-3.10.xml"));
+  ASSERT_TRUE(r.LerXml());
+  lida.infNFe.SetVersao(3.10);
+  TNFe relida;
+  LerNota(relida, XmlDaNota(lida));
+  bool achou = false;
+  for (int i = 0; i < relida.Det.Count(); ++i) {
+    const TICMS& icms = relida.Det[i]->Imposto.ICMS;
+    if (icms.CST != cstRep60) continue;
+    achou = true;
+    EXPECT_EQ(icms.vBCSTDest, Currency::FromRaw(1000000));
+    EXPECT_EQ(icms.vICMSSTDest, Currency::FromRaw(120000));
+  }
+  EXPECT_TRUE(achou);
 }
 
 }  // namespace

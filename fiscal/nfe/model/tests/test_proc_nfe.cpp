@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "VURuGerador.h"
 #include "VURuPlataforma.h"
 #include "VURuProcNFe.h"
+#include "VURuXmlTexto.h"
 #include "esquema_nfe.h"
 
 namespace {
@@ -236,6 +238,56 @@ TEST_F(ProcNFe, ComposesTheProtocolFromASituationAnswer) {
                             "<nProt>135240000000077</nProt>"),
             std::string::npos);
   EXPECT_NE(c.XML_prot.find("<cStat> 101 </cStat>"), std::string::npos);  // copied as it stands
+}
+
+// A number holding a quote (the fuzzer's answer) stays inside the Id attribute:
+// the archived document is still XML, and the number reads back as it came.
+TEST_F(ProcNFe, ANumberWithAQuoteCannotCloseTheIdAttribute) {
+  for (const std::string& nprot : {std::string("\""), std::string("13524\"0&amp;1'>")}) {
+    SCOPED_TRACE(nprot);
+    TProcNFe p;
+    p.PathNFe = nota_;
+    p.PathRetConsSitNFe = Gravar("sit-aspas.xml", "<retConsSitNFe><cStat>100</cStat><chNFe>" + std::string(kChave) +
+                                                      "</chNFe><protNFe><infProt><nProt>" + nprot +
+                                                      "</nProt></infProt></protNFe></retConsSitNFe>");
+    p.Versao = "4.00";
+    p.GerarXML();
+    const std::string inicio = "<infProt Id=\"ID";
+    const std::size_t i = p.XML_prot.find(inicio);
+    ASSERT_NE(i, std::string::npos) << p.XML_prot;
+    const std::size_t fim = p.XML_prot.find("\">", i + inicio.size());
+    ASSERT_NE(fim, std::string::npos);
+    const std::string atributo = p.XML_prot.substr(i + inicio.size(), fim - i - inicio.size());
+    EXPECT_EQ(atributo.find('"'), std::string::npos) << atributo;
+    EXPECT_EQ(RestaurarTextoXml(atributo), RestaurarTextoXml(nprot));
+  }
+  // The answers the fuzzer found (after its selector bytes).
+  for (const char* nome : {"situacao-nprot-com-aspas", "situacao-nprot-aspas-min-87B"}) {
+    SCOPED_TRACE(nome);
+    std::ifstream f(std::string(QUORVI_TEST_DATA_DIR) + "/round-3/" + nome, std::ios::binary);
+    std::string resposta((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    resposta.erase(0, resposta.find('<'));
+    ASSERT_FALSE(resposta.empty());
+    TProcNFe p;
+    p.PathNFe = nota_;
+    p.PathRetConsSitNFe = Gravar("sit-fuzz.xml", resposta);
+    p.Versao = "4.00";
+    p.GerarXML();
+    const std::size_t i = p.XML_prot.find("<infProt Id=\"ID");
+    ASSERT_NE(i, std::string::npos) << p.XML_prot;
+    const std::size_t fim = p.XML_prot.find('>', i);
+    EXPECT_EQ(std::count(p.XML_prot.begin() + static_cast<std::ptrdiff_t>(i),
+                         p.XML_prot.begin() + static_cast<std::ptrdiff_t>(fim), '"'), 2)
+        << p.XML_prot;
+  }
+  // The record's own number, set by hand, is escaped the same way.
+  TProcNFe q;
+  q.PathNFe = nota_;
+  q.nProt = "1\"2";
+  q.chNFe = kChave;
+  q.Versao = "4.00";
+  q.GerarXML();
+  EXPECT_NE(q.XML_prot.find("<infProt Id=\"ID1&quot;2\">"), std::string::npos) << q.XML_prot;
 }
 
 TEST_F(ProcNFe, MissingFilesAndNothingToJoinAreAlertsNotSuccess) {
