@@ -72,19 +72,19 @@ void TArquivoConfiguracao::Carrega() {
   }
 }
 
-// A file is read with the program's own columns: a narrower width declared by a
+// A file is read with the program's own widths: a narrower width declared by a
 // damaged or hand-edited file would cut keys and values at the next save (the
 // key then no longer finds its row, and the setting reads back as its default).
-// A column of another kind cannot be read as ours and refuses the file. A key
-// written twice is folded into its first row, the one every read has used, so
-// removing that row can never bring a stale second one to light.
+// A text column of the file is given ours; a column the file declares of another
+// kind keeps it, so the file stays readable and a value that column cannot hold
+// is refused when written. A key written twice is folded into its first row, the
+// one every read has used, so removing that row can never bring a stale second
+// one to light.
 void TArquivoConfiguracao::AjustaAoFormato() {
   for (const TCampoDataSet& nosso : CamposConfiguracao()) {
     const int campo = cds_->FieldIndex(nosso.Nome);
-    if (campo < 0) continue;
-    if (cds_->Fields()[campo].Tipo != nosso.Tipo)
-      throw EDataPacket(("Arquivo com o campo " + nosso.Nome + " de tipo inválido: " + arquivo_).toStdString());
-    cds_->DefineLargura(campo, nosso.Largura);
+    if (campo < 0 || cds_->Fields()[campo].Tipo != TTipoCampo::Texto) continue;
+    cds_->DefineLargura(campo, nosso.Tipo == TTipoCampo::Texto ? nosso.Largura : 0);
   }
   const int nome = cds_->FieldIndex(kNome);
   QSet<QString> vistos;

@@ -274,17 +274,18 @@ TEST_F(Configuracao, AFilesOwnNarrowWidthsCutNeitherKeysNorValues) {
   EXPECT_EQ(cds.RecordCount(), 3);
 }
 
-// Columns declared with another kind than ours cannot be read as ours: the file
-// is refused as a whole, and never rewritten by a writer.
-TEST_F(Configuracao, ColumnsOfAnotherKindRefuseTheFile) {
+// Files whose columns are declared of other kinds or widths than ours (found by
+// fuzzing) stay readable, and what is written to them reads back whole.
+TEST_F(Configuracao, FilesDeclaringOtherKindsStayReadableAndCutNothing) {
   for (const char* nome : {"largura-nome-1-min-124B", "fuzz-crash-58dc3453"}) {
     SCOPED_TRACE(nome);
     const QString arquivo = dir.filePath("CONF/TIPO.XML");
-    const QByteArray xml = ArquivoRodada3(nome);
-    Escreve(arquivo, xml);
-    EXPECT_THROW(LerConfigTexto("VERSAO", arquivo, ""), EDataPacket);
-    EXPECT_THROW(GravaConfigTexto("VERSAO", "2", arquivo), EDataPacket);
-    EXPECT_EQ(Le(arquivo), xml);
+    Escreve(arquivo, ArquivoRodada3(nome));
+    const QString longo = QString(300, u'v') + QStringLiteral("fim");
+    GravaConfigTexto("VERSAO", longo, arquivo);
+    GravaConfigInteiro("SECOLUNAS", 48, arquivo);
+    EXPECT_EQ(LerConfigTexto("VERSAO", arquivo, ""), longo);
+    EXPECT_EQ(LerConfigInteiro("SECOLUNAS", arquivo, 0), 48);
   }
 }
 
