@@ -30,9 +30,12 @@ const char* const kNomesDigest[] = {"md2", "md4", "md5", "rmd160", "sha", "sha1"
 // and 3DES inside the PKCS#12), which OpenSSL 3 keeps in its legacy provider.
 // Loaded once, beside the default provider, for this back end and for the
 // handshake of the HTTP client, which parses the same bytes.
+// The provider stays loaded for the process's life, held here.
+OSSL_PROVIDER* provedorLegado = nullptr;
+
 void IniciarOpenSSL() {
   static std::once_flag uma;
-  std::call_once(uma, [] { OSSL_PROVIDER_try_load(nullptr, "legacy", 1); });
+  std::call_once(uma, [] { provedorLegado = OSSL_PROVIDER_try_load(nullptr, "legacy", 1); });
 }
 
 // Fetching a digest walks the providers under a lock; the signing path of every

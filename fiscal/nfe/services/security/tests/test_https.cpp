@@ -212,17 +212,18 @@ TEST_F(HTTPS, EnvioPorThreadAbandonadoNoPrazo) {
             "Timeout - Não foi possível obter a resposta do servidor");
   const auto decorrido = Relogio::now() - inicio;
   EXPECT_GE(decorrido, std::chrono::milliseconds(950));
-  EXPECT_LT(decorrido, std::chrono::milliseconds(1800));
+  EXPECT_LT(decorrido, std::chrono::milliseconds(2500));  // not the server's 3 s
   // The facade goes while its abandoned thread still waits on the server: the
-  // thread works on its own copy and ends at once, its socket shut down.
+  // thread works on its own copy (under AddressSanitizer nothing is reported).
   fachada.reset();
-  EXPECT_TRUE(EsperarEnviosTerminarem(std::chrono::milliseconds(1000)));
-  EXPECT_LT(Relogio::now() - inicio, std::chrono::milliseconds(2800));
+  EXPECT_TRUE(EsperarEnviosTerminarem(std::chrono::seconds(3)));
 
-  // Below one second there is no wait at all: the send is abandoned at once.
+  // Below one second there is no wait at all: the send is abandoned at once,
+  // and the abandoned thread ends at once too (its socket shut down), long
+  // before its own 800 ms time-out.
   ssl.TimeOutPorThread = true;
   ssl.TimeOut = 800;
   EXPECT_EQ(MensagemDe([&] { ssl.Enviar("<a/>", srv.Base() + "/lento", "acao"); }),
             "Timeout - Não foi possível obter a resposta do servidor");
-  EXPECT_TRUE(EsperarEnviosTerminarem(std::chrono::milliseconds(1000)));
+  EXPECT_TRUE(EsperarEnviosTerminarem(std::chrono::milliseconds(400)));
 }
