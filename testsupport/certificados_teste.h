@@ -88,7 +88,7 @@ inline std::string SanCPF(const std::string& Nascimento, const std::string& CPF)
 class AutoridadeTeste {
  public:
   // Pasta empty: a temporary folder of this process, removed at exit.
-  explicit AutoridadeTeste(const std::string& Pasta = "")
+  explicit AutoridadeTeste(const std::string& Pasta = "", const std::string& Sujeito = "/C=BR/O=ICP-Brasil/CN=AC Teste RFB v5")
       : fPasta(Pasta.empty() ? PastaTemporaria() : Pasta), fTemporaria(Pasta.empty()) {
     std::filesystem::create_directories(fPasta);
     Trava t(fPasta);
@@ -96,7 +96,7 @@ class AutoridadeTeste {
     std::ofstream(fPasta + "/index.txt").flush();
     std::ofstream(fPasta + "/serial") << "1000\n";
     if (!Rodar({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", fPasta + "/ca.key", "-out",
-                fPasta + "/ca.pem", "-days", "3650", "-subj", "/C=BR/O=ICP-Brasil/CN=AC Teste RFB v5", "-addext",
+                fPasta + "/ca.pem", "-days", "3650", "-subj", Sujeito, "-addext",
                 "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign"}))
       throw std::runtime_error("openssl req da AC falhou");
     if (!Rodar({"openssl", "genpkey", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:2048", "-out",
@@ -119,6 +119,15 @@ class AutoridadeTeste {
     static AutoridadeTeste ac(QUORVI_TEST_CERT_DIR);
 #else
     static AutoridadeTeste ac;
+#endif
+    return ac;
+  }
+  // An authority nobody trusts, for servers a client must refuse.
+  static AutoridadeTeste& Estranha() {
+#ifdef QUORVI_TEST_CERT_DIR
+    static AutoridadeTeste ac(QUORVI_TEST_CERT_DIR "/estranha", "/C=BR/O=Ninguem/CN=AC Desconhecida");
+#else
+    static AutoridadeTeste ac("", "/C=BR/O=Ninguem/CN=AC Desconhecida");
 #endif
     return ac;
   }

@@ -126,7 +126,12 @@ TEST_F(HTTPS, ServidorRecusadoOuStatusForaDaFaixa) {
        [] { return std::make_unique<teste::Servidor>(RotaPost("/ws", {teste::Resposta(200, "ok")}), TLSComCliente()); },
        [&] { ssl.UseCertificateHTTP = false; }, {"Erro Interno: ", "Erro HTTP: 0"}, 0},
       {"servidor de certificado que ninguém confiável assinou",
-       [] { return std::make_unique<teste::Servidor>(RotaPost("/ws", {teste::Resposta(200, "ok")}), true); }, [] {},
+       [] {
+         const teste::CertificadoTeste& s = teste::AutoridadeTeste::Estranha().Servidor();
+         return std::make_unique<teste::Servidor>(RotaPost("/ws", {teste::Resposta(200, "ok")}),
+                                                  teste::TLSServidor{s.pem, s.chave, ""});
+       },
+       [] {},
        {"Erro Interno: 60\r\n", "Erro HTTP: 0"}, 0},
       {"servidor de outro nome",
        [] {
