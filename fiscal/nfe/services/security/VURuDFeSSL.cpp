@@ -7,6 +7,7 @@
 #include "VURuDFeHttpOpenSSL.h"
 #include "VURuDFeOpenSSL.h"
 #include "VURuDFeUtil.h"
+#include "VURuDFeXmlSignLibXml2.h"
 #include "VURuPlataforma.h"
 #include "VURuStreamMemoria.h"
 #include "VURuUtilArquivos.h"
@@ -34,8 +35,11 @@ TDFeSSLHttpClassOf ClasseHttp(TSSLHttpLib Lib) {
   }
 }
 
-std::unique_ptr<TDFeSSLXmlSignClass> NovaXmlSignClass(TSSLXmlSignLib, TDFeSSL* ssl) {
-  return std::make_unique<TDFeSSLXmlSignClass>(ssl);
+std::unique_ptr<TDFeSSLXmlSignClass> NovaXmlSignClass(TSSLXmlSignLib Lib, TDFeSSL* ssl) {
+  switch (Lib) {
+    case xsLibXml2: return std::make_unique<TDFeSSLXmlSignLibXml2>(ssl);
+    default: return std::make_unique<TDFeSSLXmlSignClass>(ssl);
+  }
 }
 
 AnsiString FormatarHash(AnsiString Binario, TSSLHashOutput ModoSaida) {

@@ -1,5 +1,6 @@
 #include "VURuDFeSSLClasses.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "VURuUtilArquivos.h"
 #include "VURuUtilTexto.h"
 #include "VURuValidador.h"
+#include "VURuXmlTexto.h"
 
 namespace {
 
@@ -342,4 +344,82 @@ bool TDFeSSLXmlSignClass::VerificarAssinatura(const std::string&, std::string&, 
                                               const std::string&, const std::string&, const std::string&,
                                               const std::string&) {
   throw EVURuDFeException(MensagemOperacao("ValidarAssinatura", " não suportado em: ", ClassName()));
+}
+
+std::string TDFeSSLXmlSignClass::InserirElementoAssinatura(const std::string& ConteudoXML, bool ComX509Data,
+                                                           const std::string& docElement,
+                                                           const std::string& IdSignature,
+                                                           const std::string& IdAttr) {
+  const std::string uri = ExtrairIdDoElemento(ConteudoXML, docElement, IdAttr.empty() ? "Id" : IdAttr);
+  const std::string fecha = "</" + docElement + ">";
+  const std::size_t p = ConteudoXML.rfind(fecha);
+  if (p == std::string::npos) throw EVURuDFeException("Não encontrei final do elemento: " + fecha);
+  const std::string modelo = MontarElementoAssinatura(uri, ComX509Data, IdSignature, FpDFeSSL->SSLDgst);
+  std::string r;
+  r.reserve(ConteudoXML.size() + modelo.size());
+  r.append(ConteudoXML, 0, p);
+  r += modelo;
+  r.append(ConteudoXML, p, std::string::npos);
+  return r;
+}
+
+std::string TDFeSSLXmlSignClass::NormalizarXmlAssinado(const std::string& ConteudoXML,
+                                                       const std::string& CertificadoDER) {
+  std::string r = XmlDeclaraUTF8(ConteudoXML) ? ConteudoXML : ExcluirCabecalhoXml(ConteudoXML);
+  std::erase_if(r, [](char c) { return c == '\n' || c == '\r'; });
+  std::size_t s = r.rfind("<SignatureValue>");
+  if (s == std::string::npos) return r;
+  if (!CertificadoDER.empty()) {
+    const std::string certificado = "<X509Certificate>" + CertificadoDER + "</X509Certificate>";
+    const std::size_t dados = r.find("<X509Data>", s);
+    const std::size_t fimDados = r.rfind("</X509Data>");
+    const std::size_t chave = r.find("<KeyInfo>", s);
+    const std::size_t fimChave = r.rfind("</KeyInfo>");
+    if (dados != std::string::npos && fimDados != std::string::npos && fimDados > dados) {
+      r.replace(dados + 10, fimDados - dados - 10, certificado);
+    } else if (chave != std::string::npos && fimChave != std::string::npos && fimChave > chave) {
+      r.replace(chave + 9, fimChave - chave - 9, "<X509Data>" + certificado + "</X509Data>");
+    }
+  } else {
+    // Only the last certificate element stays (some libraries write the chain).
+    const std::size_t primeiro = r.find("<X509Certificate>", s);
+    if (primeiro != std::string::npos) r.erase(primeiro, r.rfind("<X509Certificate>") - primeiro);
+  }
+  s = r.rfind("<SignatureValue>");
+  const std::size_t fim = r.find("</KeyInfo>", s);
+  if (fim != std::string::npos) {
+    const auto a = r.begin() + static_cast<std::ptrdiff_t>(s), b = r.begin() + static_cast<std::ptrdiff_t>(fim);
+    r.erase(std::remove(a, b, ' '), b);
+  }
+  return r;
+}
+
+TSSLDgst TDFeSSLXmlSignClass::DigestDaAssinatura(const std::string& ConteudoXML) {
+  // The Algorithm of the first SignatureMethod in the XML-DSig namespace, else
+  // of the first in the xmldsig-more one (RFC 6931), from behind its "#".
+  std::string nome;
+  bool achou = false;
+  for (const char* prefixo : {"http://www.w3.org/2000/09/xmldsig#", "http://www.w3.org/2001/04/xmldsig-more#"}) {
+    for (std::size_t p = ConteudoXML.find("SignatureMethod"); p != std::string::npos && !achou;
+         p = ConteudoXML.find("SignatureMethod", p + 15)) {
+      if (p == 0 || (ConteudoXML[p - 1] != '<' && ConteudoXML[p - 1] != ':')) continue;
+      const std::size_t fimTag = ConteudoXML.find('>', p);
+      const std::size_t alg = ConteudoXML.find("Algorithm=\"", p);
+      if (alg == std::string::npos || alg > fimTag) continue;
+      const std::size_t ini = alg + 11;
+      const std::size_t fim = ConteudoXML.find('"', ini);
+      if (fim == std::string::npos) continue;
+      const std::string valor = ConteudoXML.substr(ini, fim - ini);
+      if (valor.rfind(prefixo, 0) != 0) continue;
+      nome = valor.substr(valor.find('#') + 1);
+      achou = true;
+    }
+    if (achou) break;
+  }
+  if (!achou) throw EVURuDFeException("Não foi possivel recuperar o \"Digest Algorithm\" do XML");
+  const std::string baixo = LowerCase(nome);
+  if (baixo == "rsa-sha1") return dgstSHA1;
+  if (baixo == "rsa-sha256") return dgstSHA256;
+  if (baixo == "rsa-sha512") return dgstSHA512;
+  throw EVURuDFeException("Digest Algorithm, \"" + nome + "\" não suportado");
 }

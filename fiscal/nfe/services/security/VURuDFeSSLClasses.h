@@ -202,6 +202,19 @@ class TDFeSSLXmlSignClass : public TObject {
                                    const std::string& SelectionNamespaces, const std::string& IdSignature,
                                    const std::string& IdAttr);
 
+  // What every signing back end shares: the empty enveloped signature (with the
+  // facade's SSLDgst) inserted before the last closing tag of docElement, its
+  // Reference naming the Id (IdAttr, "Id" when empty) of the first docElement.
+  std::string InserirElementoAssinatura(const std::string& ConteudoXML, bool ComX509Data,
+                                        const std::string& docElement, const std::string& IdSignature,
+                                        const std::string& IdAttr);
+  // A signed text as the fiscal components keep it: a declaration only when it
+  // declares UTF-8, no line breaks, the one certificate given (or only the last
+  // one written) and no blanks from SignatureValue to the end of KeyInfo.
+  std::string NormalizarXmlAssinado(const std::string& ConteudoXML, const std::string& CertificadoDER);
+  // The digest that the signature method of a signed text names.
+  TSSLDgst DigestDaAssinatura(const std::string& ConteudoXML);
+
  protected:
   TDFeSSL* FpDFeSSL;
 };
