@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A scripted HTTP/HTTPS server for the web look-up tests, on 127.0.0.1 only.
 
-    servidor_http.py ROUTES.json LOG.jsonl [CERT.pem KEY.pem]
+    servidor_http.py ROUTES.json LOG.jsonl [CERT.pem KEY.pem [CLIENT_CA.pem]]
 
 ROUTES.json: {"routes": [{"method": "GET", "path": "/a", "query": "x=1" (optional),
 "responses": [{"status": 302, "reason": "Found", "headers": [["Location", "/b"]],
@@ -10,7 +10,10 @@ before answering)}]}]}. Method "*" matches any;
 "prefix": true matches every path that begins with "path".
 Answers of a route are served in turn, the last one repeated. Every request is
 logged (one JSON object per line, written before the answer) with its method,
-path with query, headers and body in hex. The chosen port is printed first.
+path with query, headers and body in hex, and the subject of the client's
+certificate ("client_subject", "" without one). With CLIENT_CA.pem the server
+requires a client certificate issued by that authority: a client without one
+fails the TLS handshake. The chosen port is printed first.
 """
 import json
 import ssl
@@ -35,11 +38,16 @@ class Tratador(BaseHTTPRequestHandler):
         tamanho = int(self.headers.get("Content-Length") or 0)
         corpo = self.rfile.read(tamanho) if tamanho else b""
         caminho, _, consulta = self.path.partition("?")
+        sujeito = ""
+        if isinstance(self.connection, ssl.SSLSocket):
+            cert = self.connection.getpeercert() or {}
+            sujeito = ", ".join("%s=%s" % par for rdn in cert.get("subject", ()) for par in rdn)
         with trava:
             with open(arquivo_log, "a", encoding="utf-8") as log:
                 log.write(json.dumps({"method": self.command, "path": self.path,
                                       "headers": [[k, v] for k, v in self.headers.items()],
-                                      "body_hex": corpo.hex()}) + "\n")
+                                      "body_hex": corpo.hex(),
+                                      "client_subject": sujeito}) + "\n")
             resposta = None
             for i, r in enumerate(rotas):
                 if r["method"] not in ("*", self.command):
@@ -79,6 +87,9 @@ servidor.daemon_threads = True
 if len(sys.argv) > 4:
     ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     ctx.load_cert_chain(sys.argv[3], sys.argv[4])
+    if len(sys.argv) > 5:
+        ctx.verify_mode = ssl.CERT_REQUIRED
+        ctx.load_verify_locations(sys.argv[5])
     servidor.socket = ctx.wrap_socket(servidor.socket, server_side=True)
 print(servidor.server_address[1], flush=True)
 servidor.serve_forever()

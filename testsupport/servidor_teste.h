@@ -50,6 +50,7 @@ inline std::string PastaTemporaria() {
 
 struct Requisicao {
   std::string metodo, caminho, corpo;
+  std::string sujeitoCliente;  // subject of the client's TLS certificate, "" without one
   std::vector<std::pair<std::string, std::string>> cabecalhos;
   std::string Cabecalho(const std::string& nome) const {
     for (const auto& [k, v] : cabecalhos)
@@ -75,45 +76,29 @@ inline nlohmann::json Resposta(int status, const std::string& corpo,
   return r;
 }
 
+// The TLS side of a server given by the test: its certificate and key (PEM) and,
+// when set, the authority whose client certificate every connection must show.
+struct TLSServidor {
+  std::string certificado, chave, caCliente;
+};
+
 class Servidor {
  public:
-  // Rotas: array of {"method", "path", ["query"], "responses": [...]}.
+  // Rotas: array of {"method", "path", ["query"], "responses": [...]}. With Https
+  // the server shows a self-made certificate for 127.0.0.1 (Certificado()).
   explicit Servidor(const nlohmann::json& Rotas, bool Https = false) : fPasta(PastaTemporaria()) {
-    const std::string rotas = fPasta + "/rotas.json";
-    std::ofstream(rotas) << nlohmann::json{{"routes", Rotas}}.dump();
-    fLog = fPasta + "/log.jsonl";
-    std::ofstream(fLog).flush();
-    std::vector<std::string> args = {Python(), std::string(QUORVI_SERVIDOR_HTTP), rotas, fLog};
+    TLSServidor tls;
     if (Https) {
-      fCert = fPasta + "/cert.pem";
-      const std::string chave = fPasta + "/key.pem";
-      if (!Rodar({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", chave, "-out", fCert,
-                  "-days", "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost"}))
+      tls.certificado = fPasta + "/cert.pem";
+      tls.chave = fPasta + "/key.pem";
+      if (!Rodar({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", tls.chave, "-out",
+                  tls.certificado, "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                  "subjectAltName=IP:127.0.0.1,DNS:localhost"}))
         throw std::runtime_error("openssl req falhou");
-      args.push_back(fCert);
-      args.push_back(chave);
     }
-    int p[2];
-    if (pipe(p) != 0) throw std::runtime_error("pipe");
-    fPid = fork();
-    if (fPid == 0) {
-      dup2(p[1], 1);
-      close(p[0]);
-      close(p[1]);
-      std::vector<char*> v;
-      for (auto& a : args) v.push_back(a.data());
-      v.push_back(nullptr);
-      execvp(v[0], v.data());
-      _exit(127);
-    }
-    close(p[1]);
-    std::string linha;
-    char c;
-    while (read(p[0], &c, 1) == 1 && c != '\n') linha.push_back(c);
-    close(p[0]);
-    fPorta = std::atoi(linha.c_str());
-    if (fPorta <= 0) throw std::runtime_error("servidor de teste não iniciou");
+    Iniciar(Rotas, tls);
   }
+  Servidor(const nlohmann::json& Rotas, const TLSServidor& TLS) : fPasta(PastaTemporaria()) { Iniciar(Rotas, TLS); }
   ~Servidor() {
     if (fPid > 0) {
       kill(fPid, SIGTERM);
@@ -144,12 +129,47 @@ class Servidor {
       for (std::size_t i = 0; i + 1 < hexa.size(); i += 2)
         q.corpo.push_back(static_cast<char>(std::stoi(hexa.substr(i, 2), nullptr, 16)));
       for (auto& h : j["headers"]) q.cabecalhos.emplace_back(h[0], h[1]);
+      q.sujeitoCliente = j.value("client_subject", "");
       r.push_back(std::move(q));
     }
     return r;
   }
 
  private:
+  void Iniciar(const nlohmann::json& Rotas, const TLSServidor& tls) {
+    const std::string rotas = fPasta + "/rotas.json";
+    std::ofstream(rotas) << nlohmann::json{{"routes", Rotas}}.dump();
+    fLog = fPasta + "/log.jsonl";
+    std::ofstream(fLog).flush();
+    std::vector<std::string> args = {Python(), std::string(QUORVI_SERVIDOR_HTTP), rotas, fLog};
+    if (!tls.certificado.empty()) {
+      fCert = tls.certificado;
+      args.push_back(tls.certificado);
+      args.push_back(tls.chave);
+      if (!tls.caCliente.empty()) args.push_back(tls.caCliente);
+    }
+    int p[2];
+    if (pipe(p) != 0) throw std::runtime_error("pipe");
+    fPid = fork();
+    if (fPid == 0) {
+      dup2(p[1], 1);
+      close(p[0]);
+      close(p[1]);
+      std::vector<char*> v;
+      for (auto& a : args) v.push_back(a.data());
+      v.push_back(nullptr);
+      execvp(v[0], v.data());
+      _exit(127);
+    }
+    close(p[1]);
+    std::string linha;
+    char c;
+    while (read(p[0], &c, 1) == 1 && c != '\n') linha.push_back(c);
+    close(p[0]);
+    fPorta = std::atoi(linha.c_str());
+    if (fPorta <= 0) throw std::runtime_error("servidor de teste não iniciou");
+  }
+
   std::string fPasta, fLog, fCert;
   pid_t fPid = -1;
   int fPorta = 0;

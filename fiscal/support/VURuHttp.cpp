@@ -3,9 +3,15 @@
 #include <curl/curl.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
+#include <vector>
 
 #include "VURuUtilTexto.h"
 #include "VURuXmlTexto.h"
@@ -70,6 +76,12 @@ struct THTTPSend::Impl {
   std::string statusText;
   TStringList* cookies = nullptr;
   std::string caFile;
+  std::vector<std::string> caPasta;  // the PEM files of CAPasta, read before the request
+  // Abortar comes from another thread: the flag is read by the progress callback,
+  // the open sockets are shut down under the lock so a blocked read wakes at once.
+  std::atomic<bool> abortado{false};
+  std::mutex travaSockets;
+  std::vector<curl_socket_t> sockets;
 };
 
 namespace {
@@ -112,14 +124,62 @@ size_t LerCabecalho(char* p, size_t tam, size_t n, void* ud) {
   return tam * n;
 }
 
-// Adds the configured CA file to the trust store curl filled from the system's
-// bundle: the peer is still verified, against both.
+// Adds the configured CA file and folder to the trust store curl filled from the
+// system's bundle: the peer is still verified, against all of them.
 CURLcode AjustarContextoSSL(CURL*, void* ctx, void* ud) {
   auto* im = static_cast<THTTPSend::Impl*>(ud);
-  if (im->caFile.empty()) return CURLE_OK;
   X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(ctx));
-  if (!store || X509_STORE_load_file(store, im->caFile.c_str()) != 1) return CURLE_SSL_CACERT_BADFILE;
+  if (!store) return CURLE_SSL_CACERT_BADFILE;
+  if (!im->caFile.empty() && X509_STORE_load_file(store, im->caFile.c_str()) != 1) return CURLE_SSL_CACERT_BADFILE;
+  for (const std::string& arq : im->caPasta)
+    if (X509_STORE_load_file(store, arq.c_str()) != 1) return CURLE_SSL_CACERT_BADFILE;
   return CURLE_OK;
+}
+
+std::vector<std::string> ArquivosPEM(const std::string& Pasta) {
+  std::vector<std::string> r;
+  if (Pasta.empty()) return r;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(Pasta, ec)) {
+    if (!e.is_regular_file(ec)) continue;
+    const std::string ext = LowerCase(e.path().extension().string());
+    if (ext == ".pem" || ext == ".crt" || ext == ".cer") r.push_back(e.path().string());
+  }
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+curl_socket_t AbrirSocket(void* ud, curlsocktype, curl_sockaddr* end) {
+  auto* im = static_cast<THTTPSend::Impl*>(ud);
+  const curl_socket_t s = socket(end->family, end->socktype | SOCK_CLOEXEC, end->protocol);
+  if (s == CURL_SOCKET_BAD) return s;
+  std::lock_guard<std::mutex> g(im->travaSockets);
+  im->sockets.push_back(s);
+  return s;
+}
+
+int FecharSocket(void* ud, curl_socket_t s) {
+  auto* im = static_cast<THTTPSend::Impl*>(ud);
+  {
+    std::lock_guard<std::mutex> g(im->travaSockets);
+    im->sockets.erase(std::remove(im->sockets.begin(), im->sockets.end(), s), im->sockets.end());
+  }
+  return close(s);
+}
+
+int Progresso(void* ud, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<THTTPSend::Impl*>(ud)->abortado.load() ? 1 : 0;
+}
+
+long VersaoCurl(TVURuVersaoTLS v) {
+  switch (v) {
+    // The minimum and the maximum: exactly that version.
+    case vtlsTLSv1_0: return long{CURL_SSLVERSION_TLSv1_0} | long{CURL_SSLVERSION_MAX_TLSv1_0};
+    case vtlsTLSv1_1: return long{CURL_SSLVERSION_TLSv1_1} | long{CURL_SSLVERSION_MAX_TLSv1_1};
+    case vtlsTLSv1_2: return long{CURL_SSLVERSION_TLSv1_2} | long{CURL_SSLVERSION_MAX_TLSv1_2};
+    case vtlsTLSv1_3: return long{CURL_SSLVERSION_TLSv1_3} | long{CURL_SSLVERSION_MAX_TLSv1_3};
+    default: return CURL_SSLVERSION_TLSv1_2;
+  }
 }
 
 }  // namespace
@@ -142,6 +202,13 @@ void THTTPSend::Clear() {
   MimeType = "text/html";
 }
 
+void THTTPSend::Abortar() {
+  Impl& im = *fImpl;
+  im.abortado = true;
+  std::lock_guard<std::mutex> g(im.travaSockets);
+  for (curl_socket_t s : im.sockets) shutdown(s, SHUT_RDWR);
+}
+
 bool THTTPSend::HTTPMethod(const std::string& Method, const std::string& URL) {
   Impl& im = *fImpl;
   CURL* c = im.curl;
@@ -149,9 +216,10 @@ bool THTTPSend::HTTPMethod(const std::string& Method, const std::string& URL) {
   ResultString.clear();
   LastError = 0;
   LastErrorDesc.clear();
-  if (!c) {
-    LastError = CURLE_FAILED_INIT;
-    LastErrorDesc = curl_easy_strerror(CURLE_FAILED_INIT);
+  if (!c || im.abortado.exchange(false)) {
+    const CURLcode rc = c ? CURLE_ABORTED_BY_CALLBACK : CURLE_FAILED_INIT;
+    LastError = rc;
+    LastErrorDesc = curl_easy_strerror(rc);
     return false;
   }
   curl_easy_reset(c);
@@ -161,6 +229,7 @@ bool THTTPSend::HTTPMethod(const std::string& Method, const std::string& URL) {
   im.statusText.clear();
   im.erro[0] = '\0';
   im.caFile = CAFile;
+  im.caPasta = ArquivosPEM(CAPasta);
 
   curl_easy_setopt(c, CURLOPT_URL, URL.c_str());
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, im.erro);
@@ -168,19 +237,35 @@ bool THTTPSend::HTTPMethod(const std::string& Method, const std::string& URL) {
   // Redirects are followed by the component, which decides the method of each.
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_USERAGENT, "Mozilla/4.0 (compatible)");
+  curl_easy_setopt(c, CURLOPT_USERAGENT, UserAgent.c_str());
+  if (Protocol == "1.1") curl_easy_setopt(c, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+  curl_easy_setopt(c, CURLOPT_OPENSOCKETFUNCTION, AbrirSocket);
+  curl_easy_setopt(c, CURLOPT_OPENSOCKETDATA, &im);
+  curl_easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, FecharSocket);
+  curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, &im);
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, Progresso);
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &im);
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, EscreverCorpo);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &im);
   curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, LerCabecalho);
   curl_easy_setopt(c, CURLOPT_HEADERDATA, &im);
   // Peers are verified (libcurl's defaults, stated so no later edit loses them)
-  // against the system bundle plus CAFile; TLS 1.2 at least.
+  // against the system bundle plus CAFile and CAPasta; TLS 1.2 at least unless
+  // a version was asked for.
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(c, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-  if (!CAFile.empty()) {
+  curl_easy_setopt(c, CURLOPT_SSLVERSION, VersaoCurl(VersaoTLS));
+  if (!CAFile.empty() || !im.caPasta.empty()) {
     curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, AjustarContextoSSL);
     curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &im);
+  }
+  if (!PFX.empty()) {
+    // libcurl copies the bytes (CURL_BLOB_COPY) and parses them in the handshake.
+    curl_blob pfx{const_cast<char*>(PFX.data()), PFX.size(), CURL_BLOB_COPY};
+    curl_easy_setopt(c, CURLOPT_SSLCERT_BLOB, &pfx);
+    curl_easy_setopt(c, CURLOPT_SSLCERTTYPE, "P12");
+    curl_easy_setopt(c, CURLOPT_KEYPASSWD, PFXSenha.c_str());
   }
   if (Timeout > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(Timeout));
   if (ConnectTimeout > 0) curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ConnectTimeout));
@@ -239,6 +324,13 @@ bool THTTPSend::HTTPMethod(const std::string& Method, const std::string& URL) {
 
   CURLcode rc = curl_easy_perform(c);
   curl_slist_free_all(lista);
+  im.abortado = false;
+  if (!PFX.empty()) {
+    // The copies libcurl keeps of the certificate and its password go with the
+    // request, not with the handle.
+    curl_easy_setopt(c, CURLOPT_SSLCERT_BLOB, nullptr);
+    curl_easy_setopt(c, CURLOPT_KEYPASSWD, nullptr);
+  }
 
   Headers = im.respHeaders;
   Document.swap(im.respBody);

@@ -24,6 +24,10 @@ class EVURuHTTPError : public Exception {
   using Exception::Exception;
 };
 
+// TLS versions a request may be held to. The default is TLS 1.2 or later; any
+// other value pins the request to exactly that version.
+enum TVURuVersaoTLS { vtlsPadrao, vtlsTLSv1_0, vtlsTLSv1_1, vtlsTLSv1_2, vtlsTLSv1_3 };
+
 // The blocking HTTP client object. Before a request Headers and Document hold the
 // request's header lines and body; after it they hold the response's. Cookies set
 // by the peer are kept (name=value) for the client's whole life and sent back
@@ -39,6 +43,10 @@ class THTTPSend : public TObject {
   // Sends the request; true when an HTTP answer came (whatever its status),
   // false when no answer came (LastError and LastErrorDesc tell why).
   bool HTTPMethod(const std::string& Method, const std::string& URL);
+  // May be called from another thread: the running request ends at once (its
+  // sockets are shut down) and fails with curl's "aborted" error; called while no
+  // request runs, the next one fails that way without connecting.
+  void Abortar();
 
   THttpHeader Headers;
   AnsiString Document;
@@ -59,6 +67,17 @@ class THTTPSend : public TObject {
   // A PEM file of further CA certificates trusted besides the system's bundle
   // (e.g. a company's own proxy or a test server).
   std::string CAFile;
+  // A folder whose PEM files (*.pem, *.crt, *.cer) are trusted the same way; a
+  // missing folder adds nothing, a file in it that cannot be read fails the request.
+  std::string CAPasta;
+  // The TLS client certificate as PKCS#12 bytes and the password of its key; none
+  // when PFX is empty.
+  AnsiString PFX;
+  AnsiString PFXSenha;
+  TVURuVersaoTLS VersaoTLS = vtlsPadrao;
+  std::string UserAgent = "Mozilla/4.0 (compatible)";
+  // "1.1" holds HTTPS to HTTP/1.1 (no HTTP/2 through ALPN); empty leaves libcurl's choice.
+  std::string Protocol;
 
   struct Impl;  // libcurl's handle and what its callbacks fill
 

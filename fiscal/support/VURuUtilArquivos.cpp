@@ -184,7 +184,21 @@ std::atomic<TBloqueioEntrada> bloqueioEntrada{nullptr};
 
 // ---- Folders and paths ----
 
+namespace {
+std::mutex travaPastaDefinida;
+std::string pastaDefinida;
+}  // namespace
+
+void quorvi::internal::DefinirPastaAplicacao(const std::string& Pasta) {
+  std::lock_guard<std::mutex> g(travaPastaDefinida);
+  pastaDefinida = CaminhoComBarra(Pasta);
+}
+
 std::string PastaAplicacao() {
+  {
+    std::lock_guard<std::mutex> g(travaPastaDefinida);
+    if (!pastaDefinida.empty()) return pastaDefinida;
+  }
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return CaminhoComBarra(fs::current_path(ec).string());

@@ -16,7 +16,8 @@
 class TMemIniFile;
 
 // ---- Folders and paths ----
-std::string PastaAplicacao();  // the running program's folder, ending in "/"
+// The running program's folder, ending in "/" (unless a test pointed it elsewhere).
+std::string PastaAplicacao();
 std::string CaminhoComBarra(const std::string& Caminho);
 std::string CaminhoSemBarra(const std::string& Caminho);
 
@@ -123,3 +124,9 @@ bool PareceNomeArquivo(const std::string& Texto);
 // replacing its content; raises "String INI informada não é válida." or
 // "Arquivo: %s não encontrado.".
 void CarregarIni(const std::string& IniOuArquivo, TMemIniFile& Ini);
+
+namespace quorvi::internal {
+// Points PastaAplicacao at Pasta (tests use a temporary folder); an empty text
+// goes back to the executable's folder.
+void DefinirPastaAplicacao(const std::string& Pasta);
+}  // namespace quorvi::internal

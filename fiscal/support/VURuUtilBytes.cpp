@@ -316,6 +316,23 @@ AnsiString CifrarXor(const AnsiString& Dados, const AnsiString& Chave) {
   return r;
 }
 
+std::string BytesParaBase64(std::string_view Bytes) {
+  std::string r;
+  r.resize(4 * ((Bytes.size() + 2) / 3));
+  // EVP_EncodeBlock takes an int length and writes whole groups: the bytes go
+  // in parts of a multiple of three, so each part's text joins the next.
+  constexpr std::size_t kParte = 3 << 18;
+  std::size_t escrito = 0;
+  for (std::size_t p = 0; p < Bytes.size(); p += kParte) {
+    const std::size_t tam = std::min(kParte, Bytes.size() - p);
+    escrito += static_cast<std::size_t>(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(r.data()) + escrito,
+                                                        reinterpret_cast<const unsigned char*>(Bytes.data()) + p,
+                                                        static_cast<int>(tam)));
+  }
+  r.resize(escrito);
+  return r;
+}
+
 AnsiString Base64ParaBytes(const std::string& Texto) {
   // OpenSSL's streaming decoder skips blanks and line breaks and checks groups
   // and padding, but it takes "-" for the end of the data (a PEM trailer) and

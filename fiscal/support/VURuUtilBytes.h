@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "VURuTypes.h"
 
@@ -28,6 +29,8 @@ std::string BytesParaHexa(const AnsiString& Bytes);
 // blanks and line breaks between the groups are skipped. A text that is not
 // Base64 (a foreign character, a cut group) raises EConvertError.
 AnsiString Base64ParaBytes(const std::string& Texto);
+// The bytes as standard Base64 ("=" padding), one line without breaks.
+std::string BytesParaBase64(std::string_view Bytes);
 std::string BytesParaTextoEscapado(const AnsiString& Bytes);
 AnsiString TextoEscapadoParaBytes(const std::string& Texto);
 std::string BytesParaListaCodigos(const AnsiString& Bytes);

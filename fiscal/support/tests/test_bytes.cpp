@@ -78,7 +78,16 @@ TEST(Base64, DecodesStandardAlphabet) {
   const std::pair<const char*, const char*> casos[] = {
       {"", ""},         {"Zg==", "f"},     {"Zm8=", "fo"},       {"Zm9v", "foo"},
       {"Zm9vYg==", "foob"}, {"Zm9vYmE=", "fooba"}, {"Zm9vYmFy", "foobar"}};
-  for (const auto& [base64, bytes] : casos) EXPECT_EQ(Base64ParaBytes(base64), bytes) << base64;
+  for (const auto& [base64, bytes] : casos) {
+    EXPECT_EQ(Base64ParaBytes(base64), bytes) << base64;
+    EXPECT_EQ(BytesParaBase64(bytes), base64) << bytes;
+  }
+  // A text longer than one part of the encoder comes back whole, without breaks.
+  AnsiString grande;
+  for (int i = 0; i < 3 * 300000 + 1; ++i) grande.push_back(static_cast<char>(i * 7));
+  const std::string texto = BytesParaBase64(grande);
+  EXPECT_EQ(texto.find_first_of("\r\n"), std::string::npos);
+  EXPECT_EQ(Base64ParaBytes(texto), grande);
   // Every byte value, and line breaks as mail-style Base64 carries them.
   EXPECT_EQ(Base64ParaBytes("AP+A\r\nfw=="), B({0x00, 0xFF, 0x80, 0x7F}));
   EXPECT_EQ(Base64ParaBytes("+/8="), B({0xFB, 0xFF}));

@@ -1,0 +1,47 @@
+#pragma once
+// The certificate and crypto back end on OpenSSL: the company certificate from
+// PKCS#12 (A1) bytes, its data as the fiscal components show and check it, and
+// digests and RSA signatures through the EVP interface.
+
+#include <openssl/types.h>
+
+#include <string>
+
+#include "VURuDFeSSLClasses.h"
+
+class TDFeOpenSSL : public TDFeSSLCryptClass {
+ public:
+  explicit TDFeOpenSSL(TDFeSSL* ADFeSSL);
+  ~TDFeOpenSSL() override;
+
+  std::string ClassName() const override { return "TDFeOpenSSL"; }
+
+  // Loads the certificate when needed; there is no platform context here.
+  void* GetCertContextWinApi() override;
+  void CarregarCertificadoDeDadosPFX() override;
+  void Clear() override;
+  std::string Versao() override;
+  AnsiString CalcHash(std::istream& AStream, TSSLDgst Digest, bool Assina) override;
+  bool ValidarHash(std::istream& AStream, TSSLDgst Digest, const AnsiString& Hash, bool Assinado) override;
+  void DescarregarCertificado() override;
+  // A certificate alone (DER in Base64), e.g. the one inside a signature.
+  bool CarregarCertificadoPublico(const AnsiString& DadosX509Base64) override;
+
+  std::string OpenSSLVersion();
+  // Whether the library is older than 1.1.0 (never, linked as it is to 3.x).
+  bool OpenSSLOldVersion();
+
+ private:
+  bool LerPFX(const AnsiString& DadosPFX);
+  void LerDadosDoX509(X509* Cert);
+  void LiberarChaves();
+
+  EVP_PKEY* FPrivKey = nullptr;
+  X509* FCert = nullptr;
+  std::string FVersion;
+  bool FOldVersion = false;
+};
+
+// The CNPJ an ICP-Brasil certificate carries in its extensions (the otherName
+// 2.16.76.1.3.3), else the CPF of the holder (2.16.76.1.3.1); "" without either.
+std::string LerCNPJDaExtensaoX509(X509* Cert);

@@ -1,0 +1,445 @@
+#include "VURuDFeXmlSignLibXml2.h"
+
+#include <libxml/c14n.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlsave.h>
+#include <libxml/xmlschemas.h>
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
+
+#include "VURuDFeSSL.h"
+#include "VURuDFeUtil.h"
+#include "VURuUtilBytes.h"
+#include "VURuUtilTexto.h"
+#include "VURuXmlTexto.h"
+
+namespace {
+
+constexpr const char* kNamespaceXmlDSig = "http://www.w3.org/2000/09/xmldsig#";
+constexpr const char* kErroInterpretar = "Erro: Falha ao interpretar o XML \"xmlParseDoc\"";
+constexpr const char* kErroRaiz = "Erro: Falha ao localizar o nó Raiz";
+constexpr const char* kErroNoAssinatura = "Erro: Falha ao localizar o nó de Assinatura";
+
+struct LiberaDoc {
+  void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
+};
+using TDocXml = std::unique_ptr<xmlDoc, LiberaDoc>;
+
+std::string_view NomeDoNo(const xmlNode* n) {
+  return n->name ? std::string_view(reinterpret_cast<const char*>(n->name)) : std::string_view();
+}
+
+// The local part of a name ("ds:Signature" gives "Signature").
+std::string ParteLocal(const std::string& Nome) {
+  const std::size_t dp = Nome.find(':');
+  return Trim(dp == std::string::npos ? Nome : Nome.substr(dp + 1));
+}
+
+// Whether a DOCTYPE comes before the document element: the declaration,
+// comments, processing instructions and blanks are skipped.
+bool TemDoctype(std::string_view t) {
+  std::size_t p = 0;
+  while (p < t.size()) {
+    const unsigned char c = static_cast<unsigned char>(t[p]);
+    if (c <= ' ' || (c == 0xEF && t.substr(p, 3) == "\xEF\xBB\xBF")) {
+      p += c <= ' ' ? 1 : 3;
+      continue;
+    }
+    if (t.substr(p, 4) == "<!--") {
+      const std::size_t f = t.find("-->", p + 4);
+      if (f == std::string_view::npos) return false;
+      p = f + 3;
+    } else if (t.substr(p, 2) == "<?") {
+      const std::size_t f = t.find("?>", p + 2);
+      if (f == std::string_view::npos) return false;
+      p = f + 2;
+    } else {
+      return t.substr(p, 9) == "<!DOCTYPE";
+    }
+  }
+  return false;
+}
+
+// The safe reading of every document here: no entity substitution, no DTD
+// loading, no network; a DOCTYPE (where entities would be declared) refuses the
+// document before it is parsed, and is checked again on the tree.
+TDocXml LerXml(const std::string& Texto) {
+  if (TemDoctype(Texto)) return TDocXml();
+  TDocXml doc(xmlReadMemory(Texto.data(), static_cast<int>(Texto.size()), nullptr, nullptr,
+                            XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+  if (doc && (doc->intSubset || doc->extSubset)) doc.reset();
+  return doc;
+}
+
+bool Coincide(const xmlNode* n, std::string_view Nome, std::string_view Namespace) {
+  if (n->type != XML_ELEMENT_NODE || NomeDoNo(n) != Nome) return false;
+  if (Namespace.empty()) return true;
+  return n->ns && n->ns->href && std::string_view(reinterpret_cast<const char*>(n->ns->href)) == Namespace;
+}
+
+// The node itself when it matches, else the first match below it in document
+// order; a blank name gives the node.
+xmlNode* AcharElemento(xmlNode* No, const std::string& Nome, std::string_view Namespace) {
+  if (!No || Trim(Nome).empty()) return No;
+  xmlNode* n = No;
+  for (;;) {
+    if (Coincide(n, Nome, Namespace)) return n;
+    // Only elements are descended into: an entity reference's children belong
+    // to its declaration.
+    if (n->type == XML_ELEMENT_NODE && n->children) {
+      n = n->children;
+      continue;
+    }
+    while (n != No && !n->next) n = n->parent;
+    if (n == No) return nullptr;
+    n = n->next;
+  }
+}
+
+int EscreverEmTexto(void* Contexto, const char* Dados, int Tamanho) {
+  static_cast<std::string*>(Contexto)->append(Dados, static_cast<std::size_t>(Tamanho));
+  return Tamanho;
+}
+
+// Canonical XML 1.0 keeps a node of the subset when the signed element is the
+// node itself or one of its ancestors (namespace nodes are judged by the element
+// that holds them), so the element comes out with every namespace in scope, as a
+// verifier selects it through the reference.
+int NoDoSubconjunto(void* Alvo, xmlNode* No, xmlNode* Pai) {
+  const xmlNode* n = (No && No->type == XML_NAMESPACE_DECL) ? Pai : No;
+  for (; n; n = n->parent)
+    if (n == Alvo) return 1;
+  return 0;
+}
+
+std::string Canonizar(xmlDoc* Doc, xmlNode* No) {
+  std::string r;
+  xmlOutputBuffer* saida = xmlOutputBufferCreateIO(EscreverEmTexto, nullptr, &r, nullptr);
+  if (!saida) throw EVURuDFeException("Erro ao aplicar transformação C14N");
+  const int rc = No ? xmlC14NExecute(Doc, NoDoSubconjunto, No, XML_C14N_1_0, nullptr, 0, saida)
+                    : xmlC14NExecute(Doc, nullptr, nullptr, XML_C14N_1_0, nullptr, 0, saida);
+  const bool fechou = xmlOutputBufferClose(saida) >= 0;
+  if (rc < 0 || !fechou || r.empty()) throw EVURuDFeException("Erro ao aplicar transformação C14N");
+  return r;
+}
+
+// The canonical form of a node; of the whole document for none or the root.
+std::string CanonicoDoNo(xmlDoc* Doc, xmlNode* No) {
+  xmlNode* raiz = xmlDocGetRootElement(Doc);
+  if (!raiz) throw EVURuDFeException(kErroRaiz);
+  return Canonizar(Doc, (!No || No == raiz) ? nullptr : No);
+}
+
+std::string CanonicoDoElemento(xmlDoc* Doc, const std::string& Nome) {
+  if (Trim(Nome).empty()) return CanonicoDoNo(Doc, nullptr);
+  xmlNode* raiz = xmlDocGetRootElement(Doc);
+  if (!raiz) throw EVURuDFeException(kErroRaiz);
+  xmlNode* no = AcharElemento(raiz, ParteLocal(Nome), "");
+  if (!no) throw EVURuDFeException(kErroNoAssinatura);
+  return CanonicoDoNo(Doc, no);
+}
+
+// The dump of the whole document as UTF-8, empty elements written as a start
+// and an end tag.
+std::string SalvarXml(xmlDoc* Doc) {
+  std::string r;
+  xmlSaveCtxt* ctx = xmlSaveToIO(EscreverEmTexto, nullptr, &r, "UTF-8", XML_SAVE_NO_EMPTY);
+  if (!ctx) throw EVURuDFeException("Erro ao gravar o XML");
+  const long rc = xmlSaveDoc(ctx, Doc);
+  if (xmlSaveClose(ctx) < 0 || rc < 0) throw EVURuDFeException("Erro ao gravar o XML");
+  return r;
+}
+
+std::string TextoDoNo(xmlDoc* Doc, xmlNode* No) {
+  std::unique_ptr<xmlBuffer, void (*)(xmlBuffer*)> buf(xmlBufferCreate(), xmlBufferFree);
+  if (!buf || xmlNodeDump(buf.get(), Doc, No, 0, 0) < 0) return std::string();
+  return std::string(reinterpret_cast<const char*>(xmlBufferContent(buf.get())),
+                     static_cast<std::size_t>(xmlBufferLength(buf.get())));
+}
+
+void DefinirConteudo(xmlNode* Assinatura, const char* Nome, const std::string& Valor) {
+  xmlNode* no = AcharElemento(Assinatura, Nome, "");
+  if (!no) throw EVURuDFeException(std::string("Node ") + Nome + " não encontrado");
+  xmlNodeSetContent(no, reinterpret_cast<const xmlChar*>(Valor.c_str()));
+}
+
+AnsiString Base64OuVazio(const std::string& Texto) {
+  try {
+    return Base64ParaBytes(Texto);
+  } catch (const EConvertError&) {
+    return AnsiString();
+  }
+}
+
+// ---- Compiled schemas ----
+
+#if LIBXML_VERSION >= 21200
+using TErroXml = const xmlError*;
+#else
+using TErroXml = xmlError*;
+#endif
+
+void IgnorarErro(void*, TErroXml) {}
+
+struct UltimoErro {
+  int codigo = 0;
+  std::string mensagem;
+  bool houve = false;
+};
+
+void GuardarErro(void* Contexto, TErroXml Erro) {
+  auto* u = static_cast<UltimoErro*>(Contexto);
+  if (!Erro) return;
+  u->houve = true;
+  u->codigo = Erro->code;
+  u->mensagem = Erro->message ? TrimRight(Erro->message) : std::string();
+}
+
+struct EsquemaCompilado {
+  std::filesystem::file_time_type alterado;
+  std::shared_ptr<xmlSchema> esquema;
+};
+
+// Shared by every facade of the process: a schema is read again only when its
+// file changes. Validations may run on several threads with one compiled schema
+// (libxml2 only reads it); one replaced while in use stays alive until its last
+// validation ends.
+std::mutex travaEsquemas;
+std::unordered_map<std::string, EsquemaCompilado> esquemasCompilados;
+
+std::shared_ptr<xmlSchema> EsquemaDoArquivo(const std::string& Arquivo, std::string& MsgErro) {
+  std::error_code ec;
+  const auto alterado = std::filesystem::last_write_time(Arquivo, ec);
+  if (!ec) {
+    std::lock_guard<std::mutex> g(travaEsquemas);
+    auto it = esquemasCompilados.find(Arquivo);
+    if (it != esquemasCompilados.end() && it->second.alterado == alterado) return it->second.esquema;
+  }
+  std::unique_ptr<xmlSchemaParserCtxt, void (*)(xmlSchemaParserCtxt*)> ctx(xmlSchemaNewParserCtxt(Arquivo.c_str()),
+                                                                           xmlSchemaFreeParserCtxt);
+  if (!ctx) {
+    MsgErro = "Error: não foi possivel criar um contexto de validação para o Schema";
+    return nullptr;
+  }
+  xmlSchemaSetParserStructuredErrors(ctx.get(), IgnorarErro, nullptr);
+  // The schema's own reading reports through the thread's handler: silenced
+  // while it runs (a broken file is answered by the message below).
+  const xmlStructuredErrorFunc antes = xmlStructuredError;
+  void* const contextoAntes = xmlStructuredErrorContext;
+  xmlSetStructuredErrorFunc(nullptr, IgnorarErro);
+  std::shared_ptr<xmlSchema> esquema(xmlSchemaParse(ctx.get()), [](xmlSchema* s) { xmlSchemaFree(s); });
+  xmlSetStructuredErrorFunc(contextoAntes, antes);
+  if (!esquema.get()) {
+    MsgErro = "Erro: Schema inválido";
+    return nullptr;
+  }
+  if (!ec) {
+    std::lock_guard<std::mutex> g(travaEsquemas);
+    esquemasCompilados[Arquivo] = EsquemaCompilado{alterado, esquema};
+  }
+  return esquema;
+}
+
+}  // namespace
+
+TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2(TDFeSSL* ADFeSSL) : TDFeSSLXmlSignClass(ADFeSSL) {}
+
+void TDFeSSLXmlSignLibXml2::InicializarLibXml2() {
+  if (FLibXml2Inicializada) return;
+  // Once per process, before any thread parses: the library's own tables.
+  static std::once_flag uma;
+  std::call_once(uma, [] { xmlInitParser(); });
+  FLibXml2Inicializada = true;
+}
+
+void TDFeSSLXmlSignLibXml2::AjustarNomesAssinatura(std::string& Nome, std::string& Namespace) {
+  Nome = "Signature";
+  Namespace = kNamespaceXmlDSig;
+}
+
+namespace {
+
+// The signature of the signed element: among the children of its parent, from the
+// last one back to the element, else among the element's following siblings;
+// without a signed element, the root's last child.
+xmlNode* AcharAssinatura(xmlDoc* Doc, const std::string& Nome, const std::string& Namespace,
+                         const std::string& infElement) {
+  xmlNode* raiz = xmlDocGetRootElement(Doc);
+  if (!raiz) return nullptr;
+  const std::string inf = ParteLocal(infElement);
+  if (!inf.empty()) {
+    xmlNode* elemento = AcharElemento(raiz, inf, "");
+    if (elemento) {
+      if (elemento->parent && elemento->parent->type == XML_ELEMENT_NODE) {
+        for (xmlNode* n = elemento->parent->last; n && n != elemento; n = n->prev)
+          if (Coincide(n, Nome, Namespace)) return n;
+      }
+      for (xmlNode* n = elemento->next; n; n = n->next)
+        if (Coincide(n, Nome, Namespace)) return n;
+    }
+  }
+  if (raiz->last && Coincide(raiz->last, Nome, Namespace)) return raiz->last;
+  for (xmlNode* n = raiz->next; n; n = n->next)
+    if (Coincide(n, Nome, Namespace)) return n;
+  return nullptr;
+}
+
+// The template goes in as the last child of the document element (or of the
+// element named), parsed in that element's context so it belongs to the document.
+xmlNode* InserirAssinaturaNoDocumento(xmlDoc* Doc, const std::string& Modelo, const std::string& docElement) {
+  xmlNode* destino = xmlDocGetRootElement(Doc);
+  const std::string doc = ParteLocal(docElement);
+  if (!doc.empty()) destino = AcharElemento(destino, doc, "");
+  if (!destino) throw EVURuDFeException("Nenhum elemento encontrado");
+  xmlNode* lista = nullptr;
+  if (xmlParseInNodeContext(destino, Modelo.data(), static_cast<int>(Modelo.size()), XML_PARSE_NONET, &lista) !=
+          XML_ERR_OK ||
+      !lista) {
+    xmlFreeNodeList(lista);
+    throw EVURuDFeException("Erro ao selecionar os elementos do XML.");
+  }
+  xmlAddChildList(destino, lista);
+  return lista;
+}
+
+}  // namespace
+
+std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const std::string& docElement,
+                                           const std::string& infElement, const std::string& SignatureNode,
+                                           const std::string& SelectionNamespaces, const std::string& IdSignature,
+                                           const std::string& IdAttr) {
+  InicializarLibXml2();
+  const bool declaraUTF8 = XmlDeclaraUTF8(ConteudoXML);
+  std::string texto = declaraUTF8 ? ConteudoXML : CDeclaracaoXmlUTF8 + ExcluirCabecalhoXml(ConteudoXML);
+  // The signed text carries no line breaks: they go before the digest, so the
+  // document handed back is the one that was signed.
+  texto = TrocarQuebrasLinha(texto, "");
+  const std::string uri = ExtrairIdDoElemento(texto, docElement, IdAttr.empty() ? "Id" : IdAttr);
+
+  TDocXml doc = LerXml(texto);
+  if (!doc) throw EVURuDFeException(kErroInterpretar);
+
+  std::string nome = SignatureNode, ns = SelectionNamespaces;
+  AjustarNomesAssinatura(nome, ns);
+  if (xmlNode* antiga = AcharAssinatura(doc.get(), nome, ns, infElement)) {
+    xmlUnlinkNode(antiga);
+    xmlFreeNode(antiga);
+  }
+
+  // Taken before the new signature exists (the enveloped transform leaves it out).
+  const std::string dados = uri.empty() ? CanonicoDoNo(doc.get(), nullptr) : CanonicoDoElemento(doc.get(), infElement);
+
+  const std::string modelo = MontarElementoAssinatura(uri, true, IdSignature, FpDFeSSL->SSLDgst);
+  xmlNode* assinatura = InserirAssinaturaNoDocumento(doc.get(), modelo, docElement);
+
+  DefinirConteudo(assinatura, "DigestValue", FpDFeSSL->CalcHash(dados, FpDFeSSL->SSLDgst, outBase64, false));
+  xmlNode* signedInfo = AcharElemento(assinatura, "SignedInfo", "");
+  if (!signedInfo) throw EVURuDFeException("Node SignedInfo não encontrado");
+  const std::string info = CanonicoDoNo(doc.get(), signedInfo);
+  DefinirConteudo(assinatura, "SignatureValue", FpDFeSSL->CalcHash(info, FpDFeSSL->SSLDgst, outBase64, true));
+  DefinirConteudo(assinatura, "X509Certificate", FpDFeSSL->DadosCertificado().DERBase64);
+
+  std::string r = SalvarXml(doc.get());
+  if (!declaraUTF8) r = ExcluirCabecalhoXml(r);
+  return TrocarQuebrasLinha(r, "");
+}
+
+bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::string& ArqSchema,
+                                    std::string& MsgErro) {
+  MsgErro.clear();
+  InicializarLibXml2();
+  TDocXml doc = LerXml(ConteudoXML);
+  if (!doc || !xmlDocGetRootElement(doc.get())) {
+    MsgErro = kErroInterpretar;
+    return false;
+  }
+  const std::shared_ptr<xmlSchema> esquema = EsquemaDoArquivo(ArqSchema, MsgErro);
+  if (!esquema) return false;
+  std::unique_ptr<xmlSchemaValidCtxt, void (*)(xmlSchemaValidCtxt*)> ctx(xmlSchemaNewValidCtxt(esquema.get()),
+                                                                         xmlSchemaFreeValidCtxt);
+  if (!ctx) {
+    MsgErro = "Erro: Não foi possivel criar um contexto para o Schema";
+    return false;
+  }
+  UltimoErro erro;
+  xmlSchemaSetValidStructuredErrors(ctx.get(), GuardarErro, &erro);
+  if (xmlSchemaValidateDoc(ctx.get(), doc.get()) == 0) return true;
+  MsgErro = erro.houve ? std::to_string(erro.codigo) + " - " + erro.mensagem
+                       : std::string("Erro indefinido, ao validar o Documento com o Schema");
+  return false;
+}
+
+bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,
+                                                const std::string& infElement, const std::string& SignatureNode,
+                                                const std::string& SelectionNamespaces, const std::string&,
+                                                const std::string&) {
+  MsgErro.clear();
+  InicializarLibXml2();
+  // Whatever happens, the public certificate read from the signature goes: a
+  // later signing loads the company's again.
+  struct Descarregar {
+    TDFeSSL* ssl;
+    ~Descarregar() { ssl->DescarregarCertificado(); }
+  } descarregar{FpDFeSSL};
+
+  TDocXml doc = LerXml(ConteudoXML);
+  if (!doc) {
+    MsgErro = kErroInterpretar;
+    return false;
+  }
+  if (!xmlDocGetRootElement(doc.get())) {
+    MsgErro = kErroRaiz;
+    return false;
+  }
+  std::string nome = SignatureNode, ns = SelectionNamespaces;
+  AjustarNomesAssinatura(nome, ns);
+  xmlNode* assinatura = AcharAssinatura(doc.get(), nome, ns, infElement);
+  if (!assinatura) {
+    MsgErro = kErroNoAssinatura;
+    return false;
+  }
+
+  const std::string texto = TextoDoNo(doc.get(), assinatura);
+  const std::string uri = TextoEntreMarcas(texto, "<Reference URI=\"", "\">");
+  const AnsiString digestValue = Base64OuVazio(ConteudoTagSimples(texto, "DigestValue", true));
+  const AnsiString signatureValue = Base64OuVazio(ConteudoTagSimples(texto, "SignatureValue", true));
+  const std::string certificado = ConteudoTagSimples(texto, "X509Certificate", true);
+
+  TSSLDgst digest = dgstSHA1;
+  std::string dados, info;
+  // What the document lacks is an answer (false and the text), not a failure.
+  try {
+    digest = DigestDaAssinatura(texto);
+    // SignedInfo is canonical where it stands, with the namespaces in scope
+    // there, before a whole-document reference takes the signature out.
+    xmlNode* signedInfo = AcharElemento(assinatura, "SignedInfo", "");
+    if (!signedInfo) throw EVURuDFeException(kErroNoAssinatura);
+    info = CanonicoDoNo(doc.get(), signedInfo);
+    if (!uri.empty()) {
+      dados = CanonicoDoElemento(doc.get(), infElement);
+    } else {
+      xmlUnlinkNode(assinatura);
+      xmlFreeNode(assinatura);
+      dados = CanonicoDoNo(doc.get(), nullptr);
+    }
+  } catch (const EVURuDFeException& e) {
+    MsgErro = e.what();
+    return false;
+  }
+
+  if (digestValue.empty() || !FpDFeSSL->ValidarHash(dados, digest, digestValue, false)) {
+    MsgErro = "DigestValue não confere. Conteúdo de \"" + infElement + "\" foi alterado";
+    return false;
+  }
+  if (!FpDFeSSL->CarregarCertificadoPublico(certificado)) {
+    MsgErro = "Certificado da assinatura inválido";
+    return false;
+  }
+  return !signatureValue.empty() && FpDFeSSL->ValidarHash(info, digest, signatureValue, true);
+}

@@ -1,0 +1,289 @@
+// The enveloped signature of the fiscal documents on libxml2, checked by another
+// implementation (the xmlsec1 command, trusting the test authority) and by the
+// official schemas; its verification, and what the signer does with odd input.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <fstream>
+
+#include "VURuDFeSSL.h"
+#include "VURuDFeUtil.h"
+#include "VURuUtilTexto.h"
+#include "VURuXmlTexto.h"
+#include "seguranca_teste.h"
+#include "xml_teste.h"
+
+using seguranca::MensagemDe;
+using seguranca::xml::Dados;
+using seguranca::xml::Esquema;
+using seguranca::xml::Xmlsec1;
+
+namespace {
+
+struct Documento {
+  std::string nome, arquivo, docElement, infElement, esquema;
+};
+
+const Documento kDocumentos[] = {
+    {"NF-e", "nfe.xml", "NFe", "infNFe", "nfe_v4.00.xsd"},
+    {"NFC-e", "nfce.xml", "NFe", "infNFe", "nfe_v4.00.xsd"},
+    {"evento", "evento.xml", "evento", "infEvento", "eventoCancNFe_v1.00.xsd"},
+    {"inutilização", "inutilizacao.xml", "inutNFe", "infInut", "inutNFe_v4.00.xsd"},
+};
+
+int Ocorrencias(const std::string& texto, const std::string& parte) {
+  int n = 0;
+  for (std::size_t p = texto.find(parte); p != std::string::npos; p = texto.find(parte, p + 1)) ++n;
+  return n;
+}
+
+class AssinaturaXml : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    seguranca::ConfigurarOpenSSL(ssl, seguranca::Empresa());
+    ssl.SetSSLXmlSignLib(xsLibXml2);
+  }
+  std::string AssinarNFe() { return ssl.Assinar(Dados("nfe.xml"), "NFe", "infNFe"); }
+  TDFeSSL ssl;
+};
+
+}  // namespace
+
+TEST_F(AssinaturaXml, DocumentosConferidosPeloXmlsec1EPeloSchema) {
+  EXPECT_EQ(ssl.SSLXmlSignClass()->ClassName(), "TDFeSSLXmlSignLibXml2");
+  for (const Documento& d : kDocumentos) {
+    for (TSSLDgst dgst : {dgstSHA1, dgstSHA256}) {
+      SCOPED_TRACE(d.nome + (dgst == dgstSHA1 ? " SHA-1" : " SHA-256"));
+      ssl.SSLDgst = dgst;
+      const std::string assinado = ssl.Assinar(Dados(d.arquivo), d.docElement, d.infElement);
+      EXPECT_EQ(Xmlsec1(assinado, d.infElement), "") << assinado;
+      EXPECT_NE(assinado.find("<X509Certificate>" + ssl.DadosCertificado().DERBase64 + "</X509Certificate>"),
+                std::string::npos);
+      EXPECT_EQ(ssl.SSLXmlSignClass()->DigestDaAssinatura(assinado), dgst);
+      std::string msg;
+      EXPECT_TRUE(ssl.VerificarAssinatura(assinado, msg, d.infElement)) << msg;
+      const bool valido = ssl.Validar(assinado, Esquema(d.esquema), msg);
+      if (dgst == dgstSHA1) {
+        EXPECT_TRUE(valido) << msg;
+      } else {
+        // Layout 4.00 fixes the signature's algorithms to RSA-SHA1 and SHA-1.
+        EXPECT_FALSE(valido);
+        EXPECT_NE(msg.find("Algorithm"), std::string::npos) << msg;
+      }
+    }
+  }
+}
+
+TEST_F(AssinaturaXml, CasosDoAssinador) {
+  const std::string nfce = Dados("nfce.xml");
+  ASSERT_EQ(Ocorrencias(nfce, "<Signature xmlns"), 1);  // a signature of an earlier attempt
+  std::string indentado = Dados("nfe.xml");
+  TrocarTodasOcorrencias(indentado, "><", ">\r\n   <");
+  const std::string semId = "<lote xmlns=\"urn:quorvi:teste\"><item>1</item><item>dois</item></lote>";
+  struct Caso {
+    std::string nome, xml, docElement, infElement;
+    std::string inicio;  // how the signed text starts
+    std::string uri;     // the Reference's URI
+  } casos[] = {
+      {"assinatura antiga trocada", nfce, "NFe", "infNFe", "<NFe ",
+       "#NFe35240112345678000195650010000001231123456784"},
+      {"texto com quebras de linha", indentado, "NFe", "infNFe", "<NFe ", "#NFe35240112345678000195550010000001231123456781"},
+      {"declaração UTF-8 mantida", "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + nfce, "NFe", "infNFe",
+       "<?xml version=\"1.0\" encoding=\"utf-8\"?><NFe ", "#NFe35240112345678000195650010000001231123456784"},
+      {"outra declaração retirada", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + nfce, "NFe", "infNFe",
+       "<NFe ", "#NFe35240112345678000195650010000001231123456784"},
+      {"documento sem Id, assinado inteiro", semId, "lote", "", "<lote ", ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string assinado = ssl.Assinar(c.xml, c.docElement, c.infElement);
+    EXPECT_EQ(assinado.rfind(c.inicio, 0), 0u) << assinado.substr(0, 80);
+    EXPECT_EQ(assinado.find_first_of("\r\n"), std::string::npos);
+    EXPECT_EQ(Ocorrencias(assinado, "<Signature xmlns"), 1);
+    EXPECT_TRUE(assinado.ends_with("</Signature></" + c.docElement + ">"));  // the last child
+    EXPECT_NE(assinado.find("<Reference URI=\"" + c.uri + "\">"), std::string::npos);
+    EXPECT_EQ(Xmlsec1(assinado, c.infElement), "");
+    std::string msg;
+    EXPECT_TRUE(ssl.VerificarAssinatura(assinado, msg, c.infElement)) << msg;
+  }
+  // An XPath and a prefix declaration for the signature change nothing here.
+  EXPECT_EQ(ssl.Assinar(nfce, "NFe", "infNFe", ".//ds:Signature",
+                        "xmlns:ds='http://www.w3.org/2000/09/xmldsig#'"),
+            ssl.Assinar(nfce, "NFe", "infNFe"));
+  // The Id attribute may have another name.
+  const std::string outroAtributo = ssl.Assinar("<a><b chave=\"k1\">x</b></a>", "a", "b", "", "", "", "chave");
+  EXPECT_NE(outroAtributo.find("<Reference URI=\"#k1\">"), std::string::npos);
+  EXPECT_EQ(MensagemDe([&] { ssl.Assinar("<NFe><infNFe Id=\"x\">", "NFe", "infNFe"); }),
+            "Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
+}
+
+TEST_F(AssinaturaXml, OperacoesDoModeloDeAssinatura) {
+  TDFeSSLXmlSignClass& base = *ssl.SSLXmlSignClass();
+  // Before the last closing tag of the element, naming the Id of its first one.
+  const std::string duas = "<lote><NFe><infNFe Id=\"NFe1\"/></NFe><NFe><infNFe Id=\"NFe2\"/></NFe></lote>";
+  const std::string com = base.InserirElementoAssinatura(duas, true, "NFe", "", "");
+  EXPECT_EQ(com, "<lote><NFe><infNFe Id=\"NFe1\"/></NFe><NFe><infNFe Id=\"NFe2\"/>" +
+                     MontarElementoAssinatura("NFe1", true, "", dgstSHA1) + "</NFe></lote>");
+  EXPECT_EQ(MensagemDe([&] { base.InserirElementoAssinatura("<NFe><infNFe/>", false, "NFe", "", ""); }),
+            "Não encontrei final do elemento: </NFe>");
+  EXPECT_NE(base.InserirElementoAssinatura("<a><b/></a>", false, "a", "", "").find("<Reference URI=\"\">"),
+            std::string::npos);
+  // The template's algorithms follow SSLDgst; anything but SHA-256 and SHA-512 is SHA-1.
+  const std::pair<TSSLDgst, std::string> algoritmos[] = {
+      {dgstSHA256, "http://www.w3.org/2001/04/xmldsig-more#rsa-sha256\" />"},
+      {dgstSHA512, "http://www.w3.org/2001/04/xmldsig-more#rsa-sha512\" />"},
+      {dgstMD5, "http://www.w3.org/2000/09/xmldsig#rsa-sha1\" />"},
+  };
+  for (const auto& [dgst, metodo] : algoritmos) {
+    ssl.SSLDgst = dgst;
+    const std::string t = base.InserirElementoAssinatura("<a Id=\"z\"></a>", false, "a", " Id=\"S\"", "");
+    EXPECT_NE(t.find("<SignatureMethod Algorithm=\"" + metodo), std::string::npos) << t;
+    EXPECT_NE(t.find("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\" Id=\"S\">"), std::string::npos);
+    EXPECT_EQ(base.DigestDaAssinatura(t), dgst == dgstMD5 ? dgstSHA1 : dgst);
+  }
+  const std::string sem = "<NFe><Signature><SignedInfo/></Signature></NFe>";
+  EXPECT_EQ(MensagemDe([&] { base.DigestDaAssinatura(sem); }),
+            "Não foi possivel recuperar o \"Digest Algorithm\" do XML");
+  EXPECT_EQ(MensagemDe([&] {
+              base.DigestDaAssinatura("<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#dsa-sha1\"/>");
+            }),
+            "Digest Algorithm, \"dsa-sha1\" não suportado");
+
+  // The MSXML back ends' output made as the components keep it.
+  const std::string msxml =
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<NFe><Signature><SignatureValue>AB CD\r\n"
+      "EF</SignatureValue><KeyInfo><X509Data><X509Certificate>C1</X509Certificate><X509Certificate>C2"
+      "</X509Certificate></X509Data></KeyInfo></Signature></NFe>";
+  EXPECT_EQ(base.NormalizarXmlAssinado(msxml, "MEU"),
+            "<NFe><Signature><SignatureValue>ABCDEF</SignatureValue><KeyInfo><X509Data><X509Certificate>MEU"
+            "</X509Certificate></X509Data></KeyInfo></Signature></NFe>");
+  EXPECT_EQ(base.NormalizarXmlAssinado(msxml, ""),
+            "<NFe><Signature><SignatureValue>ABCDEF</SignatureValue><KeyInfo><X509Data><X509Certificate>C2"
+            "</X509Certificate></X509Data></KeyInfo></Signature></NFe>");
+  EXPECT_EQ(base.NormalizarXmlAssinado("<NFe><SignatureValue>A</SignatureValue><KeyInfo></KeyInfo></NFe>", "MEU"),
+            "<NFe><SignatureValue>A</SignatureValue><KeyInfo><X509Data><X509Certificate>MEU</X509Certificate>"
+            "</X509Data></KeyInfo></NFe>");
+}
+
+TEST_F(AssinaturaXml, VerificacaoDaAssinatura) {
+  const std::string assinado = AssinarNFe();
+  std::string msg;
+  ASSERT_TRUE(ssl.VerificarAssinatura(assinado, msg, "infNFe")) << msg;
+  // The public certificate read from the signature is dropped.
+  EXPECT_FALSE(ssl.CertificadoLido());
+
+  std::string alterado = assinado;
+  const std::size_t nome = alterado.find("<xNome>") + 7;
+  alterado[nome] = alterado[nome] == 'X' ? 'Y' : 'X';
+  EXPECT_FALSE(ssl.VerificarAssinatura(alterado, msg, "infNFe"));
+  EXPECT_EQ(msg, "DigestValue não confere. Conteúdo de \"infNFe\" foi alterado");
+
+  std::string outraAssinatura = assinado;
+  const std::size_t valor = outraAssinatura.find("<SignatureValue>") + 16;
+  outraAssinatura[valor] = outraAssinatura[valor] == 'A' ? 'B' : 'A';
+  EXPECT_FALSE(ssl.VerificarAssinatura(outraAssinatura, msg, "infNFe"));
+  EXPECT_EQ(msg, "");
+
+  const std::pair<std::string, std::string> semAssinatura[] = {
+      {"<NFe", "Erro: Falha ao interpretar o XML \"xmlParseDoc\""},
+      {Dados("inutilizacao.xml"), "Erro: Falha ao localizar o nó de Assinatura"},
+  };
+  for (const auto& [xml, esperado] : semAssinatura) {
+    EXPECT_FALSE(ssl.VerificarAssinatura(xml, msg, "infInut"));
+    EXPECT_EQ(msg, esperado);
+  }
+  // The company certificate comes back for the next signature.
+  EXPECT_EQ(AssinarNFe(), assinado);
+}
+
+TEST_F(AssinaturaXml, ValidacaoContraOSchema) {
+  const std::string assinado = AssinarNFe();
+  std::string msg;
+  EXPECT_TRUE(ssl.Validar(assinado, Esquema("nfe_v4.00.xsd"), msg)) << msg;
+  EXPECT_EQ(msg, "");
+  // A note without its issuer's name: the validator's code and text.
+  std::string semNome = assinado;
+  const std::size_t a = semNome.find("<xNome>");
+  semNome.erase(a, semNome.find("</xNome>", a) + 8 - a);
+  EXPECT_FALSE(ssl.Validar(semNome, Esquema("nfe_v4.00.xsd"), msg));
+  EXPECT_EQ(msg.rfind("1871 - Element '{http://www.portalfiscal.inf.br/nfe}", 0), 0u) << msg;
+
+  const std::string pasta = teste::PastaTemporaria();
+  std::ofstream(pasta + "/quebrado.xsd") << "<xs:schema isto nao fecha";
+  const std::string ruins[] = {pasta + "/quebrado.xsd", pasta};
+  for (const std::string& esquema : ruins) {
+    EXPECT_FALSE(ssl.Validar(assinado, esquema, msg));
+    EXPECT_EQ(msg, "Erro: Schema inválido") << esquema;
+  }
+  EXPECT_FALSE(ssl.Validar("não é xml", Esquema("nfe_v4.00.xsd"), msg));
+  EXPECT_EQ(msg, "Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
+  std::filesystem::remove_all(pasta);
+}
+
+TEST_F(AssinaturaXml, SchemaCompiladoUmaVezPorArquivo) {
+  // A copy of the schemas of its own, so touching one troubles no other test.
+  const std::string pasta = teste::PastaTemporaria();
+  std::filesystem::copy(std::string(QUORVI_TEST_DATA_DIR) + "/nfe-schemas-4.00", pasta);
+  const std::string esquema = pasta + "/nfe_v4.00.xsd";
+  const std::string assinado = AssinarNFe();
+  seguranca::xml::VigiaAberturas vigia(esquema);
+  ASSERT_TRUE(vigia.Ativa());
+  std::string msg;
+  EXPECT_TRUE(ssl.Validar(assinado, esquema, msg)) << msg;
+  EXPECT_GE(vigia.Aberturas(), 1);
+  // Another facade, the same file unchanged: nothing is read.
+  TDFeSSL outro;
+  outro.SetSSLXmlSignLib(xsLibXml2);
+  EXPECT_TRUE(outro.Validar(assinado, esquema, msg)) << msg;
+  EXPECT_FALSE(outro.Validar("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"/>", esquema, msg));
+  EXPECT_EQ(vigia.Aberturas(), 0);
+  // A changed file is compiled again.
+  std::filesystem::last_write_time(esquema, std::filesystem::last_write_time(esquema) + std::chrono::seconds(1));
+  EXPECT_TRUE(ssl.Validar(assinado, esquema, msg)) << msg;
+  EXPECT_GE(vigia.Aberturas(), 1);
+  std::filesystem::remove_all(pasta);
+}
+
+TEST_F(AssinaturaXml, EntidadesExternasNuncaSaoLidas) {
+  const std::string pasta = teste::PastaTemporaria();
+  const std::string segredo = pasta + "/segredo.txt";
+  std::ofstream(segredo) << "senha do banco";
+  // A socket listening on loopback, to see whether anything connects.
+  const int escuta = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+  sockaddr_in end{};
+  end.sin_family = AF_INET;
+  end.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(escuta, reinterpret_cast<sockaddr*>(&end), sizeof(end)), 0);
+  ASSERT_EQ(listen(escuta, 4), 0);
+  socklen_t tam = sizeof(end);
+  getsockname(escuta, reinterpret_cast<sockaddr*>(&end), &tam);
+  const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(end.sin_port)) + "/dtd";
+
+  seguranca::xml::VigiaAberturas vigia(segredo);
+  ASSERT_TRUE(vigia.Ativa());
+  const std::string corpo = "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"NFe1\"><x>&ext;</x>"
+                            "</infNFe></NFe>";
+  const std::string documentos[] = {
+      "<!DOCTYPE NFe [<!ENTITY ext SYSTEM \"file://" + segredo + "\">]>" + corpo,
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- x --><!DOCTYPE NFe [<!ENTITY ext SYSTEM \"" + url + "\">]>" +
+          corpo,
+      "<!DOCTYPE NFe SYSTEM \"" + url + "\">" + corpo,
+      "<!DOCTYPE NFe [<!ENTITY % p SYSTEM \"" + url + "\"> %p; <!ENTITY ext \"x\">]>" + corpo,
+  };
+  for (const std::string& xml : documentos) {
+    SCOPED_TRACE(xml.substr(0, 60));
+    EXPECT_EQ(MensagemDe([&] { ssl.Assinar(xml, "NFe", "infNFe"); }),
+              "Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
+    std::string msg;
+    EXPECT_FALSE(ssl.Validar(xml, Esquema("nfe_v4.00.xsd"), msg));
+    EXPECT_EQ(msg, "Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
+    EXPECT_FALSE(ssl.VerificarAssinatura(xml, msg, "infNFe"));
+    EXPECT_EQ(msg, "Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
+  }
+  EXPECT_EQ(vigia.Aberturas(), 0);
+  EXPECT_LT(accept(escuta, nullptr, nullptr), 0);  // no connection came
+  close(escuta);
+  std::filesystem::remove_all(pasta);
+}

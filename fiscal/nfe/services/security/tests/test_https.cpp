@@ -1,0 +1,234 @@
+// The SOAP and HTTP sends over HTTPS on loopback: the company certificate as the
+// TLS client certificate of a server that requires it, the server's own
+// certificate always verified, the status and transport failures, the TLS
+// choice, and the send thread with its deadline.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
+
+#include "VURuDFeSSL.h"
+#include "seguranca_teste.h"
+#include "servidor_teste.h"
+
+using nlohmann::json;
+using seguranca::AC;
+using seguranca::MensagemDe;
+using Relogio = std::chrono::steady_clock;
+
+namespace {
+
+json RotaPost(const std::string& caminho, std::vector<json> respostas) {
+  return json::array({{{"method", "POST"}, {"path", caminho}, {"responses", respostas}}});
+}
+
+// The scripted server with the test authority's certificate for 127.0.0.1,
+// requiring a client certificate of the same authority.
+teste::TLSServidor TLSComCliente(bool NomeCerto = true) {
+  const teste::CertificadoTeste& s = AC().Servidor(NomeCerto);
+  return {s.pem, s.chave, AC().CA()};
+}
+
+class HTTPS : public ::testing::Test {
+ protected:
+  void SetUp() override { seguranca::ConfigurarOpenSSL(ssl, seguranca::Empresa()); }
+  seguranca::PastaProgramaTeste pasta;
+  TDFeSSL ssl;
+};
+
+// Waits (bounded) until no send thread runs any more.
+bool EsperarEnviosTerminarem(std::chrono::milliseconds limite) {
+  const auto fim = Relogio::now() + limite;
+  while (quorvi::internal::EnviosEmAndamento() > 0) {
+    if (Relogio::now() > fim) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+}  // namespace
+
+TEST_F(HTTPS, PostComCertificadoDoClienteChegaAoServidorQueOExige) {
+  teste::Servidor srv(RotaPost("/ws/NFeAutorizacao4.asmx", {teste::Resposta(200, "<retorno>ok \xC3\xA9</retorno>")}),
+                      TLSComCliente());
+  const std::string envelope = "<soap12:Envelope>ação</soap12:Envelope>";
+  const std::string url = srv.Base() + "/ws/NFeAutorizacao4.asmx";
+  EXPECT_EQ(ssl.Enviar(envelope, url, "http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4", "", "Bearer xyz"),
+            "<retorno>ok \xC3\xA9</retorno>");
+  EXPECT_EQ(ssl.HTTPResultCode(), 200);
+  EXPECT_EQ(ssl.InternalErrorCode(), 0);
+  const auto req = srv.Requisicoes();
+  ASSERT_EQ(req.size(), 1u);
+  EXPECT_EQ(req[0].corpo, envelope);  // the bytes as handed over
+  EXPECT_EQ(req[0].sujeitoCliente, "countryName=BR, organizationName=ICP-Brasil, "
+                                   "organizationalUnitName=RFB e-CNPJ A1, commonName=EMPRESA TESTE LTDA");
+  EXPECT_EQ(req[0].Cabecalho("SOAPAction"), "\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4\"");
+  EXPECT_EQ(req[0].Cabecalho("Content-Type"), "application/soap+xml; charset=utf-8");
+  EXPECT_EQ(req[0].Cabecalho("Authorization"), "Bearer xyz");
+  EXPECT_TRUE(ssl.CertificadoLido());  // loaded on the way
+}
+
+TEST_F(HTTPS, OpensslSServerExigindoCertificadoDoCliente) {
+  // A server of another make: openssl's own, which shows the client certificate
+  // it received in its status page.
+  const teste::CertificadoTeste& s = AC().Servidor();
+  int saida[2];
+  ASSERT_EQ(pipe(saida), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(saida[1], 1);
+    close(saida[0]);
+    close(saida[1]);
+    const int nulo = open("/dev/null", O_WRONLY);
+    dup2(nulo, 2);
+    execlp("openssl", "openssl", "s_server", "-accept", "127.0.0.1:0", "-cert", s.pem.c_str(), "-key",
+           s.chave.c_str(), "-CAfile", AC().CA().c_str(), "-Verify", "1", "-www", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(saida[1]);
+  // It prints "ACCEPT 127.0.0.1:PORT" once it listens.
+  std::string linha;
+  char c;
+  while (linha.rfind("ACCEPT ", 0) != 0) {
+    linha.clear();
+    bool lido = false;
+    while ((lido = read(saida[0], &c, 1) == 1) && c != '\n') linha.push_back(c);
+    ASSERT_TRUE(lido || !linha.empty()) << "openssl s_server não iniciou";
+  }
+  const std::string porta = linha.substr(linha.rfind(':') + 1);
+  const std::string pagina = ssl.HTTPGet("https://127.0.0.1:" + porta + "/");
+  EXPECT_EQ(ssl.HTTPResultCode(), 200);
+  const std::size_t cliente = pagina.find("Client certificate");
+  ASSERT_NE(cliente, std::string::npos) << pagina;
+  EXPECT_NE(pagina.find("Subject: C=BR, O=ICP-Brasil, OU=RFB e-CNPJ A1, CN=EMPRESA TESTE LTDA", cliente),
+            std::string::npos);
+  // Without the certificate the same server refuses the handshake.
+  ssl.UseCertificateHTTP = false;
+  EXPECT_NE(MensagemDe([&] { ssl.Enviar("<a/>", "https://127.0.0.1:" + porta + "/", ""); }).find("Erro Interno: "),
+            std::string::npos);
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  close(saida[0]);
+}
+
+TEST_F(HTTPS, ServidorRecusadoOuStatusForaDaFaixa) {
+  struct Caso {
+    std::string nome;
+    std::function<std::unique_ptr<teste::Servidor>()> servidor;
+    std::function<void()> ajustar;
+    std::vector<std::string> trechos;  // parts of the message
+    std::size_t pedidosVistos;
+  } casos[] = {
+      {"sem UseCertificateHTTP o servidor recusa",
+       [] { return std::make_unique<teste::Servidor>(RotaPost("/ws", {teste::Resposta(200, "ok")}), TLSComCliente()); },
+       [&] { ssl.UseCertificateHTTP = false; }, {"Erro Interno: ", "Erro HTTP: 0"}, 0},
+      {"servidor de certificado que ninguém confiável assinou",
+       [] {
+         const teste::CertificadoTeste& s = teste::AutoridadeTeste::Estranha().Servidor();
+         return std::make_unique<teste::Servidor>(RotaPost("/ws", {teste::Resposta(200, "ok")}),
+                                                  teste::TLSServidor{s.pem, s.chave, ""});
+       },
+       [] {},
+       {"Erro Interno: 60\r\n", "Erro HTTP: 0"}, 0},
+      {"servidor de outro nome",
+       [] {
+         return std::make_unique<teste::Servidor>(RotaPost("/ws", {teste::Resposta(200, "ok")}), TLSComCliente(false));
+       },
+       [] {}, {"Erro Interno: 60\r\n"}, 0},
+      // Right after a failed handshake: the refusal speaks for itself, not the last error.
+      {"SSLv3 falha antes de conectar",
+       [] { return std::make_unique<teste::Servidor>(RotaPost("/ws", {teste::Resposta(200, "ok")}), TLSComCliente()); },
+       [&] { ssl.SSLType = LT_SSLv3; }, {"Erro HTTP: 0", ", não suporta LT_SSLv3"}, 0},
+      {"status 203",
+       [] {
+         return std::make_unique<teste::Servidor>(RotaPost("/ws", {teste::Resposta(203, "<falha>motivo</falha>")}),
+                                                  TLSComCliente());
+       },
+       [] {}, {"Erro Interno: 0\r\nErro HTTP: 203\r\nURL: https://127.0.0.1:", "\r\n<falha>motivo</falha>"}, 1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    auto srv = c.servidor();
+    ssl.UseCertificateHTTP = true;
+    ssl.SSLType = LT_all;
+    c.ajustar();
+    const std::string msg = MensagemDe([&] { ssl.Enviar("<a/>", srv->Base() + "/ws", "acao"); });
+    for (const std::string& t : c.trechos) EXPECT_NE(msg.find(t), std::string::npos) << t << " em " << msg;
+    EXPECT_EQ(srv->Requisicoes().size(), c.pedidosVistos);
+  }
+}
+
+TEST_F(HTTPS, VersoesDeTLS) {
+  teste::Servidor srv(RotaPost("/ws", {teste::Resposta(200, "ok")}), TLSComCliente());
+  for (TSSLType tipo : {LT_all, LT_TLSv1_2, LT_TLSv1_3, LT_SSHv2}) {
+    ssl.SSLType = tipo;
+    EXPECT_EQ(MensagemDe([&] { ssl.Enviar("<a/>", srv.Base() + "/ws", ""); }), "") << SSLTypeParaNome(tipo);
+  }
+  ssl.SSLType = LT_SSLv2;
+  EXPECT_NE(MensagemDe([&] { ssl.Enviar("<a/>", srv.Base() + "/ws", ""); }).find(", não suporta LT_SSLv2"),
+            std::string::npos);
+}
+
+TEST_F(HTTPS, GetEPostSimplesSemTravaNemStatus) {
+  teste::Servidor srv(json::array({{{"method", "GET"}, {"path", "/c"}, {"responses", {teste::Resposta(404, "nada")}}},
+                                   {{"method", "POST"}, {"path", "/p"}, {"responses", {teste::Resposta(200, "recebido")}}}}),
+                      TLSComCliente());
+  ssl.CarregarCertificado();
+  EXPECT_EQ(ssl.HTTPGet(srv.Base() + "/c"), "nada");
+  EXPECT_EQ(ssl.HTTPResultCode(), 404);
+  EXPECT_EQ(ssl.HTTPPost(std::string("\x00\x01", 2), srv.Base() + "/p"), "recebido");
+  EXPECT_EQ(srv.Requisicoes().back().corpo, std::string("\x00\x01", 2));
+}
+
+TEST_F(HTTPS, EnvioPorThread) {
+  teste::Servidor srv(json::array({
+                          {{"method", "POST"}, {"path", "/ok"}, {"responses", {teste::Resposta(200, "resposta")}}},
+                          {{"method", "POST"}, {"path", "/vazio"}, {"responses", {teste::Resposta(200, "")}}},
+                          {{"method", "POST"}, {"path", "/erro"}, {"responses", {teste::Resposta(500, "quebrou")}}},
+                      }),
+                      TLSComCliente());
+  ssl.TimeOutPorThread = true;
+  ssl.TimeOut = 5000;
+  EXPECT_EQ(ssl.Enviar("<a/>", srv.Base() + "/ok", "acao"), "resposta");
+  // A 200 with an empty body is no answer either.
+  EXPECT_EQ(MensagemDe([&] { ssl.Enviar("<a/>", srv.Base() + "/vazio", "acao"); }),
+            "Timeout - Não foi possível obter a resposta do servidor");
+  const std::string erro = MensagemDe([&] { ssl.Enviar("<a/>", srv.Base() + "/erro", "acao"); });
+  EXPECT_EQ(erro.rfind("Erro na thread de envio: Erro Interno: 0\r\nErro HTTP: 500", 0), 0u) << erro;
+  EXPECT_NE(erro.find("quebrou"), std::string::npos);
+  EXPECT_EQ(MensagemDe([&] { ssl.Enviar("", srv.Base() + "/ok", "acao"); }), "TDFeSendThread, parâmetros inválidos");
+  // The threaded send leaves the facade's own codes alone.
+  EXPECT_EQ(ssl.HTTPResultCode(), 0);
+  EXPECT_TRUE(EsperarEnviosTerminarem(std::chrono::seconds(5)));
+}
+
+TEST_F(HTTPS, EnvioPorThreadAbandonadoNoPrazo) {
+  teste::Servidor srv(RotaPost("/lento", {json{{"status", 200}, {"body", "tarde"}, {"delay", 3}}}), TLSComCliente());
+  // 1500 ms gives a deadline of one whole second.
+  auto fachada = std::make_unique<TDFeSSL>();
+  seguranca::ConfigurarOpenSSL(*fachada, seguranca::Empresa());
+  fachada->TimeOutPorThread = true;
+  fachada->TimeOut = 1500;
+  const auto inicio = Relogio::now();
+  EXPECT_EQ(MensagemDe([&] { fachada->Enviar("<a/>", srv.Base() + "/lento", "acao"); }),
+            "Timeout - Não foi possível obter a resposta do servidor");
+  const auto decorrido = Relogio::now() - inicio;
+  EXPECT_GE(decorrido, std::chrono::milliseconds(950));
+  EXPECT_LT(decorrido, std::chrono::milliseconds(2500));  // not the server's 3 s
+  // The facade goes while its abandoned thread still waits on the server: the
+  // thread works on its own copy (under AddressSanitizer nothing is reported).
+  fachada.reset();
+  EXPECT_TRUE(EsperarEnviosTerminarem(std::chrono::seconds(3)));
+
+  // Below one second there is no wait at all: the send is abandoned at once,
+  // and the abandoned thread ends at once too (its socket shut down), long
+  // before its own 800 ms time-out.
+  ssl.TimeOutPorThread = true;
+  ssl.TimeOut = 800;
+  EXPECT_EQ(MensagemDe([&] { ssl.Enviar("<a/>", srv.Base() + "/lento", "acao"); }),
+            "Timeout - Não foi possível obter a resposta do servidor");
+  EXPECT_TRUE(EsperarEnviosTerminarem(std::chrono::milliseconds(400)));
+}
