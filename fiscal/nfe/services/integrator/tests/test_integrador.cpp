@@ -290,6 +290,13 @@ TEST(Integrador, FoldersAreKeptWithTheirSeparatorAndAQueryOfASessionAsksForIt) {
   cmd.SetPastaOutput("");
   EXPECT_EQ(cmd.GetPastaOutput(), "");
   EXPECT_EQ(cmd.Timeout, 30);
+  // Without the station's folders nothing is written anywhere.
+  try {
+    cmd.EnviaComando(1, "Metodo", "<Integrador/>");
+    FAIL();
+  } catch (const EComandoIntegradorException& e) {
+    EXPECT_STREQ(e.what(), "Pastas do Integrador não definidas");
+  }
 
   Pastas p;
   RelogioFalso* relogio = new RelogioFalso;
