@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QScreen>
 
+#include "uGanchosEmail.h"
 #include "uItens.h"
 #include "uMenu.h"
 #include "uTelasCadastros.h"
@@ -13,6 +14,8 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quorvi"));
+  // Background e-mails report on this thread, and a failed one reaches the user.
+  InstalaGanchosEmail();
 
   // The screens of the folders built on core wire their menu commands first.
   RegistraTelasCadastros();

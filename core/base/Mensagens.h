@@ -15,6 +15,8 @@
 
 #include <memory>
 
+#include "VURuTypes.h"
+
 class QDialog;
 class QMessageBox;
 class QWidget;
@@ -62,11 +64,8 @@ std::unique_ptr<QMessageBox> CriaCaixaSimNao(const QString& titulo, const QStrin
                                              QWidget* parent = nullptr);
 int ExecutaModal(QDialog& dialogo);
 
-// The silent abort: ends the current action; the event wrapper swallows it.
-class EAbort : public std::exception {
- public:
-  const char* what() const noexcept override { return "Operation aborted"; }
-};
+// The silent abort (EAbort, shared with the component library, which raises it
+// too): ends the current action; the event wrapper swallows it.
 [[noreturn]] void Abort();
 
 // Runs an event handler: a silent abort ends it quietly, any other exception is

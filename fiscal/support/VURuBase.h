@@ -27,6 +27,8 @@ class TComponent : public TObject {
   int ComponentCount() const { return static_cast<int>(fComponents.size()); }
   TComponent* Components(int Index) const { return fComponents.at(static_cast<std::size_t>(Index)); }
   std::string Name;
+  // Free for the program's use (a form tells its components apart by it).
+  std::intptr_t Tag = 0;
 
  private:
   TComponent* fOwner = nullptr;

@@ -53,6 +53,14 @@ class EFCreateError : public Exception {
   using Exception::Exception;
 };
 
+// The silent abort: ends the current action without a message. Components raise
+// it where a handler chose to swallow a failure; the program's event wrapper
+// catches it and shows nothing.
+class EAbort : public std::exception {
+ public:
+  const char* what() const noexcept override { return "Operation aborted"; }
+};
+
 // Root of the component classes: polymorphic, never copied.
 class TObject {
  public:
