@@ -96,9 +96,17 @@ AnsiString TCFe::GerarXML(bool ApenasTagsAplicacao) {
 }
 
 void TCFe::SetXMLString(const AnsiString& AValue) {
-  TCFeR reader(*this);
-  reader.Leitor().SetArquivo(XmlUTF8ParaTexto(AValue));
-  reader.LerXml();
+  // A signed document clears the model before it is read, cache included; a text
+  // that fails to read must not leave the cache empty or holding the bad text.
+  AnsiString anterior = FXMLOriginal;
+  try {
+    TCFeR reader(*this);
+    reader.Leitor().SetArquivo(XmlUTF8ParaTexto(AValue));
+    reader.LerXml();
+  } catch (...) {
+    FXMLOriginal = std::move(anterior);
+    throw;
+  }
   FXMLOriginal = AValue;
 }
 
