@@ -1,0 +1,587 @@
+#include "VURuTEFComum.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "VURuPlataforma.h"
+#include "VURuUtilNumeros.h"
+#include "VURuUtilTexto.h"
+
+namespace {
+
+constexpr std::string_view kSeparador = " = ";
+
+// The lines' order and sameness: the whole text without regard to (ASCII) case.
+int ComparaSemCaixa(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char x = static_cast<unsigned char>(UpCase(a[i]));
+    const unsigned char y = static_cast<unsigned char>(UpCase(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool ComecaCom(std::string_view texto, std::string_view prefixo) {
+  return texto.size() >= prefixo.size() && texto.compare(0, prefixo.size(), prefixo) == 0;
+}
+
+// The index of the first line that begins with `chave` + " = ", or -1.
+int LinhaDaChave(const std::vector<std::string>& linhas, const std::string& chave) {
+  const std::string prefixo = chave + std::string(kSeparador);
+  for (std::size_t i = 0; i < linhas.size(); ++i)
+    if (ComecaCom(linhas[i], prefixo)) return static_cast<int>(i);
+  return -1;
+}
+
+std::string ErroSistema() { return std::strerror(errno); }
+
+}  // namespace
+
+std::string ChaveTEF(int Identificacao, int Sequencia) {
+  std::string id = std::to_string(Identificacao);
+  if (id.size() < 3) id.insert(0, 3 - id.size(), '0');
+  std::string seq = std::to_string(Sequencia);
+  if (seq.size() < 3) seq.insert(0, 3 - seq.size(), '0');
+  return id + "-" + seq.substr(0, 3);
+}
+
+// ---- TVURuTEFLinha
+
+std::string TVURuTEFLinha::GetLinha() const {
+  if (fLinha.empty() && fIdentificacao != 0)
+    return ChaveTEF(fIdentificacao, fSequencia) + std::string(kSeparador) + fInformacao.GetAsString();
+  return fLinha;
+}
+
+void TVURuTEFLinha::SetLinha(const std::string& Value) {
+  if (Value == fLinha) return;
+  fLinha = Value;
+  // Searched with one blank after the text, so a line ending in " =" is a line
+  // with an empty value.
+  const std::string comBranco = Value + " ";
+  const std::size_t p = comBranco.find(kSeparador);
+  if (p == std::string::npos) {
+    fChave.clear();
+    fIdentificacao = 0;
+    fSequencia = 0;
+    fInformacao.SetAsString("");
+    return;
+  }
+  fChave = BytesAnsiParaTexto(TextoParaBytesAnsi(Value.substr(0, p)));
+  const std::string valor = p + kSeparador.size() <= Value.size() ? Value.substr(p + kSeparador.size()) : std::string();
+  fInformacao.SetAsString(BytesAnsiParaTexto(TextoParaBytesAnsi(valor)));
+  // The "-" at position P (from 1); 4 when missing or before position 4.
+  std::size_t traco = fChave.find('-');
+  std::size_t P = traco == std::string::npos ? 4 : traco + 1;
+  if (P < 4) P = 4;
+  fIdentificacao = StrToIntDef(fChave.substr(0, std::min(P - 1, fChave.size())), 0);
+  fSequencia = static_cast<std::int16_t>(StrToIntDef(P < fChave.size() ? fChave.substr(P, 3) : std::string(), 0));
+}
+
+std::string TVURuTEFLinha::Chave() const {
+  if (!fLinha.empty()) return fChave;
+  return fIdentificacao != 0 ? ChaveTEF(fIdentificacao, fSequencia) : std::string();
+}
+
+// ---- TVURuTEFArquivo
+
+void TVURuTEFArquivo::AdicionaLinha(const std::string& Linha) {
+  const auto it = std::lower_bound(fLinhas.begin(), fLinhas.end(), Linha,
+                                   [](const std::string& a, const std::string& b) { return ComparaSemCaixa(a, b) < 0; });
+  if (it != fLinhas.end() && ComparaSemCaixa(*it, Linha) == 0) return;
+  fLinhas.insert(it, Linha);
+}
+
+void TVURuTEFArquivo::GravarArquivo(const std::string& NomeArquivo, bool DoFlushToDisk) const {
+  if (fLinhas.empty() && access(NomeArquivo.c_str(), F_OK) == 0) return;
+  std::string dados;
+  for (const std::string& l : fLinhas) {
+    dados += TextoParaBytesAnsi(l);
+    dados += "\r\n";
+  }
+  // Beside the file, so the rename never crosses a file system.
+  const std::string temporario = NomeArquivo + ".tmp" + std::to_string(::getpid());
+  const int fd = ::open(temporario.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throw EVURuTEFArquivo("Erro ao gravar o arquivo: " + NomeArquivo + " (" + ErroSistema() + ")");
+  std::size_t escrito = 0;
+  while (escrito < dados.size()) {
+    const ssize_t n = ::write(fd, dados.data() + escrito, dados.size() - escrito);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const std::string erro = ErroSistema();
+      ::close(fd);
+      ::unlink(temporario.c_str());
+      throw EVURuTEFArquivo("Erro ao gravar o arquivo: " + NomeArquivo + " (" + erro + ")");
+    }
+    escrito += static_cast<std::size_t>(n);
+  }
+  if ((DoFlushToDisk && ::fsync(fd) != 0) || ::close(fd) != 0) {
+    const std::string erro = ErroSistema();
+    ::unlink(temporario.c_str());
+    throw EVURuTEFArquivo("Erro ao gravar o arquivo: " + NomeArquivo + " (" + erro + ")");
+  }
+  if (::rename(temporario.c_str(), NomeArquivo.c_str()) != 0) {
+    const std::string erro = ErroSistema();
+    ::unlink(temporario.c_str());
+    throw EVURuTEFArquivo("Erro ao gravar o arquivo: " + NomeArquivo + " (" + erro + ")");
+  }
+  if (DoFlushToDisk) {
+    // The rename itself reaches the disk with the folder's entry.
+    const std::size_t barra = NomeArquivo.rfind('/');
+    const std::string pasta = barra == std::string::npos ? "." : (barra == 0 ? "/" : NomeArquivo.substr(0, barra));
+    const int dfd = ::open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+      ::fsync(dfd);
+      ::close(dfd);
+    }
+  }
+}
+
+void TVURuTEFArquivo::LeArquivo(const std::string& NomeArquivo) {
+  Clear();
+  std::ifstream f(NomeArquivo, std::ios::binary);
+  if (!f) throw EVURuTEFArquivo("Arquivo: " + NomeArquivo + " não encontrado");
+  std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::string texto;
+  if (bytes.rfind("\xEF\xBB\xBF", 0) == 0)
+    texto = bytes.substr(3);
+  else
+    texto = BytesAnsiParaTexto(bytes);
+  TStringList linhas;
+  linhas.SetText(texto);
+  for (const std::string& l : linhas) AdicionaLinha(l);
+}
+
+void TVURuTEFArquivo::GravaInformacao(const std::string& Chave, const std::string& Informacao) {
+  const int i = LinhaDaChave(fLinhas, Chave);
+  if (i >= 0) fLinhas.erase(fLinhas.begin() + i);
+  if (!Informacao.empty()) AdicionaLinha(Chave + std::string(kSeparador) + Informacao);
+}
+
+void TVURuTEFArquivo::GravaInformacao(const std::string& Chave, const TVURuInformacao& Informacao) {
+  GravaInformacao(Chave, Informacao.GetAsString());
+}
+
+void TVURuTEFArquivo::GravaInformacao(int Identificacao, int Sequencia, const std::string& Informacao) {
+  GravaInformacao(ChaveTEF(Identificacao, Sequencia), Informacao);
+}
+
+void TVURuTEFArquivo::GravaInformacao(int Identificacao, int Sequencia, const TVURuInformacao& Informacao) {
+  GravaInformacao(ChaveTEF(Identificacao, Sequencia), Informacao.GetAsString());
+}
+
+TVURuTEFLinha& TVURuTEFArquivo::LeLinha(int Identificacao, int Sequencia) {
+  const std::string chave = ChaveTEF(Identificacao, Sequencia);
+  const int i = LinhaDaChave(fLinhas, chave);
+  // A missing field: the key with an empty value, so its identification and
+  // sequence are still known.
+  fLinha.SetLinha(i >= 0 ? fLinhas[static_cast<std::size_t>(i)] : chave + " = ");
+  return fLinha;
+}
+
+TVURuInformacao& TVURuTEFArquivo::LeInformacao(int Identificacao, int Sequencia) {
+  return LeLinha(Identificacao, Sequencia).Informacao();
+}
+
+TVURuTEFLinha& TVURuTEFArquivo::Linha(int Index) {
+  fLinha.SetLinha(fLinhas.at(static_cast<std::size_t>(Index)));
+  return fLinha;
+}
+
+// ---- Lists
+
+void TVURuTEFRespParcelas::Assign(const TVURuTEFRespParcelas& Source) {
+  Clear();
+  for (int i = 0; i < Source.Count(); ++i) Add(new TVURuTEFRespParcela(*Source[i]));
+}
+
+void TVURuTEFRespListaCB::Assign(const TVURuTEFRespListaCB& Source) {
+  Clear();
+  for (int i = 0; i < Source.Count(); ++i) Add(new TVURuTEFRespCB(*Source[i]));
+}
+
+// ---- TVURuTEFResp
+
+TVURuTEFResp::TVURuTEFResp() { LimpaPropriedades(); }
+
+void TVURuTEFResp::LimpaPropriedades() {
+  // Every property to its fresh value; the owned parts emptied in place.
+  fConteudo.Clear();
+  fParcelas.Clear();
+  fCorrespBancarios.Clear();
+  fCorrespBancarios.TotalTitulos = 0;
+  fCorrespBancarios.TotalTitulosNaoPago = 0;
+  fVia1.Clear();
+  fVia2.Clear();
+  fNFCeSAT.Clear();
+  fCNFEnviado = false;
+  fArqBackup.clear();
+  Header.clear();
+  ID = 0;
+  DocumentoVinculado.clear();
+  ValorTotal = ValorOriginal = Saque = Desconto = TaxaServico = 0;
+  Moeda = 0;
+  CMC7.clear();
+  TipoPessoa = ' ';
+  DocumentoPessoa.clear();
+  DataCheque = 0;
+  StatusTransacao.clear();
+  Rede.clear();
+  TipoTransacao = 0;
+  NSU.clear();
+  CodigoAutorizacaoTransacao.clear();
+  NumeroLoteTransacao = 0;
+  DataHoraTransacaoHost = DataHoraTransacaoLocal = 0;
+  TipoParcelamento = 0;
+  QtdParcelas = 0;
+  DataHoraTransacaoComprovante = DataPreDatado = 0;
+  NSUTransacaoCancelada.clear();
+  DataHoraTransacaoCancelada = 0;
+  Finalizacao.clear();
+  QtdLinhasComprovante = 0;
+  for (std::string* s : {&TextoEspecialOperador, &TextoEspecialCliente, &Autenticacao, &Banco, &Agencia, &AgenciaDC,
+                         &Conta, &ContaDC, &Cheque, &ChequeDC, &NomeAdministradora, &Instituicao,
+                         &CodigoBandeiraPadrao, &BIN, &Trailer, &SerialPOS, &Estabelecimento, &ModalidadePagto,
+                         &ModalidadePagtoDescrita, &ModalidadePagtoExtenso, &CodigoRedeAutorizada,
+                         &CodigoOperadoraCelular, &NomeOperadoraCelular, &NumeroRecargaCelular, &QRCode,
+                         &IdCarteiraDigital, &NomeCarteiraDigital, &CodigoPSP, &NSU_TEF, &ArqRespPendente})
+    s->clear();
+  IdPagamento = IdRespostaFiscal = 0;
+  Confirmar = Debito = Credito = Digitado = ViaClienteReduzida = false;
+  TipoOperacao = opOutras;
+  ParceladoPor = parcNenhum;
+  DataVencimento = DataEntradaCDC = 0;
+  ValorEntradaCDC = ValorRecargaCelular = 0;
+}
+
+void TVURuTEFResp::Clear() { LimpaPropriedades(); }
+
+void TVURuTEFResp::SetCNFEnviado(bool Value) {
+  fCNFEnviado = Value;
+  fConteudo.GravaInformacao(899, 1, Value ? "S" : "N");
+}
+
+void TVURuTEFResp::SetArqBackup(const std::string& Value) { fArqBackup = Trim(Value); }
+
+void TVURuTEFResp::Assign(const TVURuTEFResp& Source) {
+  if (&Source == this) return;
+  fConteudo.Clear();
+  for (const std::string& l : Source.fConteudo.Conteudo()) fConteudo.AdicionaLinha(l);
+  fParcelas.Assign(Source.fParcelas);
+  fCorrespBancarios.Assign(Source.fCorrespBancarios);
+  fCorrespBancarios.TotalTitulos = Source.fCorrespBancarios.TotalTitulos;
+  fCorrespBancarios.TotalTitulosNaoPago = Source.fCorrespBancarios.TotalTitulosNaoPago;
+  fVia1.SetText(Source.fVia1.Text());
+  fVia2.SetText(Source.fVia2.Text());
+  fNFCeSAT.Assign(Source.fNFCeSAT);
+  fCNFEnviado = Source.fCNFEnviado;
+  fArqBackup = Source.fArqBackup;
+  Header = Source.Header;
+  ID = Source.ID;
+  DocumentoVinculado = Source.DocumentoVinculado;
+  ValorTotal = Source.ValorTotal;
+  ValorOriginal = Source.ValorOriginal;
+  Saque = Source.Saque;
+  Desconto = Source.Desconto;
+  TaxaServico = Source.TaxaServico;
+  Moeda = Source.Moeda;
+  CMC7 = Source.CMC7;
+  TipoPessoa = Source.TipoPessoa;
+  DocumentoPessoa = Source.DocumentoPessoa;
+  DataCheque = Source.DataCheque;
+  StatusTransacao = Source.StatusTransacao;
+  Rede = Source.Rede;
+  TipoTransacao = Source.TipoTransacao;
+  NSU = Source.NSU;
+  CodigoAutorizacaoTransacao = Source.CodigoAutorizacaoTransacao;
+  NumeroLoteTransacao = Source.NumeroLoteTransacao;
+  DataHoraTransacaoHost = Source.DataHoraTransacaoHost;
+  DataHoraTransacaoLocal = Source.DataHoraTransacaoLocal;
+  TipoParcelamento = Source.TipoParcelamento;
+  QtdParcelas = Source.QtdParcelas;
+  DataHoraTransacaoComprovante = Source.DataHoraTransacaoComprovante;
+  DataPreDatado = Source.DataPreDatado;
+  NSUTransacaoCancelada = Source.NSUTransacaoCancelada;
+  DataHoraTransacaoCancelada = Source.DataHoraTransacaoCancelada;
+  Finalizacao = Source.Finalizacao;
+  QtdLinhasComprovante = Source.QtdLinhasComprovante;
+  TextoEspecialOperador = Source.TextoEspecialOperador;
+  TextoEspecialCliente = Source.TextoEspecialCliente;
+  Autenticacao = Source.Autenticacao;
+  Banco = Source.Banco;
+  Agencia = Source.Agencia;
+  AgenciaDC = Source.AgenciaDC;
+  Conta = Source.Conta;
+  ContaDC = Source.ContaDC;
+  Cheque = Source.Cheque;
+  ChequeDC = Source.ChequeDC;
+  NomeAdministradora = Source.NomeAdministradora;
+  Instituicao = Source.Instituicao;
+  CodigoBandeiraPadrao = Source.CodigoBandeiraPadrao;
+  BIN = Source.BIN;
+  Trailer = Source.Trailer;
+  IdPagamento = Source.IdPagamento;
+  IdRespostaFiscal = Source.IdRespostaFiscal;
+  SerialPOS = Source.SerialPOS;
+  Estabelecimento = Source.Estabelecimento;
+  Confirmar = Source.Confirmar;
+  Debito = Source.Debito;
+  Credito = Source.Credito;
+  TipoOperacao = Source.TipoOperacao;
+  ParceladoPor = Source.ParceladoPor;
+  Digitado = Source.Digitado;
+  DataVencimento = Source.DataVencimento;
+  ModalidadePagto = Source.ModalidadePagto;
+  ModalidadePagtoDescrita = Source.ModalidadePagtoDescrita;
+  ModalidadePagtoExtenso = Source.ModalidadePagtoExtenso;
+  CodigoRedeAutorizada = Source.CodigoRedeAutorizada;
+  ValorEntradaCDC = Source.ValorEntradaCDC;
+  DataEntradaCDC = Source.DataEntradaCDC;
+  CodigoOperadoraCelular = Source.CodigoOperadoraCelular;
+  NomeOperadoraCelular = Source.NomeOperadoraCelular;
+  NumeroRecargaCelular = Source.NumeroRecargaCelular;
+  ValorRecargaCelular = Source.ValorRecargaCelular;
+  QRCode = Source.QRCode;
+  IdCarteiraDigital = Source.IdCarteiraDigital;
+  NomeCarteiraDigital = Source.NomeCarteiraDigital;
+  CodigoPSP = Source.CodigoPSP;
+  NSU_TEF = Source.NSU_TEF;
+  ArqRespPendente = Source.ArqRespPendente;
+  ViaClienteReduzida = Source.ViaClienteReduzida;
+  ConteudoToProperty();
+}
+
+void TVURuTEFResp::LeArquivo(const std::string& NomeArquivo) {
+  Clear();
+  fConteudo.LeArquivo(NomeArquivo);
+  ConteudoToProperty();
+}
+
+void TVURuTEFResp::ProcessarTipoInterno(TVURuTEFLinha& ALinha) {
+  if (ALinha.Identificacao() != 899) return;
+  const TVURuInformacao& v = ALinha.Informacao();
+  switch (ALinha.Sequencia()) {
+    case 1: fCNFEnviado = UpperCase(v.GetAsString()) == "S"; break;
+    case 100: Header = v.GetAsString(); break;
+    case 101: ID = v.GetAsInteger(); break;
+    case 102: DocumentoVinculado = v.GetAsString(); break;
+    case 103: ValorTotal += v.GetAsFloat(); break;
+    case 104: Rede = v.GetAsString(); break;
+    case 500: IdPagamento = v.GetAsInteger(); break;
+    case 501: IdRespostaFiscal = v.GetAsInteger(); break;
+    case 502: SerialPOS = v.GetAsString(); break;
+    case 503: Estabelecimento = v.GetAsString(); break;
+    default: break;
+  }
+}
+
+// ---- TVURuTEFDResp
+
+void TVURuTEFDResp::Assign(const TVURuTEFResp& Source) {
+  TVURuTEFResp::Assign(Source);
+  if (const auto* d = dynamic_cast<const TVURuTEFDResp*>(&Source)) TipoGP = d->TipoGP;
+}
+
+void TVURuTEFDResp::ProcessarTipoInterno(TVURuTEFLinha& ALinha) {
+  if (ALinha.Identificacao() == 899 && ALinha.Sequencia() == 2) {
+    fIndiceFPG_ECF = ALinha.Informacao().GetAsString();
+  } else if (ALinha.Identificacao() == 899 && ALinha.Sequencia() == 3) {
+    fOrdemPagamento = ALinha.Informacao().GetAsInteger();
+  } else {
+    TVURuTEFResp::ProcessarTipoInterno(ALinha);
+  }
+}
+
+void TVURuTEFDResp::Clear() {
+  TVURuTEFResp::Clear();
+  fIndiceFPG_ECF.clear();
+  fOrdemPagamento = 0;
+}
+
+void TVURuTEFDResp::SetIndiceFPG_ECF(const std::string& Value) {
+  fIndiceFPG_ECF = Value;
+  Conteudo().GravaInformacao(899, 2, Value);
+}
+
+void TVURuTEFDResp::SetOrdemPagamento(int Value) {
+  fOrdemPagamento = Value;
+  // Explicit decimal text: an order of 0 is written, not dropped.
+  Conteudo().GravaInformacao(899, 3, std::to_string(Value));
+}
+
+// ---- TVURuTEFDRespTXT
+
+bool TVURuTEFDRespTXT::TransacaoAprovada() const {
+  const std::string t = Trim(StatusTransacao);
+  if (t.empty()) return false;
+  int n = 0;
+  if (TryStrToInt(t, n) && n == 0) return true;
+  return UpperCase(t) == "P1";
+}
+
+namespace {
+
+// A receipt line's value without one leading and one trailing double quote.
+std::string SemAspas(std::string s) {
+  if (!s.empty() && s.front() == '"') s.erase(0, 1);
+  if (!s.empty() && s.back() == '"') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+void TVURuTEFDRespTXT::ConteudoToProperty() {
+  DataHoraTransacaoComprovante = 0;
+  ImagemComprovante1aVia().Clear();
+  ImagemComprovante2aVia().Clear();
+  TVURuTEFArquivo& c = Conteudo();
+  bool temParcelas = false;
+  TDateTime dataComprovante = 0, horaComprovante = 0;
+  for (int i = 0; i < c.Count(); ++i) {
+    TVURuTEFLinha& l = c.Linha(i);
+    const TVURuInformacao& v = l.Informacao();
+    switch (l.Identificacao()) {
+      case 0: Header = v.GetAsString(); break;
+      case 1: ID = v.GetAsInteger(); break;
+      case 2: DocumentoVinculado = v.GetAsString(); break;
+      case 3: ValorTotal = v.GetAsFloat(); break;
+      case 4: Moeda = v.GetAsInteger(); break;
+      case 5: CMC7 = v.GetAsString(); break;
+      case 6: {
+        const std::string s = v.GetAsString();
+        TipoPessoa = s.empty() ? ' ' : s[0];
+        break;
+      }
+      case 7: DocumentoPessoa = v.GetAsString(); break;
+      case 8: DataCheque = v.GetAsDate(); break;
+      case 9: StatusTransacao = v.GetAsString(); break;
+      case 10:
+        switch (l.Sequencia()) {
+          case 0: Rede = v.GetAsString(); break;
+          case 4: BIN = v.GetAsString(); break;
+          case 5: NFCeSAT().UltimosQuatroDigitos = v.GetAsString(); break;
+          default: break;
+        }
+        break;
+      case 11: TipoTransacao = v.GetAsInteger(); break;
+      case 12: NSU = v.GetAsString(); break;
+      case 13: CodigoAutorizacaoTransacao = v.GetAsString(); break;
+      case 14: NumeroLoteTransacao = v.GetAsInteger(); break;
+      case 15: DataHoraTransacaoHost = v.GetAsTimeStamp(); break;
+      case 16: DataHoraTransacaoLocal = v.GetAsTimeStamp(); break;
+      case 17:
+        TipoParcelamento = v.GetAsInteger();
+        ParceladoPor = TipoParcelamento == 0 ? parcLoja : (TipoParcelamento == 1 ? parcADM : parcNenhum);
+        break;
+      case 18: QtdParcelas = v.GetAsInteger(); break;
+      case 19: temParcelas = true; break;
+      case 22: dataComprovante = v.GetAsDate(); break;
+      case 23: horaComprovante = v.GetAsTime(); break;
+      case 24: DataPreDatado = v.GetAsDate(); break;
+      case 25: NSUTransacaoCancelada = v.GetAsString(); break;
+      case 26: DataHoraTransacaoCancelada = v.GetAsTimeStamp(); break;
+      case 27: Finalizacao = v.GetAsString(); break;
+      case 28: QtdLinhasComprovante = v.GetAsInteger(); break;
+      case 30: TextoEspecialOperador = v.GetAsString(); break;
+      case 31: TextoEspecialCliente = v.GetAsString(); break;
+      case 32: Autenticacao = v.GetAsString(); break;
+      case 33: Banco = v.GetAsString(); break;
+      case 34: Agencia = v.GetAsString(); break;
+      case 35: AgenciaDC = v.GetAsString(); break;
+      case 36: Conta = v.GetAsString(); break;
+      case 37: ContaDC = v.GetAsString(); break;
+      case 38: Cheque = v.GetAsString(); break;
+      case 39: ChequeDC = v.GetAsString(); break;
+      case 40: NomeAdministradora = v.GetAsString(); break;
+      case 131: Instituicao = v.GetAsString(); break;
+      case 132: CodigoBandeiraPadrao = v.GetAsString(); break;
+      case 136: BIN = v.GetAsString(); break;
+      case 300:
+        if (l.Sequencia() == 1) NFCeSAT().DataExpiracao = v.GetAsString();
+        if (l.Sequencia() == 2) NFCeSAT().DonoCartao = v.GetAsString();
+        break;
+      case 600: NFCeSAT().CNPJCredenciadora = v.GetAsString(); break;
+      case 601: NFCeSAT().Bandeira = v.GetAsString(); break;
+      case 602: NFCeSAT().Autorizacao = v.GetAsString(); break;
+      case 603: NFCeSAT().CodCredenciadora = v.GetAsString(); break;
+      case 999: Trailer = v.GetAsString(); break;
+      default: ProcessarTipoInterno(l); break;
+    }
+  }
+  DataHoraTransacaoComprovante = dataComprovante + horaComprovante;
+
+  // The receipt: the first copy is lines 1..N as they are; the second copy
+  // follows up to the first empty line, else it is the first one again.
+  const int n = QtdLinhasComprovante;
+  if (n > 0) {
+    for (int k = 1; k <= n; ++k) ImagemComprovante1aVia().Add(SemAspas(c.LeInformacao(29, k).GetAsString()));
+    for (int k = n + 1;; ++k) {
+      const std::string v = Trim(c.LeInformacao(29, k).GetAsString());
+      if (v.empty()) break;
+      ImagemComprovante2aVia().Add(SemAspas(v));
+    }
+    if (ImagemComprovante2aVia().Count() == 0) ImagemComprovante2aVia() = ImagemComprovante1aVia();
+  }
+  Confirmar = QtdLinhasComprovante > 0;
+
+  Parcelas().Clear();
+  if (temParcelas) {
+    for (int k = 1; k <= QtdParcelas; ++k) {
+      auto* p = new TVURuTEFRespParcela;
+      p->Vencimento = c.LeInformacao(19, k).GetAsDate();
+      p->Valor = c.LeInformacao(20, k).GetAsFloat();
+      p->NSUParcela = c.LeInformacao(21, k).GetAsString();
+      Parcelas().Add(p);
+    }
+  }
+
+  const int t = TipoTransacao;
+  Debito = (t >= 20 && t <= 25) || t == 40;
+  Credito = t >= 10 && t <= 12;
+  switch (t) {
+    case 10: case 20: case 23: TipoOperacao = opAvista; break;
+    case 11: case 12: case 22: TipoOperacao = opParcelado; break;
+    case 21: case 24: case 25:
+      TipoOperacao = opPreDatado;
+      DataPreDatado = c.LeInformacao(24, 0).GetAsDate();
+      break;
+    case 40:
+      TipoOperacao = opParcelado;
+      ParceladoPor = parcADM;
+      break;
+    default: TipoOperacao = opOutras; break;
+  }
+}
+
+// ---- Pending lists
+
+double ArredondaCentavoTEF(double Valor) { return ArredondarMeioPar(Valor, -2); }
+
+double TVURuTEFRespostasPendentes::TotalPago() const {
+  double s = 0;
+  for (int i = 0; i < Count(); ++i) s += Objects(i)->ValorTotal - Objects(i)->Saque;
+  return ArredondaCentavoTEF(s);
+}
+
+double TVURuTEFRespostasPendentes::TotalDesconto() const {
+  double s = 0;
+  for (int i = 0; i < Count(); ++i) s += Objects(i)->Desconto;
+  return -ArredondaCentavoTEF(s);
+}
+
+double TVURuTEFDRespostasPendentes::SaldoRestante() const {
+  double s = 0;
+  for (int i = 0; i < Count(); ++i) {
+    const auto* d = dynamic_cast<const TVURuTEFDResp*>(Objects(i));
+    if (d && d->OrdemPagamento() == 0) s += d->ValorTotal - d->Saque + d->Desconto;
+  }
+  return ArredondaCentavoTEF(SaldoAPagar - ArredondaCentavoTEF(s));
+}
