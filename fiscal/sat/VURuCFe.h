@@ -302,6 +302,14 @@ class TCFe {
   bool LoadFromFile(const std::string& AFileName);
   bool SaveToFile(const std::string& AFileName);
 
+  // Fills the model from an INI document (its text or the name of its file): one
+  // section per group, numbered sections per item, payment and observation. It
+  // does not clear first: what the INI leaves out keeps the model's value, and
+  // the lists are appended to. A text that is not INI or a missing file raises
+  // before anything changes; a failure during the import clears the model and
+  // gives false.
+  bool LoadFromIni(const std::string& IniArquivoOuString);
+
  private:
   AnsiString FXMLOriginal;
 };

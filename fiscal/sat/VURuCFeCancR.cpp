@@ -1,0 +1,103 @@
+#include "VURuCFeCancR.h"
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "VURuCFeCanc.h"
+#include "VURuLeitor.h"
+#include "VURuPlataforma.h"
+#include "VURuUtilNumeros.h"
+#include "VURuUtilTexto.h"
+
+namespace VURuCFeCanc {
+namespace {
+
+Currency CancMoedaDeReal(double v) { return Currency::FromRaw(std::llrint(v * 10000.0)); }
+
+bool CancGrupo(TLeitor& l, int nivel, std::string_view tag, int item = 1) {
+  return !l.rExtrai(nivel, tag, "", item).empty();
+}
+std::string CancStr(TLeitor& l, std::string_view tag) { return l.rCampo(tcStr, tag).AsString(); }
+int CancInt(TLeitor& l, std::string_view tag) { return static_cast<int>(l.rCampo(tcInt, tag).AsInteger()); }
+TDateTime CancData(TLeitor& l) { return l.rCampo(tcDatCFe, "dEmi").AsDateTime(); }
+TDateTime CancHora(TLeitor& l) { return l.rCampo(tcHorCFe, "hEmi").AsDateTime(); }
+
+void CancLerInfCFe(TLeitor& L, TCFeCanc& N) {
+  // The attributes of infCFe's own start tag, not of anything inside it.
+  const std::string grupo = L.Grupo();
+  L.SetGrupo(grupo.substr(0, grupo.find('>')));
+  N.infCFe.ID = RemoverOcorrencias("CFE", UpperCase(L.rAtributo("Id").AsString()));
+  N.infCFe.versao = CancMoedaDeReal(TextoParaFloatPadrao(Trim(L.rAtributo("versao").AsString()), 0));
+  N.infCFe.chCanc = L.rAtributo("chCanc").AsString();
+  L.SetGrupo(grupo);
+  N.infCFe.SetdEmi(CancData(L));
+  N.infCFe.SethEmi(CancHora(L));
+}
+
+void CancLerIde(TLeitor& L, Tide& i) {
+  i.cUF = CancInt(L, "cUF");
+  i.cNF = CancInt(L, "cNF");
+  i.modelo = CancInt(L, "mod");
+  i.nserieSAT = CancInt(L, "nserieSAT");
+  i.nCFe = CancInt(L, "nCFe");
+  i.SetdEmi(CancData(L));
+  i.SethEmi(CancHora(L));
+  i.cDV = CancInt(L, "cDV");
+  i.CNPJ = CancStr(L, "CNPJ");
+  i.signAC = CancStr(L, "signAC");
+  i.assinaturaQRCODE = CancStr(L, "assinaturaQRCODE");
+  i.numeroCaixa = CancInt(L, "numeroCaixa");
+}
+
+void CancLerEmit(TLeitor& L, TEmit& e) {
+  e.CNPJ = L.rCampoCNPJCPF();
+  e.xNome = CancStr(L, "xNome");
+  e.xFant = CancStr(L, "xFant");
+  e.IE = CancStr(L, "IE");
+  e.IM = CancStr(L, "IM");
+  if (CancGrupo(L, 2, "enderEmit")) {
+    TenderEmit& a = e.EnderEmit;
+    a.xLgr = CancStr(L, "xLgr");
+    a.nro = CancStr(L, "nro");
+    a.xCpl = CancStr(L, "xCpl");
+    a.xBairro = CancStr(L, "xBairro");
+    a.xMun = CancStr(L, "xMun");
+    a.CEP = CancInt(L, "CEP");
+  }
+}
+
+}  // namespace
+}  // namespace VURuCFeCanc
+
+TCFeCancR::TCFeCancR(VURuCFeCanc::TCFeCanc& AOwner) : FLeitor(std::make_unique<TLeitor>()), FCFeCanc(AOwner) {}
+
+TCFeCancR::~TCFeCancR() = default;
+
+bool TCFeCancR::LerXml() {
+  using namespace VURuCFeCanc;
+  TLeitor& L = *FLeitor;
+  VURuCFeCanc::TCFeCanc& N = FCFeCanc;
+  N.Clear();
+
+  if (CancGrupo(L, 1, "infCFe")) CancLerInfCFe(L, N);
+  if (CancGrupo(L, 1, "ide")) CancLerIde(L, N.ide);
+  if (CancGrupo(L, 1, "emit")) CancLerEmit(L, N.Emit);
+  if (CancGrupo(L, 1, "dest")) N.Dest.CNPJCPF = L.rCampoCNPJCPF();
+  if (CancGrupo(L, 1, "total")) N.Total.vCFe = CancMoedaDeReal(L.rCampo(tcDe2, "vCFe").AsFloat());
+  if (CancGrupo(L, 1, "infAdic")) {
+    for (int k = 1; CancGrupo(L, 2, "obsFisco", k); ++k) {
+      VURuCFeCanc::TobsFiscoCollectionItem& o = *N.InfAdic.obsFisco.New();
+      o.xCampo = L.rAtributo("xCampo").AsString();
+      o.xTexto = CancStr(L, "xTexto");
+    }
+  }
+
+  L.SetGrupo(L.Arquivo());
+  TSignature& s = N.signature;
+  s.URI = L.rAtributo("Reference URI").AsString();
+  s.DigestValue = CancStr(L, "DigestValue");
+  s.SignatureValue = CancStr(L, "SignatureValue");
+  s.X509Certificate = CancStr(L, "X509Certificate");
+  return true;
+}
