@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "VURuLeitor.h"
+#include "VURuPlataforma.h"
 #include "VURuRede.h"
 
 TRedeR::TRedeR(TRede& ARede) : FLeitor(std::make_unique<TLeitor>()), FRede(ARede) {}
@@ -15,7 +16,10 @@ bool TRedeR::LerXml() {
   R.Clear();
   if (L.rExtrai(1, "config").empty()) return true;
   auto str = [&L](std::string_view tag) { return L.rCampo(tcStr, tag).AsString(); };
-  auto num = [&L](std::string_view tag) { return static_cast<int>(L.rCampo(tcInt, tag).AsInteger()); };
+  // The network settings are read tolerantly: a number the device or a hand
+  // wrote wrongly reads as 0, as the settings window shows it, instead of
+  // refusing the whole configuration.
+  auto num = [&L](std::string_view tag) { return StrToIntDef(Trim(L.rCampo(tcStr, tag).AsString()), 0); };
   bool ok = false;
   R.tipoInter = StrToTipoInterface(ok, str("tipoInter"));
   R.SSID = str("SSID");
