@@ -237,7 +237,8 @@ void TVURuTEFDClass::ValidarValorPagamento(double Valor) {
   const double saldo = pendentes.SaldoRestante();
   if (d.TrocoMaximo <= 0) {
     if (v > saldo) throw EVURuTEFDErro("Operação TEF deve ser limitada ao Saldo restante a Pagar");
-  } else if (Arredonda2(v - (saldo + d.TrocoMaximo)) > 0.01) {
+  } else if (Arredonda2(v - saldo - d.TrocoMaximo) > 0) {
+    // Any change beyond TrocoMaximo, to the cent: 15.00 on 9.99 with 5.00 is refused.
     throw EVURuTEFDErro("Operação TEF permite Troco Máximo de R$ " + FormatFloat("0.00", d.TrocoMaximo));
   }
   const int n = d.NumeroMaximoCartoes();
@@ -298,11 +299,12 @@ void TVURuTEFDClass::ConfirmarPendentesNaInicializacao() {
     }
     try {
       fResp->LeArquivo(f);
-      CNF();
-      TVURuTEFDResp* copia = CriarResposta(fResp->TipoGP);
+      // Kept before the confirmation: the request clears the response it was read into.
+      std::unique_ptr<TVURuTEFDResp> copia(CriarResposta(fResp->TipoGP));
       copia->Assign(*fResp);
-      pendentes.Add(copia);
-      if (!Trim(fResp->NSU).empty()) texto += "NSU: " + fResp->NSU + "\r\n";
+      CNF(copia->Rede, copia->NSU, copia->Finalizacao, copia->DocumentoVinculado);
+      if (!Trim(copia->NSU).empty()) texto += "NSU: " + copia->NSU + "\r\n";
+      pendentes.Add(copia.release());
       std::remove(f.c_str());
       lista.Delete(0);
       falhas = 0;
