@@ -1,0 +1,178 @@
+#pragma once
+// The back-end contract of the TEF component. The base class is complete for the
+// managers that talk through exchange files: a request file dropped into the
+// manager's folder, a status file that acknowledges it, later a response file.
+// It also prints receipts through the host's printer events, keeps a backup of
+// every approved or receipt-bearing response until it is confirmed, and settles
+// what a crash left behind when it starts. Back ends that use a library or a
+// socket override the operations they do differently.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "VURuBase.h"
+#include "VURuTEFComum.h"
+#include "VURuTEFDReq.h"
+
+class TVURuTEFD;
+
+enum TVURuTEFDReqEstado {
+  reqNenhum, reqIniciando, reqCriandoArquivo, reqAguardandoResposta, reqConferindoResposta, reqFinalizada
+};
+enum TVURuTEFDRespEstado { respNenhum, respAguardandoResposta, respProcessando, respConcluida };
+
+// A header is a payment request when it is "CRT" or "CHQ".
+bool EhRequisicaoPagamento(const std::string& AHeader);
+// Deletes a file (nothing for an empty name) and raises EVURuTEFArquivo
+// "Erro ao apagar o arquivo:" when it is still there.
+void ApagarArquivoTEF(const std::string& Arquivo);
+
+class TVURuTEFDClass : public TComponent {
+ public:
+  // AOwner must be the TEF component.
+  explicit TVURuTEFDClass(TComponent* AOwner);
+  ~TVURuTEFDClass() override;
+
+  // ---- The 34 operations, in slot order ----
+  virtual void SetNumVias(int Value);
+  virtual void IniciarRequisicao(const std::string& AHeader, int AID = 0);
+  virtual void IncluirDadosAutomacao() {}
+  virtual void FinalizarRequisicao();
+  virtual bool RespostaCorrespondeRequisicao();
+  virtual void LerRespostaRequisicao();
+  virtual void FinalizarResposta(bool ApagarArqResp);
+  virtual std::string CopiarResposta();
+  virtual void ProcessarResposta();
+  virtual bool ProcessarRespostaPagamento(const std::string& IndiceFPG_ECF, double Valor);
+  virtual void ExigirRequisicaoIniciada();
+  virtual void ImprimirRelatorio();
+  virtual void ConfirmarPendentesNaInicializacao();
+  virtual void ValidarValorPagamento(double Valor);
+  virtual void Inicializar();
+  virtual void DesInicializar();
+  virtual void AtivarGP();
+  virtual void VerificaAtivo();
+  virtual void VerificarTransacoesPendentesClass(bool aVerificarCupom);
+  virtual void CancelarTransacoesPendentesClass();
+  virtual void ConfirmarTransacoesAnteriores();
+  virtual void ATV();
+  virtual bool ADM();
+  virtual bool CRT(double Valor, const std::string& IndiceFPG_ECF, const std::string& DocumentoVinculado = "",
+                   int Moeda = 0);
+  virtual bool CDP(const std::string& EntidadeCliente, std::string& Resposta);
+  virtual bool CHQ(double Valor, const std::string& IndiceFPG_ECF, const std::string& DocumentoVinculado = "",
+                   const std::string& CMC7 = "", char TipoPessoa = ' ', const std::string& DocumentoPessoa = "",
+                   TDateTime DataCheque = 0, const std::string& Banco = "", const std::string& Agencia = "",
+                   const std::string& AgenciaDC = "", const std::string& Conta = "", const std::string& ContaDC = "",
+                   const std::string& Cheque = "", const std::string& ChequeDC = "",
+                   const std::string& Compensacao = "");
+  virtual void NCN();
+  virtual void NCN(const std::string& Rede, const std::string& NSU, const std::string& Finalizacao,
+                   double Valor = 0, const std::string& DocumentoVinculado = "");
+  virtual void CNF();
+  virtual void CNF(const std::string& Rede, const std::string& NSU, const std::string& Finalizacao,
+                   const std::string& DocumentoVinculado = "");
+  virtual bool CNC();
+  virtual bool CNC(const std::string& Rede, const std::string& NSU, TDateTime DataHoraTransacao, double Valor,
+                   const std::string& CodigoAutorizacaoTransacao = "");
+  virtual bool PRE(double Valor, const std::string& DocumentoVinculado = "", int Moeda = 0);
+  virtual void ExibirMensagemPinPad(const std::string& MsgPinPad);
+
+  // ---- Non-virtual members ----
+  void GravaLog(const std::string& AString, bool Traduz = false);
+  // A new response of the class the manager's answers need; the caller owns it.
+  TVURuTEFDResp* CriarResposta(TVURuTEFDTipo ATipo) const;
+  void VerificaInicializado() const;
+  // The class's name, for the messages that name it.
+  virtual const char* NomeClasse() const { return "TVURuTEFDClass"; }
+
+  // Retries of the same file or response after failures, before the operator is
+  // asked whether to go on (a manager that is not running would loop forever).
+  static constexpr int kTentativasAntesDePerguntar = 3;
+
+  // ---- Properties ----
+  std::string ArqLOG;
+  bool LogDebug = false;
+  bool Habilitado = false;
+  bool AutoAtivarGP = true;
+  int EsperaSTS = 7;  // seconds
+  // How long the response wait goes on before the operator is asked whether to
+  // keep waiting (seconds; 0 or less waits only for the host's interruption).
+  int EsperaResposta = 300;
+
+  TVURuTEFDTipo Tipo() const { return fTipo; }
+  int NumVias() const { return fNumVias; }
+  TVURuTEFDReq& Req() { return fReq; }
+  TVURuTEFDResp& Resp() { return *fResp; }
+  bool AguardandoResposta() const { return fAguardandoResposta; }
+  bool Inicializado() const { return fInicializado; }
+  void SetInicializado(bool Value);
+
+  const std::string& ArqReq() const { return fArqReq; }
+  void SetArqReq(const std::string& Value);
+  const std::string& ArqTemp() const { return fArqTemp; }
+  void SetArqTemp(const std::string& Value);
+  const std::string& ArqResp() const { return fArqResp; }
+  void SetArqResp(const std::string& Value);
+  const std::string& ArqSTS() const { return fArqSTS; }
+  void SetArqSTS(const std::string& Value);
+  const std::string& GPExeName() const { return fGPExeName; }
+  void SetGPExeName(const std::string& Value);
+
+ protected:
+  TVURuTEFD& Dono() const { return *fTEFD; }
+  void SetTipo(TVURuTEFDTipo Value) {
+    fTipo = Value;
+    fResp->TipoGP = Value;
+  }
+  void TrocarResp(TVURuTEFDResp* NovaResp) { fResp.reset(NovaResp); }
+  // The backup files of this back end, in the file system's order.
+  void ListarBackups(TStringList& Lista) const;
+  // True when the operator wants another round of attempts on something that kept failing.
+  bool OperadorQuerTentarDeNovo(const std::string& Mensagem);
+
+  // Reads the response, processes it and removes it; the approval as read.
+  bool ConcluirComResposta();
+  // Deletes a file (nothing for an empty name); EVURuTEFArquivo when it stays.
+  void ApagarComVerificacao(const std::string& Arquivo) const;
+
+  int IDSeq = 0;
+  bool SalvarArquivoBackup = true;
+
+ private:
+  bool EsperarArquivo(const std::string& Arquivo, TDateTime Limite, bool Regressiva, bool& Interromper);
+  void FimDaEspera(const std::string& Arquivo, bool& Interromper);
+  void MensagemNCN(const std::string& Rede, const std::string& NSU, double Valor);
+
+  TVURuTEFD* fTEFD = nullptr;
+  TVURuTEFDTipo fTipo = gpNenhum;
+  int fNumVias = 2;
+  TVURuTEFDReq fReq;
+  std::unique_ptr<TVURuTEFDResp> fResp;
+  bool fAguardandoResposta = false;
+  bool fInicializado = false;
+  std::string fArqReq, fArqTemp, fArqResp, fArqSTS, fGPExeName;
+};
+
+// The base of the file-exchange managers: their responses are read field by field.
+class TVURuTEFDClassTXT : public TVURuTEFDClass {
+ public:
+  explicit TVURuTEFDClassTXT(TComponent* AOwner);
+  const char* NomeClasse() const override { return "TVURuTEFDClassTXT"; }
+};
+
+// The component's back ends (owned).
+class TVURuTEFDClassList {
+ public:
+  int Count() const { return static_cast<int>(fItens.size()); }
+  int Add(TVURuTEFDClass* Obj);
+  TVURuTEFDClass* Objects(int Index) const { return fItens.at(static_cast<std::size_t>(Index)).get(); }
+  TVURuTEFDClass* operator[](int Index) const { return Objects(Index); }
+  // Puts Obj in the slot of the back end of the same type and frees that one.
+  void Substituir(TVURuTEFDClass* Obj);
+  void Clear() { fItens.clear(); }
+
+ private:
+  std::vector<std::unique_ptr<TVURuTEFDClass>> fItens;
+};

@@ -1,0 +1,437 @@
+// What happens to an answer once it is in: payments kept as pending with a
+// backup on disk, receipts printed through the host, the amount checks, and the
+// start-up recovery that confirms or undoes what the last run left unsettled.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "VURuPlataforma.h"
+#include "VURuTEFD.h"
+#include "VURuTEFDClass.h"
+#include "VURuUtilArquivos.h"
+#include "VURuUtilNumeros.h"
+#include "VURuUtilTexto.h"
+
+namespace {
+
+bool ExisteBackup(const std::string& Arquivo) { return !Arquivo.empty() && ::access(Arquivo.c_str(), F_OK) == 0; }
+
+double Arredonda2(double V) { return ArredondaCentavoTEF(V); }
+
+const char* const kErroImpressaoRelatorio = "Erro na impressão.\r\nDeseja tentar novamente ?";
+
+}  // namespace
+
+std::string TVURuTEFDClass::CopiarResposta() {
+  std::string nome;
+  for (int n = 1;; ++n) {
+    char numero[16];
+    std::snprintf(numero, sizeof numero, "%03d", n);
+    nome = Dono().PathBackup() + "/VURu_" + Name + "_" + numero + ".tef";
+    if (!ExisteBackup(nome)) break;
+  }
+  TVURuTEFDResp& r = Dono().Resp();
+  GravaLog(Dono().Name + " CopiarResposta: " + r.Header + " - " + std::to_string(r.ID) + " Arq: " + nome);
+  r.Conteudo().GravarArquivo(nome, true);
+  r.SetArqBackup(nome);
+  return nome;
+}
+
+void TVURuTEFDClass::ProcessarResposta() {
+  ExigirRequisicaoIniciada();
+  GravaLog(Name + " ProcessarResposta: " + fReq.Header());
+  Dono().SetEstadoResp(respProcessando);
+  TVURuTEFDRespostasPendentes& pendentes = Dono().RespostasPendentes();
+  if (fResp->QtdLinhasComprovante > 0) {
+    try {
+      TVURuTEFDResp* copia = CriarResposta(fTipo);
+      copia->Assign(*fResp);
+      pendentes.Add(copia);
+      ImprimirRelatorio();
+      if (Dono().OnDepoisConfirmarTransacoes) Dono().OnDepoisConfirmarTransacoes(&pendentes);
+    } catch (...) {
+      pendentes.Clear();
+      throw;
+    }
+    pendentes.Clear();
+  } else if (!fResp->TextoEspecialOperador.empty()) {
+    Dono().DoExibeMsg(opmOK, fResp->TextoEspecialOperador);
+  }
+}
+
+bool TVURuTEFDClass::ProcessarRespostaPagamento(const std::string& IndiceFPG_ECF, double Valor) {
+  TVURuTEFD& d = Dono();
+  TVURuTEFDRespostasPendentes& pendentes = d.RespostasPendentes();
+  LerRespostaRequisicao();
+  GravaLog(Name + " ProcessarRespostaPagamento: " + fReq.Header() + " - " + std::to_string(fResp->ID) +
+           " Indice: " + IndiceFPG_ECF + " Valor:" + FormatFloat("0.00", Valor));
+  const bool aprovada = fResp->TransacaoAprovada();
+  const bool ultima = pendentes.SaldoRestante() <= Valor;
+
+  if (!aprovada) {
+    ProcessarResposta();
+    FinalizarResposta(true);
+    if (ultima && pendentes.Count() > 0 &&
+        d.DoExibeMsg(opmYesNo, "Gostaria de continuar a transação com outra(s) forma(s) de pagamento ?") != mrYes) {
+      d.ComandarECF(opeCancelaCupom);
+      d.CancelarTransacoesPendentes();
+    }
+    return false;
+  }
+
+  // Recorded before anything else can fail: the backup is what the next start
+  // settles if this run dies before the confirmation.
+  fResp->SetIndiceFPG_ECF(IndiceFPG_ECF);
+  CopiarResposta();
+  TVURuTEFDResp* p = CriarResposta(fTipo);
+  p->Assign(d.Resp());
+  p->ArqRespPendente = d.ArqResp();
+  p->ViaClienteReduzida = d.ImprimirViaClienteReduzida;
+  pendentes.Add(p);
+
+  bool ok = true;
+  if (d.AutoEfetuarPagamento()) {
+    ok = false;
+    try {
+      while (!ok) {
+        const bool desbloquear = !d.TecladoBloqueado();
+        d.BloquearMouseTeclado(true);
+        try {
+          d.ECFPagamento(IndiceFPG_ECF, Valor);
+          pendentes.SaldoAPagar = Arredonda2(pendentes.SaldoAPagar - Valor);
+          p->SetOrdemPagamento(p->Header == "CHQ" && d.CHQEmGerencial ? 999 : pendentes.Count() + 1);
+          ok = true;
+        } catch (const EVURuTEFDECF&) {
+          ok = false;
+        } catch (...) {
+          if (desbloquear) d.BloquearMouseTeclado(false);
+          throw;
+        }
+        if (desbloquear) d.BloquearMouseTeclado(false);
+        if (!ok && d.DoExibeMsg(opmYesNo, kErroImpressaoRelatorio) != mrYes) {
+          try {
+            d.ComandarECF(opeCancelaCupom);
+          } catch (...) {
+          }
+          break;
+        }
+      }
+    } catch (...) {
+      d.CancelarTransacoesPendentes();
+      throw;
+    }
+    if (!ok) {
+      // The payment could not be registered on the coupon, so every pending
+      // transaction has just been undone: the card was not charged.
+      d.CancelarTransacoesPendentes();
+      return false;
+    }
+  }
+
+  // The response file stays until the transaction is confirmed.
+  FinalizarResposta(false);
+  if (d.AutoFinalizarCupom() && pendentes.SaldoRestante() <= 0) {
+    d.FinalizarCupom(false);
+    d.ImprimirTransacoesPendentes();
+  }
+  return aprovada;
+}
+
+void TVURuTEFDClass::ImprimirRelatorio() {
+  ExigirRequisicaoIniciada();
+  if (fResp->QtdLinhasComprovante == 0) return;
+  TVURuTEFD& d = Dono();
+  GravaLog(Name + " ImprimirRelatorio: " + fReq.Header());
+  if (SalvarArquivoBackup) CopiarResposta();
+  bool ok = false, msg = false;
+  d.BloquearMouseTeclado(true);
+  try {
+    while (!ok) {
+      bool aberto = false;
+      TDateTime inicio = Now();
+      try {
+        std::string e = d.EstadoECF();
+        if (e != "L") {
+          if (e == "C")
+            d.ComandarECF(opeFechaVinculado);
+          else if (e == "G" || e == "R")
+            d.ComandarECF(opeFechaGerencial);
+          else if (e == "N" || e == "P" || e == "V")
+            d.ComandarECF(opeCancelaCupom);
+          if (d.EstadoECF() != "L") throw EVURuTEFDECF("ECF não está LIVRE");
+        }
+        inicio = Now();
+        if (!fResp->TextoEspecialOperador.empty()) {
+          msg = true;
+          d.DoExibeMsg(opmExibirMsgOperador, fResp->TextoEspecialOperador);
+        }
+        if (!fResp->TextoEspecialCliente.empty()) {
+          msg = true;
+          d.DoExibeMsg(opmExibirMsgCliente, fResp->TextoEspecialCliente);
+        }
+        for (int i = 1; i <= fNumVias; ++i) {
+          const TStringList& imagem = i == 1 ? fResp->ImagemComprovante1aVia() : fResp->ImagemComprovante2aVia();
+          if (imagem.Count() == 0) continue;
+          if (!aberto) {
+            d.ComandarECF(opeAbreGerencial);
+            aberto = true;
+          } else if (i != 1) {
+            d.ComandarECF(opePulaLinhas);
+            d.DoExibeMsg(opmDestaqueVia, "Destaque a " + std::to_string(i) + "ª Via");
+          }
+          d.ECFImprimeVia(trGerencial, i, imagem);
+        }
+        if (aberto) d.ComandarECF(opeFechaGerencial);
+        ok = true;
+      } catch (const EVURuTEFDECF&) {
+        ok = false;
+      }
+      if (msg) {
+        if (ok)
+          while (static_cast<int>((Now() - inicio) * 86400.0) < 5)
+            std::this_thread::sleep_for(std::chrono::milliseconds(d.EsperaSleep()));
+        d.DoExibeMsg(opmRemoverMsgOperador, "");
+        d.DoExibeMsg(opmRemoverMsgCliente, "");
+        msg = false;
+      }
+      if (!ok && d.DoExibeMsg(opmYesNo, kErroImpressaoRelatorio) != mrYes) break;
+    }
+
+    // The backup stands for a receipt-bearing answer until it is confirmed (or
+    // undone after a failed print). A backup that cannot be deleted would send
+    // CNF forever: after a few tries the deletion's error goes to the caller.
+    const std::string b = d.Resp().ArqBackup();
+    for (int tentativa = 1; ExisteBackup(b); ++tentativa) {
+      if (tentativa > kTentativasAntesDePerguntar) ApagarComVerificacao(b);
+      if (tentativa == 1 && d.Resp().Confirmar) {
+        try {
+          if (ok)
+            CNF();
+          else
+            NCN();
+        } catch (...) {
+        }
+      }
+      std::remove(b.c_str());
+    }
+  } catch (...) {
+    d.BloquearMouseTeclado(false);
+    throw;
+  }
+  d.BloquearMouseTeclado(false);
+  if (!ok) throw EVURuTEFDECF("Impressão de Relatório Falhou");
+}
+
+void TVURuTEFDClass::ValidarValorPagamento(double Valor) {
+  TVURuTEFD& d = Dono();
+  TVURuTEFDRespostasPendentes& pendentes = d.RespostasPendentes();
+  const double v = Arredonda2(Valor);
+  if (v <= 0) throw EVURuTEFDErro("Valor inválido");
+  const std::string e = d.EstadoECF();
+  if (e != "N" && e != "P" && e != "V")
+    throw EVURuTEFDErro("ECF deve estar em Estado de \"Venda\", \"Pagamento\" ou \"Não Fiscal\"");
+  pendentes.SaldoAPagar = d.InfoECFAsDouble(ineSubTotal, -98787158) - d.InfoECFAsDouble(ineTotalAPagar, 0);
+  const double saldo = pendentes.SaldoRestante();
+  if (d.TrocoMaximo <= 0) {
+    if (v > saldo) throw EVURuTEFDErro("Operação TEF deve ser limitada ao Saldo restante a Pagar");
+  } else if (Arredonda2(v - saldo - d.TrocoMaximo) > 0) {
+    // Any change beyond TrocoMaximo, to the cent: 15.00 on 9.99 with 5.00 is refused.
+    throw EVURuTEFDErro("Operação TEF permite Troco Máximo de R$ " + FormatFloat("0.00", d.TrocoMaximo));
+  }
+  const int n = d.NumeroMaximoCartoes();
+  if (d.MultiplosCartoes() && n > 0) {
+    const std::string limite = "Multiplos Cartões Limitado a " + std::to_string(n) + " operações.";
+    if (pendentes.Count() >= n) throw EVURuTEFDErro(limite);
+    if (dynamic_cast<TVURuTEFDClassTXT*>(this) && Arredonda2(v - saldo) != 0 && n - pendentes.Count() <= 1)
+      throw EVURuTEFDErro(limite + "\r\nEsta Operação TEF deve ser igual ao Saldo a Pagar");
+  }
+}
+
+void TVURuTEFDClass::ConfirmarTransacoesAnteriores() {
+  TVURuTEFD& d = Dono();
+  GravaLog("ConfirmarTransacoesAnteriores");
+  TVURuTEFDRespostasPendentes& pendentes = d.RespostasPendentes();
+  for (int i = 0; i < pendentes.Count(); ++i) {
+    auto* r = dynamic_cast<TVURuTEFDResp*>(pendentes[i]);
+    if (!r || r->CNFEnviado() || r->TipoGP != d.GPAtual() || !EhRequisicaoPagamento(r->Header)) continue;
+    CNF(r->Rede, r->NSU, r->Finalizacao, r->DocumentoVinculado);
+    r->SetCNFEnviado(true);
+    if (!r->ArqBackup().empty()) r->Conteudo().GravarArquivo(r->ArqBackup(), true);
+    ApagarComVerificacao(r->ArqRespPendente);
+  }
+}
+
+void TVURuTEFDClass::VerificarTransacoesPendentesClass(bool aVerificarCupom) {
+  if (aVerificarCupom) {
+    std::string e;
+    try {
+      e = Dono().EstadoECF();
+    } catch (...) {
+      e = "O";
+    }
+    Dono().SetGPAtual(fTipo);
+    if (e != "N" && e != "O" && e != "P" && e != "V") {
+      // The coupon was closed: the sale went through, so its payments stand.
+      ConfirmarPendentesNaInicializacao();
+      return;
+    }
+  }
+  CancelarTransacoesPendentesClass();
+}
+
+void TVURuTEFDClass::ConfirmarPendentesNaInicializacao() {
+  TVURuTEFD& d = Dono();
+  TVURuTEFDRespostasPendentes& pendentes = d.RespostasPendentes();
+  pendentes.Clear();
+  TStringList lista;
+  ListarBackups(lista);
+  std::string texto;
+  const bool algum = lista.Count() > 0;
+  int falhas = 0;
+  while (lista.Count() > 0) {
+    const std::string f = lista[0];
+    if (!ExisteBackup(f)) {
+      lista.Delete(0);
+      continue;
+    }
+    try {
+      fResp->LeArquivo(f);
+      // Kept before the confirmation: the request clears the response it was read into.
+      std::unique_ptr<TVURuTEFDResp> copia(CriarResposta(fResp->TipoGP));
+      copia->Assign(*fResp);
+      CNF(copia->Rede, copia->NSU, copia->Finalizacao, copia->DocumentoVinculado);
+      if (!Trim(copia->NSU).empty()) texto += "NSU: " + copia->NSU + "\r\n";
+      pendentes.Add(copia.release());
+      std::remove(f.c_str());
+      lista.Delete(0);
+      falhas = 0;
+    } catch (const std::exception& e) {
+      GravaLog(Name + " ConfirmarPendentesNaInicializacao: " + f + " Erro: " + e.what());
+      // The same file again, but not forever: the operator may leave it for the
+      // next start (the backup stays on the disk).
+      if (++falhas >= kTentativasAntesDePerguntar) {
+        falhas = 0;
+        if (!OperadorQuerTentarDeNovo("Não foi possível Confirmar a Transação TEF.\r\nDeseja tentar novamente ?"))
+          lista.Delete(0);
+      }
+    }
+  }
+  if (pendentes.Count() > 0 && d.OnDepoisConfirmarTransacoes) d.OnDepoisConfirmarTransacoes(&pendentes);
+  pendentes.Clear();
+  if (algum) {
+    d.DoExibeMsg(opmOK, "Transação TEF efetuada.\r\nFavor reimprimir último Cupom.\r\n" + texto +
+                            "\r\n(Para Cielo utilizar os 6 últimos dígitos.)");
+  }
+}
+
+namespace {
+
+class ErroCNCRecusado : public EVURuTEFDErro {
+ public:
+  ErroCNCRecusado() : EVURuTEFDErro("CNC nao efetuado") {}
+};
+
+}  // namespace
+
+void TVURuTEFDClass::CancelarTransacoesPendentesClass() {
+  TVURuTEFD& d = Dono();
+  GravaLog(Name + " CancelarTransacoesPendentesClass ");
+  TVURuTEFDRespostasPendentes canceladas;
+  TStringList lista;
+  ListarBackups(lista);
+
+  // Confirmed payments go last: what was never confirmed is undone first.
+  {
+    std::vector<std::string> frente, fim;
+    for (int i = lista.Count() - 1; i >= 0; --i) {
+      TVURuTEFDRespTXT r;
+      bool confirmado = false;
+      try {
+        r.LeArquivo(lista[i]);
+        const bool cncOuAdm = !r.Header.empty() && std::string("CNC,ADM").find(r.Header) != std::string::npos;
+        confirmado = !cncOuAdm && r.CNFEnviado();
+      } catch (...) {
+      }
+      if (confirmado)
+        fim.insert(fim.begin(), lista[i]);
+      else
+        frente.insert(frente.begin(), lista[i]);
+    }
+    // Moving each to the front while walking from the end keeps their order.
+    lista.Clear();
+    for (const auto& s : frente) lista.Add(s);
+    for (const auto& s : fim) lista.Add(s);
+  }
+  if (ExisteBackup(fArqResp)) lista.Add(fArqResp);
+
+  int falhas = 0;
+  while (lista.Count() > 0) {
+    const std::string f = lista[0];
+    if (!ExisteBackup(f)) {
+      lista.Delete(0);
+      continue;
+    }
+    try {
+      fResp->LeArquivo(f);
+      bool jaCancelada = false;
+      for (int i = 0; i < canceladas.Count() && !jaCancelada; ++i) {
+        auto* c = dynamic_cast<TVURuTEFDResp*>(canceladas[i]);
+        if (dynamic_cast<TVURuTEFDRespTXT*>(c) || fTipo == gpVeSPague) {
+          jaCancelada = c->Rede == fResp->Rede && c->NSU == fResp->NSU && c->Finalizacao == fResp->Finalizacao &&
+                        c->ValorTotal == fResp->ValorTotal;
+        } else if (c->DocumentoVinculado == fResp->DocumentoVinculado) {
+          jaCancelada = true;
+          TVURuTEFDResp* copia = CriarResposta(fTipo);
+          copia->Assign(*fResp);
+          canceladas.Add(copia);
+        }
+      }
+      if (jaCancelada) {
+        std::remove(f.c_str());
+        lista.Delete(0);
+        falhas = 0;
+        continue;
+      }
+      std::unique_ptr<TVURuTEFDResp> c(CriarResposta(fTipo));
+      c->Assign(*fResp);
+      if (d.OnAntesCancelarTransacao) {
+        try {
+          d.OnAntesCancelarTransacao(c.get());
+        } catch (...) {
+        }
+      }
+      bool cancelada = false;
+      if (fResp->CNFEnviado() && fResp->Header != "CHQ") {
+        cancelada = CNC();
+        if (!cancelada &&
+            d.DoExibeMsg(opmYesNo, "Não foi possível Cancelar a Transação TEF.\r\nDeseja tentar novamente ?") == mrYes)
+          throw ErroCNCRecusado();
+      } else {
+        NCN();
+        cancelada = true;
+      }
+      std::remove(f.c_str());
+      lista.Delete(0);
+      falhas = 0;
+      if (cancelada) canceladas.Add(c.release());
+    } catch (const ErroCNCRecusado&) {
+      // The operator asked for another try of the refused cancellation.
+      falhas = 0;
+    } catch (const std::exception& e) {
+      GravaLog(Name + " CancelarTransacoesPendentesClass: " + f + " Erro: " + e.what());
+      // Tried again, but a manager that keeps failing (not running, say) must not
+      // hold the station forever: the operator may leave the file for the next start.
+      if (++falhas >= kTentativasAntesDePerguntar) {
+        falhas = 0;
+        if (!OperadorQuerTentarDeNovo("Não foi possível Cancelar a Transação TEF.\r\nDeseja tentar novamente ?"))
+          lista.Delete(0);
+      }
+    }
+  }
+  if (d.OnDepoisCancelarTransacoes) d.OnDepoisCancelarTransacoes(&canceladas);
+  if (fTipo == gpTefAuttar && canceladas.Count() > 0)
+    d.DoExibeMsg(opmOK, "Transação TEF não Efetuada Reter o Cupom Fiscal!");
+}

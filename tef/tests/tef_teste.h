@@ -1,0 +1,183 @@
+#pragma once
+// What the TEF component's tests share: a file-exchange back end of the tests'
+// own over the fake payment manager's folders, and a scripted host that plays
+// the fiscal printer and the operator and records every event it gets.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "VURuPlataforma.h"
+#include "VURuTEFD.h"
+#include "gerenciador_tef.h"
+
+namespace tefteste {
+
+namespace fs = std::filesystem;
+
+class TVURuTEFDTeste : public TVURuTEFDClassTXT {
+ public:
+  explicit TVURuTEFDTeste(TComponent* AOwner) : TVURuTEFDClassTXT(AOwner) {
+    Name = "TEFTeste";
+    SetTipo(gpTefDial);
+  }
+};
+
+class TEFDTeste : public TVURuTEFD {
+ public:
+  TEFDTeste() { InstalarGP(new TVURuTEFDTeste(this)); }
+};
+
+// The fiscal printer as the host sees it: a state letter, the coupon's total and
+// what was paid on it. ineSubTotal answers what is left to pay.
+struct Impressora {
+  char estado = 'V';
+  bool naoFiscal = false;  // a non-fiscal receipt reports "N" until it is closed
+  double total = 0, pago = 0;
+  int falhasVia = 0, falhasFechaCupom = 0, falhasPagamento = 0;
+};
+
+class Host {
+ public:
+  std::vector<std::string> eventos;
+  std::deque<TModalResult> respostas;  // for the questions; No when empty
+  Impressora ecf;
+  std::deque<std::string> respostasEstado;  // answers to ineEstadoECF before the printer's own
+  int interromperApos = -1;                 // the wait is interrupted after so many calls
+  int aguardas = 0;
+  teste::GerenciadorTEF* gerenciador = nullptr;
+  std::vector<std::string> headersNaVia;  // what the manager had received at each copy printed
+
+  void Ligar(TVURuTEFD& t) {
+    t.OnExibeMsg = [this](TVURuTEFDOperacaoMensagem op, const std::string& m, TModalResult& r) {
+      eventos.push_back("msg:" + NomeOperacaoMensagem(op) + ":" + m);
+      if (op == opmYesNo) {
+        r = respostas.empty() ? mrNo : respostas.front();
+        if (!respostas.empty()) respostas.pop_front();
+      }
+    };
+    t.OnComandaECF = [this](TVURuTEFDOperacaoECF op, TVURuTEFDResp*, int& r) {
+      eventos.push_back("ecf:" + NomeOperacaoECF(op));
+      r = 1;
+      switch (op) {
+        case opeAbreGerencial: ecf.estado = 'G'; break;
+        case opeFechaGerencial: case opeFechaVinculado: ecf.estado = 'L'; break;
+        case opeSubTotalizaCupom: if (!ecf.naoFiscal) ecf.estado = 'P'; break;
+        case opeFechaCupom:
+          if (ecf.falhasFechaCupom > 0) { --ecf.falhasFechaCupom; r = 0; break; }
+          ecf.estado = 'L'; ecf.naoFiscal = false; break;
+        case opeCancelaCupom: ecf.estado = 'L'; ecf.naoFiscal = false; break;
+        default: break;
+      }
+    };
+    t.OnComandaECFAbreVinculado = [this](const std::string& coo, const std::string& ind, double v, int& r) {
+      eventos.push_back("vinculado:" + coo + ":" + ind + ":" + FormatFloat("0.00", v, FormatoBrasileiro()));
+      ecf.estado = 'C';
+      r = 1;
+    };
+    t.OnComandaECFImprimeVia = [this](TVURuTEFDTipoRelatorio tipo, int via, const TStringList& img, int& r) {
+      if (ecf.falhasVia > 0) { --ecf.falhasVia; r = 0; eventos.push_back("via-falhou"); return; }
+      eventos.push_back("via:" + NomeTipoRelatorio(tipo) + ":" + std::to_string(via) + ":" +
+                        (img.Count() ? img[0] : std::string()));
+      if (gerenciador) headersNaVia.push_back(gerenciador->Headers());
+      r = 1;
+    };
+    t.OnComandaECFPagamento = [this](const std::string& ind, double v, int& r) {
+      if (ecf.falhasPagamento > 0) { --ecf.falhasPagamento; r = 0; eventos.push_back("pag-falhou"); return; }
+      eventos.push_back("pag:" + ind + ":" + FormatFloat("0.00", v, FormatoBrasileiro()));
+      ecf.pago += v;
+      r = 1;
+    };
+    t.OnInfoECF = [this](TVURuTEFDInfoECF op, std::string& r) {
+      if (op == ineEstadoECF) {
+        if (!respostasEstado.empty()) { r = respostasEstado.front(); respostasEstado.pop_front(); return; }
+        r = std::string(1, ecf.naoFiscal ? 'N' : ecf.estado);
+      } else if (op == ineSubTotal) {
+        r = FormatFloat("0.00", ecf.total - ecf.pago, FormatoBrasileiro());
+      } else {
+        r = "0";
+      }
+    };
+    t.OnAguardaResp = [this](const std::string&, int segundos, bool& interromper) {
+      if (segundos < 0) return;
+      if (interromperApos >= 0 && ++aguardas >= interromperApos) interromper = true;
+    };
+  }
+
+  // The events that start with the prefix, in order, joined by " | ".
+  std::string Eventos(const std::string& prefixo = "") const {
+    std::string s;
+    for (const auto& e : eventos)
+      if (e.rfind(prefixo, 0) == 0) s += (s.empty() ? "" : " | ") + e;
+    return s;
+  }
+  bool Houve(const std::string& e) const {
+    for (const auto& x : eventos)
+      if (x == e) return true;
+    return false;
+  }
+};
+
+// A temporary folder with the fake manager on it and a component set to it.
+class TEFComGerenciador : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pasta = (fs::temp_directory_path() / ("quorvi-tefd-" + std::to_string(::getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                .string();
+    fs::remove_all(pasta);
+    fs::create_directories(pasta);
+  }
+  void TearDown() override {
+    tef.reset();
+    gerenciador.reset();
+    fs::remove_all(pasta);
+  }
+
+  void Gerenciador(const nlohmann::json& roteiro = nlohmann::json::object()) {
+    gerenciador = std::make_unique<teste::GerenciadorTEF>(pasta, roteiro);
+    host.gerenciador = gerenciador.get();
+  }
+  // A new component over the same folders (a new run of the program).
+  TVURuTEFD& Componente() {
+    tef = std::make_unique<TEFDTeste>();
+    host.Ligar(*tef);
+    tef->SetEsperaSleep(10);
+    tef->SetPathBackup(pasta + "/backup");
+    tef->EsperaMinimaMensagemFinal = 0;
+    tef->SetGPAtual(gpTefDial);
+    TVURuTEFDClass& gp = tef->TEF();
+    gp.SetArqReq(gerenciador->ArqReq());
+    gp.SetArqTemp(gerenciador->ArqTemp());
+    gp.SetArqResp(gerenciador->ArqResp());
+    gp.SetArqSTS(gerenciador->ArqSTS());
+    gp.EsperaSTS = 3;
+    gp.AutoAtivarGP = false;
+    gp.ArqLOG = pasta + "/tef.log";
+    return *tef;
+  }
+  TVURuTEFD& Iniciado(double total = 0) {
+    host.ecf.total = total;
+    TVURuTEFD& t = Componente();
+    t.Inicializar(gpTefDial);
+    return t;
+  }
+  int Backups() const {
+    int n = 0;
+    if (fs::exists(pasta + "/backup"))
+      for (const auto& e : fs::directory_iterator(pasta + "/backup")) n += e.path().extension() == ".tef";
+    return n;
+  }
+
+  std::string pasta;
+  std::unique_ptr<teste::GerenciadorTEF> gerenciador;
+  std::unique_ptr<TVURuTEFD> tef;
+  Host host;
+};
+
+}  // namespace tefteste
