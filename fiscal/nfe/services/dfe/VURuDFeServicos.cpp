@@ -59,16 +59,22 @@ void TVURuDFe::LerServicoDeParams(const std::string& ModeloDFe, const std::strin
   std::string secao = ModeloDFe + "_" + UF + "_" + (TipoAmbiente == taProducao ? "P" : "H");
   double w = Versao;
   // The endpoint, then with the version it settled on the namespace and the
-  // action of the sections this one names.
+  // action of the sections this one names. A namespace section that does not
+  // list the service (the distribution, the registry query) says nothing about
+  // its version: the one the endpoint settled on stays.
+  auto lerNomeado = [&](const std::string& chave, std::string& valor) {
+    valor.clear();
+    const std::string nomeada = FListaDeParams.ReadString(secao, chave, "");
+    if (nomeada.empty()) return;
+    double v = w;
+    LerServicoChaveDeParams(nomeada, NomeServico, v, valor);
+    if (!valor.empty()) w = v;
+  };
   auto lerSecao = [&] {
     w = Versao;
     LerServicoChaveDeParams(secao, NomeServico, w, URL);
-    Servico.clear();
-    SoapAction.clear();
-    const std::string wsdl = FListaDeParams.ReadString(secao, "WSDL", "");
-    if (!wsdl.empty()) LerServicoChaveDeParams(wsdl, NomeServico, w, Servico);
-    const std::string acao = FListaDeParams.ReadString(secao, "SoapAction", "");
-    if (!acao.empty()) LerServicoChaveDeParams(acao, NomeServico, w, SoapAction);
+    lerNomeado("WSDL", Servico);
+    lerNomeado("SoapAction", SoapAction);
   };
   lerSecao();
 
