@@ -21,12 +21,41 @@ TComponent::TComponent(TComponent* AOwner) : fOwner(AOwner) {
 }
 
 TComponent::~TComponent() {
+  AvisarLiberacao();
   // Owned components go first, the last created first; each leaves this list.
   while (!fComponents.empty()) delete fComponents.back();
   if (fOwner) {
     auto& v = fOwner->fComponents;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
   }
+}
+
+namespace {
+void Retirar(std::vector<TComponent*>& v, TComponent* c) { v.erase(std::remove(v.begin(), v.end(), c), v.end()); }
+}  // namespace
+
+void TComponent::FreeNotification(TComponent* AComponent) {
+  if (!AComponent || AComponent == this) return;
+  if (std::find(fFreeNotifies.begin(), fFreeNotifies.end(), AComponent) == fFreeNotifies.end())
+    fFreeNotifies.push_back(AComponent);
+  auto& outro = AComponent->fFreeNotifies;
+  if (std::find(outro.begin(), outro.end(), this) == outro.end()) outro.push_back(this);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* AComponent) {
+  if (!AComponent) return;
+  Retirar(fFreeNotifies, AComponent);
+  Retirar(AComponent->fFreeNotifies, this);
+}
+
+void TComponent::Notification(TComponent*, TOperation) {}
+
+void TComponent::AvisarLiberacao() {
+  // The list is taken first: a handler may unlink (and so edit it) while it runs.
+  std::vector<TComponent*> ligados;
+  ligados.swap(fFreeNotifies);
+  for (TComponent* c : ligados) Retirar(c->fFreeNotifies, this);
+  for (TComponent* c : ligados) c->Notification(this, opRemove);
 }
 
 // ---- Timer thread ----

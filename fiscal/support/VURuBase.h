@@ -17,8 +17,16 @@
 
 // ---- Components ----
 
+enum TOperation { opInsert, opRemove };
+
 // Owner-managed lifetime: a component created with an owner is freed by the
 // owner's destructor unless it was freed first (it then leaves its owner).
+//
+// Components that point at each other without owning (a document component
+// and the e-mail component it sends through) link with FreeNotification: when
+// either goes, the other's Notification hears it with opRemove, so no link is
+// left pointing at a freed object. The link goes both ways and is dropped by
+// RemoveFreeNotification.
 class TComponent : public TObject {
  public:
   explicit TComponent(TComponent* AOwner = nullptr);
@@ -30,9 +38,20 @@ class TComponent : public TObject {
   // Free for the program's use (a form tells its components apart by it).
   std::intptr_t Tag = 0;
 
+  void FreeNotification(TComponent* AComponent);
+  void RemoveFreeNotification(TComponent* AComponent);
+
+ protected:
+  virtual void Notification(TComponent* AComponent, TOperation Operation);
+  // Tells the linked components that this one goes. The base destructor does it
+  // when nobody did; a class whose kind the others look at calls it first in its
+  // own destructor, while the object is still of that class.
+  void AvisarLiberacao();
+
  private:
   TComponent* fOwner = nullptr;
   std::vector<TComponent*> fComponents;
+  std::vector<TComponent*> fFreeNotifies;
 };
 
 enum TVURuAboutInfo { VURuAbout };

@@ -385,7 +385,8 @@ TVURuIntegrador::TVURuIntegrador(TComponent* AOwner)
   Clear();
 }
 
-TVURuIntegrador::~TVURuIntegrador() = default;
+// The linked components hear of the removal while this is still an integrator.
+TVURuIntegrador::~TVURuIntegrador() { AvisarLiberacao(); }
 
 void TVURuIntegrador::Clear() {
   FNumeroSessao = 0;

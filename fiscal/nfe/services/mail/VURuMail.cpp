@@ -127,7 +127,8 @@ TMailAttachment* TMailAttachments::New() {
 
 TVURuMail::TVURuMail(TComponent* AOwner) : TVURuComponent(AOwner) {}
 
-TVURuMail::~TVURuMail() = default;
+// The linked components hear of the removal while this is still an e-mail component.
+TVURuMail::~TVURuMail() { AvisarLiberacao(); }
 
 void TVURuMail::SetAttempts(int Value) {
   fAttempts = static_cast<std::uint8_t>(Value < 1 ? 1 : (Value > 255 ? 255 : Value));
