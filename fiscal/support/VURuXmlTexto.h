@@ -13,10 +13,11 @@
 #include "VURuTypes.h"
 
 // ---- Entities and values ----
-// Decodificar: the bytes read as UTF-8 or ANSI, then the named entities of the
-// fiscal texts replaced, "&amp;" first (so "&amp;lt;" ends as "<"). Otherwise the
-// bytes read as ANSI and & < > " ' encoded ("&" first, so an entity is encoded
-// once more).
+// Decodificar: the bytes read as UTF-8 or ANSI, then the entities of XML, the
+// accented letters written by name and the character references ("&#233;",
+// "&#xE9;") replaced, each once ("&amp;lt;" is the text "&lt;"); a lone "&" or
+// a name it does not know stays. Otherwise the bytes read as ANSI and & < > " '
+// encoded ("&" first, so an entity is encoded once more).
 std::string ConverterEntidades(const AnsiString& Texto, bool Decodificar = false, bool UTF8 = false);
 std::string SubstituirSeExistir(const std::string& Texto, const std::string& Antigo, const std::string& Novo);
 // A value cleaned before it goes into an element: accents removed (when asked),
@@ -25,7 +26,9 @@ std::string SubstituirSeExistir(const std::string& Texto, const std::string& Ant
 std::string LimparTextoParaXML(bool RemoverEspacosDuplos, const std::string& Texto, bool RemoverAcentosTexto = false,
                                bool TrocarQuebras = false, const std::string& QuebraDeLinha = "|");
 // A value read from an element: CDATA unwrapped (its entities kept), otherwise the
-// five basic entities decoded and "&#x..;" references read as ANSI bytes; trimmed.
+// five entities of XML and the character references (decimal or hexadecimal, as
+// the characters they name) decoded once each, a lone "&" or an unknown name
+// kept as it is; trimmed.
 std::string RestaurarTextoXml(const std::string& Texto);
 
 // ---- Element content ----
