@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <iterator>
+#include <utility>
 #include <string_view>
 
 #include "VURuUtilBytes.h"
@@ -192,6 +193,80 @@ std::string RestaurarTextoXml(const std::string& Texto) {
     return Trim(r);
   }
   return Trim(DecodificarEntidades(r, false));
+}
+
+namespace {
+
+// What a character outside the schemas' range becomes: its ASCII form, nothing
+// (marks that only decorate the character before them) or a blank.
+struct Troca {
+  char32_t de, ate;
+  std::string_view por;
+};
+constexpr Troca kTrocas[] = {
+    {0x0300, 0x036F, ""},     // combining accents
+    {0x2000, 0x200A, " "},    // typographic blanks
+    {0x200B, 0x200D, ""},     // zero-width blank and joiners
+    {0x2010, 0x2015, "-"},    // hyphens and dashes
+    {0x2018, 0x201B, "'"},    // single quotes
+    {0x201C, 0x201F, "\""},   // double quotes
+    {0x2026, 0x2026, "..."},  // ellipsis
+    {0x202F, 0x202F, " "},    {0x2032, 0x2032, "'"}, {0x2033, 0x2033, "\""}, {0x2035, 0x2035, "'"},
+    {0x2036, 0x2036, "\""},   {0x205F, 0x205F, " "}, {0x2060, 0x2060, ""},     {0x2212, 0x2212, "-"},
+    {0x3000, 0x3000, " "},    {0xFE58, 0xFE58, "-"}, {0xFE63, 0xFE63, "-"},   {0xFEFF, 0xFEFF, ""},
+    {0xFF0D, 0xFF0D, "-"},
+};
+
+// Blocks of letters, digits and currency signs: a blank for one of these
+// changes the text's meaning.
+constexpr std::pair<char32_t, char32_t> kSignificativos[] = {
+    {0x0100, 0x02AF},    // Latin extended, IPA
+    {0x0370, 0x1FFF},    // Greek, Cyrillic and the other alphabets, Latin additional
+    {0x20A0, 0x20CF},    // currency signs
+    {0x2100, 0x218F},    // letter-like symbols, number forms
+    {0x2460, 0x24FF},    // enclosed letters and digits
+    {0x2C00, 0x2DFF},    {0x2E80, 0xD7FF},    // more alphabets, CJK, Hangul
+    {0xF900, 0xFDFF},    {0xFE70, 0xFEFE},    {0xFF00, 0xFFEF},  // compatibility and full-width forms
+    {0x10000, 0x1EFFF},  {0x20000, 0x10FFFF},
+};
+
+}  // namespace
+
+bool AjustarTextoFaixaLeiaute(std::string& Texto) {
+  // Plain printable ASCII and the Latin-1 letters are in range already.
+  bool precisa = false;
+  for (std::size_t i = 0; i < Texto.size() && !precisa; ++i) {
+    const auto b = static_cast<unsigned char>(Texto[i]);
+    if (b < 0x20) precisa = b != '\r' && b != '\n';
+    else if (b >= 0x80) precisa = b != 0xC2 && b != 0xC3;
+    else continue;
+    if (!precisa && b >= 0x80) ++i;  // the continuation byte of U+0080..U+00FF
+  }
+  if (!precisa) return true;
+
+  bool sentido = true;
+  std::string r;
+  r.reserve(Texto.size());
+  for (std::size_t i = 0; i < Texto.size();) {
+    const std::size_t ini = i;
+    const char32_t c = LerUTF8(Texto, i);
+    if (c == '\r' || c == '\n' || (c >= 0x20 && c <= 0xFF)) {
+      r.append(Texto, ini, i - ini);
+      continue;
+    }
+    const Troca* t = nullptr;
+    for (const Troca& x : kTrocas)
+      if (c >= x.de && c <= x.ate) t = &x;
+    if (t) {
+      r.append(t->por);
+      continue;
+    }
+    for (const auto& [de, ate] : kSignificativos)
+      if (c >= de && c <= ate) sentido = false;
+    r.push_back(' ');
+  }
+  Texto.swap(r);
+  return sentido;
 }
 
 // ---- Element content ----

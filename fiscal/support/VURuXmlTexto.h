@@ -31,6 +31,15 @@ std::string LimparTextoParaXML(bool RemoverEspacosDuplos, const std::string& Tex
 // kept as it is; trimmed.
 std::string RestaurarTextoXml(const std::string& Texto);
 
+// Text fitted to the characters the fiscal schemas take in a text field (U+0020
+// to U+00FF, with the line breaks that the writer replaces): typographic
+// dashes, quotes and blanks become their ASCII forms, an ellipsis three points,
+// combining accents and invisible joiners are dropped, a TAB, another control
+// character or any other character becomes a blank. False when such a blank
+// stands for a letter, a digit or a currency sign (a word of another script,
+// "€"): the text then says something else.
+bool AjustarTextoFaixaLeiaute(std::string& Texto);
+
 // ---- Element content ----
 // The content of the first element whose name begins with Tag (any case), with or
 // without its own tags; with TentarPrefixo an element written with a namespace

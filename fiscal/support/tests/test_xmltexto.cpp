@@ -165,6 +165,35 @@ TEST(XmlTexto, EdgeCases) {
   for (const auto& c : casos) EXPECT_EQ(c.chamada(), c.esperado) << c.nome;
 }
 
+// The character range of the schemas' text fields, U+0020 to U+00FF.
+TEST(XmlTexto, TextFittedToTheLayoutRange) {
+  const struct {
+    const char* entrada;
+    const char* saida;
+    bool sentido;  // nothing that carries meaning became a blank
+  } casos[] = {
+      {"A\xC2\xA0\xC3\xBF\xC2\xBF z~", "A\xC2\xA0\xC3\xBF\xC2\xBF z~", true},  // NBSP, ÿ, ¿: in range
+      {"linha\r\noutra", "linha\r\noutra", true},  // the writer replaces line breaks itself
+      {"a\tb\x01" "c", "a b c", true},
+      {"1\xE2\x80\x93" "2 \xE2\x88\x92" "3", "1-2 -3", true},  // en dash, minus
+      {"\xE2\x80\x9Cx\xE2\x80\x9D \xE2\x80\x98y\xE2\x80\x99 5\xE2\x80\xB3", "\"x\" 'y' 5\"", true},
+      {"fim\xE2\x80\xA6", "fim...", true},
+      {"e\xCC\x81 a\xE2\x80\x8B" "b\xEF\xBB\xBF", "e ab", true},  // combining accent, zero width, BOM
+      {"ok \xE2\x9C\x93 \xF0\x9F\x8D\x95", "ok    ", true},       // check mark, emoji
+      {"\xFF\xFE" "x", "  x", true},                                   // broken UTF-8
+      {"\xE2\x82\xAC" "5", " 5", false},                               // €
+      {"\xC5\x81\xC3\xB3" "d\xC5\xBA", " \xC3\xB3" "d ", false},          // Łódź: Ł and ź have no place
+      {"\xE4\xB8\xAD", " ", false},                                    // CJK
+      {"10\xE2\x84\xA2", "10 ", false},                                // ™
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.entrada);
+    std::string t = c.entrada;
+    EXPECT_EQ(AjustarTextoFaixaLeiaute(t), c.sentido);
+    EXPECT_EQ(t, c.saida);
+  }
+}
+
 TEST(XmlTexto, DeclarationCountsCharactersNotBytes) {
   // 20 two-byte letters in front: the declaration's "utf-8" ends past byte 50 but
   // within the first 50 characters.
