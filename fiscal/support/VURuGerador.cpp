@@ -23,6 +23,7 @@ constexpr std::string_view kMsgVazio = "Nenhum valor informado";
 constexpr std::string_view kMsgMenor = "Tamanho menor que o mínimo permitido";
 constexpr std::string_view kMsgMaior = "Tamanho maior que o máximo permitido";
 constexpr std::string_view kMsgInvalido = "Conteúdo inválido";
+constexpr std::string_view kMsgForaDaFaixa = "Caractere não aceito pelo leiaute trocado por espaço";
 
 std::size_t ContarCaracteres(std::string_view s) {
   // Sizes are in characters, not bytes: accented letters count once.
@@ -460,6 +461,7 @@ void TGerador::wCampo(TVURuTipoCampo Tipo, std::string_view ID, std::string_view
   std::string& texto = FTexto;
   texto.clear();
   bool vazio = false;
+  bool foraDaFaixa = false;
   int imin = min, imax = max;
   const int casas = CasasDecimais(Tipo);
   if (casas >= 0) {
@@ -489,6 +491,10 @@ void TGerador::wCampo(TVURuTipoCampo Tipo, std::string_view ID, std::string_view
       case tcNumStr:
       case tcEsp: {
         valor.AcrescentarTexto(texto);
+        // Keeping the accents keeps the text as typed, but a text field of the
+        // schemas takes U+0020 to U+00FF only: what lies outside is made to fit
+        // (the accent removal makes every text ASCII already).
+        if (ParseTextoXML && !FOpcoes.RetirarAcentos) foraDaFaixa = !AjustarTextoFaixaLeiaute(texto);
         if (Tipo != tcStrOrig) {
           std::string_view a = TrimView(texto);
           if (a.size() != texto.size()) texto.assign(a);
@@ -577,6 +583,14 @@ void TGerador::wCampo(TVURuTipoCampo Tipo, std::string_view ID, std::string_view
     } else {
       wAlerta(ID, nome, Descricao, msg);
     }
+  }
+
+  if (foraDaFaixa) {
+    std::string m(kMsgForaDaFaixa);
+    m += " [";
+    valor.AcrescentarTexto(m);
+    m += "]";
+    wAlerta(ID, nome, Descricao, m);
   }
 
   // 5. Check only.

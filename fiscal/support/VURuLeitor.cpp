@@ -81,9 +81,15 @@ void TLeitor::SetArquivo(std::string texto) {
   Alterou(0);
 }
 
+void TLeitor::GrupoAlterado() {
+  FGrupoMaiusculoOk = false;
+  FEtiquetasOk = false;
+}
+
 void TLeitor::SetGrupo(std::string texto) {
   FGrupo = std::move(texto);
-  FGrupoMaiusculoOk = false;
+  FNivelDoGrupo = 0;
+  GrupoAlterado();
 }
 
 const std::string& TLeitor::Nivel(int nivel) const {
@@ -139,7 +145,7 @@ bool TLeitor::CarregarArquivo(const std::string& CaminhoArquivo) {
   return true;
 }
 
-std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_view TagFim, int item) {
+const std::string& TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_view TagFim, int item) {
   if (nivel < 1 || nivel > 10)
     throw Exception("Índice da lista fora dos limites (" + std::to_string(nivel) + ")");
   std::string_view ini = TrimView(TagInicio);
@@ -148,7 +154,9 @@ std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_
 
   const std::string_view fonte = TextoNivel(nivel - 1);
   FGrupo.clear();
-  FGrupoMaiusculoOk = false;
+  FNivelDoGrupo = 0;
+  GrupoAlterado();
+  if (!PodeConter(nivel - 1, ini)) return FGrupo;
 
   std::string fecha = "</";
   fecha.append(fim);
@@ -208,53 +216,177 @@ std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_
     abre[base] = ':';
     o = Pos1(abre, t);
   }
-  if (o == 0) return std::string();
+  if (o == 0) return FGrupo;
 
   t = t.substr(o - 1);
   std::size_t b = Pos1(fecha, t);
   if (b == 0) b = Pos1(fechaNs, t);
   std::string_view grupo = TrimRightView(Inicio(t, b + fim.size() + 2));
 
-  FGrupo.assign(grupo);
-  FNivel[std::size_t(nivel)] = FGrupo;
+  std::string& destino = FNivel[std::size_t(nivel)];
+  destino.assign(grupo);
+  FNivelDoGrupo = nivel;
   Alterou(nivel);
-  return FGrupo;
+  return destino;
+}
+
+bool TLeitor::PodeConter(int nivel, std::string_view nome) {
+  // A name holding one of the characters that end a name here is searched for.
+  if (nome.empty() || nome.find_first_of("<> :") != npos) return true;
+  // A small group is searched as fast as its names would be gathered.
+  const std::string_view t = TextoNivel(nivel);
+  if (t.size() < 8192) return true;
+  NomesNivel& n = FNomes[std::size_t(nivel)];
+  if (n.versao != FVersao[std::size_t(nivel)] || FVersao[std::size_t(nivel)] == 0) {
+    n.nomes.clear();
+    n.versao = FVersao[std::size_t(nivel)];
+    // Every "<" starts a name that runs to the first '>', ' ', ':' or '<'; the
+    // '<' that ends one starts the next, so no "<" of the text is missed.
+    const char* p = static_cast<const char*>(memchr(t.data(), '<', t.size()));
+    const char* const fim = t.data() + t.size();
+    while (p) {
+      const char* q = p + 1;
+      while (q < fim && *q != '>' && *q != ' ' && *q != ':' && *q != '<') ++q;
+      const std::string_view nomeLido(p + 1, std::size_t(q - p - 1));
+      unsigned char bit = 0;
+      if (q < fim) bit = *q == '>' ? 1 : *q == ' ' ? 2 : *q == ':' ? 4 : 0;
+      if (bit) n.nomes[nomeLido] |= bit;
+      if (q >= fim) break;
+      p = *q == '<' ? q : static_cast<const char*>(memchr(q, '<', std::size_t(fim - q)));
+    }
+  }
+  const auto i = n.nomes.find(nome);
+  return i != n.nomes.end() && i->second != 0;
 }
 
 const std::string& TLeitor::GrupoMaiusculo() {
   if (!FGrupoMaiusculoOk) {
-    UpperCaseInto(FGrupoMaiusculo, FGrupo);
+    UpperCaseInto(FGrupoMaiusculo, Grupo());
     FGrupoMaiusculoOk = true;
   }
   return FGrupoMaiusculo;
 }
 
+namespace {
+
+// FNV-1a of the name in upper case.
+inline std::uint32_t HashEtiqueta(std::string_view nome, bool jaMaiusculo) {
+  std::uint32_t h = 2166136261u;
+  for (char c : nome) {
+    h ^= static_cast<unsigned char>(jaMaiusculo ? c : UpCase(c));
+    h *= 16777619u;
+  }
+  return h;
+}
+
+inline bool MesmaEtiqueta(std::string_view nome, std::string_view chave) {
+  if (nome.size() != chave.size()) return false;
+  for (std::size_t i = 0; i < nome.size(); ++i)
+    if (UpCase(nome[i]) != chave[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+std::size_t TLeitor::PrimeiraEtiqueta(std::string_view chave) {
+  const std::string_view g(Grupo());
+  if (!FEtiquetasOk) {
+    if (FEtiquetas.empty() || ++FGeracao == 0) {
+      FEtiquetas.assign(FEtiquetas.empty() ? 64 : FEtiquetas.size(), Etiqueta{});
+      FGeracao = 1;
+    }
+    FEtiquetasUsadas = 0;
+    FVarrido = 0;
+    FEtiquetasOk = true;
+  }
+  const std::uint32_t geracao = FGeracao;
+  auto usada = [geracao](const Etiqueta& e) { return e.geracao == geracao; };
+  const std::uint32_t h = HashEtiqueta(chave, true);
+  std::size_t mascara = FEtiquetas.size() - 1;
+  for (std::size_t i = h & mascara; usada(FEtiquetas[i]); i = (i + 1) & mascara) {
+    const Etiqueta& e = FEtiquetas[i];
+    if (e.hash == h && MesmaEtiqueta(g.substr(e.inicio, e.tamanho), chave)) return e.posicao;
+  }
+  // Not met yet: the scan goes on from where it stopped. "<" + name + ">" holds
+  // no other "<" or ">", so each "<" gives at most one tag text: up to the next
+  // ">", unless another "<" comes first.
+  while (FVarrido < g.size()) {
+    const void* m = memchr(g.data() + FVarrido, '<', g.size() - FVarrido);
+    if (!m) break;
+    const std::size_t p = std::size_t(static_cast<const char*>(m) - g.data());
+    std::size_t q = p + 1;
+    while (q < g.size() && g[q] != '>' && g[q] != '<') ++q;
+    if (q >= g.size()) break;
+    if (g[q] == '<') {
+      FVarrido = q;
+      continue;
+    }
+    FVarrido = q + 1;
+    const std::string_view nome = g.substr(p + 1, q - p - 1);
+    const std::uint32_t hn = HashEtiqueta(nome, false);
+    std::size_t i = hn & mascara;
+    bool nova = true;
+    for (; usada(FEtiquetas[i]); i = (i + 1) & mascara) {
+      const Etiqueta& e = FEtiquetas[i];
+      if (e.hash == hn && SameText(g.substr(e.inicio, e.tamanho), nome)) {
+        nova = false;
+        break;
+      }
+    }
+    if (nova) {
+      FEtiquetas[i] = Etiqueta{hn, geracao, p + 1, nome.size(), p};
+      if (++FEtiquetasUsadas * 2 > FEtiquetas.size()) {
+        std::vector<Etiqueta> maior(FEtiquetas.size() * 2);
+        mascara = maior.size() - 1;
+        for (const Etiqueta& e : FEtiquetas) {
+          if (!usada(e)) continue;
+          std::size_t k = e.hash & mascara;
+          while (usada(maior[k])) k = (k + 1) & mascara;
+          maior[k] = e;
+        }
+        FEtiquetas.swap(maior);
+      }
+    }
+    if (hn == h && MesmaEtiqueta(nome, chave)) return p;
+  }
+  FVarrido = g.size();
+  return npos;
+}
+
 TValorCampo TLeitor::rCampo(TVURuTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada) {
-  const std::string_view g(FGrupo);
-  const std::string_view u(GrupoMaiusculo());
+  const std::string_view g(Grupo());
   std::string T;
   UpperCaseInto(T, TrimView(TAG));
+  std::string_view parada = TrimView(TAGparada);
 
-  FBusca.assign("<");
-  FBusca += T;
-  FBusca.push_back('>');
-  const std::size_t f = Pos1(FBusca, u);
-  std::string fecha = "</";
-  fecha += T;
-  fecha.push_back('>');
+  // Position from 1 of "<" + chave + ">" (chave in upper case), 0 when absent.
+  // A name that holds "<" or ">" itself is searched for in the text.
+  auto posicao = [&](std::string_view chave) -> std::size_t {
+    if (chave.find_first_of("<>") == npos) {
+      const std::size_t p = PrimeiraEtiqueta(chave);
+      return p == npos ? 0 : p + 1;
+    }
+    FBusca.assign("<");
+    FBusca += chave;
+    FBusca.push_back('>');
+    return Pos1(FBusca, GrupoMaiusculo());
+  };
+
+  const std::size_t f = posicao(T);
+  std::string fechaChave = "/";
+  fechaChave += T;
+  const std::size_t fim = posicao(fechaChave);
 
   std::size_t a;
-  std::string_view parada = TrimView(TAGparada);
   if (!parada.empty()) {
-    FBusca.assign("<");
-    for (char c : parada) FBusca.push_back(UpCase(c));
-    FBusca.push_back('>');
-    a = Pos1(FBusca, u);
+    std::string p;
+    UpperCaseInto(p, parada);
+    a = posicao(p);
     if (a == 0) a = f;
   } else {
-    a = Pos1(fecha, u);
+    a = fim;
   }
-  const std::size_t e = parada.empty() ? a : Pos1(fecha, u);
+  const std::size_t e = fim;
 
   std::string_view conteudo;
   if (a >= f) {
@@ -351,7 +483,7 @@ TValorCampo TLeitor::rAtributo(std::string_view Atributo, std::string_view Tag) 
   std::string_view atr = TrimView(Atributo);
   if (atr.empty()) return TValorCampo(std::string());
   std::string_view tag = TrimView(Tag);
-  const std::string_view g(FGrupo);
+  const std::string_view g(Grupo());
 
   std::string comIgual(atr);
   if (!atr.ends_with('=')) comIgual.push_back('=');

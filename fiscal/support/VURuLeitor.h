@@ -10,6 +10,7 @@
 #include <istream>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "VURuGerador.h"  // TVURuTipoCampo
@@ -21,7 +22,7 @@ class TLeitor {
 
   const std::string& Arquivo() const { return FArquivo; }
   void SetArquivo(std::string texto);
-  const std::string& Grupo() const { return FGrupo; }
+  const std::string& Grupo() const { return FNivelDoGrupo > 0 ? FNivel[std::size_t(FNivelDoGrupo)] : FGrupo; }
   void SetGrupo(std::string texto);
   // The group text of a level: 0 is the whole document.
   const std::string& Nivel(int nivel) const;
@@ -33,7 +34,8 @@ class TLeitor {
   bool CarregarArquivo(const std::string& CaminhoArquivo);
   bool CarregarArquivo(std::istream& Stream);
 
-  std::string rExtrai(int nivel, std::string_view TagInicio, std::string_view TagFim = "", int item = 1);
+  // The group extracted, which is also Grupo() until the next extraction.
+  const std::string& rExtrai(int nivel, std::string_view TagInicio, std::string_view TagFim = "", int item = 1);
   TValorCampo rCampo(TVURuTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada = "");
   std::string rCampoCNPJCPF(std::string_view TAGparada = "");
   TValorCampo rAtributo(std::string_view Atributo, std::string_view Tag = "");
@@ -42,7 +44,11 @@ class TLeitor {
  private:
   std::string_view TextoNivel(int nivel) const;
   void Alterou(int nivel);
+  void GrupoAlterado();
   const std::string& GrupoMaiusculo();
+  // Position of the first "<" + chave + ">" in the group, letter case aside
+  // (chave in upper case), npos when there is none.
+  std::size_t PrimeiraEtiqueta(std::string_view chave);
 
   std::string FArquivo;
   std::string FGrupo;
@@ -63,7 +69,36 @@ class TLeitor {
   };
   std::array<std::vector<Cursor>, 11> FCursores;
 
+  // The group is a level's text (FNivel[FNivelDoGrupo]) or, after SetGrupo or a
+  // failed extraction, FGrupo: an extraction copies the group once.
+  int FNivelDoGrupo = 0;
+
+  // The element names of a level's text, each with the characters seen right
+  // after it ('>', ' ', ':' as bits 1, 2, 4), gathered in one pass: a group
+  // whose opening tag the text does not hold is known absent without a scan.
+  struct NomesNivel {
+    std::uint64_t versao = 0;
+    std::unordered_map<std::string_view, unsigned char> nomes;
+  };
+  std::array<NomesNivel, 11> FNomes;
+  bool PodeConter(int nivel, std::string_view nome);
+
   std::string FGrupoMaiusculo;
   bool FGrupoMaiusculoOk = false;
+
+  // The first position of every tag text ("<" ... ">") of the group, so a field
+  // is found without a scan of its own: the group is scanned once, and only as
+  // far as the fields asked for need. Open addressing on the name's hash.
+  struct Etiqueta {
+    std::uint32_t hash = 0;
+    std::uint32_t geracao = 0;  // in use when it is the table's
+    std::size_t inicio = 0, tamanho = 0;  // the name in the group
+    std::size_t posicao = 0;              // of its "<"
+  };
+  std::vector<Etiqueta> FEtiquetas;
+  std::size_t FEtiquetasUsadas = 0;
+  std::uint32_t FGeracao = 0;  // a new group empties the table by a new generation
+  std::size_t FVarrido = 0;  // the group is scanned up to here
+  bool FEtiquetasOk = false;
   std::string FBusca;  // scratch
 };

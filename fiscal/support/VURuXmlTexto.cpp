@@ -1,5 +1,8 @@
 #include "VURuXmlTexto.h"
 
+#include <cstdint>
+#include <iterator>
+#include <utility>
 #include <string_view>
 
 #include "VURuUtilBytes.h"
@@ -26,19 +29,89 @@ std::string MaiusculasMesmoTamanho(std::string_view s) {
   return r;
 }
 
-// Entities of the fiscal texts, in the order they are decoded: "&amp;" first.
+// Named entities of the fiscal texts: the five of XML, then the accented letters
+// that other programs write by name.
 struct Entidade {
-  std::string_view nome, caractere;
+  std::string_view nome, caractere;  // the name without "&" and ";"
 };
+constexpr std::size_t kEntidadesXml = 5;
 constexpr Entidade kEntidades[] = {
-    {"&amp;", "&"},       {"&lt;", "<"},        {"&gt;", ">"},        {"&quot;", "\""},     {"&#39;", "'"},
-    {"&aacute;", "á"},    {"&Aacute;", "Á"},    {"&acirc;", "â"},     {"&Acirc;", "Â"},     {"&atilde;", "ã"},
-    {"&Atilde;", "Ã"},    {"&agrave;", "à"},    {"&Agrave;", "À"},    {"&eacute;", "é"},    {"&Eacute;", "É"},
-    {"&ecirc;", "ê"},     {"&Ecirc;", "Ê"},     {"&iacute;", "í"},    {"&Iacute;", "Í"},    {"&oacute;", "ó"},
-    {"&Oacute;", "Ó"},    {"&otilde;", "õ"},    {"&Otilde;", "Õ"},    {"&ocirc;", "ô"},     {"&Ocirc;", "Ô"},
-    {"&uacute;", "ú"},    {"&Uacute;", "Ú"},    {"&uuml;", "ü"},      {"&Uuml;", "Ü"},      {"&ccedil;", "ç"},
-    {"&Ccedil;", "Ç"},    {"&apos;", "'"},
+    {"amp", "&"},        {"lt", "<"},         {"gt", ">"},         {"quot", "\""},     {"apos", "'"},
+    {"aacute", "á"},     {"Aacute", "Á"},     {"acirc", "â"},      {"Acirc", "Â"},      {"atilde", "ã"},
+    {"Atilde", "Ã"},     {"agrave", "à"},     {"Agrave", "À"},     {"eacute", "é"},     {"Eacute", "É"},
+    {"ecirc", "ê"},      {"Ecirc", "Ê"},      {"iacute", "í"},     {"Iacute", "Í"},     {"oacute", "ó"},
+    {"Oacute", "Ó"},     {"otilde", "õ"},     {"Otilde", "Õ"},     {"ocirc", "ô"},      {"Ocirc", "Ô"},
+    {"uacute", "ú"},     {"Uacute", "Ú"},     {"uuml", "ü"},       {"Uuml", "Ü"},       {"ccedil", "ç"},
+    {"Ccedil", "Ç"},
 };
+
+// A character XML lets a reference name.
+constexpr bool CaractereReferenciavel(char32_t c) {
+  return c == 9 || c == 10 || c == 13 || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+         (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The code point of the digits of "&#...;" (decimal, or hexadecimal after "x").
+bool LerReferencia(std::string_view d, char32_t& c) {
+  unsigned base = 10;
+  if (!d.empty() && (d[0] == 'x' || d[0] == 'X')) {
+    base = 16;
+    d.remove_prefix(1);
+  }
+  if (d.empty() || d.size() > 8) return false;
+  std::uint32_t v = 0;
+  for (char ch : d) {
+    unsigned n;
+    if (ch >= '0' && ch <= '9') n = unsigned(ch - '0');
+    else if (base == 16 && ch >= 'a' && ch <= 'f') n = unsigned(ch - 'a' + 10);
+    else if (base == 16 && ch >= 'A' && ch <= 'F') n = unsigned(ch - 'A' + 10);
+    else return false;
+    v = v * base + n;
+    if (v > 0x10FFFF) return false;
+  }
+  c = char32_t(v);
+  return CaractereReferenciavel(c);
+}
+
+// Every entity and character reference replaced by what it stands for, in one
+// pass from left to right: what a reference gives is never read again, so
+// "&amp;lt;" is the text "&lt;". What is no reference it knows (a lone "&", an
+// unknown name, a reference to a character XML does not allow) stays as it is.
+std::string DecodificarEntidades(std::string_view t, bool nomesAcentuados) {
+  std::string r;
+  r.reserve(t.size());
+  const std::size_t nomes = nomesAcentuados ? std::size(kEntidades) : kEntidadesXml;
+  std::size_t pos = 0;
+  for (std::size_t k = t.find('&'); k != std::string_view::npos; k = t.find('&', pos)) {
+    r.append(t.substr(pos, k - pos));
+    pos = k + 1;
+    // The longest names are "&#x10FFFF;" and the accented letters' 8 characters.
+    const std::size_t pv = t.substr(k + 1, 11).find(';');
+    if (pv == std::string_view::npos) {
+      r.push_back('&');
+      continue;
+    }
+    const std::string_view nome = t.substr(k + 1, pv);
+    bool lido = false;
+    if (!nome.empty() && nome[0] == '#') {
+      char32_t c;
+      if (LerReferencia(nome.substr(1), c)) {
+        AcrescentarUTF8(r, c);
+        lido = true;
+      }
+    } else {
+      for (std::size_t e = 0; e < nomes && !lido; ++e) {
+        if (kEntidades[e].nome != nome) continue;
+        r.append(kEntidades[e].caractere);
+        lido = true;
+      }
+    }
+    if (lido) pos = k + 1 + pv + 1;
+    else r.push_back('&');
+  }
+  r.append(t.substr(pos));
+  return r;
+}
 
 std::string Codificar(std::string_view texto) {
   std::string r;
@@ -85,11 +158,8 @@ std::string ExtrairSemPrefixo(const std::string& xml, const std::string& xmlMaiu
 std::string ConverterEntidades(const AnsiString& Texto, bool Decodificar, bool UTF8) {
   if (!Decodificar) return Codificar(BytesAnsiParaTexto(Texto));
   std::string r = DecodificarTexto(Texto, UTF8);
-  for (const auto& e : kEntidades) {
-    if (r.find('&') == std::string::npos) break;
-    TrocarTodasOcorrencias(r, e.nome, e.caractere);
-  }
-  return r;
+  if (r.find('&') == std::string::npos) return r;
+  return DecodificarEntidades(r, true);
 }
 
 std::string SubstituirSeExistir(const std::string& Texto, const std::string& Antigo, const std::string& Novo) {
@@ -122,30 +192,81 @@ std::string RestaurarTextoXml(const std::string& Texto) {
     if (const auto fim = r.find("]]>"); fim != std::string::npos) r.erase(fim, 3);
     return Trim(r);
   }
-  for (const auto& e : {Entidade{"&amp;", "&"}, Entidade{"&lt;", "<"}, Entidade{"&gt;", ">"},
-                        Entidade{"&quot;", "\""}, Entidade{"&#39;", "'"}})
-    TrocarTodasOcorrencias(r, e.nome, e.caractere);
-  // Hexadecimal references become the bytes they name, read as ANSI ("&#xE9;" is
-  // é). One pass from left to right: bytes a reference produces are not read
-  // again, so a crafted value cannot keep the loop going.
-  std::size_t k = r.find("&#x");
-  if (k != std::string::npos) {
-    std::string s;
-    s.reserve(r.size());
-    std::size_t pos = 0;
-    for (; k != std::string::npos; k = r.find("&#x", pos)) {
-      s.append(r, pos, k - pos);
-      const std::size_t pv = r.find(';', k + 3);
-      const std::size_t fimDigitos = pv == std::string::npos ? r.size() : pv;
-      const std::string digitos = r.substr(k + 3, fimDigitos - (k + 3));
-      AnsiString bytes;
-      s += TentarHexaParaBytes(digitos, bytes) ? BytesAnsiParaTexto(bytes) : digitos;
-      pos = pv == std::string::npos ? r.size() : pv + 1;
-    }
-    s.append(r, pos, std::string::npos);
-    r.swap(s);
+  return Trim(DecodificarEntidades(r, false));
+}
+
+namespace {
+
+// What a character outside the schemas' range becomes: its ASCII form, nothing
+// (marks that only decorate the character before them) or a blank.
+struct Troca {
+  char32_t de, ate;
+  std::string_view por;
+};
+constexpr Troca kTrocas[] = {
+    {0x0300, 0x036F, ""},     // combining accents
+    {0x2000, 0x200A, " "},    // typographic blanks
+    {0x200B, 0x200D, ""},     // zero-width blank and joiners
+    {0x2010, 0x2015, "-"},    // hyphens and dashes
+    {0x2018, 0x201B, "'"},    // single quotes
+    {0x201C, 0x201F, "\""},   // double quotes
+    {0x2026, 0x2026, "..."},  // ellipsis
+    {0x202F, 0x202F, " "},    {0x2032, 0x2032, "'"}, {0x2033, 0x2033, "\""}, {0x2035, 0x2035, "'"},
+    {0x2036, 0x2036, "\""},   {0x205F, 0x205F, " "}, {0x2060, 0x2060, ""},     {0x2212, 0x2212, "-"},
+    {0x3000, 0x3000, " "},    {0xFE58, 0xFE58, "-"}, {0xFE63, 0xFE63, "-"},   {0xFEFF, 0xFEFF, ""},
+    {0xFF0D, 0xFF0D, "-"},
+};
+
+// Blocks of letters, digits and currency signs: a blank for one of these
+// changes the text's meaning.
+constexpr std::pair<char32_t, char32_t> kSignificativos[] = {
+    {0x0100, 0x02AF},    // Latin extended, IPA
+    {0x0370, 0x1FFF},    // Greek, Cyrillic and the other alphabets, Latin additional
+    {0x20A0, 0x20CF},    // currency signs
+    {0x2100, 0x218F},    // letter-like symbols, number forms
+    {0x2460, 0x24FF},    // enclosed letters and digits
+    {0x2C00, 0x2DFF},    {0x2E80, 0xD7FF},    // more alphabets, CJK, Hangul
+    {0xF900, 0xFDFF},    {0xFE70, 0xFEFE},    {0xFF00, 0xFFEF},  // compatibility and full-width forms
+    {0x10000, 0x1EFFF},  {0x20000, 0x10FFFF},
+};
+
+}  // namespace
+
+bool AjustarTextoFaixaLeiaute(std::string& Texto) {
+  // Plain printable ASCII and the Latin-1 letters are in range already.
+  bool precisa = false;
+  for (std::size_t i = 0; i < Texto.size() && !precisa; ++i) {
+    const auto b = static_cast<unsigned char>(Texto[i]);
+    if (b < 0x20) precisa = b != '\r' && b != '\n';
+    else if (b >= 0x80) precisa = b != 0xC2 && b != 0xC3;
+    else continue;
+    if (!precisa && b >= 0x80) ++i;  // the continuation byte of U+0080..U+00FF
   }
-  return Trim(r);
+  if (!precisa) return true;
+
+  bool sentido = true;
+  std::string r;
+  r.reserve(Texto.size());
+  for (std::size_t i = 0; i < Texto.size();) {
+    const std::size_t ini = i;
+    const char32_t c = LerUTF8(Texto, i);
+    if (c == '\r' || c == '\n' || (c >= 0x20 && c <= 0xFF)) {
+      r.append(Texto, ini, i - ini);
+      continue;
+    }
+    const Troca* t = nullptr;
+    for (const Troca& x : kTrocas)
+      if (c >= x.de && c <= x.ate) t = &x;
+    if (t) {
+      r.append(t->por);
+      continue;
+    }
+    for (const auto& [de, ate] : kSignificativos)
+      if (c >= de && c <= ate) sentido = false;
+    r.push_back(' ');
+  }
+  Texto.swap(r);
+  return sentido;
 }
 
 // ---- Element content ----

@@ -13,10 +13,11 @@
 #include "VURuTypes.h"
 
 // ---- Entities and values ----
-// Decodificar: the bytes read as UTF-8 or ANSI, then the named entities of the
-// fiscal texts replaced, "&amp;" first (so "&amp;lt;" ends as "<"). Otherwise the
-// bytes read as ANSI and & < > " ' encoded ("&" first, so an entity is encoded
-// once more).
+// Decodificar: the bytes read as UTF-8 or ANSI, then the entities of XML, the
+// accented letters written by name and the character references ("&#233;",
+// "&#xE9;") replaced, each once ("&amp;lt;" is the text "&lt;"); a lone "&" or
+// a name it does not know stays. Otherwise the bytes read as ANSI and & < > " '
+// encoded ("&" first, so an entity is encoded once more).
 std::string ConverterEntidades(const AnsiString& Texto, bool Decodificar = false, bool UTF8 = false);
 std::string SubstituirSeExistir(const std::string& Texto, const std::string& Antigo, const std::string& Novo);
 // A value cleaned before it goes into an element: accents removed (when asked),
@@ -25,8 +26,19 @@ std::string SubstituirSeExistir(const std::string& Texto, const std::string& Ant
 std::string LimparTextoParaXML(bool RemoverEspacosDuplos, const std::string& Texto, bool RemoverAcentosTexto = false,
                                bool TrocarQuebras = false, const std::string& QuebraDeLinha = "|");
 // A value read from an element: CDATA unwrapped (its entities kept), otherwise the
-// five basic entities decoded and "&#x..;" references read as ANSI bytes; trimmed.
+// five entities of XML and the character references (decimal or hexadecimal, as
+// the characters they name) decoded once each, a lone "&" or an unknown name
+// kept as it is; trimmed.
 std::string RestaurarTextoXml(const std::string& Texto);
+
+// Text fitted to the characters the fiscal schemas take in a text field (U+0020
+// to U+00FF, with the line breaks that the writer replaces): typographic
+// dashes, quotes and blanks become their ASCII forms, an ellipsis three points,
+// combining accents and invisible joiners are dropped, a TAB, another control
+// character or any other character becomes a blank. False when such a blank
+// stands for a letter, a digit or a currency sign (a word of another script,
+// "€"): the text then says something else.
+bool AjustarTextoFaixaLeiaute(std::string& Texto);
 
 // ---- Element content ----
 // The content of the first element whose name begins with Tag (any case), with or

@@ -36,6 +36,7 @@ const std::string kMaior = "Tamanho maior que o máximo permitido";
 const std::string kMenor = "Tamanho menor que o mínimo permitido";
 const std::string kVazio = "Nenhum valor informado";
 const std::string kInvalido = "Conteúdo inválido";
+const std::string kForaDaFaixa = "Caractere não aceito pelo leiaute trocado por espaço";
 
 std::vector<Regra> Regras() {
   auto virgula = [](TGeradorOpcoes& o) { o.DecimalChar = ','; };
@@ -61,6 +62,14 @@ std::vector<Regra> Regras() {
        [](TGeradorOpcoes& o) { o.QuebraLinha = ";"; }},
       {"controle ilegal em XML vira branco", tcStr, 1, 60, 1, "a\x01" "b\bc", "<t>a b c</t>", {},
        comAcentos},
+      {"com acentos, traços, aspas e TAB à faixa do leiaute", tcStr, 1, 60, 1,
+       "Café\t–— “x” ‘y’… ✓", "<t>Café -- &quot;x&quot; &#39;y&#39;...</t>", {}, comAcentos},
+      {"com acentos, letra de outro alfabeto ou moeda vira branco com alerta", tcStr, 1, 60, 1,
+       "R€ 5 Ωmega", "<t>R 5 mega</t>", {kForaDaFaixa + " [R€ 5 Ωmega]"}, comAcentos},
+      {"com acentos, só o que está fora da faixa é vazio", tcStr, 1, 60, 1, "\t✓", "<t/>", {kVazio},
+       comAcentos},
+      {"sem acentos o mesmo texto fica em ASCII, sem alerta", tcStr, 1, 60, 1, "Café\t– “x” ✓ €",
+       "<t>Cafe x ?</t>", {}},
       {"sem limpeza o texto vai como está", tcStr, 1, 60, 1, "<![CDATA[a&b]]>", "<t><![CDATA[a&b]]></t>",
        {}, {}, false},
       {"texto original guarda os brancos sem limpeza", tcStrOrig, 1, 60, 1, "  x  ", "<t>  x  </t>", {}, {},

@@ -217,7 +217,7 @@ TEST(Leitor, CamposTiposEParada) {
   EXPECT_EQ(l.rCampo(tcInt, "ausente").AsInteger(), 0);
   EXPECT_DOUBLE_EQ(l.rCampo(tcDe2, "Neg").AsFloat(), -12.5);
   EXPECT_EQ(l.rCampo(tcDe2, "ausente").AsFloat(), 0.0);
-  // "&amp;" is decoded once, before the others
+  // each entity is decoded once: "&amp;amp;" is the text "&amp;"
   EXPECT_EQ(l.rCampo(tcStr, "x").AsString(), "<b> &amp; \xC3\xA9");
   EXPECT_EQ(l.rCampo(tcEsp, "x").AsString(), "&lt;b&gt; &amp;amp; &#xE9;");
   EXPECT_EQ(l.rCampo(tcStr, "cd").AsString(), "a &lt; b");

@@ -91,10 +91,11 @@ TEST(XmlTexto, EdgeCases) {
       {"decoding: the table's entities",
        [] { return ConverterEntidades("&Aacute;gua &eacute; &ccedil;&atilde;o &apos;x&#39; &uuml;", true, true); },
        "Água é ção 'x' ü"},
-      {"decoding: '&amp;' first, so an encoded reference ends as its character",
-       [] { return ConverterEntidades("&amp;lt;tag&amp;gt;", true, true); }, "<tag>"},
+      {"decoding: each entity once, so an encoded reference stays a reference",
+       [] { return ConverterEntidades("&amp;lt;tag&amp;gt; &amp;amp;", true, true); }, "&lt;tag&gt; &amp;"},
       {"decoding ANSI bytes", [] { return ConverterEntidades("a\xE7\xE3o &amp; b", true, false); }, "ação & b"},
-      {"decoding leaves unknown entities", [] { return ConverterEntidades("&nbsp;&#233;", true, true); }, "&nbsp;&#233;"},
+      {"decoding leaves unknown names and a lone '&', reads character references",
+       [] { return ConverterEntidades("&nbsp;&#233;&#xE9; A & B;", true, true); }, "&nbsp;éé A & B;"},
       {"encode then decode returns the text",
        [] {
          const std::string t = "Preço <10> & \"Cia\" d'Água";
@@ -117,12 +118,19 @@ TEST(XmlTexto, EdgeCases) {
       {"restore: basic entities and trimming",
        [] { return RestaurarTextoXml("  &lt;b&gt; &amp; &quot;x&quot; &#39;y&#39;  "); }, "<b> & \"x\" 'y'"},
       {"restore: hexadecimal reference to E9 is é (ANSI)", [] { return RestaurarTextoXml("caf&#xE9;"); }, "café"},
-      {"restore: every occurrence of a reference",
-       [] { return RestaurarTextoXml("&#x41;-&#x41;-&#x4142;"); }, "A-A-AB"},
-      {"restore: bad hexadecimal gives the digits", [] { return RestaurarTextoXml("a&#xZZ;b"); }, "aZZb"},
-      {"restore: reference without ';' runs to the end", [] { return RestaurarTextoXml("a&#x4142"); }, "aAB"},
-      {"restore: bytes a reference makes are not read again",
-       [] { return RestaurarTextoXml("&#x262378;41;"); }, "&#x41;"},
+      {"restore: a reference names a character, not bytes",
+       [] { return RestaurarTextoXml("&#x41;-&#x41;-&#x4E2D;-&#X2013;"); }, "A-A-\xE4\xB8\xAD-\xE2\x80\x93"},
+      {"restore: decimal references", [] { return RestaurarTextoXml("CAF&#201; &#39;x&#39; &#8364;"); }, "CAFÉ 'x' €"},
+      {"restore: apostrophe by name", [] { return RestaurarTextoXml("D&apos;ÁVILA"); }, "D'ÁVILA"},
+      {"restore: each entity once", [] { return RestaurarTextoXml("&amp;lt;PROMO&amp;gt; &amp;amp;"); },
+       "&lt;PROMO&gt; &amp;"},
+      {"restore: a lone '&' and unknown names stay",
+       [] { return RestaurarTextoXml("A & B &nbsp; &eacute; C&D; &"); }, "A & B &nbsp; &eacute; C&D; &"},
+      {"restore: references XML does not allow, or malformed, stay as written",
+       [] { return RestaurarTextoXml("a&#xZZ;b &#0; &#xD800; &#x110000; &#; &#x; a&#x4142"); },
+       "a&#xZZ;b &#0; &#xD800; &#x110000; &#; &#x; a&#x4142"},
+      {"restore: what a reference gives is not read again",
+       [] { return RestaurarTextoXml("&#x26;#x41; &#38;amp;"); }, "&#x41; &amp;"},
       {"restore: CDATA unwrapped, entities inside kept",
        [] { return RestaurarTextoXml(" <![CDATA[a &amp; <b>]]> "); }, "a &amp; <b>"},
 
@@ -155,6 +163,35 @@ TEST(XmlTexto, EdgeCases) {
        "<?xml version=\"1.1\"?><a/>"},
   };
   for (const auto& c : casos) EXPECT_EQ(c.chamada(), c.esperado) << c.nome;
+}
+
+// The character range of the schemas' text fields, U+0020 to U+00FF.
+TEST(XmlTexto, TextFittedToTheLayoutRange) {
+  const struct {
+    const char* entrada;
+    const char* saida;
+    bool sentido;  // nothing that carries meaning became a blank
+  } casos[] = {
+      {"A\xC2\xA0\xC3\xBF\xC2\xBF z~", "A\xC2\xA0\xC3\xBF\xC2\xBF z~", true},  // NBSP, ÿ, ¿: in range
+      {"linha\r\noutra", "linha\r\noutra", true},  // the writer replaces line breaks itself
+      {"a\tb\x01" "c", "a b c", true},
+      {"1\xE2\x80\x93" "2 \xE2\x88\x92" "3", "1-2 -3", true},  // en dash, minus
+      {"\xE2\x80\x9Cx\xE2\x80\x9D \xE2\x80\x98y\xE2\x80\x99 5\xE2\x80\xB3", "\"x\" 'y' 5\"", true},
+      {"fim\xE2\x80\xA6", "fim...", true},
+      {"e\xCC\x81 a\xE2\x80\x8B" "b\xEF\xBB\xBF", "e ab", true},  // combining accent, zero width, BOM
+      {"ok \xE2\x9C\x93 \xF0\x9F\x8D\x95", "ok    ", true},       // check mark, emoji
+      {"\xFF\xFE" "x", "  x", true},                                   // broken UTF-8
+      {"\xE2\x82\xAC" "5", " 5", false},                               // €
+      {"\xC5\x81\xC3\xB3" "d\xC5\xBA", " \xC3\xB3" "d ", false},          // Łódź: Ł and ź have no place
+      {"\xE4\xB8\xAD", " ", false},                                    // CJK
+      {"10\xE2\x84\xA2", "10 ", false},                                // ™
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.entrada);
+    std::string t = c.entrada;
+    EXPECT_EQ(AjustarTextoFaixaLeiaute(t), c.sentido);
+    EXPECT_EQ(t, c.saida);
+  }
 }
 
 TEST(XmlTexto, DeclarationCountsCharactersNotBytes) {

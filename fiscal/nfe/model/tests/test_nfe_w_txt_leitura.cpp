@@ -173,6 +173,9 @@ TEST_F(IdaVoltaNFe, NotesFoundByFuzzingAreRefusedOrRoundTripWhole) {
       {"xnome-com-barra.xml", nullptr},
       {"quebra-de-linha-fuzz-04ae208f", nullptr},
       {"cean-marcador-fuzz-crash-c3743c50", nullptr},
+      {"entidade-dupla-amp-lt.xml", nullptr},
+      {"referencia-hex-4E2D.xml", nullptr},
+      {"referencia-decimal-201.xml", nullptr},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.arquivo);
@@ -215,6 +218,40 @@ TEST_F(IdaVoltaNFe, NotesFoundByFuzzingAreRefusedOrRoundTripWhole) {
       EXPECT_EQ(relida.pag.Count(), lida.pag.Count());
       EXPECT_EQ(relida.Cobr.Dup.Count(), lida.Cobr.Dup.Count());
     }
+  }
+}
+
+// Texts of a supplier's note as other programs write them: every entity and
+// character reference is read once, a lone "&" is kept, and what is read is
+// written as text that reads and writes back to the same bytes.
+TEST_F(IdaVoltaNFe, SupplierTextsAreDecodedOnceAndRewrittenStably) {
+  const struct {
+    const char* escrito;
+    const char* lido;
+    const char* reescrito;  // default options: accents removed
+  } casos[] = {
+      {"D&apos;\xC3\x81VILA", "D'\xC3\x81VILA", "D&#39;AVILA"},
+      {"&quot;O REI&quot; DO PASTEL", "\"O REI\" DO PASTEL", "&quot;O REI&quot; DO PASTEL"},
+      {"&amp;lt;PROMO&amp;gt;", "&lt;PROMO&gt;", "&amp;lt;PROMO&amp;gt;"},
+      {"CAF&#201; &#xC9; &#233;", "CAF\xC3\x89 \xC3\x89 \xC3\xA9", "CAFE E e"},
+      {"ARROZ & FEIJAO", "ARROZ & FEIJAO", "ARROZ &amp; FEIJAO"},
+      {"A &amp; B &nbsp;", "A & B &nbsp;", "A &amp; B &amp;nbsp;"},
+  };
+  TNFe base;
+  PreencherNotaBase(base, 55, crtSimplesNacional);
+  const std::string xml = XmlDaNota(base);
+  const std::size_t a = xml.find("<xNome>") + 7;  // the emitter's
+  const std::size_t b = xml.find("</xNome>", a);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.escrito);
+    const std::string entrada = xml.substr(0, a) + c.escrito + xml.substr(b);
+    TNFe lida;
+    const std::string escrita = LerNota(lida, entrada);
+    EXPECT_EQ(lida.Emit.xNome, c.lido);
+    EXPECT_NE(escrita.find(std::string("<xNome>") + c.reescrito + "</xNome>"), std::string::npos) << escrita;
+    EXPECT_TRUE(BemFormado(escrita));
+    TNFe relida;
+    EXPECT_EQ(LerNota(relida, escrita), escrita);
   }
 }
 
