@@ -1,5 +1,7 @@
 #include "uRegrasJuncaoComanda.h"
 
+#include <algorithm>
+
 #include <QStringList>
 #include <QVariantMap>
 
@@ -283,6 +285,12 @@ void TRegrasJuncaoComanda::SalvaVenda() {
         for (; !l.Eof(); l.Next())
           itens.push_back({l.Fields(0).AsInteger(), l.Fields(1).AsInteger(), l.Fields(2).AsFloat()});
       }
+      // A line the bill on screen showed that is gone is a change the user must
+      // see before the tabs are merged.
+      for (const auto& v : Lista)
+        if (v.id_venda == origem &&
+            std::none_of(itens.begin(), itens.end(), [&](const TItemCopia& i) { return i.nro_item == v.id_vendaitem; }))
+          throw EDatabaseError(QStringLiteral("Uma linha da comanda a juntar não existe mais."), QString(), QString());
       // Line numbers and compositions above the main sale's highest, over every
       // status, read again for each tab (the last one's lines are there now).
       TQuery m(Conexao);
