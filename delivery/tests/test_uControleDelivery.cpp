@@ -445,8 +445,8 @@ TEST_F(ControleDelivery, AnOrderChangedAtAnotherStationIsNotDispatchedFinishedOr
         break;
     }
     EXPECT_EQ(retrato(), antes);
-    ASSERT_FALSE(msgs.Textos().empty());
-    EXPECT_EQ(msgs.Textos().back(), QString::fromUtf8(c.mensagem));
+    const auto textos = msgs.Textos();
+    EXPECT_EQ(textos.empty() ? QString() : textos.back(), QString::fromUtf8(c.mensagem));
     f.reset();
     frm.reset();
   }
