@@ -17,7 +17,9 @@
 #include <QTableWidget>
 #include <QThread>
 
+#include "EstacaoConcorrente.h"
 #include "ServidorSMTP.h"
+#include "Transacao.h"
 #include "delivery_fixture.h"
 #include "uConfirmacaoSenha.h"
 #include "uControleDelivery.h"
@@ -368,6 +370,26 @@ TEST_F(ControleDelivery, TheFinishNeedsACourierForADeliveryAndAPaymentThatCovers
   msgs.mensagens.clear();
   EXPECT_EQ(TfrmControleDeliveryFinaliza::Cria(nullptr, 0, servicos.get()), nullptr);
   EXPECT_EQ(msgs.Textos(), std::vector<QString>{"Não foi informada a venda!"});
+}
+
+// A station finishing the order holds its lock while another dispatches it at
+// the same moment: the dispatch waits, then finds it closed and writes nothing.
+TEST_F(ControleDelivery, ADispatchAtTheMomentTheOrderIsClosedWaitsAndRefuses) {
+  Pedido(100, 11);
+  QString recusa = QStringLiteral("<não rodou>");
+  bool esperou = false;
+  {
+    TransacaoBanco a(db);
+    ExecutaSQLParametros(db, QStringLiteral("select 1 from venda where ven_001 = 100 for update"), QVariantList{});
+    ExecutaSQLParametros(db, QStringLiteral("update venda set sit_001 = 1 where ven_001 = 100"), QVariantList{});
+    const std::string erro = RodaSegundaEstacao(
+        tdb, [&](QSqlDatabase b) { recusa = DespachaPedidoDelivery(b, 1, 100, 8); }, [&] { a.Commit(); }, esperou);
+    EXPECT_EQ(erro, "");
+  }
+  EXPECT_TRUE(esperou);
+  EXPECT_EQ(recusa, "Esta venda já foi encerrada!");
+  EXPECT_EQ(Um("select sit_001, coalesce(id_entregador, 0), data_saida is null from venda where ven_001 = 100"),
+            "1 0 true");
 }
 
 TEST_F(ControleDelivery, TheCreditLineOfTheDeliveredMailDefaultsToTheMakersText) {
