@@ -35,6 +35,7 @@
 #include "uMenu.h"
 #include "uMenuServicos.h"
 #include "uQueryCadastro.h"
+#include "uTravaVenda.h"
 
 namespace {
 
@@ -611,8 +612,12 @@ void TfrmControleDelivery::btCancelarDeliveryClick() {
                       BotaoPadrao::Nao))
     return;
   int usuario = 0;
+  // Only an order still being served: one another station closed meanwhile
+  // (fiscal document issued, stock out) is not cancelled from a stale list.
   if (servicos_.ConfirmacaoSenha(QStringLiteral("b_cancelamento_delivery"), usuario, this))
-    TRotinasCaixa(ConexaoPrincipal(), SessaoAtual.iEmp, usuario).InativaVenda(venda, usuario, QString(), true, true, true);
+    TRotinasCaixa(ConexaoPrincipal(), SessaoAtual.iEmp, usuario)
+        .InativaVenda(venda, usuario, QString(), true, true, true,
+                      {SituacaoVenda::Aberta, SituacaoVenda::Agendada, SituacaoVenda::SaiuParaEntrega});
   AtualizaPedidos();
 }
 

@@ -29,6 +29,7 @@
 #include "uMenu.h"
 #include "uMenuServicos.h"
 #include "uRelatorioDelivery.h"
+#include "uTravaVenda.h"
 #include "uVendaDelivery.h"
 #include "uVendaFiadoCrediario.h"
 
@@ -456,15 +457,18 @@ bool TfrmControleDeliveryFechamento::ConfirmaFinal(TDadosEncerramento& dados, st
   // be charged again): checked before the cards, and again under the order's row
   // lock for the commit, so a second station finishing it at the same time waits
   // and then finds it closed.
+  // A cancelled one is not closed either.
   const auto fechada = [&](bool trava) {
     TQuery q(conexao);
     if (AbreSQL(q,
                 QStringLiteral("select sit_001 from venda where ven_001 = :venda and emp_001 = :emp") +
                     (trava ? QStringLiteral(" for update") : QString()),
-                {dados.id_venda, empresa}) &&
-        q.Fields(0).AsInteger() == kDeliveryFechado) {
-      MostraInformacao(QStringLiteral("Esta venda já foi encerrada!"));
-      return true;
+                {dados.id_venda, empresa})) {
+      const int situacao = q.Fields(0).AsInteger();
+      if (situacao == kDeliveryFechado || situacao == kDeliveryCancelado || situacao == kDeliveryInativado) {
+        MostraInformacao(TextoVendaAlterada(situacao));
+        return true;
+      }
     }
     return false;
   };
@@ -511,7 +515,10 @@ bool TfrmControleDeliveryFechamento::ConfirmaFinal(TDadosEncerramento& dados, st
     TransacaoBanco transacao(conexao);
     if (fechada(true)) return false;
     resultado = encerramento.Encerra(dados);
-    if (resultado.encerrada) transacao.Commit();
+    if (resultado.encerrada) {
+      if (GravaAoEncerrar) GravaAoEncerrar(conexao);
+      transacao.Commit();
+    }
   }
   if (!resultado.encerrada) {
     // The closing rows were written before the document was asked for: a refusal

@@ -11,6 +11,7 @@
 //   if (f.Valida()) ExecutaModal(f);
 //   if (f.Tag == 1) ...   // the plan is stored
 
+#include <functional>
 #include <QDialog>
 #include <memory>
 #include <optional>
@@ -45,6 +46,9 @@ class TfrmControleDeliveryFechamento : public QDialog {
   // Set by the finish window before a final closing.
   int id_entregador = 0;
   QString nome_entregador;
+  // Written in the closing's own transaction when it finishes the sale (the
+  // delivery finish's time and courier): both are stored or neither.
+  std::function<void(QSqlDatabase)> GravaAoEncerrar;
   // The card state of the last confirmation.
   bool TransacaoComTef = false;
   bool StatusTransacao = false;

@@ -161,23 +161,22 @@ void TfrmControleDeliveryFinaliza::btConfirmaClick() {
   fechamento->venda_concluida = true;
   fechamento->id_entregador = entregador;
   fechamento->nome_entregador = cbEntregador->currentText();
+  const QString observacao = edObservacoes->text();
+  fechamento->GravaAoEncerrar = [this, observacao, entregador](QSqlDatabase conexao) {
+    GravaFinalizacaoDelivery(conexao, SessaoAtual.iEmp, id_venda, observacao, entregador,
+                             QDateTime::currentDateTime());
+  };
+  fechamento->resultado = {};
   fechamento->btConfirmaClick();
-  // The closing answers by what it wrote: a finished sale is closed (status 1);
-  // a refusal (payment short, card refused, fiscal document missing) leaves it.
-  int situacao = -1;
-  {
-    TQuery q(ConexaoPrincipal());
-    if (AbreSQL(q, QStringLiteral("select sit_001 from venda where ven_001 = :venda and emp_001 = :emp"),
-                {id_venda, SessaoAtual.iEmp}))
-      situacao = q.Fields(0).AsInteger();
-  }
-  if (situacao != kDeliveryFechado) {
+  fechamento->GravaAoEncerrar = nullptr;
+  // The closing answers by what it did: a refusal (payment short, card refused,
+  // fiscal document missing, or the order closed at another station meanwhile)
+  // leaves the order, and this finish is not reported done.
+  if (!fechamento->resultado.encerrada) {
     // A later "Alterar forma de pagamento" only changes the plan again.
     fechamento->venda_concluida = false;
     return;
   }
-  GravaFinalizacaoDelivery(ConexaoPrincipal(), SessaoAtual.iEmp, id_venda, edObservacoes->text(), entregador,
-                           QDateTime::currentDateTime());
   Tag = 1;
   accept();
 }

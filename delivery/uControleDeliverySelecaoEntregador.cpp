@@ -65,7 +65,14 @@ void TfrmControleDeliverySelecaoEntregador::btConfirmaClick() {
     MostraInformacao(QStringLiteral("Não foi selecionado o entregador!"));
     return;
   }
-  DespachaPedidoDelivery(ConexaoPrincipal(), SessaoAtual.iEmp, id_venda, entregadores[size_t(linha)].id_usuario);
+  const QString recusa =
+      DespachaPedidoDelivery(ConexaoPrincipal(), SessaoAtual.iEmp, id_venda, entregadores[size_t(linha)].id_usuario);
+  if (!recusa.isEmpty()) {
+    MostraInformacao(recusa);
+    Tag = 0;
+    reject();
+    return;
+  }
   if (ckImprimirRecibo->isChecked() && ImprimeRecibo) ImprimeRecibo(id_venda);
   Tag = 1;
   accept();

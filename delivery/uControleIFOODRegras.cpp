@@ -82,8 +82,46 @@ bool FoneCorresponde(const QString& foneCadastro, const QString& fonePedido) {
   return curto.size() >= kDigitosFoneFinal && longo.endsWith(curto);
 }
 
+namespace {
+
+// Registrations an import makes (customer, product, extra) are serialized per
+// company for the transaction: a second station confirming the same order at
+// the same time waits here and then finds the first one's row.
+void TravaCadastrosIFood() {
+  ExecutaSQLParametros("select pg_advisory_xact_lock(hashtext('cadastro_ifood'), :emp)", QVariantList{SessaoAtual.iEmp});
+}
+
+// An active customer of the company with the phone, 0 when none.
+int ClienteAtivoComFone(const QString& telefone) {
+  const QString digitos = DigitosFone(telefone);
+  if (digitos.isEmpty()) return 0;
+  TQuery q;
+  QString colunas;
+  for (const char* c : {"cli_012", "cli_013", "cli_014", "celular1", "celular2"}) {
+    if (!colunas.isEmpty()) colunas += " or ";
+    colunas += QStringLiteral("regexp_replace(coalesce(%1, ''), '[^0-9]', '', 'g') like :fone").arg(c);
+  }
+  AbreSQL(q,
+          "select cli_001, cli_012, cli_013, cli_014, celular1, celular2 from clientes where emp_001 = :emp_001"
+          " and sit_001 = 4 and (" + colunas + ") order by cli_001",
+          {SessaoAtual.iEmp, "%" + digitos.right(kDigitosFoneFinal) + "%"});
+  for (; !q.Eof(); q.Next())
+    for (const char* c : {"cli_012", "cli_013", "cli_014", "celular1", "celular2"})
+      if (FoneCorresponde(q.FieldByName(c).AsString(), telefone)) return q.FieldByName("cli_001").AsInteger();
+  return 0;
+}
+
+}  // namespace
+
 int CadastraClienteDoPedido(const TPedidoIFood& p) {
   TransacaoBanco t;
+  TravaCadastrosIFood();
+  // Another station confirming an order of the same customer may have
+  // registered them since this one searched.
+  if (const int existente = ClienteAtivoComFone(p.telefone)) {
+    t.Commit();
+    return existente;
+  }
   const int id = ProximoCodigo("clientes", "cli_001", SessaoAtual.iEmp, "emp_001");
   const QString nome = p.cliente.trimmed().isEmpty() ? QStringLiteral("CLIENTE IFOOD") : p.cliente.trimmed();
   ExecutaSQLParametros(
@@ -219,6 +257,7 @@ void TControleIFOODRegras::ConsultarPedidos() {
     try {
       DetalhesPedido(p);
     } catch (const std::exception& erro) {
+      if (p.leitura_incompleta.isEmpty()) p.leitura_incompleta = "Os detalhes do pedido não foram lidos.";
       MostraErro(ErroCom("Atenção! ocorreu um erro ao pesquisar pedidos (detalhes) do IFood: ",
                          QString::fromUtf8(erro.what())),
                  kTituloAtencao);
@@ -271,8 +310,10 @@ void TControleIFOODRegras::LerDetalhe(TPedidoIFood& p, const TDetClass& det) {
   // the order is listed with the lines read before it.
   int posicao = int(std::count_if(produtos_.begin(), produtos_.end(),
                                   [&](const TProdutoIFood& l) { return l.correlationId == p.correlationId; }));
+  QString lendo;
   try {
     for (const auto& item : det.items) {
+      lendo = TextoUtf8(item.name);
       TProdutoIFood linha;
       linha.correlationId = p.correlationId;
       linha.codigo = TextoUtf8(item.externalCode).trimmed();
@@ -294,6 +335,7 @@ void TControleIFOODRegras::LerDetalhe(TPedidoIFood& p, const TDetClass& det) {
         opcionais_.push_back(sem);
       }
       for (const auto& sub : item.subItems) {
+        lendo = TextoUtf8(sub.name);
         TOpcionalIFood o;
         o.correlationId = p.correlationId;
         o.externalCodeMestre = linha.externalCode;
@@ -307,6 +349,7 @@ void TControleIFOODRegras::LerDetalhe(TPedidoIFood& p, const TDetClass& det) {
       }
     }
   } catch (...) {
+    p.leitura_incompleta = "O item " + lendo + " do pedido não pôde ser lido.";
     ProcuraProdutos(p.correlationId, true);
     ProcuraOpcionais(p.correlationId, true);
     throw;
@@ -459,10 +502,13 @@ bool TControleIFOODRegras::VerificaProdutos(const QString& correlationId) {
       MostraAviso("O Produto: " + l.descricao + " está inativo." + kImportacaoCancelada);
       return false;
     }
-  // One product per unknown code, also when two lines carry it.
+  // One product per unknown code, also when two lines carry it, and also when
+  // another station registered it meanwhile: matched again under the lock.
   std::set<QString> registrados;
   {
     TransacaoBanco t;
+    TravaCadastrosIFood();
+    ProcuraProdutos(correlationId, false);
     for (const auto& l : produtos_) {
       if (l.correlationId != correlationId || l.flag_encontrado || registrados.count(l.codigo)) continue;
       registrados.insert(l.codigo);
@@ -493,6 +539,8 @@ bool TControleIFOODRegras::VerificaOpcionais(const QString& correlationId) {
   std::set<QString> registrados;
   {
     TransacaoBanco t;
+    TravaCadastrosIFood();
+    ProcuraOpcionais(correlationId, false);
     for (const auto& o : opcionais_) {
       if (o.correlationId != correlationId || o.flag_encontrado || o.externalCodeOpc <= 0 ||
           registrados.count(o.codigo))
@@ -538,6 +586,9 @@ int TControleIFOODRegras::CriaVendaDelivery(const TPedidoIFood& p, bool* jaImpor
   if (jaImportado) *jaImportado = false;
   const int emp = SessaoAtual.iEmp;
   TransacaoBanco t;
+  // Two stations confirming the order at once: the second waits and then finds
+  // the first one's sale instead of failing on the order's unique key.
+  TravaCadastrosIFood();
   int existente = 0;
   if (BuscaInteiro(existente, "select ven_001 from venda where emp_001 = :emp_001 and correlation_id_ifood = :ref",
                    {}, false, {emp, p.correlationId})) {
@@ -613,6 +664,12 @@ bool TControleIFOODRegras::ConfirmarPedido(int indice) {
       return false;
     }
     TPedidoIFood& pedido = pedidos_[std::size_t(indice)];
+    // An order is imported whole or not at all: one read in part is neither
+    // written nor acknowledged, so the marketplace keeps it for a later read.
+    if (!pedido.leitura_incompleta.isEmpty()) {
+      MostraAviso(pedido.leitura_incompleta + kImportacaoCancelada);
+      return false;
+    }
     if (!BuscaCliente(pedido) || !VerificaProdutos(ref) || !VerificaOpcionais(ref)) return false;
   }
   if (!GerarToken()) return false;
@@ -633,8 +690,10 @@ bool TControleIFOODRegras::ConfirmarPedido(int indice) {
   const auto it = std::find_if(pedidos_.begin(), pedidos_.end(),
                                [&](const TPedidoIFood& p) { return p.correlationId == ref; });
   if (it == pedidos_.end()) return false;
+  bool jaImportado = false;
+  int venda = 0;
   try {
-    CriaVendaDelivery(*it);
+    venda = CriaVendaDelivery(*it, &jaImportado);
   } catch (const EDatabaseError& e) {
     MostraErro(ErroCom(erroConfirmacao, e.Mensagem()), kTituloAtencao);
     return false;
@@ -646,6 +705,10 @@ bool TControleIFOODRegras::ConfirmarPedido(int indice) {
   // with the next poll.
   if (!ReconhecerEventos(ref)) return false;
   RemovePedido(ref);
+  if (jaImportado) {
+    MostraInformacao("O pedido já foi importado na venda " + QString::number(venda) + ".");
+    return false;
+  }
   MostraInformacao("O pedido foi confirmado!", kTituloIFood);
   return true;
 }

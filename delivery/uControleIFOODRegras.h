@@ -26,6 +26,9 @@ struct TPedidoIFood {  // cdsPedidos
   QString cliente, telefone, endereco, nrendereco, bairro, cep;
   double total = 0, delivery = 0;
   QString forma;
+  // Why the order's details were not read whole (the item that stopped the
+  // reading); such an order is listed but never imported.
+  QString leitura_incompleta;
 };
 
 struct TEventoIFood {  // cdsEventos

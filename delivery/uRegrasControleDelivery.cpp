@@ -3,8 +3,10 @@
 #include <QStringList>
 
 #include "Funcao_DB.h"
+#include "Transacao.h"
 #include "uConfiguracao.h"
 #include "uFormatoBR.h"
+#include "uTravaVenda.h"
 
 TChamadaIdentificada InterpretaChamada(const QString& recebido, bool ignoraDDD) {
   TChamadaIdentificada c;
@@ -207,11 +209,20 @@ TAcoesAba AcoesAba(int aba) {
 
 // ---- Dispatch and finish -------------------------------------------------------
 
-void DespachaPedidoDelivery(QSqlDatabase conexao, int id_empresa, int id_venda, int id_entregador) {
+QString DespachaPedidoDelivery(QSqlDatabase conexao, int id_empresa, int id_venda, int id_entregador) {
+  // The monitor's list is seconds old: another station may have dispatched,
+  // closed or cancelled the order since.
+  TransacaoBanco t(conexao);
+  QString recusa;
+  if (!TravaVendaParaEscrita(conexao, id_empresa, id_venda, {SituacaoVenda::Aberta, SituacaoVenda::Agendada},
+                             &recusa))
+    return recusa;
   ExecutaSQLParametros(conexao,
                        QStringLiteral("update venda set id_entregador=:entregador, sit_001=6,"
                                       " data_saida=localtimestamp where ven_001=:venda and emp_001=:emp"),
                        {id_entregador, id_venda, id_empresa});
+  t.Commit();
+  return {};
 }
 
 void GravaFinalizacaoDelivery(QSqlDatabase conexao, int id_empresa, int id_venda, const QString& observacao,

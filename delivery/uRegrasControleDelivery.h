@@ -105,11 +105,14 @@ TAcoesAba AcoesAba(int aba);
 
 // ---- Dispatch and finish -------------------------------------------------------
 
-// The order leaves with the courier now (status 6).
-void DespachaPedidoDelivery(QSqlDatabase conexao, int id_empresa, int id_venda, int id_entregador);
+// The order leaves with the courier now (status 6), when under its row lock it
+// is still waiting to leave (8 or 19). Returns what
+// changed when it refuses (nothing written).
+QString DespachaPedidoDelivery(QSqlDatabase conexao, int id_empresa, int id_venda, int id_entregador);
 
-// After the closing finished the sale: the note, the courier, the delivery time
-// `agora`, and the exit time when the order never left.
+// While the closing finishes the sale, in its transaction: the note, the
+// courier, the delivery time `agora`, and the exit time when the order never
+// left.
 void GravaFinalizacaoDelivery(QSqlDatabase conexao, int id_empresa, int id_venda, const QString& observacao,
                               int id_entregador, const QDateTime& agora);
 

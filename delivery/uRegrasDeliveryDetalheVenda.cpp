@@ -8,6 +8,7 @@
 #include "Funcao_DB.h"
 #include "Mensagens.h"
 #include "Transacao.h"
+#include "uTravaVenda.h"
 #include "VURuBAL.h"
 #include "VURuDevice.h"
 #include "uCaminhos.h"
@@ -787,7 +788,18 @@ void TRegrasDeliveryDetalheVenda::Cancelar() {
   const bool existe = AbreSQL(
       trava, QStringLiteral("select sit_001 from venda where ven_001 = :venda and emp_001 = :emp for update"),
       {venda, empresa_});
+  const int situacao = existe ? trava.Fields(0).AsInteger() : -1;
   trava.Close();
+  if (pedido.sit_001 != kDeliveryDigitando && situacao != kDeliveryEmProcesso && situacao != kDeliveryAgendado &&
+      situacao != kDeliveryEmTransito) {
+    // Another station closed or cancelled the order while it was being edited:
+    // its lines stay as that station left them, not as they were when the edit
+    // began.
+    transacao.Commit();
+    DescartaEdicao();
+    MostraInformacao(TextoVendaAlterada(situacao));
+    return;
+  }
   if (pedido.sit_001 == kDeliveryDigitando) {
     // A new order goes with its lines (their extras go with them).
     ExecutaSQLParametros(conexao_, QStringLiteral(" delete from vendaitem where ven_001=:venda and emp_001=:emp"),

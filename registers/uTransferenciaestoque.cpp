@@ -1,5 +1,7 @@
 #include "uTransferenciaestoque.h"
 
+#include <map>
+#include <tuple>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
@@ -199,11 +201,40 @@ TLinhaTransferencia LinhaTransferencia(const TInsercaoTransferencia& i) {
   return l;
 }
 
-void GravaTransferencia(QSqlDatabase conexao, int empresa, int id_usuario, const std::vector<TLinhaTransferencia>& linhas,
-                        const QDateTime& data) {
+QString GravaTransferencia(QSqlDatabase conexao, int empresa, int id_usuario,
+                           const std::vector<TLinhaTransferencia>& linhas, const QDateTime& data) {
   // An item that left one sector and never reached the other would be stock lost:
   // the whole transfer commits or nothing does.
   TransacaoBanco t(conexao);
+  // The balances were checked against the list as it was read; another station
+  // may have moved the same stock since. Each origin balance is locked (in one
+  // order, so two transfers never wait on each other crosswise) and checked
+  // again against all this transfer takes from it.
+  std::map<std::tuple<QString, int, int>, std::pair<double, QString>> retiradas;  // kind, item, sector
+  for (const TLinhaTransferencia& l : linhas) {
+    auto& r = retiradas[{l.tipo_material, l.id_produto, l.id_estoque_origem}];
+    r.first += l.qtd_estoque_transferido;
+    r.second = l.descricao;
+  }
+  for (const auto& [chave, retirada] : retiradas) {
+    const auto& [tipo, item, setor] = chave;
+    const bool produto = tipo != QLatin1String("C");
+    TQuery q(conexao);
+    const double saldo =
+        AbreSQL(q,
+                QStringLiteral("select coalesce(quantidade, 0) from %1 where id_empresa = :emp and %2 = :item"
+                               " and id_setor = :setor for update")
+                    .arg(produto ? QStringLiteral("setor_estoque_material") : QStringLiteral("setor_estoque_composicao"),
+                         produto ? QStringLiteral("id_material") : QStringLiteral("id_composicao")),
+                {empresa, item, setor})
+            ? q.Fields(0).AsFloat()
+            : 0;
+    // Balances keep four decimals: a quantity equal to the balance moves all of it.
+    if (retirada.first - saldo > 1e-9)
+      return QStringLiteral("A QUANTIDADE A SER TRANSFERIDA É MAIOR QUE O ESTOQUE ATUAL DO PRODUTO!") +
+             (retirada.second.isEmpty() ? QString() : QStringLiteral("\r\n") + retirada.second) +
+             QStringLiteral("\r\nO estoque foi alterado por outra estação; a lista foi mantida.");
+  }
   TRotinasEstoque estoque(conexao, empresa, id_usuario);
   for (const TLinhaTransferencia& l : linhas) {
     estoque.MovimentaEstoque(l.id_produto, QStringLiteral("S"), QString(), l.qtd_estoque_transferido, id_usuario, 0, 0,
@@ -213,6 +244,7 @@ void GravaTransferencia(QSqlDatabase conexao, int empresa, int id_usuario, const
                              l.tipo_material, false, 0, 0, 0, data, false, l.utiliza_combo, l.id_estoque_destino, 0);
   }
   t.Commit();
+  return {};
 }
 
 QString ReciboTransferencia(const QString& origem, const QString& destino, const QString& responsavel,
@@ -600,7 +632,12 @@ void TfrmTransferenciaestoque::btConfirmarClick() {
   const QModelIndex atual = grTransferencia->currentIndex();
   const TLinhaTransferencia& cabecalho =
       transferencia[size_t(atual.isValid() && atual.row() < int(transferencia.size()) ? atual.row() : 0)];
-  GravaTransferencia(ConexaoPrincipal(), SessaoAtual.iEmp, id_usuario, transferencia, data);
+  if (const QString recusa = GravaTransferencia(ConexaoPrincipal(), SessaoAtual.iEmp, id_usuario, transferencia, data);
+      !recusa.isEmpty()) {
+    MostraAviso(recusa, kTrfAlerta);
+    CarregaItens();  // the balances as they now are; the list stays to be corrected
+    return;
+  }
   const QString recibo = ReciboTransferencia(cabecalho.estoque_origem, cabecalho.estoque_destino, nome_usuario, data,
                                              transferencia, numero_colunas_impressora);
   {

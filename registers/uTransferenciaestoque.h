@@ -105,9 +105,11 @@ TLinhaTransferencia LinhaTransferencia(const TInsercaoTransferencia& i);
 
 // For every row, in order: the exit from the origin (carrying the destination)
 // and the entry into the destination, at `data`, by `id_usuario`; all in one
-// transaction.
-void GravaTransferencia(QSqlDatabase conexao, int empresa, int id_usuario, const std::vector<TLinhaTransferencia>& linhas,
-                        const QDateTime& data);
+// transaction. The origin balances are locked and checked again first: when one
+// no longer covers what the list takes from it, nothing moves and the text for
+// the user is returned.
+QString GravaTransferencia(QSqlDatabase conexao, int empresa, int id_usuario,
+                           const std::vector<TLinhaTransferencia>& linhas, const QDateTime& data);
 
 // The receipt in tag text at `colunas` characters (0 leaves only the quantities).
 QString ReciboTransferencia(const QString& origem, const QString& destino, const QString& responsavel,

@@ -34,6 +34,7 @@
 #include "uMenu.h"
 #include "uMenuServicos.h"
 #include "uNumerador.h"
+#include "uTravaVenda.h"
 
 // ---- actions and colours
 
@@ -345,8 +346,23 @@ bool TRegrasControleMesa::ReabrirMesa() {
     int autorizou = 0;
     if (!Servicos.ConfirmacaoSenha(QStringLiteral("b_reabrir_mesa_comanda"), autorizou)) return true;
   }
-  ExecutaSQLParametros(QStringLiteral("update venda set sit_001=8 where emp_001=:E and ven_001=:V"),
-                       {SessaoAtual.iEmp, o->id_venda});
+  // The tile is up to a refresh old: another station may have closed or
+  // cancelled the sale since, and a closed, paid table must stay closed.
+  const int id_venda = o->id_venda;
+  QString recusa;
+  {
+    TransacaoBanco t(Conexao);
+    if (TravaVendaParaEscrita(Conexao, SessaoAtual.iEmp, id_venda, {SituacaoVenda::PreFechada}, &recusa)) {
+      ExecutaSQLParametros(Conexao, QStringLiteral("update venda set sit_001=8 where emp_001=:E and ven_001=:V"),
+                           {SessaoAtual.iEmp, id_venda});
+      t.Commit();
+    }
+  }
+  if (!recusa.isEmpty()) {
+    MostraInformacao(recusa);
+    Atualiza();
+    return false;
+  }
   Atualiza();
   return true;
 }

@@ -21,6 +21,7 @@
 #include "uMenu.h"
 #include "uMovimentaItensVenda.h"
 #include "uRelatorioBR.h"
+#include "uTravaVenda.h"
 
 // ---- the discount rule
 
@@ -322,19 +323,19 @@ void TRegrasItensAcoes::RemoveOpcional(int indice) {
 bool TRegrasItensAcoes::Confirma() {
   switch (gModoTela) {
     case kModoObservacao:
-      if (!gModoTemporario) GravaObservacoes();
+      if (!gModoTemporario && !Gravou(GravaObservacoes())) return false;
       break;
     case kModoDesconto:
-      if (!gModoTemporario) GravaDescontos();
+      if (!gModoTemporario && !Gravou(GravaDescontos())) return false;
       break;
     case kModoCancelamento:
       if (!Cancela()) return false;
       break;
     case kModoOpcionais:
-      if (!gModoTemporario) GravaOpcionais();
+      if (!gModoTemporario && !Gravou(GravaOpcionais())) return false;
       break;
     case kModoQuantidade:
-      if (!gModoTemporario) GravaQuantidades();
+      if (!gModoTemporario && !Gravou(GravaQuantidades())) return false;
       break;
     default: break;
   }
@@ -342,10 +343,56 @@ bool TRegrasItensAcoes::Confirma() {
   return true;
 }
 
-void TRegrasItensAcoes::GravaObservacoes() {
+bool TRegrasItensAcoes::Gravou(const QString& recusa) {
+  if (recusa.isEmpty()) return true;
+  // Told after the transaction ended: no lock waits on the user. The dialog
+  // then shows the lines as they now are.
+  MostraInformacao(recusa);
+  CarregaLinhas();
+  if (gModoTela == kModoOpcionais) CarregaOpcionais();
+  return false;
+}
+
+QString TRegrasItensAcoes::TravaVenda() {
+  // Any sale still being served; a closed or cancelled one is not touched.
+  QString recusa;
+  if (TravaVendaParaEscrita(Conexao, SessaoAtual.iEmp, id_venda,
+                            {SituacaoVenda::EmDigitacao, SituacaoVenda::SaiuParaEntrega, SituacaoVenda::Aberta,
+                             SituacaoVenda::Agendada, SituacaoVenda::PreFechada},
+                            &recusa))
+    return {};
+  return recusa;
+}
+
+std::map<int, TRegrasItensAcoes::TLinhaTravada> TRegrasItensAcoes::LinhasTravadas() const {
+  TQuery q(Conexao);
+  AbreSQL(q,
+          QStringLiteral("select ite_001, coalesce(ite_002, 0), coalesce(ite_003, 0), coalesce(acrescimo, 0)"
+                         " from vendaitem where emp_001 = :emp and ven_001 = :venda and not sit_001 in (0,1,2,3)"),
+          {SessaoAtual.iEmp, id_venda});
+  std::map<int, TLinhaTravada> r;
+  for (; !q.Eof(); q.Next())
+    r[q.Fields(0).AsInteger()] = {q.Fields(1).AsFloat(), q.Fields(2).AsFloat(), q.Fields(3).AsFloat()};
+  return r;
+}
+
+bool TRegrasItensAcoes::ComoTravada(TLinhaItemAcao& l, const std::map<int, TLinhaTravada>& travadas) {
+  const auto it = travadas.find(l.nro_item);
+  if (it == travadas.end()) return false;
+  // The quantity typed here moves the stored one by the same amount, so a unit
+  // another station added meanwhile stays; price and addition as stored.
+  l.qtdevenda = it->second.qtde + (l.qtdevenda - l.qtdevenda_old);
+  l.qtdevenda_old = it->second.qtde;
+  l.vlrvenda = it->second.preco;
+  l.acrescimo = it->second.acrescimo;
+  l.RecalculaDesconto();
+  return l.qtdevenda >= 0.001;
+}
+
+QString TRegrasItensAcoes::GravaObservacoes() {
   const int emp = SessaoAtual.iEmp;
   TransacaoBanco t(Conexao);
-  TravaVendas(Conexao, emp, {id_venda});
+  if (QString recusa = TravaVenda(); !recusa.isEmpty()) return recusa;
   TQuery q(Conexao);
   DefineSQL(q, QStringLiteral("update vendaitem set ite_006=:obs where emp_001=:emp and ven_001=:id_venda and"
                               " ite_001=:nro_item"));
@@ -359,32 +406,40 @@ void TRegrasItensAcoes::GravaObservacoes() {
   }
   CalculaTotalVenda(Conexao, emp, id_venda);
   t.Commit();
+  return {};
 }
 
-void TRegrasItensAcoes::GravaDescontos() {
+QString TRegrasItensAcoes::GravaDescontos() {
   const int emp = SessaoAtual.iEmp;
   TransacaoBanco t(Conexao);
-  TravaVendas(Conexao, emp, {id_venda});
+  if (QString recusa = TravaVenda(); !recusa.isEmpty()) return recusa;
+  // The percentage chosen here applied to the line as it stands under the lock:
+  // a unit another station added meanwhile is charged too.
+  const auto travadas = LinhasTravadas();
   TQuery q(Conexao);
   DefineSQL(q, QStringLiteral("update vendaitem set desconto=:desconto, ite_005=:valor_total where emp_001=:emp and"
                               " ven_001=:id_venda and ite_001=:nro_item"));
   for (const auto& l : Linhas) {
     if (MesmoValor(l.desconto, l.desconto_old) && MesmoValor(l.valor_total, l.valor_total_old)) continue;
-    AtribuiParametrosPorNome(q, {{QStringLiteral("desconto"), ArredondaDinheiro(l.desconto)},
-                                 {QStringLiteral("valor_total"), ArredondaDinheiro(l.valor_total)},
+    TLinhaItemAcao n = l;
+    if (!ComoTravada(n, travadas)) return TextoVendaAlterada(0);
+    AtribuiParametrosPorNome(q, {{QStringLiteral("desconto"), ArredondaDinheiro(n.desconto)},
+                                 {QStringLiteral("valor_total"), ArredondaDinheiro(n.valor_total)},
                                  {QStringLiteral("emp"), emp},
                                  {QStringLiteral("id_venda"), id_venda},
-                                 {QStringLiteral("nro_item"), l.nro_item}});
+                                 {QStringLiteral("nro_item"), n.nro_item}});
     q.ExecSQL();
   }
   CalculaTotalVenda(Conexao, emp, id_venda);
   t.Commit();
+  return {};
 }
 
-void TRegrasItensAcoes::GravaQuantidades() {
+QString TRegrasItensAcoes::GravaQuantidades() {
   const int emp = SessaoAtual.iEmp;
   TransacaoBanco t(Conexao);
-  TravaVendas(Conexao, emp, {id_venda});
+  if (QString recusa = TravaVenda(); !recusa.isEmpty()) return recusa;
+  const auto travadas = LinhasTravadas();
   TQuery q(Conexao);
   DefineSQL(q, QStringLiteral("update vendaitem set ite_002=:quantidade, quantidade_impressao=:quantidade,"
                               " desconto=:desconto, ite_005=:valor_total where emp_001=:emp and ven_001=:id_venda and"
@@ -393,16 +448,19 @@ void TRegrasItensAcoes::GravaQuantidades() {
     if (l.qtdevenda == l.qtdevenda_old && MesmoValor(l.desconto, l.desconto_old) &&
         MesmoValor(l.valor_total, l.valor_total_old))
       continue;
-    AtribuiParametrosPorNome(q, {{QStringLiteral("quantidade"), l.qtdevenda},
-                                 {QStringLiteral("desconto"), ArredondaDinheiro(l.desconto)},
-                                 {QStringLiteral("valor_total"), ArredondaDinheiro(l.valor_total)},
+    TLinhaItemAcao n = l;
+    if (!ComoTravada(n, travadas)) return TextoVendaAlterada(0);
+    AtribuiParametrosPorNome(q, {{QStringLiteral("quantidade"), n.qtdevenda},
+                                 {QStringLiteral("desconto"), ArredondaDinheiro(n.desconto)},
+                                 {QStringLiteral("valor_total"), ArredondaDinheiro(n.valor_total)},
                                  {QStringLiteral("emp"), emp},
                                  {QStringLiteral("id_venda"), id_venda},
-                                 {QStringLiteral("nro_item"), l.nro_item}});
+                                 {QStringLiteral("nro_item"), n.nro_item}});
     q.ExecSQL();
   }
   CalculaTotalVenda(Conexao, emp, id_venda);
   t.Commit();
+  return {};
 }
 
 bool TRegrasItensAcoes::Cancela() {
@@ -457,7 +515,7 @@ bool TRegrasItensAcoes::Cancela() {
   return true;
 }
 
-void TRegrasItensAcoes::GravaOpcionais() {
+QString TRegrasItensAcoes::GravaOpcionais() {
   const int emp = SessaoAtual.iEmp;
   // The lines whose extras changed, and from them the lines whose price must
   // follow: a line alone, or every line of a changed composition.
@@ -472,6 +530,10 @@ void TRegrasItensAcoes::GravaOpcionais() {
     if (!depois.count(n) || depois.at(n) != e) alteradas.insert(n);
   for (const auto& [n, e] : depois)
     if (!antes.count(n)) alteradas.insert(n);
+
+  TransacaoBanco t(Conexao);
+  if (QString recusa = TravaVenda(); !recusa.isEmpty()) return recusa;
+  const auto travadas = LinhasTravadas();
 
   // A composition is one item: its extras are charged once, on its first line.
   std::vector<int> itens;
@@ -500,6 +562,7 @@ void TRegrasItensAcoes::GravaOpcionais() {
     for (const auto& [id, c] : cobrados) soma += c.first * c.second;
     for (const auto* g : grupo) {
       TLinhaItemAcao n = *g;
+      if (!ComoTravada(n, travadas)) return TextoVendaAlterada(0);
       n.acrescimo = g == grupo.front() ? ArredondaDinheiro(soma) : 0;
       n.RecalculaDesconto();
       itens.push_back(n.nro_item);
@@ -508,43 +571,50 @@ void TRegrasItensAcoes::GravaOpcionais() {
       totais.push_back(n.valor_total);
     }
   }
+  if (itens.empty()) {
+    t.Commit();  // nothing changed
+    return {};
+  }
 
   const auto numeros = [](const std::vector<double>& v) {
     QStringList p;
     for (double x : v) p << FloatParaSQL(x);
     return QLatin1Char('{') + p.join(QLatin1Char(',')) + QLatin1Char('}');
   };
-  TransacaoBanco t(Conexao);
-  TravaVendas(Conexao, emp, {id_venda});
-  ExecutaSQLParametros(Conexao, QStringLiteral("delete from vendaitemopcional where id_venda=:venda and id_empresa=:emp"),
-                       {id_venda, emp});
-  if (!Opcionais.empty()) {
-    std::vector<int> linhas, ids;
-    std::vector<double> qtdes;
-    for (const auto& o : Opcionais) {
-      linhas.push_back(o.id_vendaitem);
-      ids.push_back(o.id_opcional);
-      qtdes.push_back(o.qtde);
-    }
+  // Only the extras of the lines changed here are rewritten: those another
+  // station gave other lines meanwhile stay, with the charge they carry.
+  const QString linhas_alteradas = ArrayInteirosSQL(itens);
+  ExecutaSQLParametros(Conexao,
+                       QStringLiteral("delete from vendaitemopcional where id_venda=:venda and id_empresa=:emp"
+                                      " and id_vendaitem = any(cast(:linhas as integer[]))"),
+                       {id_venda, emp, linhas_alteradas});
+  std::vector<int> linhas, ids;
+  std::vector<double> qtdes;
+  const std::set<int> reescritas(itens.begin(), itens.end());
+  for (const auto& o : Opcionais) {
+    if (!reescritas.count(o.id_vendaitem)) continue;
+    linhas.push_back(o.id_vendaitem);
+    ids.push_back(o.id_opcional);
+    qtdes.push_back(o.qtde);
+  }
+  if (!linhas.empty())
     ExecutaSQLParametros(Conexao,
                          QStringLiteral("insert into vendaitemopcional (id_venda, id_empresa, id_vendaitem, id_opcional,"
                                         " qtde) select :venda, :emp, n.linha, n.opcional, n.qtde"
                                         " from unnest(cast(:linhas as integer[]), cast(:opcionais as integer[]),"
                                         "  cast(:qtdes as numeric[])) as n(linha, opcional, qtde)"),
                          {id_venda, emp, ArrayInteirosSQL(linhas), ArrayInteirosSQL(ids), numeros(qtdes)});
-  }
-  if (!itens.empty())
-    ExecutaSQLParametros(Conexao,
-                         QStringLiteral("update vendaitem i set acrescimo = n.acrescimo, desconto = n.desconto,"
-                                        " ite_005 = n.total from unnest(cast(:itens as integer[]),"
-                                        "  cast(:acrescimos as numeric[]), cast(:descontos as numeric[]),"
-                                        "  cast(:totais as numeric[])) as n(item, acrescimo, desconto, total)"
-                                        " where i.emp_001 = :emp and i.ven_001 = :venda and i.ite_001 = n.item"),
-                         {ArrayInteirosSQL(itens), numeros(acrescimos), numeros(descontos), numeros(totais), emp,
-                          id_venda});
+  ExecutaSQLParametros(Conexao,
+                       QStringLiteral("update vendaitem i set acrescimo = n.acrescimo, desconto = n.desconto,"
+                                      " ite_005 = n.total from unnest(cast(:itens as integer[]),"
+                                      "  cast(:acrescimos as numeric[]), cast(:descontos as numeric[]),"
+                                      "  cast(:totais as numeric[])) as n(item, acrescimo, desconto, total)"
+                                      " where i.emp_001 = :emp and i.ven_001 = :venda and i.ite_001 = n.item"),
+                       {linhas_alteradas, numeros(acrescimos), numeros(descontos), numeros(totais), emp, id_venda});
   CalculaTotalVenda(Conexao, emp, id_venda);
   t.Commit();
   opcionais_carregados_ = Opcionais;
+  return {};
 }
 
 // ---- the cancellation ticket

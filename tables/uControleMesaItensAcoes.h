@@ -16,6 +16,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -146,11 +147,23 @@ class TRegrasItensAcoes {
  private:
   void CarregaLinhas();
   void CarregaOpcionais();
-  void GravaObservacoes();
-  void GravaDescontos();
-  void GravaQuantidades();
+  // Each writer runs under the sale's lock and returns what changed when it
+  // refuses (nothing written); Gravou tells the user and reloads.
+  QString GravaObservacoes();
+  QString GravaDescontos();
+  QString GravaQuantidades();
   bool Cancela();
-  void GravaOpcionais();
+  QString GravaOpcionais();
+  bool Gravou(const QString& recusa);
+  QString TravaVenda();
+  // A line's quantity, price and addition as stored, read under the lock.
+  struct TLinhaTravada {
+    double qtde = 0, preco = 0, acrescimo = 0;
+  };
+  std::map<int, TLinhaTravada> LinhasTravadas() const;
+  // `l` recomputed on its stored values, its typed quantity change kept as a
+  // change; false when the line is gone (cancelled) or would be left empty.
+  static bool ComoTravada(TLinhaItemAcao& l, const std::map<int, TLinhaTravada>& travadas);
   std::vector<const TLinhaItemAcao*> Composicao(int item_fracionado) const;
 
   std::vector<TLinhaItemAcao> todas_;  // every visible line of the sale

@@ -360,14 +360,19 @@ bool TRegrasLancamento::Insere() {
       const double quantidade = p.quantidade;
       const bool regra70 = p.b_exige_70pc_valor_unit && quantidade < 0.7 && bExige70pc;
       double desconto = 0, total = p.valor_total();
+      // The equal line is looked for among the lines as they stand under the
+      // lock, not in the list on screen: another station may have cancelled it
+      // or changed its discount meanwhile.
+      std::vector<TLinhaVendaMesa> atuais;
+      if (bAgruparItensIguais) atuais = CarregaItensVenda(Conexao, SessaoAtual.iEmp, vendaSelecionada, false);
       const TLinhaVendaMesa* igual = nullptr;
-      if (bAgruparItensIguais)
-        for (const auto& l : Itens)
-          if (l.id_material == p.id_material && MesmoValor(l.vlrvenda, p.valor_unit) && l.desconto == 0 &&
-              l.tamanho.trimmed() == p.tamanho_padrao && l.item_fracionado == 0) {
-            igual = &l;
-            break;
-          }
+      for (const auto& l : atuais)
+        if (l.cod_status == 4 && l.vlrvenda > 0.01 && l.id_material == p.id_material &&
+            MesmoValor(l.vlrvenda, p.valor_unit) && l.desconto == 0 && l.tamanho.trimmed() == p.tamanho_padrao &&
+            l.item_fracionado == 0) {
+          igual = &l;
+          break;
+        }
       TQuery q(Conexao);
       if (igual) {
         // The equal line grows; its total adds in the database, so a launch by
@@ -377,7 +382,7 @@ bool TRegrasLancamento::Insere() {
                          "  quantidade_impressao=quantidade_impressao+:quantidade,  ite_011='N', ite_008='N',"
                          "  ite_005=round(coalesce(ite_005, 0)+:valor_total, 2), desconto=:desconto"
                          " where  mat_001=:id_material and ite_001=:item and EMP_001=:emp"
-                         "  and ven_001=:id_venda and ite_003 > 0.01"));
+                         "  and ven_001=:id_venda and ite_003 > 0.01 and sit_001 = 4"));
         AtribuiParametrosPorNome(q, {{QStringLiteral("quantidade"), quantidade},
                                      {QStringLiteral("valor_total"), total},
                                      {QStringLiteral("desconto"), igual->desconto},
@@ -386,8 +391,12 @@ bool TRegrasLancamento::Insere() {
                                      {QStringLiteral("emp"), SessaoAtual.iEmp},
                                      {QStringLiteral("id_venda"), vendaSelecionada}});
         q.ExecSQL();
-        item = igual->nro_item;
-      } else {
+        // Nothing grown (a writer that does not lock the sale changed the line):
+        // the launch takes a line of its own rather than vanish.
+        if (q.RowsAffected() > 0) item = igual->nro_item;
+        else igual = nullptr;
+      }
+      if (!igual) {
         double valorPromocao = 0;
         int tipoDesconto = 0;
         if (DescontoPromocao(p.b_venda_tamanho, p.tamanho_padrao, tipo_venda, p.id_material, valorPromocao,

@@ -140,8 +140,9 @@ class TRegrasLancamento {
   // The parts of a fractional item as lines of the sale: one composition, the
   // line numbers after the sale's highest, the promotion discount of each part,
   // the waiter the launch line would take; then the total. Fractional lines are
-  // not marked for production here.
-  void InsereFracionado(const std::vector<TParteFracionada>& partes);
+  // not marked for production here. False when nothing was written (no parts,
+  // or the sale is no longer open: the user is told).
+  bool InsereFracionado(const std::vector<TParteFracionada>& partes);
   // The waiter of a new line: the one who logged in for the launch, else the
   // waiter of the sale's last line, else the first active waiter.
   int GarcomPadrao() const;

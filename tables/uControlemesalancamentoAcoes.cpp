@@ -18,6 +18,7 @@
 #include "uImportamesaecomanda.h"
 #include "uMenu.h"
 #include "uMenuServicos.h"
+#include "uTravaVenda.h"
 #include "uVendaItemFracionado.h"
 
 TAcoesLancamento AcoesLancamentoPorStatus(bool sem_lista, int status, const QString& tipo_venda, bool com_itens,
@@ -62,17 +63,24 @@ int TRegrasLancamento::GarcomPadrao() const {
   return garcom;
 }
 
-void TRegrasLancamento::InsereFracionado(const std::vector<TParteFracionada>& partes) {
+bool TRegrasLancamento::InsereFracionado(const std::vector<TParteFracionada>& partes) {
   if (!partes.empty()) {
     const int garcom = GarcomPadrao();
     TransacaoBanco t(Conexao);
     // The sale's row lock keeps the line numbers read here those the insert
-    // takes (it locks the same row again within this transaction).
+    // takes (it locks the same row again within this transaction), and the
+    // composition never lands on a sale another station pre-billed or closed
+    // while the composer was open.
+    QString recusa;
+    if (!TravaVendaParaEscrita(Conexao, SessaoAtual.iEmp, vendaSelecionada, {SituacaoVenda::Aberta}, &recusa)) {
+      t.Commit();  // nothing was written
+      MostraInformacao(recusa);
+      Atualiza();
+      return false;
+    }
     TQuery q(Conexao);
     AbreSQL(q,
-            QStringLiteral("select (select coalesce(max(i.ite_001), 0) from vendaitem i where i.emp_001 = v.emp_001"
-                           " and i.ven_001 = v.ven_001) from venda v where v.emp_001 = :emp and v.ven_001 = :venda"
-                           " for update"),
+            QStringLiteral("select coalesce(max(ite_001), 0) from vendaitem where emp_001 = :emp and ven_001 = :venda"),
             {SessaoAtual.iEmp, vendaSelecionada});
     const int base = q.Eof() ? 0 : q.Fields(0).AsInteger();
     q.Close();
@@ -99,6 +107,7 @@ void TRegrasLancamento::InsereFracionado(const std::vector<TParteFracionada>& pa
   }
   CalculaTotalVenda(Conexao, SessaoAtual.iEmp, vendaSelecionada);
   Atualiza();
+  return !partes.empty();
 }
 
 // ---- the window

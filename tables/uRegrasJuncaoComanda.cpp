@@ -1,5 +1,7 @@
 #include "uRegrasJuncaoComanda.h"
 
+#include <algorithm>
+
 #include <QStringList>
 #include <QVariantMap>
 
@@ -270,9 +272,25 @@ void TRegrasJuncaoComanda::SalvaVenda() {
     }
 
     for (int origem : outras) {
+      // The lines the tab holds now, under its lock, not those the list showed:
+      // a line a waiter launched on it since it was loaded moves too instead of
+      // being deleted with the tab.
       std::vector<TItemCopia> itens;
-      for (const auto& l : Lista)
-        if (l.id_venda == origem) itens.push_back({l.id_vendaitem, l.item_fracionado, l.valor_total});
+      {
+        TQuery l(Conexao);
+        AbreSQL(l,
+                QStringLiteral("select ite_001, coalesce(item_fracionado, 0), coalesce(ite_005, 0) from vendaitem"
+                               " where ven_001 = :origem and emp_001 = :emp order by ite_001"),
+                {origem, id_empresa});
+        for (; !l.Eof(); l.Next())
+          itens.push_back({l.Fields(0).AsInteger(), l.Fields(1).AsInteger(), l.Fields(2).AsFloat()});
+      }
+      // A line the bill on screen showed that is gone is a change the user must
+      // see before the tabs are merged.
+      for (const auto& v : Lista)
+        if (v.id_venda == origem &&
+            std::none_of(itens.begin(), itens.end(), [&](const TItemCopia& i) { return i.nro_item == v.id_vendaitem; }))
+          throw EDatabaseError(QStringLiteral("Uma linha da comanda a juntar não existe mais."), QString(), QString());
       // Line numbers and compositions above the main sale's highest, over every
       // status, read again for each tab (the last one's lines are there now).
       TQuery m(Conexao);

@@ -38,6 +38,7 @@
 #include "uMenu.h"
 #include "uMenuServicos.h"
 #include "uTransferenciaitem.h"
+#include "uTravaVenda.h"
 #include "uVendaTouchAbertura.h"
 #include "uVendaTouchInsercao.h"
 
@@ -387,9 +388,10 @@ bool TRegrasVendaTouch::LancaItens(int id_garcom) {
     try {
       ExecutaModal(dlg);
       if (dlg.Tag == 1) {
-        GravaItens(s.id_venda, s.tipo_venda, dlg.id_garcom, dlg.Regras.cdsItensInseridos,
-                   dlg.Regras.cdsOpcionaisInseridos);
-        gravou = true;
+        const QString recusa = GravaItens(s.id_venda, s.tipo_venda, dlg.id_garcom, dlg.Regras.cdsItensInseridos,
+                                          dlg.Regras.cdsOpcionaisInseridos);
+        gravou = recusa.isEmpty();
+        if (!gravou) MostraInformacao(recusa);
       }
     } catch (...) {
       // The new lines go to production whatever happened after them.
@@ -402,18 +404,19 @@ bool TRegrasVendaTouch::LancaItens(int id_garcom) {
   return gravou;
 }
 
-void TRegrasVendaTouch::GravaItens(int id_venda, const QString& tipo_venda, int id_garcom,
-                                   const std::vector<TItemInseridoTouch>& itens,
-                                   const std::vector<TOpcionalInseridoTouch>& extras) {
+QString TRegrasVendaTouch::GravaItens(int id_venda, const QString& tipo_venda, int id_garcom,
+                                      const std::vector<TItemInseridoTouch>& itens,
+                                      const std::vector<TOpcionalInseridoTouch>& extras) {
   const bool agrupar = tipo_venda == QLatin1String("M") ? bAgruparItensIguaisMesa : bAgruparItensIguaisComanda;
-  // The lines as they stood before this order: rows of one order never group
-  // with each other.
-  const std::vector<TLinhaVendaMesa> linhas = CarregaItensVenda(Conexao, SessaoAtual.iEmp, id_venda, false);
   TransacaoBanco t(Conexao);
   // The sale's row lock: two stations launching on one sale take their line
-  // and order numbers one after the other.
-  ExecutaSQLParametros(Conexao, QStringLiteral("select 1 from venda where ven_001=:V and emp_001=:E for update"),
-                       {id_venda, SessaoAtual.iEmp});
+  // and order numbers one after the other, and an order never lands on a sale
+  // another station pre-billed or closed while the waiter was choosing.
+  QString recusa;
+  if (!TravaVendaParaEscrita(Conexao, SessaoAtual.iEmp, id_venda, {SituacaoVenda::Aberta}, &recusa)) return recusa;
+  // The lines as they stand under the lock, before this order: rows of one
+  // order never group with each other.
+  const std::vector<TLinhaVendaMesa> linhas = CarregaItensVenda(Conexao, SessaoAtual.iEmp, id_venda, false);
   TQuery n(Conexao);
   AbreSQL(n,
           QStringLiteral("select coalesce(max(ite_001),0)+1 as item, coalesce(max(numero_pedido),0)+1 as numero_pedido,"
@@ -428,8 +431,8 @@ void TRegrasVendaTouch::GravaItens(int id_venda, const QString& tipo_venda, int 
     const TLinhaVendaMesa* igual = nullptr;
     if (agrupar && r.item_fracionado == 0)
       for (const auto& l : linhas)
-        if (l.id_material == r.id_material && MesmoValor(l.vlrvenda, r.valor_unitario) && l.desconto == 0 &&
-            l.tamanho.trimmed() == r.tamanho.trimmed() && l.item_fracionado == 0) {
+        if (l.cod_status == 4 && l.id_material == r.id_material && MesmoValor(l.vlrvenda, r.valor_unitario) &&
+            l.desconto == 0 && l.tamanho.trimmed() == r.tamanho.trimmed() && l.item_fracionado == 0) {
           igual = &l;
           break;
         }
@@ -440,7 +443,7 @@ void TRegrasVendaTouch::GravaItens(int id_venda, const QString& tipo_venda, int 
                                   "  quantidade_impressao=coalesce(quantidade_impressao,0)+:quantidade,"
                                   "  ite_011='S', ite_008='N', ite_005=round(coalesce(ite_005,0)+:valor_total, 2)"
                                   " where  mat_001=:id_material and ite_001=:item and EMP_001=:emp"
-                                  "  and ven_001=:id_venda "));
+                                  "  and ven_001=:id_venda and sit_001=4"));
       AtribuiParametrosPorNome(u, {{QStringLiteral("quantidade"), r.quantidade},
                                    {QStringLiteral("valor_total"), r.valor_total},
                                    {QStringLiteral("id_material"), r.id_material},
@@ -448,7 +451,9 @@ void TRegrasVendaTouch::GravaItens(int id_venda, const QString& tipo_venda, int 
                                    {QStringLiteral("emp"), SessaoAtual.iEmp},
                                    {QStringLiteral("id_venda"), id_venda}});
       u.ExecSQL();
-      continue;
+      // A line changed by a writer that does not lock the sale gets a line of
+      // its own instead: the quantity is never lost.
+      if (u.RowsAffected() > 0) continue;
     }
     TQuery qrInsereItem(Conexao);
     DefineSQL(qrInsereItem,
@@ -488,6 +493,7 @@ void TRegrasVendaTouch::GravaItens(int id_venda, const QString& tipo_venda, int 
   }
   CalculaTotalVenda(Conexao, SessaoAtual.iEmp, id_venda);
   t.Commit();
+  return {};
 }
 
 void TRegrasVendaTouch::AtualizaTotalMesa(int id_venda) {
@@ -552,8 +558,17 @@ void TRegrasVendaTouch::Reabrir() {
   if (!Autoriza((EhMesa() ? bExigeSenhaReaberturaMesa : bExigeSenhaReaberturaComanda) || !bReabrirUsuario,
                 QStringLiteral("b_reabrir_mesa_comanda"), autorizou))
     return;
-  ExecutaSQLParametros(Conexao, QStringLiteral("update venda set sit_001=8 where emp_001=:E and ven_001=:V"),
-                       {SessaoAtual.iEmp, s.id_venda});
+  // The tile may be 30 seconds old: reopen only a sale still pre-billed.
+  QString recusa;
+  {
+    TransacaoBanco t(Conexao);
+    if (TravaVendaParaEscrita(Conexao, SessaoAtual.iEmp, s.id_venda, {SituacaoVenda::PreFechada}, &recusa)) {
+      ExecutaSQLParametros(Conexao, QStringLiteral("update venda set sit_001=8 where emp_001=:E and ven_001=:V"),
+                           {SessaoAtual.iEmp, s.id_venda});
+      t.Commit();
+    }
+  }
+  if (!recusa.isEmpty()) MostraInformacao(recusa);
   Atualiza();
 }
 

@@ -124,9 +124,10 @@ class TRegrasVendaTouch {
   // Launching items on the selected sale (`id_garcom` 0: the opener).
   bool LancaItens(int id_garcom);
   // Writes an order on the sale: grouping, the order number, composition numbers
-  // unique in the sale, the extras, the total; all in one transaction.
-  void GravaItens(int id_venda, const QString& tipo_venda, int id_garcom,
-                  const std::vector<TItemInseridoTouch>& itens, const std::vector<TOpcionalInseridoTouch>& extras);
+  // unique in the sale, the extras, the total; all in one transaction. Writes
+  // nothing and returns what changed when the sale is no longer open.
+  QString GravaItens(int id_venda, const QString& tipo_venda, int id_garcom,
+                     const std::vector<TItemInseridoTouch>& itens, const std::vector<TOpcionalInseridoTouch>& extras);
   void AtualizaTotalMesa(int id_venda);
   void PreFechamento();
   void Fechar();

@@ -1,5 +1,6 @@
 #include "uFuncoesCaixa.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "Funcao_DB.h"
@@ -12,6 +13,7 @@
 #include "uMenuServicos.h"
 #include "uRotinasSQL.h"
 #include "uServicosVenda.h"
+#include "uTravaVenda.h"
 
 namespace {
 
@@ -219,7 +221,8 @@ void TRotinasCaixa::LancaMovimentoContaCliente(int idEmpresa, int idCliente, int
 // ---- sale cancellation
 
 bool TRotinasCaixa::InativaVenda(int idVenda, int idUsuario, const QString& justificativa,
-                                 bool estornaCaixa, bool estornaEstoque, bool estornaContaCliente) {
+                                 bool estornaCaixa, bool estornaEstoque, bool estornaContaCliente,
+                                 std::vector<int> situacoes) {
   QString texto = justificativa.trimmed();
   if (texto.isEmpty())
     texto = SolicitaJustificativa(QStringLiteral("Justificativa da Inativação da Venda"),
@@ -247,6 +250,10 @@ bool TRotinasCaixa::InativaVenda(int idVenda, int idUsuario, const QString& just
     }
     if (sit == 2) {
       MostraAviso(QStringLiteral("Venda já cancelada!"));
+      return true;
+    }
+    if (!situacoes.empty() && std::find(situacoes.begin(), situacoes.end(), sit) == situacoes.end()) {
+      MostraAviso(TextoVendaAlterada(sit));
       return true;
     }
     return false;

@@ -12,6 +12,7 @@
 // functions are the same routines on the main connection for the session's
 // company and user.
 
+#include <vector>
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
@@ -57,9 +58,10 @@ class TRotinasCaixa {
   // cancelled through the payment client (TefCartao); a sale paid through TEF is
   // refused, unchanged, when no payment client is installed or a card sale is not
   // cancelled. Then every write runs in one transaction, so a failure leaves the
-  // sale as it was. A sale already cancelled is refused.
+  // sale as it was. A sale already cancelled is refused; with `situacoes`, so is
+  // one found (before the cards and again under its lock) in a status not listed.
   bool InativaVenda(int idVenda, int idUsuario, const QString& justificativa, bool estornaCaixa,
-                    bool estornaEstoque, bool estornaContaCliente);
+                    bool estornaEstoque, bool estornaContaCliente, std::vector<int> situacoes = {});
 
   // Whether the sale fits the customer's credit limit (always, without the limit
   // switch); balance and limit are filled when the customer exists.

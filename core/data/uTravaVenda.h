@@ -28,9 +28,12 @@ struct TVendaBloqueada {
 
 // Status codes of a sale that the writers check.
 namespace SituacaoVenda {
+constexpr int EmDigitacao = 0;  // a delivery order still being typed
 constexpr int Encerrada = 1;
 constexpr int Cancelada = 2;
+constexpr int SaiuParaEntrega = 6;
 constexpr int Aberta = 8;
+constexpr int Agendada = 19;    // a delivery order booked for a later day
 constexpr int PreFechada = 21;  // pre-billed, or held at the counter
 }  // namespace SituacaoVenda
 

@@ -10,18 +10,24 @@
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QThread>
 
+#include "EstacaoConcorrente.h"
 #include "ServidorSMTP.h"
+#include "Transacao.h"
 #include "delivery_fixture.h"
+#include "uConfirmacaoSenha.h"
 #include "uControleDelivery.h"
 #include "uControleDeliveryFinaliza.h"
 #include "uControleDeliverySelecaoEntregador.h"
 #include "uEnviaEmail.h"
+#include "uHashSenha.h"
+#include "uMemo.h"
 #include "uMenuServicos.h"
 #include "uRegrasControleDelivery.h"
 #include "uVendaDelivery.h"
@@ -366,12 +372,106 @@ TEST_F(ControleDelivery, TheFinishNeedsACourierForADeliveryAndAPaymentThatCovers
   EXPECT_EQ(msgs.Textos(), std::vector<QString>{"Não foi informada a venda!"});
 }
 
+// A station finishing the order holds its lock while another dispatches it at
+// the same moment: the dispatch waits, then finds it closed and writes nothing.
+TEST_F(ControleDelivery, ADispatchAtTheMomentTheOrderIsClosedWaitsAndRefuses) {
+  Pedido(100, 11);
+  QString recusa = QStringLiteral("<não rodou>");
+  bool esperou = false;
+  {
+    TransacaoBanco a(db);
+    ExecutaSQLParametros(db, QStringLiteral("select 1 from venda where ven_001 = 100 for update"), QVariantList{});
+    ExecutaSQLParametros(db, QStringLiteral("update venda set sit_001 = 1 where ven_001 = 100"), QVariantList{});
+    const std::string erro = RodaSegundaEstacao(
+        tdb, [&](QSqlDatabase b) { recusa = DespachaPedidoDelivery(b, 1, 100, 8); }, [&] { a.Commit(); }, esperou);
+    EXPECT_EQ(erro, "");
+  }
+  EXPECT_TRUE(esperou);
+  EXPECT_EQ(recusa, "Esta venda já foi encerrada!");
+  EXPECT_EQ(Um("select sit_001, coalesce(id_entregador, 0), data_saida is null from venda where ven_001 = 100"),
+            "1 0 true");
+}
+
 TEST_F(ControleDelivery, TheCreditLineOfTheDeliveredMailDefaultsToTheMakersText) {
   EXPECT_EQ(CreditoEmailEntrega(), kCreditoEmailEntregaPadrao);
   const TEmailPedido e = EmailEntregaPedido(QStringLiteral("Ana"), 11, QStringLiteral("Pizzaria"),
                                             QStringLiteral("c@p.test"), CreditoEmailEntrega());
   EXPECT_EQ(e.assunto, "O SEU PEDIDO Nº 11 FOI ENTREGUE ");
   EXPECT_TRUE(e.corpo.endsWith("\n\nSistema desenvolvido por Dolmen www.quorvi.com.br"));
+}
+
+// The monitor's list is seconds old: another station dispatched, closed or
+// cancelled the order before this one acts on it. Nothing is written twice and
+// nothing is reported done.
+TEST_F(ControleDelivery, AnOrderChangedAtAnotherStationIsNotDispatchedFinishedOrCancelledAgain) {
+  tdb.Exec("insert into usuarios (usu_001, usu_002, usu_003, sit_001, usu_004, b_cancelamento_delivery) values"
+           " (9, 'Rui', 'rui', 4, '" + GeraHashSenha(QStringLiteral("rui9")).toStdString() + "', true)");
+  const auto retrato = [this] {
+    return Um("select concat_ws(' ', sit_001, coalesce(id_entregador, 0), data_saida is null, data_entrega is null,"
+              " (select count(*) from encerravenda e where e.ven_001 = 100),"
+              " (select count(*) from movimentoestoque m where m.id_venda = 100)) from venda where ven_001 = 100");
+  };
+  enum Acao { Despacho, Finalizacao, Cancelamento };
+  const struct {
+    const char* caso;
+    int situacao;  // what the other station left
+    Acao acao;
+    const char* mensagem;
+  } casos[] = {
+      {"dispatch a closed one", 1, Despacho, "Esta venda já foi encerrada!"},
+      {"dispatch a cancelled one", 2, Despacho, "Esta venda foi cancelada por outra estação."},
+      {"dispatch one already out", 6, Despacho, "A venda foi alterada por outra estação"},
+      {"finish a closed one", 1, Finalizacao, "Esta venda já foi encerrada!"},
+      {"finish a cancelled one", 2, Finalizacao, "Esta venda foi cancelada por outra estação."},
+      {"cancel a closed one", 1, Cancelamento, "Esta venda já foi encerrada!"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    tdb.Exec("delete from vendaitem; delete from venda; delete from venda_pag_antecipado;");
+    Pedido(100, 11);
+    tdb.Exec("insert into venda_pag_antecipado (id_venda, id_empresa, id_formapgto, valor) values (100, 1, 1, 42.5)");
+    Abre();
+    ASSERT_TRUE(frm->SelecionaPedido(100));
+    auto f = TfrmControleDeliveryFinaliza::Cria(nullptr, 100, servicos.get());
+    ASSERT_NE(f, nullptr);
+    tdb.Exec("update venda set sit_001 = " + std::to_string(c.situacao) + " where ven_001 = 100");
+    const QString antes = retrato();
+    msgs.mensagens.clear();
+    switch (c.acao) {
+      case Despacho:
+        msgs.dialogos.push_back([](QDialog& d) {
+          dynamic_cast<TfrmControleDeliverySelecaoEntregador&>(d).btConfirma->click();
+        });
+        frm->btConfirmarSaidaClick();
+        break;
+      case Finalizacao:
+        f->cbEntregador->setCurrentIndex(f->cbEntregador->findText(QStringLiteral("Caio")));
+        msgs.respostas = {true};
+        f->btConfirmaClick();
+        EXPECT_EQ(f->Tag, 0);
+        break;
+      case Cancelamento:
+        msgs.respostas = {true};
+        msgs.dialogos.push_back([](QDialog& d) {
+          auto& s = dynamic_cast<TfrmConfirmacaoSenha&>(d);
+          s.edUsuario->setText(QStringLiteral("rui"));
+          s.edSenha->setText(QStringLiteral("rui9"));
+          s.btConfirma->click();
+        });
+        msgs.dialogos.push_back([](QDialog& d) {
+          auto& m = dynamic_cast<TfrmMemo&>(d);
+          m.Memo1->setPlainText(QStringLiteral("Cliente desistiu"));
+          m.btConfirma->click();
+        });
+        frm->btCancelarDeliveryClick();
+        break;
+    }
+    EXPECT_EQ(retrato(), antes);
+    const auto textos = msgs.Textos();
+    EXPECT_EQ(textos.empty() ? QString() : textos.back(), QString::fromUtf8(c.mensagem));
+    f.reset();
+    frm.reset();
+  }
 }
 
 }  // namespace

@@ -122,6 +122,58 @@ TEST_F(IFoodImportacao, AFailureWhileWritingLeavesNoSaleAndNoAcknowledgment) {
   EXPECT_EQ(regras.Pedidos().size(), 1u) << "the order stays listed for another try";
 }
 
+// An item whose code cannot be read (here the second of three) stops the
+// reading there: the order is listed, but never imported in part nor
+// acknowledged, so the marketplace sends it again.
+TEST_F(IFoodImportacao, AnOrderReadInPartIsNeitherImportedNorAcknowledged) {
+  auto j = json::parse(DetalhePedido("ref-1"));
+  j["items"][1]["externalCode"] = "X-100";
+  json rotas = RotasPedido(Eventos({{"ev-1", "PLACED", "ref-1"}}));
+  rotas[2] = Rota("GET", "/v1.0/orders/ref-1", {teste::Resposta(200, j.dump())});
+  Inicia(rotas);
+  TControleIFOODRegras regras(Configuracao());
+  regras.ConsultarPedidos();
+  ASSERT_EQ(regras.Pedidos().size(), 1u);
+  EXPECT_EQ(regras.LinhasPedido("ref-1").size(), 1u);
+  msgs.mensagens.clear();
+  EXPECT_FALSE(regras.ConfirmarPedido(0));
+  EXPECT_EQ(msgs.Textos(),
+            std::vector<QString>{"O item X-TUDO IFOOD do pedido não pôde ser lido.\nImportação cancelada!"});
+  EXPECT_EQ(Conta("select count(*) from venda"), 0);
+  EXPECT_EQ(Conta("select count(*) from materiais where emp_001 = 1"), 3);
+  for (const auto& c : Chamadas()) {
+    EXPECT_EQ(c.find("/statuses/"), std::string::npos) << c;
+    EXPECT_NE(c, "POST /v1.0/events/acknowledgment");
+  }
+  EXPECT_EQ(regras.Pedidos().size(), 1u);
+}
+
+// Another station confirming an order with the same unknown product, extra and
+// customer registered them after this one read the order: they are reused,
+// never registered twice.
+TEST_F(IFoodImportacao, WhatAnotherStationRegisteredMeanwhileIsReused) {
+  Inicia(RotasPedido(Eventos({{"ev-1", "PLACED", "ref-1"}})));
+  TControleIFOODRegras regras(Configuracao());
+  regras.ConsultarPedidos();
+  ASSERT_EQ(regras.Pedidos().size(), 1u);
+  tdb.Exec("insert into materiais (mat_001, emp_001, mat_003, mat_004, mat_008, uni_001, mat_021, sit_001) values"
+           " (30, 1, 'SUCO NATURAL', '200', 8, 1, 0, 4);"
+           "insert into opcional (id_opcional, id_empresa, descricao, valor, id_situacao, codigo_ifood) values"
+           " (31, 1, 'CHEDDAR EXTRA', 2, 4, '77')");
+  ASSERT_TRUE(regras.ConfirmarPedido(0)) << msgs.Textos().back().toStdString();
+  EXPECT_EQ(Conta("select count(*) from materiais where emp_001 = 1 and mat_004 = '200'"), 1);
+  EXPECT_EQ(Conta("select count(*) from opcional where id_empresa = 1 and codigo_ifood = '77'"), 1);
+  EXPECT_EQ(Conta("select count(*) from vendaitem where mat_001 = 30"), 1);
+  EXPECT_EQ(Conta("select count(*) from vendaitemopcional where id_opcional = 31"), 1);
+
+  TPedidoIFood p;
+  p.telefone = "(31) 91234-5678";
+  p.cliente = "Carlos";
+  tdb.Exec("insert into clientes (cli_001, emp_001, cli_002, cli_012, sit_001) values (40, 1, 'Carlos', '31912345678', 4)");
+  EXPECT_EQ(CadastraClienteDoPedido(p), 40);
+  EXPECT_EQ(Conta("select count(*) from clientes where emp_001 = 1"), 2);
+}
+
 TEST_F(IFoodImportacao, AConfirmationAnsweredWithoutAcceptanceWritesNothing) {
   Inicia(RotasPedido(Eventos({{"ev-1", "PLACED", "ref-1"}}), {teste::Resposta(200, "")}));
   TControleIFOODRegras regras(Configuracao());

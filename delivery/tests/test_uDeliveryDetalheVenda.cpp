@@ -273,6 +273,36 @@ TEST_F(DeliveryVenda, AFractionalCompositionIsOneGroupAndGoesWhole) {
   EXPECT_EQ(Conta("vendaitem where ven_001 = 100"), 3);
 }
 
+// Another station finished (stock out, fiscal document) or cancelled the order
+// while it was being edited: "Cancelar" leaves its lines as that station closed
+// it with, instead of putting back those of when the edit began.
+TEST_F(DeliveryVenda, CancellingAnEditOfAnOrderClosedMeanwhileLeavesItsLines) {
+  const struct {
+    int situacao;
+    const char* mensagem;
+  } casos[] = {{1, "Esta venda já foi encerrada!"}, {2, "Esta venda foi cancelada por outra estação."}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.situacao);
+    tdb.Exec("delete from vendaitemopcional; delete from vendaitem; delete from venda");
+    Pedido(100, 100);
+    auto r = Regras();
+    ASSERT_TRUE(r->Abre(100));
+    r->Editar();
+    ASSERT_TRUE(r->SaiCodigo(QStringLiteral("20")));
+    ASSERT_EQ(r->Insere(QString()), TRegrasDeliveryDetalheVenda::TRecusaInsercao::Nenhuma);
+    tdb.Exec("update venda set sit_001 = " + std::to_string(c.situacao) + " where ven_001 = 100");
+    const QString fechado = Um("select string_agg(row_to_json(v)::text, ',' order by ite_001) from vendaitem v"
+                               " where ven_001 = 100");
+    msgs.mensagens.clear();
+    r->Cancelar();
+    EXPECT_EQ(Um("select string_agg(row_to_json(v)::text, ',' order by ite_001) from vendaitem v"
+                 " where ven_001 = 100"),
+              fechado);
+    EXPECT_EQ(msgs.Textos(), std::vector<QString>{QString::fromUtf8(c.mensagem)});
+    EXPECT_EQ(r->Estado(), TEstadoPedidoDelivery::Navegando);
+  }
+}
+
 TEST_F(DeliveryVenda, CancellingAnEditPutsBackEveryLineAndExtraOnceAndCancellingANewOrderDeletesIt) {
   Pedido(100, 100);
   tdb.Exec("update vendaitem set ite_006 = 'bem assada', ite_011 = 'S' where ven_001 = 100 and ite_001 = 1;"

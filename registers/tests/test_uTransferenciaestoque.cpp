@@ -13,6 +13,8 @@
 #include <QTimeEdit>
 
 #include "BaseRegistros.h"
+#include "EstacaoConcorrente.h"
+#include "Transacao.h"
 #include "uConsultaSQL.h"
 #include "uTransferenciaestoque.h"
 #include "uVisualizaRelatorioTexto.h"
@@ -176,6 +178,37 @@ TEST_F(Transferencia, EachItemLeavesTheOriginAndEntersTheDestinationOrNothingMov
   EXPECT_THROW(GravaTransferencia(db, 1, 6, {LinhaTrf(1, "M", 2, 3, 1), LinhaTrf(2, "M", 3, 99, 1)}, data), EDatabaseError);
   EXPECT_EQ(Saldos(), antes);
   EXPECT_EQ(Linha("select count(*) from movimentoestoque"), "4");
+}
+
+// Two stations each transfer the whole balance of one product at the same
+// moment: the second waits on the first's lock and then finds the origin empty.
+TEST_F(Transferencia, TwoStationsNeverTakeTheOriginBelowZero) {
+  const QDateTime data(QDate(2026, 12, 17), QTime(9, 30, 5));
+  const std::vector<TLinhaTransferencia> tudo{LinhaTrf(1, "M", 2, 3, 10)};
+  QString recusa_b = QStringLiteral("<não rodou>");
+  bool esperou = false;
+  {
+    TransacaoBanco a(db);
+    ASSERT_EQ(GravaTransferencia(db, 1, 6, tudo, data), QString());
+    const std::string erro = RodaSegundaEstacao(
+        tdb, [&](QSqlDatabase b) { recusa_b = GravaTransferencia(b, 1, 7, tudo, data); }, [&] { a.Commit(); },
+        esperou);
+    EXPECT_EQ(erro, "");
+  }
+  EXPECT_TRUE(esperou);
+  EXPECT_TRUE(recusa_b.startsWith("A QUANTIDADE A SER TRANSFERIDA É MAIOR QUE O ESTOQUE ATUAL DO PRODUTO!"))
+      << recusa_b.toStdString();
+  EXPECT_EQ(Saldos(), "1/2/0.0000;1/3/10.0000;2/2/4.0000;2/3/1.0000;3/2/1.0000");
+  EXPECT_EQ(Linha("select count(*) from movimentoestoque"), "2");
+
+  // One after the other, from a list read before: the same refusal, and two
+  // lines of one product count together against its balance.
+  const QString antes = Saldos();
+  EXPECT_FALSE(GravaTransferencia(db, 1, 6, tudo, data).isEmpty());
+  EXPECT_FALSE(GravaTransferencia(db, 1, 6, {LinhaTrf(2, "M", 2, 3, 3), LinhaTrf(2, "M", 2, 1, 3)}, data).isEmpty());
+  EXPECT_FALSE(GravaTransferencia(db, 1, 6, {LinhaTrf(7, "C", 2, 3, 8.5)}, data).isEmpty());
+  EXPECT_EQ(Saldos(), antes);
+  EXPECT_EQ(Linha("select count(*) from movimentoestoque"), "2");
 }
 
 TEST_F(Transferencia, TheWindowTransfersPrintsTheReceiptAndListsTheTransfer) {

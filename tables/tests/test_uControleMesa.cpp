@@ -268,4 +268,31 @@ TEST_F(ControleMesa, MapRefusesWithoutRightOrCashRegister) {
   EXPECT_EQ(msgs.Textos().back(), "Acesso negado para o usuário Ana!");
 }
 
+// The tile was read pre-billed; another station closed or cancelled the sale
+// before the reopen was confirmed: it stays as the other station left it.
+TEST_F(ControleMesa, AStaleTileNeverReopensASaleClosedElsewhere) {
+  const struct {
+    int situacao;
+    bool reabre;
+    const char* mensagem;
+  } casos[] = {
+      {21, true, nullptr},
+      {1, false, "Esta venda já foi encerrada!"},
+      {2, false, "Esta venda foi cancelada por outra estação."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.situacao);
+    tdb.Exec("delete from venda");
+    Venda(1, "M", 1, 21);
+    TRegrasControleMesa r(db, *s, QStringLiteral("M"));
+    r.Atualiza();
+    tdb.Exec("update venda set sit_001 = " + std::to_string(c.situacao) + " where ven_001 = 1");
+    msgs.mensagens.clear();
+    msgs.respostas = {true};
+    EXPECT_EQ(r.NumeroDigitado(QStringLiteral("1"), QStringLiteral("M")), c.reabre);
+    EXPECT_EQ(Inteiro(QStringLiteral("select sit_001 from venda where ven_001 = 1")), c.reabre ? 8 : c.situacao);
+    if (c.mensagem) EXPECT_EQ(msgs.Textos().back(), QString::fromUtf8(c.mensagem));
+  }
+}
+
 }  // namespace

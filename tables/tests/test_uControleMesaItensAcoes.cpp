@@ -357,4 +357,88 @@ TEST_F(ItensAcoes, DialogAppliesADiscountOffscreen) {
   EXPECT_EQ(Linhas(1)[3], "4:11 1x18=16.2 d1.8 x2 NN");
 }
 
+// Another station changes the sale while the dialog is open: what is written
+// comes from the rows under the lock, never from the dialog's snapshot.
+TEST_F(ItensAcoes, AChangeByAnotherStationMeanwhileIsKept) {
+  Item(1, 6, 11, 1, 18, 18);
+  Recalcula(1);
+  const struct {
+    const char* caso;
+    int modo;
+    std::function<void(TRegrasItensAcoes&)> edita;
+    const char* outra_estacao;
+    int linha;
+    const char* esperado;
+    double total;
+  } casos[] = {
+      // 20 % off one unit was 14.40; the table has two now: 28.80.
+      {"discount", kModoDesconto, [](TRegrasItensAcoes& r) { r.AlteraPercentual(20); },
+       "update vendaitem set ite_002 = 2, ite_005 = 36 where ven_001 = 1 and ite_001 = 6", 5,
+       "6:11 2x18=28.8 d7.2 NN", 123.2 + 28.8},
+      // One more typed here, one more launched there: both count.
+      {"quantity", kModoQuantidade, [](TRegrasItensAcoes& r) { ASSERT_TRUE(r.AlteraQuantidade(2)); },
+       "update vendaitem set ite_002 = 2, ite_005 = 36 where ven_001 = 1 and ite_001 = 6", 5, "6:11 3x18=54 NN",
+       123.2 + 54},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    tdb.Exec("update vendaitem set ite_002 = 1, ite_005 = 18, desconto = 0, quantidade_impressao = 1"
+             " where ven_001 = 1 and ite_001 = 6");
+    Recalcula(1);
+    auto r = Regras(c.modo);
+    r->SelecionaLinha(Indice(*r, 6));
+    c.edita(*r);
+    tdb.Exec(c.outra_estacao);
+    ASSERT_TRUE(r->Confirma());
+    EXPECT_EQ(Linhas(1).at(c.linha), c.esperado);
+    EXPECT_NEAR(Total(1), c.total, 1e-9);
+  }
+}
+
+TEST_F(ItensAcoes, ExtrasAnotherStationAddedMeanwhileSurviveWithTheirCharge) {
+  auto r = Regras(kModoOpcionais);
+  // Meanwhile a waiter adds bacon to line 1 at another station.
+  Opcional(1, 1, 1);
+  tdb.Exec("update vendaitem set acrescimo = 4, ite_005 = 44 where ven_001 = 1 and ite_001 = 1");
+  Recalcula(1);
+  r->SelecionaLinha(Indice(*r, 2));
+  ASSERT_TRUE(r->AdicionaOpcional(1, 1));  // the crust on the composition
+  ASSERT_TRUE(r->Confirma());
+  EXPECT_EQ(Linhas(1), (QStringList{"1:10 2x20=44 a4 NN+1*1", "2:12 0.5x40=28 a8 f1 NN+3*1",
+                                    "3:12 0.5x40=20 f1 NN+3*1", antes[3], antes[4]}));
+  EXPECT_NEAR(Total(1), 123.2 + 4 + 8, 1e-9);
+}
+
+TEST_F(ItensAcoes, ASaleClosedOrALineCancelledMeanwhileIsRefusedAndReloaded) {
+  const struct {
+    const char* caso;
+    const char* outra_estacao;
+    const char* mensagem;
+  } casos[] = {
+      {"closed", "update venda set sit_001 = 1 where ven_001 = 1", "Esta venda já foi encerrada!"},
+      {"cancelled", "update venda set sit_001 = 2 where ven_001 = 1", "Esta venda foi cancelada por outra estação."},
+      {"line cancelled", "update vendaitem set sit_001 = 2 where ven_001 = 1 and ite_001 = 1",
+       "A venda foi alterada por outra estação"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    for (int modo : {kModoDesconto, kModoQuantidade, kModoOpcionais}) {
+      SCOPED_TRACE(modo);
+      tdb.Exec("update venda set sit_001 = 8 where ven_001 = 1; update vendaitem set sit_001 = 4 where ven_001 = 1");
+      auto r = Regras(modo);
+      r->SelecionaLinha(Indice(*r, 1));
+      if (modo == kModoDesconto) r->AlteraPercentual(50);
+      if (modo == kModoQuantidade) ASSERT_TRUE(r->AlteraQuantidade(5));
+      if (modo == kModoOpcionais) ASSERT_TRUE(r->AdicionaOpcional(0, 1));
+      tdb.Exec(c.outra_estacao);
+      const QString retrato = Retrato();
+      msgs.mensagens.clear();
+      EXPECT_FALSE(r->Confirma());
+      EXPECT_EQ(msgs.Textos(), std::vector<QString>{QString::fromUtf8(c.mensagem)});
+      EXPECT_EQ(Retrato(), retrato);
+      EXPECT_EQ(r->Tag, 0);
+    }
+  }
+}
+
 }  // namespace

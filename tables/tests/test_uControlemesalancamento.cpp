@@ -336,4 +336,20 @@ TEST_F(Lancamento, WindowLaunchesAProductOffscreen) {
   EXPECT_EQ(frm.lbValorTotalVenda->text(), "119,80");
 }
 
+// The line the launch would grow was cancelled at another station after the
+// window loaded it: the launch gets a line of its own, never vanishes.
+TEST_F(Lancamento, GroupingOntoALineCancelledMeanwhileMakesANewLine) {
+  GravaConfigLogico(QStringLiteral("CKAGRUPARITENSIGUAISMESA"), true);
+  auto r = Regras();
+  ASSERT_TRUE(r->SaiCodigo(QStringLiteral("11")));
+  ASSERT_TRUE(r->Insere());
+  ASSERT_TRUE(r->SaiCodigo(QStringLiteral("11")));
+  tdb.Exec("update vendaitem set sit_001 = 2 where ven_001 = 1 and ite_001 = 1");
+  ASSERT_TRUE(r->Insere());
+  EXPECT_EQ(Texto(QStringLiteral("select string_agg(ite_001 || ':' || ite_002::float8 || ':' || sit_001, ','"
+                                 " order by ite_001) from vendaitem where ven_001 = 1")),
+            QStringLiteral("1:1:2,2:1:4"));
+  EXPECT_DOUBLE_EQ(Total(), 18);
+}
+
 }  // namespace

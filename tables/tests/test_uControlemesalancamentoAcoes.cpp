@@ -239,4 +239,24 @@ TEST_F(AcoesLancamento, ClosingNeedsVisibleLinesThenOpensTheClosingDialog) {
   EXPECT_EQ(Inteiro(QStringLiteral("select sit_001 from venda where ven_001 = 1")), 8);
 }
 
+// The composer was open while another station pre-billed or closed the sale:
+// no part lands on it, so nothing goes to the kitchen unbilled.
+TEST_F(AcoesLancamento, AFractionalItemNeverLandsOnASaleNoLongerOpen) {
+  const struct {
+    int situacao;
+    const char* mensagem;
+  } casos[] = {{21, "A venda foi alterada por outra estação"}, {1, "Esta venda já foi encerrada!"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.situacao);
+    tdb.Exec("update venda set sit_001 = 8 where ven_001 = 1");
+    TRegrasLancamento r(db, *s, 1, QStringLiteral("M"));
+    const QStringList antes = Linhas(1);
+    tdb.Exec("update venda set sit_001 = " + std::to_string(c.situacao) + " where ven_001 = 1");
+    msgs.mensagens.clear();
+    EXPECT_FALSE(r.InsereFracionado({Parte(1, 12, 0.5, 40, 20), Parte(2, 10, 0.5, 60, 30)}));
+    EXPECT_EQ(Linhas(1), antes);
+    EXPECT_EQ(msgs.Textos(), std::vector<QString>{QString::fromUtf8(c.mensagem)});
+  }
+}
+
 }  // namespace

@@ -298,4 +298,16 @@ TEST_F(JuncaoComanda, BlockingScreenClearsItsFieldUnlessTheAnswerIsNo) {
   EXPECT_EQ(Inteiro(QStringLiteral("select sit_001 from comanda where com_003 = 47")), 4);
 }
 
+TEST_F(JuncaoComanda, ALineLaunchedOnAJoinedTabAfterItWasLoadedMovesToo) {
+  TRegrasJuncaoComanda r = TresComandas();
+  // A waiter launches on tab 48 at another station while the join is on screen.
+  Item(3, 2, 11, 1, 18, 18);
+  r.SalvaVenda();
+  EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from vendaitem where ven_001 = 1 and mat_001 = 11"
+                                   " and ite_002 = 1 and ite_005 = 18 and sit_001 = 4")),
+            1);
+  EXPECT_EQ(Linhas(1).size(), 9);
+  EXPECT_NEAR(Total(1), 195.90 + 18, 1e-9);
+}
+
 }  // namespace

@@ -415,4 +415,54 @@ TEST_F(VendaTouch, EveryKeyTakesAFingerAt1024And1366) {
   }
 }
 
+// The touch map's tiles may be 30 seconds old: another station pre-bills,
+// closes or cancels the sale, or cancels a line, before this one acts.
+TEST_F(VendaTouch, ActionsOnAStaleTileReCheckTheSale) {
+  TItemInseridoTouch l;
+  l.item = 1, l.id_material = 11, l.quantidade = 1, l.valor_unitario = 18, l.valor_total = 18;
+  const struct {
+    int situacao;
+    const char* mensagem;
+  } fechadas[] = {{21, "A venda foi alterada por outra estação"},
+                  {1, "Esta venda já foi encerrada!"},
+                  {2, "Esta venda foi cancelada por outra estação."}};
+  for (const auto& c : fechadas) {
+    SCOPED_TRACE(c.situacao);
+    tdb.Exec("delete from vendaitem; delete from venda");
+    Venda(30, "M", 2, 8);
+    TRegrasVendaTouch r(db, *s);
+    r.Atualiza();
+    tdb.Exec("update venda set sit_001 = " + std::to_string(c.situacao) + " where ven_001 = 30");
+    EXPECT_EQ(r.GravaItens(30, QStringLiteral("M"), 9, {l}, {}), QString::fromUtf8(c.mensagem));
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from vendaitem")), 0);
+    if (c.situacao == 21) continue;
+    // A reopen from the tile still showing it pre-billed.
+    tdb.Exec("update venda set sit_001 = 21 where ven_001 = 30");
+    r.Atualiza();
+    r.SelecionaNumero(2, QStringLiteral("M"));
+    ASSERT_NE(r.Selecionada(), nullptr);
+    ASSERT_EQ(r.Selecionada()->status, 21);
+    tdb.Exec("update venda set sit_001 = " + std::to_string(c.situacao) + " where ven_001 = 30");
+    msgs.mensagens.clear();
+    msgs.respostas = {true};
+    r.Reabrir();
+    EXPECT_EQ(Inteiro(QStringLiteral("select sit_001 from venda where ven_001 = 30")), c.situacao);
+    EXPECT_EQ(msgs.Textos().back(), QString::fromUtf8(c.mensagem));
+  }
+
+  // The equal line was cancelled at another station: the order gets a line of
+  // its own instead of growing the cancelled one.
+  GravaConfigLogico(QStringLiteral("CKAGRUPARITENSIGUAISMESA"), true);
+  tdb.Exec("delete from vendaitem; delete from venda");
+  Venda(30, "M", 2, 8);
+  tdb.Exec("insert into vendaitem (emp_001, ven_001, ite_001, mat_001, ite_002, ite_003, ite_005, desconto, sit_001,"
+           " ite_011, ite_008, quantidade_impressao) values (1, 30, 1, 11, 1, 18, 18, 0, 2, 'N', 'S', 0)");
+  TRegrasVendaTouch r(db, *s);
+  EXPECT_EQ(r.GravaItens(30, QStringLiteral("M"), 9, {l}, {}), QString());
+  EXPECT_EQ(Texto(QStringLiteral("select string_agg(ite_001 || ':' || ite_002::float8 || ':' || sit_001, ','"
+                                 " order by ite_001) from vendaitem where ven_001 = 30")),
+            QStringLiteral("1:1:2,2:1:4"));
+  EXPECT_EQ(Inteiro(QStringLiteral("select round(ven_009) from venda where ven_001 = 30")), 18);
+}
+
 }  // namespace
