@@ -22,6 +22,11 @@ std::string Env(const char* name) {
   return v;
 }
 
+bool Throwaway() {
+  const char* v = std::getenv("QUORVI_TEST_PG_THROWAWAY");
+  return v && *v && std::string(v) != "0";
+}
+
 // Builds the template database of the current migrations once; concurrent test
 // processes wait for each other on an advisory lock of the server.
 std::string EnsureTemplate() {
@@ -73,8 +78,11 @@ TestDatabase::TestDatabase() {
   name_ = "quorvi_t" + std::to_string(getpid()) + "_" + std::to_string(counter++);
   db::PgConnection admin(Server());
   admin.Exec("drop database if exists " + admin.QuoteIdentifier(name_));
+  // FILE_COPY copies the template's files as they are; the default (WAL_LOG)
+  // writes every block of it through the write-ahead log, several times slower,
+  // and much slower still with many tests creating databases at once.
   admin.Exec("create database " + admin.QuoteIdentifier(name_) + " template " +
-             admin.QuoteIdentifier(tpl));
+             admin.QuoteIdentifier(tpl) + " strategy file_copy");
 }
 
 TestDatabase::~TestDatabase() {
@@ -83,6 +91,10 @@ TestDatabase::~TestDatabase() {
       QSqlDatabase db = QSqlDatabase::database(c, false);
       if (db.databaseName().toStdString() == name_) db.close();
     }
+    // On a cluster that goes away after the run (scripts/test sets
+    // QUORVI_TEST_PG_THROWAWAY) the drop, a checkpoint of the server, is time
+    // lost; on a server that stays the databases would pile up.
+    if (Throwaway()) return;
     db::PgConnection admin(Server());
     admin.Exec("drop database if exists " + admin.QuoteIdentifier(name_) + " with (force)");
   } catch (...) {

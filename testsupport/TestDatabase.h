@@ -1,6 +1,7 @@
 #pragma once
 // A fresh database on the test cluster for one test, built from db/migrations and
-// dropped at the end. scripts/test starts the cluster and exports
+// dropped at the end (left to the cluster when scripts/test's throwaway cluster
+// takes it away anyway). scripts/test starts the cluster and exports
 // QUORVI_TEST_PGHOST, QUORVI_TEST_PGPORT and QUORVI_TEST_PGUSER.
 //
 // The migrations are applied once per set of migration files into a template
