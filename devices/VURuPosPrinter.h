@@ -154,6 +154,9 @@ class TVURuPosPrinter : public TVURuPosPrinterBase {
   TVURuGravarLog OnGravarLog;
   std::string ArqLOG;
   TVURuPosOnAguardarCheque OnAguardarCheque;
+  // What the station adds to the printer's own wait for a cheque: the time to
+  // pull the cheque in and report it at the top of form.
+  int FolgaChequeMs = 3000;
 
  private:
   bool LogAtivo() const { return OnGravarLog || !ArqLOG.empty(); }

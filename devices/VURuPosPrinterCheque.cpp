@@ -19,11 +19,6 @@ namespace {
 const char* const kMeses[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
                               "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
 
-
-// What the station adds to the printer's own wait for the cheque: the time to
-// pull the cheque in and report it at the top of form.
-constexpr int kFolgaChequeMs = 3000;
-
 }  // namespace
 
 // ---- Cheques ----
@@ -38,7 +33,7 @@ bool TVURuPosPrinter::AguardarCheque(TVURuPosOperacaoCheque AOperacao, int Segun
   // stops at once when the printer no longer answers. Either ends as cancelled.
   using Relogio = std::chrono::steady_clock;
   const auto limite = Relogio::now() + std::chrono::seconds(std::clamp(SegundosEspera, 1, 25)) +
-                      std::chrono::milliseconds(kFolgaChequeMs);
+                      std::chrono::milliseconds(std::max(FolgaChequeMs, 0));
   fCancelarEspera = false;
   bool desistiu = false;
   while (!fCancelarEspera && !status.Contem(stTOF)) {

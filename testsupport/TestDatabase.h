@@ -1,6 +1,7 @@
 #pragma once
 // A fresh database on the test cluster for one test, built from db/migrations and
-// dropped at the end. scripts/test starts the cluster and exports
+// dropped at the end (on scripts/test's throwaway cluster the drop is sent and
+// not waited for). scripts/test starts the cluster and exports
 // QUORVI_TEST_PGHOST, QUORVI_TEST_PGPORT and QUORVI_TEST_PGUSER.
 //
 // The migrations are applied once per set of migration files into a template
@@ -8,6 +9,8 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "PgConnection.h"
@@ -31,11 +34,16 @@ class TestDatabase {
   // Numeric columns are read as doubles, as the program does.
   QSqlDatabase Open(const QString& connectionName = QStringLiteral("test")) const;
 
-  // Runs SQL (one or more statements) through libpq, for fixtures.
+  // Runs SQL (one or more statements) through libpq, for fixtures, each call as
+  // on a connection of its own: one connection serves the calls, its session
+  // reset after each, since a connection per call cost a test with many fixture
+  // rows seconds.
   void Exec(const std::string& sql) const;
 
  private:
   std::string name_;
+  mutable std::mutex execMutex_;
+  mutable std::unique_ptr<db::PgConnection> exec_;
 };
 
 }  // namespace quorvi::test

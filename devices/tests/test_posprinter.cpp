@@ -680,6 +680,9 @@ TEST(PosPrinter, EsperaDoChequeTemFim) {
     RoteiroChequeEsperando(impressora);
     TVURuPosPrinter p;
     PrepararEpson(p, impressora.Porta(), 48);
+    // The station's margin for loading a cheque is waited for in full when none
+    // comes; a short one keeps the test short.
+    p.FolgaChequeMs = 200;
     std::vector<TVURuPosOperacaoCheque> operacoes;
     const auto inicio = RelogioPos::now();
     p.OnAguardarCheque = [&](const TVURuPosPrinterStatus&, TVURuPosOperacaoCheque Op, bool& Cancelar) {
