@@ -8,7 +8,7 @@
 #include "uDinheiro.h"
 #include "uFormatoBR.h"
 #include "uFuncoesEstoque.h"
-#include "uMenu.h"
+#include "uSessao.h"
 #include "uMenuServicos.h"
 #include "uRotinasSQL.h"
 #include "uServicosVenda.h"
