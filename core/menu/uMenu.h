@@ -5,7 +5,8 @@
 // keeps the module buttons in line with the station's settings.
 //
 // The rules worth testing without widgets (what the server dialog refuses, how a
-// connection is tried, the failure and version texts) are in TRegrasConexao.
+// connection is tried, the failure and version texts) are in TRegrasConexao
+// (uRegrasConexao.h).
 
 #include <QColor>
 #include <QDateTime>
