@@ -27,7 +27,7 @@
 #include "uEnvioEmailThread.h"
 #include "uFormatoBR.h"
 #include "uFuncoes.h"
-#include "uMenu.h"
+#include "uSessao.h"
 #include "uMenuServicos.h"
 
 namespace {

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "uContingenciaFiscal.h"
+#include "uDadosImpressaoCaixa.h"
 
 class QComboBox;
 class QDoubleSpinBox;
@@ -25,30 +26,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TServicosMenu;
-
-// The four amounts counted at a closing: cash, card, cheque, others.
-struct TValoresInformados {
-  double dinheiro = 0, cartao = 0, cheque = 0, outros = 0;
-};
-
-// One row of the payment-form totals of a register.
-struct TTotalFormaPagamento {
-  QString desc_forma;
-  QString tipo_movimento;
-  QString tipo_venda;
-  double total_forma = 0;
-};
-
-// What the text printout of an opening or a closing shows.
-struct TDadosImpressaoCaixa {
-  QString titulo;
-  QDateTime abertura;  // date and time of the register's opening
-  QString usuario_abertura, usuario_fechamento, terminal, observacao;
-  TValoresInformados valores;
-  bool fechamento = false;
-  QList<TTotalFormaPagamento> totais;
-  QDateTime agora;
-};
 
 class TRegrasCaixaAberturaFechamento {
  public:

@@ -22,7 +22,7 @@
 #include "uDinheiro.h"
 #include "uFormatoBR.h"
 #include "uFuncoes.h"
-#include "uMenu.h"
+#include "uSessao.h"
 #include "uMenuServicos.h"
 
 namespace {

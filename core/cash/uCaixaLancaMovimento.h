@@ -14,6 +14,8 @@
 #include <QString>
 #include <memory>
 
+#include "uDadosImpressaoCaixa.h"
+
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -23,27 +25,10 @@ class QRadioButton;
 class QGroupBox;
 class TServicosMenu;
 
-struct TMovimentoCaixa {
-  QString tipo_movimento;  // "E" or "S"
-  QString classificacao;   // "S", "C", "R" or "D"
-  QString categoria;       // "Suprimento", "Outro crédito", "Retirada/Sangria", "Outro débito"
-  QString titulo;          // of the slip
-};
-
 struct TFormaPagamentoCaixa {
   int id = 0;
   QString nome;
   bool dinheiro = false;
-};
-
-struct TDadosReciboMovimento {
-  TMovimentoCaixa movimento;
-  QString usuario;
-  int id_caixa = 0;
-  QDateTime abertura;
-  QDateTime lancamento;
-  double valor = 0;
-  QString observacao;
 };
 
 class TRegrasCaixaLancaMovimento {

@@ -13,9 +13,7 @@
 #include <memory>
 
 #include "Relatorio.h"
-
-struct TDadosImpressaoCaixa;
-struct TDadosReciboMovimento;
+#include "uDadosImpressaoCaixa.h"
 
 // The opening or closing printout (80 mm); the payment-form section only on a closing.
 TRelatorio repCaixaAberturaFechamento(const TDadosImpressaoCaixa& d);
@@ -43,6 +41,9 @@ enum class TSubRelatorioCaixa {
   CFE,
   VendasFiado,
 };
+
+// The payment-form totals of a register; parameters register id and company.
+QString SQLTotaisFormaPagamento();
 
 // The query of a sub-report. Its parameters, all bound: `id_caixa` and `emp`;
 // DetalhamentoVendas also `b_taxaentrega`; VendasOperador `emp`, `data1`, `data2`

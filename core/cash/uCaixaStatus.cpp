@@ -15,12 +15,6 @@ namespace {
 
 const QString kFimLinha = QStringLiteral("\r\n");
 
-QString TipoVendaSQL(const QString& coluna) {
-  return QStringLiteral("case %1 when 'M' then 'Mesa' when 'B' then 'Balcão' when 'C' then 'Comanda'"
-                        " when 'D' then 'Delivery' when 'P' then 'PDV' else 'Outro' end")
-      .arg(coluna);
-}
-
 // Sums of one register's receipts per payment kind: receipts of sales minus their
 // reversals that were not advance payments.
 QString SomaPagamento(const QString& filtro) {
@@ -123,24 +117,6 @@ void ViraDiferenca(QVariantMap& m) {
 }
 
 }  // namespace
-
-QString SQLTotaisFormaPagamento() {
-  return QStringLiteral(
-             "select sum(ci.valor) as total_forma, f.for_002 as desc_forma, ci.tipo_movimento, ") +
-         TipoVendaSQL(QStringLiteral("v.ven_024")) +
-         QStringLiteral(
-             " as tipo_venda, u.usu_002 as nome_usuario, fn_situacoes(c.id_situacao) as desc_status,"
-             " c.data_abertura, c.data_fechamento, c.observacao"
-             " from caixaitem ci"
-             " join caixa c on c.id_caixa=ci.id_caixa and c.id_empresa=ci.id_empresa"
-             " join usuarios u on u.usu_001=c.id_usuario"
-             " join venda v on v.ven_001=ci.id_venda and v.emp_001=ci.id_empresa"
-             " join formapgto f on f.for_001=ci.id_formapgto and f.emp_001=ci.id_empresa"
-             " where ci.id_caixa=:id_caixa and ci.id_empresa=:emp and ci.tipo_movimento='E' and v.sit_001<>2"
-             " group by f.for_002, ci.tipo_movimento, 4, u.usu_002, c.id_situacao, c.data_abertura,"
-             " c.data_fechamento, c.observacao"
-             " order by ci.tipo_movimento, f.for_002, 4, u.usu_002");
-}
 
 QList<QVariantMap> TRegrasCaixaStatus::Linhas(const QString& sql, const QVariantList& parametros) const {
   TQuery q(db_);

@@ -23,9 +23,6 @@ class QPushButton;
 class QTableWidget;
 class TServicosMenu;
 
-// The payment-form totals of a register; parameters register id and company.
-QString SQLTotaisFormaPagamento();
-
 class TRegrasCaixaStatus {
  public:
   explicit TRegrasCaixaStatus(QSqlDatabase conexao) : db_(conexao) {}

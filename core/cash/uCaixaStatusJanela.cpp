@@ -22,7 +22,7 @@
 #include "uCaixaStatus.h"
 #include "uConfiguracao.h"
 #include "uFormatoBR.h"
-#include "uMenu.h"
+#include "uSessao.h"
 #include "uMenuServicos.h"
 #include "uVisualizaRelatorioTexto.h"
 

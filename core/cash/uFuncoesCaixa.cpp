@@ -9,7 +9,7 @@
 #include "uDinheiro.h"
 #include "uFormatoBR.h"
 #include "uFuncoesEstoque.h"
-#include "uMenu.h"
+#include "uSessao.h"
 #include "uMenuServicos.h"
 #include "uRotinasSQL.h"
 #include "uServicosVenda.h"

@@ -10,7 +10,7 @@
 #include "Funcao_DB.h"
 #include "Mensagens.h"
 #include "Transacao.h"
-#include "uMenu.h"
+#include "uSessao.h"
 
 std::optional<TRegrasAmbiente::Recusa> TRegrasAmbiente::Valida(const TFaixasAmbiente& f) {
   for (int i = 0; i < 4; ++i)

@@ -30,8 +30,8 @@
 #include "uFormatoBR.h"
 #include "uIdentificadorChamada.h"
 #include "uImportaIBPT.h"
-#include "uMenu.h"
 #include "uMenuServicos.h"
+#include "uSessao.h"
 #include "uVinculacaomesaeambiente.h"
 
 namespace {
@@ -173,7 +173,7 @@ TfrmConfiguracao::TfrmConfiguracao(QWidget* owner, int tab_visivel)
   CriaControlesNFe();
   CriaControlesExplicitos();
   CriaBotoesImpressao();
-  if (frmMenu) Servicos = frmMenu->Servicos.get();
+  Servicos = ServicosPrincipais();
 
   QGridLayout* geral = Extras(pgGeral);
   btImportarIBPT = new QPushButton(QStringLiteral("Importar tabela IBPT"));
@@ -288,9 +288,9 @@ TfrmConfiguracao::TfrmConfiguracao(QWidget* owner, int tab_visivel)
 
 TfrmConfiguracao::~TfrmConfiguracao() = default;
 
-std::unique_ptr<TfrmConfiguracao> TfrmConfiguracao::Cria(TfrmMenu& menu, QWidget* owner, int tab_visivel) {
+std::unique_ptr<TfrmConfiguracao> TfrmConfiguracao::Cria(TServicosMenu& servicos, QWidget* owner, int tab_visivel) {
   int usuario = 0;
-  if (!menu.ConfirmacaoSenha(QStringLiteral("b_acesso_configuracao"), usuario)) return nullptr;
+  if (!servicos.ConfirmacaoSenha(QStringLiteral("b_acesso_configuracao"), usuario, owner)) return nullptr;
   return std::make_unique<TfrmConfiguracao>(owner, tab_visivel);
 }
 

@@ -21,7 +21,6 @@ class QPushButton;
 class QTabWidget;
 class QTimer;
 class QVBoxLayout;
-class TfrmMenu;
 class TIdentificadorChamada;
 class TServicosMenu;
 class TVURuPosPrinter;
@@ -36,7 +35,7 @@ class TfrmConfiguracao : public TfrmPadrao {
   ~TfrmConfiguracao() override;
   // The window after a user holding "b_acesso_configuracao" confirmed his
   // password; nothing when refused.
-  static std::unique_ptr<TfrmConfiguracao> Cria(TfrmMenu& menu, QWidget* owner, int tab_visivel = -1);
+  static std::unique_ptr<TfrmConfiguracao> Cria(TServicosMenu& servicos, QWidget* owner, int tab_visivel = -1);
 
   QTabWidget* pgConfiguracao;
   QWidget* Paginas[kPaginasConfiguracao];

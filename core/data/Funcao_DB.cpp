@@ -1,5 +1,4 @@
 #include "Funcao_DB.h"
-#include "uNumerador.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
@@ -10,8 +9,6 @@
 #include "uFormatoBR.h"
 
 namespace {
-
-QSqlDatabase g_conexao;
 
 // Characters of a parameter name, the same set QtSql's own placeholder scan uses, so
 // that the text we hand it holds nothing it would take for a parameter.
@@ -40,18 +37,6 @@ QString TextoDoValor(const QVariant& v) {
 }
 
 }  // namespace
-
-EDatabaseError::EDatabaseError(const QString& mensagem, const QString& sql,
-                               const QString& parametros)
-    : Exception((mensagem + QStringLiteral("\r\n\r\nSQL: ") + sql +
-                 (parametros.isEmpty() ? QString() : QStringLiteral("\r\n") + parametros))
-                    .toStdString()),
-      mensagem_(mensagem),
-      sql_(sql),
-      parametros_(parametros) {}
-
-void DefineConexaoPrincipal(const QSqlDatabase& conexao) { g_conexao = conexao; }
-QSqlDatabase ConexaoPrincipal() { return g_conexao; }
 
 // ---- TField
 
@@ -358,11 +343,6 @@ bool BuscaVariant(QVariant& valor, const QString& sql, const QString& nome, bool
                   const QVariantList& parametros) {
   valor = QVariant();
   return Busca(valor, sql, nome, avisa, parametros);
-}
-
-int ProximoCodigo(const QString& tabela, const QString& campoId, int idEmpresa,
-                  const QString& campoEmpresa, const QString& condicao) {
-  return ProximoNumero(TColunaNumerada{tabela, campoId, campoEmpresa, condicao}, idEmpresa);
 }
 
 QString SQLExisteRegistro(const QString& tabela, const QStringList& colunas,

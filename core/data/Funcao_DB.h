@@ -24,25 +24,9 @@
 #include <memory>
 
 #include "VURuTypes.h"
+#include "uConexaoPrincipal.h"
 
 class TMemDataSet;
-
-// A database failure: the driver's text, the statement and its parameter listing.
-class EDatabaseError : public Exception {
- public:
-  EDatabaseError(const QString& mensagem, const QString& sql, const QString& parametros);
-  const QString& Mensagem() const { return mensagem_; }
-  const QString& SQL() const { return sql_; }
-  const QString& Parametros() const { return parametros_; }
-
- private:
-  QString mensagem_, sql_, parametros_;
-};
-
-// The main window's connection, which the routines without a connection argument
-// use. The main window sets it when it creates its connection; tests set their own.
-void DefineConexaoPrincipal(const QSqlDatabase& conexao);
-QSqlDatabase ConexaoPrincipal();
 
 struct TParam {
   QString Name;   // as first written in the SQL, without ":"

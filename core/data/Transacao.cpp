@@ -3,7 +3,7 @@
 #include <QHash>
 #include <QSqlError>
 
-#include "Funcao_DB.h"
+#include "uConexaoPrincipal.h"
 
 namespace {
 

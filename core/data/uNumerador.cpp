@@ -44,3 +44,9 @@ int ProximoNumero(const QString& contador, int idEmpresa, QSqlDatabase conexao) 
   t.Commit();
   return numero;
 }
+
+// Declared with the query routines (Funcao_DB.h), where its callers look for it.
+int ProximoCodigo(const QString& tabela, const QString& campoId, int idEmpresa,
+                  const QString& campoEmpresa, const QString& condicao) {
+  return ProximoNumero(TColunaNumerada{tabela, campoId, campoEmpresa, condicao}, idEmpresa);
+}

@@ -5,7 +5,7 @@
 
 #include "Funcao_DB.h"
 #include "Mensagens.h"
-#include "uMenu.h"
+#include "uSessao.h"
 
 using Estado = TQueryCadastro::Estado;
 

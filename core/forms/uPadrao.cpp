@@ -22,7 +22,7 @@
 #include "uCaminhos.h"
 #include "uCampoDados.h"
 #include "uConfiguracao.h"
-#include "uMenu.h"
+#include "uEstiloGrade.h"
 #include "uSegredos.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "Mensagens.h"
 #include "VURuTypes.h"
 #include "uFuncoes.h"
-#include "uMenu.h"
+#include "uSessao.h"
 
 namespace {
 

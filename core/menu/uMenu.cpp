@@ -44,6 +44,10 @@ TJanelaLogin DefineJanelaLogin(TJanelaLogin janela) {
 
 TfrmMenu::TfrmMenu(QWidget* parent) : QMainWindow(parent) {
   frmMenu = this;
+  DefineAvisoLogin([this](const QString& identificador, const QString& cabecalho_) {
+    setWindowTitle(identificador);
+    cabecalho = cabecalho_;
+  });
   setObjectName(QStringLiteral("frmMenu"));
   setWindowTitle(QStringLiteral("Quorvi"));
 
@@ -116,6 +120,7 @@ TfrmMenu::TfrmMenu(QWidget* parent) : QMainWindow(parent) {
   Servicos->Janela = this;
   Servicos->PaineisStatus = StatusBar1Panels;
   VURuPosPrinter1 = Servicos->VURuPosPrinter1.get();
+  DefineServicosPrincipais(Servicos.get());
   ImpressaoProducao = std::make_unique<TImpressaoProducao>(*Servicos);
   ImpressaoProducao->TmImpMobile = TmImpMobile;
   DefineVisualizacaoTextoPOS(VisualizadorTextoPOS(this));
@@ -128,12 +133,16 @@ TfrmMenu::~TfrmMenu() {
   DefineVisualizacaoTextoPOS({});  // its forms were owned by this window
   qrEmpresa.reset();
   ImpressaoProducao.reset();
+  if (ServicosPrincipais() == Servicos.get()) DefineServicosPrincipais(nullptr);
   Servicos.reset();  // holds the connection too
   DefineConexaoPrincipal(QSqlDatabase());
   conexao.close();
   conexao = QSqlDatabase();
   QSqlDatabase::removeDatabase(kNomeConexao);
-  if (frmMenu == this) frmMenu = nullptr;
+  if (frmMenu == this) {
+    frmMenu = nullptr;
+    DefineAvisoLogin({});
+  }
 }
 
 void TfrmMenu::FormCreate() {

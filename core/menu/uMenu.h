@@ -5,7 +5,8 @@
 // keeps the module buttons in line with the station's settings.
 //
 // The rules worth testing without widgets (what the server dialog refuses, how a
-// connection is tried, the failure and version texts) are in TRegrasConexao.
+// connection is tried, the failure and version texts) are in TRegrasConexao
+// (uRegrasConexao.h).
 
 #include <QColor>
 #include <QDateTime>
@@ -19,7 +20,11 @@
 #include <vector>
 
 #include "uConfiguracao.h"
+#include "uEstiloGrade.h"
 #include "uMenuServicos.h"
+#include "uRegrasConexao.h"
+#include "uSessao.h"
+#include "uVersaoArquivo.h"
 
 class QAction;
 class QLabel;
@@ -33,115 +38,9 @@ class TVURuPosPrinter;
 struct TDadosCupomPOS;
 struct TOpcoesCupomPOS;
 
-// The session record: filled at start-up and login, read by nearly every screen.
-struct Projeto {
-  int iEmp = 0;
-  QString sEmp;
-  QString sCnpj;
-  QString sEmpFantasia;
-  int iUsuario = 0;
-  QString sUsuario;
-  QString sUsuarioCaixa;
-  QString sLoginUsuario;
-  QString sInfoDevSistema1;
-  QString sInfoDevSistema2;
-  QString sSiteDevSistema;
-  QString sSoftwareHouse;
-  bool bSalvaLayoutCons = false;
-  bool bFiltroCreate = false;
-  bool bUsaEntregaParcialMat = false;
-  bool bUsaControleEstoque = false;
-  bool bQualidade = false;
-  int iMaterial = 0;
-  double dEstoque = 0;
-  double dReserva = 0;
-  QString sFoneCliente;
-  int iIDCaixa = 0;
-  QDateTime dCaixaDataAbertura;
-  QDateTime dCaixaHoraAbertura;
-  int MailPort = 0;
-  QString MailHost;
-  QString MailUsername;
-  QString MailPassword;
-  QString dTEF_REQ;
-  QString dTEF_REP;
-  QString dTEF_VIAS;
-  qint16 dTEF_TIPO = 0;
-};
-
-extern Projeto SessaoAtual;
-
 // The settings key "ATIVASATCARTAO" as read at the main window's first showing;
 // the counter-sale closing reads and sets it.
 extern bool AtivaSATCartao;
-
-// The version text of a file: for the running program (or an empty name) the
-// version compiled into it, for any other file "" (no version resources here).
-QString VersaoArquivo(const QString& arquivo = {});
-
-// The first IPv4 address the name resolves to, as "%d.%d.%d.%d"; "localhost"
-// stands for the station's own network name. "" when the name does not resolve.
-QString EnderecoIPHost(const QString& host);
-
-// The name resolution behind EnderecoIPHost, replaceable by tests (an empty
-// function puts back the system's resolver). Returns the previous one.
-using TResolvedorIPv4 = std::function<QString(const QString& host)>;
-TResolvedorIPv4 DefineResolvedorIPv4(TResolvedorIPv4 resolvedor);
-
-// Where the database is, besides the server of the connection file. Each value is
-// a setting of CONF/CONFIGURACAO.XML (keys below) with these defaults.
-struct TParametrosBanco {
-  QString Banco = QStringLiteral("quorvi");
-  QString Usuario = QStringLiteral("postgres");
-  int Porta = 5432;
-};
-inline constexpr char kChaveBancoNome[] = "BDNOME";
-inline constexpr char kChaveBancoUsuario[] = "BDUSUARIO";
-inline constexpr char kChaveBancoPorta[] = "BDPORTA";
-
-// The defaults overridden by the station's settings.
-TParametrosBanco ParametrosBanco();
-
-namespace quorvi::internal {
-// The defaults before the settings (tests point them at the test cluster).
-void DefineParametrosBancoPadrao(const TParametrosBanco& p);
-}  // namespace quorvi::internal
-
-// Rules of the connection, free of widgets.
-class TRegrasConexao {
- public:
-  enum class CampoRecusado { Servidor, Senha };
-  struct Recusa {
-    QString Mensagem;
-    CampoRecusado Campo;
-  };
-
-  // Whether the server dialog must ask: the server or the password is missing.
-  static bool PrecisaPerguntar(const QString& servidor, const QString& senha);
-  // What the server dialog refuses on confirmation; nothing when both are given.
-  static std::optional<Recusa> ValidaServidor(const QString& servidor, const QString& senha);
-  // Opens `db` on the server; when that fails, tries once more with the server's
-  // IPv4 address. True when the connection is open.
-  static bool Conecta(QSqlDatabase& db, const QString& servidor, const QString& senha);
-  // The message of a connection that could not be made.
-  static QString MensagemFalhaConexao(const QString& servidor);
-  // The message of a program whose version differs from the database's newest
-  // (trimmed texts compared); "" when they are equal.
-  static QString MensagemVersao(const QString& versaoSistema, const QString& versaoBanco);
-};
-
-// A style that list screens give to grid rows or cells. An invalid colour or an
-// empty font keeps the grid's own.
-struct TEstiloGrade {
-  QString Nome;
-  QColor Fundo;
-  QColor Texto;
-  QString Fonte;
-  int Pontos = 0;
-  bool Negrito = false;
-};
-std::span<const TEstiloGrade> EstilosGrade();
-const TEstiloGrade* EstiloGrade(const QString& nome);
 
 // One module button: the settings key that shows it, its name and caption.
 struct TBotaoModulo {

@@ -33,7 +33,7 @@ void CmdBackup(TfrmMenu& m) {
 void CmdSuporteRemoto(TfrmMenu& m) { m.SuporteRemoto(); }
 // The main window follows what the settings window changed once it closes.
 void CmdConfiguracaoPrincipal(TfrmMenu& m) {
-  auto frm = TfrmConfiguracao::Cria(m, DonoTelas(m));
+  auto frm = TfrmConfiguracao::Cria(*m.Servicos, DonoTelas(m));
   if (!frm) return;
   ExecutaModal(*frm);
   m.ConfiguracaoPrincipalFechada();

@@ -11,7 +11,7 @@
 #include "uConfiguracao.h"
 #include "uDinheiro.h"
 #include "uFormatoBR.h"
-#include "uMenu.h"
+#include "uSessao.h"
 #include "uMenuServicos.h"
 #include "uRelatorioFechaConta.h"
 

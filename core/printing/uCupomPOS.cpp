@@ -9,7 +9,8 @@
 #include "VURuPosTextoTag.h"
 #include "uFormatoBR.h"
 #include "uFuncoes.h"
-#include "uMenu.h"
+#include "uSessao.h"
+#include "uVersaoArquivo.h"
 #include "uMenuServicos.h"
 #include "uPerfilImpressora.h"
 

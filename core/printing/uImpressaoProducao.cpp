@@ -16,7 +16,7 @@
 #include "uControleMesaRelatorios.h"
 #include "uFormatoBR.h"
 #include "uFuncoes.h"
-#include "uMenu.h"
+#include "uSessao.h"
 #include "uMenuServicos.h"
 #include "uPerfilImpressora.h"
 #include "uRelatorioPedidoProducao.h"

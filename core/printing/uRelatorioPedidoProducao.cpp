@@ -6,7 +6,6 @@
 #include "Relatorio.h"
 #include "RelatorioSaida.h"
 #include "uFormatoBR.h"
-#include "uImpressaoProducao.h"
 #include "uRelatorioBR.h"
 
 namespace {

@@ -5,7 +5,8 @@
 
 #include <QString>
 
-struct TPedidoProducao;
+#include "uPedidoProducao.h"
+
 struct TRelatorio;
 
 // repImpressaoCozinha: the sale's table or delivery and its name, the order number,

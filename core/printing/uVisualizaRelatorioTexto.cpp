@@ -9,7 +9,6 @@
 #include "Mensagens.h"
 #include "VURuPosPrinter.h"
 #include "uConfiguracao.h"
-#include "uMenu.h"
 #include "uMenuServicos.h"
 #include "uPerfilImpressora.h"
 
@@ -69,7 +68,7 @@ TfrmVisualizaRelatorioTexto::TfrmVisualizaRelatorioTexto(QWidget* Sender, const 
   str_impressao = str_impressao_;
   numero_colunas = ColunasPerfilImpressora(impressora);
   Memo1->setPlainText(removeTagsVURU(str_impressao));
-  if (frmMenu) Servicos = frmMenu->Servicos.get();
+  Servicos = ServicosPrincipais();
 }
 
 void TfrmVisualizaRelatorioTexto::btConfirmaClick() {

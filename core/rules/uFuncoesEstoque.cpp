@@ -6,7 +6,7 @@
 #include "Transacao.h"
 #include "VURuUtilNumeros.h"
 #include "uDinheiro.h"
-#include "uMenu.h"
+#include "uSessao.h"
 #include "uRotinasSQL.h"
 
 // The company switches every movement reads.

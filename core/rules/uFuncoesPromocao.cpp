@@ -5,7 +5,7 @@
 #include "Funcao_DB.h"
 #include "VURuUtilNumeros.h"
 #include "uDinheiro.h"
-#include "uMenu.h"
+#include "uSessao.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "Funcao_DB.h"
 #include "Mensagens.h"
 #include "uHashSenha.h"
-#include "uMenuServicos.h"
+#include "uPermissoes.h"
 
 TfrmConfirmacaoSenha::TfrmConfirmacaoSenha(QWidget* owner, const QString& campo)
     : QDialog(owner) {
   // The column goes into the statement text: only a known right column may.
-  if (!TServicosMenu::ColunaPermissaoValida(campo))
+  if (!ColunaPermissaoUsuarioValida(campo))
     throw Exception(("Permissão desconhecida: " + campo).toStdString());
   campo_permissao = campo.toLower();
 

@@ -16,7 +16,7 @@ class TfrmConfirmacaoSenha : public QDialog {
 
  public:
   // `campo_permissao` must be one of the right columns of usuarios
-  // (TServicosMenu::ColunasPermissao); another name throws Exception.
+  // (ColunasPermissaoUsuario); another name throws Exception.
   TfrmConfirmacaoSenha(QWidget* owner, const QString& campo_permissao);
 
   QLabel* lbUsuario;

@@ -10,13 +10,15 @@
 #include <QStringListModel>
 
 #include <algorithm>
+#include <utility>
 
 #include "Funcao_DB.h"
 #include "Mensagens.h"
 #include "uConfiguracao.h"
 #include "uHashSenha.h"
-#include "uMenu.h"
 #include "uNovaSenha.h"
+#include "uSessao.h"
+#include "uVersaoArquivo.h"
 
 namespace {
 
@@ -33,6 +35,11 @@ constexpr TMarca kMarcas[] = {
 
 }  // namespace
 
+TAvisoLogin& AvisoLogin() {
+  static TAvisoLogin a;
+  return a;
+}
+
 const TMarca* MarcaDoIdentificador(const QString& identificadorMaiusculo) {
   for (const TMarca& m : kMarcas)
     if (identificadorMaiusculo == QLatin1String(m.Identificador)) return &m;
@@ -46,6 +53,8 @@ int PortaSMTP(const QString& texto) {
   const int porta = texto.trimmed().toInt(&ok);
   return ok && porta > 0 && porta <= 65535 ? porta : 587;
 }
+
+TAvisoLogin DefineAvisoLogin(TAvisoLogin aviso) { return std::exchange(AvisoLogin(), std::move(aviso)); }
 
 TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmLogin"));
@@ -269,10 +278,7 @@ bool TfrmLogin::Valida_Usuario(const QString& sUsuario, const QString& sSenha) {
     SessaoAtual.sSiteDevSistema = QString::fromUtf8(m->SiteDevSistema);
     SessaoAtual.sSoftwareHouse = QString::fromUtf8(m->SoftwareHouse);
   }
-  if (frmMenu) {
-    frmMenu->setWindowTitle(identificador);
-    frmMenu->cabecalho = SessaoAtual.sInfoDevSistema1;
-  }
+  if (const TAvisoLogin& aviso = AvisoLogin()) aviso(identificador, SessaoAtual.sInfoDevSistema1);
   SessaoAtual.sUsuario = nome;
   SessaoAtual.iUsuario = id;
   SessaoAtual.sLoginUsuario = sUsuario;

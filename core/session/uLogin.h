@@ -8,12 +8,19 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+// What a confirmed login shows on the main window: the establishment's identifier
+// (in capitals) as its caption and the brand's header text. The main window sets
+// it while it is open; without one the login shows nothing.
+using TAvisoLogin = std::function<void(const QString& identificador, const QString& cabecalho)>;
+TAvisoLogin DefineAvisoLogin(TAvisoLogin aviso);
 
 // One company of the company list.
 struct TEmpresa {

@@ -7,7 +7,7 @@
 #include <QToolBar>
 
 #include "Mensagens.h"
-#include "uMenu.h"
+#include "uRegrasConexao.h"
 
 TfrmServidor::TfrmServidor(QWidget* parent) : TfrmPadrao(parent) {
   setObjectName(QStringLiteral("frmServidor"));

@@ -17,9 +17,10 @@
 #include "uConfirmacaoSenha.h"
 #include "uFormatoBR.h"
 #include "uMemo.h"
-#include "uMenu.h"
+#include "uSessao.h"
 #include "uFuncoes.h"
 #include "uPerfilImpressora.h"
+#include "uPermissoes.h"
 
 namespace {
 
@@ -37,6 +38,13 @@ QDateTime HoraComoDataHora(const TField& f) {
 
 }  // namespace
 
+namespace {
+TServicosMenu* servicosPrincipais = nullptr;
+}  // namespace
+
+TServicosMenu* ServicosPrincipais() { return servicosPrincipais; }
+void DefineServicosPrincipais(TServicosMenu* servicos) { servicosPrincipais = servicos; }
+
 TServicosMenu::TServicosMenu(QSqlDatabase conexao)
     : Conexao(std::move(conexao)), VURuPosPrinter1(std::make_unique<TVURuPosPrinter>()) {
   VURuPosPrinter1->SetModelo(ppEscPosEpson);
@@ -49,57 +57,9 @@ TServicosMenu::~TServicosMenu() = default;
 
 // ---- rights
 
-const QStringList& TServicosMenu::ColunasPermissao() {
-  // Every Boolean right column of usuarios. The name a caller gives is placed in
-  // the statement text, so nothing else may pass.
-  static const QStringList colunas = {
-      QStringLiteral("b_acesso_venda_balcao"),
-      QStringLiteral("b_acesso_venda_mesa"),
-      QStringLiteral("b_acesso_venda_comanda"),
-      QStringLiteral("b_acesso_venda_delivery"),
-      QStringLiteral("b_acesso_venda_pdv"),
-      QStringLiteral("b_acesso_venda_touch"),
-      QStringLiteral("b_acesso_venda_cnoturna"),
-      QStringLiteral("b_acesso_caixa"),
-      QStringLiteral("b_alteracao_estoque"),
-      QStringLiteral("b_cancelamento_mesa"),
-      QStringLiteral("b_cancelamento_pdv"),
-      QStringLiteral("b_cancelamento_balcao"),
-      QStringLiteral("b_cancelamento_delivery"),
-      QStringLiteral("b_transferencia_mesa"),
-      QStringLiteral("b_alteracao_precou_venda"),
-      QStringLiteral("b_acesso_produtos"),
-      QStringLiteral("b_acesso_clientes"),
-      QStringLiteral("b_acesso_cpagar_creceber"),
-      QStringLiteral("b_acesso_mov_caixa"),
-      QStringLiteral("b_acesso_usuarios"),
-      QStringLiteral("b_acesso_configuracao"),
-      QStringLiteral("b_acesso_devolucao"),
-      QStringLiteral("b_acesso_promocao"),
-      QStringLiteral("b_reabrir_mesa_comanda"),
-      QStringLiteral("b_acesso_abertura_caixa"),
-      QStringLiteral("b_acesso_nfe"),
-      QStringLiteral("b_funcao_garcom"),
-      QStringLiteral("b_funcao_entregador"),
-      QStringLiteral("b_funcao_vendedor"),
-      QStringLiteral("b_libera_venda_conta_atraso"),
-      QStringLiteral("b_permite_transferencia_estoque"),
-      QStringLiteral("b_permite_visualizar_todos_caixas"),
-      QStringLiteral("b_permite_transferencia_item"),
-      QStringLiteral("b_permite_reimpressao_mesa_comanda"),
-      QStringLiteral("b_permite_quantidade_mesa_comanda"),
-      QStringLiteral("b_permite_prefechamento_mesa_comanda"),
-      QStringLiteral("b_permite_pag_antecipado_mesa_comanda"),
-      QStringLiteral("b_permite_juntar_mesa_comanda"),
-      QStringLiteral("b_permite_fechamento_mesa_comanda"),
-      QStringLiteral("b_permite_desconto_item_mesa_comanda"),
-  };
-  return colunas;
-}
+const QStringList& TServicosMenu::ColunasPermissao() { return ColunasPermissaoUsuario(); }
 
-bool TServicosMenu::ColunaPermissaoValida(const QString& coluna) {
-  return ColunasPermissao().contains(coluna.toLower());
-}
+bool TServicosMenu::ColunaPermissaoValida(const QString& coluna) { return ColunaPermissaoUsuarioValida(coluna); }
 
 void TServicosMenu::VerificaPermissaoAcesso(bool flag) const {
   if (flag) return;
@@ -288,7 +248,9 @@ void TServicosMenu::tmStatusTimer() {
 // ---- justification
 
 QString SolicitaJustificativa(const QString& Nome_Janela, const QString& Titulo, const QString& Corpo_Titulo) {
-  std::unique_ptr<TfrmMemo> f(TfrmMemo::Criar_Justificativa(Nome_Janela, Titulo, Corpo_Titulo, frmMenu));
+  // Owned by the main window while one is open.
+  QWidget* dono = ServicosPrincipais() ? ServicosPrincipais()->Janela : nullptr;
+  std::unique_ptr<TfrmMemo> f(TfrmMemo::Criar_Justificativa(Nome_Janela, Titulo, Corpo_Titulo, dono));
   if (ExecutaModal(*f) != QDialog::Accepted) return {};
   return f->Texto();
 }

@@ -20,34 +20,34 @@ struct ChavePerfil {
   bool TPerfilImpressora::*Logico = nullptr;
 };
 
-constexpr ChavePerfil I(const char* n, int TPerfilImpressora::*m) { return {n, TipoChave::Inteiro, m, nullptr, nullptr}; }
-constexpr ChavePerfil L(const char* n, bool TPerfilImpressora::*m) { return {n, TipoChave::Logico, nullptr, nullptr, m}; }
-ChavePerfil T(const char* n, QString TPerfilImpressora::*m) { return {n, TipoChave::Texto, nullptr, m, nullptr}; }
+constexpr ChavePerfil ChaveI(const char* n, int TPerfilImpressora::*m) { return {n, TipoChave::Inteiro, m, nullptr, nullptr}; }
+constexpr ChavePerfil ChaveL(const char* n, bool TPerfilImpressora::*m) { return {n, TipoChave::Logico, nullptr, nullptr, m}; }
+ChavePerfil ChaveT(const char* n, QString TPerfilImpressora::*m) { return {n, TipoChave::Texto, nullptr, m, nullptr}; }
 
 // In the order the set-up dialog writes them.
 const std::vector<ChavePerfil>& Chaves() {
   static const std::vector<ChavePerfil> chaves = {
-      I("MODELO", &TPerfilImpressora::Modelo),
-      T("PORTA", &TPerfilImpressora::Porta),
-      T("ARQLOG", &TPerfilImpressora::ArqLog),
-      I("COLUNAS", &TPerfilImpressora::Colunas),
-      I("ESPACOENTRELINHAS", &TPerfilImpressora::EspacoEntreLinhas),
-      I("LINHASBUFFER", &TPerfilImpressora::LinhasBuffer),
-      I("LINHASPULAR", &TPerfilImpressora::LinhasPular),
-      I("PAGINADECODIGO", &TPerfilImpressora::PaginaDeCodigo),
-      L("CONTROLEPORTA", &TPerfilImpressora::ControlePorta),
-      L("TRADUZIRTAGS", &TPerfilImpressora::TraduzirTags),
-      L("IGNORARTAGS", &TPerfilImpressora::IgnorarTags),
-      L("HRI", &TPerfilImpressora::HRI),
-      I("LARGURA", &TPerfilImpressora::Largura),
-      I("ALTURA", &TPerfilImpressora::Altura),
-      I("TIPO", &TPerfilImpressora::Tipo),
-      I("LARGURAMODULO", &TPerfilImpressora::LarguraModulo),
-      I("ERRORLEVEL", &TPerfilImpressora::ErrorLevel),
-      I("KC1", &TPerfilImpressora::KC1),
-      I("KC2", &TPerfilImpressora::KC2),
-      I("FATORX", &TPerfilImpressora::FatorX),
-      I("FATORY", &TPerfilImpressora::FatorY),
+      ChaveI("MODELO", &TPerfilImpressora::Modelo),
+      ChaveT("PORTA", &TPerfilImpressora::Porta),
+      ChaveT("ARQLOG", &TPerfilImpressora::ArqLog),
+      ChaveI("COLUNAS", &TPerfilImpressora::Colunas),
+      ChaveI("ESPACOENTRELINHAS", &TPerfilImpressora::EspacoEntreLinhas),
+      ChaveI("LINHASBUFFER", &TPerfilImpressora::LinhasBuffer),
+      ChaveI("LINHASPULAR", &TPerfilImpressora::LinhasPular),
+      ChaveI("PAGINADECODIGO", &TPerfilImpressora::PaginaDeCodigo),
+      ChaveL("CONTROLEPORTA", &TPerfilImpressora::ControlePorta),
+      ChaveL("TRADUZIRTAGS", &TPerfilImpressora::TraduzirTags),
+      ChaveL("IGNORARTAGS", &TPerfilImpressora::IgnorarTags),
+      ChaveL("HRI", &TPerfilImpressora::HRI),
+      ChaveI("LARGURA", &TPerfilImpressora::Largura),
+      ChaveI("ALTURA", &TPerfilImpressora::Altura),
+      ChaveI("TIPO", &TPerfilImpressora::Tipo),
+      ChaveI("LARGURAMODULO", &TPerfilImpressora::LarguraModulo),
+      ChaveI("ERRORLEVEL", &TPerfilImpressora::ErrorLevel),
+      ChaveI("KC1", &TPerfilImpressora::KC1),
+      ChaveI("KC2", &TPerfilImpressora::KC2),
+      ChaveI("FATORX", &TPerfilImpressora::FatorX),
+      ChaveI("FATORY", &TPerfilImpressora::FatorY),
   };
   return chaves;
 }

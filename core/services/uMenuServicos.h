@@ -71,6 +71,12 @@ class TServicosMenu {
   void tmStatusTimer();
 };
 
+// The services of the open main window (nullptr while none is open), for the
+// screens that reach the station's POS printer without being handed them. The
+// main window sets them.
+TServicosMenu* ServicosPrincipais();
+void DefineServicosPrincipais(TServicosMenu* servicos);
+
 // The justification dialog: the text typed (each line followed by CR LF), empty
 // when cancelled.
 QString SolicitaJustificativa(const QString& Nome_Janela, const QString& Titulo,

@@ -1,0 +1,25 @@
+#pragma once
+// The main connection and the failure of a statement: what every routine of the
+// data floor (queries, transaction guard, number allocator) stands on.
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include "VURuTypes.h"
+
+// A database failure: the driver's text, the statement and its parameter listing.
+class EDatabaseError : public Exception {
+ public:
+  EDatabaseError(const QString& mensagem, const QString& sql, const QString& parametros);
+  const QString& Mensagem() const { return mensagem_; }
+  const QString& SQL() const { return sql_; }
+  const QString& Parametros() const { return parametros_; }
+
+ private:
+  QString mensagem_, sql_, parametros_;
+};
+
+// The main window's connection, which the routines without a connection argument
+// use. The main window sets it when it creates its connection; tests set their own.
+void DefineConexaoPrincipal(const QSqlDatabase& conexao);
+QSqlDatabase ConexaoPrincipal();

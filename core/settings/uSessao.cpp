@@ -1,0 +1,3 @@
+#include "uSessao.h"
+
+Projeto SessaoAtual;
