@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <charconv>
 
 #include <fstream>
@@ -79,11 +80,35 @@ void TLeitor::Alterou(int nivel) { FVersao[std::size_t(nivel)] = ++FContador; }
 void TLeitor::SetArquivo(std::string texto) {
   FArquivo = std::move(texto);
   Alterou(0);
+  FOrigem[0] = FVersao[0];
+}
+
+const TIndiceEtiquetas* TLeitor::IndiceDoNivel(int nivel, std::size_t& base, std::string_view& texto) {
+  const std::uint64_t versao = FVersao[0];
+  if (versao == 0 || FOrigem[std::size_t(nivel)] != versao) return nullptr;
+  if (FIndiceArquivoVersao != versao) {
+    FIndiceArquivo.Indexar(FArquivo);
+    FIndiceArquivoVersao = versao;
+  }
+  base = FInicio[std::size_t(nivel)];
+  texto = FArquivo;
+  return FIndiceArquivo.Valido() ? &FIndiceArquivo : nullptr;
+}
+
+const TIndiceEtiquetas* TLeitor::IndiceDoGrupo(std::size_t& base, std::string_view& texto) {
+  if (FNivelDoGrupo > 0) return IndiceDoNivel(FNivelDoGrupo, base, texto);
+  if (FIndiceGrupoVersao != FVersaoGrupo) {
+    FIndiceGrupo.Indexar(FGrupo);
+    FIndiceGrupoVersao = FVersaoGrupo;
+  }
+  base = 0;
+  texto = FGrupo;
+  return FIndiceGrupo.Valido() ? &FIndiceGrupo : nullptr;
 }
 
 void TLeitor::GrupoAlterado() {
   FGrupoMaiusculoOk = false;
-  FEtiquetasOk = false;
+  FVersaoGrupo = ++FContador;
 }
 
 void TLeitor::SetGrupo(std::string texto) {
@@ -145,6 +170,38 @@ bool TLeitor::CarregarArquivo(const std::string& CaminhoArquivo) {
   return true;
 }
 
+namespace {
+
+// A name the tables answer for: one that holds none of the characters that end
+// a name in a tag.
+// (A loop: find_first_of calls memchr once per character of the name.)
+inline bool NomeSimples(std::string_view nome) {
+  for (char c : nome)
+    if (c == '<' || c == '>' || c == ' ' || c == ':') return false;
+  return !nome.empty();
+}
+
+inline bool SemSinais(std::string_view nome) {
+  for (char c : nome)
+    if (c == '<' || c == '>') return false;
+  return true;
+}
+
+// The first padrao wholly inside [desde, ate) of texto, npos when none. dica is
+// where the first occurrence could be at the earliest (letter case aside), npos
+// when there is none at all.
+inline std::size_t Achar(std::string_view texto, std::size_t desde, std::size_t ate, std::string_view padrao,
+                         std::size_t dica) {
+  if (dica == npos) return npos;
+  const std::size_t de = desde > dica ? desde : dica;
+  if (ate > texto.size()) ate = texto.size();
+  if (padrao.empty() || de >= ate || ate - de < padrao.size()) return npos;
+  const void* p = memmem(texto.data() + de, ate - de, padrao.data(), padrao.size());
+  return p ? std::size_t(static_cast<const char*>(p) - texto.data()) : npos;
+}
+
+}  // namespace
+
 const std::string& TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_view TagFim, int item) {
   if (nivel < 1 || nivel > 10)
     throw Exception("Índice da lista fora dos limites (" + std::to_string(nivel) + ")");
@@ -156,15 +213,35 @@ const std::string& TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::
   FGrupo.clear();
   FNivelDoGrupo = 0;
   GrupoAlterado();
-  if (!PodeConter(nivel - 1, ini)) return FGrupo;
 
-  std::string fecha = "</";
-  fecha.append(fim);
+  // With plain names the index of tags tells where each tag can first be, and
+  // that a group whose opening tag the source does not hold is absent.
+  std::size_t base = 0;
+  std::string_view indexado;
+  const TIndiceEtiquetas* indice =
+      NomeSimples(ini) && NomeSimples(fim) ? IndiceDoNivel(nivel - 1, base, indexado) : nullptr;
+  std::string chaveFim = "/";
+  chaveFim.append(fim);
+  // Where in the source, from desde, the tag can first be.
+  auto dica = [&](std::string_view chave, TIndiceEtiquetas::Seguinte seguinte, std::size_t desde) -> std::size_t {
+    if (!indice) return desde;
+    const std::size_t p = indice->Primeira(indexado, chave, seguinte, base + desde);
+    return p == npos ? npos : p - base;
+  };
+  if (indice && dica(ini, TIndiceEtiquetas::Maior, 0) == npos && dica(ini, TIndiceEtiquetas::Branco, 0) == npos &&
+      dica(ini, TIndiceEtiquetas::DoisPontos, 0) == npos)
+    return FGrupo;
+  auto acharFecha = [&](std::size_t desde, std::size_t ate, std::string_view padrao, TIndiceEtiquetas::Seguinte s) {
+    return Achar(fonte, desde, ate, padrao, dica(chaveFim, s, desde));
+  };
+
+  std::string fecha = "<";
+  fecha.append(chaveFim);
   fecha.push_back('>');
-  std::string fechaNs = "</";
-  fechaNs.append(fim);
-  fechaNs.push_back(':');
+  std::string fechaNs = fecha;
+  fechaNs.back() = ':';
   const std::size_t lc = fecha.size();
+  const std::size_t n = fonte.size();
 
   // Earlier items are skipped past their closing tags; a cursor remembers how
   // far the last call got, so reading items 1..n in turn stays linear.
@@ -181,12 +258,11 @@ const std::string& TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::
     pulados = cur->itensPulados;
   }
   for (; pulados < pular; ++pulados) {
-    std::string_view t = Desde(fonte, offset);
-    std::size_t p = Pos1(fecha, t);
+    const std::size_t p = acharFecha(offset, n, fecha, TIndiceEtiquetas::Maior);
     // Cut after the closing tag; without one, the platform's copy from
     // position 0 + its length drops length - 1 characters.
-    offset += p == 0 ? lc - 1 : p - 1 + lc;
-    if (offset > fonte.size()) offset = fonte.size();
+    offset = p == npos ? offset + lc - 1 : p + lc;
+    if (offset > n) offset = n;
   }
   if (!cur) {
     if (cursores.size() >= 4) cursores.erase(cursores.begin());
@@ -198,65 +274,41 @@ const std::string& TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::
   cur->itensPulados = pulados;
   cur->posicao = offset;
 
-  std::string_view t = Desde(fonte, offset);
-  std::size_t a = Pos1(fecha, t);
-  if (a == 0) a = Pos1(fechaNs, t);
-  t = Inicio(t, a + fim.size() + 3);
+  // The item runs to its closing tag (with or without a namespace prefix); its
+  // opening tag is searched for before it.
+  std::size_t a = acharFecha(offset, n, fecha, TIndiceEtiquetas::Maior);
+  if (a == npos) a = acharFecha(offset, n, fechaNs, TIndiceEtiquetas::DoisPontos);
+  const std::size_t comprimento = (a == npos ? 0 : a - offset + 1) + fim.size() + 3;
+  const std::size_t limite = offset + std::min(comprimento, n - offset);
 
   std::string abre = "<";
   abre.append(ini);
-  const std::size_t base = abre.size();
+  const std::size_t fimNome = abre.size();
   abre.push_back('>');
-  std::size_t o = Pos1(abre, t);
-  if (o == 0) {
-    abre[base] = ' ';
-    o = Pos1(abre, t);
+  std::size_t o = Achar(fonte, offset, limite, abre, dica(ini, TIndiceEtiquetas::Maior, offset));
+  if (o == npos) {
+    abre[fimNome] = ' ';
+    o = Achar(fonte, offset, limite, abre, dica(ini, TIndiceEtiquetas::Branco, offset));
   }
-  if (o == 0) {
-    abre[base] = ':';
-    o = Pos1(abre, t);
+  if (o == npos) {
+    abre[fimNome] = ':';
+    o = Achar(fonte, offset, limite, abre, dica(ini, TIndiceEtiquetas::DoisPontos, offset));
   }
-  if (o == 0) return FGrupo;
+  if (o == npos) return FGrupo;
 
-  t = t.substr(o - 1);
-  std::size_t b = Pos1(fecha, t);
-  if (b == 0) b = Pos1(fechaNs, t);
-  std::string_view grupo = TrimRightView(Inicio(t, b + fim.size() + 2));
+  std::size_t b = acharFecha(o, limite, fecha, TIndiceEtiquetas::Maior);
+  if (b == npos) b = acharFecha(o, limite, fechaNs, TIndiceEtiquetas::DoisPontos);
+  const std::size_t tamanho = (b == npos ? 0 : b - o + 1) + fim.size() + 2;
+  std::string_view grupo = TrimRightView(fonte.substr(o, std::min(tamanho, limite - o)));
 
   std::string& destino = FNivel[std::size_t(nivel)];
   destino.assign(grupo);
   FNivelDoGrupo = nivel;
   Alterou(nivel);
+  const bool noTexto = FOrigem[std::size_t(nivel - 1)] == FVersao[0] && FVersao[0] != 0;
+  FOrigem[std::size_t(nivel)] = noTexto ? FVersao[0] : 0;
+  FInicio[std::size_t(nivel)] = FInicio[std::size_t(nivel - 1)] + o;
   return destino;
-}
-
-bool TLeitor::PodeConter(int nivel, std::string_view nome) {
-  // A name holding one of the characters that end a name here is searched for.
-  if (nome.empty() || nome.find_first_of("<> :") != npos) return true;
-  // A small group is searched as fast as its names would be gathered.
-  const std::string_view t = TextoNivel(nivel);
-  if (t.size() < 8192) return true;
-  NomesNivel& n = FNomes[std::size_t(nivel)];
-  if (n.versao != FVersao[std::size_t(nivel)] || FVersao[std::size_t(nivel)] == 0) {
-    n.nomes.clear();
-    n.versao = FVersao[std::size_t(nivel)];
-    // Every "<" starts a name that runs to the first '>', ' ', ':' or '<'; the
-    // '<' that ends one starts the next, so no "<" of the text is missed.
-    const char* p = static_cast<const char*>(memchr(t.data(), '<', t.size()));
-    const char* const fim = t.data() + t.size();
-    while (p) {
-      const char* q = p + 1;
-      while (q < fim && *q != '>' && *q != ' ' && *q != ':' && *q != '<') ++q;
-      const std::string_view nomeLido(p + 1, std::size_t(q - p - 1));
-      unsigned char bit = 0;
-      if (q < fim) bit = *q == '>' ? 1 : *q == ' ' ? 2 : *q == ':' ? 4 : 0;
-      if (bit) n.nomes[nomeLido] |= bit;
-      if (q >= fim) break;
-      p = *q == '<' ? q : static_cast<const char*>(memchr(q, '<', std::size_t(fim - q)));
-    }
-  }
-  const auto i = n.nomes.find(nome);
-  return i != n.nomes.end() && i->second != 0;
 }
 
 const std::string& TLeitor::GrupoMaiusculo() {
@@ -265,92 +317,6 @@ const std::string& TLeitor::GrupoMaiusculo() {
     FGrupoMaiusculoOk = true;
   }
   return FGrupoMaiusculo;
-}
-
-namespace {
-
-// FNV-1a of the name in upper case.
-inline std::uint32_t HashEtiqueta(std::string_view nome, bool jaMaiusculo) {
-  std::uint32_t h = 2166136261u;
-  for (char c : nome) {
-    h ^= static_cast<unsigned char>(jaMaiusculo ? c : UpCase(c));
-    h *= 16777619u;
-  }
-  return h;
-}
-
-inline bool MesmaEtiqueta(std::string_view nome, std::string_view chave) {
-  if (nome.size() != chave.size()) return false;
-  for (std::size_t i = 0; i < nome.size(); ++i)
-    if (UpCase(nome[i]) != chave[i]) return false;
-  return true;
-}
-
-}  // namespace
-
-std::size_t TLeitor::PrimeiraEtiqueta(std::string_view chave) {
-  const std::string_view g(Grupo());
-  if (!FEtiquetasOk) {
-    if (FEtiquetas.empty() || ++FGeracao == 0) {
-      FEtiquetas.assign(FEtiquetas.empty() ? 64 : FEtiquetas.size(), Etiqueta{});
-      FGeracao = 1;
-    }
-    FEtiquetasUsadas = 0;
-    FVarrido = 0;
-    FEtiquetasOk = true;
-  }
-  const std::uint32_t geracao = FGeracao;
-  auto usada = [geracao](const Etiqueta& e) { return e.geracao == geracao; };
-  const std::uint32_t h = HashEtiqueta(chave, true);
-  std::size_t mascara = FEtiquetas.size() - 1;
-  for (std::size_t i = h & mascara; usada(FEtiquetas[i]); i = (i + 1) & mascara) {
-    const Etiqueta& e = FEtiquetas[i];
-    if (e.hash == h && MesmaEtiqueta(g.substr(e.inicio, e.tamanho), chave)) return e.posicao;
-  }
-  // Not met yet: the scan goes on from where it stopped. "<" + name + ">" holds
-  // no other "<" or ">", so each "<" gives at most one tag text: up to the next
-  // ">", unless another "<" comes first.
-  while (FVarrido < g.size()) {
-    const void* m = memchr(g.data() + FVarrido, '<', g.size() - FVarrido);
-    if (!m) break;
-    const std::size_t p = std::size_t(static_cast<const char*>(m) - g.data());
-    std::size_t q = p + 1;
-    while (q < g.size() && g[q] != '>' && g[q] != '<') ++q;
-    if (q >= g.size()) break;
-    if (g[q] == '<') {
-      FVarrido = q;
-      continue;
-    }
-    FVarrido = q + 1;
-    const std::string_view nome = g.substr(p + 1, q - p - 1);
-    const std::uint32_t hn = HashEtiqueta(nome, false);
-    std::size_t i = hn & mascara;
-    bool nova = true;
-    for (; usada(FEtiquetas[i]); i = (i + 1) & mascara) {
-      const Etiqueta& e = FEtiquetas[i];
-      if (e.hash == hn && SameText(g.substr(e.inicio, e.tamanho), nome)) {
-        nova = false;
-        break;
-      }
-    }
-    if (nova) {
-      FEtiquetas[i] = Etiqueta{hn, geracao, p + 1, nome.size(), p};
-      if (++FEtiquetasUsadas * 2 > FEtiquetas.size()) {
-        std::vector<Etiqueta> maior(FEtiquetas.size() * 2);
-        mascara = maior.size() - 1;
-        for (const Etiqueta& e : FEtiquetas) {
-          if (!usada(e)) continue;
-          std::size_t k = e.hash & mascara;
-          while (usada(maior[k])) k = (k + 1) & mascara;
-          maior[k] = e;
-        }
-        FEtiquetas.swap(maior);
-      }
-    }
-    if (hn == h && MesmaEtiqueta(nome, chave)) return p;
-  }
-  FVarrido = g.size();
-  return npos;
 }
 
 TValorCampo TLeitor::rCampo(TVURuTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada) {
@@ -362,9 +328,15 @@ TValorCampo TLeitor::rCampo(TVURuTipoCampo Tipo, std::string_view TAG, std::stri
   // Position from 1 of "<" + chave + ">" (chave in upper case), 0 when absent.
   // A name that holds "<" or ">" itself is searched for in the text.
   auto posicao = [&](std::string_view chave) -> std::size_t {
-    if (chave.find_first_of("<>") == npos) {
-      const std::size_t p = PrimeiraEtiqueta(chave);
-      return p == npos ? 0 : p + 1;
+    if (SemSinais(chave)) {
+      std::size_t base = 0;
+      std::string_view indexado;
+      if (const TIndiceEtiquetas* indice = IndiceDoGrupo(base, indexado)) {
+        const std::size_t p = indice->Primeira(indexado, chave, TIndiceEtiquetas::Maior, base);
+        if (p == npos || p < base || p + chave.size() + 2 > base + g.size()) return 0;
+        const std::size_t r = p - base;
+        if (g[r] == '<' && g[r + chave.size() + 1] == '>' && SameText(g.substr(r + 1, chave.size()), chave)) return r + 1;
+      }
     }
     FBusca.assign("<");
     FBusca += chave;

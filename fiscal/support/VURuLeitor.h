@@ -10,10 +10,10 @@
 #include <istream>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "VURuGerador.h"  // TVURuTipoCampo
+#include "VURuIndiceEtiquetas.h"
 #include "VURuValorCampo.h"
 
 class TLeitor {
@@ -46,17 +46,16 @@ class TLeitor {
   void Alterou(int nivel);
   void GrupoAlterado();
   const std::string& GrupoMaiusculo();
-  // Position of the first "<" + chave + ">" in the group, letter case aside
-  // (chave in upper case), npos when there is none.
-  std::size_t PrimeiraEtiqueta(std::string_view chave);
 
   std::string FArquivo;
   std::string FGrupo;
   // Entry 0 is FArquivo itself, never copied.
   std::array<std::string, 11> FNivel;
   // Each level's text changes version when it is replaced, so a cursor into it
-  // knows whether it still holds.
+  // or its table of tags knows whether it still holds. The group set by
+  // SetGrupo (or emptied by a failed extraction) has a version of its own.
   std::array<std::uint64_t, 11> FVersao{};
+  std::uint64_t FVersaoGrupo = 0;
   std::uint64_t FContador = 0;
 
   // Where the search for item n of a group stopped: extracting items 1, 2, 3...
@@ -73,32 +72,19 @@ class TLeitor {
   // failed extraction, FGrupo: an extraction copies the group once.
   int FNivelDoGrupo = 0;
 
-  // The element names of a level's text, each with the characters seen right
-  // after it ('>', ' ', ':' as bits 1, 2, 4), gathered in one pass: a group
-  // whose opening tag the text does not hold is known absent without a scan.
-  struct NomesNivel {
-    std::uint64_t versao = 0;
-    std::unordered_map<std::string_view, unsigned char> nomes;
-  };
-  std::array<NomesNivel, 11> FNomes;
-  bool PodeConter(int nivel, std::string_view nome);
-
   std::string FGrupoMaiusculo;
   bool FGrupoMaiusculoOk = false;
 
-  // The first position of every tag text ("<" ... ">") of the group, so a field
-  // is found without a scan of its own: the group is scanned once, and only as
-  // far as the fields asked for need. Open addressing on the name's hash.
-  struct Etiqueta {
-    std::uint32_t hash = 0;
-    std::uint32_t geracao = 0;  // in use when it is the table's
-    std::size_t inicio = 0, tamanho = 0;  // the name in the group
-    std::size_t posicao = 0;              // of its "<"
-  };
-  std::vector<Etiqueta> FEtiquetas;
-  std::size_t FEtiquetasUsadas = 0;
-  std::uint32_t FGeracao = 0;  // a new group empties the table by a new generation
-  std::size_t FVarrido = 0;  // the group is scanned up to here
-  bool FEtiquetasOk = false;
+  // Where the level's text starts in FArquivo, and the version of FArquivo it
+  // was cut from (0 when unknown): levels cut from the text in place are
+  // answered by the text's index of tags.
+  std::array<std::size_t, 11> FInicio{};
+  std::array<std::uint64_t, 11> FOrigem{};
+  TIndiceEtiquetas FIndiceArquivo, FIndiceGrupo;
+  std::uint64_t FIndiceArquivoVersao = 0, FIndiceGrupoVersao = 0;
+  // The index that answers for a level's text, or for the group, with the text
+  // indexed and where the level's text starts in it; nullptr when none does.
+  const TIndiceEtiquetas* IndiceDoNivel(int nivel, std::size_t& base, std::string_view& texto);
+  const TIndiceEtiquetas* IndiceDoGrupo(std::size_t& base, std::string_view& texto);
   std::string FBusca;  // scratch
 };

@@ -1,6 +1,8 @@
 // The items of the NF-e reader: how each det is cut out of the document, its
 // product with the special product groups, and its taxes.
 
+#include <string.h>
+
 #include <string>
 #include <string_view>
 
@@ -14,21 +16,32 @@ namespace {
 constexpr std::string_view kInicioItem = "<det nItem=";
 constexpr std::string_view kFimItem = "</det>";
 
+// The first s in t from desde, npos when none. memmem skips through markup;
+// string_view::find stops at every "<" of a search that starts with one.
+std::size_t Achar(std::string_view t, std::string_view s, std::size_t desde = 0) {
+  if (desde > t.size()) return std::string_view::npos;
+  const void* p = memmem(t.data() + desde, t.size() - desde, s.data(), s.size());
+  return p ? std::size_t(static_cast<const char*>(p) - t.data()) : std::string_view::npos;
+}
+
 // The part of the document from the first item to the first "<total", with
 // every CR LF pair taken out; empty when either is missing or in the wrong order.
 std::string TextoDosItens(std::string_view doc) {
-  const std::size_t a = doc.find(kInicioItem);
-  const std::size_t b = doc.find("<total");
+  const std::size_t a = Achar(doc, kInicioItem);
+  const std::size_t b = Achar(doc, "<total");
   std::string r;
   if (a == std::string_view::npos || b == std::string_view::npos || b <= a) return r;
   std::string_view t = doc.substr(a, b - a);
   r.reserve(t.size());
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') {
-      ++i;
-      continue;
+  std::size_t i = 0;
+  while (i < t.size()) {
+    const std::size_t j = Achar(t, "\r\n", i);
+    if (j == std::string_view::npos) {
+      r.append(t.substr(i));
+      break;
     }
-    r.push_back(t[i]);
+    r.append(t.substr(i, j - i));
+    i = j + 2;
   }
   return r;
 }
@@ -425,9 +438,9 @@ void TLeitura::Itens(char aspa) {
   // the search for the next one starts where the last one ended: one pass over
   // the text, however many items there are.
   const std::string_view t(itens);
-  std::size_t pos = t.find(kInicioItem);
+  std::size_t pos = Achar(t, kInicioItem);
   while (pos != std::string_view::npos) {
-    std::size_t fim = t.find(kFimItem, pos);
+    std::size_t fim = Achar(t, kFimItem, pos);
     fim = fim == std::string_view::npos ? t.size() : fim + kFimItem.size();
     const std::string_view item = t.substr(pos, fim - pos);
 
@@ -448,7 +461,7 @@ void TLeitura::Itens(char aspa) {
     d.Prod.nItem = nItem;
     if (!leitorItem.rExtrai(1, tag, "det").empty()) r.Item(d);
 
-    pos = t.find(kInicioItem, fim);
+    pos = Achar(t, kInicioItem, fim);
   }
 }
 

@@ -1,0 +1,130 @@
+#include "VURuIndiceEtiquetas.h"
+
+#include <string.h>
+
+#include <algorithm>
+
+#include "VURuTypes.h"  // UpCase, SameText
+
+namespace {
+
+constexpr std::uint32_t kBaseHash = 2166136261u;
+
+// FNV-1a of the name in upper case.
+inline std::uint32_t Misturar(std::uint32_t h, char c) {
+  return (h ^ static_cast<unsigned char>(UpCase(c))) * 16777619u;
+}
+
+inline std::uint32_t HashNome(std::string_view nome) {
+  std::uint32_t h = kBaseHash;
+  for (char c : nome) h = Misturar(h, c);
+  return h;
+}
+
+}  // namespace
+
+std::uint32_t TIndiceEtiquetas::Registrar(std::uint32_t inicio, std::uint32_t tamanho, std::uint32_t hash) {
+  const std::string_view nome = FTexto.substr(inicio, tamanho);
+  std::size_t mascara = FNomes.size() - 1;
+  std::size_t i = hash & mascara;
+  for (; FNomes[i].geracao == FGeracao; i = (i + 1) & mascara) {
+    const Nome& n = FNomes[i];
+    if (n.hash == hash && n.tamanho == tamanho && SameText(FTexto.substr(n.inicio, n.tamanho), nome)) return n.id;
+  }
+  const std::uint32_t id = std::uint32_t(FUsados);
+  FNomes[i] = Nome{hash, FGeracao, inicio, tamanho, id};
+  if (++FUsados * 2 > FNomes.size()) {
+    std::vector<Nome> maior(FNomes.size() * 2);
+    mascara = maior.size() - 1;
+    for (const Nome& n : FNomes) {
+      if (n.geracao != FGeracao) continue;
+      std::size_t k = n.hash & mascara;
+      while (maior[k].geracao == FGeracao) k = (k + 1) & mascara;
+      maior[k] = n;
+    }
+    FNomes.swap(maior);
+  }
+  return id;
+}
+
+void TIndiceEtiquetas::Indexar(std::string_view texto) {
+  // Positions are kept in 32 bits: a larger text is not indexed.
+  FValido = texto.size() < 0xFFFFFFF0u;
+  FTexto = FValido ? texto : std::string_view();
+  if (FNomes.empty() || ++FGeracao == 0) {
+    FNomes.assign(FNomes.empty() ? 256 : FNomes.size(), Nome{});
+    FGeracao = 1;
+  }
+  FUsados = 0;
+  FBrutas.clear();
+
+  const char* const d = FTexto.data();
+  const std::size_t n = FTexto.size();
+  const char* p = n ? static_cast<const char*>(memchr(d, '<', n)) : nullptr;
+  while (p) {
+    const std::size_t ini = std::size_t(p - d) + 1;
+    std::size_t q = ini;
+    std::size_t corte = npos;
+    std::uint32_t h = kBaseHash, hCorte = 0;
+    for (; q < n; ++q) {
+      const char c = d[q];
+      if (c == '>' || c == '<') break;
+      if ((c == ' ' || c == ':') && corte == npos) {
+        corte = q;
+        hCorte = h;
+      }
+      h = Misturar(h, c);
+    }
+    const std::uint64_t pos = ini - 1;
+    if (corte != npos) {
+      const std::uint32_t id = Registrar(std::uint32_t(ini), std::uint32_t(corte - ini), hCorte);
+      FBrutas.push_back((std::uint64_t(id) * 3 + (d[corte] == ' ' ? Branco : DoisPontos)) << 32 | pos);
+    }
+    if (q >= n) break;
+    if (d[q] == '>') {
+      const std::uint32_t id = Registrar(std::uint32_t(ini), std::uint32_t(q - ini), h);
+      FBrutas.push_back((std::uint64_t(id) * 3 + Maior) << 32 | pos);
+      ++q;
+    }
+    // The next "<": usually a few characters on, where a plain loop is cheaper
+    // than a call.
+    p = nullptr;
+    for (std::size_t k = q, fim = std::min(n, q + 32); k < fim; ++k)
+      if (d[k] == '<') {
+        p = d + k;
+        break;
+      }
+    if (!p && q + 32 < n) p = static_cast<const char*>(memchr(d + q + 32, '<', n - q - 32));
+  }
+
+  FTamanho = FTexto.size();
+  FTexto = std::string_view();
+
+  // Grouped by key, each group in the text's order (a counting sort).
+  const std::size_t chaves = FUsados * 3;
+  FInicioDe.assign(chaves + 1, 0);
+  for (std::uint64_t b : FBrutas) ++FInicioDe[std::size_t(b >> 32) + 1];
+  for (std::size_t k = 1; k <= chaves; ++k) FInicioDe[k] += FInicioDe[k - 1];
+  FPosicoes.resize(FBrutas.size());
+  std::vector<std::uint32_t>& proximo = FProximo;
+  proximo.assign(FInicioDe.begin(), FInicioDe.end() - 1);
+  for (std::uint64_t b : FBrutas) FPosicoes[proximo[std::size_t(b >> 32)]++] = std::uint32_t(b);
+}
+
+std::size_t TIndiceEtiquetas::Primeira(std::string_view texto, std::string_view nome, Seguinte seguinte,
+                                       std::size_t desde) const {
+  // Asked with another text: only a plain search from desde is safe.
+  if (FNomes.empty() || texto.size() != FTamanho) return desde;
+  const std::uint32_t h = HashNome(nome);
+  const std::size_t mascara = FNomes.size() - 1;
+  for (std::size_t i = h & mascara; FNomes[i].geracao == FGeracao; i = (i + 1) & mascara) {
+    const Nome& n = FNomes[i];
+    if (n.hash != h || n.tamanho != nome.size() || !SameText(texto.substr(n.inicio, n.tamanho), nome)) continue;
+    const std::size_t k = std::size_t(n.id) * 3 + seguinte;
+    if (desde >= texto.size()) return npos;
+    const auto a = FPosicoes.begin() + FInicioDe[k], b = FPosicoes.begin() + FInicioDe[k + 1];
+    const auto p = std::lower_bound(a, b, std::uint32_t(desde));
+    return p == b ? npos : std::size_t(*p);
+  }
+  return npos;
+}
