@@ -453,22 +453,16 @@ bool TfrmControleDeliveryFechamento::ConfirmaFinal(TDadosEncerramento& dados, st
   const int empresa = SessaoAtual.iEmp;
   QSqlDatabase conexao = ConexaoPrincipal();
   // A closed order is not closed again (its stock would leave twice, its cards
-  // be charged again): checked before the cards, and again under the order's row
-  // lock for the commit, so a second station finishing it at the same time waits
-  // and then finds it closed.
-  const auto fechada = [&](bool trava) {
+  // be charged again): checked before the cards.
+  {
     TQuery q(conexao);
-    if (AbreSQL(q,
-                QStringLiteral("select sit_001 from venda where ven_001 = :venda and emp_001 = :emp") +
-                    (trava ? QStringLiteral(" for update") : QString()),
+    if (AbreSQL(q, QStringLiteral("select sit_001 from venda where ven_001 = :venda and emp_001 = :emp"),
                 {dados.id_venda, empresa}) &&
         q.Fields(0).AsInteger() == kDeliveryFechado) {
       MostraInformacao(QStringLiteral("Esta venda já foi encerrada!"));
-      return true;
+      return false;
     }
-    return false;
-  };
-  if (fechada(false)) return false;
+  }
   dados.id_cliente = id_cliente;
   dados.parcelas = std::move(parcelas);
   TEncerramentoVenda encerramento(conexao, empresa, SessaoAtual.iUsuario);
@@ -506,13 +500,9 @@ bool TfrmControleDeliveryFechamento::ConfirmaFinal(TDadosEncerramento& dados, st
     dados.documento = **escolha;
   }
 
-  {
-    // The commit joins this transaction: a refusal rolls both back.
-    TransacaoBanco transacao(conexao);
-    if (fechada(true)) return false;
-    resultado = encerramento.Encerra(dados);
-    if (resultado.encerrada) transacao.Commit();
-  }
+  // The commit re-checks the order under its lock: a second station finishing it
+  // at the same time waits and is then told it is closed.
+  resultado = encerramento.Encerra(dados);
   if (!resultado.encerrada) {
     // The closing rows were written before the document was asked for: a refusal
     // with a closing id is the fiscal document's, shown with the issuer's words.

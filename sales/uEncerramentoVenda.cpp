@@ -15,6 +15,7 @@
 #include "uNumerador.h"
 #include "uRotinasSQL.h"
 #include "uServicosVenda.h"
+#include "uTravaVenda.h"
 
 namespace {
 
@@ -69,6 +70,20 @@ const QString kBaixaEstoque = QStringLiteral(
     " select (select count(*) from me), (select count(*) from mr)");
 
 }  // namespace
+
+QString AssinaturaItensVenda(QSqlDatabase conexao, int id_empresa, std::vector<int> vendas) {
+  std::sort(vendas.begin(), vendas.end());
+  TQuery q(conexao);
+  AbreSQL(q,
+          QStringLiteral("select count(*) || ':' || coalesce(sum(ite_005), 0) || ':' || coalesce(md5(string_agg("
+                         "ven_001 || '/' || ite_001 || '/' || coalesce(mat_001, 0) || '/' || coalesce(ite_002, 0)"
+                         " || '/' || coalesce(ite_003, 0) || '/' || coalesce(ite_005, 0) || '/' || sit_001, ','"
+                         " order by ven_001, ite_001)), '')"
+                         " from vendaitem where emp_001 = :emp and ven_001 = any (cast(:vendas as integer[]))"
+                         " and sit_001 not in (0, 1, 2, 3)"),
+          {id_empresa, ListaIds(vendas)});
+  return q.Fields(0).AsString();
+}
 
 TEscolhaTroco EscolheLinhaTroco(const std::vector<TLinhaPagamento>& linhas, double troco,
                                 bool permite_troco_todas_formas) {
@@ -242,6 +257,10 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
   }
 
   TransacaoBanco transacao(conexao_);
+  if (const auto recusa = ConfereVenda(d)) {
+    r.recusa = *recusa;
+    return r;
+  }
   // A document issued by an earlier attempt is this closing's.
   bool jaEmitido = false;
   {
@@ -353,6 +372,19 @@ TResultadoFiscal TEncerramentoVenda::EmiteAvulso(TDocumentoFiscal documento, int
   RegistraDocumentoEmitido(id_venda, documento, f);
   transacao.Commit();
   return f;
+}
+
+std::optional<QString> TEncerramentoVenda::ConfereVenda(const TDadosEncerramento& d) {
+  std::vector<int> vendas{d.id_venda};
+  vendas.insert(vendas.end(), d.vendas_importadas.begin(), d.vendas_importadas.end());
+  QString recusa;
+  // A sale may be closed while rung up or held (0, 21), open (8), or as a
+  // delivery out or scheduled (6, 19); closed, cancelled or inactive never.
+  const auto travadas = TravaVendasParaEscrita(conexao_, empresa_, vendas, {0, 6, 8, 19, 21}, &recusa);
+  if (!travadas) return recusa;
+  if (!d.itens_vistos.isEmpty() && AssinaturaItensVenda(conexao_, empresa_, vendas) != d.itens_vistos)
+    return QStringLiteral("Os itens desta venda foram alterados em outra estação. Abra o fechamento novamente!");
+  return std::nullopt;
 }
 
 bool TEncerramentoVenda::AdiantamentosConferem(const TDadosEncerramento& d) {

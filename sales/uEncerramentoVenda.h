@@ -75,7 +75,17 @@ struct TDadosEncerramento {
   TDocumentoFiscal documento = TDocumentoFiscal::Nenhum;
   QString texto_tef;         // card receipts for the NFC-e
   std::vector<int> vendas_importadas;  // tabs and tables taken over by the PDV
+  // The lines the window charged, as AssinaturaItensVenda gave them when it
+  // loaded the sale (with its imported tabs): the commit compares them under the
+  // sale's lock, so a line launched or cancelled meanwhile stops it. Empty: the
+  // caller read no lines (only the status is checked then).
+  QString itens_vistos;
 };
+
+// The lines of the sales (and of the tabs a PDV sale took over) that a closing
+// charges and moves out of stock, summed up in the database as one text: it
+// changes when a line is added, cancelled or its quantity or total changes.
+QString AssinaturaItensVenda(QSqlDatabase conexao, int id_empresa, std::vector<int> vendas);
 
 struct TResultadoEncerramento {
   bool encerrada = false;
@@ -122,6 +132,9 @@ class TEncerramentoVenda {
   // register count: a delivery order keeps its payment plan in the same table,
   // without a cash item, and closes it as ordinary lines.
   bool AdiantamentosConferem(const TDadosEncerramento& d);
+  // Locks the sale and the tabs it takes over, and checks under the lock that
+  // they may still be closed as the window saw them; the refusal otherwise.
+  std::optional<QString> ConfereVenda(const TDadosEncerramento& d);
   void LimpaEncerramentoAnterior(const TDadosEncerramento& d);
   void GravaLinhas(const TDadosEncerramento& d, int enc);
   void GravaFiado(const TDadosEncerramento& d);

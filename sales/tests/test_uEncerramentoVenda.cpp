@@ -88,7 +88,8 @@ class EncerramentoVenda : public ::testing::Test {
     SessaoAtual = Projeto{};
   }
 
-  TDadosEncerramento Mesa(std::vector<TLinhaPagamento> linhas, double troco = 0) {
+  // `c`: the station's connection the window read the sale on (the main one when not given).
+  TDadosEncerramento Mesa(std::vector<TLinhaPagamento> linhas, double troco = 0, QSqlDatabase c = {}) {
     TDadosEncerramento d;
     d.id_venda = 10;
     d.tipo_venda = QStringLiteral("M");
@@ -98,15 +99,17 @@ class EncerramentoVenda : public ::testing::Test {
     d.linhas = std::move(linhas);
     d.valor_troco = troco;
     d.linha_troco = EscolheLinhaTroco(d.linhas, troco, false).linha;
+    d.itens_vistos = AssinaturaItensVenda(c.isValid() ? c : db, 1, {d.id_venda});
     return d;
   }
-  TDadosEncerramento Balcao(std::vector<TLinhaPagamento> linhas) {
-    TDadosEncerramento d = Mesa(std::move(linhas));
+  TDadosEncerramento Balcao(std::vector<TLinhaPagamento> linhas, QSqlDatabase c = {}) {
+    TDadosEncerramento d = Mesa(std::move(linhas), 0, c);
     d.id_venda = 20;
     d.tipo_venda = QStringLiteral("B");
     d.nro_venda = 520;
     d.valor_total_venda = 45;
     d.modo_pdv = true;
+    d.itens_vistos = AssinaturaItensVenda(c.isValid() ? c : db, 1, {d.id_venda});
     return d;
   }
 
@@ -242,6 +245,7 @@ TEST_F(EncerramentoVenda, AdvanceLinesLinkTheirCashItemAndImportedTabsGoOnlyOnSu
   d.valor_troco = 5;
   d.linha_troco = EscolheLinhaTroco(d.linhas, 5, false).linha;
   d.vendas_importadas = {30};
+  d.itens_vistos = AssinaturaItensVenda(db, 1, {20, 30});
   d.documento = TDocumentoFiscal::NFCe;
   emissor.recusa = true;
   TEncerramentoVenda enc(db, 1, 7);
@@ -406,7 +410,8 @@ TEST_F(EncerramentoVenda, TwoStationsClosingAtOnceKeepTheirLinesApart) {
       QSqlDatabase c = tdb.Open(QStringLiteral("estacao_b"));
       TEncerramentoVenda encB(c, 1, 8);
       for (int i = 0; i < 5 && erro.empty(); ++i) {
-        auto d = Balcao({Linha(kDinheiro, 45)});
+        QSqlQuery(c).exec(QStringLiteral("update venda set sit_001 = 0 where ven_001 = 20"));  // reopened
+        auto d = Balcao({Linha(kDinheiro, 45)}, c);
         d.id_caixa = 1;  // the company's one register
         try {
           if (!encB.Encerra(d).encerrada) erro = "recusada";
@@ -418,7 +423,10 @@ TEST_F(EncerramentoVenda, TwoStationsClosingAtOnceKeepTheirLinesApart) {
     QSqlDatabase::removeDatabase(QStringLiteral("estacao_b"));
   });
   TEncerramentoVenda encA(db, 1, 7);
-  for (int i = 0; i < 5; ++i) ASSERT_TRUE(encA.Encerra(Mesa({Linha(kDinheiro, 50), Linha(kDebito, 30)})).encerrada);
+  for (int i = 0; i < 5; ++i) {
+    Um("update venda set sit_001 = 21 where ven_001 = 10");
+    ASSERT_TRUE(encA.Encerra(Mesa({Linha(kDinheiro, 50), Linha(kDebito, 30)})).encerrada);
+  }
   b.join();
   EXPECT_EQ(erro, "");
   EXPECT_EQ(Linhas(10), QStringLiteral("1 1 50 0 | 2 4 30 0"));
@@ -427,6 +435,45 @@ TEST_F(EncerramentoVenda, TwoStationsClosingAtOnceKeepTheirLinesApart) {
   EXPECT_EQ(Um("select count(distinct enc_001) from encerravenda"), QStringLiteral("2"));
   ConfereTotal(10);
   ConfereTotal(20);
+}
+
+TEST_F(EncerramentoVenda, SaleChangedByAnotherStationAfterTheWindowReadItIsNotClosed) {
+  // What station B does between A's window reading the sale and A's confirmation.
+  struct Caso {
+    const char* mudanca;
+    QString recusa;
+  } casos[] = {
+      {"update venda set sit_001 = 2 where ven_001 = 10", QStringLiteral("Esta venda foi cancelada por outra estação.")},
+      {"update venda set sit_001 = 1 where ven_001 = 10", QStringLiteral("Esta venda já foi encerrada!")},
+      {"insert into vendaitem (emp_001, ven_001, ite_001, mat_001, ite_002, ite_003, ite_005, sit_001)"
+       " values (1, 10, 4, 1, 1, 25, 25, 4)",
+       QStringLiteral("Os itens desta venda foram alterados em outra estação. Abra o fechamento novamente!")},
+      {"update vendaitem set sit_001 = 2 where ven_001 = 10 and ite_001 = 2",
+       QStringLiteral("Os itens desta venda foram alterados em outra estação. Abra o fechamento novamente!")},
+      {"update vendaitem set ite_002 = 3, ite_005 = 75 where ven_001 = 10 and ite_001 = 1",
+       QStringLiteral("Os itens desta venda foram alterados em outra estação. Abra o fechamento novamente!")},
+  };
+  QSqlDatabase b = tdb.Open(QStringLiteral("estacao_b_mudanca"));
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.mudanca);
+    const auto d = Mesa({Linha(kDinheiro, 80)});  // the window reads the sale
+    QSqlQuery(b).exec(QString::fromUtf8(c.mudanca));
+    const TResultadoEncerramento r = TEncerramentoVenda(db, 1, 7).Encerra(d);
+    EXPECT_FALSE(r.encerrada);
+    EXPECT_EQ(r.recusa, c.recusa);
+    EXPECT_EQ(Conta("encerravenda", 10, QStringLiteral("ven_001")), 0);
+    EXPECT_EQ(Conta("caixaitem", 10), 0);
+    EXPECT_EQ(Um("select count(*) from movimentoestoque"), QStringLiteral("0"));
+    // Back as it was for the next case.
+    QSqlQuery(b).exec(QStringLiteral("update venda set sit_001 = 21 where ven_001 = 10;"
+                                     "delete from vendaitem where ven_001 = 10 and ite_001 = 4;"
+                                     "update vendaitem set sit_001 = 4 where ven_001 = 10 and ite_001 = 2;"
+                                     "update vendaitem set ite_002 = 2, ite_005 = 50 where ven_001 = 10 and ite_001 = 1"));
+  }
+  b = QSqlDatabase();
+  QSqlDatabase::removeDatabase(QStringLiteral("estacao_b_mudanca"));
+  // Unchanged, it closes.
+  ASSERT_TRUE(TEncerramentoVenda(db, 1, 7).Encerra(Mesa({Linha(kDinheiro, 80)})).encerrada);
 }
 
 }  // namespace
