@@ -472,6 +472,15 @@ TEST_F(EncerramentoVenda, SaleChangedByAnotherStationAfterTheWindowReadItIsNotCl
   }
   b = QSqlDatabase();
   QSqlDatabase::removeDatabase(QStringLiteral("estacao_b_mudanca"));
+  // Its register closed meanwhile: no money goes into it.
+  {
+    auto d = Mesa({Linha(kDinheiro, 80)});
+    d.id_caixa = 2;
+    const TResultadoEncerramento r = TEncerramentoVenda(db, 1, 7).Encerra(d);
+    EXPECT_FALSE(r.encerrada);
+    EXPECT_EQ(r.recusa, QStringLiteral("O caixa foi fechado. Abra o caixa novamente para encerrar a venda!"));
+    EXPECT_EQ(Conta("caixaitem", 10), 0);
+  }
   // Unchanged, it closes.
   ASSERT_TRUE(TEncerramentoVenda(db, 1, 7).Encerra(Mesa({Linha(kDinheiro, 80)})).encerrada);
 }
