@@ -256,6 +256,23 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
     return r;
   }
 
+  if (TransacaoBanco::Ativa(conexao_))
+    throw Exception("Encerra: o fechamento não pode correr dentro de uma transação (nada é retido enquanto o"
+                    " documento fiscal é emitido)");
+  // A claim left by a closing that never finished is settled first.
+  {
+    bool concluida = false;
+    if (const auto pendente = Retoma(d.id_venda, &concluida, &r.numero_cupom)) {
+      r.recusa = *pendente;
+      return r;
+    }
+    // The interrupted attempt of this very closing, finished now.
+    if (concluida) {
+      r.documento_emitido = r.encerrada = true;
+      return r;
+    }
+  }
+
   TransacaoBanco transacao(conexao_);
   if (const auto recusa = ConfereVenda(d)) {
     r.recusa = *recusa;
@@ -277,20 +294,13 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
   bool jaEmitido = false;
   {
     TQuery q(conexao_);
-    if (AbreSQL(q,
-                QStringLiteral("select tipofiscal, numero_cupom, ven_036, ven_037, ven_038"
-                               " from venda_documento_fiscal where id_empresa = :emp and id_venda = :venda"),
-                {empresa_, d.id_venda})) {
-      jaEmitido = true;
-      Executa(QStringLiteral("update venda set tipofiscal = :tipo, numero_cupom = :numero, ven_036 = :serie,"
-                             " ven_037 = :emissao, ven_038 = :chave where emp_001 = :emp and ven_001 = :venda"),
-              {q.Fields(0).Value(), q.Fields(1).Value(), q.Fields(2).Value(), q.Fields(3).Value(),
-               q.Fields(4).Value(), empresa_, d.id_venda});
-    }
+    jaEmitido = AbreSQL(q,
+                        QStringLiteral("select 1 from venda_documento_fiscal where id_empresa = :emp and id_venda = :venda"),
+                        {empresa_, d.id_venda});
   }
   const bool fiscal = jaEmitido || d.documento != TDocumentoFiscal::Nenhum;
 
-  LimpaEncerramentoAnterior(d);
+  LimpaEncerramentoAnterior(d.id_venda);
 
   const QVariant cliente = IdOuNulo(d.id_cliente);
   if (d.modo_pdv)
@@ -327,36 +337,47 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
 
   GravaLinhas(d, enc);
   if (EmCentavos(d.valor_fiado) > 0) GravaFiado(d);
-  BaixaEstoque(d);
-  Executa(QStringLiteral("update vendaitem set ite_012='S' where emp_001=:emp and ven_001=:venda"),
-          {empresa_, d.id_venda});
-  if (d.modo_pdv)
-    Executa(QStringLiteral(" update venda set sit_001=1, ven_009=:valor_venda,    ven_008=:valor_acrescimos,"
-                           " ven_007=:valor_descontos  where emp_001=:emp and ven_001=:id_venda"),
-            {ArredondaDinheiro(d.valor_total_venda), ArredondaDinheiro(d.acrescimos),
-             ArredondaDinheiro(d.desconto), empresa_, d.id_venda});
-  else
-    Executa(QStringLiteral(" update venda set sit_001=1, ven_009 =:valor_venda, ven_015=:liberacao, "
-                           " ven_008=:valor_acrescimos, ven_007=:valor_descontos"
-                           "  where emp_001=:emp and ven_001=:id_venda"),
-            {ArredondaDinheiro(d.valor_total_venda), d.aguarda_liberacao ? 1 : 0,
-             ArredondaDinheiro(d.acrescimos), ArredondaDinheiro(d.desconto), empresa_, d.id_venda});
-  MarcaCartoes(d, enc);
-  AbsorveImportadas(d, enc);
-  if (d.modo_pdv || !fiscal) r.numero_cupom = NumeroCupom(d.id_venda);
 
-  // The fiscal document last: a refusal rolls back everything above, and an
-  // issued document leaves only the commit to do.
-  if (fiscal && !jaEmitido) {
-    r.fiscal = EmiteDocumento(d);
-    if (!r.fiscal.emitido) {
-      r.recusa = r.fiscal.mensagem;
-      return r;
-    }
-    RegistraDocumentoEmitido(d.id_venda, d.documento, r.fiscal);
+  TConclusao c;
+  c.id_venda = d.id_venda;
+  c.enc_001 = enc;
+  c.modo_pdv = d.modo_pdv;
+  c.aguarda_liberacao = d.aguarda_liberacao;
+  c.valor_venda = ArredondaDinheiro(d.valor_total_venda);
+  c.acrescimos = ArredondaDinheiro(d.acrescimos);
+  c.descontos = ArredondaDinheiro(d.desconto);
+  c.fiscal = fiscal;
+  c.vendas_importadas = d.vendas_importadas;
+  for (const TLinhaPagamento& l : d.linhas)
+    if (l.id_venda_tef > 0) c.cartoes.push_back(l.id_venda_tef);
+
+  if (!fiscal || jaEmitido) {
+    // Nothing to wait for outside: the closing ends in this transaction.
+    r.numero_cupom = Conclui(c);
+    transacao.Commit();
+    r.documento_emitido = fiscal;
+    r.encerrada = true;
+    return r;
   }
-  r.documento_emitido = fiscal;
+
+  // The sale is claimed with its closing rows, and nothing is held while the
+  // document is issued: another station's closing, cash item or stock movement
+  // never waits on this one's tax authority.
+  GravaReserva(c, d.documento);
   transacao.Commit();
+  // A communication failure leaves the claim: its fate is asked on the next try.
+  r.fiscal = EmiteDocumento(d);
+  if (!r.fiscal.emitido) {
+    DesfazReserva(d.id_venda);
+    r.recusa = r.fiscal.mensagem;
+    return r;
+  }
+  RegistraDocumentoEmitido(d.id_venda, d.documento, r.fiscal);
+  if (!FinalizaReserva(d.id_venda, r.numero_cupom)) {
+    r.recusa = QStringLiteral("O encerramento desta venda foi concluído ou desfeito em outra estação.");
+    return r;
+  }
+  r.documento_emitido = true;
   r.encerrada = true;
   return r;
 }
@@ -424,7 +445,7 @@ bool TEncerramentoVenda::AdiantamentosConferem(const TDadosEncerramento& d) {
          EmCentavos(q.Fields(2).AsFloat()) == comId;
 }
 
-void TEncerramentoVenda::LimpaEncerramentoAnterior(const TDadosEncerramento& d) {
+void TEncerramentoVenda::LimpaEncerramentoAnterior(int id_venda) {
   // A reopened sale: its earlier closing goes, with the cash items and the
   // receivables it wrote; the advance payments' cash items only lose their link.
   // The closing lines go with their header (on delete cascade).
@@ -440,7 +461,7 @@ void TEncerramentoVenda::LimpaEncerramentoAnterior(const TDadosEncerramento& d) 
               " rc as (delete from creceber where id_venda = :venda and id_empresa = :emp returning 1),"
               " ev as (delete from encerravenda where emp_001 = :emp and ven_001 = :venda returning 1)"
               " select count(*) from ev"),
-          {empresa_, d.id_venda});
+          {empresa_, id_venda});
   if (q.Fields(0).AsInteger() == 0) return;
   q.Close();
   // Its customer-account debit is given back, so the account is debited once.
@@ -449,7 +470,7 @@ void TEncerramentoVenda::LimpaEncerramentoAnterior(const TDadosEncerramento& d) 
           QStringLiteral("select id_cliente, sum(case when tipo_movimento = 'S' then valor else -valor end)"
                          " from movimentocontacliente where id_empresa = :emp and id_venda = :venda"
                          " and not lancamento_manual group by id_cliente"),
-          {empresa_, d.id_venda});
+          {empresa_, id_venda});
   for (; !q.Eof(); q.Next())
     if (EmCentavos(q.Fields(1).AsFloat()) > 0) debitos.emplace_back(q.Fields(0).AsInteger(), q.Fields(1).AsFloat());
   q.Close();
@@ -457,7 +478,7 @@ void TEncerramentoVenda::LimpaEncerramentoAnterior(const TDadosEncerramento& d) 
   for (const auto& [cli, valor] : debitos)
     caixa.LancaMovimentoContaCliente(empresa_, cli, usuario_, valor, QStringLiteral("E"),
                                      QStringLiteral("Estorno do fechamento anterior"),
-                                     QDateTime::currentDateTime(), d.id_venda, false, 0, false);
+                                     QDateTime::currentDateTime(), id_venda, false, 0, false);
 }
 
 void TEncerramentoVenda::GravaLinhas(const TDadosEncerramento& d, int enc) {
@@ -521,26 +542,23 @@ void TEncerramentoVenda::GravaFiado(const TDadosEncerramento& d) {
                                   false, d.id_conta_fiado, false);
 }
 
-void TEncerramentoVenda::BaixaEstoque(const TDadosEncerramento& d) {
+void TEncerramentoVenda::BaixaEstoque(int id_venda) {
   TQuery q(conexao_);
-  AbreSQL(q, kBaixaEstoque, {empresa_, d.id_venda, IdOuNulo(usuario_)});
+  AbreSQL(q, kBaixaEstoque, {empresa_, id_venda, IdOuNulo(usuario_)});
 }
 
-void TEncerramentoVenda::MarcaCartoes(const TDadosEncerramento& d, int enc) {
-  std::vector<int> ids;
-  for (const TLinhaPagamento& l : d.linhas)
-    if (l.id_venda_tef > 0) ids.push_back(l.id_venda_tef);
+void TEncerramentoVenda::MarcaCartoes(const std::vector<int>& ids, int enc) {
   if (ids.empty()) return;
   Executa(QStringLiteral("update venda_tef set situacao = 1, enc_001 = :enc"
                          " where id_empresa = :emp and id_venda_tef = any (cast(:ids as integer[]))"),
           {enc, empresa_, ListaIds(ids)});
 }
 
-void TEncerramentoVenda::AbsorveImportadas(const TDadosEncerramento& d, int) {
-  if (d.vendas_importadas.empty()) return;
+void TEncerramentoVenda::AbsorveImportadas(int id_venda, const std::vector<int>& importadas) {
+  if (importadas.empty()) return;
   // The tabs and tables the PDV took over go only with the closing that paid
   // them; their advance payments now belong to this sale.
-  const QString ids = ListaIds(d.vendas_importadas);
+  const QString ids = ListaIds(importadas);
   TQuery q(conexao_);
   AbreSQL(q,
           QStringLiteral("with pa as (update venda_pag_antecipado set id_venda = :venda"
@@ -550,7 +568,7 @@ void TEncerramentoVenda::AbsorveImportadas(const TDadosEncerramento& d, int) {
                          " vi as (delete from vendaitem where emp_001 = :emp"
                          "  and ven_001 = any (cast(:ids as integer[])) returning 1)"
                          " select count(*) from vi"),
-          {d.id_venda, empresa_, ids});
+          {id_venda, empresa_, ids});
   q.Close();
   Executa(QStringLiteral("delete from venda where emp_001 = :emp and ven_001 = any (cast(:ids as integer[]))"),
           {empresa_, ids});

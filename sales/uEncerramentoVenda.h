@@ -118,6 +118,16 @@ class TEncerramentoVenda {
   // or when the fiscal document is refused.
   TResultadoEncerramento Encerra(const TDadosEncerramento& dados);
 
+  // Settles a claim left on the sale by a closing that never finished (its
+  // station died or lost the issuer): finished when its document was issued,
+  // undone when it was not. Returns the refusal while the claim stays: its
+  // station is still working on it, or the issuer cannot tell the document's fate.
+  // `concluida`: the claim was this sale's closing and it is now finished.
+  std::optional<QString> Retoma(int id_venda, bool* concluida = nullptr, int* numero_cupom = nullptr);
+  // Retoma for every claim of the company whose station is gone; how many were
+  // settled.
+  int RetomaAbandonadas();
+
   // A document issued for the sale outside a closing (the SAT shortcut of the
   // table closing): `ja_emitido` and nothing issued when the sale already has one
   // (recorded or in its row); an issued document is recorded at once, like the
@@ -135,12 +145,31 @@ class TEncerramentoVenda {
   // Locks the sale and the tabs it takes over, and checks under the lock that
   // they may still be closed as the window saw them; the refusal otherwise.
   std::optional<QString> ConfereVenda(const TDadosEncerramento& d);
-  void LimpaEncerramentoAnterior(const TDadosEncerramento& d);
+  void LimpaEncerramentoAnterior(int id_venda);
   void GravaLinhas(const TDadosEncerramento& d, int enc);
   void GravaFiado(const TDadosEncerramento& d);
-  void BaixaEstoque(const TDadosEncerramento& d);
-  void MarcaCartoes(const TDadosEncerramento& d, int enc);
-  void AbsorveImportadas(const TDadosEncerramento& d, int enc);
+  void BaixaEstoque(int id_venda);
+  void MarcaCartoes(const std::vector<int>& ids, int enc);
+  void AbsorveImportadas(int id_venda, const std::vector<int>& importadas);
+  // What the end of a closing writes, from the window's data or from the claim.
+  struct TConclusao {
+    int id_venda = 0;
+    int enc_001 = 0;
+    bool modo_pdv = false;
+    bool aguarda_liberacao = false;
+    bool fiscal = false;
+    double valor_venda = 0, acrescimos = 0, descontos = 0;
+    std::vector<int> vendas_importadas;
+    std::vector<int> cartoes;
+  };
+  // Stock exit, status, the document recorded for the sale, the cards taken, the
+  // imported tabs absorbed, the claim gone; the receipt number given (0 when none).
+  int Conclui(const TConclusao& c);
+  void GravaReserva(const TConclusao& c, TDocumentoFiscal documento);
+  // The second transaction after the document: finishes the claimed closing
+  // (false when no claim of the sale is left) or removes it with its rows.
+  bool FinalizaReserva(int id_venda, int& numero_cupom);
+  void DesfazReserva(int id_venda);
   int NumeroCupom(int id_venda);
   TResultadoFiscal EmiteDocumento(const TDadosEncerramento& d);
   void RegistraDocumentoEmitido(int id_venda, TDocumentoFiscal documento, const TResultadoFiscal& f);
