@@ -454,25 +454,19 @@ bool TfrmControleDeliveryFechamento::ConfirmaFinal(TDadosEncerramento& dados, st
   const int empresa = SessaoAtual.iEmp;
   QSqlDatabase conexao = ConexaoPrincipal();
   // A closed order is not closed again (its stock would leave twice, its cards
-  // be charged again): checked before the cards, and again under the order's row
-  // lock for the commit, so a second station finishing it at the same time waits
-  // and then finds it closed.
-  // A cancelled one is not closed either.
-  const auto fechada = [&](bool trava) {
+  // be charged again), nor a cancelled or inactivated one: checked before the
+  // cards; the commit checks again under the order's lock.
+  {
     TQuery q(conexao);
-    if (AbreSQL(q,
-                QStringLiteral("select sit_001 from venda where ven_001 = :venda and emp_001 = :emp") +
-                    (trava ? QStringLiteral(" for update") : QString()),
+    if (AbreSQL(q, QStringLiteral("select sit_001 from venda where ven_001 = :venda and emp_001 = :emp"),
                 {dados.id_venda, empresa})) {
       const int situacao = q.Fields(0).AsInteger();
       if (situacao == kDeliveryFechado || situacao == kDeliveryCancelado || situacao == kDeliveryInativado) {
         MostraInformacao(TextoVendaAlterada(situacao));
-        return true;
+        return false;
       }
     }
-    return false;
-  };
-  if (fechada(false)) return false;
+  }
   dados.id_cliente = id_cliente;
   dados.parcelas = std::move(parcelas);
   TEncerramentoVenda encerramento(conexao, empresa, SessaoAtual.iUsuario);
@@ -510,16 +504,11 @@ bool TfrmControleDeliveryFechamento::ConfirmaFinal(TDadosEncerramento& dados, st
     dados.documento = **escolha;
   }
 
-  {
-    // The commit joins this transaction: a refusal rolls both back.
-    TransacaoBanco transacao(conexao);
-    if (fechada(true)) return false;
-    resultado = encerramento.Encerra(dados);
-    if (resultado.encerrada) {
-      if (GravaAoEncerrar) GravaAoEncerrar(conexao);
-      transacao.Commit();
-    }
-  }
+  // The commit re-checks the order under its lock: a second station finishing it
+  // at the same time waits and is then told it is closed. What the finish writes
+  // goes into the transaction that ends the closing.
+  dados.grava_ao_concluir = GravaAoEncerrar;
+  resultado = encerramento.Encerra(dados);
   if (!resultado.encerrada) {
     // The closing rows were written before the document was asked for: a refusal
     // with a closing id is the fiscal document's, shown with the issuer's words.

@@ -34,6 +34,7 @@ TRegrasDeliveryFechamento::TRegrasDeliveryFechamento(QSqlDatabase conexao, int i
     : conexao_(std::move(conexao)), empresa_(id_empresa), caixa_(id_caixa), config_(std::move(config)) {}
 
 bool TRegrasDeliveryFechamento::Carrega(int id_venda) {
+  itens_vistos_ = AssinaturaItensVenda(conexao_, empresa_, {id_venda});
   TQuery q(conexao_);
   if (!AbreSQL(q,
                QStringLiteral(
@@ -295,6 +296,7 @@ TDadosEncerramento TRegrasDeliveryFechamento::DadosEncerramento() const {
   d.cpf_cliente = v.cpf_cliente;
   d.nome_cliente = v.nome_cliente;
   d.id_cliente = v.id_cliente;
+  d.itens_vistos = itens_vistos_;
   d.linhas = linhas;
   for (TLinhaPagamento& l : d.linhas) {
     l.antecipado = false;

@@ -119,4 +119,5 @@ class TRegrasDeliveryFechamento {
   int empresa_;
   int caixa_;
   TConfigFechamentoDelivery config_;
+  QString itens_vistos_;
 };

@@ -15,6 +15,7 @@
 #include "uNumerador.h"
 #include "uRotinasSQL.h"
 #include "uServicosVenda.h"
+#include "uTravaVenda.h"
 
 namespace {
 
@@ -69,6 +70,20 @@ const QString kBaixaEstoque = QStringLiteral(
     " select (select count(*) from me), (select count(*) from mr)");
 
 }  // namespace
+
+QString AssinaturaItensVenda(QSqlDatabase conexao, int id_empresa, std::vector<int> vendas) {
+  std::sort(vendas.begin(), vendas.end());
+  TQuery q(conexao);
+  AbreSQL(q,
+          QStringLiteral("select count(*) || ':' || coalesce(sum(ite_005), 0) || ':' || coalesce(md5(string_agg("
+                         "ven_001 || '/' || ite_001 || '/' || coalesce(mat_001, 0) || '/' || coalesce(ite_002, 0)"
+                         " || '/' || coalesce(ite_003, 0) || '/' || coalesce(ite_005, 0) || '/' || sit_001, ','"
+                         " order by ven_001, ite_001)), '')"
+                         " from vendaitem where emp_001 = :emp and ven_001 = any (cast(:vendas as integer[]))"
+                         " and sit_001 not in (0, 1, 2, 3)"),
+          {id_empresa, ListaIds(vendas)});
+  return q.Fields(0).AsString();
+}
 
 TEscolhaTroco EscolheLinhaTroco(const std::vector<TLinhaPagamento>& linhas, double troco,
                                 bool permite_troco_todas_formas) {
@@ -241,25 +256,51 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
     return r;
   }
 
+  if (TransacaoBanco::Ativa(conexao_))
+    throw Exception("Encerra: o fechamento não pode correr dentro de uma transação (nada é retido enquanto o"
+                    " documento fiscal é emitido)");
+  // A claim left by a closing that never finished is settled first.
+  {
+    bool concluida = false;
+    if (const auto pendente = Retoma(d.id_venda, &concluida, &r.numero_cupom)) {
+      r.recusa = *pendente;
+      return r;
+    }
+    // The interrupted attempt of this very closing, finished now.
+    if (concluida) {
+      r.documento_emitido = r.encerrada = true;
+      return r;
+    }
+  }
+
   TransacaoBanco transacao(conexao_);
+  if (const auto recusa = ConfereVenda(d)) {
+    r.recusa = *recusa;
+    return r;
+  }
+  // The register the money goes into, open and held until the commit: a closing
+  // of the register waits for this one, and one that came first refuses it.
+  {
+    TQuery q(conexao_);
+    if (!AbreSQL(q,
+                 QStringLiteral("select id_caixa from caixa where id_caixa = :caixa and id_empresa = :emp"
+                                " and id_situacao = 4 for no key update"),
+                 {d.id_caixa, empresa_})) {
+      r.recusa = QStringLiteral("O caixa foi fechado. Abra o caixa novamente para encerrar a venda!");
+      return r;
+    }
+  }
   // A document issued by an earlier attempt is this closing's.
   bool jaEmitido = false;
   {
     TQuery q(conexao_);
-    if (AbreSQL(q,
-                QStringLiteral("select tipofiscal, numero_cupom, ven_036, ven_037, ven_038"
-                               " from venda_documento_fiscal where id_empresa = :emp and id_venda = :venda"),
-                {empresa_, d.id_venda})) {
-      jaEmitido = true;
-      Executa(QStringLiteral("update venda set tipofiscal = :tipo, numero_cupom = :numero, ven_036 = :serie,"
-                             " ven_037 = :emissao, ven_038 = :chave where emp_001 = :emp and ven_001 = :venda"),
-              {q.Fields(0).Value(), q.Fields(1).Value(), q.Fields(2).Value(), q.Fields(3).Value(),
-               q.Fields(4).Value(), empresa_, d.id_venda});
-    }
+    jaEmitido = AbreSQL(q,
+                        QStringLiteral("select 1 from venda_documento_fiscal where id_empresa = :emp and id_venda = :venda"),
+                        {empresa_, d.id_venda});
   }
   const bool fiscal = jaEmitido || d.documento != TDocumentoFiscal::Nenhum;
 
-  LimpaEncerramentoAnterior(d);
+  LimpaEncerramentoAnterior(d.id_venda);
 
   const QVariant cliente = IdOuNulo(d.id_cliente);
   if (d.modo_pdv)
@@ -296,36 +337,48 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
 
   GravaLinhas(d, enc);
   if (EmCentavos(d.valor_fiado) > 0) GravaFiado(d);
-  BaixaEstoque(d);
-  Executa(QStringLiteral("update vendaitem set ite_012='S' where emp_001=:emp and ven_001=:venda"),
-          {empresa_, d.id_venda});
-  if (d.modo_pdv)
-    Executa(QStringLiteral(" update venda set sit_001=1, ven_009=:valor_venda,    ven_008=:valor_acrescimos,"
-                           " ven_007=:valor_descontos  where emp_001=:emp and ven_001=:id_venda"),
-            {ArredondaDinheiro(d.valor_total_venda), ArredondaDinheiro(d.acrescimos),
-             ArredondaDinheiro(d.desconto), empresa_, d.id_venda});
-  else
-    Executa(QStringLiteral(" update venda set sit_001=1, ven_009 =:valor_venda, ven_015=:liberacao, "
-                           " ven_008=:valor_acrescimos, ven_007=:valor_descontos"
-                           "  where emp_001=:emp and ven_001=:id_venda"),
-            {ArredondaDinheiro(d.valor_total_venda), d.aguarda_liberacao ? 1 : 0,
-             ArredondaDinheiro(d.acrescimos), ArredondaDinheiro(d.desconto), empresa_, d.id_venda});
-  MarcaCartoes(d, enc);
-  AbsorveImportadas(d, enc);
-  if (d.modo_pdv || !fiscal) r.numero_cupom = NumeroCupom(d.id_venda);
 
-  // The fiscal document last: a refusal rolls back everything above, and an
-  // issued document leaves only the commit to do.
-  if (fiscal && !jaEmitido) {
-    r.fiscal = EmiteDocumento(d);
-    if (!r.fiscal.emitido) {
-      r.recusa = r.fiscal.mensagem;
-      return r;
-    }
-    RegistraDocumentoEmitido(d.id_venda, d.documento, r.fiscal);
+  TConclusao c;
+  c.id_venda = d.id_venda;
+  c.enc_001 = enc;
+  c.modo_pdv = d.modo_pdv;
+  c.aguarda_liberacao = d.aguarda_liberacao;
+  c.valor_venda = ArredondaDinheiro(d.valor_total_venda);
+  c.acrescimos = ArredondaDinheiro(d.acrescimos);
+  c.descontos = ArredondaDinheiro(d.desconto);
+  c.fiscal = fiscal;
+  c.vendas_importadas = d.vendas_importadas;
+  for (const TLinhaPagamento& l : d.linhas)
+    if (l.id_venda_tef > 0) c.cartoes.push_back(l.id_venda_tef);
+
+  if (!fiscal || jaEmitido) {
+    // Nothing to wait for outside: the closing ends in this transaction.
+    r.numero_cupom = Conclui(c);
+    if (d.grava_ao_concluir) d.grava_ao_concluir(conexao_);
+    transacao.Commit();
+    r.documento_emitido = fiscal;
+    r.encerrada = true;
+    return r;
   }
-  r.documento_emitido = fiscal;
+
+  // The sale is claimed with its closing rows, and nothing is held while the
+  // document is issued: another station's closing, cash item or stock movement
+  // never waits on this one's tax authority.
+  GravaReserva(c, d.documento);
   transacao.Commit();
+  // A communication failure leaves the claim: its fate is asked on the next try.
+  r.fiscal = EmiteDocumento(d);
+  if (!r.fiscal.emitido) {
+    DesfazReserva(d.id_venda);
+    r.recusa = r.fiscal.mensagem;
+    return r;
+  }
+  RegistraDocumentoEmitido(d.id_venda, d.documento, r.fiscal);
+  if (!FinalizaReserva(d.id_venda, r.numero_cupom, d.grava_ao_concluir)) {
+    r.recusa = QStringLiteral("O encerramento desta venda foi concluído ou desfeito em outra estação.");
+    return r;
+  }
+  r.documento_emitido = true;
   r.encerrada = true;
   return r;
 }
@@ -355,6 +408,19 @@ TResultadoFiscal TEncerramentoVenda::EmiteAvulso(TDocumentoFiscal documento, int
   return f;
 }
 
+std::optional<QString> TEncerramentoVenda::ConfereVenda(const TDadosEncerramento& d) {
+  std::vector<int> vendas{d.id_venda};
+  vendas.insert(vendas.end(), d.vendas_importadas.begin(), d.vendas_importadas.end());
+  QString recusa;
+  // A sale may be closed while rung up or held (0, 21), open (8), or as a
+  // delivery out or scheduled (6, 19); closed, cancelled or inactive never.
+  const auto travadas = TravaVendasParaEscrita(conexao_, empresa_, vendas, {0, 6, 8, 19, 21}, &recusa);
+  if (!travadas) return recusa;
+  if (!d.itens_vistos.isEmpty() && AssinaturaItensVenda(conexao_, empresa_, vendas) != d.itens_vistos)
+    return QStringLiteral("Os itens desta venda foram alterados em outra estação. Abra o fechamento novamente!");
+  return std::nullopt;
+}
+
 bool TEncerramentoVenda::AdiantamentosConferem(const TDadosEncerramento& d) {
   std::vector<int> vendas{d.id_venda};
   vendas.insert(vendas.end(), d.vendas_importadas.begin(), d.vendas_importadas.end());
@@ -380,7 +446,7 @@ bool TEncerramentoVenda::AdiantamentosConferem(const TDadosEncerramento& d) {
          EmCentavos(q.Fields(2).AsFloat()) == comId;
 }
 
-void TEncerramentoVenda::LimpaEncerramentoAnterior(const TDadosEncerramento& d) {
+void TEncerramentoVenda::LimpaEncerramentoAnterior(int id_venda) {
   // A reopened sale: its earlier closing goes, with the cash items and the
   // receivables it wrote; the advance payments' cash items only lose their link.
   // The closing lines go with their header (on delete cascade).
@@ -396,7 +462,7 @@ void TEncerramentoVenda::LimpaEncerramentoAnterior(const TDadosEncerramento& d) 
               " rc as (delete from creceber where id_venda = :venda and id_empresa = :emp returning 1),"
               " ev as (delete from encerravenda where emp_001 = :emp and ven_001 = :venda returning 1)"
               " select count(*) from ev"),
-          {empresa_, d.id_venda});
+          {empresa_, id_venda});
   if (q.Fields(0).AsInteger() == 0) return;
   q.Close();
   // Its customer-account debit is given back, so the account is debited once.
@@ -405,7 +471,7 @@ void TEncerramentoVenda::LimpaEncerramentoAnterior(const TDadosEncerramento& d) 
           QStringLiteral("select id_cliente, sum(case when tipo_movimento = 'S' then valor else -valor end)"
                          " from movimentocontacliente where id_empresa = :emp and id_venda = :venda"
                          " and not lancamento_manual group by id_cliente"),
-          {empresa_, d.id_venda});
+          {empresa_, id_venda});
   for (; !q.Eof(); q.Next())
     if (EmCentavos(q.Fields(1).AsFloat()) > 0) debitos.emplace_back(q.Fields(0).AsInteger(), q.Fields(1).AsFloat());
   q.Close();
@@ -413,7 +479,7 @@ void TEncerramentoVenda::LimpaEncerramentoAnterior(const TDadosEncerramento& d) 
   for (const auto& [cli, valor] : debitos)
     caixa.LancaMovimentoContaCliente(empresa_, cli, usuario_, valor, QStringLiteral("E"),
                                      QStringLiteral("Estorno do fechamento anterior"),
-                                     QDateTime::currentDateTime(), d.id_venda, false, 0, false);
+                                     QDateTime::currentDateTime(), id_venda, false, 0, false);
 }
 
 void TEncerramentoVenda::GravaLinhas(const TDadosEncerramento& d, int enc) {
@@ -477,26 +543,23 @@ void TEncerramentoVenda::GravaFiado(const TDadosEncerramento& d) {
                                   false, d.id_conta_fiado, false);
 }
 
-void TEncerramentoVenda::BaixaEstoque(const TDadosEncerramento& d) {
+void TEncerramentoVenda::BaixaEstoque(int id_venda) {
   TQuery q(conexao_);
-  AbreSQL(q, kBaixaEstoque, {empresa_, d.id_venda, IdOuNulo(usuario_)});
+  AbreSQL(q, kBaixaEstoque, {empresa_, id_venda, IdOuNulo(usuario_)});
 }
 
-void TEncerramentoVenda::MarcaCartoes(const TDadosEncerramento& d, int enc) {
-  std::vector<int> ids;
-  for (const TLinhaPagamento& l : d.linhas)
-    if (l.id_venda_tef > 0) ids.push_back(l.id_venda_tef);
+void TEncerramentoVenda::MarcaCartoes(const std::vector<int>& ids, int enc) {
   if (ids.empty()) return;
   Executa(QStringLiteral("update venda_tef set situacao = 1, enc_001 = :enc"
                          " where id_empresa = :emp and id_venda_tef = any (cast(:ids as integer[]))"),
           {enc, empresa_, ListaIds(ids)});
 }
 
-void TEncerramentoVenda::AbsorveImportadas(const TDadosEncerramento& d, int) {
-  if (d.vendas_importadas.empty()) return;
+void TEncerramentoVenda::AbsorveImportadas(int id_venda, const std::vector<int>& importadas) {
+  if (importadas.empty()) return;
   // The tabs and tables the PDV took over go only with the closing that paid
   // them; their advance payments now belong to this sale.
-  const QString ids = ListaIds(d.vendas_importadas);
+  const QString ids = ListaIds(importadas);
   TQuery q(conexao_);
   AbreSQL(q,
           QStringLiteral("with pa as (update venda_pag_antecipado set id_venda = :venda"
@@ -506,7 +569,7 @@ void TEncerramentoVenda::AbsorveImportadas(const TDadosEncerramento& d, int) {
                          " vi as (delete from vendaitem where emp_001 = :emp"
                          "  and ven_001 = any (cast(:ids as integer[])) returning 1)"
                          " select count(*) from vi"),
-          {d.id_venda, empresa_, ids});
+          {id_venda, empresa_, ids});
   q.Close();
   Executa(QStringLiteral("delete from venda where emp_001 = :emp and ven_001 = any (cast(:ids as integer[]))"),
           {empresa_, ids});

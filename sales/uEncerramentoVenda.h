@@ -15,6 +15,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -75,7 +76,21 @@ struct TDadosEncerramento {
   TDocumentoFiscal documento = TDocumentoFiscal::Nenhum;
   QString texto_tef;         // card receipts for the NFC-e
   std::vector<int> vendas_importadas;  // tabs and tables taken over by the PDV
+  // The lines the window charged, as AssinaturaItensVenda gave them when it
+  // loaded the sale (with its imported tabs): the commit compares them under the
+  // sale's lock, so a line launched or cancelled meanwhile stops it. Empty: the
+  // caller read no lines (only the status is checked then).
+  QString itens_vistos;
+  // Writes of the caller that belong to the closing (the delivery finish's
+  // delivery date and courier): run in the transaction that finishes it, so they
+  // stand or fall with the closing.
+  std::function<void(QSqlDatabase)> grava_ao_concluir;
 };
+
+// The lines of the sales (and of the tabs a PDV sale took over) that a closing
+// charges and moves out of stock, summed up in the database as one text: it
+// changes when a line is added, cancelled or its quantity or total changes.
+QString AssinaturaItensVenda(QSqlDatabase conexao, int id_empresa, std::vector<int> vendas);
 
 struct TResultadoEncerramento {
   bool encerrada = false;
@@ -108,6 +123,16 @@ class TEncerramentoVenda {
   // or when the fiscal document is refused.
   TResultadoEncerramento Encerra(const TDadosEncerramento& dados);
 
+  // Settles a claim left on the sale by a closing that never finished (its
+  // station died or lost the issuer): finished when its document was issued,
+  // undone when it was not. Returns the refusal while the claim stays: its
+  // station is still working on it, or the issuer cannot tell the document's fate.
+  // `concluida`: the claim was this sale's closing and it is now finished.
+  std::optional<QString> Retoma(int id_venda, bool* concluida = nullptr, int* numero_cupom = nullptr);
+  // Retoma for every claim of the company whose station is gone; how many were
+  // settled.
+  int RetomaAbandonadas();
+
   // A document issued for the sale outside a closing (the SAT shortcut of the
   // table closing): `ja_emitido` and nothing issued when the sale already has one
   // (recorded or in its row); an issued document is recorded at once, like the
@@ -122,12 +147,35 @@ class TEncerramentoVenda {
   // register count: a delivery order keeps its payment plan in the same table,
   // without a cash item, and closes it as ordinary lines.
   bool AdiantamentosConferem(const TDadosEncerramento& d);
-  void LimpaEncerramentoAnterior(const TDadosEncerramento& d);
+  // Locks the sale and the tabs it takes over, and checks under the lock that
+  // they may still be closed as the window saw them; the refusal otherwise.
+  std::optional<QString> ConfereVenda(const TDadosEncerramento& d);
+  void LimpaEncerramentoAnterior(int id_venda);
   void GravaLinhas(const TDadosEncerramento& d, int enc);
   void GravaFiado(const TDadosEncerramento& d);
-  void BaixaEstoque(const TDadosEncerramento& d);
-  void MarcaCartoes(const TDadosEncerramento& d, int enc);
-  void AbsorveImportadas(const TDadosEncerramento& d, int enc);
+  void BaixaEstoque(int id_venda);
+  void MarcaCartoes(const std::vector<int>& ids, int enc);
+  void AbsorveImportadas(int id_venda, const std::vector<int>& importadas);
+  // What the end of a closing writes, from the window's data or from the claim.
+  struct TConclusao {
+    int id_venda = 0;
+    int enc_001 = 0;
+    bool modo_pdv = false;
+    bool aguarda_liberacao = false;
+    bool fiscal = false;
+    double valor_venda = 0, acrescimos = 0, descontos = 0;
+    std::vector<int> vendas_importadas;
+    std::vector<int> cartoes;
+  };
+  // Stock exit, status, the document recorded for the sale, the cards taken, the
+  // imported tabs absorbed, the claim gone; the receipt number given (0 when none).
+  int Conclui(const TConclusao& c);
+  void GravaReserva(const TConclusao& c, TDocumentoFiscal documento);
+  // The second transaction after the document: finishes the claimed closing
+  // (false when no claim of the sale is left) or removes it with its rows.
+  bool FinalizaReserva(int id_venda, int& numero_cupom,
+                       const std::function<void(QSqlDatabase)>& grava_ao_concluir = {});
+  void DesfazReserva(int id_venda);
   int NumeroCupom(int id_venda);
   TResultadoFiscal EmiteDocumento(const TDadosEncerramento& d);
   void RegistraDocumentoEmitido(int id_venda, TDocumentoFiscal documento, const TResultadoFiscal& f);

@@ -63,6 +63,8 @@ TRegrasFechamentoMesa::TRegrasFechamentoMesa(QSqlDatabase conexao, int id_empres
     : conexao_(std::move(conexao)), empresa_(id_empresa), caixa_(id_caixa), config_(std::move(config)) {}
 
 bool TRegrasFechamentoMesa::Carrega(int id_venda) {
+  // Read before the summary: a line launched in between shows at the commit.
+  itens_vistos_ = AssinaturaItensVenda(conexao_, empresa_, {id_venda});
   TQuery q(conexao_);
   const bool achou = AbreSQL(
       q,
@@ -297,6 +299,7 @@ std::optional<QString> TRegrasFechamentoMesa::VerificaPagamento(TDadosEncerramen
   d.valor_troco = r.valor_troco;
   d.linha_troco = troco.linha;
   d.valor_fiado = TotalFiado(d.id_conta_fiado);
+  d.itens_vistos = itens_vistos_;
   return std::nullopt;
 }
 

@@ -132,6 +132,7 @@ class TRegrasFechamentoMesa {
   int caixa_;
   TConfigFechamentoMesa config_;
   bool ignora_taxa_ = true;
+  QString itens_vistos_;
 };
 
 // The number of copies typed in the copies question: 1 to 3, else 0.

@@ -56,6 +56,11 @@ bool TRegrasPDVFechamento::Carrega(int id_venda, bool modo_devolucao, double val
                                    std::vector<int> importadas) {
   devolucao_ = modo_devolucao;
   importadas_ = std::move(importadas);
+  {
+    std::vector<int> vendas{id_venda};
+    vendas.insert(vendas.end(), importadas_.begin(), importadas_.end());
+    itens_vistos_ = AssinaturaItensVenda(conexao_, empresa_, vendas);
+  }
   TQuery q(conexao_);
   const bool achou = AbreSQL(
       q,
@@ -388,6 +393,7 @@ std::optional<TRecusaPDV> TRegrasPDVFechamento::Verifica(TDadosEncerramento& d) 
   d.valor_fiado = double(fiado) / 100;
   d.id_conta_fiado = conta;
   d.vendas_importadas = importadas_;
+  d.itens_vistos = itens_vistos_;
   return std::nullopt;
 }
 

@@ -170,5 +170,6 @@ class TRegrasPDVFechamento {
   TConfigPDVFechamento config_;
   bool devolucao_ = false;
   bool credito_parcelas_ = false;
+  QString itens_vistos_;
   std::vector<int> importadas_;
 };

@@ -20,6 +20,12 @@ QString TipoFiscal(TDocumentoFiscal documento) {
   return {};
 }
 
+TDocumentoFiscal DocumentoFiscalDoTipo(const QString& tipofiscal) {
+  for (TDocumentoFiscal d : {TDocumentoFiscal::SAT, TDocumentoFiscal::NFCe, TDocumentoFiscal::ECF})
+    if (TipoFiscal(d) == tipofiscal) return d;
+  return TDocumentoFiscal::Nenhum;
+}
+
 TEmissorFiscal* DefineEmissorFiscal(TEmissorFiscal* emissor) {
   return std::exchange(emissorFiscal, emissor);
 }

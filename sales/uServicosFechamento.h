@@ -29,17 +29,35 @@ struct TResultadoFiscal {
   QDateTime emissao;
 };
 
+// What the issuer knows of a document asked for earlier (a station died or lost
+// the connection while it waited): issued, not issued, or not known yet.
+enum class TSituacaoDocumento { Desconhecida, Emitido, NaoEmitido };
+
 class TEmissorFiscal {
  public:
   virtual ~TEmissorFiscal() = default;
-  // Issues the document of a sale whose closing rows are written (but not yet
-  // committed) on `conexao`; the back end writes the document's kind, number,
-  // key and emission time into the sale row on that connection. `textoTef` is
-  // the receipt of the closing's card transactions (NFC-e). A communication
-  // failure throws; a refusal returns emitido false with the message.
+  // Issues the document of a sale that a closing has claimed: its closing rows
+  // and cash items are committed, and no transaction is open on `conexao` while
+  // the tax authority, SAT or printer is waited for, so no other station waits on
+  // this one. The back end reads the sale and writes nothing into it: the closing
+  // records the result at once and writes number, series, key and emission time
+  // into the sale when it finishes. `textoTef` is the receipt of the card lines
+  // kept (NFC-e). A communication failure throws (the document's fate is then
+  // asked through Consulta); a refusal returns emitido false with the message.
   virtual TResultadoFiscal Emite(TDocumentoFiscal documento, int id_venda, int id_empresa,
                                  const QString& textoTef, QSqlDatabase conexao) = 0;
+  // The fate of the document last asked for the sale, for a claim left by a
+  // closing that never finished; `resultado` filled when it was issued. Until a
+  // back end can ask, the fate is unknown and the claim stays.
+  virtual TSituacaoDocumento Consulta(TDocumentoFiscal documento, int id_venda, int id_empresa,
+                                      TResultadoFiscal& resultado) {
+    (void)documento, (void)id_venda, (void)id_empresa, (void)resultado;
+    return TSituacaoDocumento::Desconhecida;
+  }
 };
+
+// The kind written in venda.tipofiscal back to the enum (Nenhum for others).
+TDocumentoFiscal DocumentoFiscalDoTipo(const QString& tipofiscal);
 
 // The issuer in use (nullptr when none); returns the previous one.
 TEmissorFiscal* DefineEmissorFiscal(TEmissorFiscal* emissor);

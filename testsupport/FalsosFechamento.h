@@ -1,13 +1,13 @@
 #pragma once
 // Recording fakes of fiscal issuing and of the TEF card component, for the tests
 // of the closings: each call is kept, and either can be told to refuse (or the
-// issuer to fail to communicate). The issuer writes the document into the sale
-// row on the closing's connection, as the real back ends do.
+// issuer to fail to communicate, and what it says later of a document's fate).
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -18,8 +18,7 @@ namespace quorvi::test {
 
 class EmissorGravador final : public TEmissorFiscal {
  public:
-  TResultadoFiscal Emite(TDocumentoFiscal documento, int id_venda, int, const QString& textoTef,
-                         QSqlDatabase conexao) override {
+  TResultadoFiscal Emite(TDocumentoFiscal, int id_venda, int, const QString& textoTef, QSqlDatabase) override {
     chamadas.push_back(id_venda);
     tef = textoTef;
     if (lanca) throw std::runtime_error("sem comunicação");
@@ -29,21 +28,28 @@ class EmissorGravador final : public TEmissorFiscal {
     r.mensagem = recusa ? QStringLiteral("Rejeição") : QString();
     r.numero = 77;
     r.chave = QStringLiteral("CHAVE");
-    if (r.emitido) {
-      // As the issuers do: the document goes into the sale row.
-      QSqlQuery q(conexao);
-      q.prepare(QStringLiteral("update venda set tipofiscal = ?, numero_cupom = 77, ven_038 = 'CHAVE'"
-                               " where ven_001 = ?"));
-      q.addBindValue(TipoFiscal(documento));
-      q.addBindValue(id_venda);
-      q.exec();
-    }
+    if (r.emitido) emitidas.push_back(id_venda);
     return r;
   }
-  std::vector<int> chamadas;
+  // What a later question about a document is told: issued when it was (or when
+  // `consulta` says so), else `consulta`.
+  TSituacaoDocumento Consulta(TDocumentoFiscal, int id_venda, int, TResultadoFiscal& r) override {
+    ++consultas;
+    const bool emitida = std::find(emitidas.begin(), emitidas.end(), id_venda) != emitidas.end();
+    if (emitida || consulta == TSituacaoDocumento::Emitido) {
+      r.emitido = true;
+      r.numero = 77;
+      r.chave = QStringLiteral("CHAVE");
+      return TSituacaoDocumento::Emitido;
+    }
+    return consulta;
+  }
+  std::vector<int> chamadas, emitidas;
   QString tef;
   bool recusa = false;
   bool lanca = false;
+  TSituacaoDocumento consulta = TSituacaoDocumento::NaoEmitido;
+  int consultas = 0;
 };
 
 class TefGravador final : public TTefCartao {

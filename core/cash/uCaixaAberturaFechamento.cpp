@@ -163,6 +163,18 @@ int TRegrasCaixaAberturaFechamento::AbreCaixa(double valor, int periodo, int id_
 
 bool TRegrasCaixaAberturaFechamento::FechaCaixa(int id_caixa, const TValoresInformados& v, int periodo,
                                                 int id_usuario) const {
+  TransacaoBanco t(db_);
+  // The register row first, under the lock every cash item takes: a closing in
+  // flight finishes before, and its items are in the total computed below (a
+  // statement of its own, so it sees them); items after it are refused.
+  {
+    TQuery trava(db_);
+    if (!AbreSQL(trava,
+                 QStringLiteral("select id_caixa from caixa where id_empresa=:EMP and id_caixa=:CAIXA"
+                                " and id_situacao=4 for no key update"),
+                 {SessaoAtual.iEmp, id_caixa}))
+      return false;
+  }
   TQuery q(db_);
   DefineSQL(q, QStringLiteral(
                    "update caixa set id_situacao=1, valor_total=fn_saldo_caixa(id_caixa, id_empresa),"
@@ -179,7 +191,9 @@ bool TRegrasCaixaAberturaFechamento::FechaCaixa(int id_caixa, const TValoresInfo
   q.ParamByName("USU").Value = id_usuario;
   q.ParamByName("EMP").Value = SessaoAtual.iEmp;
   q.ParamByName("CAIXA").Value = id_caixa;
-  return q.ExecSQL() == 1;
+  const bool fechou = q.ExecSQL() == 1;
+  t.Commit();
+  return fechou;
 }
 
 QList<TVendaContingencia> TRegrasCaixaAberturaFechamento::VendasContingencia(int id_caixa) const {

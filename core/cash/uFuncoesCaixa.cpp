@@ -51,6 +51,10 @@ int TRotinasCaixa::LancaItemCaixa(int idCaixa, int idFormaPgto, const QString& t
             IdOuNulo(idCReceber));
 }
 
+QString TextoCaixaFechado(int idCaixa) {
+  return QStringLiteral("O caixa %1 não está aberto: nenhum lançamento pode ser feito nele!").arg(idCaixa);
+}
+
 int TRotinasCaixa::LancaItem(int idEmpresa, int idCaixa, int idFormaPgto,
                               const QString& tipoMovimento, double valor,
                               const QString& observacao, const QVariant& idVenda,
@@ -61,12 +65,15 @@ int TRotinasCaixa::LancaItem(int idEmpresa, int idCaixa, int idFormaPgto,
   // Stations share the company's register: the row lock makes the greatest item
   // plus one a number no other station takes before this transaction ends. "No key"
   // leaves the register free for the foreign-key checks of sales that name it.
+  // Money goes only into an open register: the status is read under the lock, so
+  // a register being closed by another station is waited for and then refused.
   {
     TQuery q(conexao_);
-    AbreSQL(q,
-            QStringLiteral("select id_caixa from caixa where id_caixa = :id_caixa"
-                           " and id_empresa = :id_empresa for no key update"),
-            {idCaixa, idEmpresa});
+    if (!AbreSQL(q,
+                 QStringLiteral("select id_caixa from caixa where id_caixa = :id_caixa"
+                                " and id_empresa = :id_empresa and id_situacao = 4 for no key update"),
+                 {idCaixa, idEmpresa}))
+      throw Exception(TextoCaixaFechado(idCaixa).toStdString());
   }
   TQuery q(conexao_);
   q.SetSQL(QStringLiteral(

@@ -93,6 +93,9 @@ class TRotinasCaixa {
   int usuario_;
 };
 
+// The refusal of a cash item into register `idCaixa` when it is not open.
+QString TextoCaixaFechado(int idCaixa);
+
 // The routines on the main connection, for the session's company and user.
 int LancaItemCaixa(int idCaixa, int idFormaPgto, const QString& tipoMovimento, double valor,
                     const QString& observacao, int idVenda, int idEncerraVenda,

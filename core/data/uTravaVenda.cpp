@@ -41,18 +41,27 @@ QString TextoVendaAlterada(int situacao_encontrada) {
   }
 }
 
+QString TextoVendaEmEncerramento() { return QStringLiteral("Esta venda está sendo encerrada em outra estação!"); }
+
 std::optional<TVendaBloqueada> TravaVendaParaEscrita(QSqlDatabase conexao, int empresa, int id_venda,
                                                      std::initializer_list<int> situacoes, QString* recusa) {
   ExigeTransacao(conexao);
   TQuery q(conexao);
   if (!AbreSQL(q,
-               QStringLiteral("select ven_001, ven_029, sit_001, ven_024, ven_025, ven_026, ven_009"
+               QStringLiteral("select ven_001, ven_029, sit_001, ven_024, ven_025, ven_026, ven_009,"
+                              " exists (select 1 from encerramento_reserva r where r.id_empresa = venda.emp_001"
+                              " and r.id_venda = venda.ven_001) as reservada"
                               " from venda where emp_001 = :emp and ven_001 = :venda for update"),
                {empresa, id_venda})) {
     if (recusa) *recusa = TextoVendaAlterada(0);
     return std::nullopt;
   }
   TVendaBloqueada v = LeVendaBloqueada(q);
+  // Claimed by a closing that waits on its fiscal document: no one changes it.
+  if (q.FieldByName(QStringLiteral("reservada")).AsBoolean()) {
+    if (recusa) *recusa = TextoVendaEmEncerramento();
+    return std::nullopt;
+  }
   if (!SituacaoPermitida(v.situacao, situacoes)) {
     if (recusa) *recusa = TextoVendaAlterada(v.situacao);
     return std::nullopt;

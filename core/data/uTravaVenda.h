@@ -57,3 +57,7 @@ std::optional<std::vector<TVendaBloqueada>> TravaVendasParaEscrita(QSqlDatabase 
 // such, "A venda foi alterada por outra estação" otherwise (also for a sale that
 // no longer exists).
 QString TextoVendaAlterada(int situacao_encontrada);
+
+// What the user is told of a sale claimed by a closing in flight on another
+// station (its fiscal document being issued): nothing may change it meanwhile.
+QString TextoVendaEmEncerramento();

@@ -229,7 +229,10 @@ TEST_F(DeliveryFechamento, AFiscalRefusalRollsEverythingBackAndTheRetryChargesAn
   EXPECT_EQ(Conta("encerravenda where ven_001 = 100"), 0);
   EXPECT_EQ(Conta("caixaitem where id_venda = 100"), 0);
   EXPECT_EQ(Conta("creceber where id_venda = 100"), 0);
-  EXPECT_EQ(Conta("movimentocontacliente where id_venda = 100"), 0);
+  // The claim's debit was given back (the closing rows were committed before the
+  // document was asked for): the account owes nothing for the order.
+  EXPECT_EQ(Um("select coalesce(sum(case when tipo_movimento = 'S' then valor else -valor end), 0)"
+               " from movimentocontacliente where id_venda = 100"), "0");
   EXPECT_EQ(Conta("movimentoestoque where id_venda = 100"), 0);
   EXPECT_EQ(Um("select v.sit_001, c.saldo_atual from venda v join clientes c on c.cli_001 = 1 and c.emp_001 = v.emp_001"
                " where v.ven_001 = 100"), "6 0");
@@ -246,7 +249,8 @@ TEST_F(DeliveryFechamento, AFiscalRefusalRollsEverythingBackAndTheRetryChargesAn
   EXPECT_EQ(Um("select sit_001, tipofiscal, numero_cupom from venda where ven_001 = 100"), "1 NFCE 77");
   EXPECT_EQ(LinhasFechamento(), "1 2 20 0 AUT1 | 2 3 22.5 0");
   EXPECT_EQ(Um("select saldo_atual from clientes where cli_001 = 1"), "-22.5");
-  EXPECT_EQ(Conta("movimentocontacliente where id_venda = 100"), 1);
+  EXPECT_EQ(Um("select sum(case when tipo_movimento = 'S' then valor else -valor end)"
+               " from movimentocontacliente where id_venda = 100"), "22.5");
   EXPECT_EQ(Conta("creceber where id_venda = 100"), 3);
 }
 

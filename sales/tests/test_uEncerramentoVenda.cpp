@@ -11,6 +11,9 @@
 #include <functional>
 #include <stdexcept>
 #include <thread>
+#include <atomic>
+#include <chrono>
+#include <iostream>
 
 #include "ConsultaTeste.h"
 #include "FalsosFechamento.h"
@@ -21,6 +24,7 @@
 #include "uEncerramentoVenda.h"
 #include "uMenu.h"
 #include "uServicosVenda.h"
+#include "uTravaVenda.h"
 
 // Failures show the text, not its bytes.
 void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -88,7 +92,8 @@ class EncerramentoVenda : public ::testing::Test {
     SessaoAtual = Projeto{};
   }
 
-  TDadosEncerramento Mesa(std::vector<TLinhaPagamento> linhas, double troco = 0) {
+  // `c`: the station's connection the window read the sale on (the main one when not given).
+  TDadosEncerramento Mesa(std::vector<TLinhaPagamento> linhas, double troco = 0, QSqlDatabase c = {}) {
     TDadosEncerramento d;
     d.id_venda = 10;
     d.tipo_venda = QStringLiteral("M");
@@ -98,15 +103,17 @@ class EncerramentoVenda : public ::testing::Test {
     d.linhas = std::move(linhas);
     d.valor_troco = troco;
     d.linha_troco = EscolheLinhaTroco(d.linhas, troco, false).linha;
+    d.itens_vistos = AssinaturaItensVenda(c.isValid() ? c : db, 1, {d.id_venda});
     return d;
   }
-  TDadosEncerramento Balcao(std::vector<TLinhaPagamento> linhas) {
-    TDadosEncerramento d = Mesa(std::move(linhas));
+  TDadosEncerramento Balcao(std::vector<TLinhaPagamento> linhas, QSqlDatabase c = {}) {
+    TDadosEncerramento d = Mesa(std::move(linhas), 0, c);
     d.id_venda = 20;
     d.tipo_venda = QStringLiteral("B");
     d.nro_venda = 520;
     d.valor_total_venda = 45;
     d.modo_pdv = true;
+    d.itens_vistos = AssinaturaItensVenda(c.isValid() ? c : db, 1, {d.id_venda});
     return d;
   }
 
@@ -242,6 +249,7 @@ TEST_F(EncerramentoVenda, AdvanceLinesLinkTheirCashItemAndImportedTabsGoOnlyOnSu
   d.valor_troco = 5;
   d.linha_troco = EscolheLinhaTroco(d.linhas, 5, false).linha;
   d.vendas_importadas = {30};
+  d.itens_vistos = AssinaturaItensVenda(db, 1, {20, 30});
   d.documento = TDocumentoFiscal::NFCe;
   emissor.recusa = true;
   TEncerramentoVenda enc(db, 1, 7);
@@ -276,8 +284,17 @@ TEST_F(EncerramentoVenda, FiscalRefusalOrFailureLeavesNothingAndKeepsTheEarlierC
   emissor.lanca = true;
   EXPECT_THROW(enc.Encerra(d), std::exception);
   EXPECT_FALSE(TransacaoBanco::Ativa(db));
-
-  EXPECT_EQ(Linhas(10) + Caixa(10) + Um("select enc_001 from encerravenda"), antes);
+  // The issuer's silence leaves the sale claimed: no other station closes or
+  // changes it until the document's fate is known. Not issued: the claim goes
+  // with its rows. (The earlier closing went when the sale was confirmed again,
+  // as the reopened sale's rows always do.)
+  EXPECT_EQ(Conta("encerramento_reserva", 10), 1);
+  emissor.lanca = false;
+  emissor.consulta = TSituacaoDocumento::NaoEmitido;
+  EXPECT_EQ(enc.Retoma(10), std::nullopt);
+  EXPECT_EQ(Conta("encerramento_reserva", 10), 0);
+  EXPECT_EQ(Linhas(10) + Caixa(10), QString());
+  EXPECT_NE(antes, QString());
   EXPECT_EQ(Um("select sit_001 from venda where ven_001 = 10"), QStringLiteral("21"));
   EXPECT_EQ(Um("select count(*) from movimentoestoque"), QStringLiteral("2"));  // the first closing's
   EXPECT_EQ(Conta("venda_documento_fiscal", 10), 0);
@@ -293,7 +310,10 @@ TEST_F(EncerramentoVenda, IssuedDocumentIsNeverIssuedAgain) {
     EmissorGravador* base;
     TResultadoFiscal Emite(TDocumentoFiscal doc, int v, int e, const QString& t, QSqlDatabase c) override {
       TResultadoFiscal r = base->Emite(doc, v, e, t, c);
-      QSqlQuery(c).exec(QStringLiteral("update venda set sit_001 = null where ven_001 = 10"));
+      // The finish breaks: its stock movement is refused.
+      QSqlQuery(c).exec(QStringLiteral(
+          "create function falha() returns trigger language plpgsql as $$ begin raise exception 'falha'; end $$;"
+          "create trigger falha before insert on movimentoestoque for each statement execute function falha()"));
       return r;
     }
   } quebra;
@@ -301,7 +321,8 @@ TEST_F(EncerramentoVenda, IssuedDocumentIsNeverIssuedAgain) {
   DefineEmissorFiscal(&quebra);
   EXPECT_ANY_THROW(enc.Encerra(d));
   EXPECT_EQ(emissor.chamadas.size(), 1u);
-  EXPECT_EQ(Conta("encerravenda", 10, QStringLiteral("ven_001")), 0);
+  EXPECT_EQ(Conta("encerramento_reserva", 10), 1);  // claimed, not closed
+  Um("drop trigger falha on movimentoestoque");
   EXPECT_EQ(Um("select tipofiscal, numero_cupom, ven_038 from venda_documento_fiscal"),
             QStringLiteral("NFCE 77 CHAVE"));
 
@@ -309,6 +330,7 @@ TEST_F(EncerramentoVenda, IssuedDocumentIsNeverIssuedAgain) {
   const TResultadoEncerramento r = enc.Encerra(d);
   ASSERT_TRUE(r.encerrada) << r.recusa.toStdString();
   EXPECT_EQ(emissor.chamadas.size(), 1u);
+  EXPECT_EQ(Um("select count(*) from movimentoestoque"), QStringLiteral("2"));
   EXPECT_EQ(r.numero_cupom, 0);
   EXPECT_EQ(Um("select sit_001, tipofiscal, numero_cupom, ven_038 from venda where ven_001 = 10"),
             QStringLiteral("1 NFCE 77 CHAVE"));
@@ -406,7 +428,8 @@ TEST_F(EncerramentoVenda, TwoStationsClosingAtOnceKeepTheirLinesApart) {
       QSqlDatabase c = tdb.Open(QStringLiteral("estacao_b"));
       TEncerramentoVenda encB(c, 1, 8);
       for (int i = 0; i < 5 && erro.empty(); ++i) {
-        auto d = Balcao({Linha(kDinheiro, 45)});
+        QSqlQuery(c).exec(QStringLiteral("update venda set sit_001 = 0 where ven_001 = 20"));  // reopened
+        auto d = Balcao({Linha(kDinheiro, 45)}, c);
         d.id_caixa = 1;  // the company's one register
         try {
           if (!encB.Encerra(d).encerrada) erro = "recusada";
@@ -418,7 +441,10 @@ TEST_F(EncerramentoVenda, TwoStationsClosingAtOnceKeepTheirLinesApart) {
     QSqlDatabase::removeDatabase(QStringLiteral("estacao_b"));
   });
   TEncerramentoVenda encA(db, 1, 7);
-  for (int i = 0; i < 5; ++i) ASSERT_TRUE(encA.Encerra(Mesa({Linha(kDinheiro, 50), Linha(kDebito, 30)})).encerrada);
+  for (int i = 0; i < 5; ++i) {
+    Um("update venda set sit_001 = 21 where ven_001 = 10");
+    ASSERT_TRUE(encA.Encerra(Mesa({Linha(kDinheiro, 50), Linha(kDebito, 30)})).encerrada);
+  }
   b.join();
   EXPECT_EQ(erro, "");
   EXPECT_EQ(Linhas(10), QStringLiteral("1 1 50 0 | 2 4 30 0"));
@@ -427,6 +453,175 @@ TEST_F(EncerramentoVenda, TwoStationsClosingAtOnceKeepTheirLinesApart) {
   EXPECT_EQ(Um("select count(distinct enc_001) from encerravenda"), QStringLiteral("2"));
   ConfereTotal(10);
   ConfereTotal(20);
+}
+
+TEST_F(EncerramentoVenda, SaleChangedByAnotherStationAfterTheWindowReadItIsNotClosed) {
+  // What station B does between A's window reading the sale and A's confirmation.
+  struct Caso {
+    const char* mudanca;
+    QString recusa;
+  } casos[] = {
+      {"update venda set sit_001 = 2 where ven_001 = 10", QStringLiteral("Esta venda foi cancelada por outra estação.")},
+      {"update venda set sit_001 = 1 where ven_001 = 10", QStringLiteral("Esta venda já foi encerrada!")},
+      {"insert into vendaitem (emp_001, ven_001, ite_001, mat_001, ite_002, ite_003, ite_005, sit_001)"
+       " values (1, 10, 4, 1, 1, 25, 25, 4)",
+       QStringLiteral("Os itens desta venda foram alterados em outra estação. Abra o fechamento novamente!")},
+      {"update vendaitem set sit_001 = 2 where ven_001 = 10 and ite_001 = 2",
+       QStringLiteral("Os itens desta venda foram alterados em outra estação. Abra o fechamento novamente!")},
+      {"update vendaitem set ite_002 = 3, ite_005 = 75 where ven_001 = 10 and ite_001 = 1",
+       QStringLiteral("Os itens desta venda foram alterados em outra estação. Abra o fechamento novamente!")},
+  };
+  QSqlDatabase b = tdb.Open(QStringLiteral("estacao_b_mudanca"));
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.mudanca);
+    const auto d = Mesa({Linha(kDinheiro, 80)});  // the window reads the sale
+    QSqlQuery(b).exec(QString::fromUtf8(c.mudanca));
+    const TResultadoEncerramento r = TEncerramentoVenda(db, 1, 7).Encerra(d);
+    EXPECT_FALSE(r.encerrada);
+    EXPECT_EQ(r.recusa, c.recusa);
+    EXPECT_EQ(Conta("encerravenda", 10, QStringLiteral("ven_001")), 0);
+    EXPECT_EQ(Conta("caixaitem", 10), 0);
+    EXPECT_EQ(Um("select count(*) from movimentoestoque"), QStringLiteral("0"));
+    // Back as it was for the next case.
+    QSqlQuery(b).exec(QStringLiteral("update venda set sit_001 = 21 where ven_001 = 10;"
+                                     "delete from vendaitem where ven_001 = 10 and ite_001 = 4;"
+                                     "update vendaitem set sit_001 = 4 where ven_001 = 10 and ite_001 = 2;"
+                                     "update vendaitem set ite_002 = 2, ite_005 = 50 where ven_001 = 10 and ite_001 = 1"));
+  }
+  b = QSqlDatabase();
+  QSqlDatabase::removeDatabase(QStringLiteral("estacao_b_mudanca"));
+  // Its register closed meanwhile: no money goes into it.
+  {
+    auto d = Mesa({Linha(kDinheiro, 80)});
+    d.id_caixa = 2;
+    const TResultadoEncerramento r = TEncerramentoVenda(db, 1, 7).Encerra(d);
+    EXPECT_FALSE(r.encerrada);
+    EXPECT_EQ(r.recusa, QStringLiteral("O caixa foi fechado. Abra o caixa novamente para encerrar a venda!"));
+    EXPECT_EQ(Conta("caixaitem", 10), 0);
+  }
+  // Unchanged, it closes.
+  ASSERT_TRUE(TEncerramentoVenda(db, 1, 7).Encerra(Mesa({Linha(kDinheiro, 80)})).encerrada);
+}
+
+TEST_F(EncerramentoVenda, ASlowIssuerOnOneStationDelaysNoClosingOnAnother) {
+  tdb.Exec("update empresas set b_pdv_nao_coletivo = true where emp_001 = 1;"  // a register per station
+           "insert into caixa (id_caixa, id_empresa, id_usuario, terminal, id_situacao) values (3, 1, 8, 'C', 4);"
+           "insert into venda (ven_001, emp_001, ven_024, ven_029, sit_001) values (21, 1, 'B', 521, 0);"
+           "insert into vendaitem (emp_001, ven_001, ite_001, mat_001, ite_002, ite_003, ite_005, sit_001) values"
+           " (1, 21, 1, 3, 5, 9, 45, 4);");
+  // The fake tax authority answers after 1.5 s.
+  struct Lento final : TEmissorFiscal {
+    EmissorGravador* base = nullptr;
+    std::atomic<bool> dentro{false};
+    TResultadoFiscal Emite(TDocumentoFiscal doc, int v, int e, const QString& t, QSqlDatabase c) override {
+      dentro = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      return base->Emite(doc, v, e, t, c);
+    }
+  } lento;
+  lento.base = &emissor;
+  DefineEmissorFiscal(&lento);
+  auto lenta = Mesa({Linha(kDinheiro, 80)});
+  lenta.documento = TDocumentoFiscal::NFCe;
+  std::string erro;
+  std::thread a([&] {
+    {
+      QSqlDatabase c = tdb.Open(QStringLiteral("estacao_lenta"));
+      try {
+        if (!TEncerramentoVenda(c, 1, 8).Encerra(lenta).encerrada) erro = "recusada";
+      } catch (const std::exception& e) {
+        erro = e.what();
+      }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("estacao_lenta"));
+  });
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!lento.dentro && std::chrono::steady_clock::now() < limite)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(lento.dentro);
+  // While it waits: a closing on the same register, then one on another.
+  const auto mede = [&](int venda, int caixa) {
+    auto d = Balcao({Linha(kDinheiro, 45)});
+    d.id_venda = venda;
+    d.id_caixa = caixa;
+    d.itens_vistos = AssinaturaItensVenda(db, 1, {venda});
+    const auto inicio = std::chrono::steady_clock::now();
+    EXPECT_TRUE(TEncerramentoVenda(db, 1, 7).Encerra(d).encerrada);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
+  };
+  const double mesmoCaixa = mede(20, 1);
+  const double outroCaixa = mede(21, 3);
+  const bool aindaEmitindo = Conta("encerramento_reserva", 10) == 1;
+  a.join();
+  EXPECT_EQ(erro, "");
+  RecordProperty("espera_mesmo_caixa_ms", std::to_string(mesmoCaixa));
+  RecordProperty("espera_outro_caixa_ms", std::to_string(outroCaixa));
+  std::cout << "closing while a 1.5 s issuer runs elsewhere: same register " << mesmoCaixa << " ms, other register "
+            << outroCaixa << " ms\n";
+  // Far below the issuer's 1.5 s, with room for a loaded machine.
+  EXPECT_TRUE(aindaEmitindo);
+  EXPECT_LT(mesmoCaixa, 1000);
+  EXPECT_LT(outroCaixa, 1000);
+  EXPECT_EQ(Um("select string_agg(ven_001 || ':' || sit_001, ',' order by ven_001) from venda"
+               " where ven_001 in (10, 20, 21)"),
+            QStringLiteral("10:1,20:1,21:1"));
+  EXPECT_EQ(Um("select count(*), count(distinct item) from caixaitem where id_caixa = 1"), QStringLiteral("3 3"));
+}
+
+TEST_F(EncerramentoVenda, AStationLostBetweenClaimAndFinishLeavesAClaimSettledOnce) {
+  // What the issuer says afterwards of the document the lost station asked for.
+  struct Caso {
+    TSituacaoDocumento destino;
+    const char* situacao;
+    const char* encerramentos_caixa_estoque;
+  } casos[] = {
+      {TSituacaoDocumento::NaoEmitido, "21", "0 0 0"},
+      {TSituacaoDocumento::Emitido, "1", "1 1 2"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(int(c.destino));
+    auto d = Mesa({Linha(kDinheiro, 80)});
+    d.documento = TDocumentoFiscal::NFCe;
+    // Station B claims the sale, then its link to the issuer and to the
+    // database is gone before it can finish.
+    emissor.lanca = true;
+    std::thread b([&] {
+      {
+        QSqlDatabase conexao = tdb.Open(QStringLiteral("estacao_perdida"));
+        try {
+          TEncerramentoVenda(conexao, 1, 8).Encerra(d);
+        } catch (const std::exception&) {
+        }
+        conexao.close();
+      }
+      QSqlDatabase::removeDatabase(QStringLiteral("estacao_perdida"));
+    });
+    b.join();
+    emissor.lanca = false;
+    ASSERT_EQ(Conta("encerramento_reserva", 10), 1);
+    const QString pid = Um("select pid from encerramento_reserva");
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Um(QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(pid)) != "0" &&
+           std::chrono::steady_clock::now() < limite)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The claim is visible: no writer changes the sale meanwhile.
+    {
+      TransacaoBanco t(db);
+      QString recusa;
+      EXPECT_FALSE(TravaVendaParaEscrita(db, 1, 10, {21}, &recusa));
+      EXPECT_EQ(recusa, TextoVendaEmEncerramento());
+    }
+    emissor.consulta = c.destino;
+    EXPECT_EQ(TEncerramentoVenda(db, 1, 7).RetomaAbandonadas(), 1);
+    EXPECT_EQ(TEncerramentoVenda(db, 1, 7).RetomaAbandonadas(), 0);
+    EXPECT_EQ(Conta("encerramento_reserva", 10), 0);
+    EXPECT_EQ(Um("select sit_001 from venda where ven_001 = 10"), QString::fromUtf8(c.situacao));
+    EXPECT_EQ(Um("select (select count(*) from encerravenda where ven_001 = 10),"
+                 " (select count(*) from caixaitem where id_venda = 10), (select count(*) from movimentoestoque)"),
+              QString::fromUtf8(c.encerramentos_caixa_estoque));
+    EXPECT_EQ(emissor.chamadas.size(), 1u);  // the document was asked for once
+    emissor.chamadas.clear();
+  }
 }
 
 }  // namespace

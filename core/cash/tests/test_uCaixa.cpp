@@ -8,6 +8,9 @@
 #include <memory>
 
 #include "CaixaFixture.h"
+#include "EstacaoConcorrente.h"
+#include "Transacao.h"
+#include "uFuncoesCaixa.h"
 #include "Funcao_DB.h"
 #include "GravadorMensagens.h"
 #include "TestDatabase.h"
@@ -153,6 +156,33 @@ TEST_F(Caixa, SupplyAndWithdrawalGoOnlyIntoARegisterStillOpen) {
   ASSERT_TRUE(regras->FechaCaixa(id, {}, 0, 1));
   EXPECT_FALSE(mov.InsereMovimento(id, TRegrasCaixaLancaMovimento::Movimento(true, 0), 5, 1, {}, 2));
   EXPECT_EQ(Inteiro("select count(*) from caixaitem"), 5);
+}
+
+TEST_F(Caixa, RegisterClosingAndCashItemsOfAnotherStationNeverInterleave) {
+  const int id = regras->AbreCaixa(10, 0, 1, {}, "CAIXA01");
+  // A sale's item in flight on station A: the closing on station B waits for it
+  // and its total counts it.
+  bool esperou = false;
+  auto t = std::make_unique<TransacaoBanco>(db);
+  TRotinasCaixa(db, 1, 1).LancaItemCaixa(id, 1, "E", 25, "venda", 0, 0, 0, false, "V", 0, 0);
+  std::string erro = RodaSegundaEstacao(
+      tdb,
+      [&](QSqlDatabase b) {
+        TServicosMenu s(b);
+        if (!TRegrasCaixaAberturaFechamento(b, s).FechaCaixa(id, {}, 0, 1)) throw std::runtime_error("não fechou");
+      },
+      [&] {
+        t->Commit();
+        t.reset();
+      },
+      esperou);
+  EXPECT_TRUE(esperou);
+  EXPECT_EQ(erro, "");
+  EXPECT_EQ(Inteiro("select valor_total::integer from caixa where id_caixa = 1"), 35);
+  // Once closed, no item goes in, whichever station tries.
+  EXPECT_THROW(TRotinasCaixa(db, 1, 1).LancaItemCaixa(id, 1, "E", 5, "venda", 0, 0, 0, false, "V", 0, 0),
+               std::exception);
+  EXPECT_EQ(Inteiro("select count(*) from caixaitem"), 2);
 }
 
 TEST_F(Caixa, TheSlipOfAMovement) {

@@ -1,0 +1,181 @@
+// The end of a closing and the claim that spans the fiscal document: the claim
+// is written with the closing rows and committed, the document issued with no
+// transaction open, and a second transaction finishes the closing or removes it.
+// A claim whose station died is settled from what the issuer says happened.
+#include <QStringList>
+
+#include "Funcao_DB.h"
+#include "Transacao.h"
+#include "uEncerramentoVenda.h"
+#include "uFuncoes.h"
+#include "uRotinasSQL.h"
+#include "uTravaVenda.h"
+
+namespace {
+
+QString Ids(const std::vector<int>& ids) {
+  QStringList s;
+  for (int id : ids) s << QString::number(id);
+  return QLatin1Char('{') + s.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+std::vector<int> IdsDe(const QString& texto) {
+  std::vector<int> r;
+  QString t = texto;
+  t.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
+  for (const QString& p : t.split(QLatin1Char(','), Qt::SkipEmptyParts)) r.push_back(p.toInt());
+  return r;
+}
+
+const QString kReservaViva = QStringLiteral(
+    "exists (select 1 from pg_stat_activity a where a.pid = r.pid and a.backend_start = r.inicio_sessao)"
+    " and r.pid <> pg_backend_pid()");
+
+}  // namespace
+
+int TEncerramentoVenda::Conclui(const TConclusao& c) {
+  BaixaEstoque(c.id_venda);
+  Executa(QStringLiteral("update vendaitem set ite_012='S' where emp_001=:emp and ven_001=:venda"),
+          {empresa_, c.id_venda});
+  if (c.modo_pdv)
+    Executa(QStringLiteral(" update venda set sit_001=1, ven_009=:valor_venda,    ven_008=:valor_acrescimos,"
+                           " ven_007=:valor_descontos  where emp_001=:emp and ven_001=:id_venda"),
+            {c.valor_venda, c.acrescimos, c.descontos, empresa_, c.id_venda});
+  else
+    Executa(QStringLiteral(" update venda set sit_001=1, ven_009 =:valor_venda, ven_015=:liberacao, "
+                           " ven_008=:valor_acrescimos, ven_007=:valor_descontos"
+                           "  where emp_001=:emp and ven_001=:id_venda"),
+            {c.valor_venda, c.aguarda_liberacao ? 1 : 0, c.acrescimos, c.descontos, empresa_, c.id_venda});
+  // The document recorded for the sale (by this closing or an earlier attempt).
+  Executa(QStringLiteral("update venda v set tipofiscal = d.tipofiscal, numero_cupom = d.numero_cupom,"
+                         " ven_036 = d.ven_036, ven_037 = d.ven_037, ven_038 = d.ven_038"
+                         " from venda_documento_fiscal d where d.id_empresa = v.emp_001 and d.id_venda = v.ven_001"
+                         " and v.emp_001 = :emp and v.ven_001 = :venda"),
+          {empresa_, c.id_venda});
+  MarcaCartoes(c.cartoes, c.enc_001);
+  AbsorveImportadas(c.id_venda, c.vendas_importadas);
+  Executa(QStringLiteral("delete from encerramento_reserva where id_empresa = :emp and id_venda = :venda"),
+          {empresa_, c.id_venda});
+  return c.modo_pdv || !c.fiscal ? NumeroCupom(c.id_venda) : 0;
+}
+
+void TEncerramentoVenda::GravaReserva(const TConclusao& c, TDocumentoFiscal documento) {
+  Executa(QStringLiteral("insert into encerramento_reserva (id_empresa, id_venda, enc_001, tipofiscal, pid,"
+                         " inicio_sessao, estacao, modo_pdv, aguarda_liberacao, valor_venda, acrescimos, descontos,"
+                         " vendas_importadas, cartoes)"
+                         " select :emp, :venda, :enc, :tipo, pid, backend_start, :estacao, :pdv, :liberacao, :valor,"
+                         " :acrescimos, :descontos, cast(:importadas as integer[]), cast(:cartoes as integer[])"
+                         " from pg_stat_activity where pid = pg_backend_pid()"),
+          {empresa_, c.id_venda, c.enc_001, TipoFiscal(documento), NomeComputador(), c.modo_pdv,
+           c.aguarda_liberacao, c.valor_venda, c.acrescimos, c.descontos, Ids(c.vendas_importadas),
+           Ids(c.cartoes)});
+}
+
+bool TEncerramentoVenda::FinalizaReserva(int id_venda, int& numero_cupom,
+                                         const std::function<void(QSqlDatabase)>& grava_ao_concluir) {
+  TransacaoBanco transacao(conexao_);
+  TQuery q(conexao_);
+  // The sale first, as every writer locks it, then its claim.
+  AbreSQL(q, QStringLiteral("select 1 from venda where emp_001 = :emp and ven_001 = :venda for update"),
+          {empresa_, id_venda});
+  q.Close();
+  if (!AbreSQL(q,
+               QStringLiteral("select enc_001, modo_pdv, aguarda_liberacao, valor_venda, acrescimos, descontos,"
+                              " vendas_importadas, cartoes from encerramento_reserva"
+                              " where id_empresa = :emp and id_venda = :venda for update"),
+               {empresa_, id_venda}))
+    return false;
+  TConclusao c;
+  c.id_venda = id_venda;
+  c.enc_001 = q.Fields(0).AsInteger();
+  c.modo_pdv = q.Fields(1).AsBoolean();
+  c.aguarda_liberacao = q.Fields(2).AsBoolean();
+  c.valor_venda = q.Fields(3).AsFloat();
+  c.acrescimos = q.Fields(4).AsFloat();
+  c.descontos = q.Fields(5).AsFloat();
+  c.vendas_importadas = IdsDe(q.Fields(6).AsString());
+  c.cartoes = IdsDe(q.Fields(7).AsString());
+  c.fiscal = true;
+  q.Close();
+  numero_cupom = Conclui(c);
+  if (grava_ao_concluir) grava_ao_concluir(conexao_);
+  transacao.Commit();
+  return true;
+}
+
+void TEncerramentoVenda::DesfazReserva(int id_venda) {
+  TransacaoBanco transacao(conexao_);
+  TQuery q(conexao_);
+  AbreSQL(q, QStringLiteral("select 1 from venda where emp_001 = :emp and ven_001 = :venda for update"),
+          {empresa_, id_venda});
+  q.Close();
+  if (!AbreSQL(q,
+               QStringLiteral("delete from encerramento_reserva where id_empresa = :emp and id_venda = :venda"
+                              " returning enc_001"),
+               {empresa_, id_venda}))
+    return;
+  const int enc = q.Fields(0).AsInteger();
+  q.Close();
+  // The advance cash items the closing took over go back to the sale that paid
+  // them (an imported tab keeps its own until a closing absorbs it).
+  Executa(QStringLiteral("update caixaitem ci set id_venda = p.id_venda from venda_pag_antecipado p"
+                         " where ci.id_empresa = p.id_empresa and ci.id_caixa = p.id_caixa and ci.item = p.id_caixaitem"
+                         " and ci.id_empresa = :emp and ci.id_encerravenda = :enc and ci.antecipado"),
+          {empresa_, enc});
+  // The claim's closing is the sale's only one (an earlier one went when it was
+  // written): it goes with its cash items, receivables and account debit.
+  LimpaEncerramentoAnterior(id_venda);
+  transacao.Commit();
+}
+
+std::optional<QString> TEncerramentoVenda::Retoma(int id_venda, bool* concluida, int* numero_cupom) {
+  if (concluida) *concluida = false;
+  TQuery q(conexao_);
+  if (!AbreSQL(q,
+               QStringLiteral("select r.tipofiscal, ") + kReservaViva +
+                   QStringLiteral(", exists (select 1 from venda_documento_fiscal d where d.id_empresa = r.id_empresa"
+                                  " and d.id_venda = r.id_venda)"
+                                  " from encerramento_reserva r where r.id_empresa = :emp and r.id_venda = :venda"),
+               {empresa_, id_venda}))
+    return std::nullopt;
+  const TDocumentoFiscal documento = DocumentoFiscalDoTipo(q.Fields(0).AsString());
+  const bool viva = q.Fields(1).AsBoolean();
+  bool emitido = q.Fields(2).AsBoolean();
+  q.Close();
+  if (viva) return TextoVendaEmEncerramento();
+  if (!emitido) {
+    TEmissorFiscal* emissor = EmissorFiscal();
+    TResultadoFiscal f;
+    const TSituacaoDocumento s =
+        emissor ? emissor->Consulta(documento, id_venda, empresa_, f) : TSituacaoDocumento::Desconhecida;
+    if (s == TSituacaoDocumento::Desconhecida)
+      return QStringLiteral("O documento fiscal de um encerramento interrompido desta venda não pôde ser"
+                            " consultado. Tente novamente!");
+    if (s == TSituacaoDocumento::NaoEmitido) {
+      DesfazReserva(id_venda);
+      return std::nullopt;
+    }
+    RegistraDocumentoEmitido(id_venda, documento, f);
+  }
+  int numero = 0;
+  const bool finalizou = FinalizaReserva(id_venda, numero);
+  if (concluida) *concluida = finalizou;
+  if (numero_cupom) *numero_cupom = numero;
+  return std::nullopt;
+}
+
+int TEncerramentoVenda::RetomaAbandonadas() {
+  std::vector<int> vendas;
+  {
+    TQuery q(conexao_);
+    AbreSQL(q,
+            QStringLiteral("select r.id_venda from encerramento_reserva r where r.id_empresa = :emp and not (") +
+                kReservaViva + QStringLiteral(") order by r.id_venda"),
+            {empresa_});
+    for (; !q.Eof(); q.Next()) vendas.push_back(q.Fields(0).AsInteger());
+  }
+  int n = 0;
+  for (int v : vendas)
+    if (!Retoma(v)) ++n;
+  return n;
+}
