@@ -74,16 +74,17 @@ bool TNotasFiscais::LoadFromString(const std::string& AXMLString, bool AGerarNFe
   for (;;) {
     const std::size_t fimNFe = resto.find("</NFe>");
     if (fimNFe == std::string::npos) break;
-    // A processed note ends with its wrapper; a bare one with its NFe.
-    std::size_t fim = std::string::npos;
+    // A processed note ends with its wrapper, a bare one with its NFe: the
+    // wrapper's end counts only when no other NFe starts before it, or a bare
+    // note ahead of a processed one would swallow the notes between them.
+    std::size_t fim = fimNFe + 6;
     for (const char* tag : {"</nfeProc>", "</procNFe>"}) {
-      const std::size_t p = resto.find(tag);
-      if (p != std::string::npos) {
+      const std::size_t p = resto.find(tag, fimNFe);
+      if (p != std::string::npos && resto.substr(fimNFe, p - fimNFe).find("<NFe") == std::string::npos) {
         fim = p + std::char_traits<char>::length(tag);
         break;
       }
     }
-    if (fim == std::string::npos) fim = fimNFe + 6;
     const std::string nota = resto.substr(0, fim);
     resto = Trim(resto.substr(fim));
     NotaFiscal& n = Add();
@@ -119,6 +120,7 @@ bool TNotasFiscais::GravarXML(const std::string& APathNomeArquivo) {
   // One fixed name for several notes would leave only the last one on disk.
   const bool porChave = Count() > 1 && !nome.empty();
   for (auto& n : FItens) {
+    if (porChave && n->XMLOriginal().empty()) n->GerarXML();
     const bool ok = n->GravarXML(porChave ? n->NumID() + "-" + nome : nome, pasta);
     if (!ok) return false;
   }
