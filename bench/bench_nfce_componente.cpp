@@ -1,0 +1,101 @@
+// The counter's NFC-e through the NF-e component: a 10-item note built from the
+// model, signed (certificate loaded once), given its QR code and consumer
+// address, written again around the signed infNFe and checked against the
+// layout schema (compiled once). Beside it the parts: writing the XML, the
+// facade's signature alone and the schema check alone.
+//
+//   taskset -c 2 build-release/bench/bench_nfce_componente
+// items_per_second is notes per second on one thread.
+
+#include <benchmark/benchmark.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "VURuNFeComponente.h"
+#include "VURuNotasFiscais.h"
+#include "certificados_teste.h"
+#include "nfe_w_apoio.h"
+
+namespace {
+
+const teste::CertificadoTeste& Certificado() {
+  return teste::AutoridadeTeste::Comum().Emitir({"restaurante",
+                                                 "/C=BR/O=ICP-Brasil/OU=RFB e-CNPJ A1/CN=RESTAURANTE EXEMPLO LTDA",
+                                                 teste::SanCNPJ("12345678000195")});
+}
+
+void Configurar(TVURuNFe& nfe) {
+  TConfiguracoesNFe& c = nfe.Configuracoes();
+  c.Geral().SetModeloDF(moNFCe);
+  c.Geral().SetIdCSC("1");
+  c.Geral().SetCSC("CSCTESTE0123456789");
+  c.Geral().SetSSLCryptLib(cryOpenSSL);
+  c.Geral().SetSSLXmlSignLib(xsLibXml2);
+  c.Arquivos().Salvar = false;
+  c.Arquivos().SetPathSchemas(QUORVI_SCHEMAS_NFE);
+  c.WebServices().SetAmbiente(taProducao);
+  c.Certificados().SetDadosPFX(Certificado().Pfx());
+  c.Certificados().SetSenha("1234");
+  nfe.SSL().CarregarCertificado();
+}
+
+NotaFiscal& NotaDeDezItens(TVURuNFe& nfe, int numero) {
+  NotaFiscal& n = nfe.NotasFiscais().Add();
+  PreencherNotaBase(n.NFe(), 65, crtSimplesNacional);
+  for (int i = 1; i < 10; ++i) AdicionarItem(n.NFe(), "ITEM " + std::to_string(i + 1), 10 + i);
+  RecalcularTotais(n.NFe());
+  n.NFe().pag.Items(0)->vPag = n.NFe().Total.ICMSTot.vNF;
+  n.NFe().Ide.nNF = numero;
+  return n;
+}
+
+void BM_NFCeCompleta(benchmark::State& state) {
+  TVURuNFe nfe;
+  Configurar(nfe);
+  int numero = 1;
+  for (auto _ : state) {
+    nfe.NotasFiscais().Clear();
+    NotaFiscal& n = NotaDeDezItens(nfe, numero++);
+    n.Assinar();
+    n.Validar();
+    benchmark::DoNotOptimize(n.XMLAssinado().size());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_NFCeSoModeloEXML(benchmark::State& state) {
+  TVURuNFe nfe;
+  Configurar(nfe);
+  int numero = 1;
+  for (auto _ : state) {
+    nfe.NotasFiscais().Clear();
+    NotaFiscal& n = NotaDeDezItens(nfe, numero++);
+    benchmark::DoNotOptimize(n.GerarXML().size());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_NFCeSoAssinaturaDoFacade(benchmark::State& state) {
+  TVURuNFe nfe;
+  Configurar(nfe);
+  const std::string xml = NotaDeDezItens(nfe, 1).GerarXML();
+  for (auto _ : state) benchmark::DoNotOptimize(nfe.SSL().Assinar(xml, "NFe", "infNFe").size());
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_NFCeSoValidacao(benchmark::State& state) {
+  TVURuNFe nfe;
+  Configurar(nfe);
+  NotaFiscal& n = NotaDeDezItens(nfe, 1);
+  n.Assinar();
+  for (auto _ : state) n.Validar();
+  state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_NFCeCompleta);
+BENCHMARK(BM_NFCeSoModeloEXML);
+BENCHMARK(BM_NFCeSoAssinaturaDoFacade);
+BENCHMARK(BM_NFCeSoValidacao);
+
+}  // namespace
