@@ -231,7 +231,10 @@ void TfrmDetalheUsuario::btExcluirClick() {
       qrCadastro->Delete();
     } catch (const ERegistroAlterado& e) {
       MostraAviso(QString::fromUtf8(e.what()));
-    } catch (const EDatabaseError&) {
+    } catch (const EDatabaseError& e) {
+      // Only a row still referred to is offered as an inactivation; any other
+      // failure is shown as the error it is, by the event's handler.
+      if (!e.ChaveEstrangeira()) throw;
       if (PerguntaSimNao(QStringLiteral("Erro ao excluir o registro. A exclusão não é possível caso o item já tenha "
                                         "sido usado no sistema. Gostaria de inativar o item?"),
                          kTituloAtencao, IconeMensagem::Erro))

@@ -42,13 +42,14 @@ QString TextoDoValor(const QVariant& v) {
 }  // namespace
 
 EDatabaseError::EDatabaseError(const QString& mensagem, const QString& sql,
-                               const QString& parametros)
+                               const QString& parametros, const QString& codigo)
     : Exception((mensagem + QStringLiteral("\r\n\r\nSQL: ") + sql +
                  (parametros.isEmpty() ? QString() : QStringLiteral("\r\n") + parametros))
                     .toStdString()),
       mensagem_(mensagem),
       sql_(sql),
-      parametros_(parametros) {}
+      parametros_(parametros),
+      codigo_(codigo) {}
 
 void DefineConexaoPrincipal(const QSqlDatabase& conexao) { g_conexao = conexao; }
 QSqlDatabase ConexaoPrincipal() { return g_conexao; }
@@ -167,9 +168,10 @@ void TQuery::Executa(bool abrir) {
   }
   if (!ok) {
     QString erro = q_.lastError().text();
+    const QString codigo = q_.lastError().nativeErrorCode();
     q_ = QSqlQuery(db_);
     preparada_ = false;
-    throw EDatabaseError(erro, sql_, ParametrosTexto(*this));
+    throw EDatabaseError(erro, sql_, ParametrosTexto(*this), codigo);
   }
   linhasAfetadas_ = q_.numRowsAffected();
   if (abrir) {
