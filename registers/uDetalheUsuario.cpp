@@ -43,6 +43,8 @@ const std::vector<TDireitoUsuario>& DireitosUsuario() {
       {"Acesso às Vendas", "Módulo Casa Noturna", "b_acesso_venda_cnoturna"},
       {"Funções", "Garçom", "b_funcao_garcom"},
       {"Funções", "Entregador", "b_funcao_entregador"},
+      // The salesperson pickers of the sale screens list the users with this role.
+      {"Funções", "Vendedor", "b_funcao_vendedor"},
       {"Sistema", "Permite acesso ao caixa", "b_acesso_caixa"},
       {"Sistema", "Permite movimentação de estoque", "b_alteracao_estoque"},
       {"Sistema", "Permite acesso ao cadastro de Produtos", "b_acesso_produtos"},
