@@ -310,6 +310,10 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
                            "  where emp_001=:emp and ven_001=:id_venda"),
             {ArredondaDinheiro(d.valor_total_venda), d.aguarda_liberacao ? 1 : 0,
              ArredondaDinheiro(d.acrescimos), ArredondaDinheiro(d.desconto), empresa_, d.id_venda});
+  if (d.id_garcom_troco > 0 && EmCentavos(d.valor_troco) > 0)
+    Executa(QStringLiteral(" insert into trocogarcom (id_caixa, id_empresa, id_usuario, id_venda, valor) "
+                           " values (:id_caixa, :id_empresa, :id_usuario, :id_venda, :valor) "),
+            {d.id_caixa, empresa_, d.id_garcom_troco, d.id_venda, ArredondaDinheiro(d.valor_troco)});
   MarcaCartoes(d, enc);
   AbsorveImportadas(d, enc);
   if (d.modo_pdv || !fiscal) r.numero_cupom = NumeroCupom(d.id_venda);
