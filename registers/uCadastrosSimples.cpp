@@ -43,7 +43,10 @@ void ExcluiSemStatus(TQueryCadastro& q, const QString& pergunta) {
   if (!PerguntaSimNao(pergunta, kTituloAtencao, IconeMensagem::Pergunta, BotaoPadrao::Nao)) return;
   try {
     q.Delete();
-  } catch (const EDatabaseError&) {
+  } catch (const EDatabaseError& e) {
+    // Only a row still referred to is offered as an inactivation; any other
+    // failure is shown as the error it is, by the event's handler.
+    if (!e.ChaveEstrangeira()) throw;
     Mensagens().Mostra(kTituloAtencao, kExclusaoRecusada, IconeMensagem::Erro);
     return;
   }
@@ -113,7 +116,10 @@ void TfrmDetalheBairro::btExcluirClick() {
   if (PerguntaSimNao(kExclusao, kTituloAtencao, IconeMensagem::Pergunta, BotaoPadrao::Nao)) {
     try {
       qrCadastro->Delete();
-    } catch (const EDatabaseError&) {
+    } catch (const EDatabaseError& e) {
+      // Only a row still referred to is offered as an inactivation; any other
+      // failure is shown as the error it is, by the event's handler.
+      if (!e.ChaveEstrangeira()) throw;
       if (PerguntaSimNao(kPerguntaInativar, kTituloAtencao, IconeMensagem::Erro))
         ExecutaSQLParametros(QStringLiteral("update bairro set sit_001=3 where bai_001=:id and emp_001=:emp"),
                              QVariantList{id, SessaoAtual.iEmp});
@@ -589,7 +595,10 @@ void TfrmDetalheTara::btExcluirClick() {
   const QVariant id = Valor(QStringLiteral("tar_001"));
   try {
     qrCadastro->Delete();
-  } catch (const EDatabaseError&) {
+  } catch (const EDatabaseError& e) {
+    // Only a row still referred to is offered as an inactivation; any other
+    // failure is shown as the error it is, by the event's handler.
+    if (!e.ChaveEstrangeira()) throw;
     if (PerguntaSimNao(kPerguntaInativar, kTituloAtencao, IconeMensagem::Erro))
       ExecutaSQLParametros(QStringLiteral("update tara set sit_001=3 where tar_001=:id and emp_001=:emp"),
                            QVariantList{id, SessaoAtual.iEmp});

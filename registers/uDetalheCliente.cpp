@@ -610,7 +610,10 @@ void TfrmDetalheCliente::btExcluirClick() {
                      kTituloAtencao, IconeMensagem::Pergunta, BotaoPadrao::Nao)) {
     try {
       qrDetalhe->Delete();
-    } catch (const EDatabaseError&) {
+    } catch (const EDatabaseError& e) {
+      // Only a row still referred to is offered as an inactivation; any other
+      // failure is shown as the error it is, by the event's handler.
+      if (!e.ChaveEstrangeira()) throw;
       if (PerguntaSimNao(QStringLiteral("Erro ao excluir o registro. A exclusão não é possível caso o item já "
                                         "tenha sido usado no sistema. Gostaria de inativar o item?"),
                          kTituloAtencao, IconeMensagem::Erro, BotaoPadrao::Nao))

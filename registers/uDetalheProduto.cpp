@@ -19,6 +19,7 @@
 #include "Funcao_DB.h"
 #include "Mensagens.h"
 #include "Transacao.h"
+#include "uDetalheFornecedor.h"
 #include "uBuscaRegistro.h"
 #include "uCadastrosSimples.h"
 #include "uRegrasFiscalProduto.h"
@@ -227,7 +228,10 @@ QWidget* TfrmDetalheProduto::CriaDadosCadastrais() {
   btBuscaFornecedor->setObjectName(QStringLiteral("btBuscaFornecedor"));
   lbFornecedor = new QLabel(pagina);
   lbFornecedor->setObjectName(QStringLiteral("lbFornecedor"));
-  linha(QStringLiteral("Fornecedor"), emLinha({edFornecedor, btBuscaFornecedor, lbFornecedor}));
+  btIncluirFornecedor = new QPushButton(QStringLiteral("Incluir fornecedor"), pagina);
+  btIncluirFornecedor->setObjectName(QStringLiteral("btIncluirFornecedor"));
+  linha(QStringLiteral("Fornecedor"), emLinha({edFornecedor, btBuscaFornecedor, lbFornecedor, btIncluirFornecedor}));
+  connect(btIncluirFornecedor, &QPushButton::clicked, this, Evento([this] { btIncluirFornecedorClick(); }));
   connect(edFornecedor, &QLineEdit::editingFinished, this, Evento([this] { MostraFornecedor(); }));
   connect(btBuscaFornecedor, &QPushButton::clicked, this, Evento([this] {
             if (!Editando()) return;
@@ -763,6 +767,21 @@ void TfrmDetalheProduto::MostraEstoqueSetor() {
   edEstoqueSetor->setText(FormatoBR().FormataNumero(estoque, 3));
 }
 
+void TfrmDetalheProduto::btIncluirFornecedorClick() {
+  if (!Editando()) return;
+  int id = 0;
+  {
+    TfrmDetalheFornecedor f(this, 0);
+    ExecutaModal(f);
+    // Only a supplier that was saved: one still being typed has no row yet.
+    if (f.qrCadastro->Active() && f.qrCadastro->State() == TQueryCadastro::Estado::Navegando)
+      id = f.qrCadastro->Value(QStringLiteral("id_fornecedor")).toInt();
+  }
+  if (id <= 0) return;
+  DefineValor(QStringLiteral("id_fornecedor"), id);
+  MostraFornecedor();
+}
+
 void TfrmDetalheProduto::MostraFornecedor() {
   const QVariant id = Valor(QStringLiteral("id_fornecedor"));
   if (id.isNull()) {
@@ -809,6 +828,7 @@ void TfrmDetalheProduto::EstadoAlterado() {
   btIncluirCategoria->setEnabled(editando);
   btIncluirUnidade->setEnabled(editando);
   btBuscaFornecedor->setEnabled(editando);
+  btIncluirFornecedor->setEnabled(editando);
   for (QWidget* w : {static_cast<QWidget*>(gbDiasAtivos), static_cast<QWidget*>(gbTipoVenda),
                      static_cast<QWidget*>(rgTipoDesconto), static_cast<QWidget*>(gbValores)})
     w->setEnabled(editando);

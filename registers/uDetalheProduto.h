@@ -52,6 +52,7 @@ class TfrmDetalheProduto : public TfrmCadastroRegistro {
   QComboBox* cbTipoProducao;
   QLineEdit* edFornecedor;
   QPushButton* btBuscaFornecedor;
+  QPushButton* btIncluirFornecedor;  // a new supplier, whose id the product takes
   QLabel* lbFornecedor;
   QComboBox* cbImpressoraProducao;
   QComboBox* cbSetorEstoque;
@@ -261,6 +262,7 @@ class TfrmDetalheProduto : public TfrmCadastroRegistro {
   void PrecoTamanhoAlterado(int tamanho);
   void MostraEstoqueSetor();
   void MostraFornecedor();
+  void btIncluirFornecedorClick();
   void ckSituacaoClick();
   void EstadoAlterado();
   void LayoutPromocao();

@@ -43,6 +43,8 @@ const std::vector<TDireitoUsuario>& DireitosUsuario() {
       {"Acesso às Vendas", "Módulo Casa Noturna", "b_acesso_venda_cnoturna"},
       {"Funções", "Garçom", "b_funcao_garcom"},
       {"Funções", "Entregador", "b_funcao_entregador"},
+      // The salesperson pickers of the sale screens list the users with this role.
+      {"Funções", "Vendedor", "b_funcao_vendedor"},
       {"Sistema", "Permite acesso ao caixa", "b_acesso_caixa"},
       {"Sistema", "Permite movimentação de estoque", "b_alteracao_estoque"},
       {"Sistema", "Permite acesso ao cadastro de Produtos", "b_acesso_produtos"},
@@ -231,7 +233,10 @@ void TfrmDetalheUsuario::btExcluirClick() {
       qrCadastro->Delete();
     } catch (const ERegistroAlterado& e) {
       MostraAviso(QString::fromUtf8(e.what()));
-    } catch (const EDatabaseError&) {
+    } catch (const EDatabaseError& e) {
+      // Only a row still referred to is offered as an inactivation; any other
+      // failure is shown as the error it is, by the event's handler.
+      if (!e.ChaveEstrangeira()) throw;
       if (PerguntaSimNao(QStringLiteral("Erro ao excluir o registro. A exclusão não é possível caso o item já tenha "
                                         "sido usado no sistema. Gostaria de inativar o item?"),
                          kTituloAtencao, IconeMensagem::Erro))

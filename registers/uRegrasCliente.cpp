@@ -4,6 +4,7 @@
 
 #include "Funcao_DB.h"
 #include "Mensagens.h"
+#include "Transacao.h"
 #include "uFormatoBR.h"
 #include "uFuncoesCaixa.h"
 #include "uMenu.h"
@@ -108,6 +109,17 @@ bool LancaMovimentoManualCliente(int idCliente, const QString& tipo_movimento, d
     return false;
   }
   const bool credito = tipo_movimento.toUpper() == QLatin1String("C");
+  // The customer's balance is shared by every station: the row is locked before
+  // the limit is read, so two debits at once are checked one after the other and
+  // the second sees the first one's balance.
+  TransacaoBanco transacao;
+  TQuery trava;
+  if (!AbreSQL(trava, QStringLiteral("select cli_001 from clientes where cli_001 = :cliente and emp_001 = :emp"
+                                     " for update"),
+               {idCliente, SessaoAtual.iEmp})) {
+    MostraInformacao(QStringLiteral("Cliente não encontrado!"));
+    return false;
+  }
   if (!credito) {
     double saldo = 0, limite = 0;
     if (!VerificaLimiteCredito(saldo, limite, idCliente, SessaoAtual.iEmp, valor)) {
@@ -121,5 +133,6 @@ bool LancaMovimentoManualCliente(int idCliente, const QString& tipo_movimento, d
   LancaMovimentoContaCliente(SessaoAtual.iEmp, idCliente, SessaoAtual.iUsuario, valor,
                              credito ? QStringLiteral("E") : QStringLiteral("S"), observacao,
                              QDateTime::currentDateTime(), QVariant(), false, 0, true);
+  transacao.Commit();
   return true;
 }

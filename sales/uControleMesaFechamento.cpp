@@ -460,6 +460,17 @@ void TfrmControleMesaFechamento::btConfirmaClick() {
   }
 }
 
+int TfrmControleMesaFechamento::EscolheGarcomTroco(double troco) {
+  if (!PerguntaSimNao(QStringLiteral("Deseja ceder o troco de RS %1 ao garçom?")
+                          .arg(FormatoBR().FormataNumero(troco, 2, false))))
+    return 0;
+  TfrmBuscaRegistro busca(this, QStringLiteral(" select usu_001, usu_002 from usuarios "), {1},
+                          {QStringLiteral("Garçom")}, 0, 0, QStringLiteral(" sit_001=4 and b_funcao_garcom"), 600, 550,
+                          modo_touch_, {});
+  ExecutaModal(busca);
+  return busca.Tag == 1 ? busca.valor_retorno.toInt() : 0;
+}
+
 bool TfrmControleMesaFechamento::Confirma() {
   const bool imprimir = ckImprimirCupom->isChecked();
   TDadosEncerramento dados;
@@ -537,6 +548,10 @@ bool TfrmControleMesaFechamento::Confirma() {
     }
   }
   const int vias = regras->config().imprime_varias_vias_cupom && imprimir ? PerguntaVias() : 1;
+  // The waiter is chosen before the commit, so no answer is awaited while the
+  // sale is locked; the commit writes the trocogarcom row with the closing.
+  if (regras->config().cede_troco_garcom && EmCentavos(dados.valor_troco) > 0)
+    dados.id_garcom_troco = EscolheGarcomTroco(dados.valor_troco);
 
   resultado = encerramento.Encerra(dados);
   if (!resultado.encerrada) {

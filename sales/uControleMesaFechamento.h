@@ -99,6 +99,8 @@ class TfrmControleMesaFechamento : public QDialog {
   bool Confirma();
   void ImprimeCupom(int numero_vias);
   int PerguntaVias();
+  // "Deseja ceder o troco...": the waiter picked, 0 when none.
+  int EscolheGarcomTroco(double troco);
   double ValorDigitado(QLineEdit* ed) const;
 
   TServicosMenu* servicos_;

@@ -337,6 +337,12 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
 
   GravaLinhas(d, enc);
   if (EmCentavos(d.valor_fiado) > 0) GravaFiado(d);
+  // The change left to a waiter is part of the closing, in the register of its
+  // cash items; it goes with the closing when that is undone or redone.
+  if (d.id_garcom_troco > 0 && EmCentavos(d.valor_troco) > 0)
+    Executa(QStringLiteral(" insert into trocogarcom (id_caixa, id_empresa, id_usuario, id_venda, valor) "
+                           " values (:id_caixa, :id_empresa, :id_usuario, :id_venda, :valor) "),
+            {d.id_caixa, empresa_, d.id_garcom_troco, d.id_venda, ArredondaDinheiro(d.valor_troco)});
 
   TConclusao c;
   c.id_venda = d.id_venda;
@@ -460,6 +466,7 @@ void TEncerramentoVenda::LimpaEncerramentoAnterior(int id_venda) {
               "  where id_empresa = :emp and antecipado"
               "  and id_encerravenda in (select enc_001 from antigos) returning 1),"
               " rc as (delete from creceber where id_venda = :venda and id_empresa = :emp returning 1),"
+              " tg as (delete from trocogarcom where id_venda = :venda and id_empresa = :emp returning 1),"
               " ev as (delete from encerravenda where emp_001 = :emp and ven_001 = :venda returning 1)"
               " select count(*) from ev"),
           {empresa_, id_venda});

@@ -70,6 +70,7 @@ struct TDadosEncerramento {
   std::vector<TLinhaPagamento> linhas;
   double valor_troco = 0;
   int linha_troco = -1;      // the line that gives the change (EscolheLinhaTroco)
+  int id_garcom_troco = 0;   // the waiter the change is left to (trocogarcom), 0: none
   double valor_fiado = 0;
   int id_conta_fiado = 0;
   std::vector<TParcelaFiado> parcelas;  // the instalment window's rows

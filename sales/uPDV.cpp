@@ -261,6 +261,7 @@ void TfrmPDV::edCodProdutoEnter() {
     return;
   }
   if (!altera_valor_) edValor->setEnabled(p->exige_alterar_preco);
+  edQuantidade->setEnabled(regras->config().altera_quantidade);
   if (p->venda_tamanho) {
     TfrmVendaSelecaoTamanho tamanho(this, p->id_material);
     ExecutaModal(tamanho);
@@ -268,18 +269,31 @@ void TfrmPDV::edCodProdutoEnter() {
     p->tamanho_padrao = tamanho.tamanho;
     p->valor_unit = regras->PrecoTamanho(p->id_material, tamanho.tamanho, p->valor_unit);
   }
+  double quantidade = e.quantidade;
+  // A weighed product typed by its code takes the scale's reading; a label or a
+  // typed "quantity*code" already says how much.
+  if (p->peso_balanca && !e.inserir_diretamente) {
+    if (regras->UsaBalanca())
+      edQuantidade->setEnabled(regras->config().altera_quantidade_balanca);
+    quantidade = regras->QuantidadeBalanca(*p);
+    if (quantidade <= 0) {
+      pendente_.reset();
+      edCodProduto->setFocus();
+      return;
+    }
+  }
   if (!e.etiqueta && LerConfigLogico(QStringLiteral("ckUtilizar_selecao_precos"), false)) {
     TfrmVendaSelecaoPreco preco(this, p->id_material);
     if (preco.Tag == 0 && preco.Linhas() > 1) ExecutaModal(preco);
     if (preco.Tag == 1) p->valor_unit = preco.valor;
   }
   pendente_ = p;
-  quantidade_pendente_ = e.quantidade;
+  quantidade_pendente_ = quantidade;
   edValor->setText(PdvNumero(p->valor_unit, 2));
-  edQuantidade->setText(PdvNumero(e.quantidade, 3));
-  lbValorItem->setText(PdvNumero(e.quantidade * p->valor_unit, 2));
+  edQuantidade->setText(PdvNumero(quantidade, 3));
+  lbValorItem->setText(PdvNumero(quantidade * p->valor_unit, 2));
   if ((!edValor->isEnabled() && !edQuantidade->isEnabled()) || e.inserir_diretamente) {
-    if (p->valor_unit > 0.01) InsereAgora(e.quantidade);
+    if (p->valor_unit > 0.01) InsereAgora(quantidade);
     return;
   }
   if (edValor->isEnabled())

@@ -25,6 +25,7 @@ TConfigFechamentoMesa LeConfigFechamentoMesa(QSqlDatabase conexao, int id_empres
     c.sMensagemTxServico = texto("EDMENSAGEMTXSERVICO");
     c.sMensagemCouvert = texto("EDMENSAGEMCOUVERTMESA");
     c.b_aguarda_liberacao = logico("CKLIBERACAOPOSFECHAMENTOMESA");
+    c.cede_troco_garcom = logico("CKCEDERTROCOGARCOMMESA");
     c.imprime_varias_vias_cupom = logico("CKIMPRIMIRVARIASVIASCUPOMMESA");
     c.agrupa_itens_cupom = logico("CKAGRUPARITENSIGUAISIMPRESSAOMESA");
     c.emite_fiscal = true;
@@ -37,6 +38,7 @@ TConfigFechamentoMesa LeConfigFechamentoMesa(QSqlDatabase conexao, int id_empres
     c.sMensagemTxServico = texto("EDMENSAGEMTXSERVICOCOMANDA");
     c.sMensagemCouvert = texto("EDMENSAGEMCOUVERTCOMANDA");
     c.b_aguarda_liberacao = logico("CKLIBERACAOPOSFECHAMENTOCOMANDA");
+    c.cede_troco_garcom = logico("CKCEDERTROCOGARCOMCOMANDA");
     c.imprime_varias_vias_cupom = logico("CKIMPRIMIRVARIASVIASCUPOMCOMANDA");
     c.agrupa_itens_cupom = logico("CKAGRUPARITENSIGUAISIMPRESSAOCOMANDA");
     c.emite_fiscal = true;

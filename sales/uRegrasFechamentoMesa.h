@@ -24,6 +24,7 @@ struct TConfigFechamentoMesa {
   QString sMensagemTxServico;
   QString sMensagemCouvert;
   bool b_aguarda_liberacao = false;
+  bool cede_troco_garcom = false;  // the change may be left to a waiter
   bool imprime_varias_vias_cupom = false;
   bool emite_fiscal = false;
   bool permite_desconto_balcao = true;  // the counter's discount edits

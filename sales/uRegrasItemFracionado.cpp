@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "uDinheiro.h"
+
 double ArredondaMetadePar(double valor) {
   // On thousandths, so that a value typed as 18.335 is a half and not 18.33499...
   const long long milesimos = std::llround(valor * 1000.0);
@@ -70,6 +72,19 @@ void TRegrasItemFracionado::rateiaValores() {
       p.valor_fracionado = valor_item_ / n;
     } else {
       p.valor_fracionado = p.valor_unit / n;
+    }
+  }
+  // Each share is stored as a line total in cents: rounded one by one, three
+  // thirds of 50,00 would bill 50,01. The shares are brought to the cent and the
+  // last one takes what is left of the item's value, so the lines add up to it.
+  long long resto = EmCentavos(valor_item_);
+  for (int k = 0; k < n; ++k) {
+    TParteFracionada& p = cdsItens[k];
+    if (k + 1 < n) {
+      p.valor_fracionado = ArredondaDinheiro(p.valor_fracionado);
+      resto -= EmCentavos(p.valor_fracionado);
+    } else {
+      p.valor_fracionado = static_cast<double>(resto) / 100.0;
     }
   }
   flag_rateio = true;

@@ -5,6 +5,8 @@
 
 #include "Funcao_DB.h"
 #include "Transacao.h"
+#include "VURuBAL.h"
+#include "uBalancaVenda.h"
 #include "VURuUtilNumeros.h"
 #include "uConfiguracao.h"
 #include "uDinheiro.h"
@@ -37,7 +39,16 @@ TRegrasPDV::TRegrasPDV(QSqlDatabase conexao, int id_empresa, int id_usuario, TCo
       empresa_(id_empresa),
       usuario_(id_usuario),
       config_(config),
-      terminal_(std::move(terminal)) {}
+      terminal_(std::move(terminal)) {
+  if (config_.utiliza_balanca) balanca_ = CriaBalancaEstacao();
+}
+
+TRegrasPDV::~TRegrasPDV() = default;
+
+double TRegrasPDV::QuantidadeBalanca(const TProdutoPDV& p) {
+  if (!balanca_) return 1;
+  return LeBalancaProduto(*balanca_, config_.balanca_timeout, p.tara);
+}
 
 TConfigPDV TRegrasPDV::LeConfig() {
   TConfigPDV c;
@@ -50,6 +61,9 @@ TConfigPDV TRegrasPDV::LeConfig() {
   c.exige_vendedor = LerConfigLogico(QStringLiteral("CKEXIGEVENDEDORPDV"), false);
   c.senha_cancela_item = LerConfigLogico(QStringLiteral("CKEXIGIRSENHACANCELAMENTOITENSPDV"), false);
   c.senha_cancela_venda = LerConfigLogico(QStringLiteral("CKEXIGIRSENHACANCELAMENTOVENDAPDV"), false);
+  c.utiliza_balanca = LerConfigLogico(QStringLiteral("CKUTILIZABALANCA"), false);
+  c.balanca_timeout = LerConfigInteiro(QStringLiteral("EDBALANCATIMEOUT"), 0);
+  c.altera_quantidade_balanca = LerConfigLogico(QStringLiteral("CKPERMITEALTERARQUANTIDADEBALANCAPDV"), false);
   return c;
 }
 
@@ -116,7 +130,8 @@ std::optional<TProdutoPDV> TRegrasPDV::BuscaProduto(const QString& codigo, QStri
   AbreSQL(q,
           QStringLiteral("select m.mat_001, m.mat_004, m.mat_003, coalesce(u.uni_003, ''), m.mat_008,"
                          " m.sit_001 as id_situacao, coalesce(m.cat_001, 0), m.b_peso_balanca,"
-                         " m.b_venda_tamanho, m.b_exige_alterar_preco_venda, coalesce(m.tamanho_padrao, '')"
+                         " m.b_venda_tamanho, m.b_exige_alterar_preco_venda, coalesce(m.tamanho_padrao, ''),"
+                         " coalesce(m.tara_balanca, 0)"
                          " from materiais m left join unidades u on u.uni_001 = m.uni_001 and u.emp_001 = m.emp_001"
                          " where m.emp_001 = :emp and m.mat_004 = :codigo and m.sit_001 in (3, 4)"
                          " order by m.mat_001 limit 1"),
@@ -137,6 +152,7 @@ std::optional<TProdutoPDV> TRegrasPDV::BuscaProduto(const QString& codigo, QStri
   p.venda_tamanho = q.Fields(8).AsBoolean();
   p.exige_alterar_preco = q.Fields(9).AsBoolean();
   p.tamanho_padrao = q.Fields(10).AsString();
+  p.tara = q.Fields(11).AsFloat();
   if (p.situacao == 3) {
     recusa = QStringLiteral("Não foi possível fazer a venda desse produto, pois se encontra inativo!");
     return std::nullopt;

@@ -12,9 +12,11 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
+class TVURuBAL;
 struct TVendaFechamentoPDV;
 
 // The station settings the rules read (TRegrasPDV::LeConfig).
@@ -28,6 +30,9 @@ struct TConfigPDV {
   bool exige_vendedor = false;     // CKEXIGEVENDEDORPDV
   bool senha_cancela_item = false;   // CKEXIGIRSENHACANCELAMENTOITENSPDV
   bool senha_cancela_venda = false;  // CKEXIGIRSENHACANCELAMENTOVENDAPDV
+  bool utiliza_balanca = false;      // CKUTILIZABALANCA
+  int balanca_timeout = 0;           // EDBALANCATIMEOUT (ms)
+  bool altera_quantidade_balanca = false;  // CKPERMITEALTERARQUANTIDADEBALANCAPDV
 };
 
 // What a product entry asks for (ValidaInsercaoProduto before the lookup).
@@ -54,6 +59,7 @@ struct TProdutoPDV {
   bool venda_tamanho = false;
   bool exige_alterar_preco = false;
   QString tamanho_padrao;
+  double tara = 0;            // tara_balanca
 };
 
 // A line of the PDV list.
@@ -83,6 +89,7 @@ struct TVendaImportadaPDV {
 class TRegrasPDV {
  public:
   TRegrasPDV(QSqlDatabase conexao, int id_empresa, int id_usuario, TConfigPDV config, QString terminal);
+  ~TRegrasPDV();
   static TConfigPDV LeConfig();
 
   // The entry typed into the code field (step "ValidaInsercaoProduto").
@@ -93,6 +100,12 @@ class TRegrasPDV {
   // Entry and lookup together: the product with the entry's quantity and the
   // happy-hour price, or nothing with `recusa` (empty for an empty entry).
   std::optional<TProdutoPDV> ProdutoDaEntrada(const TEntradaPDV& e, QString& recusa) const;
+
+  // The quantity of a product weighed at the scale: the station's scale read
+  // once, less the product's tare; 0 when it gave no weight (the user was told
+  // why); 1 on a station without a scale.
+  double QuantidadeBalanca(const TProdutoPDV& p);
+  bool UsaBalanca() const { return balanca_ != nullptr; }
 
   // The price of the size ("P", "M", "G", "GG", "E"); any other code keeps `preco`.
   double PrecoTamanho(int id_material, const QString& tamanho, double preco) const;
@@ -151,6 +164,7 @@ class TRegrasPDV {
   TConfigPDV config_;
   QString terminal_;
   int id_venda_ = 0;
+  std::unique_ptr<TVURuBAL> balanca_;  // when the station uses a scale
 };
 
 // The scaled geometry of one control: its stored place times the ratio of the

@@ -481,6 +481,11 @@ TfrmControleMesa::TfrmControleMesa(QWidget* Sender, TServicosMenu& servicos, con
   lbLegenda->setTextFormat(Qt::RichText);
   btReservar = new QPushButton(QStringLiteral("&Reservar mesa [Ctrl+F]"), this);
   btReservar->setObjectName(QStringLiteral("btReservar"));
+  btCancelar = new QPushButton(QStringLiteral("Cancelar mesa [Ctrl+W]"), this);
+  btCancelar->setObjectName(QStringLiteral("btCancelar"));
+  btFechar = new QPushButton(QStringLiteral("Fechamento Mesa [F6]"), this);
+  btFechar->setObjectName(QStringLiteral("btFechar"));
+  btFechar->setMinimumHeight(48);
   btSair = new QPushButton(QStringLiteral("SAIR "), this);
   btSair->setObjectName(QStringLiteral("btSair"));
   const QString logo = CaminhoPrograma(QStringLiteral("imagens\\logoMesa.png"));
@@ -493,10 +498,12 @@ TfrmControleMesa::TfrmControleMesa(QWidget* Sender, TServicosMenu& servicos, con
   esquerda->addWidget(rbMesa);
   esquerda->addWidget(rbComanda);
   esquerda->addWidget(edNumero);
+  esquerda->addWidget(btCancelar);
   esquerda->addWidget(btReabrir);
   esquerda->addWidget(btClientes);
   esquerda->addWidget(btPagamentoParcial);
   esquerda->addWidget(btPreFechamento);
+  esquerda->addWidget(btFechar);
   esquerda->addWidget(btTransferir);
   esquerda->addWidget(btJuntar);
   esquerda->addWidget(btReservar);
@@ -543,6 +550,7 @@ TfrmControleMesa::TfrmControleMesa(QWidget* Sender, TServicosMenu& servicos, con
   acReservar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
   acRenomear = new QAction(QStringLiteral("Alterar título da mesa"), this);
   acRenomear->setObjectName(QStringLiteral("acRenomear"));
+  CriaAcoesEncerramento();
   addAction(acReservar);
   addAction(acAbertura);
   addAction(acReabrir);
@@ -641,6 +649,10 @@ void TfrmControleMesa::ModoClick(const QString& tipo) {
   btJuntar->setText(QStringLiteral("&Juntar %1s [F9]").arg(nome));
   acJuntar->setText(btJuntar->text());
   btReservar->setText(QStringLiteral("&Reservar %1 [Ctrl+F]").arg(nome));
+  acFechar->setText(QStringLiteral("&Fechar %1 [F6]").arg(nome));
+  btFechar->setText(acFechar->text());
+  btCancelar->setText(QStringLiteral("Cancelar %1 [Ctrl+W]").arg(nome));
+  acCancelar->setText(btCancelar->text());
   acReservar->setText(btReservar->text());
   acRenomear->setText(QStringLiteral("Alterar nome da %1").arg(nome));
   auto item = [](int status, const char* texto) {
@@ -679,6 +691,10 @@ void TfrmControleMesa::AtualizaTela() {
   acReservar->setEnabled(a.reservar);
   btReservar->setEnabled(a.reservar);
   acRenomear->setEnabled(a.renomear);
+  acFechar->setEnabled(a.fechamento);
+  btFechar->setEnabled(a.fechamento);
+  acCancelar->setEnabled(a.cancelar);
+  btCancelar->setEnabled(a.cancelar);
   grMesas->update();
 }
 

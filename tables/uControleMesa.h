@@ -140,6 +140,8 @@ class TfrmControleMesa : public QDialog {
   QPushButton* btJuntar;
   QPushButton* btReservar;
   QPushButton* btSair;
+  QPushButton* btFechar;          // "Fechamento Mesa [F6]"
+  QPushButton* btCancelar;        // "Cancelar mesa [Ctrl+W]"
   QAction* acAbertura;
   QAction* acReabrir;
   QAction* acLiberar;
@@ -151,6 +153,10 @@ class TfrmControleMesa : public QDialog {
   QAction* acUtilitarios;  // the utilities panel
   QAction* acReservar;
   QAction* acRenomear;
+  QAction* acFechar;
+  QAction* acCancelar;
+  QAction* acReimpressao;  // off until fiscal issuing is built
+  QAction* acSat;          // off until fiscal issuing is built
   QMenu* pmMesa;
   QTimer* tmAtualiza;
 
@@ -170,6 +176,8 @@ class TfrmControleMesa : public QDialog {
   void acJuntarExecute();
   void acReservarExecute();
   void acRenomearExecute();
+  void acFecharExecute();
+  void acCancelarExecute();
   void TileClick(int indice);
   void AtualizaTela();
 
@@ -177,6 +185,9 @@ class TfrmControleMesa : public QDialog {
   void showEvent(QShowEvent* e) override;
 
  private:
+  // The closing and cancel actions with their buttons, and the receipt reprint
+  // and SAT shortcuts, which stay off until fiscal issuing is built.
+  void CriaAcoesEncerramento();
   bool atualizando_ = false;
 };
 

@@ -22,6 +22,7 @@
 #include "uBuscaRegistro.h"
 #include "uCaminhos.h"
 #include "uConfiguracao.h"
+#include "uControleMesaAcoes.h"
 #include "uControleMesaImpressaoCozinha.h"
 #include "uControleMesaItensAcoes.h"
 #include "uControleMesaPagamentoAntecipado.h"
@@ -452,6 +453,7 @@ bool TRegrasLancamento::Insere() {
     case Recusa::Valor: MostraInformacao(QStringLiteral("Valor unitário inválido!")); return false;
     case Recusa::Nenhuma: break;
   }
+  item_lancado = item;
   Servicos.AvisaEsoqueMinimo(Produto->id_material, tipo_venda, Produto->quantidade);
   Produto.reset();
   Atualiza();
@@ -726,10 +728,14 @@ void TfrmControlemesalancamento::btInserirClick() {
     p.observacao = edObservacao->text();
     p.cod_impressora = std::max(0, cbImpressora->currentIndex());
   }
+  const bool opcionais = Regras.Produto && Regras.Produto->opcionais > 0;
   if (!Regras.Insere()) {
     edProduto->setFocus();
     return;
   }
+  // A product with optionals: they are chosen at once, on the line just written.
+  if (opcionais)
+    AcaoItensVenda(Regras.Servicos, this, Regras.vendaSelecionada, Regras.tipo_venda, 4, Regras.item_lancado);
   FechaLookup();
   edProduto->clear();
   edProduto->setFocus();

@@ -129,6 +129,7 @@ class TRegrasLancamento {
   bool AlteraGarcom(int id_garcom);
   // The insert button: true when a line was written.
   bool Insere();
+  int item_lancado = 0;  // the line the last launch wrote or grew
   // "Reimprimir Produtos [F7]".
   void EnviarCozinha(bool reimpressao);
 

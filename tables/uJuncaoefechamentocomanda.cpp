@@ -18,7 +18,9 @@
 #include "uFormatoBR.h"
 #include "uMenu.h"
 #include "uMenuServicos.h"
+#include "uPDV.h"
 #include "uTransferenciaitem.h"
+#include "uVendaTouchInsercao.h"
 #include "uVisualizaRelatorioTexto.h"
 
 namespace {
@@ -116,6 +118,8 @@ TfrmJuncaoefechamentocomanda::TfrmJuncaoefechamentocomanda(QWidget* Sender, TSer
 
   connect(edComanda, &QLineEdit::returnPressed, this, Evento([this] { edComandaEnter(); }));
   connect(edComandaJuntar, &QLineEdit::returnPressed, this, Evento([this] { edComandaJuntarEnter(); }));
+  connect(btPesquisarProduto, &QPushButton::clicked, this, Evento([this] { btPesquisarProdutoClick(); }));
+  connect(btPDV, &QPushButton::clicked, this, Evento([this] { btPDVClick(); }));
   connect(btExcluirProdutos, &QPushButton::clicked, this, Evento([this] { btExcluirProdutosClick(); }));
   connect(btTransferencia, &QPushButton::clicked, this, Evento([this] { btTransferenciaClick(); }));
   connect(btSolicitacaoConta, &QPushButton::clicked, this, Evento([this] { btSolicitacaoContaClick(); }));
@@ -147,10 +151,8 @@ void TfrmJuncaoefechamentocomanda::AtualizaTela() {
   lbTotal->setText(JunMoeda(t.total));
 
   const bool carregada = Regras.Carregada(), juntas = carregada && Regras.TemOutraComanda();
-  // Adding items waits for the touch item insertion, and the PDV screen for the
-  // counter sales: both stay off until those screens are there.
-  btPesquisarProduto->setEnabled(false);
-  btPDV->setEnabled(false);
+  btPesquisarProduto->setEnabled(carregada && !juntas);
+  btPDV->setEnabled(true);
   btExcluirProdutos->setEnabled(carregada && !juntas);
   btTransferencia->setEnabled(carregada && !juntas);
   btFecharConta->setEnabled(carregada && !juntas);
@@ -205,6 +207,36 @@ void TfrmJuncaoefechamentocomanda::btSalvarVendaClick() {
   if (!btSalvarVenda->isEnabled()) return;
   Regras.SalvaVenda();
   AtualizaTela();
+}
+
+void TfrmJuncaoefechamentocomanda::btPesquisarProdutoClick() {
+  if (!btPesquisarProduto->isEnabled()) return;
+  if (!Regras.Carregada()) {
+    MostraInformacao(QStringLiteral("Venda não carregada!"));
+    return;
+  }
+  std::vector<TItemInseridoTouch> itens;
+  std::vector<TOpcionalInseridoTouch> opcionais;
+  {
+    TfrmVendaTouchInsercao dlg(this, SessaoAtual.iUsuario, Regras.venda_principal);
+    ExecutaModal(dlg);
+    if (dlg.Tag != 1) return;
+    itens = dlg.Regras.cdsItensInseridos;
+    opcionais = dlg.Regras.cdsOpcionaisInseridos;
+  }
+  const QString recusa = Regras.InsereItens(itens, opcionais);
+  if (!recusa.isEmpty()) {
+    MostraAviso(recusa);
+    Limpa();
+    return;
+  }
+  Regras.Recarrega();
+  AtualizaTela();
+}
+
+void TfrmJuncaoefechamentocomanda::btPDVClick() {
+  AbrePDV(this, &Servicos);
+  Limpa();
 }
 
 void TfrmJuncaoefechamentocomanda::btExcluirProdutosClick() {

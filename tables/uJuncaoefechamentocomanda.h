@@ -44,6 +44,8 @@ class TfrmJuncaoefechamentocomanda : public TfrmModelo {
 
   void edComandaEnter();
   void edComandaJuntarEnter();
+  void btPesquisarProdutoClick();
+  void btPDVClick();
   void btExcluirProdutosClick();
   void btTransferenciaClick();
   void btSolicitacaoContaClick();

@@ -9,6 +9,9 @@
 
 #include "uCupomPOS.h"
 
+struct TItemInseridoTouch;
+struct TOpcionalInseridoTouch;
+
 // One sale line as the screen lists it.
 struct TLinhaJuncao {
   int id_venda = 0;
@@ -95,4 +98,11 @@ class TRegrasJuncaoComanda {
   bool Recarrega();
   // The main sale's total recomputed by the database.
   void RecalculaTotal(int id_venda) const;
+
+  // "PESQUISAR PRODUTO (F2)": the order of the touch item insertion written into
+  // the main sale, under its lock and with its line, order and composition
+  // numbers read there; an equal line grows when grouping is on. Empty on
+  // success, else what changed (the sale was closed or cancelled meanwhile).
+  QString InsereItens(const std::vector<TItemInseridoTouch>& itens,
+                      const std::vector<TOpcionalInseridoTouch>& opcionais);
 };

@@ -11,6 +11,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,7 @@ class QTableWidget;
 class QGridLayout;
 class TRegrasItemFracionado;
 class TTecladoTouch;
+class TVURuBAL;
 
 struct TCategoriaTouch {
   int id_categoria = 0;
@@ -105,6 +107,7 @@ bool AplicaPrecoTouch(const QString& tipo_venda, bool bUtilizaSelecaoPrecos, con
 class TRegrasVendaTouchInsercao {
  public:
   TRegrasVendaTouchInsercao(QSqlDatabase conexao, int id_garcom, int id_venda);
+  ~TRegrasVendaTouchInsercao();
 
   QSqlDatabase Conexao;
   TSeletoresTouch Seletores;
@@ -116,6 +119,12 @@ class TRegrasVendaTouchInsercao {
   bool bFracionadoMaiorValor = false, bExige70pc = false, bEexige70pcFracionadoCatDiff = false;
   bool b_habilitar_quantidade = true, bUtilizaSelecaoPrecos = false, bTrabalharTipoOpcionais = false;
   int largura_cod_barras = 0, largura_cod_barras_produto = 0, cod_barras_digito_1 = 0;
+  bool bUtilizaBalanca = false;
+  int iTimeOutBalanca = 0;
+  std::unique_ptr<TVURuBAL> Balanca;  // when the station uses a scale
+  // The product shown was weighed: its quantity is the scale's, not typed.
+  bool quantidade_balanca = false;
+  bool QuantidadeHabilitada() const { return b_habilitar_quantidade && !quantidade_balanca; }
 
   std::vector<TCategoriaTouch> qrCategoria;
   std::vector<TProdutoTouch> qrBuscaItem;  // empty: no product list open
@@ -134,8 +143,9 @@ class TRegrasVendaTouchInsercao {
   double valor_total_itens() const;
 
   void SelecionaCategoria(int id_categoria);
-  // The product tap: extras, size, happy hour or price picker. False when the
-  // step stopped (no size, refused price).
+  // The product tap: extras, size, happy hour or price picker, and a weighed
+  // product's reading of the scale. False when the step stopped (no size,
+  // refused price, no weight).
   bool SelecionaProduto(int indice);
   // "Buscar": true when a product is shown (added at once for a scale label or
   // when the quantity is locked).

@@ -152,9 +152,10 @@ void TQuery::Executa(bool abrir) {
   }
   if (!ok) {
     QString erro = q_.lastError().text();
+    const QString codigo = q_.lastError().nativeErrorCode();
     q_ = QSqlQuery(db_);
     preparada_ = false;
-    throw EDatabaseError(erro, sql_, ParametrosTexto(*this));
+    throw EDatabaseError(erro, sql_, ParametrosTexto(*this), codigo);
   }
   linhasAfetadas_ = q_.numRowsAffected();
   if (abrir) {

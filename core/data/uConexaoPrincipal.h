@@ -10,13 +10,18 @@
 // A database failure: the driver's text, the statement and its parameter listing.
 class EDatabaseError : public Exception {
  public:
-  EDatabaseError(const QString& mensagem, const QString& sql, const QString& parametros);
+  EDatabaseError(const QString& mensagem, const QString& sql, const QString& parametros,
+                 const QString& codigo = {});
   const QString& Mensagem() const { return mensagem_; }
   const QString& SQL() const { return sql_; }
   const QString& Parametros() const { return parametros_; }
+  // The server's SQLSTATE ("23503"), empty when the error did not come from it.
+  const QString& Codigo() const { return codigo_; }
+  // The statement was refused because another row refers to this one.
+  bool ChaveEstrangeira() const { return codigo_ == QLatin1String("23503"); }
 
  private:
-  QString mensagem_, sql_, parametros_;
+  QString mensagem_, sql_, parametros_, codigo_;
 };
 
 // The main window's connection, which the routines without a connection argument

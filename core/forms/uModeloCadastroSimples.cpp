@@ -156,8 +156,10 @@ void TfrmModeloCadastroSimples::btExcluirClick() {
   } catch (const ERegistroAlterado& e) {
     Recarrega(e);
     return;
-  } catch (const EDatabaseError&) {
-    // Typically a foreign key: the row is in use, so it can only be inactivated.
+  } catch (const EDatabaseError& e) {
+    // Only a row still referred to is offered as an inactivation; any other
+    // failure is shown as the error it is, by the event's handler.
+    if (!e.ChaveEstrangeira()) throw;
     if (PerguntaSimNao(QStringLiteral("Erro ao excluir o registro. A exclusão não é possível caso "
                                       "o item já tenha sido usado no sistema. Gostaria de "
                                       "inativar o item?"),

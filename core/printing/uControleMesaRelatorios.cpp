@@ -29,7 +29,15 @@ const QString kPreFechJuncoes = QStringLiteral(
     " left join materiais mat on mat.emp_001 = i.emp_001 and mat.mat_001 = i.mat_001"
     " left join desc_tamanho_material d on d.id_empresa = i.emp_001");
 
-// "Opcional: Bacon (Valor: 5,00)": the extra's value times the line's quantity.
+// What an extra was charged on its line. The item actions charge it into the
+// line's addition as its value times its own quantity, whatever the line's
+// quantity; a launch charges it inside the line's total, times the line's
+// quantity. A composition's extra is charged once over its lines (below).
+const QString kPreFechValorOpcional = QStringLiteral(
+    "case when coalesce(i.acrescimo, 0) > 0 then coalesce(op.valor, 0) * coalesce(o.qtde, 1)"
+    " else coalesce(op.valor, 0) * coalesce(i.ite_002, 0) end");
+
+// "Opcional: Bacon (Valor: 5,00)": what the extra was charged.
 QString PreFechTextoOpcional(const QString& descricao, double valor) {
   return QStringLiteral("Opcional: ") + descricao + QStringLiteral(" (Valor: ") +
          FormatoBR().FormataNumero(ArredondaDinheiro(valor), 2, false) + QStringLiteral(")");
@@ -159,9 +167,8 @@ TPreFechamento TfrmControleMesaRelatorios::LePreFechamento(int id_venda, bool co
   // 3. The extras of the plain lines, by line.
   std::map<int, QStringList> opcionais;
   AbreSQL(q,
-          QStringLiteral("select o.id_vendaitem, coalesce(op.descricao, '') as descricao,"
-                         " coalesce(op.valor, 0) * coalesce(i.ite_002, 0) as valor"
-                         " from vendaitemopcional o"
+          QStringLiteral("select o.id_vendaitem, coalesce(op.descricao, '') as descricao, ") + kPreFechValorOpcional +
+              QStringLiteral(" as valor from vendaitemopcional o"
                          " join vendaitem i on i.emp_001 = o.id_empresa and i.ven_001 = o.id_venda"
                          "  and i.ite_001 = o.id_vendaitem"
                          " join opcional op on op.id_empresa = o.id_empresa and op.id_opcional = o.id_opcional"
@@ -219,7 +226,9 @@ TPreFechamento TfrmControleMesaRelatorios::LePreFechamento(int id_venda, bool co
   if (!fr.empty()) {
     AbreSQL(q,
             QStringLiteral("select i.item_fracionado, coalesce(op.descricao, '') as descricao,"
-                           " sum(coalesce(op.valor, 0) * coalesce(i.ite_002, 0)) as valor"
+                           " case when max(coalesce(i.acrescimo, 0)) > 0"
+                           "  then max(coalesce(op.valor, 0) * coalesce(o.qtde, 1))"
+                           "  else sum(coalesce(op.valor, 0) * coalesce(i.ite_002, 0)) end as valor"
                            " from vendaitemopcional o"
                            " join vendaitem i on i.emp_001 = o.id_empresa and i.ven_001 = o.id_venda"
                            "  and i.ite_001 = o.id_vendaitem"

@@ -4,6 +4,9 @@
 // type switch, the category picture and a list opening its edit window.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -132,6 +135,42 @@ TEST_F(CadastrosSimples, UsedRowsAreInactivatedAndUnusedOnesDeleted) {
   livre.btExcluir->click();
   EXPECT_EQ(Linha("select count(*) from unidades where uni_001 = 2"), "0");
   EXPECT_FALSE(livre.qrCadastro->Active());
+}
+
+// A delete the database refuses for any other reason than a row referring to
+// this one is shown as the error it is: no inactivation is offered, nothing changes.
+TEST_F(CadastrosSimples, ADeleteRefusedForAnotherReasonIsShownNotInactivated) {
+  tdb.Exec(
+      "create function recusa_exclusao() returns trigger language plpgsql as"
+      " $$ begin raise exception 'exclusão bloqueada pela auditoria'; end $$;"
+      "create trigger recusa before delete on unidades for each row execute function recusa_exclusao();"
+      "create trigger recusa before delete on tara for each row execute function recusa_exclusao();"
+      "create trigger recusa before delete on cidades for each row execute function recusa_exclusao();"
+      "insert into cidades values (1, 'Curitiba', '4106902', 18);"
+      "insert into tara (tar_001, emp_001, descricao, peso) values (2, 1, 'Bandeja', 0.1);");
+  const struct {
+    std::function<std::unique_ptr<QWidget>()> abre;
+    const char* sql;
+  } casos[] = {
+      {[] { return std::make_unique<TfrmDetalheUnidade>(nullptr, 2); },
+       "select uni_002 || coalesce(sit_001, 0) from unidades where uni_001 = 2"},
+      {[] { return std::make_unique<TfrmDetalheTara>(nullptr, 2); },
+       "select descricao || coalesce(sit_001, 0) from tara where tar_001 = 2"},
+      {[] { return std::make_unique<TfrmDetalheCidade>(nullptr, 1); }, "select cid_002 from cidades where cid_001 = 1"},
+  };
+  for (const auto& c : casos) {
+    const QString antes = Linha(QString::fromLatin1(c.sql));
+    ASSERT_FALSE(antes.isEmpty()) << c.sql;
+    auto frm = c.abre();
+    frm->show();
+    msgs.mensagens.clear();
+    msgs.respostas = {true};  // the delete's question only
+    frm->findChild<QPushButton*>(QStringLiteral("btExcluir"))->click();
+    ASSERT_EQ(msgs.mensagens.size(), 2u) << c.sql;
+    EXPECT_TRUE(msgs.mensagens[1].texto.contains(QStringLiteral("exclusão bloqueada pela auditoria"))) << c.sql;
+    EXPECT_FALSE(msgs.mensagens[1].texto.contains(QStringLiteral("inativar"))) << c.sql;
+    EXPECT_EQ(Linha(QString::fromLatin1(c.sql)), antes) << c.sql;
+  }
 }
 
 TEST_F(CadastrosSimples, ReservedStockSectorsNeverReachTheDatabase) {

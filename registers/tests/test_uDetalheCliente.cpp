@@ -5,6 +5,12 @@
 // supplier's check digits and address completion.
 #include <gtest/gtest.h>
 
+#include <QSqlQuery>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -151,6 +157,45 @@ TEST_F(Clientes, PersonTypeAndContributorRules) {
   frm.cbTipoPessoa->setCurrentIndex(1);
   emit frm.cbTipoPessoa->activated(1);
   EXPECT_EQ(frm.qrDetalhe->Value("situacao_ie").toString(), "N");
+}
+
+// Two debits at once: another station holds the customer's row while it debits
+// 80,00 of a 100,00 limit. This station's 50,00 waits for it and is then checked
+// against the balance the other left, so it is refused and the limit holds.
+TEST_F(Clientes, ADebitWaitsForAnotherStationsDebitAndChecksTheLimitAfterIt) {
+  tdb.Exec("update clientes set saldo_atual = 0, limite_credito = 100, b_limite_fiado = true where cli_001 = 7");
+  std::atomic<bool> travado{false}, fim{false};
+  std::thread outra([&] {
+    QSqlDatabase b = tdb.Open(QStringLiteral("estacao_b"));
+    QSqlDatabase olho = tdb.Open(QStringLiteral("estacao_b_olho"));
+    {
+      QSqlQuery q(b);
+      q.exec(QStringLiteral("begin"));
+      q.exec(QStringLiteral("select 1 from clientes where cli_001 = 7 and emp_001 = 1 for update"));
+      q.exec(QStringLiteral("update clientes set saldo_atual = saldo_atual - 80 where cli_001 = 7 and emp_001 = 1"));
+      travado = true;
+      // Commit once this station waits on the row (or after 10 s, so the test ends).
+      QSqlQuery w(olho);
+      for (int i = 0; i < 1000 && !fim; ++i) {
+        w.exec(QStringLiteral("select count(*) from pg_stat_activity where wait_event_type = 'Lock'"
+                              " and datname = current_database()"));
+        if (w.next() && w.value(0).toInt() > 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      q.exec(QStringLiteral("commit"));
+    }
+    b = olho = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("estacao_b"));
+    QSqlDatabase::removeDatabase(QStringLiteral("estacao_b_olho"));
+  });
+  while (!travado) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const bool lancado = LancaMovimentoManualCliente(7, "D", 50, "compra");
+  fim = true;
+  outra.join();
+  EXPECT_FALSE(lancado);
+  EXPECT_EQ(msgs.Textos(),
+            std::vector<QString>{"O cliente não possui saldo suficente!\r\nSaldo: R$ -80,00\r\nLimite: R$ 100,00"});
+  EXPECT_EQ(Linha("select saldo_atual::text from clientes where cli_001 = 7 and emp_001 = 1"), "-80.00");
 }
 
 TEST_F(Clientes, TheDebitLimitRefusesOnlyABlockedAccountBeyondItsLimit) {

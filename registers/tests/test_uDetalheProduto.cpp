@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 #include "GravadorMensagens.h"
 #include "TestDatabase.h"
 #include "uCaminhos.h"
+#include "uDetalheFornecedor.h"
 #include "uDetalheProduto.h"
 #include "uMenu.h"
 #include "uRegrasProduto.h"
@@ -404,6 +406,41 @@ TEST_F(Produto, WithoutTheRightTheWindowNeverOpens) {
   SessaoAtual.iUsuario = 6;
   EXPECT_EQ(TfrmDetalheProduto::Cria(nullptr, 1), nullptr);
   EXPECT_EQ(msgs.Textos(), std::vector<QString>{"Acesso negado para o usuário ANA!"});
+}
+
+// "Incluir fornecedor" opens the supplier register on a new supplier; the
+// product takes the id of the supplier saved there, and nothing when the new
+// one was never saved.
+TEST_F(Produto, IncludingASupplierGivesTheProductItsId) {
+  TfrmDetalheProduto frm(nullptr, 1);
+  frm.show();
+  EXPECT_FALSE(frm.btIncluirFornecedor->isEnabled());
+  frm.btEditar->click();
+  ASSERT_TRUE(frm.btIncluirFornecedor->isEnabled());
+  msgs.dialogos.push_back([](QDialog& d) {
+    auto& f = dynamic_cast<TfrmDetalheFornecedor&>(d);
+    d.show();
+    f.edFornecedor->setText(QStringLiteral("Laticínios Serra"));
+    f.edRazaoSocial->setText(QStringLiteral("Laticínios Serra Ltda"));
+    f.edCNPJ->setText(QStringLiteral("11.222.333/0001-81"));
+    emit f.edCNPJ->editingFinished();
+    f.btSalvar->click();
+    d.reject();
+  });
+  frm.btIncluirFornecedor->click();
+  ASSERT_TRUE(msgs.dialogos.empty());
+  EXPECT_TRUE(msgs.mensagens.empty()) << msgs.mensagens.front().texto.toStdString();
+  const int id = Linha("select id_fornecedor from fornecedor where nome_fantasia = 'Laticínios Serra'").toInt();
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(frm.qrCadastro->Value("id_fornecedor").toInt(), id);
+  EXPECT_EQ(frm.lbFornecedor->text(), QStringLiteral("Laticínios Serra"));
+
+  msgs.dialogos.push_back([](QDialog& d) {
+    dynamic_cast<TfrmDetalheFornecedor&>(d).edFornecedor->setText(QStringLiteral("Nunca salvo"));
+    d.reject();
+  });
+  frm.btIncluirFornecedor->click();
+  EXPECT_EQ(frm.qrCadastro->Value("id_fornecedor").toInt(), id);
 }
 
 }  // namespace

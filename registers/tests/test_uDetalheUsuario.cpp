@@ -37,7 +37,7 @@ TEST_F(Usuarios, ANewUserIsSavedWithAHashThatTheLoginAcceptsAndLoginsAreUniqueIg
   ASSERT_TRUE(frm);
   frm->show();
   EXPECT_EQ(frm->edID->text(), "9");
-  EXPECT_EQ(frm->ckDireitos.size(), 39u);
+  EXPECT_EQ(frm->ckDireitos.size(), 40u);
   for (QCheckBox* ck : frm->ckDireitos) EXPECT_FALSE(ck->isChecked());
   EXPECT_EQ(frm->edSenha->echoMode(), QLineEdit::Password);
   EXPECT_TRUE(frm->btCopiarPermissoes->isEnabled());
@@ -88,6 +88,27 @@ TEST_F(Usuarios, ANewUserIsSavedWithAHashThatTheLoginAcceptsAndLoginsAreUniqueIg
   EXPECT_TRUE(VerificaHashSenha("nova", novo));
 }
 
+// The salesperson role is kept like the other roles: shown as the user has it
+// and saved as checked, so the sale screens' salesperson pickers find the user.
+TEST_F(Usuarios, TheSalespersonRoleIsShownAndSaved) {
+  Autoriza("ana", "ana1");
+  auto frm = TfrmDetalheUsuario::Cria(nullptr, 7);
+  ASSERT_TRUE(frm);
+  frm->show();
+  QCheckBox* vendedor = Direito(*frm, "b_funcao_vendedor");
+  ASSERT_NE(vendedor, nullptr);
+  EXPECT_EQ(vendedor->text(), QStringLiteral("Vendedor"));
+  EXPECT_TRUE(vendedor->isChecked());
+  frm->btEditar->click();
+  vendedor->setChecked(false);
+  frm->btSalvar->click();
+  EXPECT_EQ(Linha("select b_funcao_vendedor::text from usuarios where usu_001 = 7"), "false");
+  frm->btEditar->click();
+  vendedor->setChecked(true);
+  frm->btSalvar->click();
+  EXPECT_EQ(Linha("select b_funcao_vendedor::text from usuarios where usu_001 = 7"), "true");
+}
+
 TEST_F(Usuarios, CopyingRightsTakesOnlyTheBooleanColumnsOfAnActiveOtherUser) {
   Autoriza("ana", "ana1");
   auto frm = TfrmDetalheUsuario::Cria(nullptr, 5);
@@ -115,7 +136,7 @@ TEST_F(Usuarios, CopyingRightsTakesOnlyTheBooleanColumnsOfAnActiveOtherUser) {
   EXPECT_EQ(Linha("select usu_002 || '/' || usu_003 || '/' || b_funcao_garcom || '/' || b_cancelamento_mesa || '/' ||"
                   " b_acesso_produtos || '/' || b_acesso_usuarios || '/' || b_funcao_vendedor || '/' ||"
                   " (usu_004 = 'x') from usuarios where usu_001 = 5"),
-            "ANA/ana/true/true/false/false/false/false");
+            "ANA/ana/true/true/false/false/true/false");  // the salesperson role comes with the others
   EXPECT_TRUE(frm->TemEsseCampoAi("B_FUNCAO_GARCOM"));
   EXPECT_FALSE(frm->TemEsseCampoAi("usu_004"));
 }

@@ -6,19 +6,15 @@
 // screens' tests. A scale on a pseudo-terminal answers every request with the
 // frame given.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <unistd.h>
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
-#include <atomic>
 #include <memory>
 #include <string>
-#include <thread>
 
+#include "BalancaPty.h"
 #include "Funcao_DB.h"
 #include "GravadorMensagens.h"
 #include "TestDatabase.h"
@@ -83,10 +79,7 @@ class VendaBalcaoFixture : public ::testing::Test {
     s = std::make_unique<TServicosMenu>(db);
   }
   void TearDown() override {
-    fim = true;
-    if (peer.joinable()) peer.join();
-    if (master >= 0) ::close(master);
-    if (escravo >= 0) ::close(escravo);
+    balanca.Para();
     s.reset();
     DefineConexaoPrincipal(QSqlDatabase());
     db = QSqlDatabase();
@@ -97,22 +90,7 @@ class VendaBalcaoFixture : public ::testing::Test {
 
   // The station's scale on a pseudo-terminal (Filizola: ENQ, then STX weight
   // ETX), answering every request with `quadro` (nothing when empty).
-  void Balanca(std::string quadro) {
-    ASSERT_EQ(::openpty(&master, &escravo, nullptr, nullptr, nullptr), 0);
-    GravaConfigLogico(QStringLiteral("CKUTILIZABALANCA"), true);
-    GravaConfigInteiro(QStringLiteral("CBBALANCAMODELO"), 1);
-    GravaConfigInteiro(QStringLiteral("EDBALANCATIMEOUT"), 1500);
-    GravaConfigTexto(QStringLiteral("CBBALANCAPORTASERIAL"), QString::fromLatin1(::ttyname(escravo)),
-                     ArquivoConfiguracao());
-    peer = std::thread([this, quadro] {
-      while (!fim) {
-        pollfd p{master, POLLIN, 0};
-        if (::poll(&p, 1, 20) <= 0) continue;
-        char b[64];
-        if (::read(master, b, sizeof b) > 0 && !quadro.empty()) (void)!::write(master, quadro.data(), quadro.size());
-      }
-    });
-  }
+  void Balanca(std::string quadro) { balanca.Inicia(std::move(quadro)); }
 
   // The rows of a statement, columns joined by blanks and rows by " | ".
   QString Um(const QString& sql, QSqlDatabase c = {}) {
@@ -141,7 +119,5 @@ class VendaBalcaoFixture : public ::testing::Test {
   QSqlDatabase db;
   GravadorMensagens msgs;
   std::unique_ptr<TServicosMenu> s;
-  int master = -1, escravo = -1;
-  std::atomic<bool> fim{false};
-  std::thread peer;
+  quorvi::test::BalancaPty balanca;
 };

@@ -19,7 +19,10 @@
 #include "Funcao_DB.h"
 #include "GravadorMensagens.h"
 #include "TestDatabase.h"
+#include "uBuscaRegistro.h"
+#include "uCaixaStatus.h"
 #include "uConfiguracao.h"
+#include "uConsultaSQL.h"
 #include "uControleMesaFechamento.h"
 #include "uFechamentoCupom.h"
 #include "uMenu.h"
@@ -243,6 +246,61 @@ TEST_F(ControleMesaFechamento, WindowClosesTableInCashAndDebitWithChange) {
   EXPECT_EQ(Um("select sum(valor) from caixaitem where id_venda = 10"), QStringLiteral("98"));
   EXPECT_TRUE(emissor.vendas.empty());  // no fiscal choice installed: a non-fiscal receipt
   EXPECT_TRUE(LerConfigLogico(QStringLiteral("PRE_FECHAMENTOMESACKIMPCUPOM"), true) == false);
+}
+
+// With the setting on, the change may be left to a waiter: asked before the
+// commit, the picked waiter's trocogarcom row is written with the closing and the
+// cash report counts it as left on account; No, or no waiter picked, writes none.
+TEST_F(ControleMesaFechamento, TheChangeLeftToAWaiterIsWrittenWithTheClosing) {
+  tdb.Exec("update usuarios set b_funcao_garcom = true where usu_001 = 7;"
+           "insert into usuarios (usu_001, usu_002, usu_003, sit_001, b_funcao_garcom) values"
+           " (8, 'Rita', 'rita', 4, true), (9, 'Velho', 'velho', 3, true);");
+  const struct {
+    bool sim;
+    const char* garcom;  // the waiter picked, nullptr: the picker is cancelled
+    const char* linha;
+  } casos[] = {{false, nullptr, ""}, {true, nullptr, ""}, {true, "Rita", "1 8 10 10"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::to_string(c.sim) + (c.garcom ? c.garcom : "-"));
+    // Sale 10 as it was before any closing.
+    tdb.Exec("delete from trocogarcom; delete from caixaitem; delete from encerravendaitem; delete from encerravenda;"
+             "update venda set sit_001 = 21, ven_007 = null, ven_008 = null, ven_009 = null, valor_couvert_m = null,"
+             " valor_couvert_f = null where ven_001 = 10;"
+             "update vendaitem set ite_012 = 'N' where ven_001 = 10");
+    TConfigFechamentoMesa config = Config();
+    config.cede_troco_garcom = true;
+    TfrmControleMesaFechamento f(nullptr, 10, false, nullptr, config);
+    ASSERT_TRUE(f.Valida());
+    f.show();
+    f.ckImprimirCupom->setChecked(false);
+    f.edNroAutorizacao->setText(QStringLiteral("D1"));
+    f.edValorPagamento->setText(QStringLiteral("48,00"));
+    f.idMasterCard->trigger();
+    Paga(f, QStringLiteral("60,00"), f.btDinheiro);  // 10,00 of change
+    msgs.mensagens.clear();
+    msgs.respostas = {c.sim};
+    QStringList oferecidos;
+    if (c.sim)
+      msgs.dialogos.push_back([&](QDialog& d) {
+        auto& busca = dynamic_cast<TfrmBuscaRegistro&>(d);
+        for (int i = 0; i < busca.qrBusca->rowCount(); ++i) oferecidos << busca.qrBusca->Valor(i, 1).toString();
+        if (!c.garcom) return d.reject();
+        busca.cxGrid1->setCurrentIndex(
+            busca.cxGrid1->model()->index(int(oferecidos.indexOf(QString::fromLatin1(c.garcom))), 0));
+        busca.btConfirma->click();
+      });
+    f.btConfirma->click();
+    ASSERT_EQ(f.Tag, 1) << (msgs.mensagens.empty() ? "" : msgs.mensagens.back().texto.toStdString());
+    EXPECT_TRUE(msgs.dialogos.empty());
+    ASSERT_FALSE(msgs.mensagens.empty());
+    EXPECT_EQ(msgs.mensagens.front().texto, QStringLiteral("Deseja ceder o troco de RS 10,00 ao garçom?"));
+    if (c.sim) {
+      oferecidos.sort();
+      EXPECT_EQ(oferecidos, (QStringList{"Pedro", "Rita"}));  // active waiters only
+    }
+    EXPECT_EQ(Um("select id_caixa, id_usuario, id_venda, valor from trocogarcom"), QString::fromLatin1(c.linha));
+    EXPECT_DOUBLE_EQ(TRegrasCaixaStatus(db).DeixadoConta(1, 1), c.garcom ? 10 : 0);
+  }
 }
 
 TEST_F(ControleMesaFechamento, CardRefusalStopsAndRetryChargesOnce) {

@@ -17,6 +17,7 @@
 
 #include <memory>
 
+#include "BalancaPty.h"
 #include "Funcao_DB.h"
 #include "GravadorMensagens.h"
 #include "TestDatabase.h"
@@ -123,6 +124,47 @@ TEST_F(TelaPDV, ProductTypedGoesInAndAnEmptySaleLeftBehindIsDeleted) {
   EXPECT_TRUE(pdv.ConfirmaCancelaVenda());
   EXPECT_EQ(msgs.mensagens.size(), antes);
   EXPECT_EQ(Um(QStringLiteral("select count(*) from venda where ven_001 = %1").arg(nova)), QStringLiteral("0"));
+}
+
+// A product weighed at the scale, typed by its code, is priced by the weight the
+// station's scale answers less its tare and goes in at once; a scale that gives
+// no weight says why and nothing goes in; a typed quantity does not ask it.
+TEST_F(TelaPDV, AWeighedProductTakesTheScalesReadingLessItsTare) {
+  tdb.Exec("insert into unidades (uni_001, emp_001, uni_002, uni_003) values (2, 1, 'Quilo', 'KG');"
+           "insert into materiais (mat_001, emp_001, mat_003, mat_004, mat_008, uni_001, sit_001, b_peso_balanca,"
+           " tara_balanca) values (5, 1, 'Queijo', '400', 40, 2, 4, true, 0.25)");
+  quorvi::test::BalancaPty balanca;
+  balanca.Inicia("\x02" "01250" "\x03");  // 1.250 kg on the plate
+  {
+    TfrmPDV pdv(nullptr, nullptr);
+    ASSERT_TRUE(pdv.regras->UsaBalanca());
+    pdv.edCodProduto->setText(QStringLiteral("400"));
+    pdv.edCodProdutoEnter();
+    EXPECT_TRUE(msgs.mensagens.empty()) << msgs.mensagens.front().texto.toStdString();
+    ASSERT_EQ(pdv.grItens->rowCount(), 1);
+    EXPECT_EQ(pdv.grItens->item(0, 4)->text(), QStringLiteral("40,00"));  // 1,000 kg x 40,00
+    EXPECT_EQ(Um(QStringLiteral("select trim_scale(ite_002) || ' ' || trim_scale(ite_005) from vendaitem")),
+              QStringLiteral("1 40"));
+    // "quantity*code" says how much: the scale is not asked.
+    pdv.edCodProduto->setText(QStringLiteral("0,5*400"));
+    pdv.edCodProdutoEnter();
+    EXPECT_EQ(Um(QStringLiteral("select string_agg(trim_scale(ite_002)::text, ' ' order by ite_001) from vendaitem")),
+              QStringLiteral("1 0.5"));
+    pdv.regras->CancelaVenda(1);
+  }
+  balanca.Para();
+
+  quorvi::test::BalancaPty muda;
+  muda.Inicia("");  // a scale that never answers
+  TfrmPDV pdv(nullptr, nullptr);
+  msgs.mensagens.clear();
+  pdv.edCodProduto->setText(QStringLiteral("400"));
+  pdv.edCodProdutoEnter();
+  ASSERT_EQ(msgs.mensagens.size(), 1u) << msgs.mensagens.front().texto.toStdString();
+  EXPECT_EQ(msgs.mensagens[0].icone, IconeMensagem::Aviso);
+  EXPECT_TRUE(msgs.mensagens[0].texto.startsWith(QStringLiteral("Não foi possível obter o peso da balança.")));
+  EXPECT_EQ(pdv.grItens->rowCount(), 0);
+  EXPECT_TRUE(pdv.edCodProduto->text().isEmpty());
 }
 
 TEST_F(TelaPDV, WithoutTheRightTheScreenIsNotCreated) {

@@ -151,14 +151,14 @@ TEST_F(Fracionado, RefusalsLeaveThePartsAndDeletingRenumbers) {
   EXPECT_DOUBLE_EQ(p[0].valor_unit, 32.5);
   EXPECT_EQ(p[0].tamanho_desc, "Média");  // every part carries the composition's size
   EXPECT_DOUBLE_EQ(p[3].valor_unit, 40);
-  EXPECT_DOUBLE_EQ(p[0].valor_fracionado, 32.5 / 4);
+  EXPECT_DOUBLE_EQ(p[0].valor_fracionado, 8.13);  // 32,50 / 4 to the cent
 
   dlg.btExcluirItemClick(0);
   ASSERT_EQ(p.size(), 3u);
   EXPECT_EQ(p[0].nro_item, 1);
   EXPECT_EQ(p[0].descricao, "Banana");
   EXPECT_DOUBLE_EQ(p[0].quantidade, 1.0 / 3);
-  EXPECT_DOUBLE_EQ(p[0].valor_fracionado, 20.0 / 3);
+  EXPECT_DOUBLE_EQ(p[0].valor_fracionado, 6.67);  // 20,00 / 3 to the cent
   EXPECT_EQ(dlg.grItens->rowCount(), 3);
 }
 

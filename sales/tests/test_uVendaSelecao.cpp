@@ -10,6 +10,7 @@
 #include "GravadorMensagens.h"
 #include "TestDatabase.h"
 #include "uConsultaSQL.h"
+#include "uDinheiro.h"
 #include "uMenu.h"
 #include "uPDVCliente.h"
 #include "uRegrasItemFracionado.h"
@@ -34,7 +35,7 @@ TEST(ItemFracionado, SharesFollowTheChargingRules) {
   } casos[] = {
       {true, false, {{40, 1}, {30, 1}}, {40, 40}, {20, 20}, 40},
       {false, false, {{40, 1}, {30, 1}}, {40, 30}, {20, 15}, 35},
-      {false, false, {{10, 1}, {20, 1}, {25, 1}}, {10, 20, 25}, {10.0 / 3, 20.0 / 3, 25.0 / 3}, 18.33},
+      {false, false, {{10, 1}, {20, 1}, {25, 1}}, {10, 20, 25}, {3.33, 6.67, 8.33}, 18.33},
       {false, true, {{40, 1}, {30, 2}}, {56, 42}, {28, 21}, 49},
       {true, true, {{40, 1}, {30, 2}}, {56, 42}, {24.5, 24.5}, 49},
       {false, true, {{40, 1}, {30, 1}}, {40, 30}, {20, 15}, 35},
@@ -56,6 +57,32 @@ TEST(ItemFracionado, SharesFollowTheChargingRules) {
   }
 }
 
+// The shares are the lines' totals: they add up to the item's value to the cent,
+// the last share taking the remainder, whatever the count and the rule.
+TEST(ItemFracionado, SharesAddUpToTheItemValue) {
+  const struct {
+    bool maior;
+    std::vector<double> precos;
+    double ultima;
+  } casos[] = {
+      {true, {50, 10, 20}, 16.66},       {true, {40, 10, 20}, 13.34},     {true, {35.99, 1, 2, 3}, 8.99},
+      {true, {10.01, 5}, 5.00},          {false, {10, 20, 25}, 8.33},     {false, {10, 10, 10}, 3.34},
+      {false, {33.33, 33.33, 33.34}, 11.11},
+  };
+  for (const auto& c : casos) {
+    TRegrasItemFracionado r(c.maior, false);
+    int id = 1;
+    for (double preco : c.precos) ASSERT_EQ(r.Adiciona(Parte(id++, preco)), QString());
+    long long soma = 0;
+    for (const TParteFracionada& p : r.cdsItens) {
+      EXPECT_EQ(EmCentavos(p.valor_fracionado) / 100.0, p.valor_fracionado) << "a share in whole cents";
+      soma += EmCentavos(p.valor_fracionado);
+    }
+    EXPECT_EQ(soma, EmCentavos(r.ValorItem())) << c.precos.front() << " em " << c.precos.size();
+    EXPECT_DOUBLE_EQ(r.cdsItens.back().valor_fracionado, c.ultima) << c.precos.front() << " em " << c.precos.size();
+  }
+}
+
 TEST(ItemFracionado, RefusalsSizeAndRenumbering) {
   TRegrasItemFracionado r(false, false);
   r.tamanho = "G";
@@ -72,7 +99,7 @@ TEST(ItemFracionado, RefusalsSizeAndRenumbering) {
   ASSERT_EQ(r.cdsItens.size(), 3u);
   EXPECT_EQ(r.cdsItens[0].nro_item, 1);
   EXPECT_EQ(r.cdsItens[0].id_material, 2);
-  EXPECT_DOUBLE_EQ(r.cdsItens[2].valor_fracionado, 40.0 / 3);
+  EXPECT_DOUBLE_EQ(r.cdsItens[2].valor_fracionado, 13.33);  // 30,00 less 6,67 and 10,00
   EXPECT_DOUBLE_EQ(r.ValorItem(), 30);
   r.Remove(0);
   r.Remove(0);

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 
 #include <atomic>
@@ -21,6 +22,7 @@
 #include "MesasFixture.h"
 #include "VURuPosPrinter.h"
 #include "uControleMesaImpressaoCozinha.h"
+#include "uControleMesaItensAcoes.h"
 #include "uControlemesalancamento.h"
 #include "uImpressaoProducao.h"
 #include "uPerfilImpressora.h"
@@ -350,6 +352,42 @@ TEST_F(Lancamento, GroupingOntoALineCancelledMeanwhileMakesANewLine) {
                                  " order by ite_001) from vendaitem where ven_001 = 1")),
             QStringLiteral("1:1:2,2:1:4"));
   EXPECT_DOUBLE_EQ(Total(), 18);
+}
+
+// A product with optionals launched from the window opens the item actions
+// dialog on the line just written, in its optionals mode; what is chosen there
+// is the line's; a product without optionals opens nothing.
+TEST_F(Lancamento, AProductWithOptionalsOpensTheirDialogOnTheNewLine) {
+  tdb.Exec("insert into opcional (id_opcional, id_empresa, descricao, valor, tipo, id_situacao) values"
+           " (1, 1, 'Bacon', 6, 0, 4);"
+           "insert into materiais_opcional (id_material, id_empresa, id_opcional) values (10, 1, 1);");
+  TfrmControlemesalancamento frm(nullptr, *s, 1, QStringLiteral("M"));
+  frm.Regras.SelecionaTamanho = [](int, QString&) { return false; };
+  frm.show();
+  frm.edProduto->setText(QStringLiteral("11"));  // no optionals
+  frm.edProdutoExit();
+  frm.btInserirClick();
+  EXPECT_TRUE(msgs.dialogosExecutados.empty());
+
+  int modo = 0, linha = 0;
+  msgs.dialogos.push_back([&](QDialog& d) {
+    auto& a = dynamic_cast<TfrmControleMesaItensAcoes&>(d);
+    modo = a.Regras.gModoTela;
+    linha = a.Regras.Atual() ? a.Regras.Atual()->nro_item : 0;
+    ASSERT_TRUE(a.Regras.AdicionaOpcional(0, 1));
+    a.btConfirma->click();
+  });
+  frm.edProduto->setText(QStringLiteral("10"));
+  frm.edProdutoExit();
+  frm.btInserirClick();
+  EXPECT_TRUE(msgs.dialogos.empty());
+  EXPECT_EQ(modo, 4);
+  EXPECT_EQ(linha, 2);
+  TQuery q(db);
+  AbreSQL(q, QStringLiteral("select id_vendaitem, id_opcional from vendaitemopcional where id_venda = 1"));
+  ASSERT_FALSE(q.Eof());
+  EXPECT_EQ(q.Fields(0).AsInteger(), 2);
+  EXPECT_EQ(q.Fields(1).AsInteger(), 1);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "uCupomPOS.h"
 #include "uFechamentoMesaComanda.h"
 #include "uHashSenha.h"
+#include "uFormatoBR.h"
 #include "uPerfilImpressora.h"
 
 namespace {
@@ -341,3 +342,35 @@ TEST_F(PreFechamento, TheLaunchWindowsPreBillClosesItAndItsOtherActionsOpenTheir
 }
 
 }  // namespace
+
+// An extra prints what its line was charged for it: the item actions put its
+// value times its own quantity into the line's addition (4,00 on a 2-unit line,
+// not 8,00); a launch charges it times the line's quantity inside the total.
+TEST_F(PreFechamento, AnExtraPrintsWhatItsLineWasChargedForIt) {
+  Venda(30, "M", 3, 8, "null", 0);
+  tdb.Exec(
+      "insert into vendaitem (emp_001, ven_001, ite_001, mat_001, ite_002, ite_003, ite_005, desconto, acrescimo,"
+      " item_fracionado, sit_001) values"
+      " (1, 30, 1, 10, 2, 10, 24, 0, 4, null, 4),"     // item actions: +4,00 once
+      " (1, 30, 2, 11, 2, 10, 28, 0, null, null, 4),"  // touch launch: 2 x 4,00 in the total
+      " (1, 30, 3, 12, 3, 10, 36, 0, 6, null, 4);"     // item actions, the extra twice: +6,00
+      "insert into vendaitemopcional (id_venda, id_empresa, id_vendaitem, id_opcional, qtde) values"
+      " (30, 1, 1, 2, 1), (30, 1, 2, 2, 1), (30, 1, 3, 1, 2);"
+      "update opcional set valor = 3 where id_opcional = 1;");
+  TfrmControleMesaRelatorios r(*s);
+  const TPreFechamento p = r.LePreFechamento(30);
+  ASSERT_EQ(p.cupom.dsVendaItem.size(), 3u);
+  const QString esperados[] = {QStringLiteral("Opcional: Borda recheada (Valor: 4,00)"),
+                               QStringLiteral("Opcional: Borda recheada (Valor: 8,00)"),
+                               QStringLiteral("Opcional: Bacon (Valor: 6,00)")};
+  double impresso = 0;
+  for (size_t k = 0; k < 3; ++k) {
+    const TCupomItem& l = p.cupom.dsVendaItem[k];
+    ASSERT_EQ(l.opcionais.size(), 1) << k;
+    EXPECT_EQ(l.opcionais.front(), esperados[k]);
+    impresso += l.qtdevenda * l.vlrvenda +
+                FormatoBR().LeNumero(l.opcionais.front().section(QStringLiteral("Valor: "), 1).chopped(1)).value_or(0);
+  }
+  // What the pre-bill shows adds up to what the sale charges.
+  EXPECT_NEAR(impresso, 24 + 28 + 36, 0.001);
+}

@@ -19,6 +19,7 @@
 #include "uCupomPOS.h"
 #include "uJuncaoefechamentocomanda.h"
 #include "uRegrasJuncaoComanda.h"
+#include "uVendaTouchInsercao.h"
 
 namespace {
 
@@ -276,6 +277,52 @@ TEST_F(JuncaoComanda, ScreenJoinsTabsTypedIntoItsFieldsAndSavesWithF7) {
   frm.btSair->click();
   EXPECT_TRUE(msgs.mensagens.back().pergunta);
   EXPECT_EQ(msgs.mensagens.back().texto, QStringLiteral("Deseja mesmo sair? Todas as alterações não salvas serão perdidas!"));
+}
+
+// F2 adds the touch insertion's order to the main tab, with the logged user as
+// the waiter and the next order number; a tab another station closed between the
+// load and the order takes nothing and says so. F8 opens the PDV screen.
+TEST_F(JuncaoComanda, F2AddsTheTouchOrderToTheMainTabAndF8OpensThePdv) {
+  TfrmJuncaoefechamentocomanda frm(nullptr, *s);
+  EXPECT_FALSE(frm.btPesquisarProduto->isEnabled());
+  EXPECT_TRUE(frm.btPDV->isEnabled());
+  JunDigita(frm.edComanda, QStringLiteral("45"));
+  ASSERT_TRUE(frm.btPesquisarProduto->isEnabled());
+  const auto pede = [this](bool fecha_antes) {
+    msgs.dialogos.push_back([this, fecha_antes](QDialog& d) {
+      auto& ins = dynamic_cast<TfrmVendaTouchInsercao&>(d);
+      ASSERT_TRUE(ins.Regras.Buscar(QStringLiteral("10")));
+      ins.Regras.AdicionarProduto();
+      if (fecha_antes) tdb.Exec("update venda set sit_001 = 1 where ven_001 = 1");
+      ins.btConfirmar->click();
+    });
+  };
+  pede(false);
+  QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+  QCoreApplication::sendEvent(&frm, &f2);
+  EXPECT_TRUE(msgs.dialogos.empty());
+  EXPECT_EQ(Texto(QStringLiteral("select ite_001 || ' ' || mat_001 || ' ' || trim_scale(ite_005) || ' g' || gar_001"
+                                 " || ' p' || numero_pedido || ' ' || b_producao || ite_011 from vendaitem"
+                                 " where ven_001 = 1 and ite_001 = 4")),
+              QStringLiteral("4 10 59.9 g1 p1 trueS"));
+  EXPECT_EQ(frm.grItens->rowCount(), 4);
+  EXPECT_EQ(Texto(QStringLiteral("select trim_scale(ven_009)::text from venda where ven_001 = 1")), QStringLiteral("135.9"));
+
+  pede(true);
+  frm.btPesquisarProduto->click();
+  EXPECT_EQ(Ultima(), QStringLiteral("Esta venda já foi encerrada!"));
+  EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from vendaitem where ven_001 = 1")), 4);
+  EXPECT_FALSE(frm.Regras.Carregada());
+
+  tdb.Exec("update usuarios set b_acesso_venda_pdv = true where usu_001 = 1");
+  bool abriu = false;
+  msgs.dialogos.push_back([&abriu](QDialog& d) {
+    abriu = d.objectName() == QStringLiteral("frmPDV");
+    d.reject();
+  });
+  QKeyEvent f8(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
+  QCoreApplication::sendEvent(&frm, &f8);
+  EXPECT_TRUE(abriu);
 }
 
 TEST_F(JuncaoComanda, BlockingScreenClearsItsFieldUnlessTheAnswerIsNo) {

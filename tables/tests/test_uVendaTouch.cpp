@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 
 #include "ImpressoraTCP.h"
+#include "BalancaPty.h"
 #include "MesasFixture.h"
 #include "VURuPosPrinter.h"
 #include "uDinheiro.h"
@@ -318,7 +319,8 @@ TEST_F(VendaTouch, FractionPricesRoundHalfToEven) {
       {true, true, "20", "21", 40, 50, 22.5, 22.5, 45},
       // 18,30 and 18,35 average 18,325: half a cent goes to the even cent.
       {true, true, "23", "24", 18.30, 18.35, 9.16, 9.16, 18.32},
-      {false, false, "23", "24", 18.30, 18.35, 9.15, 9.175, 18.32},
+      // The last share takes what is left of the item: 18,32 less 9,15.
+      {false, false, "23", "24", 18.30, 18.35, 9.15, 9.17, 18.32},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string(c.a) + "+" + c.b + (c.maior ? " maior" : "") + (c.cat70 ? " 70%" : ""));
@@ -466,3 +468,42 @@ TEST_F(VendaTouch, ActionsOnAStaleTileReCheckTheSale) {
 }
 
 }  // namespace
+
+// A weighed product tapped on the touch insertion is read from the station's
+// scale: its weight less the tare is the line's quantity, which the waiter may
+// not change; a scale that gives no weight says why and shows no product.
+TEST_F(VendaTouch, AWeighedProductTappedTakesTheScalesWeight) {
+  tdb.Exec("insert into materiais (mat_001, emp_001, mat_003, mat_004, uni_001, mat_008, mat_021, sit_001, cat_001,"
+           " b_peso_balanca, tara_balanca) values (30, 1, 'Picanha no peso', '30', 1, 80, 2, 4, 2, true, 0.1)");
+  Venda(60, "M", 2, 8);
+  const auto toca = [](TfrmVendaTouchInsercao& frm) {
+    frm.Regras.SelecionaCategoria(2);
+    for (std::size_t i = 0; i < frm.Regras.qrBuscaItem.size(); ++i)
+      if (frm.Regras.qrBuscaItem[i].id_material == 30) frm.ProdutoClick(int(i));
+  };
+  {
+    quorvi::test::BalancaPty balanca;
+    balanca.Inicia("\x02" "01250" "\x03");  // 1.250 kg on the plate
+    TfrmVendaTouchInsercao frm(nullptr, 7, 60);
+    toca(frm);
+    EXPECT_TRUE(msgs.mensagens.empty());
+    ASSERT_TRUE(frm.Regras.Produto.has_value());
+    EXPECT_DOUBLE_EQ(frm.Regras.quantidade, 1.15);
+    EXPECT_FALSE(frm.edQuantidade->isEnabled());
+    frm.Regras.Mais();  // the weight is the scale's
+    EXPECT_DOUBLE_EQ(frm.Regras.quantidade, 1.15);
+    frm.btAdicionarProduto->click();
+    ASSERT_EQ(frm.Regras.cdsItensInseridos.size(), 1u);
+    EXPECT_DOUBLE_EQ(frm.Regras.cdsItensInseridos[0].quantidade, 1.15);
+    EXPECT_DOUBLE_EQ(frm.Regras.cdsItensInseridos[0].valor_total, 92);
+  }
+  quorvi::test::BalancaPty muda;
+  muda.Inicia("");  // a scale that never answers
+  TfrmVendaTouchInsercao frm(nullptr, 7, 60);
+  frm.edCodigo->setText(QStringLiteral("30"));
+  toca(frm);
+  EXPECT_FALSE(frm.Regras.Produto.has_value());
+  ASSERT_EQ(msgs.mensagens.size(), 1u);
+  EXPECT_TRUE(msgs.mensagens[0].texto.startsWith(QStringLiteral("Não foi possível obter o peso da balança.")));
+  EXPECT_TRUE(frm.edCodigo->text().isEmpty());
+}
