@@ -16,6 +16,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryDir>
 
 #include "CupsPrivado.h"
@@ -104,6 +106,19 @@ TEST_F(JanelaConfiguracao, OpenedForOnePageShowsThatPageAlone) {
   Abre(pgNFCe);
   for (int i = 0; i < kPaginasConfiguracao; ++i) EXPECT_EQ(frm->pgConfiguracao->isTabVisible(i), i == pgNFCe);
   EXPECT_EQ(frm->pgConfiguracao->currentIndex(), int(pgNFCe));
+}
+
+// Sized for a whole 1366x768 screen, the window still fits on it once the
+// window manager's frame counts, and "Confirmar" is in reach.
+TEST_F(JanelaConfiguracao, TheWindowFitsTheScreenAndConfirmIsInReach) {
+  Abre();
+  const QRect livre = frm->screen()->availableGeometry();
+  EXPECT_TRUE(livre.contains(frm->frameGeometry())) << frm->width() << "x" << frm->height();
+  auto* area = frm->findChild<QScrollArea*>("sbCorpo");
+  ASSERT_TRUE(area);
+  area->ensureWidgetVisible(frm->btConfirmar);
+  const QRect r(frm->btConfirmar->mapTo(frm.get(), QPoint(0, 0)), frm->btConfirmar->size());
+  EXPECT_TRUE(frm->rect().contains(r)) << r.y() << " in " << frm->height();
 }
 
 TEST_F(JanelaConfiguracao, AFreshStationConfirmsAndTheChosenValuesComeBack) {
