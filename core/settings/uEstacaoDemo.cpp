@@ -33,7 +33,9 @@ bool GravaEstacaoDemo() {
   cfg.Carrega();
   for (const char* chave : {"CKPERMITEACESSOPDV", "CKPERMITEACESSOBALCAO", "CKPERMITEACESSOMESAECOMANDA",
                             "CKPERMITEACESSODELIVERY", "CKPERMITEACESSOFECHAMENTODECONTAS",
-                            "CKPERMITEACESSOMONITORPREPARO", "CKIMPRIMEPEDIDOSCOZINHA"})
+                            "CKPERMITEACESSOMONITORPREPARO", "CKIMPRIMEPEDIDOSCOZINHA",
+                            // A line launched on a table or tab goes to production at once.
+                            "CHKIMPRIMIRITEMAUTOMESA", "CHKIMPRIMIRITEMAUTOCOMANDA"})
     cfg.GravaLogico(QString::fromLatin1(chave), true);
   for (const QString& perfil : PerfisImpressora()) cfg.GravaInteiro(QStringLiteral("CXMODOIMP") + perfil, 1);
   cfg.Salva();

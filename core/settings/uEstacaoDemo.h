@@ -2,8 +2,9 @@
 // The settings of a demo station: what a fresh machine needs to sell at once
 // without a printer. The sale modules are allowed and every printing place
 // prints in ESC/POS text mode into a file of the program folder's IMPRESSOES/
-// (COZINHA.TXT, BAR.TXT, CAIXA.TXT, ...), with production printing on, so the
-// kitchen and bar tickets, receipts and cash slips can be read there.
+// (COZINHA.TXT, BAR.TXT, CAIXA.TXT, ...), with production printing on and the
+// lines launched on tables and tabs sent to production as they are launched, so
+// the kitchen and bar tickets, receipts and cash slips can be read there.
 
 #include <QString>
 

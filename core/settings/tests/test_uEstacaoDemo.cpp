@@ -21,7 +21,8 @@ class EstacaoDemo : public ::testing::Test {
 TEST_F(EstacaoDemo, AFreshStationAllowsTheSaleModulesAndPrintsEveryPlaceIntoItsFile) {
   ASSERT_TRUE(GravaEstacaoDemo());
   for (const char* chave : {"CKPERMITEACESSOPDV", "CKPERMITEACESSOBALCAO", "CKPERMITEACESSOMESAECOMANDA",
-                            "CKPERMITEACESSODELIVERY", "CKIMPRIMEPEDIDOSCOZINHA"})
+                            "CKPERMITEACESSODELIVERY", "CKIMPRIMEPEDIDOSCOZINHA", "CHKIMPRIMIRITEMAUTOMESA",
+                            "CHKIMPRIMIRITEMAUTOCOMANDA"})
     EXPECT_TRUE(LerConfigLogico(QString::fromLatin1(chave), false)) << chave;
   EXPECT_TRUE(QDir(PastaImpressoesDemo()).exists());
   for (const QString& perfil : PerfisImpressora()) {
