@@ -315,7 +315,10 @@ TEST_F(JanelaConfiguracao, EveryPageAndSubPageRendersWithItsSettingControlsShown
       QApplication::processEvents();  // the page's layout and scroll bars settle
       const QImage imagem = frm->grab().toImage();
       ASSERT_FALSE(imagem.isNull());
-      EXPECT_EQ(imagem.size(), QSize(1366, 768) * imagem.devicePixelRatio());
+      // The whole window, as large as the screen lets it be (1366x768 at most).
+      EXPECT_EQ(imagem.size(), frm->size() * imagem.devicePixelRatio());
+      EXPECT_EQ(frm->size(), frm->size().boundedTo(QSize(1366, 768)));
+      EXPECT_TRUE(frm->screen()->availableGeometry().contains(frm->frameGeometry()));
       EXPECT_NE(imagem, anterior);  // each page draws its own controls
       anterior = imagem;
       for (const auto& c : ChavesConfiguracao()) {
