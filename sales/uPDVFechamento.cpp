@@ -1,5 +1,6 @@
 #include "uPDVFechamento.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QStringList>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -244,6 +246,10 @@ TfrmPDVFechamento::TfrmPDVFechamento(QWidget* sender, int id_venda, bool modo_de
 
 TfrmPDVFechamento::~TfrmPDVFechamento() {
   if (frmPDVFechamento == this) frmPDVFechamento = nullptr;
+  // A window freed while shown hides only in the base class's destructor: the
+  // focus then leaves an amount field, whose handler would work on the rules
+  // already freed.
+  for (QObject* filho : findChildren<QObject*>()) disconnect(filho, nullptr, this, nullptr);
 }
 
 double TfrmPDVFechamento::ValorDigitado(QLineEdit* ed) const {
@@ -319,8 +325,20 @@ void TfrmPDVFechamento::Foca(const QString& nome) {
 bool TfrmPDVFechamento::eventFilter(QObject* obj, QEvent* e) {
   for (int i = 0; i < 3; ++i) {
     if (obj == cbFormaPgto[i]) {
-      if (e->type() == QEvent::FocusIn && cbFormaPgto[i]->currentIndex() < 0) cbFormaPgto[i]->showPopup();
-      if (e->type() == QEvent::FocusOut && cbFormaPgto[i]->currentIndex() < 0) {
+      // Entering an empty list drops it down, once the focus change that brought
+      // the focus here is over (the amount's editingFinished moves the focus in
+      // the middle of a Tab). Not when the focus comes back from the list itself
+      // (a chosen item or Escape: the list would open again at once, swallowing
+      // the click and holding the dialog), nor on a click (it opens the list itself).
+      const auto razao = [e] { return static_cast<QFocusEvent*>(e)->reason(); };
+      const auto daLista = [&] { return razao() == Qt::PopupFocusReason || razao() == Qt::MouseFocusReason; };
+      if (e->type() == QEvent::FocusIn && cbFormaPgto[i]->currentIndex() < 0 && !daLista() &&
+          razao() != Qt::ActiveWindowFocusReason)
+        QTimer::singleShot(0, cbFormaPgto[i], [c = cbFormaPgto[i]] {
+          if (c->hasFocus() && c->isEnabled() && c->currentIndex() < 0 && !c->view()->isVisible()) c->showPopup();
+        });
+      // The list's own pop-up takes the focus for a while: that is not leaving it.
+      if (e->type() == QEvent::FocusOut && cbFormaPgto[i]->currentIndex() < 0 && razao() != Qt::PopupFocusReason) {
         regras->SaiForma(i);
         Mostra();
       }

@@ -29,6 +29,7 @@
 #include "uFuncoes.h"
 #include "uSessao.h"
 #include "uMenuServicos.h"
+#include "uPerfilImpressora.h"
 
 namespace {
 
@@ -417,7 +418,9 @@ bool TfrmCaixaAberturaFechamento::Prepara(const QString& tipomovimento) {
 
 void TfrmCaixaAberturaFechamento::CarregaParametrosConfig() {
   sCamImpCaixa = LerConfigTexto(QStringLiteral("CAMIMPCAIXA"), {});
-  if (sCamImpCaixa.isEmpty()) MostraAviso(QStringLiteral("O caminho da impressora do caixa não está definido!"));
+  // The receipt printer's profile serves the cash slips in ESC/POS mode.
+  if (!ImpressoraLocalDefinida(QStringLiteral("CAIXA")))
+    MostraAviso(QStringLiteral("O caminho da impressora do caixa não está definido!"));
 }
 
 void TfrmCaixaAberturaFechamento::CarregaValoresMovimento(bool carrega_dinheiro) {

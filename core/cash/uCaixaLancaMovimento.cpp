@@ -24,6 +24,7 @@
 #include "uFuncoes.h"
 #include "uSessao.h"
 #include "uMenuServicos.h"
+#include "uPerfilImpressora.h"
 
 namespace {
 const QString kCRLFMov = QStringLiteral("\r\n");
@@ -192,7 +193,9 @@ bool TfrmCaixaLancaMovimento::Prepara(const QString& tipomovimento) {
 
 void TfrmCaixaLancaMovimento::CarregaParametrosConfig() {
   sCamImpCaixa = LerConfigTexto(QStringLiteral("CAMIMPCAIXA"), {});
-  if (sCamImpCaixa.isEmpty()) MostraAviso(QStringLiteral("O caminho da impressora do caixa não está definido!"));
+  // The receipt printer's profile serves the cash slips in ESC/POS mode.
+  if (!ImpressoraLocalDefinida(QStringLiteral("CAIXA")))
+    MostraAviso(QStringLiteral("O caminho da impressora do caixa não está definido!"));
 }
 
 void TfrmCaixaLancaMovimento::btConfirmaClick() {

@@ -24,6 +24,7 @@
 #include "uFormatoBR.h"
 #include "uSessao.h"
 #include "uMenuServicos.h"
+#include "uPerfilImpressora.h"
 #include "uVisualizaRelatorioTexto.h"
 
 namespace {
@@ -280,7 +281,9 @@ std::unique_ptr<TfrmCaixaStatus> TfrmCaixaStatus::Cria(TServicosMenu& servicos, 
 
 void TfrmCaixaStatus::CarregaParametrosConfig() {
   sCamImpCaixa = LerConfigTexto(QStringLiteral("CAMIMPCAIXA"), {});
-  if (sCamImpCaixa.isEmpty()) MostraAviso(QStringLiteral("O caminho da impressora do caixa não está definido!"));
+  // The receipt printer's profile serves the cash slips in ESC/POS mode.
+  if (!ImpressoraLocalDefinida(QStringLiteral("CAIXA")))
+    MostraAviso(QStringLiteral("O caminho da impressora do caixa não está definido!"));
 }
 
 void TfrmCaixaStatus::FiltraCaixaData() {

@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "uAreaRolagem.h"
+
 TfrmModelo::TfrmModelo(QWidget* parent) : QDialog(parent) {
   setSizeGripEnabled(false);
   auto* layout = new QVBoxLayout(this);
@@ -16,8 +18,15 @@ TfrmModelo::TfrmModelo(QWidget* parent) : QDialog(parent) {
   pnBotoes->setFixedHeight(49);
   layoutBotoes = new QHBoxLayout(pnBotoes);
   layoutBotoes->setDirection(QBoxLayout::RightToLeft);
-  layout->addWidget(pnPrincipal, 1);
+  // The buttons stay at the bottom of the screen; a body taller than it scrolls.
+  layout->addWidget(new TAreaRolagem(pnPrincipal, this), 1);
   layout->addWidget(pnBotoes);
+  installEventFilter(this);
+}
+
+bool TfrmModelo::eventFilter(QObject* obj, QEvent* e) {
+  if (obj == this && e->type() == QEvent::Show) AjustaJanelaATela(this);
+  return QDialog::eventFilter(obj, e);
 }
 
 QPushButton* TfrmModelo::AdicionaBotao(const QString& nome, const QString& caption) {

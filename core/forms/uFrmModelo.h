@@ -1,7 +1,8 @@
 #pragma once
 // The layout base of most dialogs: a client panel `pnPrincipal` and, at the
 // bottom, a 49-pixel button panel `pnBotoes` whose buttons flow from right to left
-// (the first one added sits at the right edge).
+// (the first one added sits at the right edge). The client panel scrolls when
+// the form would not fit on the screen, so the buttons are always on it.
 
 #include <QDialog>
 
@@ -18,6 +19,7 @@ class TfrmModelo : public QDialog {
   QWidget* pnBotoes;
 
  protected:
+  bool eventFilter(QObject* obj, QEvent* e) override;
   // A button of pnBotoes, placed left of those added before it.
   QPushButton* AdicionaBotao(const QString& nome, const QString& caption);
   QHBoxLayout* layoutBotoes;

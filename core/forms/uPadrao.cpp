@@ -1,5 +1,7 @@
 #include "uPadrao.h"
 
+#include "uAreaRolagem.h"
+
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QCloseEvent>
@@ -98,7 +100,8 @@ TfrmPadrao::TfrmPadrao(QWidget* parent) : QDialog(parent) {
 
   auto* area = new QWidget(this);
   corpo = new QVBoxLayout(area);
-  layout->addWidget(area, 1);
+  // A body taller or wider than the screen scrolls (see AjustaJanelaATela).
+  layout->addWidget(new TAreaRolagem(area, this), 1);
   AbreXMLCFG();
 }
 
@@ -322,6 +325,7 @@ void TfrmPadrao::PosicionaMarca(QLabel* l) {
 
 void TfrmPadrao::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
+  AjustaJanelaATela(this);
   if (ajustado_) return;
   ajustado_ = true;
   Ajusta_Componentes();

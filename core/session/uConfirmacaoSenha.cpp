@@ -42,6 +42,7 @@ TfrmConfirmacaoSenha::TfrmConfirmacaoSenha(QWidget* owner, const QString& campo)
   // Enter is the form's own key (next control); no button takes it as default.
   btCancela->setAutoDefault(false);
   btConfirma->setAutoDefault(false);
+  btConfirma->setDefault(true);
   lbUsuario->setBuddy(edUsuario);
   lbSenha->setBuddy(edSenha);
 
@@ -61,6 +62,9 @@ TfrmConfirmacaoSenha::TfrmConfirmacaoSenha(QWidget* owner, const QString& campo)
     logins << q.Fields(0).AsString();
   auto* completador = new QCompleter(new QStringListModel(logins, this), this);
   completador->setCaseSensitivity(Qt::CaseInsensitive);
+  // Completed in the field: a pop-up list would swallow the click meant for
+  // "Senha" and the password would be typed, in clear, into the login.
+  completador->setCompletionMode(QCompleter::InlineCompletion);
   edUsuario->setCompleter(completador);
 
   connect(btConfirma, &QPushButton::clicked, this, Evento([this] { btConfirmaClick(); }));
@@ -115,9 +119,16 @@ void TfrmConfirmacaoSenha::btCancelaClick() {
 void TfrmConfirmacaoSenha::keyPressEvent(QKeyEvent* e) {
   switch (e->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
+    case Qt::Key_Enter: {
+      // Enter moves on; in the password, or on "Confirma", it confirms.
+      QWidget* foco = focusWidget();
+      if (foco == edSenha || foco == btConfirma) {
+        ExecutaEvento([this] { btConfirmaClick(); });
+        return;
+      }
       focusNextChild();
       return;
+    }
     case Qt::Key_Escape:
       ExecutaEvento([this] { btCancelaClick(); });
       return;

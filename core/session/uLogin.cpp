@@ -83,9 +83,11 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent) {
   btnEntrar->setObjectName(QStringLiteral("btnEntrar"));
   btnCancel = new QPushButton(QStringLiteral("Fechar"), this);
   btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  // Enter is the form's own key (next control); no button takes it as default.
+  // Enter is the form's own key (keyPressEvent); "Entrar" is drawn as the
+  // default button because Enter in the password field, or on it, confirms.
   btnEntrar->setAutoDefault(false);
   btnCancel->setAutoDefault(false);
+  btnEntrar->setDefault(true);
   lbEmpresa->setBuddy(cbEmpresa);
   lbUsuario->setBuddy(edUsuario);
   lbSenha->setBuddy(edSenha);
@@ -106,6 +108,10 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent) {
 
   auto* completador = new QCompleter(new QStringListModel(this), this);
   completador->setCaseSensitivity(Qt::CaseInsensitive);
+  // Completed in the field itself: a pop-up list would swallow the first click
+  // elsewhere (the click meant for "Senha"), leaving the cursor in the login so
+  // the password got typed there in clear.
+  completador->setCompletionMode(QCompleter::InlineCompletion);
   edUsuario->setCompleter(completador);
 
   connect(btnEntrar, &QPushButton::clicked, this, Evento([this] { btnEntrarClick(); }));
@@ -168,8 +174,11 @@ bool TfrmLogin::eventFilter(QObject* obj, QEvent* e) {
 
 void TfrmLogin::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-    if (focusWidget() == cbEmpresa) ExecutaEvento([this] { btnEntrarClick(); });
-    if (isVisible()) focusNextChild();
+    // Enter moves on to the next control; from the company list, the password
+    // field or the "Entrar" button itself it confirms first.
+    QWidget* foco = focusWidget();
+    if (foco == cbEmpresa || foco == edSenha || foco == btnEntrar) ExecutaEvento([this] { btnEntrarClick(); });
+    if (isVisible() && foco != btnEntrar) focusNextChild();
     return;
   }
   if (e->key() == Qt::Key_Escape) return;  // only "Fechar" gives up

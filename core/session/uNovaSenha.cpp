@@ -8,39 +8,57 @@
 
 #include "Mensagens.h"
 
+QLineEdit* TfrmNovaSenha::CampoSenha(const QString& nome) {
+  auto* ed = new QLineEdit(this);
+  ed->setObjectName(nome);
+  ed->setEchoMode(QLineEdit::Password);
+  ed->setMaxLength(30);
+  // An upper-case field: whatever is typed or pasted is kept in capitals.
+  connect(ed, &QLineEdit::textChanged, this, [ed](const QString& t) {
+    const QString m = t.toUpper();
+    if (m != t) {
+      const int pos = ed->cursorPosition();
+      ed->setText(m);
+      ed->setCursorPosition(pos);
+    }
+  });
+  return ed;
+}
+
 TfrmNovaSenha::TfrmNovaSenha(QWidget* parent) : TfrmPadrao(parent) {
   setObjectName(QStringLiteral("frmNovaSenha"));
   setWindowTitle(QStringLiteral("Nova Senha"));
   lbNovaSenha = new QLabel(QStringLiteral("Informe a Senha"), this);
   lbNovaSenha->setObjectName(QStringLiteral("lbNovaSenha"));
-  edNovaSenha = new QLineEdit(this);
-  edNovaSenha->setObjectName(QStringLiteral("edNovaSenha"));
-  edNovaSenha->setEchoMode(QLineEdit::Password);
-  edNovaSenha->setMaxLength(30);
-  // An upper-case field: whatever is typed or pasted is kept in capitals.
-  connect(edNovaSenha, &QLineEdit::textChanged, this, [this](const QString& t) {
-    const QString m = t.toUpper();
-    if (m != t) {
-      const int pos = edNovaSenha->cursorPosition();
-      edNovaSenha->setText(m);
-      edNovaSenha->setCursorPosition(pos);
-    }
-  });
+  edNovaSenha = CampoSenha(QStringLiteral("edNovaSenha"));
+  lbConfirmaSenha = new QLabel(QStringLiteral("Confirme a Senha"), this);
+  lbConfirmaSenha->setObjectName(QStringLiteral("lbConfirmaSenha"));
+  edConfirmaSenha = CampoSenha(QStringLiteral("edConfirmaSenha"));
   lbNovaSenha->setBuddy(edNovaSenha);
+  lbConfirmaSenha->setBuddy(edConfirmaSenha);
   corpo->addWidget(lbNovaSenha);
   corpo->addWidget(edNovaSenha);
+  corpo->addWidget(lbConfirmaSenha);
+  corpo->addWidget(edConfirmaSenha);
 
   tBarPadrao->addAction(act_confirmar);
   tBarPadrao->addAction(act_cancelar);
   connect(act_confirmar, &QAction::triggered, this, Evento([this] { act_ConfirmarExecute(); }));
   connect(act_cancelar, &QAction::triggered, this, Evento([this] { act_CancelarExecute(); }));
-  resize(300, 120);
+  resize(300, 160);
 }
 
 void TfrmNovaSenha::act_ConfirmarExecute() {
   if (edNovaSenha->text().isEmpty()) {
     MostraAviso(QStringLiteral("É necessário informar uma senha."));
     edNovaSenha->setFocus();
+    return;
+  }
+  // Typed unseen: a slip of one key would lock the user out.
+  if (edConfirmaSenha->text() != edNovaSenha->text()) {
+    MostraAviso(QStringLiteral("As senhas informadas não conferem."));
+    edConfirmaSenha->clear();
+    edConfirmaSenha->setFocus();
     return;
   }
   accept();

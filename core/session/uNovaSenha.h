@@ -1,7 +1,8 @@
 #pragma once
 // The first-password dialog: asks a user whose stored password is empty for a new
-// one. Confirming an empty value is refused and keeps the dialog open; the caller
-// stores the hash of edNovaSenha after an accepted run.
+// one, typed twice. Confirming an empty value or two that differ is refused and
+// keeps the dialog open; the caller stores the hash of edNovaSenha after an
+// accepted run.
 
 #include "uPadrao.h"
 
@@ -16,7 +17,12 @@ class TfrmNovaSenha : public TfrmPadrao {
 
   QLabel* lbNovaSenha;
   QLineEdit* edNovaSenha;
+  QLabel* lbConfirmaSenha;
+  QLineEdit* edConfirmaSenha;
 
   void act_ConfirmarExecute();
   void act_CancelarExecute();
+
+ private:
+  QLineEdit* CampoSenha(const QString& nome);
 };

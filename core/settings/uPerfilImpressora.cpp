@@ -68,6 +68,19 @@ QString ArquivoPerfilImpressora(const QString& nome) {
   return CaminhoPrograma(QStringLiteral("CONF\\IMP_") + nome + QStringLiteral(".xml"));
 }
 
+bool ImpressoraLocalDefinida(const QString& local) {
+  if (LerConfigInteiro(QStringLiteral("CXMODOIMP") + local, 0) == 1) {
+    const QString arquivo = ArquivoPerfilImpressora(local);
+    if (!QFileInfo::exists(arquivo)) return false;
+    try {
+      return !LePerfilImpressora(arquivo, TPerfilImpressora::Vazio()).Porta.trimmed().isEmpty();
+    } catch (const std::exception&) {
+      return false;  // a damaged profile prints nowhere
+    }
+  }
+  return !LerConfigTexto(QStringLiteral("CAMIMP") + local, QString()).trimmed().isEmpty();
+}
+
 TPerfilImpressora TPerfilImpressora::Vazio() {
   TPerfilImpressora p;
   p.Colunas = 0;

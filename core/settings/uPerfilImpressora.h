@@ -62,6 +62,11 @@ void GravaPerfilImpressora(const TPerfilImpressora& perfil, const QString& arqui
 // Creates an empty profile file (the five columns, no rows) when none exists.
 void CriaArquivoPerfil(const QString& arquivo);
 
+// Whether a printing place ("CAIXA", "COZINHA", ...) has a printer for the mode
+// its settings choose: in ESC/POS mode ("CXMODOIMP<PLACE>" = 1) a profile with a
+// port, in the other modes a Windows printer ("CAMIMP<PLACE>").
+bool ImpressoraLocalDefinida(const QString& local);
+
 // Sets every profile value on the printer (which must be inactive). Throws
 // Exception for a model or code page outside its list, or a width of columns
 // outside 0..kMaximoColunasPerfil.

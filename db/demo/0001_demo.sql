@@ -33,14 +33,18 @@ insert into usuarios (usu_001, usu_002, usu_003, usu_004, sit_001, dat_001_1,
   b_permite_quantidade_mesa_comanda, b_permite_reimpressao_mesa_comanda, b_cancelamento_delivery,
   b_cancelamento_pdv, b_cancelamento_balcao, b_alteracao_precou_venda, b_libera_venda_conta_atraso)
 values (1, 'ADMINISTRADOR', 'ADMIN', '', 4, localtimestamp,
-  true, true, true, true, true, true, true, true, true, true, true, true, true, true, true, true,
+  true, true, true, true, true, true, false, true, true, true, true, true, true, true, true, true,
   true, true, true, true, true, true, true, true, true, true, true, true, true, true, true, true,
   true, true, true, true, true, true);
 
--- A waiter who can launch items on tables and tabs, and a courier.
+-- ADMIN holds every right but is no waiter: a launch's default waiter is the
+-- lowest-numbered waiter, and that is the demo's waiter below, not ADMINISTRADOR.
+-- The waiter serves a table from opening to pre-bill (launch, quantities, send to
+-- production, pre-bill and its reprint); the closing is the cashier's.
 insert into usuarios (usu_001, usu_002, usu_003, usu_004, sit_001, dat_001_1,
-  b_acesso_venda_mesa, b_acesso_venda_comanda, b_acesso_venda_touch, b_funcao_garcom)
-values (2, 'GARÇOM 1', 'GARCOM', '', 4, localtimestamp, true, true, true, true);
+  b_acesso_venda_mesa, b_acesso_venda_comanda, b_acesso_venda_touch, b_funcao_garcom,
+  b_permite_prefechamento_mesa_comanda, b_permite_quantidade_mesa_comanda, b_permite_reimpressao_mesa_comanda)
+values (2, 'GARÇOM 1', 'GARCOM', '', 4, localtimestamp, true, true, true, true, true, true, true);
 insert into usuarios (usu_001, usu_002, usu_003, usu_004, sit_001, dat_001_1, b_funcao_entregador)
 values (3, 'ENTREGADOR 1', 'ENTREGADOR', '', 4, localtimestamp, true);
 

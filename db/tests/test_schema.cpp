@@ -358,6 +358,12 @@ TEST(Demo, LoadsIntoAFreshDatabaseAndCanRingUpASale) {
   EXPECT_GE(std::stoi(conn.QueryValue("select count(*) from comanda where emp_001 = 1")), 10);
   EXPECT_EQ(conn.QueryValue("select count(*) from desc_tamanho_material where id_empresa = 1"), "1");
   EXPECT_EQ(conn.QueryValue("select count(*) from setor_estoque where id_empresa = 1 and id_setor = 1"), "1");
+  // A launch's default waiter (the lowest-numbered active waiter) is the demo's
+  // waiter, not the administrator, and the waiter may pre-bill a table.
+  EXPECT_EQ(conn.QueryValue("select g.usu_003 from usuarios g where g.sit_001 = 4 and g.b_funcao_garcom"
+                            " order by g.usu_001 limit 1"),
+            "GARCOM");
+  EXPECT_EQ(conn.QueryValue("select b_permite_prefechamento_mesa_comanda from usuarios where usu_003 = 'GARCOM'"), "t");
 
   // Open table 1, launch two lines and recompute the total, as the table
   // service does; then open a register and receive the sale.

@@ -5,6 +5,8 @@
 // supplier's check digits and address completion.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+#include <QScreen>
 #include <QSqlQuery>
 
 #include <atomic>
@@ -68,6 +70,16 @@ class Clientes : public ::testing::Test {
   QSqlDatabase db;
   GravadorMensagens msgs;
 };
+
+// The customer window on a small screen: on it, with "Salvar" in reach.
+TEST_F(Clientes, TheWindowFitsTheScreenWithItsSaveButton) {
+  TfrmDetalheCliente f(nullptr, 7);
+  f.show();
+  const QRect livre = f.screen()->availableGeometry();
+  EXPECT_TRUE(livre.contains(f.frameGeometry())) << f.width() << "x" << f.height();
+  const QRect salvar(f.btSalvar->mapTo(&f, QPoint(0, 0)), f.btSalvar->size());
+  EXPECT_TRUE(f.rect().contains(salvar)) << salvar.y() << " in " << f.height();
+}
 
 TEST_F(Clientes, AUserWithoutTheRightGetsNoWindow) {
   SessaoAtual.iUsuario = 10;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -400,6 +401,19 @@ TEST_F(Produto, SizesKeepTheDefaultPriceAndTheSaveClearsWhatTheKindDoesNotUse) {
             "0.00/0.00/false/false/0.00");
   EXPECT_EQ(Linha("select desconto_seg_tam_m || '/' || desconto_seg_padrao from promocao where id_material = 2"),
             "0.00/5.00");
+}
+
+// The product window is taller than a 1366x768 screen: shown, it stays on the
+// screen with "Salvar" in reach and its body scrolls.
+TEST_F(Produto, TheWindowFitsTheScreenWithItsSaveButton) {
+  auto f = TfrmDetalheProduto::Cria(nullptr, 1);
+  ASSERT_TRUE(f);
+  f->show();
+  const QRect livre = f->screen()->availableGeometry();
+  EXPECT_TRUE(livre.contains(f->frameGeometry())) << f->width() << "x" << f->height();
+  const QRect salvar(f->btSalvar->mapTo(f.get(), QPoint(0, 0)), f->btSalvar->size());
+  EXPECT_TRUE(f->rect().contains(salvar)) << salvar.y() << " in " << f->height();
+  EXPECT_TRUE(f->btSalvar->isVisible());
 }
 
 TEST_F(Produto, WithoutTheRightTheWindowNeverOpens) {

@@ -5,6 +5,10 @@
 // committing through the closing commit.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QTest>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -395,6 +399,51 @@ TEST_F(PDVFechamento, WindowClosesCounterSaleInCashAndDebitWithEveryRow) {
   EXPECT_FALSE(LerConfigLogico(QStringLiteral("PRE_FECHAMENTOPDVCKIMPCUPOM"), true));
   EXPECT_TRUE(emissor.vendas.empty());  // no fiscal choice installed
   ConfereTotal(20);
+}
+
+// As a cashier pays with keyboard and mouse: a first amount below the total and
+// Tab drop the second list down, once; a click on a form chooses it, the list
+// stays closed, and the dialog goes on answering (the amount takes the rest).
+// Escape on a list that dropped down closes it for good too.
+TEST_F(PDVFechamento, TheSecondListDropsDownOnceAndAClickChoosesTheForm) {
+  // The list ignores a release this soon after it opened (the opening click's own).
+  const int intervalo = QApplication::doubleClickInterval();
+  QApplication::setDoubleClickInterval(10);
+  for (bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Escape" : "click");
+    TfrmPDVFechamento f(nullptr, 20, false, 0, nullptr, {}, Config());
+    ASSERT_TRUE(f.Valida());
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.edValorPagamento[0]->setFocus();
+    f.edValorPagamento[0]->selectAll();
+    QTest::keyClicks(f.edValorPagamento[0], "30,00");
+    QTest::keyClick(f.edValorPagamento[0], Qt::Key_Tab);
+    QComboBox* c = f.cbFormaPgto[1];
+    QAbstractItemView* lista = c->view();
+    EXPECT_EQ(QApplication::focusWidget(), c);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lista->isVisible(); }, 2000));
+    if (escape) {
+      QTest::keyClick(lista, Qt::Key_Escape);
+      QCoreApplication::processEvents();
+      EXPECT_FALSE(lista->isVisible());
+      EXPECT_EQ(c->currentIndex(), -1);
+      continue;
+    }
+    QTest::qWait(30);
+    const QModelIndex debito = lista->model()->index(c->findData(kPdvDebito), 0);
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualRect(debito).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(c->currentData().toInt(), kPdvDebito);
+    EXPECT_FALSE(lista->isVisible());
+    // The dialog answers the keyboard: Tab reaches the amount, which offers the rest.
+    QTest::keyClick(c, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(lista->isVisible());
+    EXPECT_EQ(f.edValorPagamento[1]->text(), QStringLiteral("50,00"));
+  }
+  QApplication::setDoubleClickInterval(intervalo);
 }
 
 TEST_F(PDVFechamento, WindowClosesOnCreditWithInstalments) {

@@ -30,6 +30,7 @@
 #include "uEnviaEmail.h"
 #include "uFuncoes.h"
 #include "uHashSenha.h"
+#include "uPerfilImpressora.h"
 #include "uVisualizaRelatorioTexto.h"
 
 namespace {
@@ -278,6 +279,40 @@ TEST_F(CaixaStatusJanela, ThePanelShowsTheSelectedRegisterAndTheReportsOpenInThe
   EXPECT_EQ(g->grdCaixa->rowCount(), 2);
   EXPECT_TRUE(g->LocalizaCaixa(3));
   EXPECT_EQ(g->Valor("nome_usuario")->text(), "Bruno");
+}
+
+// The cash printer is missing only when the mode chosen for it has none: an
+// ESC/POS profile with a port serves without a Windows printer named.
+TEST_F(CaixaStatusJanela, TheMissingPrinterWarningFollowsThePrintingMode) {
+  const QString aviso = "O caminho da impressora do caixa não está definido!";
+  struct Caso {
+    const char* nome;
+    int modo;
+    const char* windows;
+    const char* porta;  // nullptr: no profile file
+    bool avisa;
+  } casos[] = {
+      {"graphic with a printer", 0, "Caixa", nullptr, false},
+      {"graphic without a printer", 0, "", "FILE:/tmp/caixa.txt", true},
+      {"ESC/POS with a port", 1, "", "TCP:127.0.0.1:9100", false},
+      {"ESC/POS with an empty port", 1, "Caixa", "", true},
+      {"ESC/POS without a profile", 1, "Caixa", nullptr, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    GravaConfigInteiro("CXMODOIMPCAIXA", c.modo);
+    GravaConfigTexto("CAMIMPCAIXA", QString::fromLatin1(c.windows));
+    QFile::remove(ArquivoPerfilImpressora("CAIXA"));
+    if (c.porta) {
+      TPerfilImpressora p;
+      p.Porta = QString::fromLatin1(c.porta);
+      GravaPerfilImpressora(p, ArquivoPerfilImpressora("CAIXA"));
+    }
+    msgs.mensagens.clear();
+    auto f = TfrmCaixaStatus::Cria(*servicos, nullptr);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(msgs.Textos(), c.avisa ? std::vector<QString>{aviso} : std::vector<QString>{});
+  }
 }
 
 TEST_F(CaixaStatusJanela, WithoutTheRightTheWindowDoesNotOpen) {

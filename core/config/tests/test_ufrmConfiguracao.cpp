@@ -16,6 +16,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryDir>
 
 #include "CupsPrivado.h"
@@ -104,6 +106,19 @@ TEST_F(JanelaConfiguracao, OpenedForOnePageShowsThatPageAlone) {
   Abre(pgNFCe);
   for (int i = 0; i < kPaginasConfiguracao; ++i) EXPECT_EQ(frm->pgConfiguracao->isTabVisible(i), i == pgNFCe);
   EXPECT_EQ(frm->pgConfiguracao->currentIndex(), int(pgNFCe));
+}
+
+// Sized for a whole 1366x768 screen, the window still fits on it once the
+// window manager's frame counts, and "Confirmar" is in reach.
+TEST_F(JanelaConfiguracao, TheWindowFitsTheScreenAndConfirmIsInReach) {
+  Abre();
+  const QRect livre = frm->screen()->availableGeometry();
+  EXPECT_TRUE(livre.contains(frm->frameGeometry())) << frm->width() << "x" << frm->height();
+  auto* area = frm->findChild<QScrollArea*>("sbCorpo");
+  ASSERT_TRUE(area);
+  area->ensureWidgetVisible(frm->btConfirmar);
+  const QRect r(frm->btConfirmar->mapTo(frm.get(), QPoint(0, 0)), frm->btConfirmar->size());
+  EXPECT_TRUE(frm->rect().contains(r)) << r.y() << " in " << frm->height();
 }
 
 TEST_F(JanelaConfiguracao, AFreshStationConfirmsAndTheChosenValuesComeBack) {
@@ -300,7 +315,10 @@ TEST_F(JanelaConfiguracao, EveryPageAndSubPageRendersWithItsSettingControlsShown
       QApplication::processEvents();  // the page's layout and scroll bars settle
       const QImage imagem = frm->grab().toImage();
       ASSERT_FALSE(imagem.isNull());
-      EXPECT_EQ(imagem.size(), QSize(1366, 768) * imagem.devicePixelRatio());
+      // The whole window, as large as the screen lets it be (1366x768 at most).
+      EXPECT_EQ(imagem.size(), frm->size() * imagem.devicePixelRatio());
+      EXPECT_EQ(frm->size(), frm->size().boundedTo(QSize(1366, 768)));
+      EXPECT_TRUE(frm->screen()->availableGeometry().contains(frm->frameGeometry()));
       EXPECT_NE(imagem, anterior);  // each page draws its own controls
       anterior = imagem;
       for (const auto& c : ChavesConfiguracao()) {

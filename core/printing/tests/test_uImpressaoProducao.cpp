@@ -5,6 +5,8 @@
 // tick issues and the pre-bills asked for from mobile devices.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -26,6 +28,7 @@
 #include "VURuPosPrinter.h"
 #include "uCaminhos.h"
 #include "uConfiguracao.h"
+#include "uEstacaoDemo.h"
 #include "uImpressaoProducao.h"
 #include "uMenu.h"
 #include "uMenuServicos.h"
@@ -516,6 +519,27 @@ TEST_F(ImpressaoProducao, ATickIssuesTheSameStatementsForOneLineAsForTwoHundred)
   prod->TmImpMobileTimer();
   EXPECT_EQ(prod->ConsultasUltimaExecucao(), poucas);
   EXPECT_LE(poucas, 6);
+}
+
+TEST_F(ImpressaoProducao, TheDemoStationPrintsTheKitchenAndBarTicketsIntoItsFiles) {
+  // A fresh station: no settings or profiles yet.
+  ASSERT_TRUE(QDir(CaminhoPrograma("CONF")).removeRecursively());
+  ASSERT_TRUE(GravaEstacaoDemo());
+  Venda(1, "M", 101);
+  Linha(1, 1, 10, 2, 1);
+  Linha(1, 2, 12, 3, 2);
+  prod->TmImpMobileTimer();
+  EXPECT_TRUE(msgs.mensagens.empty());
+  auto le = [](const char* perfil) {
+    QFile f(PastaImpressoesDemo() + "/" + perfil + ".TXT");
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  };
+  const QString k = le("COZINHA"), b = le("BAR");
+  EXPECT_TRUE(k.contains("Filé à parmegiana", Qt::CaseInsensitive)) << k.toStdString();
+  EXPECT_FALSE(k.contains("Caipirinha", Qt::CaseInsensitive));
+  EXPECT_TRUE(b.contains("Caipirinha", Qt::CaseInsensitive)) << b.toStdString();
+  EXPECT_FALSE(k.contains(QChar(0x1B))) << "plain text, no printer commands";
+  EXPECT_EQ(Marcas(1), QStringList({"1:S/N/0", "2:S/N/0"}));
 }
 
 TEST_F(ImpressaoProducao, MobilePreBillsPrintOnceAndAFailedOneIsTriedAgainAtTheNextTick) {

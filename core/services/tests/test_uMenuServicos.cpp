@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 
 #include "Funcao_DB.h"
@@ -137,6 +138,27 @@ TEST_F(Servicos, TheSupervisorDialogAcceptsAUserWithTheRightWhateverTheStatus) {
   QString guardada;
   BuscaString(guardada, "select usu_004 from usuarios where usu_001 = :ID", {}, false, {3});
   EXPECT_TRUE(EhHashSenha(guardada));
+}
+
+// Typed as a supervisor does: the login completes in place, a click puts the
+// cursor in "Senha" (no pop-up list swallows it, so the password never lands in
+// the login in clear) and Enter there confirms.
+TEST_F(Servicos, TheSupervisorDialogTakesTheClickedFieldAndEnterInThePasswordConfirms) {
+  TfrmConfirmacaoSenha dlg(nullptr, "b_cancelamento_mesa");
+  dlg.show();
+  QApplication::setActiveWindow(&dlg);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  EXPECT_TRUE(dlg.btConfirma->isDefault());
+  QTest::keyClicks(dlg.edUsuario, "ger");
+  EXPECT_EQ(dlg.edUsuario->text(), "gerente");
+  QTest::mouseClick(dlg.edSenha, Qt::LeftButton);
+  EXPECT_EQ(QApplication::focusWidget(), dlg.edSenha);
+  QTest::keyClicks(dlg.edSenha, "chefe");
+  EXPECT_EQ(dlg.edUsuario->text(), "gerente");
+  QTest::keyClick(dlg.edSenha, Qt::Key_Return);
+  EXPECT_EQ(dlg.Tag, 1);
+  EXPECT_EQ(dlg.id_usuario_retorno, 1);
+  EXPECT_TRUE(msgs.mensagens.empty());
 }
 
 TEST_F(Servicos, TheSupervisorDialogStaysOpenOnAMissingRightOrWrongCredentialsUntilCancelled) {

@@ -6,6 +6,10 @@
 #include <QFile>
 
 #include <QAction>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
+#include <QTest>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -221,10 +225,15 @@ TEST_F(Login, AUserWithoutPasswordIsAskedForOne) {
     EXPECT_TRUE(dlg.isVisible());
     dlg.edNovaSenha->setText("primeira");
     EXPECT_EQ(dlg.edNovaSenha->text(), "PRIMEIRA");
+    dlg.edConfirmaSenha->setText("primiera");  // a slip: refused, asked again
+    dlg.act_confirmar->trigger();
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.edConfirmaSenha->text(), "");
+    dlg.edConfirmaSenha->setText("primeira");
     dlg.act_confirmar->trigger();
   });
   EXPECT_FALSE(Entra("novo", "qualquer"));
-  EXPECT_EQ(msgs.Textos(), (std::vector<QString>{"É necessário informar uma senha.",
+  EXPECT_EQ(msgs.Textos(), (std::vector<QString>{"É necessário informar uma senha.", "As senhas informadas não conferem.",
                                                  "Favor tente entrar no Sistema com sua Nova Senha."}));
   EXPECT_TRUE(VerificaHashSenha("PRIMEIRA", Senha(5)));
   EXPECT_EQ(frm->focusWidget(), frm->edSenha);
@@ -240,6 +249,44 @@ TEST_F(Login, AUserWithoutPasswordIsAskedForOne) {
   EXPECT_EQ(msgs.Textos(),
             std::vector<QString>{"É necessário informar uma senha para entrar no Sistema."});
   EXPECT_EQ(Senha(5), "");
+}
+
+// As a cashier logs in: a click puts the cursor in the field clicked (the login
+// completes in place, no list pops up to swallow that click), Enter in the login
+// moves to the password and Enter there logs in; Enter on the button does too.
+TEST_F(Login, AClickChoosesTheFieldAndEnterInThePasswordLogsIn) {
+  Empresas("(1, 'Única', 'U', 'quorvi')");
+  for (bool noBotao : {false, true}) {
+    SCOPED_TRACE(noBotao ? "Enter on Entrar" : "Enter in Senha");
+    frm = std::make_unique<TfrmLogin>();
+    frm->show();
+    QApplication::setActiveWindow(frm.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+    EXPECT_TRUE(frm->btnEntrar->isDefault());
+    QTest::keyClicks(frm->edUsuario, "mar");
+    EXPECT_EQ(frm->edUsuario->text(), "maria");  // completed in place
+    const QAbstractItemView* lista = frm->edUsuario->completer()->popup();
+    EXPECT_TRUE(!lista || !lista->isVisible());
+    QTest::mouseClick(frm->edSenha, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), frm->edSenha);
+    QTest::mouseClick(frm->edUsuario, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), frm->edUsuario);
+    QTest::keyClick(frm->edUsuario, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), frm->edSenha);
+    EXPECT_TRUE(frm->isVisible());
+    QTest::keyClicks(frm->edSenha, "segredo");
+    EXPECT_EQ(frm->edUsuario->text(), "maria");
+    if (noBotao) {
+      frm->btnEntrar->setFocus();
+      QTest::keyClick(frm->btnEntrar, Qt::Key_Enter);
+    } else {
+      QTest::keyClick(frm->edSenha, Qt::Key_Return);
+    }
+    EXPECT_EQ(frm->result(), QDialog::Accepted);
+    EXPECT_EQ(SessaoAtual.iUsuario, 2);
+    EXPECT_TRUE(msgs.mensagens.empty());
+    SessaoAtual = Projeto{};
+  }
 }
 
 // The main window's login runs this window: confirmed, the session and the
