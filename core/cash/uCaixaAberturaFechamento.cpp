@@ -163,7 +163,7 @@ int TRegrasCaixaAberturaFechamento::AbreCaixa(double valor, int periodo, int id_
 }
 
 bool TRegrasCaixaAberturaFechamento::FechaCaixa(int id_caixa, const TValoresInformados& v, int periodo,
-                                                int id_usuario) const {
+                                                int id_usuario, const QString& observacao) const {
   TransacaoBanco t(db_);
   // The register row first, under the lock every cash item takes: a closing in
   // flight finishes before, and its items are in the total computed below (a
@@ -182,8 +182,12 @@ bool TRegrasCaixaAberturaFechamento::FechaCaixa(int id_caixa, const TValoresInfo
                    " data_fechamento=localtimestamp(0), hora_fechamento=localtime(0),"
                    " valor_informado_dinheiro=:DINHEIRO, valor_informado_cartao=:CARTAO,"
                    " valor_informado_cheque=:CHEQUE, valor_informado_outros=:OUTROS,"
-                   " periodo_fechamento=:PERIODO, id_usuario_fechamento=:USU"
+                   " periodo_fechamento=:PERIODO, id_usuario_fechamento=:USU,"
+                   // The closing's note is kept with the register (the reports show
+                   // it); an empty note leaves what was there.
+                   " observacao=coalesce(nullif(:OBS, ''), observacao)"
                    " where id_empresa=:EMP and id_caixa=:CAIXA and id_situacao=4"));
+  q.ParamByName("OBS").Value = observacao.trimmed().left(200);
   q.ParamByName("DINHEIRO").Value = ArredondaDinheiro(v.dinheiro);
   q.ParamByName("CARTAO").Value = ArredondaDinheiro(v.cartao);
   q.ParamByName("CHEQUE").Value = ArredondaDinheiro(v.cheque);
@@ -470,7 +474,8 @@ void TfrmCaixaAberturaFechamento::btConfirmaClick() {
     }
     const TValoresInformados v{edValorDinheiro->value(), edValorCartao->value(), edValorCheque->value(),
                                edValorOutros->value()};
-    if (!regras_.FechaCaixa(id_caixa, v, cbPeriodo->currentIndex(), id_usuario_caixa)) {
+    if (!regras_.FechaCaixa(id_caixa, v, cbPeriodo->currentIndex(), id_usuario_caixa,
+                            edObservacao->text())) {
       servicos_.carregaCaixaUsuario();
       MostraInformacao(QStringLiteral("Não existe caixa aberto para o usuário ") + SessaoAtual.sUsuario +
                        QStringLiteral("!"));

@@ -44,7 +44,8 @@ class TRegrasCaixaAberturaFechamento {
   int AbreCaixa(double valor, int periodo, int id_usuario, const QString& observacao, const QString& terminal) const;
   // Closes the register with the counted values; false when it is no longer open
   // (another station closed it), and nothing is written then.
-  bool FechaCaixa(int id_caixa, const TValoresInformados& valores, int periodo, int id_usuario) const;
+  bool FechaCaixa(int id_caixa, const TValoresInformados& valores, int periodo, int id_usuario,
+                  const QString& observacao = {}) const;
 
   // The register's sales whose NFC-e was issued in contingency and not yet sent.
   QList<TVendaContingencia> VendasContingencia(int id_caixa) const;

@@ -104,11 +104,12 @@ TEST_F(Caixa, TheBlindClosingStoresTheCountedValuesAndTheServerBalanceOnce) {
   const int id = regras->AbreCaixa(100, 0, 1, {}, "CAIXA01");
   tdb.Exec("insert into caixaitem (id_empresa, id_caixa, item, tipo_movimento, classificacao, valor, id_formapgto) values"
            " (1, 1, 2, 'E', 'S', 20, 1), (1, 1, 3, 'S', 'R', 5.25, 1);");
-  EXPECT_TRUE(regras->FechaCaixa(id, {110.1, 30, 0, 2.5}, 2, 2));
+  EXPECT_TRUE(regras->FechaCaixa(id, {110.1, 30, 0, 2.5}, 2, 2, QStringLiteral("Falta troco de 5,25")));
   EXPECT_EQ(Inteiro("select count(*) from caixa where id_caixa=1 and id_situacao=1 and valor_total=114.75"
                     " and valor_informado_dinheiro=110.10 and valor_informado_cartao=30 and valor_informado_cheque=0"
                     " and valor_informado_outros=2.5 and periodo_fechamento=2 and id_usuario_fechamento=2"
-                    " and data_fechamento is not null and hora_fechamento is not null"),
+                    " and data_fechamento is not null and hora_fechamento is not null"
+                    " and observacao='Falta troco de 5,25'"),
             1);
   // A second closing (another station's window) changes nothing.
   EXPECT_FALSE(regras->FechaCaixa(id, {1, 1, 1, 1}, 0, 1));
