@@ -1,5 +1,6 @@
 #include "uFrmModelo.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
