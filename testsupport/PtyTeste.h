@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -104,6 +105,8 @@ class PtyTeste {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
           if (fim_) break;
           Enviar(pedaco.bytes);
+          std::lock_guard<std::mutex> l(m_);
+          envios_.push_back(std::chrono::steady_clock::now());
         }
       }
     });
@@ -120,6 +123,21 @@ class PtyTeste {
     return pedidos_;
   }
 
+  // When each scripted piece went out: a timing test tells by them whether a
+  // loaded machine kept the script's pauses.
+  std::vector<std::chrono::steady_clock::time_point> Envios() {
+    std::lock_guard<std::mutex> l(m_);
+    return envios_;
+  }
+  // The longest gap between two pieces sent, in milliseconds.
+  long MaiorIntervaloMs() {
+    const auto e = Envios();
+    long maior = 0;
+    for (std::size_t i = 1; i < e.size(); ++i)
+      maior = std::max<long>(maior, std::chrono::duration_cast<std::chrono::milliseconds>(e[i] - e[i - 1]).count());
+    return maior;
+  }
+
  private:
   int mestre_ = -1, escravo_ = -1;
   std::string caminho_;
@@ -127,4 +145,5 @@ class PtyTeste {
   std::atomic<bool> fim_{true};
   std::mutex m_;
   std::string pedidos_;
+  std::vector<std::chrono::steady_clock::time_point> envios_;
 };

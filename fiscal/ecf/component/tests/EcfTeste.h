@@ -142,6 +142,12 @@ inline Resposta Decodificar(const std::string& r) {
   return d;
 }
 
+// The reply frame of a status and its data.
+inline std::string RespostaDe(char Status, const std::string& Dados = "") {
+  const std::string meio = std::string(1, Status) + Dados + ETX;
+  return std::string(1, STX) + meio + Checksum(meio);
+}
+
 }  // namespace familia_teste
 
 // The family's driver: only the two slots no command can go without.
