@@ -123,6 +123,11 @@ class PtyTeste {
     return pedidos_;
   }
 
+  void LimparPedidos() {
+    std::lock_guard<std::mutex> l(m_);
+    pedidos_.clear();
+  }
+
   // When each scripted piece went out: a timing test tells by them whether a
   // loaded machine kept the script's pauses.
   std::vector<std::chrono::steady_clock::time_point> Envios() {
