@@ -263,7 +263,7 @@ void TVURuECFClass::AguardaFimResposta() {
       pronto = VerificaFimImpressao(limite);
       if (!pronto) Dormir(200);
     }
-    if (fpDevice->GetProcessMessages()) ProcessarMensagens();
+    if (fpDevice->GetProcessMessages() && gJanelas) gJanelas->ProcessarMensagens();
   } while (!pronto);
 }
 
@@ -334,7 +334,7 @@ void TVURuECFClass::FormMsgPinta(const std::string& Texto) {
   if (OnMsgAguarde) OnMsgAguarde(Texto);
   if (fsFormMsg && fsFormMsg->Visivel() && ExibeMensagem) {
     fsFormMsg->Pintar(Texto);
-    if (fpDevice && fpDevice->GetProcessMessages()) ProcessarMensagens();
+    if (fpDevice && fpDevice->GetProcessMessages() && gJanelas) gJanelas->ProcessarMensagens();
   }
 }
 

@@ -45,6 +45,9 @@ class TVURuECFJanelas {
   virtual void TrazerParaFrente() = 0;
   // The program shows a main window (the please-wait form is centred on it).
   virtual bool TemJanelaPrincipal() const = 0;
+  // Processes pending window messages, so the screen stays alive while a reply
+  // is awaited.
+  virtual void ProcessarMensagens() {}
 };
 
 // Installs the window services (nullptr removes them); not owned. Returns the

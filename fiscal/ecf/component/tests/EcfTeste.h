@@ -88,8 +88,12 @@ class JanelasRoteiro : public TVURuECFJanelas {
   void MostrarErro(const std::string& Mensagem) override { erros.push_back(Mensagem); }
   void TrazerParaFrente() override { eventos.push_back("frente"); }
   bool TemJanelaPrincipal() const override { return janelaPrincipal; }
+  void ProcessarMensagens() override {
+    if (aoProcessar) aoProcessar();
+  }
 
   bool janelaPrincipal = true;
+  std::function<void()> aoProcessar;
   std::deque<bool> respostas;
   std::vector<std::string> eventos, pintados, perguntas, erros;
 };

@@ -181,14 +181,16 @@ TEST_F(ComandoECF, ComandoDuranteAEsperaEstaOcupado) {
   d->Ativar();
   std::string erroInterno;
   bool tentou = false;
-  DefinirProcessadorMensagens([&] {
+  JanelasRoteiro janelas;
+  janelas.janelaPrincipal = false;
+  janelas.aoProcessar = [&] {
     if (tentou || !d->GetAguardandoResposta()) return;
     tentou = true;
     erroInterno = ErroDe<EVURuECFOcupado>([&] { d->EnviaComando("Y"); });
-  });
+  };
+  JanelasInstaladas instaladas(&janelas);
   std::string r;
   EXPECT_NO_THROW(r = d->EnviaComando("X"));
-  DefinirProcessadorMensagens(nullptr);
   EXPECT_EQ(r, "primeiro");
   EXPECT_EQ(erroInterno, "Componente VURuECF ocupado\r\nAguardando resposta do comando anterior");
   EXPECT_EQ(pty.Pedidos(), Enquadrar("X"));  // the refused command sent nothing
