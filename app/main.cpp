@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QScreen>
 
+#include "uGanchosECF.h"
 #include "uGanchosEmail.h"
 #include "uItens.h"
 #include "uMenu.h"
@@ -16,6 +17,9 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Quorvi"));
   // Background e-mails report on this thread, and a failed one reaches the user.
   InstalaGanchosEmail();
+  // The fiscal printer's please-wait form and questions, and the screen kept
+  // alive while its reply is awaited.
+  InstalaGanchosECF();
 
   // The screens of the folders built on core wire their menu commands first.
   RegistraTelasCadastros();

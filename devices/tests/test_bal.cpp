@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "DeviceTesteUtil.h"
+#include "PtyTeste.h"
 #include "VURuBAL.h"
 #include "VURuBALModelos.h"
 #include "VURuDevice.h"
@@ -26,72 +27,37 @@ namespace fs = std::filesystem;
 namespace {
 
 // What the scale sends on a request: pieces with a pause before each.
-struct Pedaco {
-  int pausaMs;
-  std::string bytes;
-};
-using RoteiroBalanca = std::function<std::vector<Pedaco>(const std::string& Pedido)>;
+using Pedaco = PedacoPty;
+using RoteiroBalanca = RoteiroPty;
 
 class BalancaPty : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(::openpty(&master, &escravo, nullptr, nullptr, nullptr), 0);
-    caminho = ::ttyname(escravo);
+    ASSERT_TRUE(pty.Ok());
+    caminho = pty.Caminho();
     pasta = fs::temp_directory_path() / ("quorvi-bal-" + std::to_string(::getpid()) + "-" +
                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(pasta);
   }
   void TearDown() override {
-    Parar();
-    ::close(master);
-    ::close(escravo);
+    pty.Parar();
     fs::remove_all(pasta);
   }
 
   // The peer answers every burst of request bytes by the script.
-  void Responder(RoteiroBalanca Roteiro) {
-    fim = false;
-    peer = std::thread([this, Roteiro] {
-      while (!fim) {
-        pollfd p{master, POLLIN, 0};
-        if (::poll(&p, 1, 20) <= 0) continue;
-        char b[256];
-        long k = ::read(master, b, sizeof b);
-        if (k <= 0) continue;
-        std::string pedido(b, static_cast<std::size_t>(k));
-        {
-          std::lock_guard<std::mutex> l(m);
-          pedidos += pedido;
-        }
-        for (const auto& p : Roteiro(pedido)) {
-          std::this_thread::sleep_for(std::chrono::milliseconds(p.pausaMs));
-          Enviar(p.bytes);
-        }
-      }
-    });
-  }
-  void Parar() {
-    fim = true;
-    if (peer.joinable()) peer.join();
-  }
-  void Enviar(const std::string& s) { ASSERT_EQ(::write(master, s.data(), s.size()), static_cast<long>(s.size())); }
-  std::string Pedidos() {
-    std::lock_guard<std::mutex> l(m);
-    return pedidos;
-  }
+  void Responder(RoteiroBalanca Roteiro) { pty.Responder(std::move(Roteiro)); }
+  void Parar() { pty.Parar(); }
+  void Enviar(const std::string& s) { pty.Enviar(s); }
+  std::string Pedidos() { return pty.Pedidos(); }
 
   void Configurar(TVURuBAL& b, TVURuBALModelo Modelo) {
     b.SetModelo(Modelo);
     b.SetPorta(caminho);
   }
 
-  int master = -1, escravo = -1;
+  PtyTeste pty;
   std::string caminho;
   fs::path pasta;
-  std::thread peer;
-  std::atomic<bool> fim{true};
-  std::mutex m;
-  std::string pedidos;
 };
 
 const char kENQ = 0x05;
@@ -286,10 +252,7 @@ TEST_F(BalancaPty, PedidosPorModelo) {
   Responder([](const std::string&) { return std::vector<Pedaco>{}; });
   for (const auto& c : casos) {
     SCOPED_TRACE(ProtocoloBAL(c.modelo).ModeloStr);
-    {
-      std::lock_guard<std::mutex> l(m);
-      pedidos.clear();
-    }
+    pty.LimparPedidos();
     TVURuBAL b;
     Configurar(b, c.modelo);
     b.Ativar();

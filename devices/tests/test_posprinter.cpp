@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "DeviceTesteUtil.h"
+#include "PtyTeste.h"
 #include "FakePosPrinterLib.h"
 #include "PosTesteUtil.h"
 #include "VURuDevice.h"
@@ -585,10 +586,11 @@ TEST(PosPrinter, EsperaDoChequeCanceladaEjeta) {
 }
 
 TEST(PosPrinter, ControlePortaSerialInicializaSoUmaVez) {
-  int mestre = -1, escravo = -1;
-  ASSERT_EQ(openpty(&mestre, &escravo, nullptr, nullptr, nullptr), 0);
+  PtyTeste pty;
+  ASSERT_TRUE(pty.Ok());
+  const int mestre = pty.Mestre();
   TVURuPosPrinter p;
-  PrepararEpson(p, ttyname(escravo), 48);
+  PrepararEpson(p, pty.Caminho(), 48);
   ASSERT_EQ(p.Device()->GetDeviceType(), dtSerial);
   p.ControlePorta = true;
   // Each job read off the line before the next: opening the port discards what
@@ -609,8 +611,6 @@ TEST(PosPrinter, ControlePortaSerialInicializaSoUmaVez) {
   const AnsiString primeiro = ler(8);
   p.Imprimir("dois\n");  // a serial printer keeps its state between port sessions
   const AnsiString segundo = ler(5);
-  close(escravo);
-  close(mestre);
   EXPECT_EQ(HexDe(primeiro), HexDe(Hx("1B 32 1B 74 02 'um' 0A")));
   EXPECT_EQ(HexDe(segundo), HexDe(Hx("'dois' 0A")));
 }

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "DeviceTesteUtil.h"
+#include "PtyTeste.h"
 #include "VURuDevice.h"
 #include "VURuMapaPortas.h"
 
@@ -29,8 +30,10 @@ namespace {
 class SerialPty : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(::openpty(&master, &escravo, nullptr, nullptr, nullptr), 0);
-    caminho = ::ttyname(escravo);
+    ASSERT_TRUE(pty.Ok());
+    master = pty.Mestre();
+    escravo = pty.Escravo();
+    caminho = pty.Caminho();
     pasta = fs::temp_directory_path() / ("quorvi-serial-" + std::to_string(::getpid()) + "-" +
                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(pasta);
@@ -38,33 +41,13 @@ class SerialPty : public ::testing::Test {
   }
   void TearDown() override {
     LimparMapaPortas();
-    ::close(master);
-    ::close(escravo);
     fs::remove_all(pasta);
   }
 
-  termios Linha() {
-    termios t{};
-    EXPECT_EQ(::tcgetattr(master, &t), 0);  // on the master: the slave's settings
-    return t;
-  }
-
+  termios Linha() { return pty.Linha(); }  // on the master: the slave's settings
   // What the peer receives within the time, in the pieces it came.
-  AnsiString Receber(std::size_t n, int ms = 2000) {
-    AnsiString r;
-    auto limite = Relogio::now() + std::chrono::milliseconds(ms);
-    while (r.size() < n && Relogio::now() < limite) {
-      pollfd p{master, POLLIN, 0};
-      if (::poll(&p, 1, 20) > 0) {
-        char b[512];
-        long k = ::read(master, b, sizeof b);
-        if (k > 0) r.append(b, static_cast<std::size_t>(k));
-      }
-    }
-    return r;
-  }
-
-  void Enviar(const AnsiString& s) { ASSERT_EQ(::write(master, s.data(), s.size()), static_cast<long>(s.size())); }
+  AnsiString Receber(std::size_t n, int ms = 2000) { return pty.Receber(n, ms); }
+  void Enviar(const AnsiString& s) { pty.Enviar(s); }
 
   std::string Log() {
     std::ifstream f(pasta / "device.log", std::ios::binary);
@@ -73,6 +56,7 @@ class SerialPty : public ::testing::Test {
     return ss.str();
   }
 
+  PtyTeste pty;
   int master = -1, escravo = -1;
   std::string caminho;
   fs::path pasta;

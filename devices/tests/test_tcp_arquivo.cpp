@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "DeviceTesteUtil.h"
+#include "PtyTeste.h"
 #include "VURuDevice.h"
 #include "VURuMapaPortas.h"
 
@@ -280,9 +281,10 @@ TEST_F(Pasta, PortaParalela) {
 }
 
 TEST_F(Pasta, DispositivoEscritoComoArquivoNaoEApagado) {
-  int master, escravo;
-  ASSERT_EQ(::openpty(&master, &escravo, nullptr, nullptr, nullptr), 0);
-  const std::string caminho = ::ttyname(escravo);
+  PtyTeste pty;
+  ASSERT_TRUE(pty.Ok());
+  const int master = pty.Mestre();
+  const std::string caminho = pty.Caminho();
   DefinirCaminhoPorta("COM5", caminho);
   TVURuDevice d;
   d.SetPorta("COM5");
@@ -295,8 +297,6 @@ TEST_F(Pasta, DispositivoEscritoComoArquivoNaoEApagado) {
   ASSERT_GT(::poll(&p, 1, 2000), 0);
   EXPECT_EQ(::read(master, b, sizeof b), 2);
   EXPECT_EQ(std::string(b, 2), "ok");
-  ::close(master);
-  ::close(escravo);
 }
 
 // A parallel or USB printer-class port that takes no more bytes (out of paper)

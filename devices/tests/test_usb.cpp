@@ -15,6 +15,7 @@
 #include <fstream>
 
 #include "DeviceTesteUtil.h"
+#include "PtyTeste.h"
 #include "PosTesteUtil.h"
 #include "VURuDevice.h"
 #include "VURuPosPrinter.h"
@@ -233,15 +234,11 @@ TEST(USBIdTable, NomePorDescricaoComPortaVirtualRenumerada) {
 }
 
 TEST(USBDispositivo, LeiturasGuardamOQueSobra) {
-  int mestre = -1, escravo = -1;
-  char nome[64];
-  ASSERT_EQ(openpty(&mestre, &escravo, nome, nullptr, nullptr), 0);
-  termios t{};
-  tcgetattr(escravo, &t);
-  cfmakeraw(&t);
-  tcsetattr(escravo, TCSANOW, &t);
+  PtyTeste pty;
+  ASSERT_TRUE(pty.Ok());
+  const int mestre = pty.Mestre();
   TVURuUSBWinDeviceAPI api;
-  api.Connect(nome);  // a device path is opened as it stands
+  api.Connect(pty.Caminho());  // a device path is opened as it stands
   EXPECT_TRUE(api.Active());
   ASSERT_EQ(write(mestre, "abcde", 5), 5);
   EXPECT_EQ(api.ReceiveNumBytes(3, 500), "abc");
@@ -258,8 +255,6 @@ TEST(USBDispositivo, LeiturasGuardamOQueSobra) {
   api.Close();
   EXPECT_FALSE(api.Active());
   EXPECT_EQ(Mensagem([&] { api.SendData("x"); }), "Dispositivo USB não está aberto");
-  close(mestre);
-  close(escravo);
 }
 
 TEST(USBDispositivo, EnvioQueNaoTerminaNoTempo) {

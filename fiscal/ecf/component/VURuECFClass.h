@@ -1,0 +1,259 @@
+#pragma once
+// TVURuECFClass: the contract every fiscal-printer driver fulfils. A maker's
+// driver derives from it and overrides only what its printer does; the base
+// gives the shared state, the guarded command loop (send, wait with time-out and
+// retry, log), the please-wait form and working defaults, and refuses the rest
+// as not implemented. The 179 virtual operations are declared from the one
+// list in VURuECFSlots.h, in slot order.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "VURuBase.h"
+#include "VURuDevice.h"
+#include "VURuECFDadosRZ.h"
+#include "VURuECFJanelas.h"
+#include "VURuECFRegistros.h"
+#include "VURuECFRodape.h"
+#include "VURuECFSlots.h"
+#include "VURuECFTipos.h"
+#include "VURuTypes.h"
+
+// The error family of the whole fiscal-printer subsystem (EVURuECFErro is the
+// root); callers tell them apart by class, each carries only its message.
+class EVURuECFCMDInvalido : public EVURuECFErro {
+ public:
+  using EVURuECFErro::EVURuECFErro;
+};
+class EVURuECFSemResposta : public EVURuECFErro {
+ public:
+  using EVURuECFErro::EVURuECFErro;
+};
+class EVURuECFSemPapel : public EVURuECFErro {
+ public:
+  using EVURuECFErro::EVURuECFErro;
+};
+class EVURuECFTimeOut : public EVURuECFErro {
+ public:
+  using EVURuECFErro::EVURuECFErro;
+};
+class EVURuECFNaoInicializado : public EVURuECFErro {
+ public:
+  using EVURuECFErro::EVURuECFErro;
+};
+class EVURuECFOcupado : public EVURuECFErro {
+ public:
+  using EVURuECFErro::EVURuECFErro;
+};
+
+enum TVURuAlinhamento { alDireita, alEsquerda, alCentro };
+
+enum TVURuFormMsgEstado { fmsNenhum, fmsProcessando, fmsConcluido, fmsAbortado };
+
+class TVURuECFClass;
+using TVURuECFMsgAguarde = std::function<void(const std::string& Mensagem)>;
+using TVURuECFMsgRetentar =
+    std::function<void(const std::string& Mensagem, const std::string& Situacao, bool& Result)>;
+using TVURuECFOnChequeEstado = std::function<void(TVURuECFCHQEstado EstadoAtual, bool& Continuar)>;
+using TVURuFormMsgProcedure = std::function<void()>;
+using TVURuECFNotifyEvent = std::function<void(TVURuECFClass* Sender)>;
+
+// What may own a driver: the fiscal-printer component, which lends its port,
+// or the emulated printer's component, which has none.
+class TVURuECFDonoDriver {
+ public:
+  virtual ~TVURuECFDonoDriver() = default;
+  // The owner's port; nullptr for the emulated printer.
+  virtual TVURuDevice* DeviceDoDriver() = 0;
+};
+
+// The item of VendeItemEx: its 53 values in the order the operation takes them.
+struct TVURuECFItemEx {
+  std::string Codigo, Descricao, AliquotaICMS;
+  double Qtd = 0, ValorUnitario = 0, ValorDescontoAcrescimo = 0;
+  std::string Unidade, TipoDescontoAcrescimo, DescontoAcrescimo;
+  int CodDepartamento = -1;
+  std::string EAN13;
+  int CasasDecimaisQtde = 0, CasasDecimaisValor = 0;
+  char ArredondaTrunca = 'A';
+  std::string NCM, CFOP, InformacaoAdicional;
+  double TotalDosTributos = 0;
+  int OrigemProduto = 0;
+  std::string CST_ICMS;
+  int ModalidadeBCICMS = 0;
+  double PercentualReducaoBCICMS = 0;
+  std::string CSOSN;
+  double ValorBaseCalculoSN = 0, ValorICMSRetidoSN = 0, AliquotaCalculoCreditoSN = 0,
+         ValorCreditoICMSSN = 0;
+  std::string ItemListaServico, CodigoISS, NaturezaOperacaoISS;
+  int IndicadorIncentivoFiscalISS = 0;
+  std::string CodigoIBGE;
+  int ModalidadeBCICMSST = 0;
+  double PercentualMargemICMSST = 0, PercentualReducaoBCICMSST = 0, ValorReducaoBCICMSST = 0,
+         AliquotaICMSST = 0, ValorICMSST = 0, ValorICMSDesonerado = 0;
+  int MotivoDesoneracaoICMS = 0;
+  std::string CST_PIS;
+  double BaseCalculoPIS = 0, AliquotaPIS = 0, ValorPIS = 0, QuantidadeVendidaPIS = 0,
+         ValorAliquotaPIS = 0;
+  std::string CST_COFINS;
+  double BaseCalculoCOFINS = 0, AliquotaCOFINS = 0, ValorCOFINS = 0, QuantidadeVendidaCOFINS = 0,
+         ValorAliquotaCOFINS = 0;
+  std::string CEST;
+};
+
+class TVURuECFClass : public TObject {
+ public:
+  // Raises EVURuECFErro when AOwner is not a driver owner.
+  explicit TVURuECFClass(TComponent* AOwner);
+  // Closes the port through the base's Desativar: a virtual call here would not
+  // reach the driver's, so a driver whose Desativar sends commands calls it in
+  // its own destructor. The shared device is never freed here.
+  ~TVURuECFClass() override;
+  TVURuECFClass(const TVURuECFClass&) = delete;
+  TVURuECFClass& operator=(const TVURuECFClass&) = delete;
+
+#define VURU_ECF_DECLARA(n, R, Nome, P, ...) virtual R Nome P;
+  VURU_ECF_SLOTS(VURU_ECF_DECLARA, VURU_ECF_DECLARA, VURU_ECF_DECLARA)
+#undef VURU_ECF_DECLARA
+
+  // ---- The guarded command (the reply's data bytes) ----
+  AnsiString EnviaComando(const AnsiString& cmd);
+  // For this command only the larger of lTimeOut and TimeOut (and of
+  // lTempoInicioMsg and TempoInicioMsg); both restored afterwards, also on error.
+  AnsiString EnviaComando(const AnsiString& cmd, int lTimeOut);
+  AnsiString EnviaComando(const AnsiString& cmd, int lTimeOut, int lTempoInicioMsg);
+  void GravaLog(const AnsiString& AString, bool Traduz = false);
+  bool FormMsgDoProcedure(TVURuFormMsgProcedure AProcedure, std::uint16_t TeclaParaFechar);
+  void FormMsgPinta(const std::string& Texto);
+
+  // ---- Properties ----
+  TComponent* Owner() const { return fpOwner; }
+  TVURuDevice* Device() const { return fpDevice; }
+  bool GetAtivo() const { return fpAtivo; }
+  void SetAtivo(bool Value) { Value ? Ativar() : Desativar(); }
+  int GetTimeOut() const;
+  void SetTimeOut(int Value);
+
+  bool Retentar = true;
+  bool ControlePorta = false;
+  bool BloqueiaMouseTeclado = true;
+  bool ExibeMensagem = true;
+  int TempoInicioMsg = 3;
+  int IntervaloAposComando = 100;
+  std::string MsgAguarde = "Aguardando a resposta da Impressora: %d segundos";
+  std::string MsgTrabalhando = "Impressora está trabalhando";
+  std::string MsgRelatorio = "Imprimindo %s  %dª Via ";
+  int PausaRelatorio = 5;
+  int LinhasEntreCupons = 7;
+  int MaxLinhasBuffer = 0;
+  std::string MsgPausaRelatorio = "Destaque a %dª via, <ENTER> proxima, %d seg.";
+  int MsgPoucoPapel = 30;
+  bool DescricaoGrande = false;
+  TVURuECFMsgAguarde OnMsgAguarde;
+  TVURuECFNotifyEvent OnAguardandoRespostaChange;
+  TVURuECFNotifyEvent OnMsgPoucoPapel;
+  TVURuECFNotifyEvent OnErrorSemPapel;
+  TVURuECFMsgRetentar OnMsgRetentar;
+  TVURuECFOnChequeEstado OnChequeEstado;
+  std::string Operador;
+  bool AguardaImpressao = false;
+  bool FormMsgControla = true;
+
+  bool GetAguardandoResposta() const { return fsAguardandoResposta; }
+  void SetAguardandoResposta(bool Value);
+  TVURuFormMsgEstado FormMsgEstado() const { return fsFormMsgEstado; }
+  std::string GetPathDLL() const;
+  void SetPathDLL(const std::string& Value) { fsPathDLL = Value; }
+
+  TVURuECFRodape& InfoRodapeCupom() { return *fpInfoRodapeCupom; }
+  TVURuInformacoes& RespostasComando() { return *fpRespostasComando; }
+  TVURuECFConsumidor& Consumidor() { return *fpConsumidor; }
+  TVURuECFDadosRZ& DadosReducaoZClass() { return *fpDadosReducaoZClass; }
+
+  int Colunas() const { return fpColunas; }
+  int NumMaxLinhasRodape() const { return fpNumMaxLinhasRodape; }
+  std::uint16_t PaginaDeCodigo = 0;
+  const std::string& RFDID() const { return fpRFDID; }
+  const AnsiString& ComandoEnviado() const { return fpComandoEnviado; }
+  const AnsiString& RespostaComando() const { return fpRespostaComando; }
+  bool ArredondaPorQtd = false;
+  bool ArredondaItemMFD = false;
+  bool IgnorarErroSemPapel = false;
+  bool IgnorarTagsFormatacao = false;
+  int DecimaisPreco() const { return fpDecimaisPreco; }
+  int DecimaisQtd() const { return fpDecimaisQtd; }
+  std::string ArqLOG;
+  TVURuGravarLog OnGravarLog;
+  AnsiString ComandoLOG;
+  bool MFD() const { return fpMFD; }
+  bool Termica() const { return fpTermica; }
+  bool IdentificaConsumidorRodape() const { return fpIdentificaConsumidorRodape; }
+  bool ModoPreVenda = false;
+
+  // The record lists exist only once used; a driver's load fills them.
+  TVURuECFAliquotas* ListaAliquotas() const { return fpAliquotas.get(); }
+  TVURuECFFormasPagamento* ListaFormasPagamento() const { return fpFormasPagamentos.get(); }
+  TVURuECFRelatoriosGerenciais* ListaRelatoriosGerenciais() const { return fpRelatoriosGerenciais.get(); }
+  TVURuECFComprovantesNaoFiscais* ListaComprovantesNaoFiscais() const {
+    return fpComprovantesNaoFiscais.get();
+  }
+  TVURuECFUnidadesMedida* ListaUnidadesMedida() const { return fpUnidadesMedida.get(); }
+
+ protected:
+  void AtivaPorta();
+  void DesativaPorta();
+  void AvisaPoucoPapel(const std::string& Mensagem = "");
+  void TrataSemPapel();
+  void NotificaEstadoCheque(TVURuECFCHQEstado EstadoAtual, bool& Continuar);
+  bool PerguntaTentarNovamente(const std::string& Mensagem, const std::string& Situacao);
+  void ImprimeLinhaALinha(const AnsiString& Texto, const AnsiString& Prefixo);
+  [[noreturn]] void ErroNaoImplementado(const std::string& NomeProcedure);
+
+  TVURuDevice* fpDevice = nullptr;
+  TComponent* fpOwner = nullptr;
+  bool fpAtivo = false;
+  int fpColunas = 48;
+  int fpNumMaxLinhasRodape = 8;
+  std::string fpRFDID;
+  std::string fpModeloStr = "Não Definido";
+  AnsiString fpComandoEnviado;
+  AnsiString fpRespostaComando;
+  TDateTime fpUltimaMsgPoucoPapel = 0;
+  TVURuECFEstado fpEstado = estNaoInicializada;
+  int fpDecimaisPreco = 3;
+  int fpDecimaisQtd = 3;
+  bool fpMFD = false;
+  bool fpTermica = false;
+  bool fpIdentificaConsumidorRodape = false;
+  std::unique_ptr<TVURuECFAliquotas> fpAliquotas;
+  std::unique_ptr<TVURuECFTotalizadoresNaoTributados> fpTotalizadoresNaoTributados;
+  std::unique_ptr<TVURuECFFormasPagamento> fpFormasPagamentos;
+  std::unique_ptr<TVURuECFRelatoriosGerenciais> fpRelatoriosGerenciais;
+  std::unique_ptr<TVURuECFComprovantesNaoFiscais> fpComprovantesNaoFiscais;
+  std::unique_ptr<TVURuECFUnidadesMedida> fpUnidadesMedida;
+  std::unique_ptr<TVURuECFConsumidor> fpConsumidor;
+  std::unique_ptr<TVURuECFDadosRZ> fpDadosReducaoZClass;
+
+ private:
+  bool DeveExibirAguarde() const;
+  void AguardaFimResposta();
+  void ExecutaProcedimentoFormMsg();
+  bool FormMsgTeclaPressionada(int Tecla);
+  bool FormMsgPodeFechar() const { return fsFormMsgEstado != fmsProcessando; }
+  void BloqueiaEntrada(bool Bloquear, bool LimparTeclado);
+  void GravaErro(const std::exception& Erro);
+
+  bool fsAguardandoResposta = false;
+  int fsBytesRec = 0;
+  std::unique_ptr<TVURuECFFormAguarde> fsFormMsg;
+  TVURuFormMsgProcedure fsFormMsgProcedureAExecutar;
+  std::uint16_t fsFormMsgTeclaParaFechar = 0;
+  TVURuFormMsgEstado fsFormMsgEstado = fmsNenhum;
+  std::string fsFormMsgException;
+  bool fsUsandoBlockInput = false;
+  std::string fsPathDLL;
+  std::unique_ptr<TVURuECFRodape> fpInfoRodapeCupom;
+  std::unique_ptr<TVURuInformacoes> fpRespostasComando;
+};

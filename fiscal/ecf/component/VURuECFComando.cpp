@@ -1,0 +1,404 @@
+// The driver base's command loop: the guarded send, the timed read with its
+// retry question and please-wait form, the log file, and the services drivers
+// share around a command (paper and cheque notices, line-by-line printing).
+
+#include <chrono>
+#include <thread>
+
+#include "VURuECFClass.h"
+#include "VURuPlataforma.h"
+#include "VURuUtilArquivos.h"
+#include "VURuUtilBytes.h"
+#include "VURuUtilTexto.h"
+
+namespace {
+
+TVURuECFJanelas* gJanelas = nullptr;
+
+constexpr TDateTime kSegundo = 1.0 / 86400.0;
+
+void Dormir(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// The waiting text with the seconds left. The text is a setting, so it is never
+// handed to printf: only one %d is filled in, and a text with any other
+// conversion is shown as it stands.
+std::string FormatarSegundos(const std::string& Texto, int Segundos) {
+  std::string r;
+  bool usado = false;
+  for (std::size_t i = 0; i < Texto.size(); ++i) {
+    if (Texto[i] != '%') {
+      r += Texto[i];
+      continue;
+    }
+    if (i + 1 < Texto.size() && Texto[i + 1] == '%') {
+      r += '%';
+      ++i;
+    } else if (i + 1 < Texto.size() && Texto[i + 1] == 'd' && !usado) {
+      r += std::to_string(Segundos);
+      usado = true;
+      ++i;
+    } else {
+      return Texto;
+    }
+  }
+  return r;
+}
+
+}  // namespace
+
+TVURuECFJanelas* DefinirJanelasECF(TVURuECFJanelas* Janelas) {
+  TVURuECFJanelas* anterior = gJanelas;
+  gJanelas = Janelas;
+  return anterior;
+}
+
+TVURuECFJanelas* JanelasECF() { return gJanelas; }
+
+// ---- The log ----
+
+void TVURuECFClass::GravaLog(const AnsiString& AString, bool Traduz) {
+  const std::string texto = Traduz ? TraduzirNaoImprimiveis(AString) : AString;
+  bool tratado = false;
+  if (OnGravarLog) {
+    OnGravarLog(texto, tratado);
+    if (tratado) return;
+  }
+  if (ArqLOG.empty()) return;
+  AnexarLinhaLog(ArqLOG, "-- " + FormatDateTime("dd/mm hh:nn:ss:zzz", Now()) + " " + texto);
+}
+
+void TVURuECFClass::GravaErro(const std::exception& Erro) {
+  GravaLog("\r\n----------------- ERRO -----------------\r\n" + TextoViaAnsi(Erro.what()) + "\r\n" +
+           std::string(40, '-') + "\r\n");
+}
+
+// ---- The port ----
+
+void TVURuECFClass::AtivaPorta() {
+  if (fpDevice && !fpDevice->GetAtivo()) {
+    GravaLog("   Ativando a porta: " + fpDevice->GetPorta());
+    fpDevice->Ativar();
+  }
+}
+
+void TVURuECFClass::DesativaPorta() {
+  if (fpDevice) {
+    GravaLog("   Desativando a porta: " + fpDevice->GetPorta());
+    fpDevice->Desativar();
+  }
+}
+
+// ---- The guarded command ----
+
+AnsiString TVURuECFClass::EnviaComando(const AnsiString& cmd) {
+  AnsiString resultado;
+  try {
+    AtivaPorta();
+    GravaLog(ComandoLOG, true);
+    if (fpDevice && !fpDevice->GetAtivo())
+      throw EVURuECFNaoInicializado(TextoNativo("Componente VURuECF não está Ativo"));
+    if (fsAguardandoResposta)
+      throw EVURuECFOcupado(
+          TextoNativo("Componente VURuECF ocupado\r\nAguardando resposta do comando anterior"));
+    VerEmLinha(3);
+    fsBytesRec = 0;
+    SetAguardandoResposta(true);
+    try {
+      resultado = EnviaComando_ECF(cmd);
+    } catch (...) {
+      SetAguardandoResposta(false);
+      IgnorarErroSemPapel = false;
+      GravaLog("    RX <- " + fpRespostaComando, true);
+      if (ControlePorta) {
+        try {
+          DesativaPorta();
+        } catch (...) {
+          // The printer's own error is the one that matters.
+        }
+      }
+      throw;
+    }
+    SetAguardandoResposta(false);
+    IgnorarErroSemPapel = false;
+    GravaLog("    RX <- " + fpRespostaComando, true);
+    if (ControlePorta) DesativaPorta();
+  } catch (const std::exception& e) {
+    GravaErro(e);
+    ComandoLOG.clear();
+    throw;
+  }
+  ComandoLOG.clear();
+  return resultado;
+}
+
+AnsiString TVURuECFClass::EnviaComando(const AnsiString& cmd, int lTimeOut) {
+  const int antes = GetTimeOut();
+  if (lTimeOut > antes) SetTimeOut(lTimeOut);
+  try {
+    AnsiString r = EnviaComando(cmd);
+    SetTimeOut(antes);
+    return r;
+  } catch (...) {
+    SetTimeOut(antes);
+    throw;
+  }
+}
+
+AnsiString TVURuECFClass::EnviaComando(const AnsiString& cmd, int lTimeOut, int lTempoInicioMsg) {
+  const int antes = TempoInicioMsg;
+  if (lTempoInicioMsg > antes) TempoInicioMsg = lTempoInicioMsg;
+  try {
+    AnsiString r = EnviaComando(cmd, lTimeOut);
+    TempoInicioMsg = antes;
+    return r;
+  } catch (...) {
+    TempoInicioMsg = antes;
+    throw;
+  }
+}
+
+bool TVURuECFClass::TransmitirComando(const AnsiString& cmd) {
+  if (!fpDevice) return true;
+  try {
+    AtivaPorta();
+    GravaLog("                TX -> " + cmd, true);
+    fpDevice->EnviaString(cmd);
+    return true;
+  } catch (const std::exception&) {
+    if (PerguntaTentarNovamente("Comandos não estão sendo enviados para Impressora " + GetModeloStr() + " ",
+                                "TransmitirComando"))
+      return false;
+    throw EVURuECFSemResposta(TextoNativo("Erro ao enviar comandos para a Impressora " + GetModeloStr() + " "));
+  }
+}
+
+void TVURuECFClass::VerEmLinha(int lTimeOut) {
+  while (!EmLinha(lTimeOut)) {
+    if (Retentar && PerguntaTentarNovamente("A impressora " + GetModeloStr() + " não está pronta.", "VerEmLinha"))
+      continue;
+    throw EVURuECFSemResposta(TextoNativo("Impressora " + GetModeloStr() + " não está em linha"));
+  }
+}
+
+// ---- The reply ----
+
+bool TVURuECFClass::DeveExibirAguarde() const {
+  if (!ExibeMensagem && !BloqueiaMouseTeclado) return false;
+  if (!AguardaImpressao && GetTimeOut() - TempoInicioMsg < 2) return false;
+  return FormMsgControla && gJanelas && gJanelas->TemJanelaPrincipal();
+}
+
+void TVURuECFClass::LerResposta() {
+  if (!DeveExibirAguarde()) {
+    AguardaFimResposta();
+  } else {
+    CarregarBloqueioEntrada();
+    if (ExibeMensagem || !BloqueioEntrada()) {
+      FormMsgDoProcedure([this] { AguardaFimResposta(); }, 0);
+    } else {
+      BloqueiaEntrada(true, false);
+      try {
+        AguardaFimResposta();
+      } catch (...) {
+        BloqueiaEntrada(false, true);
+        throw;
+      }
+      BloqueiaEntrada(false, true);
+    }
+  }
+  if (fpRespostaComando.rfind("VURuErro:", 0) == 0) {
+    fpRespostaComando.erase(0, 10);
+    GravaLog("RespostaComando: " + fpRespostaComando, true);
+    throw EVURuECFTimeOut(TextoNativo("Impressora " + GetModeloStr() + " não está respondendo"));
+  }
+}
+
+void TVURuECFClass::AguardaFimResposta() {
+  if (!fpDevice) return;
+  struct AoFim {
+    TVURuECFClass* d;
+    ~AoFim() {
+      d->AguardaImpressao = false;
+      if (d->OnMsgAguarde) d->OnMsgAguarde("");
+    }
+  } aoFim{this};
+
+  fpRespostaComando.clear();
+  const bool pinta = fsFormMsg && FormMsgControla;
+  TDateTime limite = Now() + GetTimeOut() * kSegundo;
+  const TDateTime inicioMsg = Now() + TempoInicioMsg * kSegundo;
+  bool fimLeitura = false;
+  bool pronto = false;
+  do {
+    const TDateTime agora = Now();
+    if (pinta && agora >= inicioMsg) {
+      const int restam = static_cast<int>((limite - agora) / kSegundo);
+      FormMsgPinta(GetTimeOut() - restam < 2 ? MsgTrabalhando : FormatarSegundos(MsgAguarde, restam));
+    }
+    if (Now() > limite) {
+      if (Retentar) {
+        if (pinta) fsFormMsg->Encolher();
+        if (PerguntaTentarNovamente("A impressora " + GetModeloStr() + " não está repondendo.", "LerResposta"))
+          limite = Now() + GetTimeOut() * kSegundo;
+      }
+      if (Now() > limite) {
+        fpRespostaComando = "VURuErro: " + fpRespostaComando;
+        break;
+      }
+    }
+    pronto = true;
+    if (!fimLeitura) {
+      pronto = false;
+      try {
+        fpRespostaComando += fpDevice->LeString(100, 0, "");
+        if (static_cast<int>(fpRespostaComando.size()) != fsBytesRec) {
+          limite = Now() + GetTimeOut() * kSegundo;
+          fsBytesRec = static_cast<int>(fpRespostaComando.size());
+        }
+      } catch (const std::exception&) {
+        Dormir(10);
+      }
+      fimLeitura = VerificaFimLeitura(fpRespostaComando, limite);
+    } else if (AguardaImpressao) {
+      pronto = VerificaFimImpressao(limite);
+      if (!pronto) Dormir(200);
+    }
+    if (fpDevice->GetProcessMessages() && gJanelas) gJanelas->ProcessarMensagens();
+  } while (!pronto);
+}
+
+// ---- The please-wait form ----
+
+bool TVURuECFClass::FormMsgDoProcedure(TVURuFormMsgProcedure AProcedure, std::uint16_t TeclaParaFechar) {
+  if (fsFormMsg) throw EVURuECFErro(TextoNativo("Erro. Chamada recurssiva de FormMsgDoProcedure"));
+  if (!gJanelas) {
+    // No window services: the procedure runs as the form would run it.
+    fsFormMsgProcedureAExecutar = std::move(AProcedure);
+    fsFormMsgTeclaParaFechar = TeclaParaFechar;
+    fsFormMsgEstado = fmsProcessando;
+    fsFormMsgException.clear();
+    ExecutaProcedimentoFormMsg();
+  } else {
+    fsFormMsg = gJanelas->CriarFormAguarde([this](int Tecla) { return FormMsgTeclaPressionada(Tecla); },
+                                           [this] { return FormMsgPodeFechar(); });
+    fsFormMsgProcedureAExecutar = std::move(AProcedure);
+    fsFormMsgTeclaParaFechar = TeclaParaFechar;
+    fsFormMsgEstado = fmsProcessando;
+    fsFormMsgException.clear();
+    try {
+      if (BloqueiaMouseTeclado) {
+        fsFormMsg->ExecutarModal([this] { ExecutaProcedimentoFormMsg(); });
+      } else {
+        fsFormMsg->Mostrar();
+        ExecutaProcedimentoFormMsg();
+      }
+    } catch (...) {
+      fsFormMsg.reset();
+      throw;
+    }
+    fsFormMsg.reset();
+  }
+  fsFormMsgProcedureAExecutar = nullptr;
+  if (!fsFormMsgException.empty()) {
+    std::string msg;
+    msg.swap(fsFormMsgException);
+    throw EVURuECFErro(msg);
+  }
+  return true;
+}
+
+void TVURuECFClass::ExecutaProcedimentoFormMsg() {
+  try {
+    if (fsFormMsgProcedureAExecutar) fsFormMsgProcedureAExecutar();
+  } catch (const std::exception& e) {
+    fsFormMsgException = e.what();
+  } catch (...) {
+    fsFormMsgException = "Erro desconhecido";
+  }
+  if (OnMsgAguarde) OnMsgAguarde("");
+  fsFormMsgEstado = fsFormMsgEstado == fmsProcessando ? fmsConcluido : fmsAbortado;
+  if (fsFormMsg) fsFormMsg->Fechar();
+  if (gJanelas) gJanelas->TrazerParaFrente();
+}
+
+bool TVURuECFClass::FormMsgTeclaPressionada(int Tecla) {
+  if (fsFormMsgTeclaParaFechar != 0 && std::toupper(Tecla) == fsFormMsgTeclaParaFechar &&
+      fsFormMsgEstado != fmsAbortado) {
+    fsFormMsgEstado = fmsAbortado;
+    return true;
+  }
+  return false;
+}
+
+void TVURuECFClass::FormMsgPinta(const std::string& Texto) {
+  if (OnMsgAguarde) OnMsgAguarde(Texto);
+  if (fsFormMsg && fsFormMsg->Visivel() && ExibeMensagem) {
+    fsFormMsg->Pintar(Texto);
+    if (fpDevice && fpDevice->GetProcessMessages() && gJanelas) gJanelas->ProcessarMensagens();
+  }
+}
+
+// ---- Questions and notices ----
+
+bool TVURuECFClass::PerguntaTentarNovamente(const std::string& Mensagem, const std::string& Situacao) {
+  const bool bloqueado = fsUsandoBlockInput;
+  if (bloqueado) BloqueiaEntrada(false, true);
+  bool r = false;
+  if (OnMsgRetentar) {
+    OnMsgRetentar(TextoNativo(Mensagem), Situacao, r);
+  } else if (Retentar && gJanelas) {
+    r = gJanelas->PerguntarSimNao(Mensagem + "\r\n\r\nDeseja tentar novamente ?");
+  }
+  if (bloqueado) BloqueiaEntrada(true, false);
+  return r;
+}
+
+// No Linux desktop offers system-wide input blocking, so the loader finds no
+// function and this does nothing; the reply wait then takes the form path.
+void TVURuECFClass::BloqueiaEntrada(bool Bloquear, bool) {
+  TBloqueioEntrada f = BloqueioEntrada();
+  if (!f) return;
+  f(Bloquear ? 1 : 0);
+  fsUsandoBlockInput = Bloquear;
+}
+
+void TVURuECFClass::AvisaPoucoPapel(const std::string& Mensagem) {
+  if (MsgPoucoPapel < 0) return;
+  if (fpUltimaMsgPoucoPapel != 0 && (Now() - fpUltimaMsgPoucoPapel) / kSegundo <= MsgPoucoPapel) return;
+  if (OnMsgPoucoPapel) {
+    OnMsgPoucoPapel(this);
+  } else if (gJanelas) {
+    gJanelas->MostrarErro(Mensagem.empty() ? TextoNativo("Detectado pouco papel") : Mensagem);
+  }
+  fpUltimaMsgPoucoPapel = Now();
+}
+
+void TVURuECFClass::TrataSemPapel() {
+  if (IgnorarErroSemPapel) return;
+  if (OnErrorSemPapel) {
+    OnErrorSemPapel(this);
+    return;
+  }
+  throw EVURuECFSemPapel(TextoNativo("FIM DE PAPEL"));
+}
+
+void TVURuECFClass::NotificaEstadoCheque(TVURuECFCHQEstado EstadoAtual, bool& Continuar) {
+  if (OnChequeEstado) OnChequeEstado(EstadoAtual, Continuar);
+}
+
+void TVURuECFClass::ImprimeLinhaALinha(const AnsiString& Texto, const AnsiString& Prefixo) {
+  const AnsiString texto = Texto.empty() ? AnsiString(static_cast<std::size_t>(fpColunas), ' ') : Texto;
+  TStringList linhas;
+  linhas.SetText(AjustarTextoColunas(texto, fpColunas));
+  for (int i = 0; i < linhas.Count(); ++i) {
+    AnsiString linha = linhas[i];
+    if (static_cast<int>(linha.size()) < fpColunas) linha.append(static_cast<std::size_t>(fpColunas) - linha.size(), ' ');
+    EnviaComando(Prefixo + linha, 6);
+    if (!fpTermica) Dormir(100);
+    try {
+      EmLinha(1);
+    } catch (const std::exception&) {
+      // Only a pause for the printer; its answer does not matter here.
+    }
+  }
+}
