@@ -296,4 +296,53 @@ TEST_F(WebServices, ConsultaAutorizadaECanceladaPorEvento) {
   }
 }
 
+
+TEST_F(WebServices, ConsultaPorChaveGravaSoEventosComIdentificadorDeDigitos) {
+  NotaFiscal& nota = Nota();
+  const std::string chave = nota.NumID();
+  nfe.NotasFiscais().Clear();
+  const std::string cce = amostras::ProcEventoCCe(chave, 1, "135240000000061");
+  std::string malicioso = amostras::ProcEventoCCe(chave, 2, "135240000000062");
+  const std::string idBom = "Id=\"ID110110" + chave + "02\"";
+  const std::string idMau = "Id=\"ID../../../../../../../../tmp/quorvi-fora-" + std::string(12, 'x') + "\"";
+  ASSERT_EQ(idMau.size(), idBom.size());
+  malicioso.replace(malicioso.find(idBom), idBom.size(), idMau);
+  const std::string canc = amostras::ProcEventoCancelamento(chave, "135240000000063");
+  Iniciar({{}, {},
+           {Sit(teste::RetConsSitNFe(101, "Cancelamento de NF-e homologado", chave,
+                                     teste::ProtNFe(chave, "", "135240000000051"), cce + malicioso + canc))}});
+  nfe.Configuracoes().Arquivos().Salvar = true;
+  ASSERT_TRUE(nfe.Consultar(chave, true));
+  EXPECT_EQ(nfe.NotasFiscais().Count(), 0);
+  EXPECT_TRUE(nfe.WebServices().Consulta().RetNFeDFe().empty());
+  std::vector<std::string> nomes;
+  for (const auto& a : ArquivosEm(pasta.Pasta() + "Eventos")) nomes.push_back(fs::path(a).filename().string());
+  std::sort(nomes.begin(), nomes.end());
+  EXPECT_EQ(nomes, (std::vector<std::string>{"110110" + chave + "01-procEventoNFe.xml",
+                                             "110111" + chave + "01-procEventoNFe.xml"}));
+  for (const auto& a : ArquivosEm(pasta.Pasta() + "Eventos")) {
+    const std::string x = LerArquivo(pasta.Pasta() + "Eventos/" + a);
+    EXPECT_NE(x.find("<procEventoNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">"),
+              std::string::npos);
+  }
+  EXPECT_TRUE(ArquivosEm(pasta.Pasta() + "NFe").empty());
+  EXPECT_FALSE(fs::exists("/tmp/quorvi-fora-xxxxxxxxxxxx-procEventoNFe.xml"));
+}
+
+TEST_F(WebServices, ConsultaComparaODigestExatamente) {
+  NotaFiscal& nota = Nota();
+  const std::string chave = nota.NumID();
+  std::string outro = Digest(nota);
+  for (char& c : outro) c = std::islower(static_cast<unsigned char>(c)) ? std::toupper(c) : std::tolower(c);
+  ASSERT_NE(outro, Digest(nota));
+  Iniciar({{}, {},
+           {Sit(teste::RetConsSitNFe(100, "Autorizado o uso da NF-e", chave,
+                                     teste::ProtNFe(chave, outro, "135240000000071")))}});
+  tratarErros = true;
+  nfe.Consultar();
+  EXPECT_NE(log.back().find("DigestValue do documento " + chave + " não confere."), std::string::npos);
+  EXPECT_FALSE(nota.Confirmada());
+  EXPECT_EQ(nfe.Status(), stIdle);
+}
+
 }  // namespace
