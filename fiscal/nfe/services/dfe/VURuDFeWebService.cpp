@@ -144,10 +144,10 @@ void TDFeWebService::GravarResposta() {
     FPDFeOwner->Gravar(prefixo + "-" + FPArqResp + "-soap.xml", FPRetornoWS, "", true);
 }
 
-void TDFeWebService::EnviarPorIntegrador() {
+void TDFeWebService::EnviarPorIntegrador(const std::string& Envelope) {
   TVURuIntegrador& integ = *FPDFeOwner->Integrador();
   // The envelope is already UTF-8 bytes: its ANSI form is the same bytes.
-  integ.Parametros.SetValues("dados", BytesParaBase64(FPEnvelopeSoap));
+  integ.Parametros.SetValues("dados", BytesParaBase64(Envelope));
   integ.Enviar(true);
   const TStringList& partes = integ.Respostas;
   if (partes.Count() < 3) throw EVURuDFeException("Resposta do Integrador inválida");
@@ -180,7 +180,7 @@ void TDFeWebService::TransmitirEnvelope() {
         FPDFeOwner->OnTransmit(envelope, FPURL, FPSoapAction, FPMimeType, FPRetornoWS, codigoHTTP, codigoInterno);
         if (codigoInterno != 0) throw EVURuDFeException("Erro ao Transmitir");
       } else if (TemIntegrador()) {
-        EnviarPorIntegrador();
+        EnviarPorIntegrador(envelope);
       } else {
         TDFeSSL& ssl = FPDFeOwner->SSL();
         try {

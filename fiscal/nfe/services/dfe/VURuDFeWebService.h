@@ -101,5 +101,5 @@ class TDFeWebService {
   std::string FPArqEnv, FPArqResp, FPServico, FPSoapAction, FPMimeType, FPAuthorizationHeader;
 
  private:
-  void EnviarPorIntegrador();
+  void EnviarPorIntegrador(const std::string& Envelope);
 };

@@ -5,7 +5,10 @@
 
 #include <filesystem>
 
+#include "IntegradorFalso.h"
+#include "VURuIntegrador.h"
 #include "VURuNFeWebServices.h"
+#include "VURuUtilBytes.h"
 #include "VURuXmlTexto.h"
 #include "apoio_nfe.h"
 
@@ -41,6 +44,10 @@ class TServicoTeste : public TNFeWebService {
     FPSoapAction = acao;
   }
   void DefinirDadosMsg() override { FPDadosMsg = dados; }
+  void PreencherParametrosIntegrador() override {
+    TNFeWebService::PreencherParametrosIntegrador();
+    FPDFeOwner->Integrador()->SetNomeMetodo("NfeStatusServico12", false);
+  }
   bool TratarResposta() override {
     FPRetWS = ExtrairConteudoPrimeiraTag({"nfeResultMsg"}, FPRetornoWS);
     ExigirResposta();
@@ -203,6 +210,57 @@ TEST_F(ChamadaSoap, CertificadoVencidoSoComVerificarValidade) {
   nfe.Configuracoes().Certificados().VerificarValidade = false;
   EXPECT_TRUE(servico.Executar());
   EXPECT_EQ(envios.size(), 1u);
+}
+
+
+// NFC-e traffic goes through an attached MF-e integrator; NF-e never does.
+TEST_F(ChamadaSoap, IntegradorLevaNFCeEDevolveASetimaParte) {
+  integrador_teste::Pastas p;
+  std::string retorno;
+  integrador_teste::IntegradorFalso falso(p, [&](std::int64_t s, const std::string&) {
+    return integrador_teste::Resposta(s, "AP", "<Resposta><retorno>" + retorno + "</retorno></Resposta>");
+  });
+  falso.Iniciar();
+  integrador_teste::Componente c(p);
+  nfe.OnTransmit = nullptr;
+  nfe.SetIntegrador(&c.integrador);
+  tratarErros = true;
+  const std::string soap = "<soap:Envelope><soap:Body><nfeResultMsg>Autorização concedida</nfeResultMsg>"
+                           "</soap:Body></soap:Envelope>";
+  struct {
+    std::string retorno;
+    bool ok;
+    std::string texto;  // Msg when ok, else in the error logged
+  } casos[] = {
+      {"1|2", false, "Resposta do Integrador inválida"},
+      {"1|2|Falha na comunicação|4", false, "Falha na comunicação"},
+      {"1|2|3|4|5|6", false, "3"},
+      {"1|2|3|4|5|6|" + BytesParaBase64(soap), true, "Autorização concedida"},
+      {"1|2|3|4|5|6|" + soap, true, "Autorização concedida"},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.retorno);
+    retorno = k.retorno;
+    log.clear();
+    EXPECT_EQ(servico.Executar(), k.ok);
+    if (k.ok) EXPECT_EQ(servico.Msg(), k.texto);
+    else EXPECT_NE(log.back().find(k.texto), std::string::npos) << log.back();
+  }
+  const auto pedidos = falso.Pedidos();
+  ASSERT_EQ(pedidos.size(), std::size(casos));
+  EXPECT_NE(pedidos[0].texto.find(BytesParaBase64(std::string(CDeclaracaoXmlUTF8) + servico.EnvelopeSoap())),
+            std::string::npos);
+  EXPECT_EQ(c.integrador.NomeComponente, "NFCE");
+
+  // Model 55: the facade sends (here to a closed port), the integrator is
+  // left out and attached again.
+  nfe.Configuracoes().Geral().SetModeloDF(moNFe);
+  EXPECT_FALSE(servico.Executar());
+  EXPECT_EQ(falso.Pedidos().size(), std::size(casos));
+  EXPECT_EQ(nfe.Integrador(), &c.integrador);
+  EXPECT_EQ(nfe.Status(), stIdle);
+  nfe.SetIntegrador(nullptr);
+  falso.Parar();
 }
 
 }  // namespace
