@@ -6,7 +6,9 @@
 
 #include <filesystem>
 
+#include "VURuCompress.h"
 #include "VURuDFeWebService.h"
+#include "VURuUtilBytes.h"
 #include "VURuNFeWebServices.h"
 #include "apoio_nfe.h"
 #include "autoridade_nfe_teste.h"
@@ -343,6 +345,44 @@ TEST_F(WebServices, ConsultaComparaODigestExatamente) {
   EXPECT_NE(log.back().find("DigestValue do documento " + chave + " não confere."), std::string::npos);
   EXPECT_FALSE(nota.Confirmada());
   EXPECT_EQ(nfe.Status(), stIdle);
+}
+
+
+// A synchronous batch the authority only received (103) still has its receipt
+// polled; the result is that of the polling.
+TEST_F(WebServices, SincronoRecebidoAindaConsultaORecibo) {
+  NotaFiscal& nota = Nota();
+  Iniciar({{Aut(teste::RetEnviNFeRecebido("351000000000077"))},
+           {Ret(teste::RetConsReciNFe("351000000000077", 104, "Lote processado",
+                                      teste::ProtNFe(nota.NumID(), Digest(nota), "135240000000081")))}});
+  nfe.WebServices().Retorno().Esperar = [](unsigned) {};
+  EXPECT_TRUE(nfe.WebServices().Envia("3", true));
+  EXPECT_TRUE(nota.Confirmada());
+  EXPECT_EQ(nfe.WebServices().Retorno().Protocolo, "135240000000081");
+  EXPECT_EQ(aut->Requisicoes(teste::kRetAutorizacao).size(), 1u);
+  VerificarRequisicoes();
+}
+
+TEST_F(WebServices, LoteCompactadoUsaAcaoZIPECorpoZip) {
+  NotaFiscal& nota = Nota();
+  Iniciar({});
+  std::string envelope, acao;
+  nfe.OnTransmit = [&](const std::string& d, const std::string&, const std::string& a, const std::string&,
+                       std::string& r, int&, int&) {
+    envelope = d;
+    acao = a;
+    r = teste::EnvelopeResposta(teste::kAutorizacao,
+                                teste::RetEnviNFe(104, "Lote processado",
+                                                  teste::ProtNFe(nota.NumID(), Digest(nota), "135240000000091")));
+  };
+  EXPECT_TRUE(nfe.WebServices().Envia("4", true, true));
+  EXPECT_EQ(acao, "http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4/nfeAutorizacaoLoteZIP");
+  const std::size_t i = envelope.find("<nfeDadosMsgZip xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4\">");
+  ASSERT_NE(i, std::string::npos);
+  const std::size_t ini = envelope.find('>', i) + 1;
+  const std::string b64 = envelope.substr(ini, envelope.find("</nfeDadosMsgZip>") - ini);
+  EXPECT_EQ(DescompactarTexto(Base64ParaBytes(b64)).rfind("<enviNFe xmlns=", 0), 0u);
+  EXPECT_TRUE(nota.Confirmada());
 }
 
 }  // namespace
