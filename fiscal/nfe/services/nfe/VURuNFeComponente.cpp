@@ -4,6 +4,7 @@
 #include "VURuNFeComponente.h"
 
 #include "VURuDFeDANFeReport.h"
+#include "VURuNFeWebServices.h"
 #include "VURuNotasFiscais.h"
 #include "VURuUtilArquivos.h"
 #include "VURuUtilNumeros.h"
@@ -20,11 +21,13 @@ TVURuNFe::TVURuNFe(TComponent* AOwner) : TVURuDFe(AOwner, CriacaoAdiada{}) {
   FCartaCorrecao = std::make_unique<TCartaCorrecao>();
   FEventoNFe = std::make_unique<TEventoNFe>();
   FInutNFe = std::make_unique<TinutNFe>();
+  FWebServices = std::make_unique<TWebServices>(*this);
 }
 
 TVURuNFe::~TVURuNFe() {
   // The printer learns that its component goes while this is still one.
   AvisarLiberacao();
+  FWebServices.reset();
   FNotasFiscais.reset();
   FCartaCorrecao.reset();
   FEventoNFe.reset();
@@ -67,7 +70,6 @@ bool TVURuNFe::ServicoIndisponivel(const std::string& Operacao) {
 // ---- Sending and querying ----
 
 bool TVURuNFe::Enviar(const std::string& ALote, bool Imprimir, bool Sincrono, bool Zipado) {
-  (void)ALote, (void)Imprimir, (void)Sincrono, (void)Zipado;
   const int n = FNotasFiscais->Count();
   if (n <= 0 && ErroTratado("ERRO: Nenhuma NF-e adicionada ao Lote")) return false;
   if (n > kMaximoNotasLote)
@@ -75,7 +77,11 @@ bool TVURuNFe::Enviar(const std::string& ALote, bool Imprimir, bool Sincrono, bo
                    std::to_string(n));
   FNotasFiscais->Assinar();
   FNotasFiscais->Validar();
-  return ServicoIndisponivel("Enviar");
+  const bool resultado = FWebServices->Envia(ALote, Sincrono, Zipado);
+  if (Imprimir && FDANFE)
+    for (int i = 0; i < FNotasFiscais->Count(); ++i)
+      if (FNotasFiscais->Items(i).Confirmada()) FNotasFiscais->Items(i).Imprimir();
+  return resultado;
 }
 
 bool TVURuNFe::Enviar(int ALote, bool Imprimir, bool Sincrono, bool Zipado) {
@@ -83,12 +89,22 @@ bool TVURuNFe::Enviar(int ALote, bool Imprimir, bool Sincrono, bool Zipado) {
 }
 
 bool TVURuNFe::Consultar(const std::string& AChave, bool AExtrairEventos) {
-  (void)AExtrairEventos;
   if (FNotasFiscais->Count() == 0 && Trim(AChave).empty() &&
       ErroTratado("ERRO: Nenhuma Nota Fiscal Eletrônica ou Chave Informada!"))
     return false;
-  if (!Trim(AChave).empty()) FNotasFiscais->Clear();
-  return ServicoIndisponivel("Consultar");
+  TNFeConsulta& consulta = FWebServices->Consulta();
+  consulta.ExtrairEventos = AExtrairEventos;
+  if (!Trim(AChave).empty()) {
+    FNotasFiscais->Clear();
+    consulta.SetNFeChave(AChave);
+    consulta.Executar();
+    return true;
+  }
+  for (int i = 0; i < FNotasFiscais->Count(); ++i) {
+    consulta.SetNFeChave(FNotasFiscais->Items(i).NumID());
+    consulta.Executar();
+  }
+  return true;
 }
 
 bool TVURuNFe::EnviarEvento(int idLote) {

@@ -5,8 +5,9 @@
 // schema naming, the NFC-e QR code and consumer-query address, the paper
 // contingency key and the link to a DANFE printer.
 //
-// The tax-authority services are not part of this build yet: an operation that
-// needs one runs its own input checks and then reports the service as missing.
+// Sending, receipt polling and the protocol query go through the service set;
+// an operation whose service is not built yet runs its own input checks and
+// then reports the service as missing.
 //
 // Every error goes through GerarException. When the log handler treats one, a
 // limit passes and the operation goes on; an operation that lacks its input
@@ -25,6 +26,7 @@
 class TNFe;
 class TNotasFiscais;
 class TVURuDFeDANFeReport;
+class TWebServices;
 
 class EVURuNFeException : public EVURuDFeException {
  public:
@@ -52,6 +54,7 @@ class TVURuNFe : public TVURuDFe {
   TCartaCorrecao& CartaCorrecao() const { return *FCartaCorrecao; }
   TEventoNFe& EventoNFe() const { return *FEventoNFe; }
   TinutNFe& InutNFe() const { return *FInutNFe; }
+  TWebServices& WebServices() const { return *FWebServices; }
   TStatusVURuNFe Status() const { return FStatus; }
   void SetStatus(TStatusVURuNFe stNewStatus);
 
@@ -125,5 +128,6 @@ class TVURuNFe : public TVURuDFe {
   std::unique_ptr<TCartaCorrecao> FCartaCorrecao;
   std::unique_ptr<TEventoNFe> FEventoNFe;
   std::unique_ptr<TinutNFe> FInutNFe;
+  std::unique_ptr<TWebServices> FWebServices;
   TStatusVURuNFe FStatus = stIdle;
 };
