@@ -20,6 +20,7 @@
 #include "VURuBAL.h"
 #include "VURuDevice.h"
 #include "uBuscaRegistro.h"
+#include "uBalancaVenda.h"
 #include "uCaminhos.h"
 #include "uConfiguracao.h"
 #include "uControleMesaAcoes.h"
@@ -114,22 +115,7 @@ TRegrasLancamento::TRegrasLancamento(QSqlDatabase conexao, TServicosMenu& servic
 TRegrasLancamento::~TRegrasLancamento() = default;
 
 void TRegrasLancamento::ConfiguraBalanca() {
-  Balanca = std::make_unique<TVURuBAL>();
-  Balanca->SetModelo(TVURuBALModelo(LerConfigInteiro(QStringLiteral("CBBALANCAMODELO"), 0)));
-  TVURuDevice* d = Balanca->GetDevice();
-  d->SetHandShake(TVURuHandShake(LerConfigInteiro(QStringLiteral("CBBALANCAHANDSHAKING"), 0)));
-  d->SetParity(TVURuSerialParity(LerConfigInteiro(QStringLiteral("CBBALANCAPARITY"), 0)));
-  d->SetStop(TVURuSerialStop(LerConfigInteiro(QStringLiteral("CBBALANCASTOPBITS"), 0)));
-  // Data bits and speed are texts of the settings window's lists; an empty one
-  // keeps the port's default.
-  if (const int bits = LerConfigTexto(QStringLiteral("CBBALANCADATABITS"), QString()).toInt(); bits > 0)
-    d->SetData(bits);
-  if (const int baud = LerConfigTexto(QStringLiteral("CBBALANCABAUD"), QString()).toInt(); baud > 0) d->SetBaud(baud);
-  Balanca->SetPorta(LerConfigTexto(QStringLiteral("CBBALANCAPORTASERIAL"), QString()).toStdString());
-  CriaPastaPrograma(QStringLiteral("Log\\Balanca"));
-  Balanca->SetArqLOG(CaminhoPrograma(QStringLiteral("Log\\Balanca\\Balanca_%1.log")
-                                         .arg(QDate::currentDate().toString(QStringLiteral("ddMMyyyy"))))
-                         .toStdString());
+  Balanca = CriaBalancaEstacao();
   Balanca->SetOnLePeso([this](double peso, const AnsiString&) { LePesoBalanca(peso); });
 }
 
