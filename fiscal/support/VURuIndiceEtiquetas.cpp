@@ -115,11 +115,33 @@ std::size_t TIndiceEtiquetas::Primeira(std::string_view texto, std::string_view 
                                        std::size_t desde) const {
   // Asked with another text: only a plain search from desde is safe.
   if (FNomes.empty() || texto.size() != FTamanho) return desde;
-  const std::uint32_t h = HashNome(nome);
+  return Procurar(texto, HashNome(nome), false, nome, seguinte, desde);
+}
+
+void TIndiceEtiquetas::PrimeirasAbreFecha(std::string_view texto, std::string_view nome, std::size_t desde,
+                                          std::size_t& abre, std::size_t& fecha) const {
+  if (FNomes.empty() || texto.size() != FTamanho) {
+    abre = fecha = desde;
+    return;
+  }
+  std::uint32_t h = kBaseHash, hb = Misturar(kBaseHash, '/');
+  for (char c : nome) {
+    h = Misturar(h, c);
+    hb = Misturar(hb, c);
+  }
+  abre = Procurar(texto, h, false, nome, Maior, desde);
+  fecha = Procurar(texto, hb, true, nome, Maior, desde);
+}
+
+std::size_t TIndiceEtiquetas::Procurar(std::string_view texto, std::uint32_t h, bool barra, std::string_view nome,
+                                       Seguinte seguinte, std::size_t desde) const {
+  const std::size_t tamanho = nome.size() + (barra ? 1 : 0);
   const std::size_t mascara = FNomes.size() - 1;
   for (std::size_t i = h & mascara; FNomes[i].geracao == FGeracao; i = (i + 1) & mascara) {
     const Nome& n = FNomes[i];
-    if (n.hash != h || n.tamanho != nome.size() || !SameText(texto.substr(n.inicio, n.tamanho), nome)) continue;
+    if (n.hash != h || n.tamanho != tamanho) continue;
+    const std::string_view escrito = texto.substr(n.inicio, n.tamanho);
+    if (barra ? (escrito[0] != '/' || !SameText(escrito.substr(1), nome)) : !SameText(escrito, nome)) continue;
     const std::size_t k = std::size_t(n.id) * 3 + seguinte;
     if (desde >= texto.size()) return npos;
     const auto a = FPosicoes.begin() + FInicioDe[k], b = FPosicoes.begin() + FInicioDe[k + 1];

@@ -27,6 +27,10 @@ class TIndiceEtiquetas {
   // and the character of seguinte; npos when there is none. Asked with a text
   // of another size than the one indexed, desde itself.
   std::size_t Primeira(std::string_view texto, std::string_view nome, Seguinte seguinte, std::size_t desde) const;
+  // Primeira of "<" nome ">" and of "</" nome ">" from desde, with one pass
+  // over the name.
+  void PrimeirasAbreFecha(std::string_view texto, std::string_view nome, std::size_t desde, std::size_t& abre,
+                          std::size_t& fecha) const;
   // False for a text too large to index (positions are kept in 32 bits).
   bool Valido() const { return FValido; }
 
@@ -37,6 +41,9 @@ class TIndiceEtiquetas {
     std::uint32_t inicio = 0, tamanho = 0;
     std::uint32_t id = 0;
   };
+  // Primeira for a name already hashed, with '/' before it when barra.
+  std::size_t Procurar(std::string_view texto, std::uint32_t h, bool barra, std::string_view nome, Seguinte seguinte,
+                       std::size_t desde) const;
   std::uint32_t Registrar(std::uint32_t inicio, std::uint32_t tamanho, std::uint32_t hash);
 
   std::string_view FTexto;  // while Indexar runs
