@@ -21,6 +21,11 @@ inline std::uint32_t HashNome(std::string_view nome) {
   return h;
 }
 
+// Names of the same size, letter case aside; mostly they are written alike.
+inline bool MesmoNome(std::string_view a, std::string_view b) {
+  return memcmp(a.data(), b.data(), a.size()) == 0 || SameText(a, b);
+}
+
 }  // namespace
 
 std::uint32_t TIndiceEtiquetas::Registrar(std::uint32_t inicio, std::uint32_t tamanho, std::uint32_t hash) {
@@ -29,7 +34,7 @@ std::uint32_t TIndiceEtiquetas::Registrar(std::uint32_t inicio, std::uint32_t ta
   std::size_t i = hash & mascara;
   for (; FNomes[i].geracao == FGeracao; i = (i + 1) & mascara) {
     const Nome& n = FNomes[i];
-    if (n.hash == hash && n.tamanho == tamanho && SameText(FTexto.substr(n.inicio, n.tamanho), nome)) return n.id;
+    if (n.hash == hash && n.tamanho == tamanho && MesmoNome(FTexto.substr(n.inicio, n.tamanho), nome)) return n.id;
   }
   const std::uint32_t id = std::uint32_t(FUsados);
   FNomes[i] = Nome{hash, FGeracao, inicio, tamanho, id};
@@ -109,6 +114,7 @@ void TIndiceEtiquetas::Indexar(std::string_view texto) {
   std::vector<std::uint32_t>& proximo = FProximo;
   proximo.assign(FInicioDe.begin(), FInicioDe.end() - 1);
   for (std::uint64_t b : FBrutas) FPosicoes[proximo[std::size_t(b >> 32)]++] = std::uint32_t(b);
+  FUltima.assign(FInicioDe.begin(), FInicioDe.end() - 1);
 }
 
 std::size_t TIndiceEtiquetas::Primeira(std::string_view texto, std::string_view nome, Seguinte seguinte,
@@ -141,12 +147,39 @@ std::size_t TIndiceEtiquetas::Procurar(std::string_view texto, std::uint32_t h, 
     const Nome& n = FNomes[i];
     if (n.hash != h || n.tamanho != tamanho) continue;
     const std::string_view escrito = texto.substr(n.inicio, n.tamanho);
-    if (barra ? (escrito[0] != '/' || !SameText(escrito.substr(1), nome)) : !SameText(escrito, nome)) continue;
+    if (barra ? (escrito[0] != '/' || !MesmoNome(escrito.substr(1), nome)) : !MesmoNome(escrito, nome)) continue;
     const std::size_t k = std::size_t(n.id) * 3 + seguinte;
     if (desde >= texto.size()) return npos;
     const auto a = FPosicoes.begin() + FInicioDe[k], b = FPosicoes.begin() + FInicioDe[k + 1];
-    const auto p = std::lower_bound(a, b, std::uint32_t(desde));
-    return p == b ? npos : std::size_t(*p);
+    if (a == b) return npos;
+    // The reader asks mostly forwards: from the answer last given for the
+    // name, the search gallops on or looks back, instead of halving the whole
+    // list each time.
+    const std::uint32_t d = std::uint32_t(desde);
+    const auto h = FPosicoes.begin() + FUltima[k];
+    auto p = b;
+    if (*h >= d) {
+      p = (h == a || *(h - 1) < d) ? h : std::lower_bound(a, h, d);
+    } else {
+      auto lo = h;
+      std::size_t passo = 1;
+      for (;;) {
+        if (std::size_t(b - lo) <= passo) {
+          p = std::lower_bound(lo + 1, b, d);
+          break;
+        }
+        const auto prox = lo + std::ptrdiff_t(passo);
+        if (*prox >= d) {
+          p = std::lower_bound(lo + 1, prox + 1, d);
+          break;
+        }
+        lo = prox;
+        passo *= 2;
+      }
+    }
+    if (p == b) return npos;
+    FUltima[k] = std::uint32_t(p - FPosicoes.begin());
+    return std::size_t(*p);
   }
   return npos;
 }

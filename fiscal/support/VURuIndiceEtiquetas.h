@@ -58,4 +58,6 @@ class TIndiceEtiquetas {
   std::vector<std::uint32_t> FInicioDe;
   std::vector<std::uint32_t> FPosicoes;
   std::vector<std::uint32_t> FProximo;  // scratch
+  // For each key, where in FPosicoes the last answer for it stands.
+  mutable std::vector<std::uint32_t> FUltima;
 };

@@ -24,13 +24,26 @@ std::size_t Achar(std::string_view t, std::string_view s, std::size_t desde = 0)
   return p ? std::size_t(static_cast<const char*>(p) - t.data()) : std::string_view::npos;
 }
 
+// The first CR LF pair of t from desde, npos when none: a CR is rare, and
+// memchr finds it faster than memmem finds the pair.
+std::size_t AcharQuebra(std::string_view t, std::size_t desde = 0) {
+  while (desde < t.size()) {
+    const void* p = memchr(t.data() + desde, '\r', t.size() - desde);
+    if (!p) break;
+    const std::size_t i = std::size_t(static_cast<const char*>(p) - t.data());
+    if (i + 1 < t.size() && t[i + 1] == '\n') return i;
+    desde = i + 1;
+  }
+  return std::string_view::npos;
+}
+
 // t with every CR LF pair taken out.
 std::string SemQuebras(std::string_view t) {
   std::string r;
   r.reserve(t.size());
   std::size_t i = 0;
   while (i < t.size()) {
-    const std::size_t j = Achar(t, "\r\n", i);
+    const std::size_t j = AcharQuebra(t, i);
     if (j == std::string_view::npos) {
       r.append(t.substr(i));
       break;
@@ -47,7 +60,7 @@ std::string SemQuebras(std::string_view t) {
 // t where it would be found in t without them.
 bool QuebrasForaDasEtiquetas(std::string_view t) {
   std::size_t visto = 0;  // up to here every pair was outside
-  for (std::size_t j = Achar(t, "\r\n"); j != std::string_view::npos; j = Achar(t, "\r\n", j + 2)) {
+  for (std::size_t j = AcharQuebra(t); j != std::string_view::npos; j = AcharQuebra(t, j + 2)) {
     for (std::size_t k = j; k > visto;) {
       const char c = t[--k];
       if (c == '>') break;
