@@ -21,11 +21,6 @@ inline std::uint32_t HashNome(std::string_view nome) {
   return h;
 }
 
-// Names of the same size, letter case aside; mostly they are written alike.
-inline bool MesmoNome(std::string_view a, std::string_view b) {
-  return memcmp(a.data(), b.data(), a.size()) == 0 || SameText(a, b);
-}
-
 }  // namespace
 
 std::uint32_t TIndiceEtiquetas::Registrar(std::uint32_t inicio, std::uint32_t tamanho, std::uint32_t hash) {

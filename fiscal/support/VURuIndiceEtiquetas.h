@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "VURuTypes.h"  // SameText
+
 class TIndiceEtiquetas {
  public:
   enum Seguinte { Maior = 0, Branco = 1, DoisPontos = 2 };
@@ -31,6 +33,12 @@ class TIndiceEtiquetas {
   // over the name.
   void PrimeirasAbreFecha(std::string_view texto, std::string_view nome, std::size_t desde, std::size_t& abre,
                           std::size_t& fecha) const;
+  // Names of the same size, letter case aside; mostly they are written alike.
+  static bool MesmoNome(std::string_view a, std::string_view b) {
+    std::size_t i = 0;
+    while (i < a.size() && a[i] == b[i]) ++i;
+    return i == a.size() || SameText(a.substr(i), b.substr(i));
+  }
   // False for a text too large to index (positions are kept in 32 bits).
   bool Valido() const { return FValido; }
 

@@ -397,7 +397,7 @@ TValorCampo TLeitor::rCampo(TVURuTipoCampo Tipo, std::string_view TAG, std::stri
     if (p == npos || p < base || p + tam + 2 > base + g.size()) return 0;
     const std::size_t r = p - base;
     if (g[r] == '<' && g[r + tam + 1] == '>' && (!barra || g[r + 1] == '/') &&
-        SameText(g.substr(r + 1 + (barra ? 1 : 0), chave.size()), chave))
+        TIndiceEtiquetas::MesmoNome(g.substr(r + 1 + (barra ? 1 : 0), chave.size()), chave))
       return r + 1;
     return npos;
   };
