@@ -29,7 +29,7 @@ std::uint32_t TIndiceEtiquetas::Registrar(std::uint32_t inicio, std::uint32_t ta
   std::size_t i = hash & mascara;
   for (; FNomes[i].geracao == FGeracao; i = (i + 1) & mascara) {
     const Nome& n = FNomes[i];
-    if (n.hash == hash && n.tamanho == tamanho && SameText(FTexto.substr(n.inicio, n.tamanho), nome)) return n.id;
+    if (n.hash == hash && n.tamanho == tamanho && MesmoNome(FTexto.substr(n.inicio, n.tamanho), nome)) return n.id;
   }
   const std::uint32_t id = std::uint32_t(FUsados);
   FNomes[i] = Nome{hash, FGeracao, inicio, tamanho, id};
@@ -109,22 +109,72 @@ void TIndiceEtiquetas::Indexar(std::string_view texto) {
   std::vector<std::uint32_t>& proximo = FProximo;
   proximo.assign(FInicioDe.begin(), FInicioDe.end() - 1);
   for (std::uint64_t b : FBrutas) FPosicoes[proximo[std::size_t(b >> 32)]++] = std::uint32_t(b);
+  FUltima.assign(FInicioDe.begin(), FInicioDe.end() - 1);
 }
 
 std::size_t TIndiceEtiquetas::Primeira(std::string_view texto, std::string_view nome, Seguinte seguinte,
                                        std::size_t desde) const {
   // Asked with another text: only a plain search from desde is safe.
   if (FNomes.empty() || texto.size() != FTamanho) return desde;
-  const std::uint32_t h = HashNome(nome);
+  return Procurar(texto, HashNome(nome), false, nome, seguinte, desde);
+}
+
+void TIndiceEtiquetas::PrimeirasAbreFecha(std::string_view texto, std::string_view nome, std::size_t desde,
+                                          std::size_t& abre, std::size_t& fecha) const {
+  if (FNomes.empty() || texto.size() != FTamanho) {
+    abre = fecha = desde;
+    return;
+  }
+  std::uint32_t h = kBaseHash, hb = Misturar(kBaseHash, '/');
+  for (char c : nome) {
+    h = Misturar(h, c);
+    hb = Misturar(hb, c);
+  }
+  abre = Procurar(texto, h, false, nome, Maior, desde);
+  fecha = Procurar(texto, hb, true, nome, Maior, desde);
+}
+
+std::size_t TIndiceEtiquetas::Procurar(std::string_view texto, std::uint32_t h, bool barra, std::string_view nome,
+                                       Seguinte seguinte, std::size_t desde) const {
+  const std::size_t tamanho = nome.size() + (barra ? 1 : 0);
   const std::size_t mascara = FNomes.size() - 1;
   for (std::size_t i = h & mascara; FNomes[i].geracao == FGeracao; i = (i + 1) & mascara) {
     const Nome& n = FNomes[i];
-    if (n.hash != h || n.tamanho != nome.size() || !SameText(texto.substr(n.inicio, n.tamanho), nome)) continue;
+    if (n.hash != h || n.tamanho != tamanho) continue;
+    const std::string_view escrito = texto.substr(n.inicio, n.tamanho);
+    if (barra ? (escrito[0] != '/' || !MesmoNome(escrito.substr(1), nome)) : !MesmoNome(escrito, nome)) continue;
     const std::size_t k = std::size_t(n.id) * 3 + seguinte;
     if (desde >= texto.size()) return npos;
     const auto a = FPosicoes.begin() + FInicioDe[k], b = FPosicoes.begin() + FInicioDe[k + 1];
-    const auto p = std::lower_bound(a, b, std::uint32_t(desde));
-    return p == b ? npos : std::size_t(*p);
+    if (a == b) return npos;
+    // The reader asks mostly forwards: from the answer last given for the
+    // name, the search gallops on or looks back, instead of halving the whole
+    // list each time.
+    const std::uint32_t d = std::uint32_t(desde);
+    const auto h = FPosicoes.begin() + FUltima[k];
+    auto p = b;
+    if (*h >= d) {
+      p = (h == a || *(h - 1) < d) ? h : std::lower_bound(a, h, d);
+    } else {
+      auto lo = h;
+      std::size_t passo = 1;
+      for (;;) {
+        if (std::size_t(b - lo) <= passo) {
+          p = std::lower_bound(lo + 1, b, d);
+          break;
+        }
+        const auto prox = lo + std::ptrdiff_t(passo);
+        if (*prox >= d) {
+          p = std::lower_bound(lo + 1, prox + 1, d);
+          break;
+        }
+        lo = prox;
+        passo *= 2;
+      }
+    }
+    if (p == b) return npos;
+    FUltima[k] = std::uint32_t(p - FPosicoes.begin());
+    return std::size_t(*p);
   }
   return npos;
 }

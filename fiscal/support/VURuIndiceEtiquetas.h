@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "VURuTypes.h"  // SameText
+
 class TIndiceEtiquetas {
  public:
   enum Seguinte { Maior = 0, Branco = 1, DoisPontos = 2 };
@@ -27,6 +29,16 @@ class TIndiceEtiquetas {
   // and the character of seguinte; npos when there is none. Asked with a text
   // of another size than the one indexed, desde itself.
   std::size_t Primeira(std::string_view texto, std::string_view nome, Seguinte seguinte, std::size_t desde) const;
+  // Primeira of "<" nome ">" and of "</" nome ">" from desde, with one pass
+  // over the name.
+  void PrimeirasAbreFecha(std::string_view texto, std::string_view nome, std::size_t desde, std::size_t& abre,
+                          std::size_t& fecha) const;
+  // Names of the same size, letter case aside; mostly they are written alike.
+  static bool MesmoNome(std::string_view a, std::string_view b) {
+    std::size_t i = 0;
+    while (i < a.size() && a[i] == b[i]) ++i;
+    return i == a.size() || SameText(a.substr(i), b.substr(i));
+  }
   // False for a text too large to index (positions are kept in 32 bits).
   bool Valido() const { return FValido; }
 
@@ -37,6 +49,9 @@ class TIndiceEtiquetas {
     std::uint32_t inicio = 0, tamanho = 0;
     std::uint32_t id = 0;
   };
+  // Primeira for a name already hashed, with '/' before it when barra.
+  std::size_t Procurar(std::string_view texto, std::uint32_t h, bool barra, std::string_view nome, Seguinte seguinte,
+                       std::size_t desde) const;
   std::uint32_t Registrar(std::uint32_t inicio, std::uint32_t tamanho, std::uint32_t hash);
 
   std::string_view FTexto;  // while Indexar runs
@@ -51,4 +66,6 @@ class TIndiceEtiquetas {
   std::vector<std::uint32_t> FInicioDe;
   std::vector<std::uint32_t> FPosicoes;
   std::vector<std::uint32_t> FProximo;  // scratch
+  // For each key, where in FPosicoes the last answer for it stands.
+  mutable std::vector<std::uint32_t> FUltima;
 };

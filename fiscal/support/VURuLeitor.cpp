@@ -97,6 +97,14 @@ const TIndiceEtiquetas* TLeitor::IndiceDoNivel(int nivel, std::size_t& base, std
 
 const TIndiceEtiquetas* TLeitor::IndiceDoGrupo(std::size_t& base, std::string_view& texto) {
   if (FNivelDoGrupo > 0) return IndiceDoNivel(FNivelDoGrupo, base, texto);
+  // A group set to the whole text (to read something from anywhere in it) is
+  // answered by the text's own index.
+  if (FGrupoIgualVersao != FVersaoGrupo || FGrupoIgualArquivo != FVersao[0]) {
+    FGrupoIgualVersao = FVersaoGrupo;
+    FGrupoIgualArquivo = FVersao[0];
+    FGrupoIgual = FVersao[0] != 0 && !FGrupo.empty() && FGrupo == FArquivo;
+  }
+  if (FGrupoIgual) return IndiceDoNivel(0, base, texto);
   if (FIndiceGrupoVersao != FVersaoGrupo) {
     FIndiceGrupo.Indexar(FGrupo);
     FIndiceGrupoVersao = FVersaoGrupo;
@@ -181,6 +189,39 @@ inline bool NomeSimples(std::string_view nome) {
   return !nome.empty();
 }
 
+// An amount as the platform reads it (TextoParaFloatPadrao, 0 when it is no
+// number). A sign, digits and at most one "." or "," are read here, straight
+// from the text, to the same value; anything else goes the platform's way.
+double LerDecimal(std::string_view c) {
+  char buf[64];
+  if (!c.empty() && c.size() < sizeof buf) {
+    std::size_t n = 0, i = 0;
+    if (c[0] == '-' || c[0] == '+') {
+      if (c[0] == '-') buf[n++] = '-';
+      i = 1;
+    }
+    bool separador = false, digito = false, simples = true;
+    for (; i < c.size() && simples; ++i) {
+      const char ch = c[i];
+      if (ch >= '0' && ch <= '9') {
+        buf[n++] = ch;
+        digito = true;
+      } else if ((ch == '.' || ch == ',') && !separador) {
+        buf[n++] = '.';
+        separador = true;
+      } else {
+        simples = false;
+      }
+    }
+    double v = 0;
+    if (simples && digito) {
+      const auto [p, ec] = std::from_chars(buf, buf + n, v);
+      if (ec == std::errc() && p == buf + n) return v;
+    }
+  }
+  return TextoParaFloatPadrao(std::string(c), 0);
+}
+
 inline bool SemSinais(std::string_view nome) {
   for (char c : nome)
     if (c == '<' || c == '>') return false;
@@ -196,6 +237,8 @@ inline std::size_t Achar(std::string_view texto, std::size_t desde, std::size_t 
   const std::size_t de = desde > dica ? desde : dica;
   if (ate > texto.size()) ate = texto.size();
   if (padrao.empty() || de >= ate || ate - de < padrao.size()) return npos;
+  // Mostly the tag stands where the index says it can first be.
+  if (memcmp(texto.data() + de, padrao.data(), padrao.size()) == 0) return de;
   const void* p = memmem(texto.data() + de, ate - de, padrao.data(), padrao.size());
   return p ? std::size_t(static_cast<const char*>(p) - texto.data()) : npos;
 }
@@ -203,13 +246,25 @@ inline std::size_t Achar(std::string_view texto, std::size_t desde, std::size_t 
 }  // namespace
 
 const std::string& TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_view TagFim, int item) {
+  return Extrair(nivel, 0, npos, TagInicio, TagFim, item, true);
+}
+
+const std::string& TLeitor::rExtraiTrecho(int nivel, std::size_t inicio, std::size_t tamanho,
+                                          std::string_view TagInicio, std::string_view TagFim) {
+  return Extrair(nivel, inicio, tamanho, TagInicio, TagFim, 1, false);
+}
+
+const std::string& TLeitor::Extrair(int nivel, std::size_t inicioTrecho, std::size_t tamanhoTrecho,
+                                    std::string_view TagInicio, std::string_view TagFim, int item, bool comCursor) {
   if (nivel < 1 || nivel > 10)
     throw Exception("Índice da lista fora dos limites (" + std::to_string(nivel) + ")");
   std::string_view ini = TrimView(TagInicio);
   std::string_view fim = TrimView(TagFim);
   if (fim.empty()) fim = ini;
 
-  const std::string_view fonte = TextoNivel(nivel - 1);
+  const std::string_view acima = TextoNivel(nivel - 1);
+  if (inicioTrecho > acima.size()) inicioTrecho = acima.size();
+  const std::string_view fonte = acima.substr(inicioTrecho, tamanhoTrecho);
   FGrupo.clear();
   FNivelDoGrupo = 0;
   GrupoAlterado();
@@ -220,6 +275,7 @@ const std::string& TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::
   std::string_view indexado;
   const TIndiceEtiquetas* indice =
       NomeSimples(ini) && NomeSimples(fim) ? IndiceDoNivel(nivel - 1, base, indexado) : nullptr;
+  base += inicioTrecho;
   std::string chaveFim = "/";
   chaveFim.append(fim);
   // Where in the source, from desde, the tag can first be.
@@ -244,35 +300,38 @@ const std::string& TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::
   const std::size_t n = fonte.size();
 
   // Earlier items are skipped past their closing tags; a cursor remembers how
-  // far the last call got, so reading items 1..n in turn stays linear.
-  const std::uint64_t versao = FVersao[std::size_t(nivel - 1)];
-  auto& cursores = FCursores[std::size_t(nivel)];
-  Cursor* cur = nullptr;
-  for (auto& c : cursores)
-    if (c.versao == versao && c.tagFim == fim) cur = &c;
+  // far the last call got, so reading items 1..n in turn stays linear. (A part
+  // of the text is read from its first item, and leaves the cursors alone.)
   std::size_t offset = 0;
-  int pulados = 0;
-  const int pular = item - 1 > 0 ? item - 1 : 0;
-  if (cur && cur->itensPulados <= pular) {
-    offset = cur->posicao;
-    pulados = cur->itensPulados;
+  if (comCursor) {
+    const std::uint64_t versao = FVersao[std::size_t(nivel - 1)];
+    auto& cursores = FCursores[std::size_t(nivel)];
+    Cursor* cur = nullptr;
+    for (auto& c : cursores)
+      if (c.versao == versao && c.tagFim == fim) cur = &c;
+    int pulados = 0;
+    const int pular = item - 1 > 0 ? item - 1 : 0;
+    if (cur && cur->itensPulados <= pular) {
+      offset = cur->posicao;
+      pulados = cur->itensPulados;
+    }
+    for (; pulados < pular; ++pulados) {
+      const std::size_t p = acharFecha(offset, n, fecha, TIndiceEtiquetas::Maior);
+      // Cut after the closing tag; without one, the platform's copy from
+      // position 0 + its length drops length - 1 characters.
+      offset = p == npos ? offset + lc - 1 : p + lc;
+      if (offset > n) offset = n;
+    }
+    if (!cur) {
+      if (cursores.size() >= 4) cursores.erase(cursores.begin());
+      cursores.push_back(Cursor{});
+      cur = &cursores.back();
+    }
+    cur->versao = versao;
+    cur->tagFim.assign(fim);
+    cur->itensPulados = pulados;
+    cur->posicao = offset;
   }
-  for (; pulados < pular; ++pulados) {
-    const std::size_t p = acharFecha(offset, n, fecha, TIndiceEtiquetas::Maior);
-    // Cut after the closing tag; without one, the platform's copy from
-    // position 0 + its length drops length - 1 characters.
-    offset = p == npos ? offset + lc - 1 : p + lc;
-    if (offset > n) offset = n;
-  }
-  if (!cur) {
-    if (cursores.size() >= 4) cursores.erase(cursores.begin());
-    cursores.push_back(Cursor{});
-    cur = &cursores.back();
-  }
-  cur->versao = versao;
-  cur->tagFim.assign(fim);
-  cur->itensPulados = pulados;
-  cur->posicao = offset;
 
   // The item runs to its closing tag (with or without a namespace prefix); its
   // opening tag is searched for before it.
@@ -307,7 +366,7 @@ const std::string& TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::
   Alterou(nivel);
   const bool noTexto = FOrigem[std::size_t(nivel - 1)] == FVersao[0] && FVersao[0] != 0;
   FOrigem[std::size_t(nivel)] = noTexto ? FVersao[0] : 0;
-  FInicio[std::size_t(nivel)] = FInicio[std::size_t(nivel - 1)] + o;
+  FInicio[std::size_t(nivel)] = FInicio[std::size_t(nivel - 1)] + inicioTrecho + o;
   return destino;
 }
 
@@ -321,50 +380,70 @@ const std::string& TLeitor::GrupoMaiusculo() {
 
 TValorCampo TLeitor::rCampo(TVURuTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada) {
   const std::string_view g(Grupo());
-  std::string T;
-  UpperCaseInto(T, TrimView(TAG));
+  const std::string_view nome = TrimView(TAG);
   std::string_view parada = TrimView(TAGparada);
 
-  // Position from 1 of "<" + chave + ">" (chave in upper case), 0 when absent.
-  // A name that holds "<" or ">" itself is searched for in the text.
-  auto posicao = [&](std::string_view chave) -> std::size_t {
-    if (SemSinais(chave)) {
-      std::size_t base = 0;
-      std::string_view indexado;
-      if (const TIndiceEtiquetas* indice = IndiceDoGrupo(base, indexado)) {
-        const std::size_t p = indice->Primeira(indexado, chave, TIndiceEtiquetas::Maior, base);
-        if (p == npos || p < base || p + chave.size() + 2 > base + g.size()) return 0;
-        const std::size_t r = p - base;
-        if (g[r] == '<' && g[r + chave.size() + 1] == '>' && SameText(g.substr(r + 1, chave.size()), chave)) return r + 1;
-      }
-    }
-    FBusca.assign("<");
-    FBusca += chave;
+  // Names are told apart with letter case aside. The index of tags answers
+  // for a name without "<" or ">"; otherwise, or where the tag it points at
+  // is not the one asked for, the group in upper case is searched.
+  std::size_t base = 0;
+  std::string_view indexado;
+  const TIndiceEtiquetas* indice = SemSinais(nome) ? IndiceDoGrupo(base, indexado) : nullptr;
+  // Position from 1 of the tag found by the index at p ("<" + "/" when barra
+  // + chave + ">"), 0 when it stands outside the group, npos when it is not
+  // that tag.
+  auto conferir = [&](std::size_t p, std::string_view chave, bool barra) -> std::size_t {
+    const std::size_t tam = chave.size() + (barra ? 1 : 0);
+    if (p == npos || p < base || p + tam + 2 > base + g.size()) return 0;
+    const std::size_t r = p - base;
+    if (g[r] == '<' && g[r + tam + 1] == '>' && (!barra || g[r + 1] == '/') &&
+        TIndiceEtiquetas::MesmoNome(g.substr(r + 1 + (barra ? 1 : 0), chave.size()), chave))
+      return r + 1;
+    return npos;
+  };
+  auto buscar = [&](std::string_view chave, bool barra) -> std::size_t {
+    FBusca.assign(barra ? "</" : "<");
+    const std::size_t n = FBusca.size();
+    FBusca.append(chave);
+    for (std::size_t i = n; i < FBusca.size(); ++i) FBusca[i] = UpCase(FBusca[i]);
     FBusca.push_back('>');
     return Pos1(FBusca, GrupoMaiusculo());
   };
-
-  const std::size_t f = posicao(T);
-  std::string fechaChave = "/";
-  fechaChave += T;
-  const std::size_t fim = posicao(fechaChave);
+  std::size_t f = npos, fim = npos;
+  if (indice) {
+    std::size_t abre, fecha;
+    indice->PrimeirasAbreFecha(indexado, nome, base, abre, fecha);
+    f = conferir(abre, nome, false);
+    fim = conferir(fecha, nome, true);
+  }
+  if (f == npos) f = buscar(nome, false);
+  if (fim == npos) fim = buscar(nome, true);
 
   std::size_t a;
   if (!parada.empty()) {
-    std::string p;
-    UpperCaseInto(p, parada);
-    a = posicao(p);
+    std::size_t pa = npos;
+    if (SemSinais(parada)) {
+      if (!indice) indice = IndiceDoGrupo(base, indexado);
+      if (indice) pa = conferir(indice->Primeira(indexado, parada, TIndiceEtiquetas::Maior, base), parada, false);
+    }
+    a = pa == npos ? buscar(parada, false) : pa;
     if (a == 0) a = f;
   } else {
     a = fim;
   }
   const std::size_t e = fim;
+  // The name as the messages show it.
+  auto T = [&] {
+    std::string t;
+    UpperCaseInto(t, nome);
+    return t;
+  };
 
   std::string_view conteudo;
   if (a >= f) {
     std::size_t inicio;  // from 1
     if (f > 0) {
-      inicio = f + T.size() + 2;
+      inicio = f + nome.size() + 2;
     } else {
       // The opening tag carries attributes: the content starts after the
       // last ">" before the limit.
@@ -372,6 +451,16 @@ TValorCampo TLeitor::rCampo(TVURuTipoCampo Tipo, std::string_view TAG, std::stri
       inicio = (ultimo == npos ? 0 : ultimo + 1) + 1;
     }
     if (e > inicio) conteudo = TrimView(g.substr(inicio - 1, e - inicio));
+  }
+  if (FCamposSemQuebras && !conteudo.empty() && memchr(conteudo.data(), '\r', conteudo.size())) {
+    FSemQuebras.clear();
+    for (std::size_t i = 0; i < conteudo.size();) {
+      const std::size_t j = conteudo.find("\r\n", i);
+      FSemQuebras.append(conteudo.substr(i, j == npos ? npos : j - i));
+      if (j == npos) break;
+      i = j + 2;
+    }
+    conteudo = FSemQuebras;
   }
 
   switch (Tipo) {
@@ -385,7 +474,7 @@ TValorCampo TLeitor::rCampo(TVURuTipoCampo Tipo, std::string_view TAG, std::stri
       const char* fim = conteudo.data() + conteudo.size();
       const auto [p, ec] = std::from_chars(conteudo.data(), fim, v);
       if (ec != std::errc() || p != fim)
-        throw Exception("Tag <" + T + "> com conteúdo inválido. " + std::string(conteudo));
+        throw Exception("Tag <" + T() + "> com conteúdo inválido. " + std::string(conteudo));
       return TValorCampo(v);
     }
     case tcDe2:
@@ -394,12 +483,12 @@ TValorCampo TLeitor::rCampo(TVURuTipoCampo Tipo, std::string_view TAG, std::stri
     case tcDe6:
     case tcDe8:
     case tcDe10: {
-      return TValorCampo(TextoParaFloatPadrao(std::string(conteudo), 0));
+      return TValorCampo(LerDecimal(conteudo));
     }
     case tcBoolStr:
     case tcStrOrig:
     case tcNumStr:
-      throw Exception("Tag <" + T + "> com conteúdo inválido. " + std::string(conteudo));
+      throw Exception("Tag <" + T() + "> com conteúdo inválido. " + std::string(conteudo));
     default: break;
   }
 

@@ -36,6 +36,14 @@ class TLeitor {
 
   // The group extracted, which is also Grupo() until the next extraction.
   const std::string& rExtrai(int nivel, std::string_view TagInicio, std::string_view TagFim = "", int item = 1);
+  // The same, from the part of the level above that starts at inicio (from 0)
+  // and runs tamanho characters, read as if it were that level's whole text:
+  // an item cut out of a large text is read without copying it first.
+  const std::string& rExtraiTrecho(int nivel, std::size_t inicio, std::size_t tamanho, std::string_view TagInicio,
+                                   std::string_view TagFim = "");
+  // While on, the content of a field is read with every CR LF pair in it taken
+  // out, as if the text had been read without them.
+  void SetCamposSemQuebras(bool valor) { FCamposSemQuebras = valor; }
   TValorCampo rCampo(TVURuTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada = "");
   std::string rCampoCNPJCPF(std::string_view TAGparada = "");
   TValorCampo rAtributo(std::string_view Atributo, std::string_view Tag = "");
@@ -43,6 +51,8 @@ class TLeitor {
 
  private:
   std::string_view TextoNivel(int nivel) const;
+  const std::string& Extrair(int nivel, std::size_t inicioTrecho, std::size_t tamanhoTrecho,
+                             std::string_view TagInicio, std::string_view TagFim, int item, bool comCursor);
   void Alterou(int nivel);
   void GrupoAlterado();
   const std::string& GrupoMaiusculo();
@@ -82,9 +92,15 @@ class TLeitor {
   std::array<std::uint64_t, 11> FOrigem{};
   TIndiceEtiquetas FIndiceArquivo, FIndiceGrupo;
   std::uint64_t FIndiceArquivoVersao = 0, FIndiceGrupoVersao = 0;
+  // Whether the group set by SetGrupo is the whole text, for which versions of
+  // the two.
+  bool FGrupoIgual = false;
+  std::uint64_t FGrupoIgualVersao = 0, FGrupoIgualArquivo = 0;
   // The index that answers for a level's text, or for the group, with the text
   // indexed and where the level's text starts in it; nullptr when none does.
   const TIndiceEtiquetas* IndiceDoNivel(int nivel, std::size_t& base, std::string_view& texto);
   const TIndiceEtiquetas* IndiceDoGrupo(std::size_t& base, std::string_view& texto);
+  bool FCamposSemQuebras = false;
   std::string FBusca;  // scratch
+  std::string FSemQuebras;  // scratch
 };

@@ -24,18 +24,26 @@ std::size_t Achar(std::string_view t, std::string_view s, std::size_t desde = 0)
   return p ? std::size_t(static_cast<const char*>(p) - t.data()) : std::string_view::npos;
 }
 
-// The part of the document from the first item to the first "<total", with
-// every CR LF pair taken out; empty when either is missing or in the wrong order.
-std::string TextoDosItens(std::string_view doc) {
-  const std::size_t a = Achar(doc, kInicioItem);
-  const std::size_t b = Achar(doc, "<total");
+// The first CR LF pair of t from desde, npos when none: a CR is rare, and
+// memchr finds it faster than memmem finds the pair.
+std::size_t AcharQuebra(std::string_view t, std::size_t desde = 0) {
+  while (desde < t.size()) {
+    const void* p = memchr(t.data() + desde, '\r', t.size() - desde);
+    if (!p) break;
+    const std::size_t i = std::size_t(static_cast<const char*>(p) - t.data());
+    if (i + 1 < t.size() && t[i + 1] == '\n') return i;
+    desde = i + 1;
+  }
+  return std::string_view::npos;
+}
+
+// t with every CR LF pair taken out.
+std::string SemQuebras(std::string_view t) {
   std::string r;
-  if (a == std::string_view::npos || b == std::string_view::npos || b <= a) return r;
-  std::string_view t = doc.substr(a, b - a);
   r.reserve(t.size());
   std::size_t i = 0;
   while (i < t.size()) {
-    const std::size_t j = Achar(t, "\r\n", i);
+    const std::size_t j = AcharQuebra(t, i);
     if (j == std::string_view::npos) {
       r.append(t.substr(i));
       break;
@@ -44,6 +52,23 @@ std::string TextoDosItens(std::string_view doc) {
     i = j + 2;
   }
   return r;
+}
+
+// True when every CR LF pair of t stands outside the tags: the last '<' or '>'
+// before it is a '>' (t starts with a '<'). Taking the pairs out then moves the
+// tags but changes none of them, so each tag the reader looks for is found in
+// t where it would be found in t without them.
+bool QuebrasForaDasEtiquetas(std::string_view t) {
+  std::size_t visto = 0;  // up to here every pair was outside
+  for (std::size_t j = AcharQuebra(t); j != std::string_view::npos; j = AcharQuebra(t, j + 2)) {
+    for (std::size_t k = j; k > visto;) {
+      const char c = t[--k];
+      if (c == '>') break;
+      if (c == '<') return false;
+    }
+    visto = j + 2;
+  }
+  return true;
 }
 
 void LerNVE(TLeitura& r, TProd& p) {
@@ -427,18 +452,33 @@ void TLeitura::Item(TDetCollectionItem& d) {
 
 void TLeitura::Itens(char aspa) {
   N.Det.Clear();
-  std::string itens = TextoDosItens(L.Arquivo());
-  if (itens.empty()) return;
-  // Each item is read by a reader of its own whose text is that item alone, so
-  // the document stays where it is and is not copied.
-  TLeitor leitorItem;
-  TLeitura r(leitorItem, N);
+  // The items run from the first one to the first "<total", and are read as if
+  // every CR LF pair of that part were taken out.
+  const std::string_view doc(L.Arquivo());
+  const std::size_t a = Achar(doc, kInicioItem);
+  const std::size_t b = Achar(doc, "<total");
+  if (a == std::string_view::npos || b == std::string_view::npos || b <= a) return;
 
-  // Items are taken in document order. Each one is cut from the item text, so
-  // the search for the next one starts where the last one ended: one pass over
-  // the text, however many items there are.
-  const std::string_view t(itens);
-  std::size_t pos = Achar(t, kInicioItem);
+  // Where no pair stands inside a tag, each item is read in place from the
+  // document, through its index of tags, with the pairs taken out of each
+  // field's content; otherwise from a copy of the part without them, each item
+  // by a reader of its own whose text is that item alone.
+  const bool noLugar = QuebrasForaDasEtiquetas(doc.substr(a, b - a));
+  std::string copia;
+  TLeitor leitorItem;
+  TLeitura copiada(leitorItem, N);
+  TLeitura& r = noLugar ? *this : copiada;
+  if (!noLugar) copia = SemQuebras(doc.substr(a, b - a));
+  struct SemQuebrasNosCampos {
+    TLeitor& l;
+    explicit SemQuebrasNosCampos(TLeitor& x, bool ligar) : l(x) { l.SetCamposSemQuebras(ligar); }
+    ~SemQuebrasNosCampos() { l.SetCamposSemQuebras(false); }
+  } semQuebras(L, noLugar);
+
+  // Items are taken in order, the search for the next one starting where the
+  // last one ended: one pass over the text, however many items there are.
+  const std::string_view t = noLugar ? doc.substr(0, b) : std::string_view(copia);
+  std::size_t pos = noLugar ? a : 0;
   while (pos != std::string_view::npos) {
     std::size_t fim = Achar(t, kFimItem, pos);
     fim = fim == std::string_view::npos ? t.size() : fim + kFimItem.size();
@@ -448,18 +488,25 @@ void TLeitura::Itens(char aspa) {
     // document's kind.
     const std::size_t q1 = kInicioItem.size() + 1;
     const std::size_t q2 = q1 <= item.size() ? item.find(aspa, q1) : std::string_view::npos;
-    const std::string numero(q2 == std::string_view::npos ? item.substr(std::min(q1, item.size()))
-                                                          : item.substr(q1, q2 - q1));
+    const std::string_view textoNumero =
+        q2 == std::string_view::npos ? item.substr(std::min(q1, item.size())) : item.substr(q1, q2 - q1);
+    const std::string numero = noLugar ? SemQuebras(textoNumero) : std::string(textoNumero);
     const int nItem = StrToInt(numero);
 
-    leitorItem.SetArquivo(std::string(item));
     std::string tag = "det nItem=";
     tag.push_back(aspa);
     tag += numero;
     tag.push_back(aspa);
     TDetCollectionItem& d = *N.Det.New();
     d.Prod.nItem = nItem;
-    if (!leitorItem.rExtrai(1, tag, "det").empty()) r.Item(d);
+    bool achou;
+    if (noLugar) {
+      achou = !L.rExtraiTrecho(1, pos, fim - pos, tag, "det").empty();
+    } else {
+      leitorItem.SetArquivo(std::string(item));
+      achou = !leitorItem.rExtrai(1, tag, "det").empty();
+    }
+    if (achou) r.Item(d);
 
     pos = Achar(t, kInicioItem, fim);
   }

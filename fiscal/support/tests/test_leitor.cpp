@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "VURuGerador.h"
 #include "VURuLeitor.h"
+#include "VURuUtilNumeros.h"
 #include "xml_bem_formado.h"
 
 using enum TVURuTipoCampo;
@@ -238,6 +240,50 @@ TEST(Leitor, CamposTiposEParada) {
       EXPECT_STREQ(e.what(), "Tag <MINUSC> com conteúdo inválido. abc");
     }
   }
+}
+
+// Amounts read straight from the text give what the platform's reading of
+// numbers gives, whatever the text.
+TEST(Leitor, ValoresComoAPlataformaLe) {
+  const std::string textos[] = {"2.50", "-.5", "+3", "5.", "1,5", "1.234,56", "1,234.56", "1e3", "--1", "-",
+                                ".", "abc", "7 8", "0." + std::string(400, '0') + "1", std::string(320, '9'),
+                                "00012.3400", "-0", "12.3.4"};
+  for (const std::string& t : textos) {
+    SCOPED_TRACE(t);
+    TLeitor l;
+    l.SetGrupo("<g><v> " + t + " </v></g>");
+    const double lido = l.rCampo(tcDe4, "v").AsFloat();
+    const double plataforma = TextoParaFloatPadrao(t, 0);
+    EXPECT_EQ(std::signbit(lido), std::signbit(plataforma));
+    EXPECT_EQ(lido, plataforma);
+  }
+}
+
+// A part of a level read as that level's whole text: the levels below it and
+// their fields come from that part, and extracting items in turn elsewhere is
+// not disturbed; a group set to the whole text is read like it.
+TEST(Leitor, TrechoDeUmNivel) {
+  const std::string doc = "<r><det nItem=\"1\"><p><v>1</v></p></det><det nItem=\"2\"><p><v>2</v></p></det>"
+                          "<det nItem=\"3\"><p><v>3</v></p></det></r>";
+  TLeitor l;
+  l.SetArquivo(doc);
+  EXPECT_EQ(l.rExtrai(1, "det", "", 1), "<det nItem=\"1\"><p><v>1</v></p></det>");
+  const std::size_t segundo = doc.find("<det nItem=\"2\"");
+  const std::size_t terceiro = doc.find("<det nItem=\"3\"");
+  EXPECT_EQ(l.rExtraiTrecho(1, segundo, terceiro - segundo, "det nItem=\"2\"", "det"),
+            "<det nItem=\"2\"><p><v>2</v></p></det>");
+  EXPECT_EQ(l.rExtrai(2, "p"), "<p><v>2</v></p>");
+  EXPECT_EQ(l.rCampo(tcInt, "v").AsInteger(), 2);
+  // Only what is inside the part is found.
+  EXPECT_EQ(l.rExtraiTrecho(1, segundo, terceiro - segundo, "det nItem=\"3\"", "det"), "");
+  EXPECT_EQ(l.rExtraiTrecho(1, doc.size() + 5, 10, "det"), "");
+  EXPECT_EQ(l.rExtrai(1, "det", "", 2), "<det nItem=\"2\"><p><v>2</v></p></det>");
+  EXPECT_EQ(l.rExtrai(1, "det", "", 3), "<det nItem=\"3\"><p><v>3</v></p></det>");
+  l.SetGrupo(l.Arquivo());
+  EXPECT_EQ(l.rCampo(tcInt, "v").AsInteger(), 1);
+  EXPECT_EQ(l.rCampo(tcStr, "P").AsString(), "<v>1</v>");
+  l.SetArquivo("<r><v>9</v></r>");
+  EXPECT_EQ(l.rCampo(tcInt, "v").AsInteger(), 1);
 }
 
 TEST(Leitor, DatasEHoras) {

@@ -489,6 +489,48 @@ TEST(LeitorNFe, LargeDocumentWithManyItemsIsReadWhole) {
   EXPECT_EQ(n.Total.ICMSTot.vNF, Dec4(1));
 }
 
+// The items are read as if every CR LF pair between the first item and the
+// total were taken out, whether they stand between tags, inside a field's text
+// or inside a tag; the header and closing groups keep theirs.
+TEST(LeitorNFe, LineBreaksInsideItemsAreReadAsIfTakenOut) {
+  struct Caso {
+    const char* nome;
+    std::string item;
+    std::string xProd, infAdProd;
+    double vProd;
+  };
+  const Caso casos[] = {
+      {"between tags", "<det nItem=\"1\">\r\n  <prod>\r\n<xProd>A</xProd><vProd>2.50</vProd></prod>\r\n</det>\r\n",
+       "A", "", 2.5},
+      {"inside texts",
+       "<det nItem=\"1\"><prod><xProd>LINHA\r\nDOIS &amp;\r\n\r\nTRES</xProd><vProd>\r\n2.\r\n50</vProd></prod>"
+       "<infAdProd>\r\r\n\nX\r\n</infAdProd></det>",
+       "LINHADOIS &TRES", "X", 2.5},
+      {"inside tags",
+       "<det nItem=\"1\"><prod><xProd\r\n>B\r\nC</xProd><vP\r\nrod>3.00</vProd></prod><infAdProd>I\r\nJ</infAdProd>"
+       "</d\r\net>",
+       "BC", "IJ", 3.0},
+      {"in the item's number", "<det nItem=\"\r\n1\"><prod><xProd>D</xProd></prod></det>", "D", "", 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string xml = Nota("4.00", "<ide><natOp>VENDA\r\nA PRAZO</natOp></ide>" + c.item +
+                                             "<det nItem=\"2\"><prod><xProd>Z\r\n</xProd></prod></det>" + kTotal +
+                                             "<infAdic><infCpl>L1\r\nL2</infCpl></infAdic>");
+    TNFe n;
+    Ler(n, xml);
+    ASSERT_EQ(n.Det.Count(), 2);
+    EXPECT_EQ(n.Det.Items(0)->Prod.nItem, 1);
+    EXPECT_EQ(n.Det.Items(0)->Prod.xProd, c.xProd);
+    EXPECT_EQ(n.Det.Items(0)->Prod.vProd, Dec4(c.vProd));
+    EXPECT_EQ(n.Det.Items(0)->infAdProd, c.infAdProd);
+    EXPECT_EQ(n.Det.Items(1)->Prod.xProd, "Z");
+    EXPECT_EQ(n.Ide.natOp, "VENDA\r\nA PRAZO");
+    EXPECT_EQ(n.InfAdic.infCpl, "L1\r\nL2");
+    EXPECT_EQ(n.Total.ICMSTot.vNF, Dec4(1));
+  }
+}
+
 TEST(LeitorNFe, SetXMLStringReadsTheText) {
   TNFe n;
   n.SetXMLString(LerDadoTeste("nfce-assinada.xml"));
