@@ -350,10 +350,41 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
   return TrocarQuebrasLinha(r, "");
 }
 
+namespace {
+
+// Checks the text against the schema while it is parsed, without building the
+// tree; true only for a well-formed, valid document with no DOCTYPE. Anything
+// else is answered by the tree-based check, which words the messages.
+bool ValidoAoLer(xmlSchema* Esquema, const std::string& Texto) {
+  if (TemDoctype(Texto)) return false;
+  std::unique_ptr<xmlSchemaValidCtxt, void (*)(xmlSchemaValidCtxt*)> ctx(xmlSchemaNewValidCtxt(Esquema),
+                                                                         xmlSchemaFreeValidCtxt);
+  if (!ctx) return false;
+  xmlSchemaSetValidStructuredErrors(ctx.get(), IgnorarErro, nullptr);
+  xmlParserInputBuffer* entrada =
+      xmlParserInputBufferCreateMem(Texto.data(), static_cast<int>(Texto.size()), XML_CHAR_ENCODING_NONE);
+  if (!entrada) return false;
+  // The parser's own complaints reach the thread's handler: silenced here.
+  const xmlStructuredErrorFunc antes = xmlStructuredError;
+  void* const contextoAntes = xmlStructuredErrorContext;
+  xmlSetStructuredErrorFunc(nullptr, IgnorarErro);
+  // The buffer belongs to the parser from here on.
+  const int rc = xmlSchemaValidateStream(ctx.get(), entrada, XML_CHAR_ENCODING_NONE, nullptr, nullptr);
+  xmlSetStructuredErrorFunc(contextoAntes, antes);
+  return rc == 0;
+}
+
+}  // namespace
+
 bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::string& ArqSchema,
                                     std::string& MsgErro) {
   MsgErro.clear();
   InicializarLibXml2();
+  {
+    const std::shared_ptr<xmlSchema> esquema = EsquemaDoArquivo(ArqSchema, MsgErro);
+    if (esquema && ValidoAoLer(esquema.get(), ConteudoXML)) return true;
+    MsgErro.clear();
+  }
   TDocXml doc = LerXml(ConteudoXML);
   if (!doc || !xmlDocGetRootElement(doc.get())) {
     MsgErro = kErroInterpretar;
