@@ -104,6 +104,28 @@ bool TNFeW::GerarXml() {
   e.Cana();
   if (v >= 400) e.InfRespTec();
   g.wGrupo("/infNFe");
+  FAposInfNFeValido = !FOpcoes.GerarTXTSimultaneamente;
+  if (FAposInfNFeValido) {
+    if (!FAposInfNFe) FAposInfNFe = std::make_unique<TGerador>();
+    *FAposInfNFe = g;
+  }
+
+  EscreverAposInfNFe(versaoStr, comProtocolo);
+  g.gtAjustarRegistros(n.infNFe.ID);
+  return g.ListaDeAlertas().empty();
+}
+
+bool TNFeW::GerarXmlAposInfNFe() {
+  if (!FAposInfNFeValido) return GerarXml();
+  *FGerador = *FAposInfNFe;
+  EscreverAposInfNFe(FNFe.infNFe.VersaoStr(), !FNFe.procNFe.nProt.empty());
+  return FGerador->ListaDeAlertas().empty();
+}
+
+void TNFeW::EscreverAposInfNFe(const std::string& versaoStr, bool comProtocolo) {
+  TNFe& n = FNFe;
+  TGerador& g = *FGerador;
+  const int v = static_cast<int>(std::lround(n.infNFe.Versao() * 100));
 
   if (!n.infNFeSupl.qrCode.empty()) {
     g.wGrupo("infNFeSupl");
@@ -164,8 +186,6 @@ bool TNFeW::GerarXml() {
     g.wGrupo("/nfeProc");
   }
 
-  g.gtAjustarRegistros(n.infNFe.ID);
-  return g.ListaDeAlertas().empty();
 }
 
 // ---------------------------------------------------------------------------

@@ -63,6 +63,11 @@ class TNFeW {
 
   // Writes the note; true when the alert list of this run is empty.
   bool GerarXml();
+  // Writes the note again keeping the last run's text up to the end of infNFe,
+  // for a model changed since only after it (infNFeSupl, the signature): what
+  // GerarXml would write then, without writing infNFe twice. Without such a
+  // run (none yet, or one that also wrote the TXT) it is GerarXml.
+  bool GerarXmlAposInfNFe();
   // The digits of infNFe.ID + "-nfe.xml".
   std::string ObterNomeArquivo() const;
 
@@ -72,8 +77,14 @@ class TNFeW {
   const std::string& ChaveNFe() const { return FChaveNFe; }
 
  private:
+  // What follows infNFe: infNFeSupl, the signature, the protocol.
+  void EscreverAposInfNFe(const std::string& versaoStr, bool comProtocolo);
+
   TNFe& FNFe;
   std::unique_ptr<TGerador> FGerador;
+  // The writer as it stood right after infNFe in the last XML-only run.
+  std::unique_ptr<TGerador> FAposInfNFe;
+  bool FAposInfNFeValido = false;
   VURuNFeW::TGeradorOpcoes FOpcoes;
   bool FUsar_tcDe4 = false;
   std::string FVersao;

@@ -187,6 +187,61 @@ TEST_F(EscritaNFe, AssinaturaConformeAOpcao) {
   EXPECT_EQ(n.signature().URI, "#" + n.infNFe.ID);
 }
 
+// Signing writes the note, signs it, then writes it again with infNFeSupl and
+// the signature: the second run keeps the first one's infNFe and must give what
+// a whole run gives, alerts included, in every frame.
+TEST_F(EscritaNFe, ReescritaAposInfNFeIgualAEscritaInteira) {
+  struct Caso {
+    const char* nome;
+    bool protocolo, identar, qrLongo, txtAntes;
+  };
+  const Caso casos[] = {
+      {"NFC-e", false, false, false, false},
+      {"com protocolo", true, false, false, false},
+      {"identada", false, true, false, false},
+      {"QR longo demais", false, false, true, false},
+      {"depois de uma escrita com TXT", false, false, false, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TNFe n;
+    PreencherNotaBase(n, 65, crtSimplesNacional);
+    if (c.protocolo) {
+      n.procNFe.nProt = "135240000000001";
+      n.procNFe.cStat = 100;
+    }
+    const TSignature assinatura = [&] {
+      TSignature s;
+      s.Assign(n.signature());
+      return s;
+    }();
+    const TinfNFeSupl supl = n.infNFeSupl;
+    n.signature().Clear();
+    n.infNFeSupl.qrCode.clear();
+    n.infNFeSupl.urlChave.clear();
+
+    TNFeW w(n);
+    w.Gerador().Opcoes().IdentarXML = c.identar;
+    w.Opcoes().GerarTXTSimultaneamente = c.txtAntes;
+    w.GerarXml();
+    w.Opcoes().GerarTXTSimultaneamente = false;
+    n.signature().Assign(assinatura);
+    n.infNFeSupl = supl;
+    if (c.qrLongo) n.infNFeSupl.qrCode = std::string(600, 'b');
+    const bool ok = w.GerarXmlAposInfNFe();
+    const std::string xml = w.Gerador().ArquivoFormatoXML();
+    const std::string alertas = w.Gerador().ListaDeAlertasTexto();
+
+    const Saida inteira = Escrever(n, [&](TNFeW& x) { x.Gerador().Opcoes().IdentarXML = c.identar; });
+    EXPECT_EQ(xml, inteira.xml);
+    EXPECT_EQ(alertas, inteira.alertas);
+    EXPECT_EQ(ok, inteira.ok);
+    EXPECT_THAT(xml, HasSubstr("<infNFeSupl>"));
+    EXPECT_THAT(xml, HasSubstr("<SignatureValue>"));
+    if (c.qrLongo) EXPECT_THAT(alertas, HasSubstr("ID:ZX02/qrCode"));
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Head
 

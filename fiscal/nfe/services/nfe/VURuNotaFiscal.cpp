@@ -137,13 +137,17 @@ std::string NotaFiscal::GerarXML() {
   const std::string idAnterior = FNFe->infNFe.ID;
   CopiarOpcoesEscritor(true);
   FNFeW->GerarXml();
-  SetXMLOriginal(FNFeW->Gerador().ArquivoFormatoXML());
+  TomarXMLDoEscritor();
   if (!FNomeArq.empty() && FNFe->infNFe.ID != idAnterior)
     FNomeArq = CalcularNomeArquivoCompleto("", FNomeArq.substr(0, PosicaoNome(FNomeArq)));
+  return FXMLOriginal;
+}
+
+void NotaFiscal::TomarXMLDoEscritor() {
+  SetXMLOriginal(FNFeW->Gerador().ArquivoFormatoXML());
   TStringList alertas;
   for (const std::string& a : FNFeW->Gerador().ListaDeAlertas()) alertas.Add(a);
   FAlertas = alertas.Text();
-  return FXMLOriginal;
 }
 
 std::string NotaFiscal::GerarTXT() {
@@ -189,8 +193,11 @@ void NotaFiscal::Assinar() {
                                                 n.infNFe.Versao());
     if (n.infNFe.Versao() >= 4) n.infNFeSupl.urlChave = FVURuNFe.GetURLConsultaNFCe(n.Ide.cUF, n.Ide.tpAmb,
                                                                                      n.infNFe.Versao());
-    // The same infNFe again, now followed by infNFeSupl and the signature.
-    GerarXML();
+    // The same infNFe again, now followed by infNFeSupl and the signature; its
+    // text is the one just written and signed, so only what follows is written.
+    CopiarOpcoesEscritor(true);
+    FNFeW->GerarXmlAposInfNFe();
+    TomarXMLDoEscritor();
   }
   SalvarAssinada();
 }

@@ -76,6 +76,8 @@ class NotaFiscal {
  private:
   TConfiguracoesNFe& Configuracoes() const;
   void CopiarOpcoesEscritor(bool ComFusoECSRT);
+  // The output of a writer's run taken as the note's text and alerts.
+  void TomarXMLDoEscritor();
   // The text the schema and signature checks read: the NFe group alone.
   std::string GrupoNFe() const;
   void SalvarAssinada();

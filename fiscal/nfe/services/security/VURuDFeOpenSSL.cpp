@@ -154,6 +154,10 @@ TDFeOpenSSL::TDFeOpenSSL(TDFeSSL* ADFeSSL) : TDFeSSLCryptClass(ADFeSSL) { Clear(
 TDFeOpenSSL::~TDFeOpenSSL() { LiberarChaves(); }
 
 void TDFeOpenSSL::LiberarChaves() {
+  for (EVP_MD_CTX*& c : FContextosAssinatura) {
+    EVP_MD_CTX_free(c);
+    c = nullptr;
+  }
   EVP_PKEY_free(FPrivKey);
   FPrivKey = nullptr;
   X509_free(FCert);
@@ -206,6 +210,10 @@ bool TDFeOpenSSL::OpenSSLOldVersion() {
 
 bool TDFeOpenSSL::LerPFX(const AnsiString& DadosPFX) {
   IniciarOpenSSL();
+  for (EVP_MD_CTX*& c : FContextosAssinatura) {
+    EVP_MD_CTX_free(c);
+    c = nullptr;
+  }
   EVP_PKEY_free(FPrivKey);
   FPrivKey = nullptr;
   TBIO b(BIO_new_mem_buf(DadosPFX.data(), static_cast<int>(DadosPFX.size())));
@@ -249,13 +257,31 @@ void TDFeOpenSSL::LerDadosDoX509(X509* Cert) {
   d.Tipo = tpcA1;
 }
 
+// Setting up a signature looks the algorithm up among the providers and prepares
+// the key each time; a copy of a context already set up skips both, and every
+// note of the counter is signed with the same key and digest.
+EVP_MD_CTX* TDFeOpenSSL::ContextoAssinatura(const EVP_MD* md, TSSLDgst Digest) {
+  const std::size_t i = static_cast<std::size_t>(Digest);
+  if (i >= FContextosAssinatura.size()) return nullptr;
+  if (!FContextosAssinatura[i]) {
+    EVP_MD_CTX* c = EVP_MD_CTX_new();
+    if (!c || EVP_DigestSignInit(c, nullptr, md, nullptr, FPrivKey) != 1) {
+      EVP_MD_CTX_free(c);
+      return nullptr;
+    }
+    FContextosAssinatura[i] = c;
+  }
+  return FContextosAssinatura[i];
+}
+
 AnsiString TDFeOpenSSL::CalcHash(std::istream& AStream, TSSLDgst Digest, bool Assina) {
   if (Assina && !FPrivKey) CarregarCertificado();
   const EVP_MD* md = DigestPorIndice(Digest);
   if (!md) throw EVURuDFeException("Erro ao carregar Digest: " + NomeDigest(Digest));
   if (Assina && !FPrivKey) throw EVURuDFeException("Certificado sem chave privada");
   TContexto ctx(EVP_MD_CTX_new());
-  const bool iniciado = ctx && (Assina ? EVP_DigestSignInit(ctx.get(), nullptr, md, nullptr, FPrivKey) == 1
+  EVP_MD_CTX* modelo = Assina && ctx ? ContextoAssinatura(md, Digest) : nullptr;
+  const bool iniciado = ctx && (Assina ? modelo && EVP_MD_CTX_copy_ex(ctx.get(), modelo) == 1
                                        : EVP_DigestInit_ex(ctx.get(), md, nullptr) == 1);
   if (!iniciado) throw EVURuDFeException("Erro ao calcular Hash: " + UltimoErroOpenSSL());
   AStream.clear();

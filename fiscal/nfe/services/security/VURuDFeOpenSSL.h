@@ -5,6 +5,7 @@
 
 #include <openssl/types.h>
 
+#include <array>
 #include <string>
 
 #include "VURuDFeSSLClasses.h"
@@ -35,8 +36,12 @@ class TDFeOpenSSL : public TDFeSSLCryptClass {
   bool LerPFX(const AnsiString& DadosPFX);
   void LerDadosDoX509(X509* Cert);
   void LiberarChaves();
+  // A context set up for signing with the private key and the digest, made on
+  // the first signature with that digest and copied for each one after.
+  EVP_MD_CTX* ContextoAssinatura(const EVP_MD* md, TSSLDgst Digest);
 
   EVP_PKEY* FPrivKey = nullptr;
+  std::array<EVP_MD_CTX*, 8> FContextosAssinatura{};
   X509* FCert = nullptr;
   std::string FVersion;
   bool FOldVersion = false;

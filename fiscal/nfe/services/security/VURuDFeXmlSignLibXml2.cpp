@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "VURuDFeSSL.h"
 #include "VURuDFeUtil.h"
@@ -102,6 +104,11 @@ xmlNode* AcharElemento(xmlNode* No, const std::string& Nome, std::string_view Na
   }
 }
 
+// Every CR and LF out of the text, in place (a CR LF pair goes as one break).
+void RemoverQuebrasLinha(std::string& Texto) {
+  std::erase_if(Texto, [](char c) { return c == '\r' || c == '\n'; });
+}
+
 int EscreverEmTexto(void* Contexto, const char* Dados, int Tamanho) {
   static_cast<std::string*>(Contexto)->append(Dados, static_cast<std::size_t>(Tamanho));
   return Tamanho;
@@ -118,7 +125,44 @@ int NoDoSubconjunto(void* Alvo, xmlNode* No, xmlNode* Pai) {
   return 0;
 }
 
+// The canonical form of a node depends on it and its ancestors only, but the
+// library walks the whole document to find the subset: while it runs, every
+// node off the path from the document down to the node is taken out of the
+// sibling chains (the pointers are put back after), so canonicalising
+// SignedInfo does not walk the whole infNFe.
+class SoOCaminho {
+ public:
+  explicit SoOCaminho(xmlNode* No) {
+    // The root's parent is the document, whose child links sit where a node's do.
+    for (xmlNode* n = No; n && n->parent; n = n->parent) {
+      xmlNode* pai = n->parent;
+      if (pai->children == n && pai->last == n) continue;
+      FTrocas.push_back({n, pai, pai->children, pai->last, n->prev, n->next});
+      pai->children = pai->last = n;
+      n->prev = n->next = nullptr;
+    }
+  }
+  ~SoOCaminho() {
+    for (auto it = FTrocas.rbegin(); it != FTrocas.rend(); ++it) {
+      it->pai->children = it->filhos;
+      it->pai->last = it->ultimo;
+      it->no->prev = it->anterior;
+      it->no->next = it->proximo;
+    }
+  }
+  SoOCaminho(const SoOCaminho&) = delete;
+  SoOCaminho& operator=(const SoOCaminho&) = delete;
+
+ private:
+  struct Troca {
+    xmlNode *no, *pai, *filhos, *ultimo, *anterior, *proximo;
+  };
+  std::vector<Troca> FTrocas;
+};
+
 std::string Canonizar(xmlDoc* Doc, xmlNode* No) {
+  std::optional<SoOCaminho> caminho;
+  if (No) caminho.emplace(No);
   std::string r;
   xmlOutputBuffer* saida = xmlOutputBufferCreateIO(EscreverEmTexto, nullptr, &r, nullptr);
   if (!saida) throw EVURuDFeException("Erro ao aplicar transformação C14N");
@@ -319,7 +363,7 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
   std::string texto = declaraUTF8 ? ConteudoXML : CDeclaracaoXmlUTF8 + ExcluirCabecalhoXml(ConteudoXML);
   // The signed text carries no line breaks: they go before the digest, so the
   // document handed back is the one that was signed.
-  texto = TrocarQuebrasLinha(texto, "");
+  RemoverQuebrasLinha(texto);
   const std::string uri = ExtrairIdDoElemento(texto, docElement, IdAttr.empty() ? "Id" : IdAttr);
 
   TDocXml doc = LerXml(texto);
@@ -347,13 +391,45 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
 
   std::string r = SalvarXml(doc.get());
   if (!declaraUTF8) r = ExcluirCabecalhoXml(r);
-  return TrocarQuebrasLinha(r, "");
+  RemoverQuebrasLinha(r);
+  return r;
 }
+
+namespace {
+
+// Checks the text against the schema while it is parsed, without building the
+// tree; true only for a well-formed, valid document with no DOCTYPE. Anything
+// else is answered by the tree-based check, which words the messages.
+bool ValidoAoLer(xmlSchema* Esquema, const std::string& Texto) {
+  if (TemDoctype(Texto)) return false;
+  std::unique_ptr<xmlSchemaValidCtxt, void (*)(xmlSchemaValidCtxt*)> ctx(xmlSchemaNewValidCtxt(Esquema),
+                                                                         xmlSchemaFreeValidCtxt);
+  if (!ctx) return false;
+  xmlSchemaSetValidStructuredErrors(ctx.get(), IgnorarErro, nullptr);
+  xmlParserInputBuffer* entrada =
+      xmlParserInputBufferCreateMem(Texto.data(), static_cast<int>(Texto.size()), XML_CHAR_ENCODING_NONE);
+  if (!entrada) return false;
+  // The parser's own complaints reach the thread's handler: silenced here.
+  const xmlStructuredErrorFunc antes = xmlStructuredError;
+  void* const contextoAntes = xmlStructuredErrorContext;
+  xmlSetStructuredErrorFunc(nullptr, IgnorarErro);
+  // The buffer belongs to the parser from here on.
+  const int rc = xmlSchemaValidateStream(ctx.get(), entrada, XML_CHAR_ENCODING_NONE, nullptr, nullptr);
+  xmlSetStructuredErrorFunc(contextoAntes, antes);
+  return rc == 0;
+}
+
+}  // namespace
 
 bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::string& ArqSchema,
                                     std::string& MsgErro) {
   MsgErro.clear();
   InicializarLibXml2();
+  {
+    const std::shared_ptr<xmlSchema> esquema = EsquemaDoArquivo(ArqSchema, MsgErro);
+    if (esquema && ValidoAoLer(esquema.get(), ConteudoXML)) return true;
+    MsgErro.clear();
+  }
   TDocXml doc = LerXml(ConteudoXML);
   if (!doc || !xmlDocGetRootElement(doc.get())) {
     MsgErro = kErroInterpretar;
