@@ -300,6 +300,10 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
   }
   const bool fiscal = jaEmitido || d.documento != TDocumentoFiscal::Nenhum;
 
+  if (const auto recusa = ConfereEncerramentoAnterior(d.id_venda)) {
+    r.recusa = *recusa;
+    return r;
+  }
   LimpaEncerramentoAnterior(d.id_venda);
 
   const QVariant cliente = IdOuNulo(d.id_cliente);
@@ -444,6 +448,39 @@ bool TEncerramentoVenda::AdiantamentosConferem(const TDadosEncerramento& d) {
           {ListaIds(ids), empresa_, ListaIds(vendas)});
   return EmCentavos(q.Fields(0).AsFloat()) == linhas && q.Fields(1).AsInteger() == int(ids.size()) &&
          EmCentavos(q.Fields(2).AsFloat()) == comId;
+}
+
+std::optional<QString> TEncerramentoVenda::ConfereEncerramentoAnterior(int id_venda) {
+  // A reopened sale's earlier closing is undone only where that can be done
+  // cleanly. Its registers and receivables are locked first, so a register
+  // closing or a receivable payment at another station either came before this
+  // check or waits for the commit.
+  TQuery q(conexao_);
+  AbreSQL(q,
+          QStringLiteral("select c.id_caixa from caixa c where c.id_empresa = :emp and c.id_caixa in"
+                         " (select id_caixa from caixaitem where id_empresa = :emp and id_venda = :venda"
+                         " and not antecipado) order by c.id_caixa for share"),
+          {empresa_, id_venda});
+  AbreSQL(q,
+          QStringLiteral("select count(*) from caixa c where c.id_empresa = :emp and c.id_situacao <> 4 and c.id_caixa in"
+                         " (select id_caixa from caixaitem where id_empresa = :emp and id_venda = :venda"
+                         " and not antecipado)"),
+          {empresa_, id_venda});
+  if (q.Fields(0).AsInteger() > 0)
+    return QStringLiteral("Esta venda foi encerrada em um caixa que já está fechado: os lançamentos desse caixa"
+                          " não podem ser refeitos, e a venda não pode ser encerrada novamente.");
+  AbreSQL(q,
+          QStringLiteral("select id_creceber from creceber where id_empresa = :emp and id_venda = :venda"
+                         " order by id_creceber for update"),
+          {empresa_, id_venda});
+  AbreSQL(q,
+          QStringLiteral("select count(*) from creceber_parcela p join creceber cr on cr.id_creceber = p.id_creceber"
+                         " and cr.id_empresa = p.id_empresa where cr.id_empresa = :emp and cr.id_venda = :venda"),
+          {empresa_, id_venda});
+  if (q.Fields(0).AsInteger() > 0)
+    return QStringLiteral("Esta venda tem contas a receber com pagamentos registrados: elas não podem ser desfeitas,"
+                          " e a venda não pode ser encerrada novamente.");
+  return std::nullopt;
 }
 
 void TEncerramentoVenda::LimpaEncerramentoAnterior(int id_venda) {

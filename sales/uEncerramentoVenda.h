@@ -21,6 +21,7 @@
 
 #include "uParcelasFiado.h"
 #include "uServicosFechamento.h"
+#include "uTravaVenda.h"
 
 // One payment line of a closing window.
 struct TLinhaPagamento {
@@ -150,6 +151,13 @@ class TEncerramentoVenda {
   // Locks the sale and the tabs it takes over, and checks under the lock that
   // they may still be closed as the window saw them; the refusal otherwise.
   std::optional<QString> ConfereVenda(const TDadosEncerramento& d);
+  // Removes a claim taken for a document alone (EmiteAvulso).
+  void RemoveReservaDocumento(int id_venda);
+  std::optional<QString> ConfereImportadas(const TDadosEncerramento& d, const std::vector<TVendaBloqueada>& travadas);
+  // A reopened sale whose earlier cash items are in a register already closed,
+  // or whose receivables have payments, cannot have its earlier closing undone:
+  // the refusal then.
+  std::optional<QString> ConfereEncerramentoAnterior(int id_venda);
   void LimpaEncerramentoAnterior(int id_venda);
   void GravaLinhas(const TDadosEncerramento& d, int enc);
   void GravaFiado(const TDadosEncerramento& d);

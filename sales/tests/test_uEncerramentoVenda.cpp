@@ -232,6 +232,56 @@ TEST_F(EncerramentoVenda, CounterSaleOnCreditWritesReceivablesAndDebitsTheAccoun
   ConfereTotal(20);
 }
 
+// A reopened sale whose earlier closing cannot be undone cleanly: its money is
+// in a register already closed, or its receivables were paid on. Closing it
+// again is refused and every row of the earlier closing stays.
+TEST_F(EncerramentoVenda, AReopenedSaleWhoseEarlierClosingCannotBeUndoneIsRefused) {
+  TEncerramentoVenda enc(db, 1, 7);
+  auto d = Balcao({Linha(kDinheiro, 15), Linha(kFiado, 30)});
+  d.id_cliente = 1;
+  d.valor_fiado = 30;
+  d.id_conta_fiado = 5;
+  d.parcelas = {{QStringLiteral("520-1"), QDate(2026, 5, 1), 30, false}};
+  ASSERT_TRUE(enc.Encerra(d).encerrada);
+  tdb.Exec("update empresas set b_pdv_nao_coletivo = true where emp_001 = 1;"  // a register per station
+           "insert into caixa (id_caixa, id_empresa, id_usuario, terminal, id_situacao) values (3, 1, 8, 'C', 4)");
+  const struct {
+    const char* caso;
+    const char* muda;
+    const char* desfaz;
+    const char* recusa;
+  } casos[] = {
+      {"register closed", "update caixa set id_situacao = 1 where id_caixa = 1",
+       "update caixa set id_situacao = 4 where id_caixa = 1",
+       "Esta venda foi encerrada em um caixa que já está fechado: os lançamentos desse caixa não podem ser"
+       " refeitos, e a venda não pode ser encerrada novamente."},
+      {"receivable part-paid",
+       "insert into creceber_parcela (id_creceber, id_empresa, parcela, valor)"
+       " select id_creceber, 1, 1, 10 from creceber where id_venda = 20",
+       "delete from creceber_parcela",
+       "Esta venda tem contas a receber com pagamentos registrados: elas não podem ser desfeitas, e a venda não"
+       " pode ser encerrada novamente."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    Um("update venda set sit_001 = 21 where ven_001 = 20");
+    tdb.Exec(c.muda);
+    const QString antes = Linhas(20) + Caixa(20) + Um("select string_agg(id_creceber || ' ' || valor, ',') from creceber") +
+                          Um("select saldo_atual from clientes where cli_001 = 1");
+    auto novo = d;
+    novo.id_caixa = 3;
+    const auto e = enc.Encerra(novo);
+    EXPECT_FALSE(e.encerrada);
+    EXPECT_EQ(e.recusa, QString::fromUtf8(c.recusa));
+    EXPECT_EQ(Linhas(20) + Caixa(20) + Um("select string_agg(id_creceber || ' ' || valor, ',') from creceber") +
+                  Um("select saldo_atual from clientes where cli_001 = 1"),
+              antes);
+    EXPECT_EQ(Um("select sit_001 from venda where ven_001 = 20"), QStringLiteral("21"));
+    EXPECT_EQ(Conta("encerramento_reserva", 20), 0);
+    tdb.Exec(c.desfaz);
+  }
+}
+
 TEST_F(EncerramentoVenda, AdvanceLinesLinkTheirCashItemAndImportedTabsGoOnlyOnSuccess) {
   // A tab imported into the counter sale, with an advance of 20.00 paid in
   // register 2.
