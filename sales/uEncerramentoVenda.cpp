@@ -1,5 +1,7 @@
 #include "uEncerramentoVenda.h"
 
+#include <map>
+
 #include <QDateTime>
 #include <QSqlError>
 #include <QStringList>
@@ -422,6 +424,37 @@ std::optional<QString> TEncerramentoVenda::ConfereVenda(const TDadosEncerramento
   if (!travadas) return recusa;
   if (!d.itens_vistos.isEmpty() && AssinaturaItensVenda(conexao_, empresa_, vendas) != d.itens_vistos)
     return QStringLiteral("Os itens desta venda foram alterados em outra estação. Abra o fechamento novamente!");
+  if (!d.vendas_importadas.empty()) return ConfereImportadas(d, *travadas);
+  return std::nullopt;
+}
+
+std::optional<QString> TEncerramentoVenda::ConfereImportadas(const TDadosEncerramento& d,
+                                                             const std::vector<TVendaBloqueada>& travadas) {
+  // An imported tab or table is deleted by this closing only while it is as the
+  // PDV took it over: still open or pre-billed, with the lines it had then.
+  // Anything else (a line launched there since, a closing elsewhere) keeps it,
+  // and this closing closes nothing.
+  TQuery q(conexao_);
+  AbreSQL(q,
+          QStringLiteral("select id_venda_importada, numero, itens_importados from venda_pdv_importada"
+                         " where id_empresa = :emp and id_venda_pdv = :venda"),
+          {empresa_, d.id_venda});
+  std::map<int, std::pair<int, QVariant>> ligadas;
+  for (; !q.Eof(); q.Next())
+    ligadas[q.Fields(0).AsInteger()] = {q.Fields(1).AsInteger(), q.Fields(2).Value()};
+  for (int id : d.vendas_importadas) {
+    const auto it = ligadas.find(id);
+    const auto venda = std::find_if(travadas.begin(), travadas.end(),
+                                    [id](const TVendaBloqueada& v) { return v.id_venda == id; });
+    const bool aberta = venda != travadas.end() &&
+                        (venda->situacao == SituacaoVenda::Aberta || venda->situacao == SituacaoVenda::PreFechada);
+    const bool mudou = it != ligadas.end() && !it->second.second.isNull() &&
+                       AssinaturaItensVenda(conexao_, empresa_, {id}) != it->second.second.toString();
+    if (!aberta || mudou)
+      return QStringLiteral("A comanda/mesa %1 importada nesta venda foi alterada em outra estação depois da"
+                            " importação. Nada foi encerrado: confira a comanda/mesa e importe-a novamente!")
+          .arg(it == ligadas.end() ? (venda != travadas.end() ? venda->comanda : 0) : it->second.first);
+  }
   return std::nullopt;
 }
 
