@@ -391,26 +391,52 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
 
 TResultadoFiscal TEncerramentoVenda::EmiteAvulso(TDocumentoFiscal documento, int id_venda, bool& ja_emitido) {
   ja_emitido = false;
-  TransacaoBanco transacao(conexao_);
+  // A claim this station left on the sale (its issuer failed) is settled first.
+  if (const auto pendente = Retoma(id_venda)) {
+    TResultadoFiscal f;
+    f.mensagem = *pendente;
+    return f;
+  }
+  // The sale is claimed for the document and the claim committed: a second
+  // station is refused by the claim, and nothing is locked while the issuer runs.
   {
+    TransacaoBanco transacao(conexao_);
     TQuery q(conexao_);
     AbreSQL(q,
             QStringLiteral("select coalesce(v.tipofiscal, '') <> '' or exists (select 1 from venda_documento_fiscal d"
-                           " where d.id_empresa = v.emp_001 and d.id_venda = v.ven_001)"
+                           " where d.id_empresa = v.emp_001 and d.id_venda = v.ven_001),"
+                           " exists (select 1 from encerramento_reserva r where r.id_empresa = v.emp_001"
+                           " and r.id_venda = v.ven_001)"
                            " from venda v where v.emp_001 = :emp and v.ven_001 = :venda for update of v"),
             {empresa_, id_venda});
     if (q.Eof() || q.Fields(0).AsBoolean()) {
       ja_emitido = !q.Eof();
       return {};
     }
+    if (q.Fields(1).AsBoolean()) {
+      TResultadoFiscal f;
+      f.mensagem = TextoVendaEmEncerramento();
+      return f;
+    }
+    q.Close();
+    Executa(QStringLiteral("insert into encerramento_reserva (id_empresa, id_venda, enc_001, tipofiscal, pid,"
+                           " inicio_sessao, estacao, modo_pdv, aguarda_liberacao, valor_venda, acrescimos, descontos,"
+                           " somente_documento)"
+                           " select :emp, :venda, 0, :tipo, pid, backend_start, :estacao, false, false, 0, 0, 0, true"
+                           " from pg_stat_activity where pid = pg_backend_pid()"),
+            {empresa_, id_venda, TipoFiscal(documento), NomeComputador()});
+    transacao.Commit();
   }
-  TResultadoFiscal f;
   TEmissorFiscal* emissor = EmissorFiscal();
-  if (!emissor) throw Exception("Emissão fiscal não disponível nesta estação!");
-  f = emissor->Emite(documento, id_venda, empresa_, QString(), conexao_);
-  if (!f.emitido) return f;
-  RegistraDocumentoEmitido(id_venda, documento, f);
-  transacao.Commit();
+  if (!emissor) {
+    RemoveReservaDocumento(id_venda);
+    throw Exception("Emissão fiscal não disponível nesta estação!");
+  }
+  // A communication failure leaves the claim: whether the document was issued
+  // is then asked of the issuer by the next attempt (Retoma).
+  const TResultadoFiscal f = emissor->Emite(documento, id_venda, empresa_, QString(), conexao_);
+  if (f.emitido) RegistraDocumentoEmitido(id_venda, documento, f);
+  RemoveReservaDocumento(id_venda);
   return f;
 }
 

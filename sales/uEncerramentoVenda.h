@@ -138,8 +138,11 @@ class TEncerramentoVenda {
   // table closing): `ja_emitido` and nothing issued when the sale already has one
   // (recorded or in its row); an issued document is recorded at once, like the
   // closing's, so neither a retry nor the later closing issues a second. The
-  // sale row stays locked while the issuer runs, so two stations cannot both
-  // issue. A communication failure of the issuer throws.
+  // sale is claimed (and the claim committed) while the issuer runs, so two
+  // stations cannot both issue and no lock waits on the issuer; a second station
+  // gets the claim's text in `mensagem`. A communication failure of the issuer
+  // throws and leaves the claim, settled by the next attempt from what the
+  // issuer says of the document.
   TResultadoFiscal EmiteAvulso(TDocumentoFiscal documento, int id_venda, bool& ja_emitido);
 
  private:

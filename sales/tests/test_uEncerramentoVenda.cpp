@@ -618,6 +618,92 @@ TEST_F(EncerramentoVenda, ASlowIssuerOnOneStationDelaysNoClosingOnAnother) {
   EXPECT_EQ(Um("select count(*), count(distinct item) from caixaitem where id_caixa = 1"), QStringLiteral("3 3"));
 }
 
+// The SAT shortcut of the table closing: the sale is claimed, not locked, while
+// the SAT works, so another station waits on nothing and cannot issue a second
+// document; a failure in the middle leaves a claim the next press settles.
+TEST_F(EncerramentoVenda, ADocumentIssuedOutsideTheClosingHoldsNoLockWhileTheIssuerRuns) {
+  struct Observador final : TEmissorFiscal {
+    EmissorGravador* base = nullptr;
+    std::function<void()> durante;
+    TResultadoFiscal Emite(TDocumentoFiscal doc, int v, int e, const QString& t, QSqlDatabase c) override {
+      if (durante) durante();
+      return base->Emite(doc, v, e, t, c);
+    }
+    TSituacaoDocumento Consulta(TDocumentoFiscal doc, int v, int e, TResultadoFiscal& r) override {
+      return base->Consulta(doc, v, e, r);
+    }
+  } sat;
+  sat.base = &emissor;
+  DefineEmissorFiscal(&sat);
+  bool livre = false;
+  TResultadoFiscal segunda;
+  bool segundaJa = true;
+  sat.durante = [&] {
+    QSqlDatabase b = tdb.Open(QStringLiteral("estacao_b"));
+    {
+      QSqlQuery q(b);
+      // The row is free to lock: nothing of the first station holds it.
+      livre = q.exec(QStringLiteral("begin")) &&
+              q.exec(QStringLiteral("select 1 from venda where ven_001 = 10 for update nowait")) &&
+              q.exec(QStringLiteral("rollback"));
+      DefineEmissorFiscal(&emissor);  // the second station's own issuer
+      segunda = TEncerramentoVenda(b, 1, 8).EmiteAvulso(TDocumentoFiscal::SAT, 10, segundaJa);
+      DefineEmissorFiscal(&sat);
+    }
+    b = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("estacao_b"));
+  };
+  bool ja = true;
+  const TResultadoFiscal f = TEncerramentoVenda(db, 1, 7).EmiteAvulso(TDocumentoFiscal::SAT, 10, ja);
+  EXPECT_TRUE(f.emitido);
+  EXPECT_FALSE(ja);
+  EXPECT_TRUE(livre);
+  EXPECT_FALSE(segunda.emitido);
+  EXPECT_FALSE(segundaJa);
+  EXPECT_EQ(segunda.mensagem, TextoVendaEmEncerramento());
+  EXPECT_EQ(emissor.chamadas, std::vector<int>{10});
+  EXPECT_EQ(Conta("encerramento_reserva", 10), 0);
+  EXPECT_EQ(Conta("venda_documento_fiscal", 10), 1);
+  // Pressed again: already issued, nothing sent.
+  sat.durante = nullptr;
+  TEncerramentoVenda(db, 1, 7).EmiteAvulso(TDocumentoFiscal::SAT, 10, ja);
+  EXPECT_TRUE(ja);
+  EXPECT_EQ(emissor.chamadas.size(), 1u);
+  // The sale stays as it was: the document alone does not close it.
+  EXPECT_EQ(Um("select sit_001 from venda where ven_001 = 10"), QStringLiteral("21"));
+
+  // The SAT's link fails in the middle: the claim stays until the next press
+  // asks what became of the document.
+  const struct {
+    const char* caso;
+    TSituacaoDocumento destino;
+    int emissoes;  // calls to the issuer over both presses
+    int registrados;
+  } casos[] = {
+      {"never issued", TSituacaoDocumento::NaoEmitido, 2, 1},
+      {"issued after all", TSituacaoDocumento::Emitido, 1, 1},
+      {"fate unknown", TSituacaoDocumento::Desconhecida, 1, 0},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    tdb.Exec("delete from venda_documento_fiscal; delete from encerramento_reserva;"
+             "update venda set tipofiscal = null where ven_001 = 20");
+    emissor.chamadas.clear();
+    emissor.emitidas.clear();
+    emissor.lanca = true;
+    EXPECT_ANY_THROW(TEncerramentoVenda(db, 1, 7).EmiteAvulso(TDocumentoFiscal::SAT, 20, ja));
+    EXPECT_EQ(Conta("encerramento_reserva", 20), 1);
+    emissor.lanca = false;
+    emissor.consulta = c.destino;
+    const TResultadoFiscal r = TEncerramentoVenda(db, 1, 7).EmiteAvulso(TDocumentoFiscal::SAT, 20, ja);
+    EXPECT_EQ(int(emissor.chamadas.size()), c.emissoes);
+    EXPECT_EQ(Conta("venda_documento_fiscal", 20), c.registrados);
+    EXPECT_EQ(Conta("encerramento_reserva", 20), c.destino == TSituacaoDocumento::Desconhecida ? 1 : 0);
+    if (c.destino == TSituacaoDocumento::Desconhecida) EXPECT_FALSE(r.mensagem.isEmpty());
+  }
+  emissor.consulta = TSituacaoDocumento::NaoEmitido;
+}
+
 TEST_F(EncerramentoVenda, AStationLostBetweenClaimAndFinishLeavesAClaimSettledOnce) {
   // What the issuer says afterwards of the document the lost station asked for.
   struct Caso {
