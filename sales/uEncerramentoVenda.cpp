@@ -364,6 +364,7 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
     transacao.Commit();
     r.documento_emitido = fiscal;
     r.encerrada = true;
+    DesfazCartoesPendentes(d.id_venda);
     return r;
   }
 
@@ -386,6 +387,7 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
   }
   r.documento_emitido = true;
   r.encerrada = true;
+  DesfazCartoesPendentes(d.id_venda);
   return r;
 }
 

@@ -121,7 +121,9 @@ class TEncerramentoVenda {
 
   // The commit. Refuses (recusa set, nothing written) when the lines less the
   // change do not make the total to the cent, when the change line is missing,
-  // or when the fiscal document is refused.
+  // or when the fiscal document is refused. Once the sale is closed, the card
+  // approvals of the sale that no line of the closing took (a line deleted or
+  // changed after its charge) are undone through the card component.
   TResultadoEncerramento Encerra(const TDadosEncerramento& dados);
 
   // Settles a claim left on the sale by a closing that never finished (its

@@ -437,6 +437,29 @@ TEST_F(EncerramentoVenda, CardRefusalStopsAndApprovalIsChargedOnce) {
   EXPECT_EQ(emissor.tef, QString());  // the caller hands the receipt text over
 }
 
+// A card line charged and then deleted or changed in the window: the closing
+// keeps only the approvals its lines use, and the one left over is undone, so
+// the customer is charged once for the bill.
+TEST_F(EncerramentoVenda, AnApprovalNoLineUsesIsUndoneOnceTheSaleIsClosed) {
+  for (const bool fiscal : {false, true}) {
+    SCOPED_TRACE(fiscal);
+    tdb.Exec("delete from venda_tef; delete from encerravenda; delete from caixaitem where id_venda = 10;"
+             "delete from venda_documento_fiscal; update venda set sit_001 = 21, tipofiscal = null where ven_001 = 10");
+    tef.canceladas.clear();
+    TEncerramentoVenda enc(db, 1, 7);
+    std::vector<TLinhaPagamento> cobradas{Linha(kCredito, 30), Linha(kCredito, 50)};
+    ASSERT_FALSE(enc.PagaCartoes(cobradas, 10, 510).has_value());
+    // The 50.00 card line is deleted and paid in cash instead.
+    std::vector<TLinhaPagamento> linhas{cobradas[0], Linha(kDinheiro, 50)};
+    auto d = Mesa(linhas);
+    if (fiscal) d.documento = TDocumentoFiscal::NFCe;
+    ASSERT_TRUE(enc.Encerra(d).encerrada);
+    EXPECT_EQ(tef.canceladas, QStringList{cobradas[1].nro_autorizacao});
+    EXPECT_EQ(Um("select string_agg(valor || ':' || situacao, ' ' order by id_venda_tef) from venda_tef"),
+              QStringLiteral("30.00:1 50.00:2"));
+  }
+}
+
 TEST_F(EncerramentoVenda, AbandonedClosingUndoesItsApprovals) {
   TEncerramentoVenda enc(db, 1, 7);
   std::vector<TLinhaPagamento> linhas{Linha(kCredito, 80)};
