@@ -179,6 +179,7 @@ TfrmControleDeliveryFechamento::TfrmControleDeliveryFechamento(QWidget* Sender, 
   addAction(acAbrirGaveta);
 
   QSqlDatabase conexao = ConexaoPrincipal();
+  RetomaEncerramentosAbandonados(conexao);
   regras = std::make_unique<TRegrasDeliveryFechamento>(
       conexao, SessaoAtual.iEmp, SessaoAtual.iIDCaixa,
       config ? *config : LeConfigFechamentoDelivery(conexao, SessaoAtual.iEmp));

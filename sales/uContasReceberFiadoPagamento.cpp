@@ -168,6 +168,7 @@ void TfrmContasReceberFiadoPagamento::btConfirmaClick() {
                                      meObservacao->text(), recusas);
   if (!recusas.isEmpty()) {
     for (const QString& r : recusas) MostraInformacao(r);
+    Mostra();
     return;
   }
   if (pagas > 0) {

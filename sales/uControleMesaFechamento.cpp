@@ -180,6 +180,7 @@ TfrmControleMesaFechamento::TfrmControleMesaFechamento(QWidget* sender, int id_v
   // The open cash register, as the main window keeps it.
   if (!CaixaAbertoFechamento(servicos_)) return;
   QSqlDatabase conexao = ConexaoPrincipal();
+  RetomaEncerramentosAbandonados(conexao);
   const QString tipo = TipoVendaFechamento(conexao, SessaoAtual.iEmp, id_venda);
   regras = std::make_unique<TRegrasFechamentoMesa>(
       conexao, SessaoAtual.iEmp, SessaoAtual.iIDCaixa,

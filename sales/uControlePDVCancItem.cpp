@@ -9,6 +9,8 @@
 #include <QVariant>
 
 #include "Funcao_DB.h"
+#include "Transacao.h"
+#include "uTravaVenda.h"
 #include "Mensagens.h"
 #include "uConfiguracao.h"
 #include "uMenu.h"
@@ -37,15 +39,27 @@ TLinhaCancItem* TRegrasPDVCancItem::Linha(int ordem) {
   return nullptr;
 }
 
-int TRegrasPDVCancItem::Cancela(const TLinhaCancItem& linha, const QString& justificativa) {
+int TRegrasPDVCancItem::Cancela(const TLinhaCancItem& linha, const QString& justificativa, QString* recusa) {
   const bool composicao = linha.item_fracionado != 0;
   const QString sql =
       QStringLiteral(" update vendaitem set sit_001=2, id_usuario_cancelamento=:id_usuario,"
-                     " justificativa_cancelamento=:obs where emp_001=:emp and ven_001=:id_venda ") +
+                     " justificativa_cancelamento=:obs where emp_001=:emp and ven_001=:id_venda and sit_001<>2 ") +
       (composicao ? QStringLiteral("and item_fracionado=:nro_item ") : QStringLiteral("and ite_001=:nro_item "));
-  const int n = ExecutaSQLParametros(conexao_, sql,
-                                     {usuario_ > 0 ? QVariant(usuario_) : QVariant(), justificativa.trimmed(),
-                                      empresa_, venda_, composicao ? linha.item_fracionado : linha.nro_item});
+  int n = 0;
+  QString motivo;
+  {
+    TransacaoBanco t(conexao_);
+    // Only while the sale is still being typed here: one closed, cancelled or
+    // claimed by a closing keeps its lines.
+    if (TravaVendaParaEscrita(conexao_, empresa_, venda_, {SituacaoVenda::EmDigitacao}, &motivo)) {
+      n = ExecutaSQLParametros(conexao_, sql,
+                               {usuario_ > 0 ? QVariant(usuario_) : QVariant(), justificativa.trimmed(), empresa_,
+                                venda_, composicao ? linha.item_fracionado : linha.nro_item});
+      if (n == 0) motivo = TextoVendaAlterada(0);  // cancelled elsewhere first
+      else t.Commit();
+    }
+  }
+  if (recusa) *recusa = motivo;
   Carrega();
   return n;
 }
@@ -126,7 +140,12 @@ void TfrmControlePDVCancItem::btConfirmaClick() {
   }
   const TLinhaCancItem linha = *atual_;
   atual_ = nullptr;
-  regras.Cancela(linha, justificativa);
+  QString recusa;
+  if (regras.Cancela(linha, justificativa, &recusa) == 0) {
+    // Told after the transaction ended; the lines shown are reloaded.
+    MostraInformacao(recusa);
+    return;
+  }
   Tag = 1;
   accept();
 }

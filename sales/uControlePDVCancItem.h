@@ -26,9 +26,11 @@ class TRegrasPDVCancItem {
   void Carrega();
   // The line of running number `ordem`, or null.
   TLinhaCancItem* Linha(int ordem);
-  // Cancels the line (or its composition) with the trimmed reason; the number
-  // of lines cancelled.
-  int Cancela(const TLinhaCancItem& linha, const QString& justificativa);
+  // Cancels the line (or its composition) with the trimmed reason under the
+  // sale's lock; the number of lines cancelled. 0 when the sale is no longer
+  // being typed or the line was cancelled meanwhile, with the text for the user
+  // in `recusa`.
+  int Cancela(const TLinhaCancItem& linha, const QString& justificativa, QString* recusa = nullptr);
 
   std::vector<TLinhaCancItem> linhas;
 

@@ -128,21 +128,46 @@ void TEncerramentoVenda::DesfazReserva(int id_venda) {
   transacao.Commit();
 }
 
+void TEncerramentoVenda::RemoveReservaDocumento(int id_venda) {
+  TransacaoBanco transacao(conexao_);
+  Executa(QStringLiteral("delete from encerramento_reserva where id_empresa = :emp and id_venda = :venda"
+                         " and somente_documento"),
+          {empresa_, id_venda});
+  transacao.Commit();
+}
+
 std::optional<QString> TEncerramentoVenda::Retoma(int id_venda, bool* concluida, int* numero_cupom) {
   if (concluida) *concluida = false;
   TQuery q(conexao_);
   if (!AbreSQL(q,
                QStringLiteral("select r.tipofiscal, ") + kReservaViva +
                    QStringLiteral(", exists (select 1 from venda_documento_fiscal d where d.id_empresa = r.id_empresa"
-                                  " and d.id_venda = r.id_venda)"
+                                  " and d.id_venda = r.id_venda), r.somente_documento"
                                   " from encerramento_reserva r where r.id_empresa = :emp and r.id_venda = :venda"),
                {empresa_, id_venda}))
     return std::nullopt;
   const TDocumentoFiscal documento = DocumentoFiscalDoTipo(q.Fields(0).AsString());
   const bool viva = q.Fields(1).AsBoolean();
   bool emitido = q.Fields(2).AsBoolean();
+  const bool somente_documento = q.Fields(3).AsBoolean();
   q.Close();
   if (viva) return TextoVendaEmEncerramento();
+  if (somente_documento) {
+    // No closing went with it: the document, if the issuer made it, is
+    // recorded, and the claim goes either way.
+    if (!emitido) {
+      TEmissorFiscal* emissor = EmissorFiscal();
+      TResultadoFiscal f;
+      const TSituacaoDocumento s =
+          emissor ? emissor->Consulta(documento, id_venda, empresa_, f) : TSituacaoDocumento::Desconhecida;
+      if (s == TSituacaoDocumento::Desconhecida)
+        return QStringLiteral("O documento fiscal emitido antes para esta venda não pôde ser consultado."
+                              " Tente novamente!");
+      if (s == TSituacaoDocumento::Emitido) RegistraDocumentoEmitido(id_venda, documento, f);
+    }
+    RemoveReservaDocumento(id_venda);
+    return std::nullopt;
+  }
   if (!emitido) {
     TEmissorFiscal* emissor = EmissorFiscal();
     TResultadoFiscal f;

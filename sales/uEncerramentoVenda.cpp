@@ -1,5 +1,7 @@
 #include "uEncerramentoVenda.h"
 
+#include <map>
+
 #include <QDateTime>
 #include <QSqlError>
 #include <QStringList>
@@ -300,6 +302,10 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
   }
   const bool fiscal = jaEmitido || d.documento != TDocumentoFiscal::Nenhum;
 
+  if (const auto recusa = ConfereEncerramentoAnterior(d.id_venda)) {
+    r.recusa = *recusa;
+    return r;
+  }
   LimpaEncerramentoAnterior(d.id_venda);
 
   const QVariant cliente = IdOuNulo(d.id_cliente);
@@ -364,6 +370,7 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
     transacao.Commit();
     r.documento_emitido = fiscal;
     r.encerrada = true;
+    DesfazCartoesPendentes(d.id_venda);
     return r;
   }
 
@@ -386,31 +393,58 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
   }
   r.documento_emitido = true;
   r.encerrada = true;
+  DesfazCartoesPendentes(d.id_venda);
   return r;
 }
 
 TResultadoFiscal TEncerramentoVenda::EmiteAvulso(TDocumentoFiscal documento, int id_venda, bool& ja_emitido) {
   ja_emitido = false;
-  TransacaoBanco transacao(conexao_);
+  // A claim this station left on the sale (its issuer failed) is settled first.
+  if (const auto pendente = Retoma(id_venda)) {
+    TResultadoFiscal f;
+    f.mensagem = *pendente;
+    return f;
+  }
+  // The sale is claimed for the document and the claim committed: a second
+  // station is refused by the claim, and nothing is locked while the issuer runs.
   {
+    TransacaoBanco transacao(conexao_);
     TQuery q(conexao_);
     AbreSQL(q,
             QStringLiteral("select coalesce(v.tipofiscal, '') <> '' or exists (select 1 from venda_documento_fiscal d"
-                           " where d.id_empresa = v.emp_001 and d.id_venda = v.ven_001)"
+                           " where d.id_empresa = v.emp_001 and d.id_venda = v.ven_001),"
+                           " exists (select 1 from encerramento_reserva r where r.id_empresa = v.emp_001"
+                           " and r.id_venda = v.ven_001)"
                            " from venda v where v.emp_001 = :emp and v.ven_001 = :venda for update of v"),
             {empresa_, id_venda});
     if (q.Eof() || q.Fields(0).AsBoolean()) {
       ja_emitido = !q.Eof();
       return {};
     }
+    if (q.Fields(1).AsBoolean()) {
+      TResultadoFiscal f;
+      f.mensagem = TextoVendaEmEncerramento();
+      return f;
+    }
+    q.Close();
+    Executa(QStringLiteral("insert into encerramento_reserva (id_empresa, id_venda, enc_001, tipofiscal, pid,"
+                           " inicio_sessao, estacao, modo_pdv, aguarda_liberacao, valor_venda, acrescimos, descontos,"
+                           " somente_documento)"
+                           " select :emp, :venda, 0, :tipo, pid, backend_start, :estacao, false, false, 0, 0, 0, true"
+                           " from pg_stat_activity where pid = pg_backend_pid()"),
+            {empresa_, id_venda, TipoFiscal(documento), NomeComputador()});
+    transacao.Commit();
   }
-  TResultadoFiscal f;
   TEmissorFiscal* emissor = EmissorFiscal();
-  if (!emissor) throw Exception("Emissão fiscal não disponível nesta estação!");
-  f = emissor->Emite(documento, id_venda, empresa_, QString(), conexao_);
-  if (!f.emitido) return f;
-  RegistraDocumentoEmitido(id_venda, documento, f);
-  transacao.Commit();
+  if (!emissor) {
+    RemoveReservaDocumento(id_venda);
+    throw Exception("Emissão fiscal não disponível nesta estação!");
+  }
+  // A communication failure leaves the claim: whether the document was issued
+  // is then asked of the issuer by the next attempt (Retoma).
+  const TResultadoFiscal f = emissor->Emite(documento, id_venda, empresa_, QString(), conexao_);
+  if (f.emitido) RegistraDocumentoEmitido(id_venda, documento, f);
+  RemoveReservaDocumento(id_venda);
   return f;
 }
 
@@ -424,6 +458,37 @@ std::optional<QString> TEncerramentoVenda::ConfereVenda(const TDadosEncerramento
   if (!travadas) return recusa;
   if (!d.itens_vistos.isEmpty() && AssinaturaItensVenda(conexao_, empresa_, vendas) != d.itens_vistos)
     return QStringLiteral("Os itens desta venda foram alterados em outra estação. Abra o fechamento novamente!");
+  if (!d.vendas_importadas.empty()) return ConfereImportadas(d, *travadas);
+  return std::nullopt;
+}
+
+std::optional<QString> TEncerramentoVenda::ConfereImportadas(const TDadosEncerramento& d,
+                                                             const std::vector<TVendaBloqueada>& travadas) {
+  // An imported tab or table is deleted by this closing only while it is as the
+  // PDV took it over: still open or pre-billed, with the lines it had then.
+  // Anything else (a line launched there since, a closing elsewhere) keeps it,
+  // and this closing closes nothing.
+  TQuery q(conexao_);
+  AbreSQL(q,
+          QStringLiteral("select id_venda_importada, numero, itens_importados from venda_pdv_importada"
+                         " where id_empresa = :emp and id_venda_pdv = :venda"),
+          {empresa_, d.id_venda});
+  std::map<int, std::pair<int, QVariant>> ligadas;
+  for (; !q.Eof(); q.Next())
+    ligadas[q.Fields(0).AsInteger()] = {q.Fields(1).AsInteger(), q.Fields(2).Value()};
+  for (int id : d.vendas_importadas) {
+    const auto it = ligadas.find(id);
+    const auto venda = std::find_if(travadas.begin(), travadas.end(),
+                                    [id](const TVendaBloqueada& v) { return v.id_venda == id; });
+    const bool aberta = venda != travadas.end() &&
+                        (venda->situacao == SituacaoVenda::Aberta || venda->situacao == SituacaoVenda::PreFechada);
+    const bool mudou = it != ligadas.end() && !it->second.second.isNull() &&
+                       AssinaturaItensVenda(conexao_, empresa_, {id}) != it->second.second.toString();
+    if (!aberta || mudou)
+      return QStringLiteral("A comanda/mesa %1 importada nesta venda foi alterada em outra estação depois da"
+                            " importação. Nada foi encerrado: confira a comanda/mesa e importe-a novamente!")
+          .arg(it == ligadas.end() ? (venda != travadas.end() ? venda->comanda : 0) : it->second.first);
+  }
   return std::nullopt;
 }
 
@@ -450,6 +515,39 @@ bool TEncerramentoVenda::AdiantamentosConferem(const TDadosEncerramento& d) {
           {ListaIds(ids), empresa_, ListaIds(vendas)});
   return EmCentavos(q.Fields(0).AsFloat()) == linhas && q.Fields(1).AsInteger() == int(ids.size()) &&
          EmCentavos(q.Fields(2).AsFloat()) == comId;
+}
+
+std::optional<QString> TEncerramentoVenda::ConfereEncerramentoAnterior(int id_venda) {
+  // A reopened sale's earlier closing is undone only where that can be done
+  // cleanly. Its registers and receivables are locked first, so a register
+  // closing or a receivable payment at another station either came before this
+  // check or waits for the commit.
+  TQuery q(conexao_);
+  AbreSQL(q,
+          QStringLiteral("select c.id_caixa from caixa c where c.id_empresa = :emp and c.id_caixa in"
+                         " (select id_caixa from caixaitem where id_empresa = :emp and id_venda = :venda"
+                         " and not antecipado) order by c.id_caixa for share"),
+          {empresa_, id_venda});
+  AbreSQL(q,
+          QStringLiteral("select count(*) from caixa c where c.id_empresa = :emp and c.id_situacao <> 4 and c.id_caixa in"
+                         " (select id_caixa from caixaitem where id_empresa = :emp and id_venda = :venda"
+                         " and not antecipado)"),
+          {empresa_, id_venda});
+  if (q.Fields(0).AsInteger() > 0)
+    return QStringLiteral("Esta venda foi encerrada em um caixa que já está fechado: os lançamentos desse caixa"
+                          " não podem ser refeitos, e a venda não pode ser encerrada novamente.");
+  AbreSQL(q,
+          QStringLiteral("select id_creceber from creceber where id_empresa = :emp and id_venda = :venda"
+                         " order by id_creceber for update"),
+          {empresa_, id_venda});
+  AbreSQL(q,
+          QStringLiteral("select count(*) from creceber_parcela p join creceber cr on cr.id_creceber = p.id_creceber"
+                         " and cr.id_empresa = p.id_empresa where cr.id_empresa = :emp and cr.id_venda = :venda"),
+          {empresa_, id_venda});
+  if (q.Fields(0).AsInteger() > 0)
+    return QStringLiteral("Esta venda tem contas a receber com pagamentos registrados: elas não podem ser desfeitas,"
+                          " e a venda não pode ser encerrada novamente.");
+  return std::nullopt;
 }
 
 void TEncerramentoVenda::LimpaEncerramentoAnterior(int id_venda) {

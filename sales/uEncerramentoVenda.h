@@ -21,6 +21,7 @@
 
 #include "uParcelasFiado.h"
 #include "uServicosFechamento.h"
+#include "uTravaVenda.h"
 
 // One payment line of a closing window.
 struct TLinhaPagamento {
@@ -121,7 +122,9 @@ class TEncerramentoVenda {
 
   // The commit. Refuses (recusa set, nothing written) when the lines less the
   // change do not make the total to the cent, when the change line is missing,
-  // or when the fiscal document is refused.
+  // or when the fiscal document is refused. Once the sale is closed, the card
+  // approvals of the sale that no line of the closing took (a line deleted or
+  // changed after its charge) are undone through the card component.
   TResultadoEncerramento Encerra(const TDadosEncerramento& dados);
 
   // Settles a claim left on the sale by a closing that never finished (its
@@ -138,8 +141,11 @@ class TEncerramentoVenda {
   // table closing): `ja_emitido` and nothing issued when the sale already has one
   // (recorded or in its row); an issued document is recorded at once, like the
   // closing's, so neither a retry nor the later closing issues a second. The
-  // sale row stays locked while the issuer runs, so two stations cannot both
-  // issue. A communication failure of the issuer throws.
+  // sale is claimed (and the claim committed) while the issuer runs, so two
+  // stations cannot both issue and no lock waits on the issuer; a second station
+  // gets the claim's text in `mensagem`. A communication failure of the issuer
+  // throws and leaves the claim, settled by the next attempt from what the
+  // issuer says of the document.
   TResultadoFiscal EmiteAvulso(TDocumentoFiscal documento, int id_venda, bool& ja_emitido);
 
  private:
@@ -151,6 +157,13 @@ class TEncerramentoVenda {
   // Locks the sale and the tabs it takes over, and checks under the lock that
   // they may still be closed as the window saw them; the refusal otherwise.
   std::optional<QString> ConfereVenda(const TDadosEncerramento& d);
+  // Removes a claim taken for a document alone (EmiteAvulso).
+  void RemoveReservaDocumento(int id_venda);
+  std::optional<QString> ConfereImportadas(const TDadosEncerramento& d, const std::vector<TVendaBloqueada>& travadas);
+  // A reopened sale whose earlier cash items are in a register already closed,
+  // or whose receivables have payments, cannot have its earlier closing undone:
+  // the refusal then.
+  std::optional<QString> ConfereEncerramentoAnterior(int id_venda);
   void LimpaEncerramentoAnterior(int id_venda);
   void GravaLinhas(const TDadosEncerramento& d, int enc);
   void GravaFiado(const TDadosEncerramento& d);

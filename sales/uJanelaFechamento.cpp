@@ -18,6 +18,15 @@ bool CaixaAbertoFechamento(TServicosMenu* servicos) {
   return false;
 }
 
+void RetomaEncerramentosAbandonados(QSqlDatabase conexao) {
+  try {
+    TEncerramentoVenda(conexao, SessaoAtual.iEmp, SessaoAtual.iUsuario).RetomaAbandonadas();
+  } catch (const EAbort&) {
+  } catch (const std::exception&) {
+    // Left claimed; the sale guard keeps refusing it meanwhile.
+  }
+}
+
 QString TipoVendaFechamento(QSqlDatabase conexao, int id_empresa, int id_venda) {
   TQuery q(conexao);
   if (AbreSQL(q, QStringLiteral("select ven_024 from venda where ven_001 = :v and emp_001 = :e"),

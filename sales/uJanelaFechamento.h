@@ -15,6 +15,12 @@ struct TLinhaPagamento;
 // window's services when there are any); when not, says so.
 bool CaixaAbertoFechamento(TServicosMenu* servicos);
 
+// Settles the claims of closings whose station is gone (finished or undone
+// from what the issuer says of their document) as a closing window starts, so
+// a sale left claimed by a dead station does not stay so. A failure here (the
+// issuer unreachable) leaves them for the next window and stops nothing.
+void RetomaEncerramentosAbandonados(QSqlDatabase conexao);
+
 // The sale's kind (ven_024), empty when the sale is not found.
 QString TipoVendaFechamento(QSqlDatabase conexao, int id_empresa, int id_venda);
 

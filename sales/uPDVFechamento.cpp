@@ -171,6 +171,7 @@ TfrmPDVFechamento::TfrmPDVFechamento(QWidget* sender, int id_venda, bool modo_de
 
   if (!CaixaAbertoFechamento(servicos_)) return;
   QSqlDatabase conexao = ConexaoPrincipal();
+  RetomaEncerramentosAbandonados(conexao);
   const QString tipo = TipoVendaFechamento(conexao, SessaoAtual.iEmp, id_venda);
   regras = std::make_unique<TRegrasPDVFechamento>(
       conexao, SessaoAtual.iEmp, SessaoAtual.iIDCaixa,

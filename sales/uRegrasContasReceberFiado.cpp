@@ -3,9 +3,12 @@
 #include <QDateTime>
 #include <QVariant>
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "Funcao_DB.h"
 #include "Transacao.h"
+#include "VURuPosTextoTag.h"
 #include "VURuUtilNumeros.h"
 #include "uDinheiro.h"
 #include "uFuncoes.h"
@@ -178,9 +181,61 @@ int TRegrasContasReceberFiado::Confirma(int id_caixa, int id_formapgto, const QS
                                         QStringList& recusas) {
   recusas = Verifica();
   if (!recusas.isEmpty()) return 0;
-  // The payments of one confirmation stand or fall together: a failure halfway
-  // must not leave a receivable paid without its cash item.
-  TransacaoBanco t(conexao_);
+  int pagas = 0;
+  {
+    // The payments of one confirmation stand or fall together: a failure halfway
+    // must not leave a receivable paid without its cash item.
+    TransacaoBanco t(conexao_);
+    if (QString recusa = TravaContas(); !recusa.isEmpty()) {
+      recusas << recusa;
+    } else {
+      pagas = GravaPagamentos(id_caixa, id_formapgto, observacao);
+      t.Commit();
+    }
+  }
+  if (!recusas.isEmpty()) {
+    // Told once the lock is gone; the dialog shows the receivables as they are now.
+    std::vector<int> ids;
+    for (const TContaFiadoPagamento& c : contas) ids.push_back(c.id_creceber);
+    QString vazio;
+    Carrega(ids, vazio);
+  }
+  return pagas;
+}
+
+QString TRegrasContasReceberFiado::TravaContas() {
+  // Another station may have paid, cancelled or part-paid a receivable since the
+  // dialog read it: under the lock the stored state must still be the one the
+  // payments were computed from, else nothing is written.
+  std::vector<int> ids;
+  for (const TContaFiadoPagamento& c : contas) ids.push_back(c.id_creceber);
+  TQuery q(conexao_);
+  AbreSQL(q,
+          QStringLiteral("select id_creceber from creceber where id_empresa = :emp"
+                         " and id_creceber = any (cast(:ids as integer[])) order by id_creceber for update"),
+          {empresa_, FiadoIds(ids)});
+  // Read in a statement of its own: one that waited on the lock still sees the
+  // payments as they were when it started.
+  AbreSQL(q,
+          QStringLiteral("select cr.id_creceber, cr.id_situacao, coalesce((select sum(p.valor) from creceber_parcela p"
+                         " where p.id_creceber = cr.id_creceber and p.id_empresa = cr.id_empresa"
+                         " and p.id_situacao = 4), 0.00)"
+                         " from creceber cr where cr.id_empresa = :emp and cr.id_creceber = any (cast(:ids as integer[]))"),
+          {empresa_, FiadoIds(ids)});
+  std::map<int, std::pair<int, double>> travadas;
+  for (; !q.Eof(); q.Next())
+    travadas[q.Fields(0).AsInteger()] = {q.Fields(1).AsInteger(), q.Fields(2).AsFloat()};
+  for (const TContaFiadoPagamento& c : contas) {
+    const auto it = travadas.find(c.id_creceber);
+    if (it == travadas.end() || it->second.first != 4 || EmCentavos(it->second.second) != EmCentavos(c.valor_pago_db))
+      return QStringLiteral("A conta %1 foi paga ou alterada por outra estação. Confira os valores e confirme"
+                            " novamente.")
+          .arg(c.documento);
+  }
+  return {};
+}
+
+int TRegrasContasReceberFiado::GravaPagamentos(int id_caixa, int id_formapgto, const QString& observacao) {
   TRotinasCaixa caixa(conexao_, empresa_, usuario_);
   int pagas = 0;
   for (const TContaFiadoPagamento& c : contas) {
@@ -217,7 +272,6 @@ int TRegrasContasReceberFiado::Confirma(int id_caixa, int id_formapgto, const QS
                                      false, 0, false);
     ++pagas;
   }
-  t.Commit();
   return pagas;
 }
 
@@ -227,29 +281,35 @@ QString TRegrasContasReceberFiado::TextoRecibo(const QString& forma_pagamento, c
   AbreSQL(e, QStringLiteral("select coalesce(emp_003, ''), coalesce(cep_004, ''), coalesce(emp_007, ''),"
                             " coalesce(cep_003, ''), coalesce(emp_013, '') from empresas where emp_001 = :emp"),
           {empresa_});
+  // Names, addresses and documents are data: none may become a tag or a
+  // printer command on the receipt.
+  const auto seguro = [](const QString& s) { return QString::fromStdString(TextoSeguroParaTags(s.toStdString())); };
   const auto campo = [&](int i) { return e.Eof() ? QString() : e.Fields(i).AsString(); };
   const QString nl = QStringLiteral("\n");
   QString t;
   t += QStringLiteral("</zera>") + nl + QStringLiteral("<e>**RECIBO DE PAGAMENTO**</e>") + nl +
        QStringLiteral("</linha_dupla>") + nl + QStringLiteral("</ae>");
-  t += campo(0) + nl;
-  t += AlinhaTexto(campo(1), QStringLiteral("E"), 40, QStringLiteral(" ")) + AlinhaTexto(campo(2), QStringLiteral("E"), 8, QStringLiteral(" ")) + nl;
-  t += AlinhaTexto(campo(3), QStringLiteral("E"), 48, QStringLiteral(" ")) + nl;
-  t += QStringLiteral("FONE: ") + AlinhaTexto(campo(4), QStringLiteral("E"), 40, QStringLiteral(" ")) + nl +
+  t += seguro(campo(0)) + nl;
+  t += seguro(AlinhaTexto(campo(1), QStringLiteral("E"), 40, QStringLiteral(" ")) +
+              AlinhaTexto(campo(2), QStringLiteral("E"), 8, QStringLiteral(" "))) +
+       nl;
+  t += seguro(AlinhaTexto(campo(3), QStringLiteral("E"), 48, QStringLiteral(" "))) + nl;
+  t += QStringLiteral("FONE: ") + seguro(AlinhaTexto(campo(4), QStringLiteral("E"), 40, QStringLiteral(" "))) + nl +
        QStringLiteral("</linha_simples>") + nl;
-  t += QStringLiteral("Cliente:  ") + cliente.nome + nl + QStringLiteral("Endereço: ") + cliente.endereco + nl +
-       QStringLiteral("Bairro:   ") + cliente.bairro + nl + QStringLiteral("Cidade:   ") + cliente.cidade + nl +
-       QStringLiteral("Telefone: ") + cliente.telefone + nl + QStringLiteral("CPF:      ") + cliente.cpf + nl;
+  t += QStringLiteral("Cliente:  ") + seguro(cliente.nome) + nl + QStringLiteral("Endereço: ") +
+       seguro(cliente.endereco) + nl + QStringLiteral("Bairro:   ") + seguro(cliente.bairro) + nl +
+       QStringLiteral("Cidade:   ") + seguro(cliente.cidade) + nl + QStringLiteral("Telefone: ") +
+       seguro(cliente.telefone) + nl + QStringLiteral("CPF:      ") + seguro(cliente.cpf) + nl;
   t += QStringLiteral("</ae></linha_dupla>") + nl + QStringLiteral("<n>Data do pagamento: ") +
        agora.toString(QStringLiteral("dd/MM/yyyy HH:mm")) + QStringLiteral("</n>") + nl +
        QStringLiteral("</linha_simples>") + nl;
   t += QStringLiteral("Documento Vencimento       Vl Pago      Restante") + nl;
   for (const TContaFiadoPagamento& c : contas)
-    t += QStringLiteral("</ae>") + AlinhaTexto(c.documento, QStringLiteral("E"), 10, QStringLiteral(" ")) +
+    t += QStringLiteral("</ae>") + seguro(AlinhaTexto(c.documento, QStringLiteral("E"), 10, QStringLiteral(" "))) +
          AlinhaTexto(c.data_vencimento.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("E"), 10, QStringLiteral(" ")) +
          AlinhaTexto(FiadoReais(c.valor_pago), QStringLiteral("D"), 14, QStringLiteral(" ")) +
          AlinhaTexto(FiadoReais(c.valor_restante_calc - c.valor_pago), QStringLiteral("D"), 14, QStringLiteral(" ")) + nl;
-  t += QStringLiteral("</linha_simples>") + nl + QStringLiteral("Forma Pgto: ") + forma_pagamento + QLatin1Char(' ') +
+  t += QStringLiteral("</linha_simples>") + nl + QStringLiteral("Forma Pgto: ") + seguro(forma_pagamento) + QLatin1Char(' ') +
        FiadoReais(valor_pagamento_caixa) + nl;
   if (Troco() > 0) t += QStringLiteral("Troco: ") + FiadoReais(Troco()) + nl;
   t += QStringLiteral("</linha_simples>") + nl + QStringLiteral("</ce>") + SessaoAtual.sInfoDevSistema2 + nl +

@@ -69,7 +69,10 @@ class TRegrasContasReceberFiado {
   // Writes the payments (one transaction): a payment row per receivable paid,
   // the receivable's new state (paid only when its payments make its total to
   // the cent), the cash item and the customer-account entry. The number of
-  // receivables paid; nothing written when Verifica refuses (its texts in `recusas`).
+  // receivables paid; nothing written when Verifica refuses (its texts in
+  // `recusas`), nor when another station paid, part-paid or cancelled one of the
+  // receivables since they were read (told in `recusas`; the receivables are
+  // read again).
   int Confirma(int id_caixa, int id_formapgto, const QString& observacao, QStringList& recusas);
 
   // The POS receipt text (tag language).
@@ -81,6 +84,10 @@ class TRegrasContasReceberFiado {
   int tipo_calculo_juros = 0;
 
  private:
+  // Locks the receivables and checks each is still open with the payments it
+  // was read with; the refusal text otherwise.
+  QString TravaContas();
+  int GravaPagamentos(int id_caixa, int id_formapgto, const QString& observacao);
   QSqlDatabase conexao_;
   int empresa_;
   int usuario_;

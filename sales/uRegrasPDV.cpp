@@ -15,7 +15,9 @@
 #include "uFuncoesPromocao.h"
 #include "uMenu.h"
 #include "uNumerador.h"
+#include "uEncerramentoVenda.h"
 #include "uPDVFechamento.h"
+#include "uTravaVenda.h"
 
 namespace {
 
@@ -349,9 +351,14 @@ QString TRegrasPDV::Importa(const QString& tipo, int numero) {
                ? QStringLiteral("Esta venda já foi importada para a venda atual!")
                : QStringLiteral("Esta venda já foi importada em outra venda do PDV!");
   lig.Close();
+  // The tab as it is taken over, under its lock: a closing or change at another
+  // station either came first (and the tab is refused) or waits.
+  QString recusa;
+  if (!TravaVendaParaEscrita(conexao_, empresa_, origem, {SituacaoVenda::Aberta, SituacaoVenda::PreFechada}, &recusa))
+    return recusa;
   Executa(QStringLiteral("insert into venda_pdv_importada (id_empresa, id_venda_pdv, id_venda_importada,"
-                         " numero, tipo) values (:emp, :pdv, :origem, :numero, :tipo)"),
-          {empresa_, id_venda_, origem, numero, tipo});
+                         " numero, tipo, itens_importados) values (:emp, :pdv, :origem, :numero, :tipo, :itens)"),
+          {empresa_, id_venda_, origem, numero, tipo, AssinaturaItensVenda(conexao_, empresa_, {origem})});
   TQuery linhas(conexao_);
   AbreSQL(linhas, QStringLiteral("select mat_001, ite_002, ite_003, ite_005,"
                                  " case when b_venda_tamanho then coalesce(tamanho, '') else '' end, b_venda_tamanho"

@@ -486,22 +486,7 @@ bool TRegrasItensAcoes::Cancela() {
   else
     cancelados.push_back(*l);
   const QString motivo = justificativa.left(200);
-  {
-    const int emp = SessaoAtual.iEmp;
-    TransacaoBanco t(Conexao);
-    TravaVendas(Conexao, emp, {id_venda});
-    ExecutaSQLParametros(
-        Conexao,
-        composicao ? QStringLiteral("update vendaitem set sit_001=2, id_usuario_cancelamento=:id_usuario,"
-                                    " justificativa_cancelamento=:obs where emp_001=:emp and ven_001=:id_venda and"
-                                    " item_fracionado=:nro_item")
-                   : QStringLiteral("update vendaitem set sit_001=2, id_usuario_cancelamento=:id_usuario,"
-                                    " justificativa_cancelamento=:obs where emp_001=:emp and ven_001=:id_venda and"
-                                    " ite_001=:nro_item"),
-        {id_usuario_acao, motivo, emp, id_venda, item_exclusao});
-    CalculaTotalVenda(Conexao, emp, id_venda);
-    t.Commit();
-  }
+  if (!Gravou(GravaCancelamento(composicao, motivo))) return false;
   if (bImprimeCupomItemCancelado && ImprimeCancelamento) {
     // The cancellation is stored; a printer that fails only loses the ticket.
     try {
@@ -513,6 +498,27 @@ bool TRegrasItensAcoes::Cancela() {
   }
   CarregaLinhas();
   return true;
+}
+
+QString TRegrasItensAcoes::GravaCancelamento(bool composicao, const QString& motivo) {
+  const int emp = SessaoAtual.iEmp;
+  TransacaoBanco t(Conexao);
+  // A sale closed, cancelled or claimed by a closing meanwhile keeps its lines.
+  if (QString recusa = TravaVenda(); !recusa.isEmpty()) return recusa;
+  const int cancelados = ExecutaSQLParametros(
+      Conexao,
+      composicao ? QStringLiteral("update vendaitem set sit_001=2, id_usuario_cancelamento=:id_usuario,"
+                                  " justificativa_cancelamento=:obs where emp_001=:emp and ven_001=:id_venda and"
+                                  " item_fracionado=:nro_item and sit_001<>2")
+                 : QStringLiteral("update vendaitem set sit_001=2, id_usuario_cancelamento=:id_usuario,"
+                                  " justificativa_cancelamento=:obs where emp_001=:emp and ven_001=:id_venda and"
+                                  " ite_001=:nro_item and sit_001<>2"),
+      {id_usuario_acao, motivo, emp, id_venda, item_exclusao});
+  // Another station cancelled the line (or moved it away) first.
+  if (cancelados == 0) return TextoVendaAlterada(0);
+  CalculaTotalVenda(Conexao, emp, id_venda);
+  t.Commit();
+  return {};
 }
 
 QString TRegrasItensAcoes::GravaOpcionais() {

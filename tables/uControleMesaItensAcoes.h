@@ -152,6 +152,7 @@ class TRegrasItensAcoes {
   QString GravaObservacoes();
   QString GravaDescontos();
   QString GravaQuantidades();
+  QString GravaCancelamento(bool composicao, const QString& motivo);
   bool Cancela();
   QString GravaOpcionais();
   bool Gravou(const QString& recusa);

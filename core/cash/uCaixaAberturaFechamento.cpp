@@ -1,5 +1,7 @@
 #include "uCaixaAberturaFechamento.h"
 
+#include <functional>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -482,9 +484,25 @@ void TfrmCaixaAberturaFechamento::btConfirmaClick() {
       return;
     }
     titulo = QStringLiteral("FECHAMENTO DE CAIXA");
-    if (bFechamentoCaixaEmail && !sEmailFechamentoCaixa.isEmpty()) EnviaEmailFechamento(id_caixa);
   }
-  Imprime(id_caixa, titulo);
+  // The register is open or closed by now: a printer or mail server that fails
+  // costs the printout or the mail, never the movement itself.
+  QStringList falhas;
+  const auto tenta = [&falhas](const QString& oque, const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+      falhas << oque + QString::fromUtf8(e.what());
+    }
+  };
+  if (tmovimento != u"A" && bFechamentoCaixaEmail && !sEmailFechamentoCaixa.isEmpty())
+    tenta(QStringLiteral("E-mail do fechamento: "), [&] { EnviaEmailFechamento(id_caixa); });
+  tenta(QStringLiteral("Impressão: "), [&] { Imprime(id_caixa, titulo); });
+  if (!falhas.isEmpty())
+    MostraAviso((tmovimento == u"A" ? QStringLiteral("O caixa foi aberto, mas houve falhas:\n")
+                                    : QStringLiteral("O caixa foi fechado, mas houve falhas:\n")) +
+                falhas.join(QLatin1Char('\n')));
   servicos_.carregaCaixaUsuario();
   Tag = 1;
   accept();

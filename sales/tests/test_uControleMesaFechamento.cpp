@@ -356,6 +356,20 @@ TEST_F(ControleMesaFechamento, CancelUndoesApprovalsAndSatShortcutIssuesThisSale
   EXPECT_EQ(msgs.mensagens.back().texto, QStringLiteral("Arquivo fiscal já emitido para esta venda"));
 }
 
+// A station died while the SAT issued sale 11's document (issued and recorded,
+// the claim never removed): the next closing window of the house settles the
+// claim, so the sale is no longer refused to every writer.
+TEST_F(ControleMesaFechamento, OpeningTheWindowSettlesAClaimLeftByAStationThatIsGone) {
+  tdb.Exec("insert into venda_documento_fiscal (id_empresa, id_venda, tipofiscal, numero_cupom) values (1, 11, 'SAT', 5);"
+           "insert into encerramento_reserva (id_empresa, id_venda, enc_001, tipofiscal, pid, inicio_sessao, modo_pdv,"
+           " aguarda_liberacao, valor_venda, acrescimos, descontos, somente_documento)"
+           " values (1, 11, 0, 'SAT', 0, now(), false, false, 0, 0, 0, true)");
+  TfrmControleMesaFechamento f(nullptr, 10, false, nullptr, Config());
+  EXPECT_TRUE(f.Valida());
+  EXPECT_EQ(Um("select count(*) from encerramento_reserva"), QStringLiteral("0"));
+  EXPECT_EQ(Um("select count(*) from venda_documento_fiscal where id_venda = 11"), QStringLiteral("1"));
+}
+
 TEST_F(ControleMesaFechamento, NoOpenRegisterOrNothingToClose) {
   SessaoAtual.iIDCaixa = 0;
   {

@@ -232,6 +232,56 @@ TEST_F(EncerramentoVenda, CounterSaleOnCreditWritesReceivablesAndDebitsTheAccoun
   ConfereTotal(20);
 }
 
+// A reopened sale whose earlier closing cannot be undone cleanly: its money is
+// in a register already closed, or its receivables were paid on. Closing it
+// again is refused and every row of the earlier closing stays.
+TEST_F(EncerramentoVenda, AReopenedSaleWhoseEarlierClosingCannotBeUndoneIsRefused) {
+  TEncerramentoVenda enc(db, 1, 7);
+  auto d = Balcao({Linha(kDinheiro, 15), Linha(kFiado, 30)});
+  d.id_cliente = 1;
+  d.valor_fiado = 30;
+  d.id_conta_fiado = 5;
+  d.parcelas = {{QStringLiteral("520-1"), QDate(2026, 5, 1), 30, false}};
+  ASSERT_TRUE(enc.Encerra(d).encerrada);
+  tdb.Exec("update empresas set b_pdv_nao_coletivo = true where emp_001 = 1;"  // a register per station
+           "insert into caixa (id_caixa, id_empresa, id_usuario, terminal, id_situacao) values (3, 1, 8, 'C', 4)");
+  const struct {
+    const char* caso;
+    const char* muda;
+    const char* desfaz;
+    const char* recusa;
+  } casos[] = {
+      {"register closed", "update caixa set id_situacao = 1 where id_caixa = 1",
+       "update caixa set id_situacao = 4 where id_caixa = 1",
+       "Esta venda foi encerrada em um caixa que já está fechado: os lançamentos desse caixa não podem ser"
+       " refeitos, e a venda não pode ser encerrada novamente."},
+      {"receivable part-paid",
+       "insert into creceber_parcela (id_creceber, id_empresa, parcela, valor)"
+       " select id_creceber, 1, 1, 10 from creceber where id_venda = 20",
+       "delete from creceber_parcela",
+       "Esta venda tem contas a receber com pagamentos registrados: elas não podem ser desfeitas, e a venda não"
+       " pode ser encerrada novamente."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    Um("update venda set sit_001 = 21 where ven_001 = 20");
+    tdb.Exec(c.muda);
+    const QString antes = Linhas(20) + Caixa(20) + Um("select string_agg(id_creceber || ' ' || valor, ',') from creceber") +
+                          Um("select saldo_atual from clientes where cli_001 = 1");
+    auto novo = d;
+    novo.id_caixa = 3;
+    const auto e = enc.Encerra(novo);
+    EXPECT_FALSE(e.encerrada);
+    EXPECT_EQ(e.recusa, QString::fromUtf8(c.recusa));
+    EXPECT_EQ(Linhas(20) + Caixa(20) + Um("select string_agg(id_creceber || ' ' || valor, ',') from creceber") +
+                  Um("select saldo_atual from clientes where cli_001 = 1"),
+              antes);
+    EXPECT_EQ(Um("select sit_001 from venda where ven_001 = 20"), QStringLiteral("21"));
+    EXPECT_EQ(Conta("encerramento_reserva", 20), 0);
+    tdb.Exec(c.desfaz);
+  }
+}
+
 TEST_F(EncerramentoVenda, AdvanceLinesLinkTheirCashItemAndImportedTabsGoOnlyOnSuccess) {
   // A tab imported into the counter sale, with an advance of 20.00 paid in
   // register 2.
@@ -385,6 +435,29 @@ TEST_F(EncerramentoVenda, CardRefusalStopsAndApprovalIsChargedOnce) {
   EXPECT_EQ(Linhas(10), QStringLiteral("1 2 30 0 AUT2 | 2 2 50 0 AUT4"));
   EXPECT_EQ(Um("select count(*) from venda_tef where situacao = 1 and enc_001 is not null"), QStringLiteral("2"));
   EXPECT_EQ(emissor.tef, QString());  // the caller hands the receipt text over
+}
+
+// A card line charged and then deleted or changed in the window: the closing
+// keeps only the approvals its lines use, and the one left over is undone, so
+// the customer is charged once for the bill.
+TEST_F(EncerramentoVenda, AnApprovalNoLineUsesIsUndoneOnceTheSaleIsClosed) {
+  for (const bool fiscal : {false, true}) {
+    SCOPED_TRACE(fiscal);
+    tdb.Exec("delete from venda_tef; delete from encerravenda; delete from caixaitem where id_venda = 10;"
+             "delete from venda_documento_fiscal; update venda set sit_001 = 21, tipofiscal = null where ven_001 = 10");
+    tef.canceladas.clear();
+    TEncerramentoVenda enc(db, 1, 7);
+    std::vector<TLinhaPagamento> cobradas{Linha(kCredito, 30), Linha(kCredito, 50)};
+    ASSERT_FALSE(enc.PagaCartoes(cobradas, 10, 510).has_value());
+    // The 50.00 card line is deleted and paid in cash instead.
+    std::vector<TLinhaPagamento> linhas{cobradas[0], Linha(kDinheiro, 50)};
+    auto d = Mesa(linhas);
+    if (fiscal) d.documento = TDocumentoFiscal::NFCe;
+    ASSERT_TRUE(enc.Encerra(d).encerrada);
+    EXPECT_EQ(tef.canceladas, QStringList{cobradas[1].nro_autorizacao});
+    EXPECT_EQ(Um("select string_agg(valor || ':' || situacao, ' ' order by id_venda_tef) from venda_tef"),
+              QStringLiteral("30.00:1 50.00:2"));
+  }
 }
 
 TEST_F(EncerramentoVenda, AbandonedClosingUndoesItsApprovals) {
@@ -566,6 +639,92 @@ TEST_F(EncerramentoVenda, ASlowIssuerOnOneStationDelaysNoClosingOnAnother) {
                " where ven_001 in (10, 20, 21)"),
             QStringLiteral("10:1,20:1,21:1"));
   EXPECT_EQ(Um("select count(*), count(distinct item) from caixaitem where id_caixa = 1"), QStringLiteral("3 3"));
+}
+
+// The SAT shortcut of the table closing: the sale is claimed, not locked, while
+// the SAT works, so another station waits on nothing and cannot issue a second
+// document; a failure in the middle leaves a claim the next press settles.
+TEST_F(EncerramentoVenda, ADocumentIssuedOutsideTheClosingHoldsNoLockWhileTheIssuerRuns) {
+  struct Observador final : TEmissorFiscal {
+    EmissorGravador* base = nullptr;
+    std::function<void()> durante;
+    TResultadoFiscal Emite(TDocumentoFiscal doc, int v, int e, const QString& t, QSqlDatabase c) override {
+      if (durante) durante();
+      return base->Emite(doc, v, e, t, c);
+    }
+    TSituacaoDocumento Consulta(TDocumentoFiscal doc, int v, int e, TResultadoFiscal& r) override {
+      return base->Consulta(doc, v, e, r);
+    }
+  } sat;
+  sat.base = &emissor;
+  DefineEmissorFiscal(&sat);
+  bool livre = false;
+  TResultadoFiscal segunda;
+  bool segundaJa = true;
+  sat.durante = [&] {
+    QSqlDatabase b = tdb.Open(QStringLiteral("estacao_b"));
+    {
+      QSqlQuery q(b);
+      // The row is free to lock: nothing of the first station holds it.
+      livre = q.exec(QStringLiteral("begin")) &&
+              q.exec(QStringLiteral("select 1 from venda where ven_001 = 10 for update nowait")) &&
+              q.exec(QStringLiteral("rollback"));
+      DefineEmissorFiscal(&emissor);  // the second station's own issuer
+      segunda = TEncerramentoVenda(b, 1, 8).EmiteAvulso(TDocumentoFiscal::SAT, 10, segundaJa);
+      DefineEmissorFiscal(&sat);
+    }
+    b = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("estacao_b"));
+  };
+  bool ja = true;
+  const TResultadoFiscal f = TEncerramentoVenda(db, 1, 7).EmiteAvulso(TDocumentoFiscal::SAT, 10, ja);
+  EXPECT_TRUE(f.emitido);
+  EXPECT_FALSE(ja);
+  EXPECT_TRUE(livre);
+  EXPECT_FALSE(segunda.emitido);
+  EXPECT_FALSE(segundaJa);
+  EXPECT_EQ(segunda.mensagem, TextoVendaEmEncerramento());
+  EXPECT_EQ(emissor.chamadas, std::vector<int>{10});
+  EXPECT_EQ(Conta("encerramento_reserva", 10), 0);
+  EXPECT_EQ(Conta("venda_documento_fiscal", 10), 1);
+  // Pressed again: already issued, nothing sent.
+  sat.durante = nullptr;
+  TEncerramentoVenda(db, 1, 7).EmiteAvulso(TDocumentoFiscal::SAT, 10, ja);
+  EXPECT_TRUE(ja);
+  EXPECT_EQ(emissor.chamadas.size(), 1u);
+  // The sale stays as it was: the document alone does not close it.
+  EXPECT_EQ(Um("select sit_001 from venda where ven_001 = 10"), QStringLiteral("21"));
+
+  // The SAT's link fails in the middle: the claim stays until the next press
+  // asks what became of the document.
+  const struct {
+    const char* caso;
+    TSituacaoDocumento destino;
+    int emissoes;  // calls to the issuer over both presses
+    int registrados;
+  } casos[] = {
+      {"never issued", TSituacaoDocumento::NaoEmitido, 2, 1},
+      {"issued after all", TSituacaoDocumento::Emitido, 1, 1},
+      {"fate unknown", TSituacaoDocumento::Desconhecida, 1, 0},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    tdb.Exec("delete from venda_documento_fiscal; delete from encerramento_reserva;"
+             "update venda set tipofiscal = null where ven_001 = 20");
+    emissor.chamadas.clear();
+    emissor.emitidas.clear();
+    emissor.lanca = true;
+    EXPECT_ANY_THROW(TEncerramentoVenda(db, 1, 7).EmiteAvulso(TDocumentoFiscal::SAT, 20, ja));
+    EXPECT_EQ(Conta("encerramento_reserva", 20), 1);
+    emissor.lanca = false;
+    emissor.consulta = c.destino;
+    const TResultadoFiscal r = TEncerramentoVenda(db, 1, 7).EmiteAvulso(TDocumentoFiscal::SAT, 20, ja);
+    EXPECT_EQ(int(emissor.chamadas.size()), c.emissoes);
+    EXPECT_EQ(Conta("venda_documento_fiscal", 20), c.registrados);
+    EXPECT_EQ(Conta("encerramento_reserva", 20), c.destino == TSituacaoDocumento::Desconhecida ? 1 : 0);
+    if (c.destino == TSituacaoDocumento::Desconhecida) EXPECT_FALSE(r.mensagem.isEmpty());
+  }
+  emissor.consulta = TSituacaoDocumento::NaoEmitido;
 }
 
 TEST_F(EncerramentoVenda, AStationLostBetweenClaimAndFinishLeavesAClaimSettledOnce) {

@@ -209,6 +209,35 @@ TEST_F(TelaPDV, LineCancellationCancelsAWholeComposition) {
                               " and justificativa_cancelamento = 'desistiu' and id_usuario_cancelamento = 1")),
             QStringLiteral("2"));
 
+  // Another station closes, cancels or claims the sale, or cancels the line,
+  // while the dialog is open: nothing is cancelled and the cashier is told.
+  const struct {
+    const char* caso;
+    const char* outra_estacao;
+    const char* mensagem;
+  } casos[] = {
+      {"closed", "update venda set sit_001 = 1 where ven_001 = 9", "Esta venda já foi encerrada!"},
+      {"cancelled", "update venda set sit_001 = 2 where ven_001 = 9", "Esta venda foi cancelada por outra estação."},
+      {"line cancelled", "update vendaitem set sit_001 = 2, justificativa_cancelamento = 'lá' where ven_001 = 9"
+                         " and ite_001 = 3", "A venda foi alterada por outra estação"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    tdb.Exec("update venda set sit_001 = 0 where ven_001 = 9;"
+             "update vendaitem set sit_001 = 4, justificativa_cancelamento = null where ven_001 = 9 and ite_001 = 3");
+    TfrmControlePDVCancItem d(nullptr, 9, 1);
+    d.edItem->setText(QStringLiteral("1"));
+    d.dbeObs->setText(QStringLiteral("aqui"));
+    tdb.Exec(c.outra_estacao);
+    d.btConfirmaClick();
+    EXPECT_EQ(d.Tag, 0);
+    EXPECT_EQ(msgs.mensagens.back().texto, QString::fromUtf8(c.mensagem));
+    EXPECT_EQ(Um(QStringLiteral("select count(*) from vendaitem where ven_001 = 9 and"
+                                " justificativa_cancelamento = 'aqui'")),
+              QStringLiteral("0"));
+  }
+  tdb.Exec("update venda set sit_001 = 0 where ven_001 = 9");
+
   // With a reason required, an empty one is refused.
   tdb.Exec("update vendaitem set sit_001 = 4 where ven_001 = 9 and ite_001 = 3");
   GravaConfigLogico(QStringLiteral("CKEXIGEJUSTIFICATIVACANCITEMPDV"), true);

@@ -8,10 +8,13 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "EstacaoConcorrente.h"
 #include "Funcao_DB.h"
+#include "Transacao.h"
 #include "TestDatabase.h"
 #include "uMenu.h"
 #include "uRegrasContasReceberFiado.h"
+#include "VURuPosTextoTag.h"
 #include "GravadorMensagens.h"
 #include "uContasReceberFiadoPagamento.h"
 
@@ -192,6 +195,84 @@ TEST_F(ContasReceberFiado, PaymentFollowsTheRemainingAmountUntilTypedAndChangeOn
                          QStringLiteral("      R$ 35,00       R$ 0,00\n")))
       << t.toStdString();
   EXPECT_TRUE(t.endsWith(QStringLiteral("</corte_total>")));
+}
+
+// Two stations pay the same receivable: whatever the other station did between
+// this dialog's read and its "Confirma" is seen under the receivable's lock, and
+// only one payment is recorded.
+TEST_F(ContasReceberFiado, TwoStationsOnOneReceivableRecordOnePayment) {
+  const auto paga = [](QSqlDatabase c, double valor) {
+    TRegrasContasReceberFiado r(c, 1, 7);
+    QString recusa;
+    r.Carrega({6}, recusa);
+    r.Edita(0, 0, 0, 0, valor);
+    r.valor_pagamento_caixa = valor;
+    QStringList recusas;
+    return r.Confirma(1, 1, {}, recusas);
+  };
+  const struct {
+    const char* caso;
+    double valor_outra;  // what the other station pays: all, or a part
+  } casos[] = {{"paid in full", 35}, {"part-paid", 10}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    tdb.Exec("delete from caixaitem; delete from creceber_parcela where id_creceber = 6;"
+             "update creceber set id_situacao = 4, valor_pago = 0 where id_creceber = 6");
+    // One after the other: this dialog read the receivable before the other paid.
+    TRegrasContasReceberFiado r = Carrega({6});
+    r.valor_pagamento_caixa = 35;
+    {
+      QSqlDatabase b = tdb.Open(QStringLiteral("estacao_b"));
+      EXPECT_EQ(paga(b, c.valor_outra), 1);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("estacao_b"));
+    QStringList recusas;
+    EXPECT_EQ(r.Confirma(1, 1, {}, recusas), 0);
+    EXPECT_EQ(recusas, QStringList{QStringLiteral("A conta D6 foi paga ou alterada por outra estação. Confira os"
+                                                  " valores e confirme novamente.")});
+    EXPECT_EQ(Um("select count(*) || ' ' || sum(valor) from creceber_parcela where id_creceber = 6"),
+              QStringLiteral("1 %1.00").arg(c.valor_outra));
+    EXPECT_EQ(Um("select count(*) from caixaitem"), QStringLiteral("1"));
+    // Read again: what is left to pay now.
+    EXPECT_DOUBLE_EQ(r.contas[0].valor_restante_calc, 35 - c.valor_outra);
+  }
+
+  // At the same moment: the other station waits on this one's lock, then sees
+  // the receivable paid and records nothing.
+  tdb.Exec("delete from caixaitem; delete from creceber_parcela where id_creceber = 6;"
+           "update creceber set id_situacao = 4, valor_pago = 0 where id_creceber = 6");
+  int pagas_b = -1;
+  bool esperou = false;
+  {
+    TransacaoBanco t(db);
+    TRegrasContasReceberFiado r = Carrega({6});
+    r.valor_pagamento_caixa = 35;
+    QStringList recusas;
+    // Inside an open transaction of this station: its lock holds until commit.
+    ASSERT_EQ(r.Confirma(1, 1, {}, recusas), 1);
+    const std::string erro = RodaSegundaEstacao(
+        tdb, [&](QSqlDatabase b) { pagas_b = paga(b, 20); }, [&] { t.Commit(); }, esperou);
+    EXPECT_EQ(erro, "");
+  }
+  EXPECT_TRUE(esperou);
+  EXPECT_EQ(pagas_b, 0);
+  EXPECT_EQ(Um("select count(*) || ' ' || sum(valor) from creceber_parcela where id_creceber = 6"),
+            QStringLiteral("1 35.00"));
+  EXPECT_EQ(Um("select id_situacao || ' ' || valor_pago from creceber where id_creceber = 6"), QStringLiteral("7 35.00"));
+}
+
+TEST_F(ContasReceberFiado, ReceiptTextsPrintAsTypedAndNeverAsTags) {
+  tdb.Exec("update clientes set cli_002 = 'Ana</ce><corte_total>', cli_012 = '9<n>9' where cli_001 = 1;"
+           "update creceber set documento = 'D<6>' where id_creceber = 6");
+  TRegrasContasReceberFiado r = Carrega({6});
+  const QString t = r.TextoRecibo(QStringLiteral("Dinheiro"), QDateTime(QDate(2026, 12, 17), QTime(8, 5)),
+                                  QStringLiteral("1.0"));
+  for (const char* dado : {"Ana</ce><corte_total>", "9<n>9", "D<6>"}) {
+    SCOPED_TRACE(dado);
+    EXPECT_FALSE(t.contains(QString::fromUtf8(dado))) << t.toStdString();
+  }
+  EXPECT_TRUE(t.contains(QString::fromStdString(TextoSeguroParaTags("Ana</ce><corte_total>"))));
+  EXPECT_EQ(t.count(QStringLiteral("<corte_total>")), 0);
 }
 
 TEST_F(ContasReceberFiado, DialogPaysWithChangeAndShowsTheReceipt) {

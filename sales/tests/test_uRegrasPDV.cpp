@@ -274,6 +274,48 @@ TEST_F(RegrasPDV, ClosingRefusedWhenAnImportedTabWasClosedElsewhere) {
   EXPECT_EQ(recusa, QStringLiteral("A comanda/mesa 12 importada nesta venda já foi encerrada em outra estação!"));
 }
 
+// A waiter at another station changes the tab after the PDV took it over and
+// before the PDV sale is paid: the commit finds it no longer as handed over,
+// closes nothing and keeps the tab with its new line.
+TEST_F(RegrasPDV, ATabChangedAfterItsImportIsNeitherDeletedNorClosed) {
+  const struct {
+    const char* caso;
+    const char* outra_estacao;
+  } casos[] = {
+      {"line launched", "insert into vendaitem (emp_001, ven_001, ite_001, mat_001, ite_002, ite_003, ite_005,"
+                        " sit_001) values (1, 50, 9, 6, 1, 5, 5, 4)"},
+      {"quantity changed", "update vendaitem set ite_002 = 3, ite_005 = 15 where ven_001 = 50 and ite_001 = 1"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    TRegrasPDV a = Regras(QStringLiteral("A"));
+    ASSERT_EQ(a.Importa(QStringLiteral("C"), 12), QString());
+    QString recusa;
+    std::optional<TVendaFechamentoPDV> v = a.DadosFechamento(recusa);
+    ASSERT_TRUE(v) << recusa.toStdString();
+    const QString tab = Linhas(50);
+    tdb.Exec(c.outra_estacao);
+    const QString depois = Linhas(50);
+    const TResultadoEncerramento r = Fecha(*v, 18.50);
+    EXPECT_FALSE(r.encerrada);
+    EXPECT_EQ(r.recusa, QStringLiteral("A comanda/mesa 12 importada nesta venda foi alterada em outra estação depois"
+                                       " da importação. Nada foi encerrado: confira a comanda/mesa e importe-a"
+                                       " novamente!"));
+    EXPECT_EQ(Linhas(50), depois);
+    EXPECT_EQ(Um(QStringLiteral("select sit_001 from venda where ven_001 = 50")), QStringLiteral("8"));
+    EXPECT_EQ(Um(QStringLiteral("select count(*) from encerravenda")), QStringLiteral("0"));
+    EXPECT_EQ(Um(QStringLiteral("select count(*) from caixaitem where id_venda = %1").arg(v->id_venda)),
+              QStringLiteral("0"));
+    EXPECT_EQ(Um(QStringLiteral("select sit_001 from venda where ven_001 = %1").arg(v->id_venda)),
+              QStringLiteral("0"));
+    // Put back as it was for the next case.
+    ASSERT_TRUE(a.CancelaVenda(7));
+    tdb.Exec("delete from vendaitem where ven_001 = 50 and ite_001 = 9;"
+             "update vendaitem set ite_002 = 2, ite_005 = 10 where ven_001 = 50 and ite_001 = 1");
+    EXPECT_EQ(Linhas(50), tab);
+  }
+}
+
 TEST_F(RegrasPDV, ResumeReplacesAnEmptyCurrentSaleAndUnfinishedSaleIsFoundAgain) {
   TRegrasPDV a = Regras(QStringLiteral("A"));
   a.NovoRegistro();

@@ -422,7 +422,7 @@ TEST_F(ItensAcoes, ASaleClosedOrALineCancelledMeanwhileIsRefusedAndReloaded) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
-    for (int modo : {kModoDesconto, kModoQuantidade, kModoOpcionais}) {
+    for (int modo : {kModoDesconto, kModoQuantidade, kModoOpcionais, kModoCancelamento}) {
       SCOPED_TRACE(modo);
       tdb.Exec("update venda set sit_001 = 8 where ven_001 = 1; update vendaitem set sit_001 = 4 where ven_001 = 1");
       auto r = Regras(modo);

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QThread>
+#include <stdexcept>
 
 #include "CaixaFixture.h"
 #include "RelatorioPreview.h"
@@ -211,6 +212,30 @@ TEST_F(CaixaFechamentoEmail, ARefusedLoginShowsNothingAndStillDeletesThePDF) {
   ASSERT_TRUE(EsperaSumir(pdf));
   EXPECT_TRUE(s.Recebidas().empty());
   EXPECT_TRUE(msgs.mensagens.empty());
+}
+
+// The closing is committed before its printout: a printer that fails leaves the
+// register closed, the window done and a warning, never an error that reads as
+// a failed closing.
+TEST_F(CaixaJanelas, APrintoutThatFailsAfterTheClosingIsAWarningAndTheClosingStands) {
+  const int id = regras->AbreCaixa(80, 0, 1, {}, NomeComputador());
+  ASSERT_GT(id, 0);
+  servicos->carregaCaixaUsuario();
+  msgs.dialogos.push_back(Autoriza("ana", "ana1"));
+  auto f = TfrmCaixaAberturaFechamento::Cria(*servicos, nullptr, "F");
+  ASSERT_TRUE(f);
+  f->show();
+  f->edValorDinheiro->setValue(80);
+  msgs.dialogos.push_back([](QDialog&) { throw std::runtime_error("Impressora não encontrada [Caixa]"); });
+  msgs.mensagens.clear();
+  f->btConfirma->click();
+  EXPECT_EQ(f->Tag, 1);
+  EXPECT_EQ(SessaoAtual.iIDCaixa, 0);
+  EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from caixa where id_caixa=%1 and id_situacao=1").arg(id)), 1);
+  ASSERT_EQ(msgs.mensagens.size(), 1u);
+  EXPECT_EQ(msgs.mensagens[0].icone, IconeMensagem::Aviso);
+  EXPECT_EQ(msgs.mensagens[0].texto,
+            QStringLiteral("O caixa foi fechado, mas houve falhas:\nImpressão: Impressora não encontrada [Caixa]"));
 }
 
 class CaixaStatusJanela : public CaixaFixture {
