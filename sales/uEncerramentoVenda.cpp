@@ -282,15 +282,9 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
   }
   // The register the money goes into, open and held until the commit: a closing
   // of the register waits for this one, and one that came first refuses it.
-  {
-    TQuery q(conexao_);
-    if (!AbreSQL(q,
-                 QStringLiteral("select id_caixa from caixa where id_caixa = :caixa and id_empresa = :emp"
-                                " and id_situacao = 4 for no key update"),
-                 {d.id_caixa, empresa_})) {
-      r.recusa = QStringLiteral("O caixa foi fechado. Abra o caixa novamente para encerrar a venda!");
-      return r;
-    }
+  if (!TravaCaixaAberto(conexao_, empresa_, d.id_caixa)) {
+    r.recusa = QStringLiteral("O caixa foi fechado. Abra o caixa novamente para encerrar a venda!");
+    return r;
   }
   // A document issued by an earlier attempt is this closing's.
   bool jaEmitido = false;

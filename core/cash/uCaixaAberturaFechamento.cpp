@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "Funcao_DB.h"
+#include "uFuncoesCaixa.h"
 #include "RelatorioPreview.h"
 #include "uCaixaRelatorios.h"
 #include "Mensagens.h"
@@ -170,14 +171,7 @@ bool TRegrasCaixaAberturaFechamento::FechaCaixa(int id_caixa, const TValoresInfo
   // The register row first, under the lock every cash item takes: a closing in
   // flight finishes before, and its items are in the total computed below (a
   // statement of its own, so it sees them); items after it are refused.
-  {
-    TQuery trava(db_);
-    if (!AbreSQL(trava,
-                 QStringLiteral("select id_caixa from caixa where id_empresa=:EMP and id_caixa=:CAIXA"
-                                " and id_situacao=4 for no key update"),
-                 {SessaoAtual.iEmp, id_caixa}))
-      return false;
-  }
+  if (!TravaCaixaAberto(db_, SessaoAtual.iEmp, id_caixa)) return false;
   TQuery q(db_);
   DefineSQL(q, QStringLiteral(
                    "update caixa set id_situacao=1, valor_total=fn_saldo_caixa(id_caixa, id_empresa),"

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "Funcao_DB.h"
+#include "uFuncoesCaixa.h"
 #include "RelatorioPreview.h"
 #include "uCaixaRelatorios.h"
 #include "Mensagens.h"
@@ -56,14 +57,10 @@ QList<TFormaPagamentoCaixa> TRegrasCaixaLancaMovimento::FormasPagamento(bool som
 bool TRegrasCaixaLancaMovimento::InsereMovimento(int id_caixa, const TMovimentoCaixa& m, double valor,
                                                  int id_formapgto, const QString& observacao, int id_usuario) const {
   TransacaoBanco t(db_);
-  TQuery q(db_);
   // The register row stays locked until the commit: a closing on another station
   // waits for this item, and a second movement waits for this item's number.
-  if (!AbreSQL(q,
-               QStringLiteral("select id_caixa from caixa where id_empresa=:EMP and id_caixa=:CAIXA and id_situacao=4"
-                              " for update"),
-               {SessaoAtual.iEmp, id_caixa}))
-    return false;
+  if (!TravaCaixaAberto(db_, SessaoAtual.iEmp, id_caixa)) return false;
+  TQuery q(db_);
   DefineSQL(q, QStringLiteral(
                    "insert into caixaitem (id_caixa, id_empresa, item, tipo_movimento, valor, id_formapgto, data, hora,"
                    " observacao, classificacao, id_usuario)"

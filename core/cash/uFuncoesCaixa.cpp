@@ -51,6 +51,14 @@ int TRotinasCaixa::LancaItemCaixa(int idCaixa, int idFormaPgto, const QString& t
             IdOuNulo(idCReceber));
 }
 
+bool TravaCaixaAberto(QSqlDatabase conexao, int idEmpresa, int idCaixa) {
+  TQuery q(conexao);
+  return AbreSQL(q,
+                 QStringLiteral("select id_caixa from caixa where id_caixa = :id_caixa"
+                                " and id_empresa = :id_empresa and id_situacao = 4 for no key update"),
+                 {idCaixa, idEmpresa});
+}
+
 QString TextoCaixaFechado(int idCaixa) {
   return QStringLiteral("O caixa %1 não está aberto: nenhum lançamento pode ser feito nele!").arg(idCaixa);
 }
@@ -67,14 +75,7 @@ int TRotinasCaixa::LancaItem(int idEmpresa, int idCaixa, int idFormaPgto,
   // leaves the register free for the foreign-key checks of sales that name it.
   // Money goes only into an open register: the status is read under the lock, so
   // a register being closed by another station is waited for and then refused.
-  {
-    TQuery q(conexao_);
-    if (!AbreSQL(q,
-                 QStringLiteral("select id_caixa from caixa where id_caixa = :id_caixa"
-                                " and id_empresa = :id_empresa and id_situacao = 4 for no key update"),
-                 {idCaixa, idEmpresa}))
-      throw Exception(TextoCaixaFechado(idCaixa).toStdString());
-  }
+  if (!TravaCaixaAberto(conexao_, idEmpresa, idCaixa)) throw Exception(TextoCaixaFechado(idCaixa).toStdString());
   TQuery q(conexao_);
   q.SetSQL(QStringLiteral(
       "insert into caixaitem (id_caixa, id_empresa, item, tipo_movimento, valor, data, hora,"

@@ -96,6 +96,13 @@ class TRotinasCaixa {
 // The refusal of a cash item into register `idCaixa` when it is not open.
 QString TextoCaixaFechado(int idCaixa);
 
+// Locks register `idCaixa` of `idEmpresa` until the open transaction ends and
+// tells whether it is open (status read under the lock). Every cash item and the
+// register closing take this lock, so a closing waits for items in flight and
+// items after it are refused. "No key" leaves the register free for the
+// foreign-key checks of sales that name it.
+bool TravaCaixaAberto(QSqlDatabase conexao, int idEmpresa, int idCaixa);
+
 // The routines on the main connection, for the session's company and user.
 int LancaItemCaixa(int idCaixa, int idFormaPgto, const QString& tipoMovimento, double valor,
                     const QString& observacao, int idVenda, int idEncerraVenda,
