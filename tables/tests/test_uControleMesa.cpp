@@ -291,7 +291,9 @@ TEST_F(ControleMesa, AStaleTileNeverReopensASaleClosedElsewhere) {
     msgs.respostas = {true};
     EXPECT_EQ(r.NumeroDigitado(QStringLiteral("1"), QStringLiteral("M")), c.reabre);
     EXPECT_EQ(Inteiro(QStringLiteral("select sit_001 from venda where ven_001 = 1")), c.reabre ? 8 : c.situacao);
-    if (c.mensagem) EXPECT_EQ(msgs.Textos().back(), QString::fromUtf8(c.mensagem));
+    if (c.mensagem) {
+      EXPECT_EQ(msgs.Textos().back(), QString::fromUtf8(c.mensagem));
+    }
   }
 }
 

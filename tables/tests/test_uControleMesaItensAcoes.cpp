@@ -428,8 +428,12 @@ TEST_F(ItensAcoes, ASaleClosedOrALineCancelledMeanwhileIsRefusedAndReloaded) {
       auto r = Regras(modo);
       r->SelecionaLinha(Indice(*r, 1));
       if (modo == kModoDesconto) r->AlteraPercentual(50);
-      if (modo == kModoQuantidade) ASSERT_TRUE(r->AlteraQuantidade(5));
-      if (modo == kModoOpcionais) ASSERT_TRUE(r->AdicionaOpcional(0, 1));
+      if (modo == kModoQuantidade) {
+        ASSERT_TRUE(r->AlteraQuantidade(5));
+      }
+      if (modo == kModoOpcionais) {
+        ASSERT_TRUE(r->AdicionaOpcional(0, 1));
+      }
       tdb.Exec(c.outra_estacao);
       const QString retrato = Retrato();
       msgs.mensagens.clear();
