@@ -313,8 +313,8 @@ void TfrmControleDeliveryFechamento::Posta(std::optional<QString> recusa) {
 
 void TfrmControleDeliveryFechamento::ExcluiParcela(int linha) {
   if (linha < 0 || size_t(linha) >= regras->linhas.size()) return;
-  if (!PerguntaSimNao(QStringLiteral("Deseja excluir o registro?"), kTituloAtencao, IconeMensagem::Pergunta,
-                      BotaoPadrao::Nao))
+  if (!ConfirmaExclusaoPagamento(ConexaoPrincipal(), regras->linhas[size_t(linha)],
+                                 QStringLiteral("Deseja excluir o registro?")))
     return;
   regras->Remove(size_t(linha));
   Mostra();
@@ -485,17 +485,8 @@ bool TfrmControleDeliveryFechamento::ConfirmaFinal(TDadosEncerramento& dados, st
     MostraInformacao(*cartao);
     return false;
   }
-  {
-    QStringList textos;
-    TQuery q(conexao);
-    AbreSQL(q,
-            QStringLiteral("select comprovante from venda_tef where id_empresa = :emp and id_venda = :venda"
-                           " and situacao = 4 and comprovante is not null order by id_venda_tef"),
-            {empresa, dados.id_venda});
-    for (; !q.Eof(); q.Next()) textos << q.Fields(0).AsString();
-    InfTransTef = textos.join(QLatin1Char('\n'));
-    dados.texto_tef = TransacaoComTef ? InfTransTef : QString();
-  }
+  InfTransTef = encerramento.ComprovantesDasLinhas(dados.linhas);
+  dados.texto_tef = TransacaoComTef ? InfTransTef : QString();
 
   if (regras->config().bOcultarMenuFiscal) {
     dados.documento = regras->DocumentoPelasFormas();

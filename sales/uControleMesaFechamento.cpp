@@ -368,8 +368,8 @@ void TfrmControleMesaFechamento::ExcluiParcela(int linha) {
     if (!recusa->isEmpty()) MostraInformacao(*recusa);
     return;
   }
-  if (!PerguntaSimNao(QStringLiteral("Deseja exluir o registro?"), kTituloAtencao, IconeMensagem::Pergunta,
-                      BotaoPadrao::Nao))
+  if (!ConfirmaExclusaoPagamento(ConexaoPrincipal(), regras->linhas[size_t(linha)],
+                                 QStringLiteral("Deseja exluir o registro?")))
     return;
   regras->Remove(size_t(linha));
   Mostra();
@@ -529,15 +529,7 @@ bool TfrmControleMesaFechamento::Confirma() {
     MostraInformacao(*cartao);
     return false;
   }
-  {
-    QStringList textos;
-    TQuery q(ConexaoPrincipal());
-    AbreSQL(q, QStringLiteral("select comprovante from venda_tef where id_empresa = :e and id_venda = :v"
-                              " and situacao = 4 and comprovante is not null order by id_venda_tef"),
-            {empresa, dados.id_venda});
-    for (; !q.Eof(); q.Next()) textos << q.Fields(0).AsString();
-    dados.texto_tef = textos.join(QLatin1Char('\n'));
-  }
+  dados.texto_tef = encerramento.ComprovantesDasLinhas(dados.linhas);
 
   if (regras->config().emite_fiscal) {
     if (LerConfigLogico(QStringLiteral("ckOcultar_menu_fiscal"), false)) {

@@ -31,7 +31,44 @@ const QString kReservaViva = QStringLiteral(
     "exists (select 1 from pg_stat_activity a where a.pid = r.pid and a.backend_start = r.inicio_sessao)"
     " and r.pid <> pg_backend_pid()");
 
+QString TextoVendaEmCobranca(const QString& estacao) {
+  return QStringLiteral("Esta venda está sendo paga com cartão em outra estação%1!")
+      .arg(estacao.trimmed().isEmpty() ? QString() : QStringLiteral(" (") + estacao.trimmed() + QLatin1Char(')'));
+}
+
 }  // namespace
+
+std::optional<QString> TEncerramentoVenda::CobrancaDeOutraEstacao(int id_venda) {
+  TQuery q(conexao_);
+  if (!AbreSQL(q,
+               QStringLiteral("select r.estacao from venda_cobranca_cartao r where r.id_empresa = :emp"
+                              " and r.id_venda = :venda and ") +
+                   kReservaViva,
+               {empresa_, id_venda}))
+    return std::nullopt;
+  return TextoVendaEmCobranca(q.Fields(0).AsString());
+}
+
+std::optional<QString> TEncerramentoVenda::ReservaCobranca(int id_venda) {
+  TransacaoBanco transacao(conexao_);
+  QString recusa;
+  if (!TravaVendaParaEscrita(conexao_, empresa_, id_venda, {0, 6, 8, 19, 21}, &recusa)) return recusa;
+  if (const auto outra = CobrancaDeOutraEstacao(id_venda)) return outra;
+  Executa(QStringLiteral("insert into venda_cobranca_cartao (id_empresa, id_venda, pid, inicio_sessao, estacao)"
+                         " select :emp, :venda, pid, backend_start, :estacao from pg_stat_activity"
+                         " where pid = pg_backend_pid()"
+                         " on conflict (id_empresa, id_venda) do update set pid = excluded.pid,"
+                         " inicio_sessao = excluded.inicio_sessao, estacao = excluded.estacao, data = localtimestamp"),
+          {empresa_, id_venda, NomeComputador()});
+  transacao.Commit();
+  return std::nullopt;
+}
+
+void TEncerramentoVenda::LiberaCobranca(int id_venda) {
+  Executa(QStringLiteral("delete from venda_cobranca_cartao where id_empresa = :emp and id_venda = :venda"
+                         " and pid = pg_backend_pid()"),
+          {empresa_, id_venda});
+}
 
 int TEncerramentoVenda::Conclui(const TConclusao& c) {
   BaixaEstoque(c.id_venda);
@@ -55,6 +92,9 @@ int TEncerramentoVenda::Conclui(const TConclusao& c) {
   MarcaCartoes(c.cartoes, c.enc_001);
   AbsorveImportadas(c.id_venda, c.vendas_importadas);
   Executa(QStringLiteral("delete from encerramento_reserva where id_empresa = :emp and id_venda = :venda"),
+          {empresa_, c.id_venda});
+  // A closed sale is charged no more: whoever was charging it is done.
+  Executa(QStringLiteral("delete from venda_cobranca_cartao where id_empresa = :emp and id_venda = :venda"),
           {empresa_, c.id_venda});
   return c.modo_pdv || !c.fiscal ? NumeroCupom(c.id_venda) : 0;
 }

@@ -135,6 +135,7 @@ std::optional<QString> TEncerramentoVenda::PagaCartoes(std::vector<TLinhaPagamen
   if (TransacaoBanco::Ativa(conexao_))
     throw Exception("PagaCartoes: um pagamento com cartão não pode correr dentro de uma transação");
   std::vector<int> tomadas;
+  bool reservada = false;
   for (TLinhaPagamento& l : linhas) {
     if (l.antecipado) continue;
     TQuery f(conexao_);
@@ -166,6 +167,10 @@ std::optional<QString> TEncerramentoVenda::PagaCartoes(std::vector<TLinhaPagamen
     TTefCartao* tef = TefCartao();
     const QString semGP = QStringLiteral("GP para tipo de pagamento solicitado não instalado.");
     if (!tef) return semGP;
+    if (!reservada) {
+      if (const auto recusa = ReservaCobranca(id_venda)) return recusa;
+      reservada = true;
+    }
     const int gp = SessaoAtual.dTEF_TIPO > 0 ? SessaoAtual.dTEF_TIPO : 1;
     TTransacaoTef t;
     tef->BloquearMouseTeclado(true);
@@ -229,6 +234,55 @@ void TEncerramentoVenda::DesfazCartoesPendentes(int id_venda) {
   for (const Pendente& p : pendentes)
     if (tef->Cancelar(p.t, p.valor))
       Executa(QStringLiteral("update venda_tef set situacao = 2 where id_venda_tef = :id"), {p.id});
+  LiberaCobranca(id_venda);
+}
+
+std::optional<QString> TEncerramentoVenda::DesfazCartao(int id_venda_tef) {
+  TQuery q(conexao_);
+  if (!AbreSQL(q,
+               QStringLiteral("select valor, autorizacao, nsu, rede, comprovante, situacao from venda_tef"
+                              " where id_empresa = :emp and id_venda_tef = :id"),
+               {empresa_, id_venda_tef}))
+    return std::nullopt;
+  const int situacao = q.Fields(5).AsInteger();
+  if (situacao == 2) return std::nullopt;  // undone already
+  if (situacao != 4) return QStringLiteral("Este pagamento com cartão já faz parte de um encerramento.");
+  TTransacaoTef t;
+  t.aprovada = true;
+  t.autorizacao = q.Fields(1).AsString();
+  t.nsu = q.Fields(2).AsString();
+  t.rede = q.Fields(3).AsString();
+  t.comprovante = q.Fields(4).AsString();
+  const double valor = q.Fields(0).AsFloat();
+  q.Close();
+  TTefCartao* tef = TefCartao();
+  bool desfeita = false;
+  try {
+    desfeita = tef && tef->Cancelar(t, valor);
+  } catch (const std::exception&) {
+    desfeita = false;
+  }
+  if (!desfeita)
+    return QStringLiteral("A transação com cartão não pôde ser desfeita. O pagamento continua na venda.");
+  Executa(QStringLiteral("update venda_tef set situacao = 2 where id_venda_tef = :id and situacao = 4"),
+          {id_venda_tef});
+  return std::nullopt;
+}
+
+QString TEncerramentoVenda::ComprovantesDasLinhas(const std::vector<TLinhaPagamento>& linhas) {
+  std::vector<int> ids;
+  for (const TLinhaPagamento& l : linhas)
+    if (l.id_venda_tef > 0) ids.push_back(l.id_venda_tef);
+  if (ids.empty()) return QString();
+  QStringList textos;
+  TQuery q(conexao_);
+  AbreSQL(q,
+          QStringLiteral("select comprovante from venda_tef where id_empresa = :emp"
+                         " and id_venda_tef = any (cast(:ids as integer[])) and comprovante is not null"
+                         " order by array_position(cast(:ids2 as integer[]), id_venda_tef)"),
+          {empresa_, ListaIds(ids), ListaIds(ids)});
+  for (; !q.Eof(); q.Next()) textos << q.Fields(0).AsString();
+  return textos.join(QLatin1Char('\n'));
 }
 
 // ---- the commit
@@ -450,6 +504,8 @@ std::optional<QString> TEncerramentoVenda::ConfereVenda(const TDadosEncerramento
   // delivery out or scheduled (6, 19); closed, cancelled or inactive never.
   const auto travadas = TravaVendasParaEscrita(conexao_, empresa_, vendas, {0, 6, 8, 19, 21}, &recusa);
   if (!travadas) return recusa;
+  // Another station's window holds card approvals for this sale.
+  if (const auto outra = CobrancaDeOutraEstacao(d.id_venda)) return outra;
   if (!d.itens_vistos.isEmpty() && AssinaturaItensVenda(conexao_, empresa_, vendas) != d.itens_vistos)
     return QStringLiteral("Os itens desta venda foram alterados em outra estação. Abra o fechamento novamente!");
   if (!d.vendas_importadas.empty()) return ConfereImportadas(d, *travadas);

@@ -112,13 +112,23 @@ class TEncerramentoVenda {
   // authorisation put on the line. A line that matches an approval of this sale
   // not yet taken by a closing (same form and amount) takes it and is not
   // charged again. A refused or failed charge stops: the refusal text is
-  // returned and the approvals already made stay recorded for the retry. Runs
-  // outside any transaction (the approvals must survive a rollback).
+  // returned and the approvals already made stay recorded for the retry. Before
+  // the first charge the sale is taken for this station (ReservaCobranca), so a
+  // second station confirming it at the same moment is refused, not charged.
+  // Runs outside any transaction (the approvals must survive a rollback).
   std::optional<QString> PagaCartoes(std::vector<TLinhaPagamento>& linhas, int id_venda,
                                      int nro_venda);
   // Undoes (through the card component) the approvals of the sale that no
-  // closing took; for a window closed without closing the sale.
+  // closing took, and lets the sale go for another station to charge; for a
+  // window closed without closing the sale.
   void DesfazCartoesPendentes(int id_venda);
+  // Undoes one approval a payment line holds, for the line the cashier deletes:
+  // the refusal (the line stays) when the card component is missing or does not
+  // undo it, or when a closing already took it.
+  std::optional<QString> DesfazCartao(int id_venda_tef);
+  // The card receipts of the approvals the lines hold, in the lines' order: what
+  // goes to the fiscal document (never the receipt of an approval a line dropped).
+  QString ComprovantesDasLinhas(const std::vector<TLinhaPagamento>& linhas);
 
   // The commit. Refuses (recusa set, nothing written) when the lines less the
   // change do not make the total to the cent, when the change line is missing,
@@ -157,6 +167,13 @@ class TEncerramentoVenda {
   // Locks the sale and the tabs it takes over, and checks under the lock that
   // they may still be closed as the window saw them; the refusal otherwise.
   std::optional<QString> ConfereVenda(const TDadosEncerramento& d);
+  // The sale is taken for this station's card charges (committed before the
+  // first charge): the refusal when it may no longer be closed, is claimed by a
+  // closing, or another station is charging it.
+  std::optional<QString> ReservaCobranca(int id_venda);
+  void LiberaCobranca(int id_venda);
+  // The text for a sale another live station is charging; none otherwise.
+  std::optional<QString> CobrancaDeOutraEstacao(int id_venda);
   // Removes a claim taken for a document alone (EmiteAvulso).
   void RemoveReservaDocumento(int id_venda);
   std::optional<QString> ConfereImportadas(const TDadosEncerramento& d, const std::vector<TVendaBloqueada>& travadas);

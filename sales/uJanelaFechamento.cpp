@@ -35,6 +35,21 @@ QString TipoVendaFechamento(QSqlDatabase conexao, int id_empresa, int id_venda) 
   return QString();
 }
 
+bool ConfirmaExclusaoPagamento(QSqlDatabase conexao, const TLinhaPagamento& linha, const QString& pergunta) {
+  if (linha.id_venda_tef <= 0)
+    return PerguntaSimNao(pergunta, kTituloAtencao, IconeMensagem::Pergunta, BotaoPadrao::Nao);
+  if (!PerguntaSimNao(QStringLiteral("Este pagamento foi aprovado no cartão. Deseja desfazer a transação e"
+                                     " excluir o pagamento?"),
+                      kTituloAtencao, IconeMensagem::Pergunta, BotaoPadrao::Nao))
+    return false;
+  if (const auto recusa =
+          TEncerramentoVenda(conexao, SessaoAtual.iEmp, SessaoAtual.iUsuario).DesfazCartao(linha.id_venda_tef)) {
+    MostraInformacao(*recusa);
+    return false;
+  }
+  return true;
+}
+
 void PreencheGradePagamentos(QTableWidget* grade, const std::vector<TLinhaPagamento>& linhas, QObject* dono,
                              const std::function<void(int)>& exclui) {
   grade->setRowCount(int(linhas.size()));

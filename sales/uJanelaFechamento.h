@@ -24,6 +24,11 @@ void RetomaEncerramentosAbandonados(QSqlDatabase conexao);
 // The sale's kind (ven_024), empty when the sale is not found.
 QString TipoVendaFechamento(QSqlDatabase conexao, int id_empresa, int id_venda);
 
+// Asks before a payment line goes (`pergunta` for an ordinary line). A line that
+// holds a card approval has it undone through the card component first; it
+// stays, and the cashier is told, when the approval cannot be undone.
+bool ConfirmaExclusaoPagamento(QSqlDatabase conexao, const TLinhaPagamento& linha, const QString& pergunta);
+
 // The payment lines in the grid: the form's caption, the value, and in the third
 // column a button "X" (btExcluiParcelaN) that calls `exclui` with its row.
 void PreencheGradePagamentos(QTableWidget* grade, const std::vector<TLinhaPagamento>& linhas, QObject* dono,

@@ -279,7 +279,21 @@ void TfrmPDVFechamento::Mostra() {
     edtAut[i]->setVisible(aut);
     if (edtAut[i]->text() != s.autorizacao) edtAut[i]->setText(s.autorizacao);
   }
+  TravaSlotsComCartao();
   mostrando_ = false;
+}
+
+void TfrmPDVFechamento::TravaSlotsComCartao() {
+  // A slot whose card was approved keeps its form and amount: changing them
+  // would leave the customer charged for what the closing no longer takes.
+  // Cancelling the closing undoes the approvals.
+  for (int i = 0; i < 3; ++i) {
+    const TSlotPagamento& s = regras->resumo.pagamentos[size_t(i)];
+    if (s.id_venda_tef <= 0) continue;
+    cbFormaPgto[i]->setEnabled(false);
+    edValorPagamento[i]->setEnabled(false);
+    edtAut[i]->setReadOnly(true);
+  }
 }
 
 void TfrmPDVFechamento::LeCampos() {
@@ -316,6 +330,7 @@ void TfrmPDVFechamento::ValidaSlot(int slot) {
     cbFormaPgto[2]->setEnabled(s.slot3);
     edValorPagamento[2]->setEnabled(s.slot3);
   }
+  TravaSlotsComCartao();
   if (isVisible()) Foca(s.foco);
 }
 
@@ -494,15 +509,7 @@ bool TfrmPDVFechamento::Confirma() {
     MostraInformacao(*cartao);
     return false;
   }
-  {
-    QStringList textos;
-    TQuery q(ConexaoPrincipal());
-    AbreSQL(q, QStringLiteral("select comprovante from venda_tef where id_empresa = :e and id_venda = :v"
-                              " and situacao = 4 and comprovante is not null order by id_venda_tef"),
-            {empresa, dados.id_venda});
-    for (; !q.Eof(); q.Next()) textos << q.Fields(0).AsString();
-    dados.texto_tef = textos.join(QLatin1Char('\n'));
-  }
+  dados.texto_tef = encerramento.ComprovantesDasLinhas(dados.linhas);
 
   const bool fiado = EmCentavos(dados.valor_fiado) > 0;
   if (regras->config().emite_fiscal) {

@@ -91,6 +91,7 @@ class TfrmPDVFechamento : public QDialog {
   void btConfirmaClick();
   void btCancelaClick();
   void Alterar1Click();
+  void TravaSlotsComCartao();
   void Remover1Click();
   // Prints the receipt of the already closed sale once.
   void ReimpressaoCupom();

@@ -1,8 +1,10 @@
 #include "uTelasVendas.h"
 
+#include "uCaixaAberturaFechamento.h"
 #include "uConfiguracao.h"
 #include "uMenu.h"
 #include "uMenuComandos.h"
+#include "uJanelaFechamento.h"
 #include "uPDV.h"
 #include "uVendaBalcao.h"
 #include "uVendaBalcaoTouch.h"
@@ -16,4 +18,8 @@ void RegistraTelasVendas() {
       AbreTelaModal<TfrmVendaBalcao>(m, *m.Servicos);
   });
   DefineAberturaComando("btPdv", [](TfrmMenu& m) { AbrePDV(DonoTelas(m), m.Servicos.get()); });
+  // A register opened is where a till starts its day: the closings a station
+  // that died left claimed are settled there too, not only when a closing
+  // window opens.
+  DefineAoAbrirCaixa(RetomaEncerramentosAbandonados);
 }

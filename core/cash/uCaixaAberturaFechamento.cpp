@@ -128,6 +128,15 @@ QString TRegrasCaixaAberturaFechamento::RecusaFechamento(int id_usuario) const {
   return {};
 }
 
+namespace {
+std::function<void(QSqlDatabase)>& AoAbrirCaixa() {
+  static std::function<void(QSqlDatabase)> gancho;
+  return gancho;
+}
+}  // namespace
+
+void DefineAoAbrirCaixa(std::function<void(QSqlDatabase)> gancho) { AoAbrirCaixa() = std::move(gancho); }
+
 int TRegrasCaixaAberturaFechamento::AbreCaixa(double valor, int periodo, int id_usuario, const QString& observacao,
                                               const QString& terminal) const {
   valor = ArredondaDinheiro(valor);
@@ -456,6 +465,7 @@ void TfrmCaixaAberturaFechamento::btConfirmaClick() {
     }
     titulo = QStringLiteral("ABERTURA DE CAIXA");
     servicos_.carregaCaixaUsuario();
+    if (const auto& gancho = AoAbrirCaixa()) gancho(regras_.Conexao());
     if (LerConfigLogico(QStringLiteral("CKUTILIZAGAVETA"), false)) servicos_.AbrirGaveta(false);
   } else {
     id_caixa = SessaoAtual.iIDCaixa;

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QList>
 #include <QSqlDatabase>
+#include <functional>
 #include <QString>
 #include <QVariantMap>
 #include <array>
@@ -56,10 +57,17 @@ class TRegrasCaixaAberturaFechamento {
   // The printout for the receipt printer (42 columns, tag language).
   static QString TextoImpressao(const TDadosImpressaoCaixa& d);
 
+  QSqlDatabase Conexao() const { return db_; }
+
  private:
   QSqlDatabase db_;
   TServicosMenu& servicos_;
 };
+
+// What runs once a register has been opened at this station: the sales
+// subsystem settles there the closings a station that died left claimed (the
+// cash floor cannot call into sales). Set at start; nothing runs without it.
+void DefineAoAbrirCaixa(std::function<void(QSqlDatabase)> gancho);
 
 // The payment-form totals of a register (only sale receipts, sales that ended
 // cancelled left out), as the closing printout and the cash reports show them.

@@ -336,6 +336,42 @@ TEST_F(ControleMesaFechamento, CardRefusalStopsAndRetryChargesOnce) {
   EXPECT_EQ(Um("select sit_001, tipofiscal from venda where ven_001 = 10"), QStringLiteral("1 SAT"));
 }
 
+// After a refusal the approved card line stays in the window; deleting it asks,
+// undoes the approval and frees the amount for another form, so the customer
+// is not left charged for a line the closing no longer has.
+TEST_F(ControleMesaFechamento, DeletingAnApprovedCardLineUndoesItsApproval) {
+  TfrmControleMesaFechamento f(nullptr, 10, false, nullptr, Config());
+  ASSERT_TRUE(f.Valida());
+  f.show();
+  f.icVisa->trigger();
+  emissor.recusa = true;
+  GravaConfigLogico(QStringLiteral("ckOcultar_menu_fiscal"), true);
+  f.btConfirma->click();
+  ASSERT_EQ(f.Tag, 0);
+  ASSERT_EQ(f.regras->linhas.size(), 1u);
+  ASSERT_GT(f.regras->linhas[0].id_venda_tef, 0);
+  auto* excluir = f.grdPagamentos->findChild<QPushButton*>(QStringLiteral("btExcluiParcela0"));
+  ASSERT_NE(excluir, nullptr);
+  msgs.respostas = {false};  // kept
+  excluir->click();
+  EXPECT_EQ(f.regras->linhas.size(), 1u);
+  EXPECT_TRUE(tef.canceladas.isEmpty());
+  msgs.respostas = {true};
+  f.grdPagamentos->findChild<QPushButton*>(QStringLiteral("btExcluiParcela0"))->click();
+  EXPECT_TRUE(f.regras->linhas.empty());
+  EXPECT_EQ(tef.canceladas, QStringList{QStringLiteral("TEF1")});
+  EXPECT_EQ(Um("select situacao from venda_tef"), QStringLiteral("2"));
+
+  // Paid in cash now: the closing takes no card and charges none.
+  emissor.recusa = false;
+  f.btDinheiro->click();
+  f.btConfirma->click();
+  ASSERT_EQ(f.Tag, 1) << msgs.mensagens.back().texto.toStdString();
+  EXPECT_EQ(tef.cobrancas.size(), 1u);
+  EXPECT_EQ(Um("select count(*) from encerravendaitem where autorizacao is not null and autorizacao <> ''"),
+            QStringLiteral("0"));
+}
+
 TEST_F(ControleMesaFechamento, CancelUndoesApprovalsAndSatShortcutIssuesThisSale) {
   {
     TfrmControleMesaFechamento f(nullptr, 10, false, nullptr, Config());

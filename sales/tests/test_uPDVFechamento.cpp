@@ -499,6 +499,9 @@ TEST_F(PDVFechamento, CardRefusalStopsFiscalRefusalLeavesNothingAndRetryChargesA
   EXPECT_EQ(Um("select count(*) from caixaitem where id_venda = 30"), QStringLiteral("0"));
   EXPECT_EQ(Um("select sit_001, numero_cupom is null from venda where ven_001 = 30"), QStringLiteral("0 true"));
   EXPECT_EQ(f.edtAut[0]->text(), QStringLiteral("TEF2"));
+  // The approved slot keeps its form and amount until the closing ends or is cancelled.
+  EXPECT_FALSE(f.cbFormaPgto[0]->isEnabled());
+  EXPECT_FALSE(f.edValorPagamento[0]->isEnabled());
 
   emissor.recusa = false;
   f.btConfirma->click();

@@ -83,6 +83,13 @@ class CaixaJanelas : public Caixa {
 };
 
 TEST_F(CaixaJanelas, OpeningWritesTheRegisterShowsThePrintoutAndASecondOpeningIsRefused) {
+  // What sales settles at the opening runs once the register is open.
+  int aberturas = 0;
+  DefineAoAbrirCaixa([&](QSqlDatabase c) {
+    ++aberturas;
+    EXPECT_EQ(Inteiro("select count(*) from caixa where id_situacao = 4"), 1);
+    EXPECT_TRUE(c.isOpen());
+  });
   msgs.dialogos.push_back(Autoriza("ana", "ana1"));
   auto f = TfrmCaixaAberturaFechamento::Cria(*servicos, nullptr, "a");
   ASSERT_TRUE(f);
@@ -109,6 +116,8 @@ TEST_F(CaixaJanelas, OpeningWritesTheRegisterShowsThePrintoutAndASecondOpeningIs
   msgs.dialogos.push_back(Autoriza("bruno", "bruno1"));
   EXPECT_FALSE(TfrmCaixaAberturaFechamento::Cria(*servicos, nullptr, "A"));
   EXPECT_EQ(msgs.Textos(), std::vector<QString>{"O caixa já encontra-se aberto!"});
+  EXPECT_EQ(aberturas, 1);
+  DefineAoAbrirCaixa(nullptr);
 }
 
 TEST_F(CaixaJanelas, SupplyAndWithdrawalWindows) {
