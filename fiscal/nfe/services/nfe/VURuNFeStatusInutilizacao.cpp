@@ -270,11 +270,10 @@ bool TNFeInutilizacao::TratarResposta() {
   FPMsg = FxMotivo;
   // 563: the range was voided before; its document is as good as a new one.
   if (FcStat == 102 || FcStat == 563) {
-    // The root is the schema's procInutNFe; the signed request keeps its
-    // bytes, without its own declaration.
-    FXML_ProcInutNFe = std::string(CDeclaracaoXmlUTF8) + "<procInutNFe versao=\"" + FPVersaoServico + "\" " +
+    // The signed request keeps its bytes, without its own declaration.
+    FXML_ProcInutNFe = std::string(CDeclaracaoXmlUTF8) + "<ProcInutNFe versao=\"" + FPVersaoServico + "\" " +
                        std::string(NAME_SPACE) + ">" + ExcluirCabecalhoXml(FPDadosMsg) + ExcluirCabecalhoXml(FPRetWS) +
-                       "</procInutNFe>";
+                       "</ProcInutNFe>";
     const std::string pasta = CaminhoComBarra(PathInutilizacaoPorCNPJ());
     NomeArquivo = pasta + MontarPrefixoArquivo() + "-procInutNFe.xml";
     if (FPConfiguracoesNFe->Arquivos().Salvar)
@@ -363,7 +362,8 @@ void TNFeConsultaCadastro::DefinirServicoEAction() {
 
 void TNFeConsultaCadastro::DefinirDadosMsg() {
   TConsCad c;
-  c.UF = UF;
+  // The schema takes the abbreviation in capitals only ("mt" is refused).
+  c.UF = UpperCase(UF);
   c.IE = FIE;
   c.CNPJ = FCNPJ;
   c.CPF = FCPF;
@@ -383,7 +383,7 @@ void TNFeConsultaCadastro::PreencherParametrosIntegrador() {
 }
 
 std::string TNFeConsultaCadastro::MontarUFSoap() {
-  return "<cUF>" + std::to_string(SiglaParaCodigoUF(UF)) + "</cUF>";
+  return "<cUF>" + std::to_string(SiglaParaCodigoUF(UpperCase(UF))) + "</cUF>";
 }
 
 bool TNFeConsultaCadastro::TratarResposta() {
