@@ -225,20 +225,25 @@ class AutoridadeNFe {
       ini += "NfeRetAutorizacao_4.00=" + base + kRetAutorizacao.caminho + "\n";
       ini += "NfeConsultaProtocolo_4.00=" + base + kConsulta.caminho + "\n";
       for (const OperacaoNFe* op : kOperacoesTabela)
-        if (std::string(op->secao).empty()) ini += std::string(op->chaveTabela) + "=" + Base(*op) + op->caminho + "\n";
+        if (std::string(op->secao).empty())
+          ini += std::string(op->chaveTabela) + "=" + Base(*op) + op->caminho + "\n";
       ini += "URL-QRCode=https://www.nfce.fazenda.sp.gov.br/qrcode\n";
       ini += "URL-ConsultaNFCe=https://www.nfce.fazenda.sp.gov.br/NFCeConsultaPublica\n";
       ini += "WSDL=WSDL_V4_TESTE\nSoapAction=SOAP_V4_TESTE\n\n";
     }
-    for (const char* secao : {"SVRS", "AN", "MT"})
-      for (const char* amb : {"P", "H"}) {
-        ini += std::string("[NFCe_") + secao + "_" + amb + "]\n";
-        for (const OperacaoNFe* op : kOperacoesTabela)
-          if (std::string(op->secao) == secao) ini += std::string(op->chaveTabela) + "=" + Base(*op) + op->caminho + "\n";
-        // Mato Grosso's other services are those of the shared virtual authority.
-        if (std::string(secao) == "MT") ini += "Usar=NFCe_SVRS_" + std::string(amb) + "\n";
-        ini += "\n";
-      }
+    // The national environment serves both models: a distribution by key
+    // goes to the section of the key's model.
+    for (const char* modelo : {"NFCe", "NFe"})
+      for (const char* secao : {"SVRS", "AN", "MT"})
+        for (const char* amb : {"P", "H"}) {
+          ini += std::string("[") + modelo + "_" + secao + "_" + amb + "]\n";
+          for (const OperacaoNFe* op : kOperacoesTabela)
+            if (std::string(op->secao) == secao)
+              ini += std::string(op->chaveTabela) + "=" + Base(*op) + op->caminho + "\n";
+          // Mato Grosso's other services are those of the shared virtual authority.
+          if (std::string(secao) == "MT") ini += std::string("Usar=") + modelo + "_SVRS_" + amb + "\n";
+          ini += "\n";
+        }
     ini += "[WSDL_V4_TESTE]\n";
     for (const OperacaoNFe* op : {&kAutorizacao, &kRetAutorizacao, &kConsulta})
       ini += std::string(op == &kAutorizacao ? "NFeAutorizacao" : op == &kConsulta ? "NFeConsultaProtocolo"
