@@ -2,8 +2,9 @@
 // A local tax authority for the NF-e web-service tests, on the scripted HTTPS
 // server (servidor_teste.h) at 127.0.0.1: it requires a client certificate of
 // the test authority, serves the authorization, receipt and protocol-query
-// operations of layout 4.00 with answers the test scripts in turn (delays
-// included), and checks what it received: the SOAP 1.2 envelope, the content
+// operations of layout 4.00 (and the status, voiding, registry, CSC,
+// distribution and any other operation a test routes) with answers the test
+// scripts in turn (delays included), and checks what it received: the SOAP 1.2 envelope, the content
 // type with the action, the body element with its namespace and the message
 // valid against its official schema.
 //
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -33,12 +35,41 @@ struct OperacaoNFe {
   const char* servico;  // namespace of the body element
   const char* acao;
   const char* raiz;     // root element of the message
+  // The schema version of the message; nullptr: no official schema to check.
+  const char* versao = "4.00";
+  // The service-table key and section of the operations the table lists
+  // beside the first three ("" is the state's own section), and the host
+  // name the table gives for it.
+  const char* chaveTabela = nullptr;
+  const char* secao = "";
+  const char* host = "127.0.0.1";
 };
 inline const OperacaoNFe kAutorizacao{"/ws/NFeAutorizacao4.asmx", "NFeAutorizacao4", "nfeAutorizacaoLote", "enviNFe"};
 inline const OperacaoNFe kRetAutorizacao{"/ws/NFeRetAutorizacao4.asmx", "NFeRetAutorizacao4",
                                          "nfeRetAutorizacaoLote", "consReciNFe"};
 inline const OperacaoNFe kConsulta{"/ws/NFeConsultaProtocolo4.asmx", "NFeConsultaProtocolo4", "nfeConsultaNF",
                                    "consSitNFe"};
+inline const OperacaoNFe kStatus{"/ws/NFeStatusServico4.asmx", "NFeStatusServico4", "nfeStatusServicoNF",
+                                 "consStatServ", "4.00", "NfeStatusServico_4.00"};
+// The shared virtual authority, under the name "localhost" (the test server's
+// certificate holds both names), so its address tells it from the state's.
+inline const OperacaoNFe kStatusSVRS{"/ws/svrs/NFeStatusServico4.asmx", "NFeStatusServico4", "nfeStatusServicoNF",
+                                     "consStatServ", "4.00", "NfeStatusServico_4.00", "SVRS", "localhost"};
+inline const OperacaoNFe kInutilizacao{"/ws/NFeInutilizacao4.asmx", "NFeInutilizacao4", "nfeInutilizacaoNF",
+                                       "inutNFe", "4.00", "NfeInutilizacao_4.00"};
+inline const OperacaoNFe kCadastro{"/ws/CadConsultaCadastro4.asmx", "CadConsultaCadastro4", "consultaCadastro",
+                                   "ConsCad", "2.00", "NfeConsultaCadastro_2.00"};
+// Mato Grosso's registry: the same operation under its own path.
+inline const OperacaoNFe kCadastroMT{"/ws/mt/CadConsultaCadastro4.asmx", "CadConsultaCadastro4", "consultaCadastro",
+                                     "ConsCad", "2.00", "NfeConsultaCadastro_2.00", "MT"};
+inline const OperacaoNFe kCSC{"/ws/CscNFCe.asmx", "CscNFCe", "admCscNFCe", "admCscNFCe", nullptr,
+                              "AdministrarCSCNFCe_1.00"};
+inline const OperacaoNFe kDistribuicao{"/ws/NFeDistribuicaoDFe.asmx", "NFeDistribuicaoDFe", "nfeDistDFeInteresse",
+                                       "distDFeInt", "1.01", "NfeDistribuicaoDFe_1.01", "AN"};
+// An address the service table does not know, for the generic send.
+inline const OperacaoNFe kGenerica{"/ws/Generica.asmx", "Generica", "operacao", "", nullptr};
+inline const OperacaoNFe* const kOperacoesTabela[] = {&kStatus, &kStatusSVRS, &kInutilizacao, &kCadastro,
+                                                      &kCadastroMT, &kCSC, &kDistribuicao};
 
 // ---- Answers ----
 
@@ -91,12 +122,75 @@ inline std::string RetConsSitNFe(int CStat, const std::string& XMotivo, const st
          Eventos + "</retConsSitNFe>";
 }
 
+inline std::string RetConsStatServ(int CStat, const std::string& XMotivo, const std::string& DhRecbto, int TMed,
+                                   const std::string& XObs = "") {
+  return std::string("<retConsStatServ xmlns=\"") + kNSNFe +
+         "\" versao=\"4.00\"><tpAmb>1</tpAmb><verAplic>SP_NFCE_PL_009_V400</verAplic><cStat>" +
+         std::to_string(CStat) + "</cStat><xMotivo>" + XMotivo + "</xMotivo><cUF>35</cUF><dhRecbto>" + DhRecbto +
+         "</dhRecbto><tMed>" + std::to_string(TMed) + "</tMed>" + (XObs.empty() ? "" : "<xObs>" + XObs + "</xObs>") +
+         "</retConsStatServ>";
+}
+
+// The answer to a voiding of numbers Ini..Fin of series 1, model 65, year 24.
+inline std::string RetInutNFe(int CStat, const std::string& XMotivo, const std::string& CNPJ, int Ini, int Fin,
+                              const std::string& NProt = "") {
+  return std::string("<retInutNFe xmlns=\"") + kNSNFe +
+         "\" versao=\"4.00\"><infInut><tpAmb>1</tpAmb><verAplic>SP_NFCE_PL_009_V400</verAplic><cStat>" +
+         std::to_string(CStat) + "</cStat><xMotivo>" + XMotivo +
+         "</xMotivo><cUF>35</cUF><ano>24</ano><CNPJ>" + CNPJ + "</CNPJ><mod>65</mod><serie>1</serie><nNFIni>" +
+         std::to_string(Ini) + "</nNFIni><nNFFin>" + std::to_string(Fin) +
+         "</nNFFin><dhRecbto>2024-01-15T12:30:05-03:00</dhRecbto>" + (NProt.empty() ? "" : "<nProt>" + NProt +
+         "</nProt>") + "</infInut></retInutNFe>";
+}
+
+inline std::string RetConsCad(int CStat, const std::string& XMotivo, const std::string& UF,
+                              const std::string& InfCad = "") {
+  return std::string("<retConsCad xmlns=\"") + kNSNFe +
+         "\" versao=\"2.00\"><infCons><verAplic>SP-CAD-1.0</verAplic><cStat>" + std::to_string(CStat) +
+         "</cStat><xMotivo>" + XMotivo + "</xMotivo><UF>" + UF +
+         "</UF><CNPJ>12345678000195</CNPJ><dhCons>2024-01-15T12:30:05-03:00</dhCons><cUF>35</cUF>" + InfCad +
+         "</infCons></retConsCad>";
+}
+
+// Codes: pairs of id and CSC.
+inline std::string RetAdmCscNFCe(int CStat, const std::string& XMotivo,
+                                 const std::vector<std::pair<std::string, std::string>>& Codigos = {}) {
+  std::string r = std::string("<retAdmCscNFCe xmlns=\"") + kNSNFe +
+                  "\" versao=\"1.00\"><tpAmb>1</tpAmb><indOp>1</indOp><cStat>" + std::to_string(CStat) +
+                  "</cStat><xMotivo>" + XMotivo + "</xMotivo>";
+  for (const auto& [id, csc] : Codigos)
+    r += "<dadosCsc><idCsc>" + id + "</idCsc><codigoCsc>" + csc + "</codigoCsc></dadosCsc>";
+  return r + "</retAdmCscNFCe>";
+}
+
+// One distributed document: its NSU, schema file name and the Base64 of the
+// gzipped document (the test packs it).
+struct DocZipTeste {
+  std::string nsu, schema, base64;
+};
+inline std::string RetDistDFeInt(int CStat, const std::string& XMotivo, const std::string& UltNSU,
+                                 const std::string& MaxNSU, const std::vector<DocZipTeste>& Docs = {}) {
+  std::string r = std::string("<retDistDFeInt xmlns=\"") + kNSNFe +
+                  "\" versao=\"1.01\"><tpAmb>1</tpAmb><verAplic>1.4.0</verAplic><cStat>" + std::to_string(CStat) +
+                  "</cStat><xMotivo>" + XMotivo + "</xMotivo><dhResp>2024-01-15T12:30:05-03:00</dhResp><ultNSU>" +
+                  UltNSU + "</ultNSU><maxNSU>" + MaxNSU + "</maxNSU>";
+  if (!Docs.empty()) {
+    r += "<loteDistDFeInt>";
+    for (const DocZipTeste& d : Docs)
+      r += "<docZip NSU=\"" + d.nsu + "\" schema=\"" + d.schema + "\">" + d.base64 + "</docZip>";
+    r += "</loteDistDFeInt>";
+  }
+  return r + "</retDistDFeInt>";
+}
+
 // ---- The authority ----
 
 class AutoridadeNFe {
  public:
   struct Roteiro {
     std::vector<nlohmann::json> autorizacao, retAutorizacao, consulta;
+    // The answers of any other operation.
+    std::vector<std::pair<const OperacaoNFe*, std::vector<nlohmann::json>>> outras = {};
   };
 
   // Schemas: the folder of the official schemas, used to check the messages.
@@ -108,6 +202,7 @@ class AutoridadeNFe {
     rota(kAutorizacao, R.autorizacao);
     rota(kRetAutorizacao, R.retAutorizacao);
     rota(kConsulta, R.consulta);
+    for (const auto& [op, resp] : R.outras) rota(*op, resp);
     const CertificadoTeste& s = AutoridadeTeste::Comum().Servidor();
     fServidor = std::make_unique<Servidor>(rotas, TLSServidor{s.pem, s.chave, AutoridadeTeste::Comum().CA()});
   }
@@ -129,10 +224,26 @@ class AutoridadeNFe {
       ini += "NfeAutorizacao_4.00=" + base + kAutorizacao.caminho + "\n";
       ini += "NfeRetAutorizacao_4.00=" + base + kRetAutorizacao.caminho + "\n";
       ini += "NfeConsultaProtocolo_4.00=" + base + kConsulta.caminho + "\n";
+      for (const OperacaoNFe* op : kOperacoesTabela)
+        if (std::string(op->secao).empty())
+          ini += std::string(op->chaveTabela) + "=" + Base(*op) + op->caminho + "\n";
       ini += "URL-QRCode=https://www.nfce.fazenda.sp.gov.br/qrcode\n";
       ini += "URL-ConsultaNFCe=https://www.nfce.fazenda.sp.gov.br/NFCeConsultaPublica\n";
       ini += "WSDL=WSDL_V4_TESTE\nSoapAction=SOAP_V4_TESTE\n\n";
     }
+    // The national environment serves both models: a distribution by key
+    // goes to the section of the key's model.
+    for (const char* modelo : {"NFCe", "NFe"})
+      for (const char* secao : {"SVRS", "AN", "MT"})
+        for (const char* amb : {"P", "H"}) {
+          ini += std::string("[") + modelo + "_" + secao + "_" + amb + "]\n";
+          for (const OperacaoNFe* op : kOperacoesTabela)
+            if (std::string(op->secao) == secao)
+              ini += std::string(op->chaveTabela) + "=" + Base(*op) + op->caminho + "\n";
+          // Mato Grosso's other services are those of the shared virtual authority.
+          if (std::string(secao) == "MT") ini += std::string("Usar=") + modelo + "_SVRS_" + amb + "\n";
+          ini += "\n";
+        }
     ini += "[WSDL_V4_TESTE]\n";
     for (const OperacaoNFe* op : {&kAutorizacao, &kRetAutorizacao, &kConsulta})
       ini += std::string(op == &kAutorizacao ? "NFeAutorizacao" : op == &kConsulta ? "NFeConsultaProtocolo"
@@ -155,6 +266,13 @@ class AutoridadeNFe {
     return r;
   }
   std::vector<Requisicao> Todas() const { return fServidor->Requisicoes(); }
+  // The server's address under the operation's host name.
+  std::string Base(const OperacaoNFe& Op) const {
+    std::string b = fServidor->Base();
+    const std::size_t p = b.find("127.0.0.1");
+    if (p != std::string::npos) b.replace(p, 9, Op.host);
+    return b;
+  }
 
   // "" when the request is a sound SOAP 1.2 call of the operation; else what
   // is wrong with it.
@@ -171,20 +289,37 @@ class AutoridadeNFe {
         c.find("xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"") == std::string::npos)
       return "envelope SOAP 1.2 ausente";
     if (c.find('\n') != std::string::npos || c.find('\r') != std::string::npos) return "quebra de linha";
-    const std::string corpo = std::string("<nfeDadosMsg xmlns=\"") + kWsdl + Op.servico + "\">";
-    const std::size_t ini = c.find(corpo), fim = c.find("</nfeDadosMsg>");
-    if (ini == std::string::npos || fim == std::string::npos) return "corpo nfeDadosMsg ausente";
-    const std::string msg = c.substr(ini + corpo.size(), fim - ini - corpo.size());
+    return VerificarCorpo(c, Op, "nfeDadosMsg");
+  }
+
+ // The body element with the operation's namespace holding the message (inside
+  // an "nfeDadosMsg" group when the body element is another), whose root is
+  // in the NF-e namespace and valid against its schema.
+  std::string VerificarCorpo(const std::string& c, const OperacaoNFe& Op, const std::string& Corpo) const {
+    const std::string abre = "<" + Corpo + " xmlns=\"" + kWsdl + Op.servico + "\">";
+    const std::size_t ini = c.find(abre), fim = c.find("</" + Corpo + ">");
+    if (ini == std::string::npos || fim == std::string::npos) return "corpo " + Corpo + " ausente";
+    std::string msg = c.substr(ini + abre.size(), fim - ini - abre.size());
+    if (Corpo != "nfeDadosMsg") {
+      if (msg.rfind("<nfeDadosMsg>", 0) != 0 || msg.size() < 27 || msg.substr(msg.size() - 14) != "</nfeDadosMsg>")
+        return "grupo nfeDadosMsg ausente: " + msg.substr(0, 80);
+      msg = msg.substr(13, msg.size() - 27);
+    }
     if (msg.find(std::string("<") + Op.raiz + " xmlns=\"" + kNSNFe + "\"") != 0) return "raiz: " + msg.substr(0, 80);
-    return ValidarSchema(msg, Op.raiz);
+    if (!Op.versao) return "";
+    return ValidarSchema(msg, Op.raiz, Op.versao);
   }
 
  private:
   // xmllint against the official schema of the message (enviNFe has none of
   // its own: its type is declared around the note's layout).
-  std::string ValidarSchema(const std::string& Msg, const std::string& Raiz) const {
+  std::string ValidarSchema(const std::string& Msg, const std::string& Raiz, const std::string& Versao = "4.00") const {
     const std::string pasta = PastaTemporaria();
-    std::string xsd = fSchemas + "/" + Raiz + "_v4.00.xsd";
+    // The schema files are named by the root with its first letter in lower
+    // case ("ConsCad" in consCad_v2.00.xsd).
+    std::string stem = Raiz;
+    if (!stem.empty()) stem[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(stem[0])));
+    std::string xsd = fSchemas + "/" + stem + "_v" + Versao + ".xsd";
     if (Raiz == "enviNFe") {
       xsd = pasta + "/enviNFe_v4.00.xsd";
       std::ofstream(xsd) << "<?xml version=\"1.0\"?><xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "

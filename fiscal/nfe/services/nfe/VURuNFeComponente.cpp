@@ -4,6 +4,7 @@
 #include "VURuNFeComponente.h"
 
 #include "VURuDFeDANFeReport.h"
+#include "VURuNFeDistribuicao.h"
 #include "VURuNFeWebServices.h"
 #include "VURuNotasFiscais.h"
 #include "VURuUtilArquivos.h"
@@ -172,17 +173,37 @@ bool TVURuNFe::Cancelamento(const std::string& AJustificativa, int ALote) {
   return ServicoIndisponivel("Consultar");
 }
 
-bool TVURuNFe::Inutilizar(const std::string&, const std::string&, int, int, int, int) {
-  return ServicoIndisponivel("Inutilizar");
+bool TVURuNFe::Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie,
+                          int ANumInicial, int ANumFinal) {
+  // The service's result: a voiding refused with the error treated by the log
+  // handler is not reported as done.
+  return FWebServices->Inutiliza(ACNPJ, AJustificativa, AAno, Configuracoes().Geral().ModeloDFCodigo(), ASerie,
+                                 ANumInicial, ANumFinal);
 }
 
-bool TVURuNFe::AdministrarCSC(const std::string&, TVURuIndOperacao, int, const std::string&) {
-  return ServicoIndisponivel("AdministrarCSC");
+bool TVURuNFe::AdministrarCSC(const std::string& ARaizCNPJ, TVURuIndOperacao AIndOP, int AIdCSC,
+                              const std::string& ACodigoCSC) {
+  TAdministrarCSCNFCe& s = FWebServices->AdministrarCSCNFCe();
+  s.RaizCNPJ = ARaizCNPJ;
+  s.indOP = AIndOP;
+  s.idCsc = AIdCSC;
+  s.codigoCsc = ACodigoCSC;
+  const bool resultado = s.Executar();
+  if (!resultado && !s.Msg().empty()) GerarException(s.Msg());
+  return resultado;
 }
 
-bool TVURuNFe::DistribuicaoDFe(int, const std::string&, const std::string&, const std::string&,
-                               const std::string&) {
-  return ServicoIndisponivel("DistribuicaoDFe");
+bool TVURuNFe::DistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU,
+                               const std::string& ANSU, const std::string& AchNFe) {
+  TDistribuicaoDFe& s = FWebServices->DistribuicaoDFe();
+  s.cUFAutor = AcUFAutor;
+  s.CNPJCPF = ACNPJCPF;
+  s.ultNSU = AultNSU;
+  s.NSU = ANSU;
+  s.chNFe = AchNFe;
+  const bool resultado = s.Executar();
+  if (!resultado && !s.Msg().empty()) GerarException(s.Msg());
+  return resultado;
 }
 bool TVURuNFe::DistribuicaoDFePorUltNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU) {
   return DistribuicaoDFe(AcUFAutor, ACNPJCPF, AultNSU, "", "");

@@ -5,7 +5,10 @@
 
 #include <filesystem>
 
+#include "VURuCodigosFiscais.h"
 #include "VURuDFeUtil.h"
+#include "VURuNFeDistribuicao.h"
+#include "VURuNFeStatusInutilizacao.h"
 #include "VURuGerador.h"
 #include "VURuIntegrador.h"
 #include "VURuNotasFiscais.h"
@@ -161,6 +164,12 @@ TWebServices::TWebServices(TVURuNFe& AOwner) : FVURuNFe(AOwner) {
   FConsulta = std::make_unique<TNFeConsulta>(&AOwner, AOwner.NotasFiscais());
   FEnviar->ChavesIncertas = &FChavesIncertas;
   FEnviar->ConfirmarNaoRecebidas = [this] { return NotasNaoRecebidas(); };
+  FStatusServico = std::make_unique<TNFeStatusServico>(&AOwner);
+  FInutilizacao = std::make_unique<TNFeInutilizacao>(&AOwner);
+  FConsultaCadastro = std::make_unique<TNFeConsultaCadastro>(&AOwner);
+  FAdministrarCSCNFCe = std::make_unique<TAdministrarCSCNFCe>(&AOwner);
+  FDistribuicaoDFe = std::make_unique<TDistribuicaoDFe>(&AOwner);
+  FEnvioWebService = std::make_unique<TNFeEnvioWebService>(&AOwner);
 }
 
 TWebServices::~TWebServices() = default;
@@ -237,4 +246,23 @@ bool TWebServices::Envia(const std::string& ALote, bool ASincrono, bool AZipado)
     return false;
   }
   return true;
+}
+
+bool TWebServices::Inutiliza(const std::string& ACNPJ, const std::string& AJustificativa, int Ano, int Modelo,
+                             int Serie, int NumeroInicial, int NumeroFinal) {
+  const std::string cnpj = FiltrarDigitos(ACNPJ);
+  // Refused before anything is built or sent, and not through the log handler.
+  if (!CNPJouCPFValido(cnpj)) throw EVURuNFeException("CNPJ: " + cnpj + ", inválido.");
+  TNFeInutilizacao& s = *FInutilizacao;
+  s.CNPJ = cnpj;
+  s.Modelo = Modelo;
+  s.Serie = Serie;
+  s.Ano = Ano;
+  s.NumeroInicial = NumeroInicial;
+  s.NumeroFinal = NumeroFinal;
+  if (!s.SetJustificativa(AJustificativa)) return false;
+  if (s.Executar()) return true;
+  // A treated transport error was logged already, with nothing in Msg.
+  if (!s.Msg().empty()) s.LevantarErro(s.Msg());
+  return false;
 }

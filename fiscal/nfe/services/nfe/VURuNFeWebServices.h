@@ -26,6 +26,12 @@
 
 class TNotasFiscais;
 class NotaFiscal;
+class TNFeStatusServico;
+class TNFeInutilizacao;
+class TNFeConsultaCadastro;
+class TAdministrarCSCNFCe;
+class TDistribuicaoDFe;
+class TNFeEnvioWebService;
 
 class TNFeWebService : public TDFeWebService {
  public:
@@ -207,9 +213,19 @@ class TWebServices {
   TNFeRecepcao& Enviar() const { return *FEnviar; }
   TNFeRetRecepcao& Retorno() const { return *FRetorno; }
   TNFeConsulta& Consulta() const { return *FConsulta; }
+  TNFeStatusServico& StatusServico() const { return *FStatusServico; }
+  TNFeInutilizacao& Inutilizacao() const { return *FInutilizacao; }
+  TNFeConsultaCadastro& ConsultaCadastro() const { return *FConsultaCadastro; }
+  TAdministrarCSCNFCe& AdministrarCSCNFCe() const { return *FAdministrarCSCNFCe; }
+  TDistribuicaoDFe& DistribuicaoDFe() const { return *FDistribuicaoDFe; }
+  TNFeEnvioWebService& EnvioWebService() const { return *FEnvioWebService; }
 
   bool Envia(int ALote, bool ASincrono = false, bool AZipado = false);
   bool Envia(const std::string& ALote, bool ASincrono = false, bool AZipado = false);
+  // Voids a range of numbers. The CNPJ is checked before any call; false
+  // when the voiding failed and the log handler treated the error.
+  bool Inutiliza(const std::string& ACNPJ, const std::string& AJustificativa, int Ano, int Modelo, int Serie,
+                 int NumeroInicial, int NumeroFinal);
 
   // Keys of notes whose send failed after it may have reached the authority.
   const std::set<std::string>& ChavesIncertas() const { return FChavesIncertas; }
@@ -225,4 +241,10 @@ class TWebServices {
   std::unique_ptr<TNFeRecepcao> FEnviar;
   std::unique_ptr<TNFeRetRecepcao> FRetorno;
   std::unique_ptr<TNFeConsulta> FConsulta;
+  std::unique_ptr<TNFeStatusServico> FStatusServico;
+  std::unique_ptr<TNFeInutilizacao> FInutilizacao;
+  std::unique_ptr<TNFeConsultaCadastro> FConsultaCadastro;
+  std::unique_ptr<TAdministrarCSCNFCe> FAdministrarCSCNFCe;
+  std::unique_ptr<TDistribuicaoDFe> FDistribuicaoDFe;
+  std::unique_ptr<TNFeEnvioWebService> FEnvioWebService;
 };
