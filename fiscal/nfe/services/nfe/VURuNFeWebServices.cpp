@@ -8,6 +8,7 @@
 #include "VURuDFeUtil.h"
 #include "VURuGerador.h"
 #include "VURuIntegrador.h"
+#include "VURuNFeEnvEvento.h"
 #include "VURuNotasFiscais.h"
 #include "VURuUtilNumeros.h"
 #include "VURuUtilTexto.h"
@@ -161,6 +162,8 @@ TWebServices::TWebServices(TVURuNFe& AOwner) : FVURuNFe(AOwner) {
   FConsulta = std::make_unique<TNFeConsulta>(&AOwner, AOwner.NotasFiscais());
   FEnviar->ChavesIncertas = &FChavesIncertas;
   FEnviar->ConfirmarNaoRecebidas = [this] { return NotasNaoRecebidas(); };
+  FEnvEvento = std::make_unique<TNFeEnvEvento>(&AOwner, AOwner.EventoNFe());
+  FEnvEvento->Consulta = FConsulta.get();
 }
 
 TWebServices::~TWebServices() = default;

@@ -26,6 +26,7 @@
 
 class TNotasFiscais;
 class NotaFiscal;
+class TNFeEnvEvento;
 
 class TNFeWebService : public TDFeWebService {
  public:
@@ -207,6 +208,7 @@ class TWebServices {
   TNFeRecepcao& Enviar() const { return *FEnviar; }
   TNFeRetRecepcao& Retorno() const { return *FRetorno; }
   TNFeConsulta& Consulta() const { return *FConsulta; }
+  TNFeEnvEvento& EnvEvento() const { return *FEnvEvento; }
 
   bool Envia(int ALote, bool ASincrono = false, bool AZipado = false);
   bool Envia(const std::string& ALote, bool ASincrono = false, bool AZipado = false);
@@ -225,4 +227,5 @@ class TWebServices {
   std::unique_ptr<TNFeRecepcao> FEnviar;
   std::unique_ptr<TNFeRetRecepcao> FRetorno;
   std::unique_ptr<TNFeConsulta> FConsulta;
+  std::unique_ptr<TNFeEnvEvento> FEnvEvento;
 };
