@@ -8,6 +8,8 @@
 // valid against its official schema.
 //
 // The answers are written from the official ret* schemas' element lists.
+// The event reception answers retEnvEvento scripts (128 with a result per
+// event) in the state, the national environment and São Paulo's EPEC.
 
 #include <gtest/gtest.h>
 
@@ -33,12 +35,21 @@ struct OperacaoNFe {
   const char* servico;  // namespace of the body element
   const char* acao;
   const char* raiz;     // root element of the message
+  const char* versao = "4.00";  // version of the message's schema
 };
 inline const OperacaoNFe kAutorizacao{"/ws/NFeAutorizacao4.asmx", "NFeAutorizacao4", "nfeAutorizacaoLote", "enviNFe"};
 inline const OperacaoNFe kRetAutorizacao{"/ws/NFeRetAutorizacao4.asmx", "NFeRetAutorizacao4",
                                          "nfeRetAutorizacaoLote", "consReciNFe"};
 inline const OperacaoNFe kConsulta{"/ws/NFeConsultaProtocolo4.asmx", "NFeConsultaProtocolo4", "nfeConsultaNF",
                                    "consSitNFe"};
+// Events: the state's reception (NF-e and NFC-e), the national environment's
+// and São Paulo's EPEC of consumer notes.
+inline const OperacaoNFe kEvento{"/ws/NFeRecepcaoEvento4.asmx", "NFeRecepcaoEvento4", "nfeRecepcaoEvento",
+                                 "envEvento", "1.00"};
+inline const OperacaoNFe kEventoAN{"/an/NFeRecepcaoEvento4.asmx", "NFeRecepcaoEvento4", "nfeRecepcaoEvento",
+                                   "envEvento", "1.00"};
+inline const OperacaoNFe kEventoEPEC{"/ws/EventoEPEC.asmx", "NFeRecepcaoEvento4", "nfeRecepcaoEvento",
+                                     "envEvento", "1.00"};
 
 // ---- Answers ----
 
@@ -91,12 +102,33 @@ inline std::string RetConsSitNFe(int CStat, const std::string& XMotivo, const st
          Eventos + "</retConsSitNFe>";
 }
 
+// One event's result in retEnvEvento (135 registered and linked, 136
+// registered only, 155 a late cancellation, or a rejection without protocol).
+inline std::string RetEvento(const std::string& Chave, const std::string& TpEvento, int NSeq, int CStat,
+                             const std::string& XMotivo, const std::string& NProt = "") {
+  return std::string("<retEvento versao=\"1.00\"><infEvento") + (NProt.empty() ? "" : " Id=\"ID" + NProt + "\"") +
+         "><tpAmb>1</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao><cStat>" +
+         std::to_string(CStat) + "</cStat><xMotivo>" + XMotivo + "</xMotivo><chNFe>" + Chave + "</chNFe><tpEvento>" +
+         TpEvento + "</tpEvento><xEvento>Evento</xEvento><nSeqEvento>" + std::to_string(NSeq) +
+         "</nSeqEvento><dhRegEvento>2024-01-16T09:00:05-03:00</dhRegEvento>" +
+         (NProt.empty() ? "" : "<nProt>" + NProt + "</nProt>") + "</infEvento></retEvento>";
+}
+
+// retEnvEvento: 128 (batch processed) with its results, or a batch rejection.
+inline std::string RetEnvEvento(int CStat, const std::string& XMotivo, const std::string& Resultados = "",
+                                int IdLote = 1) {
+  return std::string("<retEnvEvento xmlns=\"") + kNSNFe + "\" versao=\"1.00\"><idLote>" + std::to_string(IdLote) +
+         "</idLote><tpAmb>1</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao><cStat>" +
+         std::to_string(CStat) + "</cStat><xMotivo>" + XMotivo + "</xMotivo>" + Resultados + "</retEnvEvento>";
+}
+
 // ---- The authority ----
 
 class AutoridadeNFe {
  public:
   struct Roteiro {
-    std::vector<nlohmann::json> autorizacao, retAutorizacao, consulta;
+    std::vector<nlohmann::json> autorizacao = {}, retAutorizacao = {}, consulta = {};
+    std::vector<nlohmann::json> evento = {}, eventoAN = {}, eventoEPEC = {};
   };
 
   // Schemas: the folder of the official schemas, used to check the messages.
@@ -108,6 +140,9 @@ class AutoridadeNFe {
     rota(kAutorizacao, R.autorizacao);
     rota(kRetAutorizacao, R.retAutorizacao);
     rota(kConsulta, R.consulta);
+    rota(kEvento, R.evento);
+    rota(kEventoAN, R.eventoAN);
+    rota(kEventoEPEC, R.eventoEPEC);
     const CertificadoTeste& s = AutoridadeTeste::Comum().Servidor();
     fServidor = std::make_unique<Servidor>(rotas, TLSServidor{s.pem, s.chave, AutoridadeTeste::Comum().CA()});
   }
@@ -129,9 +164,20 @@ class AutoridadeNFe {
       ini += "NfeAutorizacao_4.00=" + base + kAutorizacao.caminho + "\n";
       ini += "NfeRetAutorizacao_4.00=" + base + kRetAutorizacao.caminho + "\n";
       ini += "NfeConsultaProtocolo_4.00=" + base + kConsulta.caminho + "\n";
+      ini += std::string("RecepcaoEvento_1.00=") + base + kEvento.caminho + "\n";
+      ini += std::string("EventoEPEC_1.00=") + base + kEventoEPEC.caminho + "\n";
       ini += "URL-QRCode=https://www.nfce.fazenda.sp.gov.br/qrcode\n";
       ini += "URL-ConsultaNFCe=https://www.nfce.fazenda.sp.gov.br/NFCeConsultaPublica\n";
       ini += "WSDL=WSDL_V4_TESTE\nSoapAction=SOAP_V4_TESTE\n\n";
+    }
+    // The events of NF-e in the state and in the national environment; their
+    // namespace and action are the layout's defaults.
+    for (const char* amb : {"P", "H"}) {
+      ini += std::string("[NFe_SP_") + amb + "]\nNfeConsultaProtocolo_4.00=" + base + kConsulta.caminho +
+             "\nRecepcaoEvento_1.00=" + base + kEvento.caminho + "\n\n";
+      for (const char* modelo : {"NFe", "NFCe"})
+        ini += std::string("[") + modelo + "_AN_" + amb + "]\nRecepcaoEvento_1.00=" + base + kEventoAN.caminho +
+               "\n\n";
     }
     ini += "[WSDL_V4_TESTE]\n";
     for (const OperacaoNFe* op : {&kAutorizacao, &kRetAutorizacao, &kConsulta})
@@ -155,6 +201,7 @@ class AutoridadeNFe {
     return r;
   }
   std::vector<Requisicao> Todas() const { return fServidor->Requisicoes(); }
+  std::string Base() const { return fServidor->Base(); }
 
   // "" when the request is a sound SOAP 1.2 call of the operation; else what
   // is wrong with it.
@@ -176,15 +223,15 @@ class AutoridadeNFe {
     if (ini == std::string::npos || fim == std::string::npos) return "corpo nfeDadosMsg ausente";
     const std::string msg = c.substr(ini + corpo.size(), fim - ini - corpo.size());
     if (msg.find(std::string("<") + Op.raiz + " xmlns=\"" + kNSNFe + "\"") != 0) return "raiz: " + msg.substr(0, 80);
-    return ValidarSchema(msg, Op.raiz);
+    return ValidarSchema(msg, Op.raiz, Op.versao);
   }
 
  private:
   // xmllint against the official schema of the message (enviNFe has none of
   // its own: its type is declared around the note's layout).
-  std::string ValidarSchema(const std::string& Msg, const std::string& Raiz) const {
+  std::string ValidarSchema(const std::string& Msg, const std::string& Raiz, const std::string& Versao) const {
     const std::string pasta = PastaTemporaria();
-    std::string xsd = fSchemas + "/" + Raiz + "_v4.00.xsd";
+    std::string xsd = fSchemas + "/" + Raiz + "_v" + Versao + ".xsd";
     if (Raiz == "enviNFe") {
       xsd = pasta + "/enviNFe_v4.00.xsd";
       std::ofstream(xsd) << "<?xml version=\"1.0\"?><xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
