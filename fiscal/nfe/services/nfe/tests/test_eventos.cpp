@@ -140,7 +140,14 @@ TEST_F(Eventos, CCeECancelamentoAssinadosValidadosERegistrados) {
     NovoEvento(chave, c.tipo);
     Iniciar({.evento = {Eve(Processado(teste::RetEvento(chave, c.codigo, 1, 135,
                                                         "Evento registrado e vinculado a NF-e", "135240000000101")))}});
-    ASSERT_TRUE(nfe.EnviarEvento(7));
+    // The letter goes the way the program sends it: through the holder.
+    if (c.tipo == teCCe) {
+      nfe.CartaCorrecao().CCe.Evento = nfe.EventoNFe().Evento;
+      nfe.EventoNFe().Evento.Clear();
+      ASSERT_TRUE(nfe.EnviarCartaCorrecao(7));
+    } else {
+      ASSERT_TRUE(nfe.EnviarEvento(7));
+    }
 
     const auto reqs = aut->Requisicoes(teste::kEvento);
     ASSERT_EQ(reqs.size(), 1u);
@@ -238,6 +245,70 @@ TEST_F(Eventos, ResultadosPareadosPorChaveTipoESequencia) {
     EXPECT_NE(x.find("<nSeqEvento>" + std::to_string(seq) + "</nSeqEvento><dhRegEvento>"), std::string::npos);
     EXPECT_NE(x.find("<nProt>" + prot + "</nProt>"), std::string::npos);
     EXPECT_TRUE(AssinaturaDoEventoConfere(x));
+  }
+}
+
+// 136 (registered, not linked) and 155 (late cancellation) are registrations
+// too: the event has its document and the call succeeds.
+TEST_F(Eventos, RegistradoSemVinculoOuForaDePrazoTambemESucesso) {
+  for (int cStat : {136, 155}) {
+    SCOPED_TRACE(cStat);
+    nfe.EventoNFe().Evento.Clear();
+    const std::string chave = Chave();
+    NovoEvento(chave, teCancelamento);
+    Iniciar({.evento = {Eve(Processado(teste::RetEvento(chave, "110111", 1, cStat, "Evento registrado",
+                                                        "135240000000601")))}});
+    EXPECT_TRUE(nfe.EnviarEvento(2));
+    EXPECT_EQ(Item(0).RetInfEvento.cStat, cStat);
+    EXPECT_TRUE(fs::exists(Item(0).RetInfEvento.NomeArquivo));
+  }
+}
+
+// A repeat the program asks for after a failed pass goes only once the key's
+// query shows the authority does not hold the event.
+TEST_F(Eventos, RepeticaoPedidaPeloProgramaConsultaAntes) {
+  struct Caso {
+    const char* nome;
+    std::string eventosNaConsulta;
+    std::size_t envios;
+    bool ok;
+  };
+  const std::string chave = Chave();
+  const Caso casos[] = {
+      {"autoridade sem o evento", "", 2, true},
+      {"autoridade já registrou", amostras::ProcEventoCancelamento(chave, "135240000000702"), 1, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    nfe.EventoNFe().Evento.Clear();
+    NovoEvento(chave, teCancelamento);
+    Iniciar({.consulta = {Sit(teste::RetConsSitNFe(c.eventosNaConsulta.empty() ? 100 : 101, "Situação", chave,
+                                                   teste::ProtNFe(chave, "", "135240000000001"),
+                                                   c.eventosNaConsulta))},
+             .evento = {teste::Resposta(500, "falha"),
+                        Eve(Processado(teste::RetEvento(chave, "110111", 1, 135, "Evento registrado",
+                                                        "135240000000701")))}});
+    int pedidos = 0;
+    nfe.OnTransmitError = [&](int, int, const std::string&, const std::string&, const std::string&, bool& repetir,
+                              bool&) { repetir = ++pedidos < 5; };
+    // Refused repeat: the failure stands, and the next send finds the
+    // registration instead of sending again.
+    const bool primeiro = [&] {
+      try {
+        return nfe.EnviarEvento(1);
+      } catch (const std::exception&) {
+        return false;
+      }
+    }();
+    EXPECT_EQ(primeiro, c.envios == 2);
+    if (!primeiro) {
+      EXPECT_TRUE(nfe.EnviarEvento(2));
+    }
+    EXPECT_EQ(aut->Requisicoes(teste::kEvento).size(), c.envios);
+    EXPECT_EQ(pedidos, 1);
+    EXPECT_EQ(Item(0).RetInfEvento.nProt, c.envios == 2 ? "135240000000701" : "135240000000702");
+    EXPECT_TRUE(nfe.WebServices().EnvEvento().EventosIncertos().empty());
+    nfe.OnTransmitError = nullptr;
   }
 }
 
