@@ -9,6 +9,8 @@
 // valid against its official schema.
 //
 // The answers are written from the official ret* schemas' element lists.
+// The event reception answers retEnvEvento scripts (128 with a result per
+// event) in the state, the national environment and São Paulo's EPEC.
 
 #include <gtest/gtest.h>
 
@@ -70,6 +72,14 @@ inline const OperacaoNFe kDistribuicao{"/ws/NFeDistribuicaoDFe.asmx", "NFeDistri
 inline const OperacaoNFe kGenerica{"/ws/Generica.asmx", "Generica", "operacao", "", nullptr};
 inline const OperacaoNFe* const kOperacoesTabela[] = {&kStatus, &kStatusSVRS, &kInutilizacao, &kCadastro,
                                                       &kCadastroMT, &kCSC, &kDistribuicao};
+// Events: the state's reception (NF-e and NFC-e), the national environment's
+// and São Paulo's EPEC of consumer notes.
+inline const OperacaoNFe kEvento{"/ws/NFeRecepcaoEvento4.asmx", "NFeRecepcaoEvento4", "nfeRecepcaoEvento",
+                                 "envEvento", "1.00"};
+inline const OperacaoNFe kEventoAN{"/an/NFeRecepcaoEvento4.asmx", "NFeRecepcaoEvento4", "nfeRecepcaoEvento",
+                                   "envEvento", "1.00"};
+inline const OperacaoNFe kEventoEPEC{"/ws/EventoEPEC.asmx", "NFeRecepcaoEvento4", "nfeRecepcaoEvento",
+                                     "envEvento", "1.00"};
 
 // ---- Answers ----
 
@@ -183,12 +193,33 @@ inline std::string RetDistDFeInt(int CStat, const std::string& XMotivo, const st
   return r + "</retDistDFeInt>";
 }
 
+// One event's result in retEnvEvento (135 registered and linked, 136
+// registered only, 155 a late cancellation, or a rejection without protocol).
+inline std::string RetEvento(const std::string& Chave, const std::string& TpEvento, int NSeq, int CStat,
+                             const std::string& XMotivo, const std::string& NProt = "") {
+  return std::string("<retEvento versao=\"1.00\"><infEvento") + (NProt.empty() ? "" : " Id=\"ID" + NProt + "\"") +
+         "><tpAmb>1</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao><cStat>" +
+         std::to_string(CStat) + "</cStat><xMotivo>" + XMotivo + "</xMotivo><chNFe>" + Chave + "</chNFe><tpEvento>" +
+         TpEvento + "</tpEvento><xEvento>Evento</xEvento><nSeqEvento>" + std::to_string(NSeq) +
+         "</nSeqEvento><dhRegEvento>2024-01-16T09:00:05-03:00</dhRegEvento>" +
+         (NProt.empty() ? "" : "<nProt>" + NProt + "</nProt>") + "</infEvento></retEvento>";
+}
+
+// retEnvEvento: 128 (batch processed) with its results, or a batch rejection.
+inline std::string RetEnvEvento(int CStat, const std::string& XMotivo, const std::string& Resultados = "",
+                                int IdLote = 1) {
+  return std::string("<retEnvEvento xmlns=\"") + kNSNFe + "\" versao=\"1.00\"><idLote>" + std::to_string(IdLote) +
+         "</idLote><tpAmb>1</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao><cStat>" +
+         std::to_string(CStat) + "</cStat><xMotivo>" + XMotivo + "</xMotivo>" + Resultados + "</retEnvEvento>";
+}
+
 // ---- The authority ----
 
 class AutoridadeNFe {
  public:
   struct Roteiro {
-    std::vector<nlohmann::json> autorizacao, retAutorizacao, consulta;
+    std::vector<nlohmann::json> autorizacao = {}, retAutorizacao = {}, consulta = {};
+    std::vector<nlohmann::json> evento = {}, eventoAN = {}, eventoEPEC = {};
     // The answers of any other operation.
     std::vector<std::pair<const OperacaoNFe*, std::vector<nlohmann::json>>> outras = {};
   };
@@ -203,6 +234,9 @@ class AutoridadeNFe {
     rota(kRetAutorizacao, R.retAutorizacao);
     rota(kConsulta, R.consulta);
     for (const auto& [op, resp] : R.outras) rota(*op, resp);
+    rota(kEvento, R.evento);
+    rota(kEventoAN, R.eventoAN);
+    rota(kEventoEPEC, R.eventoEPEC);
     const CertificadoTeste& s = AutoridadeTeste::Comum().Servidor();
     fServidor = std::make_unique<Servidor>(rotas, TLSServidor{s.pem, s.chave, AutoridadeTeste::Comum().CA()});
   }
@@ -227,6 +261,8 @@ class AutoridadeNFe {
       for (const OperacaoNFe* op : kOperacoesTabela)
         if (std::string(op->secao).empty())
           ini += std::string(op->chaveTabela) + "=" + Base(*op) + op->caminho + "\n";
+      ini += std::string("RecepcaoEvento_1.00=") + base + kEvento.caminho + "\n";
+      ini += std::string("EventoEPEC_1.00=") + base + kEventoEPEC.caminho + "\n";
       ini += "URL-QRCode=https://www.nfce.fazenda.sp.gov.br/qrcode\n";
       ini += "URL-ConsultaNFCe=https://www.nfce.fazenda.sp.gov.br/NFCeConsultaPublica\n";
       ini += "WSDL=WSDL_V4_TESTE\nSoapAction=SOAP_V4_TESTE\n\n";
@@ -242,8 +278,15 @@ class AutoridadeNFe {
               ini += std::string(op->chaveTabela) + "=" + Base(*op) + op->caminho + "\n";
           // Mato Grosso's other services are those of the shared virtual authority.
           if (std::string(secao) == "MT") ini += std::string("Usar=") + modelo + "_SVRS_" + amb + "\n";
+          // The events the state does not take go to the national environment.
+          if (std::string(secao) == "AN") ini += std::string("RecepcaoEvento_1.00=") + base + kEventoAN.caminho + "\n";
           ini += "\n";
         }
+    // The events of NF-e in the state; their namespace and action are the
+    // layout's defaults.
+    for (const char* amb : {"P", "H"})
+      ini += std::string("[NFe_SP_") + amb + "]\nNfeConsultaProtocolo_4.00=" + base + kConsulta.caminho +
+             "\nRecepcaoEvento_1.00=" + base + kEvento.caminho + "\n\n";
     ini += "[WSDL_V4_TESTE]\n";
     for (const OperacaoNFe* op : {&kAutorizacao, &kRetAutorizacao, &kConsulta})
       ini += std::string(op == &kAutorizacao ? "NFeAutorizacao" : op == &kConsulta ? "NFeConsultaProtocolo"
@@ -273,6 +316,7 @@ class AutoridadeNFe {
     if (p != std::string::npos) b.replace(p, 9, Op.host);
     return b;
   }
+  std::string Base() const { return fServidor->Base(); }
 
   // "" when the request is a sound SOAP 1.2 call of the operation; else what
   // is wrong with it.

@@ -5,8 +5,10 @@
 
 #include "VURuDFeDANFeReport.h"
 #include "VURuNFeDistribuicao.h"
+#include "VURuNFeEnvEvento.h"
 #include "VURuNFeWebServices.h"
 #include "VURuNotasFiscais.h"
+#include "VURuPlataforma.h"
 #include "VURuUtilArquivos.h"
 #include "VURuUtilNumeros.h"
 #include "VURuUtilTexto.h"
@@ -136,10 +138,23 @@ bool TVURuNFe::EnviarEvento(int idLote) {
     if (ev.tpEvento == teCancelamento && Trim(ev.detEvento.nProt).empty()) {
       ev.detEvento.nProt = nota->NFe().procNFe.nProt;
       // A protocol known only to the authority is asked of the query service.
-      if (Trim(ev.detEvento.nProt).empty()) return ServicoIndisponivel("Consultar");
+      if (Trim(ev.detEvento.nProt).empty()) {
+        TNFeConsulta& consulta = FWebServices->Consulta();
+        consulta.SetNFeChave(ev.chNFe);
+        if (!consulta.Executar()) {
+          GerarException(consulta.Msg());
+          return false;
+        }
+        ev.detEvento.nProt = consulta.Protocolo();
+      }
     }
   }
-  return ServicoIndisponivel("EnviarEvento");
+  TNFeEnvEvento& envio = FWebServices->EnvEvento();
+  envio.idLote = idLote;
+  const bool resultado = envio.Executar();
+  // A transport error was already raised (or treated) by the service.
+  if (!resultado && !envio.Msg().empty()) GerarException(envio.Msg());
+  return resultado;
 }
 
 bool TVURuNFe::EnviarCartaCorrecao(int idLote) {
@@ -166,11 +181,47 @@ bool TVURuNFe::EnviarCartaCorrecao(int idLote) {
 }
 
 bool TVURuNFe::Cancelamento(const std::string& AJustificativa, int ALote) {
-  (void)AJustificativa, (void)ALote;
   if (FNotasFiscais->Count() == 0 && ErroTratado("ERRO: Nenhuma Nota Fiscal Eletrônica Informada!"))
     return false;
-  // Each note's key is queried for its protocol before the event is built.
-  return ServicoIndisponivel("Consultar");
+  for (int i = 0; i < FNotasFiscais->Count(); ++i) {
+    // The protocol to cancel is the one the authority holds now.
+    TNFeConsulta& consulta = FWebServices->Consulta();
+    consulta.SetNFeChave(FNotasFiscais->Items(i).NumID());
+    if (!consulta.Executar()) {
+      GerarException(consulta.Msg());
+      return false;
+    }
+    const std::string chave = consulta.NFeChave();
+    FEventoNFe->Evento.Clear();
+    TInfEvento& ev = FEventoNFe->Evento.New()->InfEvento;
+    ev.CNPJ = FNotasFiscais->Items(i).NFe().Emit.CNPJCPF;
+    ev.SetcOrgao(StrToIntDef(chave.substr(0, 2), 0));
+    ev.dhEvento = Now();
+    ev.tpEvento = teCancelamento;
+    ev.chNFe = chave;
+    ev.detEvento.nProt = consulta.Protocolo();
+    ev.detEvento.xJust = AJustificativa;
+    bool enviado = false;
+    std::string erro;
+    try {
+      enviado = EnviarEvento(ALote);
+    } catch (const std::exception& e) {
+      erro = e.what();
+    }
+    if (enviado) continue;
+    // The note stays authorized: the cashier is told why, in the event's own
+    // words when the authority refused it.
+    const TRetInfEvento& ret = FEventoNFe->Evento.Items(0)->RetInfEvento;
+    const TNFeEnvEvento& envio = FWebServices->EnvEvento();
+    if (ret.cStat != 0)
+      erro = std::to_string(ret.cStat) + " - " + ret.xMotivo;
+    else if (envio.cStat() != 0 && envio.cStat() != 128)
+      erro = std::to_string(envio.cStat()) + " - " + envio.xMotivo();
+    if (erro.empty()) erro = "Cancelamento não registrado";
+    GerarException(erro);
+    return false;
+  }
+  return true;
 }
 
 bool TVURuNFe::Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie,

@@ -11,6 +11,7 @@
 #include "VURuNFeStatusInutilizacao.h"
 #include "VURuGerador.h"
 #include "VURuIntegrador.h"
+#include "VURuNFeEnvEvento.h"
 #include "VURuNotasFiscais.h"
 #include "VURuUtilNumeros.h"
 #include "VURuUtilTexto.h"
@@ -170,6 +171,8 @@ TWebServices::TWebServices(TVURuNFe& AOwner) : FVURuNFe(AOwner) {
   FAdministrarCSCNFCe = std::make_unique<TAdministrarCSCNFCe>(&AOwner);
   FDistribuicaoDFe = std::make_unique<TDistribuicaoDFe>(&AOwner);
   FEnvioWebService = std::make_unique<TNFeEnvioWebService>(&AOwner);
+  FEnvEvento = std::make_unique<TNFeEnvEvento>(&AOwner, AOwner.EventoNFe());
+  FEnvEvento->Consulta = FConsulta.get();
 }
 
 TWebServices::~TWebServices() = default;

@@ -32,6 +32,7 @@ class TNFeConsultaCadastro;
 class TAdministrarCSCNFCe;
 class TDistribuicaoDFe;
 class TNFeEnvioWebService;
+class TNFeEnvEvento;
 
 class TNFeWebService : public TDFeWebService {
  public:
@@ -219,6 +220,7 @@ class TWebServices {
   TAdministrarCSCNFCe& AdministrarCSCNFCe() const { return *FAdministrarCSCNFCe; }
   TDistribuicaoDFe& DistribuicaoDFe() const { return *FDistribuicaoDFe; }
   TNFeEnvioWebService& EnvioWebService() const { return *FEnvioWebService; }
+  TNFeEnvEvento& EnvEvento() const { return *FEnvEvento; }
 
   bool Envia(int ALote, bool ASincrono = false, bool AZipado = false);
   bool Envia(const std::string& ALote, bool ASincrono = false, bool AZipado = false);
@@ -247,4 +249,5 @@ class TWebServices {
   std::unique_ptr<TAdministrarCSCNFCe> FAdministrarCSCNFCe;
   std::unique_ptr<TDistribuicaoDFe> FDistribuicaoDFe;
   std::unique_ptr<TNFeEnvioWebService> FEnvioWebService;
+  std::unique_ptr<TNFeEnvEvento> FEnvEvento;
 };

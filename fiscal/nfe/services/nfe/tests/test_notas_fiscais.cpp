@@ -277,12 +277,14 @@ TEST_F(NotasFiscais, EventoDeChaveNaoCarregadaETratamentoDoErro) {
     log.push_back(linha);
     tratado = true;
   };
-  EXPECT_FALSE(nfe.EnviarEvento(7));
+  // An event of no known type goes to the national environment, which the
+  // built-in table lacks for NFC-e: refused before anything is sent.
+  EXPECT_EQ(MensagemDe([&] { nfe.EnviarEvento(7); }),
+            "Sessão \"NFCe_AN_P\", não encontrada no arquivo \"VURuNFeServicos\"");
   EXPECT_EQ(ev.CNPJ, n.NFe().Emit.CNPJCPF);
   EXPECT_EQ(ev.nSeqEvento, 1);
   EXPECT_EQ(nfe.EventoNFe().idLote, 7);
-  ASSERT_EQ(log.size(), 1u);
-  EXPECT_EQ(log[0], "ERRO: EnviarEvento não implementado em: TVURuNFe");
+  for (const std::string& linha : log) EXPECT_NE(linha.rfind("ERRO: ", 0), 0u) << linha;
 
   // Treated "no note" stops Enviar before it signs or reads any note.
   TVURuNFe vazio;
