@@ -13,6 +13,7 @@
 #include "VURuLeitor.h"
 #include "VURuNFeComponente.h"
 #include "VURuNotasFiscais.h"
+#include "VURuPlataforma.h"
 #include "VURuUtilArquivos.h"
 #include "VURuUtilTexto.h"
 #include "VURuXmlTexto.h"
