@@ -20,7 +20,9 @@ using apoio_nfe::LerArquivo;
 
 inline TDateTime Minutos(double m) { return m / (24 * 60); }
 // The writer tests' notes are emitted at this instant.
-inline TDateTime Emissao() { return EncodeDateTime(2024, 1, 15, 12, 30, 0, 0); }
+inline TDateTime EmissaoDasNotas() { return EncodeDateTime(2024, 1, 15, 12, 30, 0, 0); }
+
+inline TDetCollectionItem& I(TNFe& n, int k = 0) { return *n.Det.Items(k); }
 
 // The key from the note's fields, as the writer builds it.
 inline void Chavear(TNFe& n) {
@@ -122,7 +124,7 @@ class Regras : public ::testing::Test {
   }
 
   TVURuNFe nfe;
-  TDateTime agora = Emissao() + Minutos(1);
+  TDateTime agora = EmissaoDasNotas() + Minutos(1);
 };
 
 using Codes = std::vector<std::string>;
@@ -137,5 +139,29 @@ struct Mutacao {
 };
 
 inline void PrintTo(const Mutacao& m, std::ostream* os) { *os << m.nome; }
+
+// Runs one mutation on a fresh component: the valid note, the change, the key
+// again, the check.
+inline Codes Rodar(const Mutacao& m, TDateTime agora = EmissaoDasNotas() + Minutos(1)) {
+  TVURuNFe nfe;
+  nfe.Configuracoes().WebServices().SetAmbiente(taProducao);
+  nfe.Configuracoes().WebServices().SetUF("SP");
+  nfe.NotasFiscais().SetRelogioRegras([agora] { return agora; });
+  NotaFiscal& nota = nfe.NotasFiscais().Add();
+  NotaValida(nota.NFe(), m.modelo);
+  m.mudar(nota.NFe(), nfe);
+  if (m.rechavear) Chavear(nota.NFe());
+  const bool ok = nota.ValidarRegrasdeNegocios();
+  const Codes r = Codigos(nota.ErroRegrasdeNegocios());
+  EXPECT_EQ(ok, r.empty());
+  return r;
+}
+
+inline void RodarTabela(const std::vector<Mutacao>& tabela) {
+  for (const Mutacao& m : tabela) {
+    SCOPED_TRACE(m.nome);
+    EXPECT_EQ(Rodar(m), m.esperado);
+  }
+}
 
 }  // namespace apoio_regras

@@ -8,32 +8,6 @@ using namespace apoio_regras;
 
 namespace {
 
-TDetCollectionItem& I(TNFe& n, int k = 0) { return *n.Det.Items(k); }
-
-// Runs one mutation on a fresh component: the valid note, the change, the key
-// again, the check.
-Codes Rodar(const Mutacao& m, TDateTime agora = Emissao() + Minutos(1)) {
-  TVURuNFe nfe;
-  nfe.Configuracoes().WebServices().SetAmbiente(taProducao);
-  nfe.Configuracoes().WebServices().SetUF("SP");
-  nfe.NotasFiscais().SetRelogioRegras([agora] { return agora; });
-  NotaFiscal& nota = nfe.NotasFiscais().Add();
-  NotaValida(nota.NFe(), m.modelo);
-  m.mudar(nota.NFe(), nfe);
-  if (m.rechavear) Chavear(nota.NFe());
-  const bool ok = nota.ValidarRegrasdeNegocios();
-  const Codes r = Codigos(nota.ErroRegrasdeNegocios());
-  EXPECT_EQ(ok, r.empty());
-  return r;
-}
-
-void RodarTabela(const std::vector<Mutacao>& tabela) {
-  for (const Mutacao& m : tabela) {
-    SCOPED_TRACE(m.nome);
-    EXPECT_EQ(Rodar(m), m.esperado);
-  }
-}
-
 void Contingencia(TNFe& n, TVURuTipoEmissao t) {
   n.Ide.tpEmis = t;
   n.Ide.xJust = "FALHA DE COMUNICACAO COM A SEFAZ";
@@ -72,15 +46,6 @@ void Parcela(TNFe& n, const std::string& numero, double dias, double valor = 10)
   d->dVenc = DateOf(n.Ide.dEmi) + dias;
   d->vDup = M(valor);
 }
-
-void GLP(TDetCollectionItem& d) {
-  d.Prod.comb.cProdANP = 210203001;
-  d.Prod.comb.vPart = M(10);
-  d.Prod.comb.pGLP = M(100);
-  d.Prod.uTrib = "kg";
-}
-
-constexpr const char* kGTIN = "7891234567895";
 
 }  // namespace
 
@@ -192,5 +157,148 @@ TEST(RegrasNegocio, Cabecalho) {
        {"559", "544"}},
       {"IE do transportador", 55,
        [](TNFe& n, TVURuNFe&) { n.Transp.Transporta.IE = "123"; n.Transp.Transporta.UF = "SP"; }, {"544"}},
+  });
+}
+
+TEST(RegrasNegocio, SecaoNFCe) {
+  using N = TNFe;
+  using K = TVURuNFe;
+  RodarTabela({
+      {"data de saida", 65, [](N& n, K&) { n.Ide.dSaiEnt = n.Ide.dEmi; }, {"705"}},
+      {"entrada", 65, [](N& n, K&) { n.Ide.tpNF = tnEntrada; }, {"706"}},
+      {"interestadual", 65, [](N& n, K&) { n.Ide.idDest = doInterestadual; }, {"707"}},
+      {"DANFE retrato", 65, [](N& n, K&) { n.Ide.tpImp = tiRetrato; }, {"709"}},
+      {"DANFE por mensagem", 65, [](N& n, K&) { n.Ide.tpImp = tiMsgEletronica; }, {}},
+      {"off-line em SP", 65, [](N& n, K&) { Contingencia(n, teOffLine); }, {"712"}},
+      {"SCAN", 65,
+       [](N& n, K& c) { n.Ide.tpEmis = teSCAN; c.Configuracoes().Geral().SetFormaEmissao(teSCAN); }, {"782"}},
+      {"SVC", 65,
+       [](N& n, K& c) { n.Ide.tpEmis = teSVCRS; c.Configuracoes().Geral().SetFormaEmissao(teSVCRS); }, {"783"}},
+      {"complementar", 65, [](N& n, K&) { n.Ide.finNFe = fnComplementar; }, {"715"}},
+      {"nao consumidor final", 65, [](N& n, K&) { n.Ide.indFinal = cfNao; }, {"716"}},
+      {"nao presencial", 65, [](N& n, K&) { n.Ide.indPres = pcInternet; }, {"717"}},
+      {"entrega a domicilio", 65, [](N& n, K&) { Domicilio(n); }, {}},
+      {"entrega a domicilio em UF que a recusa", 65,
+       [](N& n, K&) { Domicilio(n); n.Emit.EnderEmit.UF = "XX"; }, {"271", "273", "209", "785"}},
+      {"referencia", 65, [](N& n, K&) { n.Ide.NFref.New()->refNFe = n.infNFe.ID.substr(3); }, {"708"}},
+      {"IE ST", 65, [](N& n, K&) { n.Emit.IEST = "123"; }, {"718"}},
+      {"domicilio sem endereco", 65, [](N& n, K&) { Domicilio(n); n.Entrega.xLgr = " "; }, {"787"}},
+      {"domicilio com endereco do destinatario", 65,
+       [](N& n, K&) { Domicilio(n); n.Entrega.xLgr.clear(); n.Dest.EnderDest.xLgr = "RUA A"; }, {}},
+      {"consumidor identificado contribuinte", 65,
+       [](N& n, K&) { n.Dest.CNPJCPF = "123.456.789-09"; n.Dest.indIEDest = inContribuinte; }, {"789"}},
+      {"consumidor identificado nao contribuinte", 65,
+       [](N& n, K&) { n.Dest.CNPJCPF = "123.456.789-09"; n.Dest.indIEDest = inNaoContribuinte; }, {}},
+      {"IE do destinatario", 65, [](N& n, K&) { n.Dest.IE = "110042490114"; }, {"729"}},
+      {"SUFRAMA", 65, [](N& n, K&) { n.Dest.ISUF = "123"; }, {"730"}},
+      {"frete", 65, [](N& n, K&) { n.Transp.modFrete = mfContaDestinatario; }, {"753"}},
+      {"transportador", 65, [](N& n, K&) { n.Transp.Transporta.xMun = "SAO PAULO"; }, {"754"}},
+      {"domicilio sem transportador", 65, [](N& n, K&) { Domicilio(n); n.Transp.Transporta.xNome = " "; }, {"786"}},
+      {"retencao no transporte", 65, [](N& n, K&) { n.Transp.retTransp.cMunFG = 3550308; }, {"755"}},
+      {"veiculo", 65, [](N& n, K&) { n.Transp.veicTransp.RNTC = "123"; }, {"756"}},
+      {"reboque", 65, [](N& n, K&) { n.Transp.Reboque.New(); }, {"757"}},
+      {"vagao", 65, [](N& n, K&) { n.Transp.vagao = "V1"; }, {"758"}},
+      {"balsa", 65, [](N& n, K&) { n.Transp.balsa = "B1"; }, {"759"}},
+      {"duplicata", 65, [](N& n, K&) { Parcela(n, "001", 30); }, {"760"}},
+      {"sem pagamento", 65, [](N& n, K&) { n.pag.Clear(); }, {"769", "865"}},
+      {"sem pagamento, layout 3.10", 65, [](N& n, K&) { n.infNFe.SetVersao(3.1); n.pag.Clear(); }, {"769", "767"}},
+      {"compra", 65, [](N& n, K&) { n.compra.xCont = "C1"; }, {"762"}},
+      {"compra em branco", 65, [](N& n, K&) { n.compra.xPed = "  "; }, {}},
+      {"cana", 65, [](N& n, K&) { n.cana.deduc.New(); }, {"763"}},
+  });
+}
+
+TEST(RegrasNegocio, SecaoNFe) {
+  using N = TNFe;
+  using K = TVURuNFe;
+  RodarTabela({
+      {"saida muito adiante", 55, [](N& n, K&) { n.Ide.dSaiEnt = n.Ide.dEmi + 31; }, {"504"}},
+      {"saida muito atras", 55, [](N& n, K&) { n.Ide.dSaiEnt = n.Ide.dEmi - 31; }, {"505", "506"}},
+      {"saida antes da emissao", 55, [](N& n, K&) { n.Ide.dSaiEnt = n.Ide.dEmi - Minutos(60); }, {"506"}},
+      {"DANFE de NFC-e", 55, [](N& n, K&) { n.Ide.tpImp = tiNFCe; }, {"710"}},
+      {"off-line", 55, [](N& n, K&) { Contingencia(n, teOffLine); }, {"711"}},
+      {"complementar sem referencia", 55, [](N& n, K&) { n.Ide.finNFe = fnComplementar; }, {"254"}},
+      {"complementar com duas", 55,
+       [](N& n, K&) { Complementar(n, "12345678000195", 5, 35); Complementar(n, "12345678000195", 6, 35); },
+       {"255"}},
+      {"complementar de outro emitente", 55, [](N& n, K&) { Complementar(n, "11222333000181", 5, 35); }, {"269"}},
+      {"complementar do produtor de outro emitente", 55,
+       [](N& n, K&) {
+         Complementar(n, "", 0, 0);
+         n.Ide.NFref.Items(0)->RefNFP.CNPJCPF = "123.456.789-09";
+       },
+       {"269"}},
+      {"complementar de outra UF", 55, [](N& n, K&) { Complementar(n, "12345678000195", 5, 33); }, {"678"}},
+      {"complementar do proprio emitente", 55, [](N& n, K&) { Complementar(n, "12345678000195", 5, 35); }, {}},
+      {"devolucao sem referencia", 55, [](N& n, K&) { n.Ide.finNFe = fnDevolucao; }, {"321"}},
+      {"entrega a domicilio", 55, [](N& n, K&) { n.Ide.indPres = pcEntregaDomicilio; }, {"794"}},
+      {"CPF do destinatario", 55, [](N& n, K&) { n.Dest.CNPJCPF = "12345678900"; }, {"237"}},
+      {"interestadual sem documento", 55,
+       [](N& n, K&) { Interestadual(n, "RJ"); n.Dest.CNPJCPF = " "; }, {"721"}},
+      {"interna com estrangeiro", 55,
+       [](N& n, K&) { n.Dest.idEstrangeiro = "P1"; n.Ide.indFinal = cfNao; }, {"723"}},
+      {"sem nome do destinatario", 55, [](N& n, K&) { n.Dest.xNome = " "; }, {"724"}},
+      {"sem endereco do destinatario", 55, [](N& n, K&) { n.Dest.EnderDest.xLgr.clear(); }, {"726"}},
+      {"exterior", 55, [](N& n, K&) { Exterior(n); }, {}},
+      {"exterior com municipio", 55, [](N& n, K&) { Exterior(n); n.Dest.EnderDest.cMun = 3550308; }, {"509"}},
+      {"exterior com UF", 55, [](N& n, K&) { n.Ide.idDest = doExterior; }, {"727"}},
+      {"interestadual para EX", 55,
+       [](N& n, K&) { Interestadual(n, "EX"); n.Dest.EnderDest.cMun = 9999999; }, {"771"}},
+      {"interna para outra UF nao presencial", 55,
+       [](N& n, K&) { n.Dest.EnderDest.UF = "RJ"; n.Ide.indPres = pcTeleatendimento; }, {"773"}},
+      {"exterior contribuinte", 55, [](N& n, K&) { Exterior(n); n.Dest.indIEDest = inIsento; }, {"790"}},
+      {"sem pagamento", 55, [](N& n, K&) { n.pag.Clear(); }, {"769"}},
+      {"pagamento em 3.10", 55, [](N& n, K&) { n.infNFe.SetVersao(3.1); }, {"768"}},
+      {"fora do estabelecimento sem referencia", 55,
+       [](N& n, K&) { n.Ide.indPres = pcPresencialForaEstabelecimento; }, {"864"}},
+      {"interestadual com veiculo", 55,
+       [](N& n, K&) { Interestadual(n, "RJ"); n.Transp.veicTransp.placa = "ABC1D23"; }, {"868"}},
+      {"interestadual com veiculo em 3.10", 55,
+       [](N& n, K&) { Interestadual(n, "RJ"); n.Transp.Reboque.New(); n.infNFe.SetVersao(3.1); n.pag.Clear(); },
+       {}},
+      {"desconto da fatura maior", 55,
+       [](N& n, K&) { n.Cobr.Fat.vOrig = M(10); n.Cobr.Fat.vDesc = M(20); n.Cobr.Fat.vLiq = M(-10); }, {"895"}},
+      {"liquido da fatura", 55,
+       [](N& n, K&) { n.Cobr.Fat.vOrig = M(30); n.Cobr.Fat.vLiq = M(29.9999); }, {"896"}},
+      {"parcela sem numero", 55, [](N& n, K&) { Parcela(n, "", 30); }, {"857"}},
+      {"parcela antes da emissao", 55, [](N& n, K&) { Parcela(n, "001", -1); }, {"894", "867"}},
+      {"parcela no dia da emissao", 55, [](N& n, K&) { Parcela(n, "001", 0); }, {}},
+      {"parcelas fora de ordem", 55,
+       [](N& n, K&) { Parcela(n, "001", 30); Parcela(n, "002", 20); Parcela(n, "003", 10); Parcela(n, "004", 40); },
+       {"867", "867"}},
+      {"parcelas de devolucao nao conferidas", 55,
+       [](N& n, K&) {
+         n.Ide.finNFe = fnDevolucao;
+         n.Ide.NFref.New()->refNFe = n.infNFe.ID.substr(3);
+         Parcela(n, "", -1);
+       },
+       {}},
+      {"parcelas abaixo do liquido", 55,
+       [](N& n, K&) {
+         n.Cobr.Fat.vOrig = n.Cobr.Fat.vLiq = M(100);
+         Parcela(n, "001", 30, 50);
+         Parcela(n, "002", 60, 49.9999);
+       },
+       {"872"}},
+      {"parcelas iguais ao liquido", 55,
+       [](N& n, K&) {
+         n.Cobr.Fat.vOrig = n.Cobr.Fat.vLiq = M(100);
+         Parcela(n, "001", 30, 50);
+         Parcela(n, "002", 60, 50);
+       },
+       {}},
+  });
+}
+
+TEST(RegrasNegocio, AutorizadosParaDownloadUmaLinhaPorEntrada) {
+  RodarTabela({
+      {"CPF e CNPJ invalidos", 65,
+       [](TNFe& n, TVURuNFe&) {
+         n.autXML.New()->CNPJCPF = "123.456.789-00";
+         n.autXML.New()->CNPJCPF = "11222333000181";
+         n.autXML.New()->CNPJCPF = "11222333000180";
+         n.autXML.New()->CNPJCPF = "12345678900";
+       },
+       {"325", "323", "325"}},
   });
 }
