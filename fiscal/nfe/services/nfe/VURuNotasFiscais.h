@@ -17,6 +17,7 @@
 
 #include "VURuNFe.h"
 #include "VURuNFeR.h"
+#include "VURuNFeRegrasNegocio.h"
 #include "VURuNFeW.h"
 
 class TVURuNFe;
@@ -61,6 +62,9 @@ class NotaFiscal {
   void Validar();
   bool VerificarAssinatura();
   bool LerXML(const std::string& AXML);
+  // The tax authority's rejection rules: true when none fails; the failures go
+  // to ErroRegrasdeNegocios, which is emptied when none does.
+  bool ValidarRegrasdeNegocios();
 
   bool GravarXML(const std::string& NomeArquivo = "", const std::string& PathArquivo = "");
   bool GravarTXT(const std::string& NomeArquivo = "", const std::string& PathArquivo = "");
@@ -110,6 +114,11 @@ class TNotasFiscais {
   void Assinar();
   void Validar();
   bool VerificarAssinatura(std::string& Erros);
+  // Every note from the first: each failing note's text and a CR LF go to Erros.
+  bool ValidarRegrasdeNegocios(std::string& Erros);
+  // The clock of the business-rule check (the station's when none is set).
+  void SetRelogioRegras(TRelogioRegrasNegocio Relogio) { FRelogioRegras = std::move(Relogio); }
+  TDateTime AgoraRegras() const;
 
   void Imprimir();
   void ImprimirCancelado();
@@ -130,4 +139,5 @@ class TNotasFiscais {
  private:
   TVURuNFe& FVURuNFe;
   std::vector<std::unique_ptr<NotaFiscal>> FItens;
+  TRelogioRegrasNegocio FRelogioRegras;
 };
