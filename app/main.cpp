@@ -7,6 +7,7 @@
 #include "uGanchosEmail.h"
 #include "uItens.h"
 #include "uMenu.h"
+#include "uNFeSelecionarCertificado.h"
 #include "uTelasCadastros.h"
 #include "uTelasDelivery.h"
 #include "uTelasMesas.h"
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
   // The fiscal printer's please-wait form and questions, and the screen kept
   // alive while its reply is awaited.
   InstalaGanchosECF();
+  // The certificate back ends ask the program's dialog to pick from a store.
+  InstalaDialogoSelecaoCertificado();
 
   // The screens of the folders built on core wire their menu commands first.
   RegistraTelasCadastros();

@@ -16,6 +16,7 @@
 #include <mutex>
 
 #include "VURuDFeSSL.h"
+#include "VURuRepositorioCertificados.h"
 #include "VURuDFeUtil.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilBytes.h"
@@ -85,15 +86,6 @@ std::string LerBIO(BIO* b) {
   return r;
 }
 
-// ", " between entries and " + " inside multi-valued ones; the strings come out
-// as UTF-8, so company names with accents read as they were written.
-std::string NomeX509(const X509_NAME* Nome) {
-  TBIO b(BIO_new(BIO_s_mem()));
-  if (!b || X509_NAME_print_ex(b.get(), Nome, 0, XN_FLAG_SEP_CPLUS_SPC | ASN1_STRFLGS_UTF8_CONVERT) < 0)
-    return std::string();
-  return LerBIO(b.get());
-}
-
 std::string BytesDoASN1(const ASN1_STRING* s) {
   if (!s) return std::string();
   return std::string(reinterpret_cast<const char*>(ASN1_STRING_get0_data(s)),
@@ -112,9 +104,20 @@ std::string ValorOtherName(const std::string& Dados, std::size_t Pos) {
   return valor;
 }
 
+}  // namespace
+
+// ", " between entries and " + " inside multi-valued ones; the strings come out
+// as UTF-8, so company names with accents read as they were written.
+std::string NomeX509(const X509_NAME* Nome) {
+  TBIO b(BIO_new(BIO_s_mem()));
+  if (!b || X509_NAME_print_ex(b.get(), Nome, 0, XN_FLAG_SEP_CPLUS_SPC | ASN1_STRFLGS_UTF8_CONVERT) < 0)
+    return std::string();
+  return LerBIO(b.get());
+}
+
 // notAfter in local time. The library reads both forms of the time (UTCTime with
 // its 1950-2049 window, GeneralizedTime) as RFC 5280 says.
-TDateTime DataVencimento(const ASN1_TIME* t) {
+TDateTime DataVencimentoX509(const ASN1_TIME* t) {
   std::tm tm{};
   if (!t || ASN1_TIME_to_tm(t, &tm) != 1) return 0;
   const std::time_t utc = timegm(&tm);
@@ -127,8 +130,6 @@ TDateTime DataVencimento(const ASN1_TIME* t) {
     return 0;
   return r + h;
 }
-
-}  // namespace
 
 std::string LerCNPJDaExtensaoX509(X509* Cert) {
   // The end of the encoded identifier and the [0] tag of the otherName value:
@@ -166,7 +167,9 @@ void TDFeOpenSSL::LiberarChaves() {
 
 void* TDFeOpenSSL::GetCertContextWinApi() {
   if (!FpCertificadoLido) CarregarCertificado();
-  return nullptr;
+  if (!FCertContextWinApi && !FpDFeSSL->DadosPFX().empty())
+    FCertContextWinApi = PFXDataToCertContextWinApi(FpDFeSSL->DadosPFX(), FpDFeSSL->Senha()).Contexto;
+  return FCertContextWinApi.get();
 }
 
 void TDFeOpenSSL::CarregarCertificadoDeDadosPFX() {
@@ -248,7 +251,7 @@ void TDFeOpenSSL::LerDadosDoX509(X509* Cert) {
     d.ThumbPrint = BytesParaHexa(std::string(reinterpret_cast<char*>(sha1), n));
   d.SetSubjectName(NomeX509(X509_get_subject_name(Cert)));
   if (d.CNPJ.empty()) d.CNPJ = LerCNPJDaExtensaoX509(Cert);
-  d.DataVenc = DataVencimento(X509_get0_notAfter(Cert));
+  d.DataVenc = DataVencimentoX509(X509_get0_notAfter(Cert));
   d.SetIssuerName(NomeX509(X509_get_issuer_name(Cert)));
   unsigned char* der = nullptr;
   const int tam = i2d_X509(Cert, &der);
@@ -340,6 +343,7 @@ bool TDFeOpenSSL::ValidarHash(std::istream& AStream, TSSLDgst Digest, const Ansi
 
 void TDFeOpenSSL::DescarregarCertificado() {
   LiberarChaves();
+  FCertContextWinApi.reset();
   TDFeSSLCryptClass::DescarregarCertificado();
 }
 

@@ -6,9 +6,12 @@
 #include <openssl/types.h>
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "VURuDFeSSLClasses.h"
+
+struct TCertContextWinApi;
 
 class TDFeOpenSSL : public TDFeSSLCryptClass {
  public:
@@ -17,7 +20,8 @@ class TDFeOpenSSL : public TDFeSSLCryptClass {
 
   std::string ClassName() const override { return "TDFeOpenSSL"; }
 
-  // Loads the certificate when needed; there is no platform context here.
+  // Loads the certificate when needed; the TCertContextWinApi of its PKCS#12
+  // bytes, for the transports written for the platform's context.
   void* GetCertContextWinApi() override;
   void CarregarCertificadoDeDadosPFX() override;
   void Clear() override;
@@ -43,6 +47,7 @@ class TDFeOpenSSL : public TDFeSSLCryptClass {
   EVP_PKEY* FPrivKey = nullptr;
   std::array<EVP_MD_CTX*, 8> FContextosAssinatura{};
   X509* FCert = nullptr;
+  std::unique_ptr<TCertContextWinApi> FCertContextWinApi;
   std::string FVersion;
   bool FOldVersion = false;
 };
@@ -50,3 +55,8 @@ class TDFeOpenSSL : public TDFeSSLCryptClass {
 // The CNPJ an ICP-Brasil certificate carries in its extensions (the otherName
 // 2.16.76.1.3.3), else the CPF of the holder (2.16.76.1.3.1); "" without either.
 std::string LerCNPJDaExtensaoX509(X509* Cert);
+// A name as the certificate back ends show it: ", " between entries, " + "
+// inside multi-valued ones, UTF-8.
+std::string NomeX509(const X509_NAME* Nome);
+// A certificate time (UTCTime or GeneralizedTime) in local time; 0 when unreadable.
+TDateTime DataVencimentoX509(const ASN1_TIME* t);

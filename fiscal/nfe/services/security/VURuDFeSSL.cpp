@@ -5,7 +5,9 @@
 #include <fstream>
 
 #include "VURuDFeHttpOpenSSL.h"
+#include "VURuDFeCapicom.h"
 #include "VURuDFeOpenSSL.h"
+#include "VURuDFeWinCrypt.h"
 #include "VURuDFeUtil.h"
 #include "VURuDFeXmlSignLibXml2.h"
 #include "VURuPlataforma.h"
@@ -24,6 +26,10 @@ std::atomic<int> enviosEmAndamento{0};
 std::unique_ptr<TDFeSSLCryptClass> NovaCryptClass(TSSLCryptLib Lib, TDFeSSL* ssl) {
   switch (Lib) {
     case cryOpenSSL: return std::make_unique<TDFeOpenSSL>(ssl);
+    // Stations configured for the Windows libraries keep their choice: the
+    // folder stores stand in for the platform's.
+    case cryCapicom: return std::make_unique<TDFeCapicom>(ssl);
+    case cryWinCrypt: return std::make_unique<TDFeWinCrypt>(ssl);
     default: return std::make_unique<TDFeSSLCryptClass>(ssl);
   }
 }

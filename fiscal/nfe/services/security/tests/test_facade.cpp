@@ -72,8 +72,8 @@ TEST(FachadaSSL, EscolhaDosBackEnds) {
     std::string esperada;
   } casos[] = {
       {[&] { ssl.SetSSLCryptLib(cryOpenSSL); }, [&] { return ssl.SSLCryptClass()->ClassName(); }, "TDFeOpenSSL"},
-      {[&] { ssl.SetSSLCryptLib(cryWinCrypt); }, [&] { return ssl.SSLCryptClass()->ClassName(); }, "TDFeSSLCryptClass"},
-      {[&] { ssl.SetSSLCryptLib(cryCapicom); }, [&] { return ssl.SSLCryptClass()->ClassName(); }, "TDFeSSLCryptClass"},
+      {[&] { ssl.SetSSLCryptLib(cryWinCrypt); }, [&] { return ssl.SSLCryptClass()->ClassName(); }, "TDFeWinCrypt"},
+      {[&] { ssl.SetSSLCryptLib(cryCapicom); }, [&] { return ssl.SSLCryptClass()->ClassName(); }, "TDFeCapicom"},
       {[&] { ssl.SetSSLHttpLib(httpOpenSSL); }, [&] { return ssl.SSLHttpClass()->ClassName(); }, "TDFeHttpOpenSSL"},
       {[&] { ssl.SetSSLHttpLib(httpWinHttp); }, [&] { return ssl.SSLHttpClass()->ClassName(); }, "TDFeSSLHttpClass"},
       {[&] { ssl.SetSSLXmlSignLib(xsMsXml); }, [&] { return ssl.SSLXmlSignClass()->ClassName(); },
