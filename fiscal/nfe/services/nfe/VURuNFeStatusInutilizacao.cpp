@@ -14,6 +14,7 @@
 #include "VURuPlataforma.h"
 #include "VURuRetConsStatServ.h"
 #include "VURuRetInutNFe.h"
+#include "VURuUtilArquivos.h"
 #include "VURuUtilNumeros.h"
 #include "VURuUtilTexto.h"
 #include "VURuXmlTexto.h"
