@@ -2,6 +2,8 @@
 
 #include <qrencode.h>
 
+#include "Relatorio.h"
+
 #include <memory>
 #include <stdexcept>
 
@@ -115,9 +117,16 @@ std::vector<bool> ModulosCode128(const QString& texto) {
   return m;
 }
 
-std::vector<bool> ModulosQRCode(const QByteArray& utf8, int& lado) {
-  std::unique_ptr<QRcode, void (*)(QRcode*)> qr(
-      QRcode_encodeString8bit(utf8.constData(), 0, QR_ECLEVEL_M), QRcode_free);
+std::vector<bool> ModulosQRCode(const QByteArray& utf8, int& lado) { return ModulosQRCode(utf8, lado, TNivelQR::M); }
+
+std::vector<bool> ModulosQRCode(const QByteArray& utf8, int& lado, TNivelQR nivel) {
+  const QRecLevel n = nivel == TNivelQR::L   ? QR_ECLEVEL_L
+                      : nivel == TNivelQR::Q ? QR_ECLEVEL_Q
+                      : nivel == TNivelQR::H ? QR_ECLEVEL_H
+                                             : QR_ECLEVEL_M;
+  // 8-bit mode over the bytes as given: UTF-8 passes unchanged, with no BOM.
+  std::unique_ptr<QRcode, void (*)(QRcode*)> qr(QRcode_encodeData(utf8.size(),
+      reinterpret_cast<const unsigned char*>(utf8.constData()), 0, n), QRcode_free);
   if (!qr) throw std::invalid_argument("Texto não cabe em um QR Code");
   lado = qr->width;
   std::vector<bool> m(static_cast<size_t>(lado) * lado);

@@ -20,7 +20,10 @@ int DigitoEAN13(const QString& doze);
 // outside ASCII 32 to 126.
 std::vector<bool> ModulosCode128(const QString& texto);
 
-// The QR code of the UTF-8 text (error correction M, the smallest version that
-// holds it): `lado` x `lado` modules, row by row. Throws std::invalid_argument
-// when the text does not fit a QR code.
+// The QR code of the UTF-8 text, as bytes with no byte-order mark (error
+// correction M unless named, the smallest version that holds it): `lado` x
+// `lado` modules, row by row. Throws std::invalid_argument when the text does
+// not fit a QR code.
+enum class TNivelQR;
 std::vector<bool> ModulosQRCode(const QByteArray& utf8, int& lado);
+std::vector<bool> ModulosQRCode(const QByteArray& utf8, int& lado, TNivelQR nivel);

@@ -391,6 +391,7 @@ class TMontador {
         it.Tipo = TTipoItem::Texto;
         it.Texto = TextoDe(e, c);
         it.Quebra = e.Estica;
+        if (e.FonteMinima > 0) EncolheFonte(it, e.FonteMinima);
         if (e.Estica) it.Altura = std::max(e.Altura, AlturaTexto(it.Texto, e.Fonte, e.Largura));
       } else if (e.Tipo == TTipoElemento::Linha) {
         it.Tipo = TTipoItem::Linha;
@@ -403,24 +404,48 @@ class TMontador {
         it.Tipo = TTipoItem::Modulos;
         const QString valor = TextoDe(e, c);
         if (valor.isEmpty()) continue;  // nothing to encode: no symbol
-        ModulosDoCodigo(e.Tipo, valor, it);
+        ModulosDoCodigo(e, valor, it);
       }
       if (b.Estica) altura = std::max(altura, e.Y + it.Altura);
       itens.push_back(std::move(it));
     }
+    if (qAlpha(b.Fundo) > 0) {
+      TItemPagina f;
+      f.Tipo = TTipoItem::Fundo;
+      f.X = r_.MargemEsquerda;
+      f.Largura = larguraPagina_ - r_.MargemEsquerda - r_.MargemDireita;
+      f.Altura = altura;
+      f.Cor = b.Fundo;
+      itens.insert(itens.begin(), std::move(f));  // first, so the band's texts lie on it
+    }
     return altura;
   }
 
+  // One point less at a time, as a report designer's "shrink to fit" does.
+  static void EncolheFonte(TItemPagina& it, double minima) {
+    while (it.Fonte.Pontos - 1 >= minima && LarguraTexto(it.Texto, it.Fonte) > it.Largura) it.Fonte.Pontos -= 1;
+    if (it.Fonte.Pontos > minima && LarguraTexto(it.Texto, it.Fonte) > it.Largura) it.Fonte.Pontos = minima;
+  }
+
   // Bars across the box's width (full height), or QR squares in the largest
-  // square that fits; positions relative to the item's corner until it is placed.
-  static void ModulosDoCodigo(TTipoElemento tipo, const QString& valor, TItemPagina& it) {
+  // square that fits with the quiet zone; positions relative to the item's
+  // corner until it is placed.
+  static void ModulosDoCodigo(const TElementoRelatorio& e, const QString& valor, TItemPagina& it) {
+    const TTipoElemento tipo = e.Tipo;
     if (tipo == TTipoElemento::QRCode) {
       int lado = 0;
-      const std::vector<bool> m = ModulosQRCode(valor.toUtf8(), lado);
-      const double passo = std::min(it.Largura, it.Altura) / lado;
+      const std::vector<bool> m = ModulosQRCode(valor.toUtf8(), lado, e.NivelQR);
+      const int zona = std::max(e.ZonaQuietaQR, 0);
+      const double passo = std::min(it.Largura, it.Altura) / (lado + 2 * zona);
+      double x0 = zona * passo, y0 = zona * passo;
+      if (e.Alinhamento == TAlinhamento::Centro) {
+        x0 = (it.Largura - lado * passo) / 2;
+        y0 = (it.Altura - lado * passo) / 2;
+      }
       for (int y = 0; y < lado; ++y)
         for (int x = 0; x < lado; ++x)
-          if (m[static_cast<size_t>(y) * lado + x]) it.Modulos.insert(it.Modulos.end(), {x * passo, y * passo, passo, passo});
+          if (m[static_cast<size_t>(y) * lado + x])
+            it.Modulos.insert(it.Modulos.end(), {x0 + x * passo, y0 + y * passo, passo, passo});
       return;
     }
     const std::vector<bool> m = tipo == TTipoElemento::EAN13 ? ModulosEAN13(valor) : ModulosCode128(valor);
@@ -513,20 +538,6 @@ class TMontador {
     paginas_.push_back(std::move(pagina_));
   }
 
-  // Word-wrapped height of a text in mm, measured at print resolution.
-  static double AlturaTexto(const QString& texto, const TFonte& f, double largura) {
-    static QImage medida = [] {
-      QImage i(1, 1, QImage::Format_Mono);
-      i.setDotsPerMeterX(static_cast<int>(kDpiMedida / 0.0254));
-      i.setDotsPerMeterY(static_cast<int>(kDpiMedida / 0.0254));
-      return i;
-    }();
-    const QFontMetricsF fm(FonteQt(f), &medida);
-    const double px = largura * kDpiMedida / 25.4;
-    const QRectF r = fm.boundingRect(QRectF(0, 0, px, 1e7), Qt::TextWordWrap, texto);
-    return r.height() * 25.4 / kDpiMedida;
-  }
-
   const TRelatorio& r_;
   double larguraPagina_ = 0, alturaPagina_ = 0;
   std::vector<TGrupo> grupos_;
@@ -543,6 +554,35 @@ class TMontador {
 };
 
 }  // namespace
+
+namespace {
+
+// Text is measured at print resolution, where it is drawn.
+const QImage& ImagemMedida() {
+  static const QImage medida = [] {
+    QImage i(1, 1, QImage::Format_Mono);
+    i.setDotsPerMeterX(static_cast<int>(kDpiMedida / 0.0254));
+    i.setDotsPerMeterY(static_cast<int>(kDpiMedida / 0.0254));
+    return i;
+  }();
+  return medida;
+}
+
+}  // namespace
+
+double LarguraTexto(const QString& texto, const TFonte& f) {
+  QImage& medida = const_cast<QImage&>(ImagemMedida());
+  const QFontMetricsF fm(FonteQt(f), &medida);
+  return fm.horizontalAdvance(texto) * 25.4 / kDpiMedida;
+}
+
+double AlturaTexto(const QString& texto, const TFonte& f, double largura) {
+  QImage& medida = const_cast<QImage&>(ImagemMedida());
+  const QFontMetricsF fm(FonteQt(f), &medida);
+  const double px = largura * kDpiMedida / 25.4;
+  const QRectF r = fm.boundingRect(QRectF(0, 0, px, 1e7), Qt::TextWordWrap, texto);
+  return r.height() * 25.4 / kDpiMedida;
+}
 
 std::vector<TPaginaRelatorio> PreparaRelatorio(const TRelatorio& relatorio) {
   return TMontador(relatorio).Monta();

@@ -18,6 +18,7 @@
 //   SalvaRelatorioPDF(r, "vendas.pdf");
 
 #include <QByteArray>
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -88,12 +89,20 @@ enum class TFormato {
 
 enum class TAlinhamento { Esquerda, Centro, Direita };
 
+// The family is the one the report names ("Arial", "Lucida Console"); drawing and
+// measuring take its metric-compatible free font (FonteQt), so fitted text
+// measures what prints.
 struct TFonte {
   QString Familia = QStringLiteral("DejaVu Sans");
   double Pontos = 8;
   bool Negrito = false;
   bool Italico = false;
+  QRgb Cor = 0xff000000;  // opaque black
 };
+
+// QR-code error correction: the share of the symbol that may be lost and still
+// read (L 7 %, M 15 %, Q 25 %, H 30 %).
+enum class TNivelQR { L, M, Q, H };
 
 enum class TTipoElemento {
   Texto,     // `Texto`, with [nome] marks replaced by variables, fields, [PAGINA], [PAGINAS]
@@ -122,6 +131,14 @@ struct TElementoRelatorio {
   bool Estica = false;
   double Espessura = 0.2;  // mm, lines and box borders
   QByteArray Imagem;
+  // Above 0: a one-line text whose font is lowered a point at a time, down to
+  // this size, until the text fits the element's width.
+  double FonteMinima = 0;
+  // QR codes: the error correction, and the white modules kept around the
+  // symbol inside the box. The symbol is the largest square that fits with its
+  // quiet zone, at the box's left or, centred, in the middle of the box.
+  TNivelQR NivelQR = TNivelQR::M;
+  int ZonaQuietaQR = 0;
 
   static TElementoRelatorio Rotulo(double x, double y, double l, double a, const QString& texto);
   static TElementoRelatorio CampoDe(double x, double y, double l, double a, const QString& campo,
@@ -141,6 +158,9 @@ struct TElementoRelatorio {
   TElementoRelatorio& Pontos(double p) { Fonte.Pontos = p; return *this; }
   TElementoRelatorio& Esticando() { Estica = true; return *this; }
   TElementoRelatorio& ComCasas(int c) { Formato = TFormato::Numero; Casas = c; return *this; }
+  TElementoRelatorio& Familia(const QString& f) { Fonte.Familia = f; return *this; }
+  TElementoRelatorio& Cor(QRgb c) { Fonte.Cor = c; return *this; }
+  TElementoRelatorio& EncolheAte(double pontos) { FonteMinima = pontos; return *this; }
 };
 
 enum class TTipoBanda {
@@ -166,6 +186,9 @@ struct TBandaRelatorio {
   // A field or variable: the band is placed only where its value is true (a group
   // header on the group's first row, a detail band on its detail row).
   QString Condicao;
+  // A background painted across the band's whole width (between the margins)
+  // and height; fully transparent (the default) paints nothing.
+  QRgb Fundo = 0;
   std::vector<TElementoRelatorio> Elementos;
 
   TBandaRelatorio& Com(TElementoRelatorio e) {
@@ -179,7 +202,8 @@ enum class TPapel {
   A4Paisagem,
   Bobina80,  // roll paper: one page, as tall as its content
   Bobina58,
-  Personalizado,  // LarguraPapel x AlturaPapel
+  Personalizado,  // LarguraPapel x AlturaPapel; with AlturaPapel 0, a roll of
+                  // that width: one page as tall as its content
 };
 
 struct TRelatorio {
@@ -209,12 +233,14 @@ struct TRelatorio {
 
   // Page size in mm; a roll's height is that of its content.
   double LarguraPagina() const;
-  bool Bobina() const { return Papel == TPapel::Bobina80 || Papel == TPapel::Bobina58; }
+  bool Bobina() const {
+    return Papel == TPapel::Bobina80 || Papel == TPapel::Bobina58 || (Papel == TPapel::Personalizado && AlturaPapel <= 0);
+  }
 };
 
 // ---- Laid out
 
-enum class TTipoItem { Texto, Linha, Caixa, Imagem, Modulos };
+enum class TTipoItem { Texto, Linha, Caixa, Imagem, Modulos, Fundo };
 
 // One thing to draw, in mm from the page's top left corner.
 struct TItemPagina {
@@ -224,6 +250,7 @@ struct TItemPagina {
   TFonte Fonte;
   TAlinhamento Alinhamento = TAlinhamento::Esquerda;
   bool Quebra = false;  // word wrap
+  QRgb Cor = 0xff000000;  // Fundo: the filling
   double Espessura = 0.2;
   QByteArray Imagem;
   // Modulos: the dark bars or squares of a barcode or QR code, each as x, y, width,
@@ -242,3 +269,8 @@ struct TPaginaRelatorio {
 // be laid out (no formatter, a band taller than its page, an unknown group or link
 // column, a barcode whose value it cannot encode).
 std::vector<TPaginaRelatorio> PreparaRelatorio(const TRelatorio& relatorio);
+
+// Measures, in mm, as the layout and the drawing do: the width of a text on one
+// line, and the height of a text wrapped into `largura` mm.
+double LarguraTexto(const QString& texto, const TFonte& fonte);
+double AlturaTexto(const QString& texto, const TFonte& fonte, double largura);

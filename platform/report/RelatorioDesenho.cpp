@@ -3,10 +3,32 @@
 #include <QImage>
 #include <QPainter>
 
+#include <utility>
+
 #include "Relatorio.h"
 
+namespace {
+
+// The families fiscal layouts name, on the free fonts made to the same metrics
+// (Liberation for Arial, Times New Roman and Courier New; DejaVu Sans Mono for
+// Lucida Console), so a text fitted to a width by measuring keeps that width on
+// paper whatever else fontconfig would have picked.
+QString FamiliaInstalada(const QString& familia) {
+  static const std::pair<const char*, const char*> kSubstitutas[] = {
+      {"Arial", "Liberation Sans"},
+      {"Times New Roman", "Liberation Serif"},
+      {"Courier New", "Liberation Mono"},
+      {"Lucida Console", "DejaVu Sans Mono"},
+  };
+  for (const auto& [nome, livre] : kSubstitutas)
+    if (familia.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0) return QString::fromLatin1(livre);
+  return familia;
+}
+
+}  // namespace
+
 QFont FonteQt(const TFonte& f) {
-  QFont q(f.Familia);
+  QFont q(FamiliaInstalada(f.Familia));
   q.setPointSizeF(f.Pontos);
   q.setBold(f.Negrito);
   q.setItalic(f.Italico);
@@ -24,7 +46,7 @@ void DesenhaPagina(QPainter& p, const TPaginaRelatorio& pagina, double dpi) {
     switch (it.Tipo) {
       case TTipoItem::Texto: {
         p.setFont(FonteQt(it.Fonte));
-        p.setPen(Qt::black);
+        p.setPen(QColor::fromRgba(it.Fonte.Cor));
         int flags = Qt::AlignTop;
         flags |= it.Alinhamento == TAlinhamento::Direita ? Qt::AlignRight
                  : it.Alinhamento == TAlinhamento::Centro ? Qt::AlignHCenter
@@ -50,6 +72,9 @@ void DesenhaPagina(QPainter& p, const TPaginaRelatorio& pagina, double dpi) {
         p.drawImage(QRectF(caixa.topLeft(), tam), img);
         break;
       }
+      case TTipoItem::Fundo:
+        p.fillRect(ret(it.X, it.Y, it.Largura, it.Altura), QColor::fromRgba(it.Cor));
+        break;
       case TTipoItem::Modulos:
         for (size_t i = 0; i + 3 < it.Modulos.size(); i += 4)
           p.fillRect(ret(it.Modulos[i], it.Modulos[i + 1], it.Modulos[i + 2], it.Modulos[i + 3]), Qt::black);

@@ -44,7 +44,7 @@ void TVURuNFe::SetDANFE(TVURuDFeDANFeReport* Value) {
   TVURuDFeDANFeReport* antigo = FDANFE;
   if (antigo) antigo->RemoveFreeNotification(this);
   FDANFE = Value;
-  if (antigo && antigo->VURuNFe()) antigo->SetVURuNFe(nullptr);
+  if (antigo && antigo->VURuNFe() == this) antigo->SetVURuNFe(nullptr);
   if (Value) {
     Value->FreeNotification(this);
     Value->SetVURuNFe(this);
