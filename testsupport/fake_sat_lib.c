@@ -1,6 +1,7 @@
 /* A stand-in for a SAT manufacturer's library: the fifteen exports of the SAT
    command set, each answering from a script the test writes with FakeSATResponder
-   (the reply texts, "|"-separated as the device writes them) and recording its
+   (the reply texts, "|"-separated as the device writes them; the last one
+   given repeats until the script adds another) and recording its
    arguments, read back with FakeSATChamadas. In a reply, "@SESSAO@" becomes the
    session number the call carried and "@CONSULTADA@" the session a
    ConsultarNumeroSessao asked about, so a script can answer any session.
@@ -26,6 +27,7 @@ static const char* const nomes[F_TOTAL] = {
 /* Per export, the replies still to give; the last one repeats. */
 static char* respostas[F_TOTAL][MAX_RESPOSTAS];
 static int nRespostas[F_TOTAL];
+static int usada[F_TOTAL]; /* the sole reply left was given at least once */
 static char* chamadas = NULL;  /* one line per call: name|arg|arg... */
 static size_t tamChamadas = 0;
 static char* devolvida = NULL; /* the buffer the last call returned, owned here */
@@ -79,6 +81,7 @@ static const char* responder(int f, int sessao, int consultada) {
   char* a = trocar(respostas[f][0], "@SESSAO@", sessao);
   devolvida = trocar(a, "@CONSULTADA@", consultada);
   free(a);
+  usada[f] = nRespostas[f] == 1;
   if (nRespostas[f] > 1) {
     free(respostas[f][0]);
     memmove(respostas[f], respostas[f] + 1, sizeof(char*) * (size_t)(nRespostas[f] - 1));
@@ -92,6 +95,12 @@ static const char* responder(int f, int sessao, int consultada) {
 void FakeSATResponder(const char* funcao, const char* resposta) {
   int f = numero(funcao);
   if (f < 0 || nRespostas[f] >= MAX_RESPOSTAS) return;
+  /* A reply already given and left to repeat gives way to a new script. */
+  if (nRespostas[f] == 1 && usada[f]) {
+    free(respostas[f][0]);
+    nRespostas[f] = 0;
+  }
+  usada[f] = 0;
   respostas[f][nRespostas[f]++] = strdup(resposta);
 }
 
@@ -101,6 +110,7 @@ void FakeSATLimpar(void) {
   for (int f = 0; f < F_TOTAL; ++f) {
     for (int i = 0; i < nRespostas[f]; ++i) free(respostas[f][i]);
     nRespostas[f] = 0;
+    usada[f] = 0;
   }
   free(chamadas);
   chamadas = NULL;
