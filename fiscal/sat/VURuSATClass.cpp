@@ -221,7 +221,10 @@ void TVURuSATClass::ErroAbstract(const std::string& NomeProcedure) const {
 }
 
 void TVURuSATClass::LoadDLLFunctions() { ErroAbstract("LoadDLLFunctions"); }
-void TVURuSATClass::UnbindDLLFunctions() { DescarregarDLL(NomeDLL()); }
+void TVURuSATClass::UnbindDLLFunctions() {
+  for (const std::string& lib : fpReferenciasDLL) DescarregarDLL(lib);
+  fpReferenciasDLL.clear();
+}
 
 void TVURuSATClass::BindDLLFunction(const std::string& FunctionName, void** Ponteiro) {
   if (*Ponteiro) return;
@@ -232,7 +235,10 @@ void TVURuSATClass::BindDLLFunction(const std::string& FunctionName, void** Pont
     if (!std::filesystem::is_regular_file(lib, ec)) throw EVURuSATErro("Arquivo não encontrado: " + lib);
   }
   void* p = nullptr;
-  if (!CarregarFuncaoDLL(lib, FunctionName, p) || !p) {
+  TModuloDLL modulo = nullptr;
+  const bool achou = CarregarFuncaoDLLHandle(lib, FunctionName, p, modulo);
+  if (modulo) fpReferenciasDLL.push_back(lib);
+  if (!achou || !p) {
     *Ponteiro = nullptr;
     throw EVURuSATErro("Erro ao carregar a função: " + FunctionName + " na Biblioteca: " + lib);
   }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "VURuBase.h"
 #include "VURuConversao.h"
@@ -205,6 +206,10 @@ class TVURuSATClass : public TVURuComponent {
   int numeroSessao() const;
   TVURuSAT* fpOwner;
   std::string fpModeloStr = "Não Definido";
+  // The references this driver took on libraries, by name: each look-up takes
+  // one, and unbinding gives back exactly those, never one that another user
+  // of the same library holds.
+  std::vector<std::string> fpReferenciasDLL;
 
   [[noreturn]] void ErroAbstract(const std::string& NomeProcedure) const;
 };

@@ -36,7 +36,22 @@ TEST_F(Driver, AFolderWithoutTheLibraryIsReportedAndABoundDriverBindsOnlyAgainAf
   fs::remove(nome);
   sat.SAT()->Inicializar();  // all bound: the missing file is not looked at
   sat.SAT()->DesInicializar();
+  // Every reference the binding took was given back: the library is gone.
+  EXPECT_EQ(dlopen(nome.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
   EXPECT_EQ(Erro([&] { sat.SAT()->Inicializar(); }), "Arquivo não encontrado: " + nome);
+}
+
+// Drivers that come and go without binding must not release a reference that
+// another user of the same library holds (here the test's own).
+TEST_F(Driver, ADriverThatNeverBoundLeavesTheLibraryToItsOtherUsers) {
+  sat.SetModelo(satDinamico_stdcall);
+  sat.SetModelo(satDinamico_cdecl);
+  sat.SetModelo(satNenhum);
+  lib.Responder("ConsultarSAT", "1|08000|ok|||");
+  EXPECT_TRUE(lib.Chamadas().empty());
+  void* h = dlopen(lib.Caminho().c_str(), RTLD_NOW | RTLD_NOLOAD);
+  EXPECT_NE(h, nullptr);
+  if (h) dlclose(h);
 }
 
 TEST_F(Driver, BothConventionsKeepTheirNames) {
