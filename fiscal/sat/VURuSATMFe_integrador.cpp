@@ -71,7 +71,9 @@ void TVURuSATMFe_integrador_XML::Parametro(const std::string& Nome, const std::s
   Integrador().Parametros.Add(Nome + "=" + Valor);
 }
 
-std::string TVURuSATMFe_integrador_XML::Enviar() { return Integrador().Enviar(true); }
+// A driver answers in the device's 8-bit form, the ANSI code page, which the
+// component decodes; the integrator's reply is already text.
+std::string TVURuSATMFe_integrador_XML::Enviar() { return TextoParaBytesAnsi(Integrador().Enviar(true)); }
 
 std::string TVURuSATMFe_integrador_XML::AssociarAssinatura(const std::string& CNPJvalue,
                                                            const std::string& assinaturaCNPJs) {
@@ -199,7 +201,7 @@ std::unique_ptr<R> TVURuSATMFe_integrador_XML::Pagamento(const char* Nome, F&& C
     sat.FinalizaComando("");
     throw;
   }
-  sat.FinalizaComando(resposta ? resposta->XML() : std::string());
+  sat.FinalizaComando(resposta ? TextoParaBytesAnsi(resposta->XML()) : std::string());
   return resposta;
 }
 

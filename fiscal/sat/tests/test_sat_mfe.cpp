@@ -2,6 +2,7 @@
 // each SAT command as one method call, the sale on one compacted line, the one
 // session number, and the integrator given back as it was.
 #include "IntegradorFalso.h"
+#include "VURuIntegradorVFPe.h"
 #include "VURuSATMFe_integrador.h"
 #include "VURuXmlTexto.h"
 #include "sat_apoio.h"
@@ -88,6 +89,7 @@ TEST_F(MFe, EachCommandIsOneMethodWithItsParametersInOrder) {
     esperado.insert(esperado.end(), k2.parametros.begin(), k2.parametros.end());
     EXPECT_EQ(c.integrador.Parametros.Lines, esperado);
     EXPECT_EQ(sat.Resposta().codigoDeRetorno, 8000);
+    EXPECT_EQ(sat.Resposta().mensagemRetorno, "SAT em operação");
     EXPECT_FALSE(sat.AguardandoResposta());
   }
   // The integrator's lines went to the SAT's log, not to the integrator's own.
@@ -131,6 +133,24 @@ TEST_F(MFe, TheIntegratorGetsItsHandlersBackWhenTheModelChanges) {
   c.integrador.DoLog("depois");
   EXPECT_EQ(c.log, std::vector<std::string>{"depois"});
   EXPECT_FALSE(c.integrador.OnGetNumeroSessao);  // it had none
+}
+
+TEST_F(MFe, APaymentExchangeIsFramedAsACommandAndItsXmlReplyLogsTheMismatch) {
+  auto* driver = dynamic_cast<TVURuSATMFe_integrador_XML*>(sat.SAT());
+  ASSERT_NE(driver, nullptr);
+  TVerificarStatusValidador v;
+  v.ChaveAcessoValidador = "25CFE38D-3B92-46C0-91CA-CFF751A82D3D";
+  auto r = driver->VerificarStatusValidador(v);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(v.Identificador, 4242);
+  ASSERT_EQ(falso.Pedidos().size(), 1u);
+  EXPECT_EQ(it::IntegradorFalso::Sessao(falso.Pedidos()[0].texto), 4242);
+  EXPECT_EQ(sat.RespostaComando(), r->XML());
+  EXPECT_FALSE(sat.AguardandoResposta());
+  const auto linhas = std::find(log.begin(), log.end(), "VerificarStatusValidador");
+  ASSERT_NE(linhas, log.end());
+  EXPECT_EQ(*(linhas + 1), "NumeroSessao: 4242");
+  EXPECT_EQ(log.back(), "   ERRO: Sessao retornada pelo SAT [0], diferente da enviada [4242].");
 }
 
 TEST(MFeSemIntegrador, AFreedIntegratorIsNeverCalled) {
