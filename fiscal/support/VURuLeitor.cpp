@@ -271,28 +271,30 @@ const std::string& TLeitor::Extrair(int nivel, std::size_t inicioTrecho, std::si
 
   // With plain names the index of tags tells where each tag can first be, and
   // that a group whose opening tag the source does not hold is absent.
+  // (An opening tag with an attribute in it, as an item's, is searched for in
+  // the text, its closing tag still through the index.)
   std::size_t base = 0;
   std::string_view indexado;
-  const TIndiceEtiquetas* indice =
-      NomeSimples(ini) && NomeSimples(fim) ? IndiceDoNivel(nivel - 1, base, indexado) : nullptr;
+  const bool iniSimples = NomeSimples(ini), fimSimples = NomeSimples(fim);
+  const TIndiceEtiquetas* indice = iniSimples || fimSimples ? IndiceDoNivel(nivel - 1, base, indexado) : nullptr;
   base += inicioTrecho;
-  std::string chaveFim = "/";
-  chaveFim.append(fim);
-  // Where in the source, from desde, the tag can first be.
-  auto dica = [&](std::string_view chave, TIndiceEtiquetas::Seguinte seguinte, std::size_t desde) -> std::size_t {
-    if (!indice) return desde;
-    const std::size_t p = indice->Primeira(indexado, chave, seguinte, base + desde);
+  // Where in the source, from desde, the tag (the closing one with barra) can
+  // first be.
+  auto dica = [&](std::string_view chave, TIndiceEtiquetas::Seguinte seguinte, std::size_t desde,
+                  bool barra = false) -> std::size_t {
+    if (!indice || !(barra ? fimSimples : iniSimples)) return desde;
+    const std::size_t p = indice->Primeira(indexado, chave, seguinte, base + desde, barra);
     return p == npos ? npos : p - base;
   };
-  if (indice && dica(ini, TIndiceEtiquetas::Maior, 0) == npos && dica(ini, TIndiceEtiquetas::Branco, 0) == npos &&
-      dica(ini, TIndiceEtiquetas::DoisPontos, 0) == npos)
+  if (indice && iniSimples && dica(ini, TIndiceEtiquetas::Maior, 0) == npos &&
+      dica(ini, TIndiceEtiquetas::Branco, 0) == npos && dica(ini, TIndiceEtiquetas::DoisPontos, 0) == npos)
     return FGrupo;
   auto acharFecha = [&](std::size_t desde, std::size_t ate, std::string_view padrao, TIndiceEtiquetas::Seguinte s) {
-    return Achar(fonte, desde, ate, padrao, dica(chaveFim, s, desde));
+    return Achar(fonte, desde, ate, padrao, dica(fim, s, desde, true));
   };
 
-  std::string fecha = "<";
-  fecha.append(chaveFim);
+  std::string fecha = "</";
+  fecha.append(fim);
   fecha.push_back('>');
   std::string fechaNs = fecha;
   fechaNs.back() = ':';
