@@ -4,15 +4,24 @@
 
 #include <algorithm>
 
-#include "VURuTypes.h"  // UpCase, SameText
+#include "VURuTypes.h"  // SameText
 
 namespace {
 
 constexpr std::uint32_t kBaseHash = 2166136261u;
 
-// FNV-1a of the name in upper case.
+// The hash of a name with letter case aside, built one character at a time
+// while the tag is scanned. Folding with 0x20 makes the upper and lower case of
+// a letter alike (and a few other characters too, which only costs a
+// comparison); a rotation and an exclusive or per character keep the chain
+// short, and Final mixes the bits the table looks at.
 inline std::uint32_t Misturar(std::uint32_t h, char c) {
-  return (h ^ static_cast<unsigned char>(UpCase(c))) * 16777619u;
+  return ((h << 5) | (h >> 27)) ^ (static_cast<unsigned char>(c) | 0x20u);
+}
+
+inline std::uint32_t Final(std::uint32_t h) {
+  h *= 0x9E3779B1u;
+  return h ^ (h >> 16);
 }
 
 // The few letters of a name against a copy of them: a loop inline is cheaper
@@ -80,12 +89,12 @@ void TIndiceEtiquetas::Indexar(std::string_view texto) {
     }
     const std::uint64_t pos = ini - 1;
     if (corte != npos) {
-      const std::uint32_t id = Registrar(std::uint32_t(ini), std::uint32_t(corte - ini), hCorte);
+      const std::uint32_t id = Registrar(std::uint32_t(ini), std::uint32_t(corte - ini), Final(hCorte));
       FBrutas.push_back((std::uint64_t(id) * 3 + (d[corte] == ' ' ? Branco : DoisPontos)) << 32 | pos);
     }
     if (q >= n) break;
     if (d[q] == '>') {
-      const std::uint32_t id = Registrar(std::uint32_t(ini), std::uint32_t(q - ini), h);
+      const std::uint32_t id = Registrar(std::uint32_t(ini), std::uint32_t(q - ini), Final(h));
       FBrutas.push_back((std::uint64_t(id) * 3 + Maior) << 32 | pos);
       ++q;
     }
@@ -141,8 +150,8 @@ const TIndiceEtiquetas::Consulta& TIndiceEtiquetas::Consultar(std::string_view t
   r.dados = nome.data();
   r.tamanho = std::uint32_t(nome.size());
   r.geracao = FGeracao;
-  r.abre = Id(texto, h, false, nome);
-  r.fecha = Id(texto, hb, true, nome);
+  r.abre = Id(texto, Final(h), false, nome);
+  r.fecha = Id(texto, Final(hb), true, nome);
   if (c != &FConsultaLonga) memcpy(r.copia, nome.data(), nome.size());
   return r;
 }

@@ -576,6 +576,30 @@ TValorCampo TLeitor::rAtributo(std::string_view Atributo, std::string_view Tag) 
   return TValorCampo(RestaurarTextoXml(TrimView(resto.substr(q1 + 1, q2 - q1 - 1))));
 }
 
+std::size_t TLeitor::AcharNoArquivo(std::string_view padrao, std::size_t desde, std::size_t ate) {
+  const std::string_view t(FArquivo);
+  if (ate > t.size()) ate = t.size();
+  if (padrao.empty() || desde >= ate || ate - desde < padrao.size()) return npos;
+  const bool barra = padrao.size() > 1 && padrao[1] == '/';
+  const std::size_t i = barra ? 2 : 1;
+  const std::size_t j = padrao.find_first_of(" >:", i);
+  std::size_t base = 0;
+  std::string_view indexado;
+  const TIndiceEtiquetas* indice = nullptr;
+  if (padrao[0] == '<' && j != npos && NomeSimples(padrao.substr(i, j - i))) indice = IndiceDoNivel(0, base, indexado);
+  if (!indice) return Achar(t, desde, ate, padrao, desde);
+  const std::string_view nome = padrao.substr(i, j - i);
+  const auto seguinte = padrao[j] == '>' ? TIndiceEtiquetas::Maior
+                        : padrao[j] == ' ' ? TIndiceEtiquetas::Branco
+                                           : TIndiceEtiquetas::DoisPontos;
+  // Every place the text holds padrao is one the index gives for its name
+  // (letter case aside): the first of them that holds it as written.
+  for (std::size_t p = indice->Primeira(indexado, nome, seguinte, desde, barra); p != npos && p + padrao.size() <= ate;
+       p = indice->Primeira(indexado, nome, seguinte, p + 1, barra))
+    if (memcmp(t.data() + p, padrao.data(), padrao.size()) == 0) return p;
+  return npos;
+}
+
 int TLeitor::PosLast(std::string_view SubStr, std::string_view S) {
   if (SubStr.empty()) return 0;
   std::size_t p = S.rfind(SubStr);
