@@ -141,7 +141,12 @@ const TIndiceEtiquetas::Consulta& TIndiceEtiquetas::Consultar(std::string_view t
       if (x.dados == nome.data() && x.tamanho == nome.size() && MesmasLetras(x.copia, nome)) return x;
     }
   }
-  Consulta& r = *c;
+  return Guardar(*c, texto, nome);
+}
+
+// Out of line, so the question answered from what is kept stays short.
+[[gnu::noinline]] const TIndiceEtiquetas::Consulta& TIndiceEtiquetas::Guardar(
+    Consulta& r, std::string_view texto, std::string_view nome) const {
   std::uint32_t h = kBaseHash, hb = Misturar(kBaseHash, '/');
   for (char ch : nome) {
     h = Misturar(h, ch);
@@ -152,7 +157,7 @@ const TIndiceEtiquetas::Consulta& TIndiceEtiquetas::Consultar(std::string_view t
   r.geracao = FGeracao;
   r.abre = Id(texto, Final(h), false, nome);
   r.fecha = Id(texto, Final(hb), true, nome);
-  if (c != &FConsultaLonga) memcpy(r.copia, nome.data(), nome.size());
+  if (&r != &FConsultaLonga) memcpy(r.copia, nome.data(), nome.size());
   return r;
 }
 

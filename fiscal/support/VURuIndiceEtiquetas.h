@@ -69,6 +69,7 @@ class TIndiceEtiquetas {
     char copia[24];
   };
   const Consulta& Consultar(std::string_view texto, std::string_view nome) const;
+  const Consulta& Guardar(Consulta& c, std::string_view texto, std::string_view nome) const;
   mutable std::array<Consulta, 512> FConsultas{};  // by a hash of where the name is held
   mutable Consulta FConsultaLonga;
   std::uint32_t Registrar(std::uint32_t inicio, std::uint32_t tamanho, std::uint32_t hash);
