@@ -10,6 +10,7 @@
 // with letter case aside, so a position found is where the tag can first be:
 // the caller checks the letters it needs there.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -27,8 +28,10 @@ class TIndiceEtiquetas {
   void Indexar(std::string_view texto);
   // The first position from desde of a "<" followed by nome (letter case aside)
   // and the character of seguinte; npos when there is none. Asked with a text
-  // of another size than the one indexed, desde itself.
-  std::size_t Primeira(std::string_view texto, std::string_view nome, Seguinte seguinte, std::size_t desde) const;
+  // of another size than the one indexed, desde itself. With barra, of "</"
+  // followed by nome and seguinte.
+  std::size_t Primeira(std::string_view texto, std::string_view nome, Seguinte seguinte, std::size_t desde,
+                       bool barra = false) const;
   // Primeira of "<" nome ">" and of "</" nome ">" from desde, with one pass
   // over the name.
   void PrimeirasAbreFecha(std::string_view texto, std::string_view nome, std::size_t desde, std::size_t& abre,
@@ -49,9 +52,26 @@ class TIndiceEtiquetas {
     std::uint32_t inicio = 0, tamanho = 0;
     std::uint32_t id = 0;
   };
-  // Primeira for a name already hashed, with '/' before it when barra.
-  std::size_t Procurar(std::string_view texto, std::uint32_t h, bool barra, std::string_view nome, Seguinte seguinte,
-                       std::size_t desde) const;
+  static constexpr std::uint32_t kNenhum = 0xFFFFFFFFu;
+  // The id of a name already hashed, with '/' before it when barra; kNenhum
+  // when the text has no such tag.
+  std::uint32_t Id(std::string_view texto, std::uint32_t h, bool barra, std::string_view nome) const;
+  // The first position from desde with the key (name id * 3 + seguinte).
+  std::size_t Posicao(std::size_t chave, std::size_t desde) const;
+  // The ids of a name and of its closing tag. The reader asks for the same
+  // few dozen names (its own literals) over and over: they are kept by where
+  // the caller holds them, checked against a copy of their letters, so each
+  // is hashed and looked up once per text instead of at every question.
+  struct Consulta {
+    const char* dados = nullptr;
+    std::uint32_t tamanho = 0, geracao = 0;
+    std::uint32_t abre = kNenhum, fecha = kNenhum;
+    char copia[24];
+  };
+  const Consulta& Consultar(std::string_view texto, std::string_view nome) const;
+  const Consulta& Guardar(Consulta& c, std::string_view texto, std::string_view nome) const;
+  mutable std::array<Consulta, 512> FConsultas{};  // by a hash of where the name is held
+  mutable Consulta FConsultaLonga;
   std::uint32_t Registrar(std::uint32_t inicio, std::uint32_t tamanho, std::uint32_t hash);
 
   std::string_view FTexto;  // while Indexar runs

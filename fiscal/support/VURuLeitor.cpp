@@ -271,28 +271,30 @@ const std::string& TLeitor::Extrair(int nivel, std::size_t inicioTrecho, std::si
 
   // With plain names the index of tags tells where each tag can first be, and
   // that a group whose opening tag the source does not hold is absent.
+  // (An opening tag with an attribute in it, as an item's, is searched for in
+  // the text, its closing tag still through the index.)
   std::size_t base = 0;
   std::string_view indexado;
-  const TIndiceEtiquetas* indice =
-      NomeSimples(ini) && NomeSimples(fim) ? IndiceDoNivel(nivel - 1, base, indexado) : nullptr;
+  const bool iniSimples = NomeSimples(ini), fimSimples = NomeSimples(fim);
+  const TIndiceEtiquetas* indice = iniSimples || fimSimples ? IndiceDoNivel(nivel - 1, base, indexado) : nullptr;
   base += inicioTrecho;
-  std::string chaveFim = "/";
-  chaveFim.append(fim);
-  // Where in the source, from desde, the tag can first be.
-  auto dica = [&](std::string_view chave, TIndiceEtiquetas::Seguinte seguinte, std::size_t desde) -> std::size_t {
-    if (!indice) return desde;
-    const std::size_t p = indice->Primeira(indexado, chave, seguinte, base + desde);
+  // Where in the source, from desde, the tag (the closing one with barra) can
+  // first be.
+  auto dica = [&](std::string_view chave, TIndiceEtiquetas::Seguinte seguinte, std::size_t desde,
+                  bool barra = false) -> std::size_t {
+    if (!indice || !(barra ? fimSimples : iniSimples)) return desde;
+    const std::size_t p = indice->Primeira(indexado, chave, seguinte, base + desde, barra);
     return p == npos ? npos : p - base;
   };
-  if (indice && dica(ini, TIndiceEtiquetas::Maior, 0) == npos && dica(ini, TIndiceEtiquetas::Branco, 0) == npos &&
-      dica(ini, TIndiceEtiquetas::DoisPontos, 0) == npos)
+  if (indice && iniSimples && dica(ini, TIndiceEtiquetas::Maior, 0) == npos &&
+      dica(ini, TIndiceEtiquetas::Branco, 0) == npos && dica(ini, TIndiceEtiquetas::DoisPontos, 0) == npos)
     return FGrupo;
   auto acharFecha = [&](std::size_t desde, std::size_t ate, std::string_view padrao, TIndiceEtiquetas::Seguinte s) {
-    return Achar(fonte, desde, ate, padrao, dica(chaveFim, s, desde));
+    return Achar(fonte, desde, ate, padrao, dica(fim, s, desde, true));
   };
 
-  std::string fecha = "<";
-  fecha.append(chaveFim);
+  std::string fecha = "</";
+  fecha.append(fim);
   fecha.push_back('>');
   std::string fechaNs = fecha;
   fechaNs.back() = ':';
@@ -572,6 +574,30 @@ TValorCampo TLeitor::rAtributo(std::string_view Atributo, std::string_view Tag) 
   std::size_t q2 = q1 == npos ? npos : resto.find(aspa, q1 + 1);
   if (q2 == npos) return TValorCampo(std::string());
   return TValorCampo(RestaurarTextoXml(TrimView(resto.substr(q1 + 1, q2 - q1 - 1))));
+}
+
+std::size_t TLeitor::AcharNoArquivo(std::string_view padrao, std::size_t desde, std::size_t ate) {
+  const std::string_view t(FArquivo);
+  if (ate > t.size()) ate = t.size();
+  if (padrao.empty() || desde >= ate || ate - desde < padrao.size()) return npos;
+  const bool barra = padrao.size() > 1 && padrao[1] == '/';
+  const std::size_t i = barra ? 2 : 1;
+  const std::size_t j = padrao.find_first_of(" >:", i);
+  std::size_t base = 0;
+  std::string_view indexado;
+  const TIndiceEtiquetas* indice = nullptr;
+  if (padrao[0] == '<' && j != npos && NomeSimples(padrao.substr(i, j - i))) indice = IndiceDoNivel(0, base, indexado);
+  if (!indice) return Achar(t, desde, ate, padrao, desde);
+  const std::string_view nome = padrao.substr(i, j - i);
+  const auto seguinte = padrao[j] == '>' ? TIndiceEtiquetas::Maior
+                        : padrao[j] == ' ' ? TIndiceEtiquetas::Branco
+                                           : TIndiceEtiquetas::DoisPontos;
+  // Every place the text holds padrao is one the index gives for its name
+  // (letter case aside): the first of them that holds it as written.
+  for (std::size_t p = indice->Primeira(indexado, nome, seguinte, desde, barra); p != npos && p + padrao.size() <= ate;
+       p = indice->Primeira(indexado, nome, seguinte, p + 1, barra))
+    if (memcmp(t.data() + p, padrao.data(), padrao.size()) == 0) return p;
+  return npos;
 }
 
 int TLeitor::PosLast(std::string_view SubStr, std::string_view S) {

@@ -48,6 +48,11 @@ class TLeitor {
   std::string rCampoCNPJCPF(std::string_view TAGparada = "");
   TValorCampo rAtributo(std::string_view Atributo, std::string_view Tag = "");
   static int PosLast(std::string_view SubStr, std::string_view S);
+  // The first padrao wholly inside [desde, ate) of the document's text, npos
+  // when none. A padrao that is the start of a tag ("<" or "</", a plain name
+  // and the '>', ' ' or ':' after it) is found through the text's index of
+  // tags; anything else by a scan.
+  std::size_t AcharNoArquivo(std::string_view padrao, std::size_t desde, std::size_t ate);
 
  private:
   std::string_view TextoNivel(int nivel) const;

@@ -479,8 +479,13 @@ void TLeitura::Itens(char aspa) {
   // last one ended: one pass over the text, however many items there are.
   const std::string_view t = noLugar ? doc.substr(0, b) : std::string_view(copia);
   std::size_t pos = noLugar ? a : 0;
+  // In place, the document's index of tags finds the ends and starts of the
+  // items.
+  auto achar = [&](std::string_view padrao, std::size_t desde) {
+    return noLugar ? L.AcharNoArquivo(padrao, desde, t.size()) : Achar(t, padrao, desde);
+  };
   while (pos != std::string_view::npos) {
-    std::size_t fim = Achar(t, kFimItem, pos);
+    std::size_t fim = achar(kFimItem, pos);
     fim = fim == std::string_view::npos ? t.size() : fim + kFimItem.size();
     const std::string_view item = t.substr(pos, fim - pos);
 
@@ -508,7 +513,7 @@ void TLeitura::Itens(char aspa) {
     }
     if (achou) r.Item(d);
 
-    pos = Achar(t, kInicioItem, fim);
+    pos = achar(kInicioItem, fim);
   }
 }
 

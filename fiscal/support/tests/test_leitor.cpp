@@ -286,6 +286,43 @@ TEST(Leitor, TrechoDeUmNivel) {
   EXPECT_EQ(l.rCampo(tcInt, "v").AsInteger(), 1);
 }
 
+// The index answers what a scan of the text would: candidates that differ in
+// letter case, longer names, a tag left open and a part that ends inside a tag.
+TEST(Leitor, AcharNoArquivoComoUmaBusca) {
+  const std::string doc =
+      "<r><DET nItem=\"0\"></DET><detalhe nItem=\"9\"></detalhe><det nItem=\"1\"><x>a</x></det>"
+      "<det  nItem=\"2\"></det ><ns:det nItem=\"3\"></ns:det><det nItem=\"4\"></det><det nItem=\"5\"</r>";
+  TLeitor l;
+  l.SetArquivo(doc);
+  for (std::string_view padrao : {"<det nItem=", "</det>", "</DET>", "<det ", "</det ", "<ns:", "<x>", "<total", "nItem="}) {
+    for (std::size_t desde : {std::size_t(0), std::size_t(5), std::size_t(60), doc.size()}) {
+      for (std::size_t ate : {doc.size(), doc.find("<det nItem=\"4\"") + 5, std::size_t(20)}) {
+        const std::size_t p = desde < ate ? std::string_view(doc).substr(0, ate).find(padrao, desde) : std::string::npos;
+        EXPECT_EQ(l.AcharNoArquivo(padrao, desde, ate), p) << padrao << " " << desde << " " << ate;
+      }
+    }
+  }
+}
+
+// A name asked for from the same place with other letters is another name.
+TEST(Leitor, NomeNoMesmoLugarComOutrasLetras) {
+  TLeitor l;
+  l.SetArquivo("<r><vBC>1.50</vBC><CST>60</CST><vPIS>2</vPIS></r>");
+  l.rExtrai(1, "r");
+  std::string nome = "vBC";
+  EXPECT_DOUBLE_EQ(l.rCampo(tcDe2, nome).AsFloat(), 1.5);
+  nome = "CST";
+  EXPECT_EQ(l.rCampo(tcStr, nome).AsString(), "60");
+  nome = "xyz";
+  EXPECT_EQ(l.rCampo(tcStr, nome).AsString(), "");
+  nome = "vBC";
+  EXPECT_DOUBLE_EQ(l.rCampo(tcDe2, nome).AsFloat(), 1.5);
+  // The same place and letters in a new text are looked up in that text.
+  l.SetArquivo("<r><vPIS>7</vPIS><vBC>3</vBC></r>");
+  l.rExtrai(1, "r");
+  EXPECT_DOUBLE_EQ(l.rCampo(tcDe2, nome).AsFloat(), 3);
+}
+
 TEST(Leitor, DatasEHoras) {
   struct Caso {
     TVURuTipoCampo tipo;
