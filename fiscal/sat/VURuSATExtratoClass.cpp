@@ -78,7 +78,7 @@ std::string TVURuSATExtratoClass::CalcularConteudoQRCode(const std::string& ID, 
                                                          const std::string& assinaturaQRCODE) {
   // to_chars never looks at the locale: the consumer's app reads a point.
   char valor[64];
-  const auto r = std::to_chars(valor, valor + sizeof valor, ArredondarPara(Valor, 2), std::chars_format::fixed, 2);
+  const auto r = std::to_chars(valor, valor + sizeof valor, ArredondarPara(Valor, -2), std::chars_format::fixed, 2);
   return ID + "|" + FormatarDataHoraBrasil(dEmi_hEmi, "YYYYMMDDhhnnss") + "|" + std::string(valor, r.ptr) + "|" +
          Trim(CNPJCPF) + "|" + assinaturaQRCODE;
 }
