@@ -428,8 +428,8 @@ void TVURuSATExtratoESCPOS::GerarRodape(bool Cancelamento) {
   s = Quebrar(s, C / 2 - 2);
   s = EnvolverComTag(EnvolverComTag(s, "Consumidor:", "<n>"), "No.Série do SAT:", "<n>");
   if (s.empty() || s.back() != '\n') s += "\n";
-  // The height of the symbol is asked before any of this block is written: a
-  // content too big for the printer stops the receipt here.
+  // A content too big for the printer stops the receipt here; Imprimir then
+  // takes the lines already written back out of the Buffer.
   const int qh = TVURuPosPrinter::CalcularAlturaQRCodeAlfaNumM(q);
   const int h = std::max(p.CalcularAlturaTexto(ContarLinhas(s)), qh);
   const int m = std::max(0, 290 - qh / 2) / 2;
