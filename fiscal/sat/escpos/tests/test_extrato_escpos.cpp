@@ -457,3 +457,18 @@ TEST(ExtratoESCPOS, ConteudoDoQRCodeEPastaSAT) {
   e.UsaSeparadorPathPDF = true;
   EXPECT_EQ(e.PathPDF(), "/tmp/recibos/SAT/");
 }
+
+TEST(ExtratoESCPOS, TextoDoDocumentoImprimeComoEscritoNuncaComoComando) {
+  Impressora imp(ppEscPosEpson, 48);
+  VURuCFe::TCFe cfe;
+  PreencherVenda(cfe);
+  cfe.Dest.xNome = "Ana</corte>Lima";
+  TVURuSATExtratoESCPOS e;
+  e.SetPosPrinter(&imp.p);
+  e.ImprimeQRCodeLateral = false;
+  e.ImprimirExtrato(&cfe);
+  imp.p.Desativar();
+  const std::string bytes = Ler(imp.pasta.Arquivo("porta.bin"));
+  // The name reaches the paper as its characters (code page 850), not as a cut.
+  EXPECT_NE(bytes.find("Raz\xC6o Social/Nome: Ana</corte>Lima"), std::string::npos);
+}
