@@ -9,6 +9,7 @@
 #include "VURuMail.h"
 #include "VURuPlataforma.h"
 #include "VURuSATDinamico.h"
+#include "VURuSATExtratoClass.h"
 #include "VURuSATMFe_integrador.h"
 #include "VURuUtilArquivos.h"
 #include "VURuUtilNumeros.h"
@@ -224,30 +225,6 @@ void TVURuSAT::ImprimirExtratoCancelamento() {
   if (fsCFeCanc.infCFe.ID.empty() && fsCFe.infCFe.ID.empty())
     throw EVURuSATErro("Nenhum CFeCanc ou CFe carregado na memória");
   fsExtrato->ImprimirExtratoCancelamento();
-}
-
-TVURuSATExtratoClass::~TVURuSATExtratoClass() {
-  AvisarLiberacao();
-  if (fpSAT) RemoveFreeNotification(fpSAT);
-}
-
-void TVURuSATExtratoClass::SetVURuSAT(TVURuSAT* Value) {
-  if (Value == fpSAT) return;
-  TVURuSAT* antigo = fpSAT;
-  fpSAT = Value;
-  if (antigo) {
-    RemoveFreeNotification(antigo);
-    if (antigo->Extrato() == this) antigo->SetExtrato(nullptr);
-  }
-  if (Value) {
-    FreeNotification(Value);
-    if (Value->Extrato() != this) Value->SetExtrato(this);
-  }
-}
-
-void TVURuSATExtratoClass::Notification(TComponent* AComponent, TOperation Operation) {
-  TVURuComponent::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == fpSAT) fpSAT = nullptr;
 }
 
 // ---- Archive ----

@@ -193,22 +193,3 @@ class TVURuSAT : public TVURuComponent {
   TVURuSATAleatorio fsAleatorio;
   std::mt19937 fsGerador;
 };
-
-// The receipt printers' base as far as the component needs it: the link both
-// ways and the three prints it asks for (the printers themselves are apart).
-class TVURuSATExtratoClass : public TVURuComponent {
- public:
-  using TVURuComponent::TVURuComponent;
-  ~TVURuSATExtratoClass() override;
-  TVURuSAT* VURuSAT() const { return fpSAT; }
-  void SetVURuSAT(TVURuSAT* Value);
-  virtual void ImprimirExtrato(VURuCFe::TCFe* ACFe = nullptr) = 0;
-  virtual void ImprimirExtratoResumido(VURuCFe::TCFe* ACFe = nullptr) = 0;
-  virtual void ImprimirExtratoCancelamento(VURuCFe::TCFe* ACFe = nullptr, VURuCFeCanc::TCFeCanc* ACFeCanc = nullptr) = 0;
-
- protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-
- private:
-  TVURuSAT* fpSAT = nullptr;
-};
