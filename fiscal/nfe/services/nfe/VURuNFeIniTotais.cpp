@@ -306,7 +306,11 @@ void LerFechamento(const TMemIniFile& ini, TNFe& n) {
   }
   LerLista(ini, "obsFisco", "xCampo|Campo", n.InfAdic.obsFisco, TabelaObservacao());
   LerLista(ini, "procRef", "nProc", n.InfAdic.procRef, TabelaProcesso());
-  if (!Fim(Valor(ini, "exporta", "UFembarq|UFSaidaPais", "FIM"))) LerSecao(ini, "exporta", TabelaExporta(), n);
+  // The writer always writes UFembarq, empty when only the country exit is
+  // known, so an empty UFembarq falls back to UFSaidaPais for the test.
+  std::string embarque = ini.ReadString("exporta", "UFembarq", "");
+  if (embarque.empty()) embarque = ini.ReadString("exporta", "UFSaidaPais", "FIM");
+  if (!Fim(embarque)) LerSecao(ini, "exporta", TabelaExporta(), n);
   if (!ini.ReadString("compra", "xNEmp", "").empty() || !ini.ReadString("compra", "xPed", "").empty() ||
       !ini.ReadString("compra", "xCont", "").empty())
     LerSecao(ini, "compra", TabelaCompra(), n);
