@@ -306,7 +306,7 @@ TEST_F(NFeIni, HandWrittenTextsFromOtherPrograms) {
          EXPECT_EQ(n.Ide.cUF, 35);
          EXPECT_EQ(n.Ide.cMunFG, 3550308);
        }},
-      {"an empty number keeps the address number, Numero fills it, nro wins even empty",
+      {"the first section name is read alone; Numero fills the number",
        "[Destinatario]\nNumero=12\n[dest]\nnro=99\n" + kBase,
        [](const TNFe& n) { EXPECT_EQ(n.Dest.EnderDest.nro, "12"); }},
       {"nro present and empty is taken when Numero has a value",
