@@ -126,6 +126,101 @@ TEST_F(NFeIni, EveryWriterFixtureWritesReadsAndWritesTheSameTextAndXml) {
   }
 }
 
+// Every group the writer fixtures leave empty, filled once: a key written
+// under a name the reader does not look for would lose its value on the way
+// back and change the second text.
+void PreencherGruposRaros(TNFe& n) {
+  n.Ide.dSaiEnt = EncodeDateTime(2024, 1, 16, 8, 15, 30, 0);
+  n.Ide.xJust = "SEFAZ FORA DO AR";
+  TNFrefCollectionItem* nf = n.Ide.NFref.New();
+  nf->RefNF = {{}, 35, "2401", "11222333000181", 1, 2, 345};
+  TNFrefCollectionItem* nfp = n.Ide.NFref.New();
+  nfp->RefNFP.cUF = 35;
+  nfp->RefNFP.CNPJCPF = "12345678909";
+  nfp->RefNFP.IE = "ISENTO";
+  nfp->RefNFP.modelo = "04";
+  nfp->RefNFP.nNF = 7;
+  n.Ide.NFref.New()->RefECF.nCOO = "000123";
+  n.Avulsa.CNPJ = "11222333000181";
+  n.Avulsa.xOrgao = "SEFAZ";
+  n.Avulsa.dEmi = EncodeDate(2024, 1, 10);
+  n.Avulsa.vDAR = Currency::FromRaw(123456);
+  n.Retirada.CNPJCPF = "11222333000181";
+  n.Retirada.xLgr = "RUA DA COLETA";
+  n.Retirada.cMun = 3550308;
+
+  TDetCollectionItem& d = *n.Det.Items(0);
+  TProd& p = d.Prod;
+  p.NVE.New()->NVE = "AA0001";
+  TRastroCollectionItem* r = p.rastro.New();
+  r->nLote = "LOTE1";
+  r->qLote = Currency::FromRaw(15000);
+  r->dFab = EncodeDateTime(2023, 12, 1, 6, 0, 0, 0);
+  r->dVal = EncodeDate(2024, 12, 1);
+  TDICollectionItem* di = p.DI.New();
+  di->nDi = "DI123";
+  di->dDi = EncodeDate(2024, 1, 2);
+  di->tpViaTransp = tvRodoviaria;
+  di->vAFRMM = Currency::FromRaw(990000);  // not sea transport: not written
+  di->tpIntermedio = tiContaOrdem;
+  di->CNPJ = "11222333000181";
+  di->UFTerceiro = "RJ";
+  for (int k = 1; k <= 2; ++k) {
+    TAdiCollectionItem* a = di->adi.New();
+    a->nAdicao = k;
+    a->nSeqAdi = 10 + k;
+    a->cFabricante = "FAB" + std::to_string(k);
+  }
+  p.veicProd.chassi = "9BWZZZ377VT004251";
+  p.veicProd.anoMod = 2024;
+  p.veicProd.condVeic = cvInacabado;
+  TmedCollectionItem* m = p.med.New();
+  m->cProdANVISA = "1234567890123";
+  m->xMotivoIsencao = "ISENTO";
+  m->vPMC = Currency::FromRaw(99900);
+  p.arma.New()->nSerie = "ARM-1";
+  p.comb.cProdANP = 210203001;
+  p.comb.descANP = "GLP";
+  p.comb.pGLP = Currency::FromRaw(1000000);
+  p.comb.encerrante = {{}, 1, 2, 3, Currency::FromRaw(10000), Currency::FromRaw(20000)};
+  p.comb.ICMSInter.vBCICMSSTDest = Currency::FromRaw(50000);
+  d.Imposto.ISSQN.vBC = Currency::FromRaw(100000);
+  d.Imposto.ISSQN.cMunFG = 3550308;
+  d.Imposto.ISSQN.cListServ = "17.11";
+
+  n.InfAdic.obsCont.New()->xCampo = "MESA";
+  n.cana.safra = "2023/2024";
+  n.cana.qTotMes = 1234.5678912;
+  n.cana.fordia.New()->dia = 5;
+  n.cana.deduc.New()->xDed = "FRETE";
+  n.compra.xNEmp = "EMP1";
+}
+
+TEST_F(NFeIni, RareGroupsWriteReadAndWriteTheSameText) {
+  NotaFiscal& n = NovaNota(nfe, 55);
+  PreencherGruposRaros(n.NFe());
+  const std::string ini = Ini(n);
+  EXPECT_FALSE(TemChave(Secao(ini, "DI001001"), "vAFRMM"));
+  EXPECT_TRUE(Tem(Secao(ini, "encerrante001"), "nTanque=3"));
+  EXPECT_TRUE(Tem(Secao(ini, "NFRef003"), "modelo="));
+
+  const TNFe& l = Lida(ini).NFe();
+  EXPECT_EQ(nfe.NotasFiscais()[1].GerarNFeIni(), ini);
+  const TProd& p = l.Det.Items(0)->Prod;
+  ASSERT_EQ(p.DI.Count(), 1);
+  ASSERT_EQ(p.DI.Items(0)->adi.Count(), 2);
+  EXPECT_EQ(p.DI.Items(0)->adi.Items(1)->nSeqAdi, 12);
+  EXPECT_EQ(p.DI.Items(0)->vAFRMM, Currency());
+  EXPECT_EQ(p.comb.encerrante.nBomba, 2);
+  EXPECT_EQ(p.med.Count(), 1);
+  EXPECT_EQ(p.veicProd.condVeic, cvInacabado);
+  EXPECT_EQ(l.Ide.NFref.Count(), 3);
+  EXPECT_EQ(l.Ide.NFref.Items(1)->RefNFP.CNPJCPF, "12345678909");
+  EXPECT_EQ(l.Avulsa.vDAR, Currency::FromRaw(123456));
+  EXPECT_DOUBLE_EQ(l.cana.qTotMes, 1234.5678912);
+  EXPECT_EQ(l.Det.Items(0)->Imposto.ISSQN.cMunFG, 3550308);
+}
+
 TEST_F(NFeIni, HeaderWrittenFirstWithTheKeyAndThePtBrForms) {
   NotaFiscal& n = NovaNota(nfe, 65, 2);
   n.NFe().Det.Items(1)->Prod.vUnCom = 1.99;
