@@ -457,6 +457,13 @@ TEST_F(NFeIni, HandWrittenTextsFromOtherPrograms) {
          EXPECT_EQ(n.Transp.Vol.Items(0)->Lacres.Items(0)->nLacre, "A");
          EXPECT_EQ(n.compra.xCont, "C1");
        }},
+      {"amounts beyond what four decimals hold, and texts that are no number, read as 0",
+       kBase + "[Total]\nvNF=1e300\nvProd=abc\nvDesc=-1,5\n",
+       [](const TNFe& n) {
+         EXPECT_EQ(n.Total.ICMSTot.vNF, Currency());
+         EXPECT_EQ(n.Total.ICMSTot.vProd, Currency());
+         EXPECT_EQ(n.Total.ICMSTot.vDesc, Currency::FromRaw(-15000));
+       }},
       {"CST present and empty against absent",
        kBase + "[Produto002]\ncProd=2\n[ICMS002]\nCSOSN=102\nCST=\n",
        [](const TNFe& n) {
