@@ -40,6 +40,9 @@
 #include "VURuLeitor.h"
 #include "VURuNFe.h"
 #include "VURuNFeR.h"
+#include "VURuNFeComponente.h"
+#include "VURuNotasFiscais.h"
+#include "VURuUtilArquivos.h"
 #include "VURuPosCheque.h"
 #include "VURuPosImagem.h"
 #include "VURuPosPrinter.h"
@@ -253,6 +256,38 @@ void NFeTXT(const std::uint8_t* d, std::size_t n) {
   }
 }
 
+// A whole note as INI text from another program. Only text that the reader
+// takes as INI is fed (anything else would name a file to open). A text that
+// reads must give a note whose own INI text, once it has a key, reads again.
+void NFeIni(const std::uint8_t* d, std::size_t n) {
+  const std::string texto = Texto(d, n);
+  if (!PareceTextoIni(texto)) return;
+  static TVURuNFe* nfe = [] {
+    auto* c = new TVURuNFe();
+    c->Configuracoes().Geral().Salvar = false;
+    c->Configuracoes().Arquivos().Salvar = false;
+    return c;
+  }();
+  nfe->NotasFiscais().Clear();
+  NotaFiscal& nota = nfe->NotasFiscais().Add();
+  try {
+    nota.LerArqIni(texto);
+  } catch (const std::exception&) {
+    return;
+  }
+  std::string ini;
+  try {
+    ini = nota.GerarNFeIni();
+  } catch (const EVURuNFeException&) {
+    return;  // no valid key could be formed from what was read
+  }
+  try {
+    nfe->NotasFiscais().Add().LerArqIni(ini);
+  } catch (const std::exception&) {
+    std::abort();
+  }
+}
+
 // A label layout file: refused with the reader's text, or a label that fits.
 void Etiqueta(const std::uint8_t* d, std::size_t n) {
   static const QString arquivo = QString::fromStdString(
@@ -446,6 +481,7 @@ const std::vector<TAlvoFuzz>& AlvosFuzz() {
       {"respostas_nfe", RespostasNFe}, {"configuracao", Configuracao},
       {"nfe_ida_volta", NFeIdaVolta}, {"nfe_txt", NFeTXT},
       {"etiqueta", Etiqueta},        {"ifood", IFood},
+      {"nfe_ini", NFeIni},
   };
   return alvos;
 }

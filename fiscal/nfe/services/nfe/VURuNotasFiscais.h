@@ -65,6 +65,11 @@ class NotaFiscal {
   // The tax authority's rejection rules: true when none fails; the failures go
   // to ErroRegrasdeNegocios, which is emptied when none does.
   bool ValidarRegrasdeNegocios();
+  // The whole note as INI text (or an INI file's name), read into the model
+  // without clearing it, then written as XML; every failure raises.
+  bool LerArqIni(const std::string& AIniString);
+  // The model as INI text; refused while the note has no valid access key.
+  std::string GerarNFeIni();
 
   bool GravarXML(const std::string& NomeArquivo = "", const std::string& PathArquivo = "");
   bool GravarTXT(const std::string& NomeArquivo = "", const std::string& PathArquivo = "");
@@ -131,6 +136,10 @@ class TNotasFiscais {
   bool LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe = false);
   bool LoadFromStream(std::istream& AStream, bool AGerarNFe = false);
   bool LoadFromString(const std::string& AXMLString, bool AGerarNFe = false);
+  // A new note read from INI text; true when the collection holds a note.
+  bool LoadFromIni(const std::string& AIniString);
+  // The first note as INI text; empty for an empty collection.
+  std::string GerarIni();
 
   // Every note; several notes under one fixed name each get their key in it.
   bool GravarXML(const std::string& APathNomeArquivo = "");
