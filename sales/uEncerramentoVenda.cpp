@@ -135,7 +135,7 @@ std::optional<QString> TEncerramentoVenda::PagaCartoes(std::vector<TLinhaPagamen
   if (TransacaoBanco::Ativa(conexao_))
     throw Exception("PagaCartoes: um pagamento com cartão não pode correr dentro de uma transação");
   std::vector<int> tomadas;
-  bool reservada = false;
+  std::vector<TLinhaPagamento*> cobrar;
   for (TLinhaPagamento& l : linhas) {
     if (l.antecipado) continue;
     TQuery f(conexao_);
@@ -164,14 +164,33 @@ std::optional<QString> TEncerramentoVenda::PagaCartoes(std::vector<TLinhaPagamen
       tomadas.push_back(l.id_venda_tef);
       continue;
     }
-    TTefCartao* tef = TefCartao();
-    const QString semGP = QStringLiteral("GP para tipo de pagamento solicitado não instalado.");
-    if (!tef) return semGP;
-    if (!reservada) {
-      if (const auto recusa = ReservaCobranca(id_venda)) return recusa;
-      reservada = true;
-    }
-    const int gp = SessaoAtual.dTEF_TIPO > 0 ? SessaoAtual.dTEF_TIPO : 1;
+    cobrar.push_back(&l);
+  }
+  if (cobrar.empty()) return std::nullopt;
+
+  TTefCartao* tef = TefCartao();
+  const QString semGP = QStringLiteral("GP para tipo de pagamento solicitado não instalado.");
+  if (!tef) return semGP;
+  if (const auto recusa = ReservaCobranca(id_venda)) return recusa;
+  // An approval no line holds any more (its line changed or went) is undone
+  // before another card is charged: the client would otherwise take the next
+  // card as confirming it, and the sale would pay twice. While one cannot be
+  // undone nothing more is charged.
+  {
+    TQuery q(conexao_);
+    AbreSQL(q,
+            QStringLiteral("select id_venda_tef from venda_tef where id_empresa = :emp and id_venda = :venda"
+                           " and situacao = 4 and not (id_venda_tef = any (cast(:tomadas as integer[])))"
+                           " order by id_venda_tef"),
+            {empresa_, id_venda, ListaIds(tomadas)});
+    std::vector<int> soltas;
+    for (; !q.Eof(); q.Next()) soltas.push_back(q.Fields(0).AsInteger());
+    q.Close();
+    for (int id : soltas)
+      if (const auto recusa = DesfazCartao(id)) return recusa;
+  }
+  const int gp = SessaoAtual.dTEF_TIPO > 0 ? SessaoAtual.dTEF_TIPO : 1;
+  for (TLinhaPagamento* l : cobrar) {
     TTransacaoTef t;
     tef->BloquearMouseTeclado(true);
     try {
@@ -181,7 +200,7 @@ std::optional<QString> TEncerramentoVenda::PagaCartoes(std::vector<TLinhaPagamen
       return semGP;
     }
     try {
-      t = tef->CRT(ArredondaDinheiro(l.valor), QStringLiteral("02"), QString::number(nro_venda), 0);
+      t = tef->CRT(ArredondaDinheiro(l->valor), QStringLiteral("02"), QString::number(nro_venda), 0);
     } catch (const std::exception& e) {
       tef->BloquearMouseTeclado(false);
       return QStringLiteral("ERRO: ") + QString::fromUtf8(e.what());
@@ -195,11 +214,10 @@ std::optional<QString> TEncerramentoVenda::PagaCartoes(std::vector<TLinhaPagamen
                            " autorizacao, nsu, rede, comprovante, terminal)"
                            " values (:emp, :venda, :forma, :valor, :autorizacao, :nsu, :rede,"
                            " :comprovante, :terminal) returning id_venda_tef"),
-            {empresa_, id_venda, l.id_formapgto, ArredondaDinheiro(l.valor), t.autorizacao, t.nsu,
+            {empresa_, id_venda, l->id_formapgto, ArredondaDinheiro(l->valor), t.autorizacao, t.nsu,
              t.rede, t.comprovante, NomeComputador()});
-    l.id_venda_tef = g.Fields(0).AsInteger();
-    l.nro_autorizacao = t.autorizacao;
-    tomadas.push_back(l.id_venda_tef);
+    l->id_venda_tef = g.Fields(0).AsInteger();
+    l->nro_autorizacao = t.autorizacao;
     tef->ImprimirTransacoesPendentes();
   }
   return std::nullopt;
@@ -235,6 +253,35 @@ void TEncerramentoVenda::DesfazCartoesPendentes(int id_venda) {
     if (tef->Cancelar(p.t, p.valor))
       Executa(QStringLiteral("update venda_tef set situacao = 2 where id_venda_tef = :id"), {p.id});
   LiberaCobranca(id_venda);
+}
+
+void TEncerramentoVenda::ConfirmaCartoes(int id_venda) {
+  TTefCartao* tef = TefCartao();
+  if (!tef) return;
+  std::vector<TTransacaoTef> cartoes;
+  {
+    TQuery q(conexao_);
+    AbreSQL(q,
+            QStringLiteral("select autorizacao, nsu, rede, comprovante from venda_tef"
+                           " where id_empresa = :emp and id_venda = :venda and situacao = 1"
+                           " order by id_venda_tef"),
+            {empresa_, id_venda});
+    for (; !q.Eof(); q.Next()) {
+      TTransacaoTef t;
+      t.aprovada = true;
+      t.autorizacao = q.Fields(0).AsString();
+      t.nsu = q.Fields(1).AsString();
+      t.rede = q.Fields(2).AsString();
+      t.comprovante = q.Fields(3).AsString();
+      cartoes.push_back(t);
+    }
+  }
+  // The closing stands whatever the client answers: a confirmation that fails
+  // is made by the next start, which finds the closing committed.
+  for (const TTransacaoTef& t : cartoes) try {
+      tef->Confirmar(t);
+    } catch (const std::exception&) {
+    }
 }
 
 std::optional<QString> TEncerramentoVenda::DesfazCartao(int id_venda_tef) {
@@ -418,6 +465,7 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
     transacao.Commit();
     r.documento_emitido = fiscal;
     r.encerrada = true;
+    ConfirmaCartoes(d.id_venda);
     DesfazCartoesPendentes(d.id_venda);
     return r;
   }
@@ -441,6 +489,7 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
   }
   r.documento_emitido = true;
   r.encerrada = true;
+  ConfirmaCartoes(d.id_venda);
   DesfazCartoesPendentes(d.id_venda);
   return r;
 }

@@ -172,6 +172,8 @@ class TEncerramentoVenda {
   // closing, or another station is charging it.
   std::optional<QString> ReservaCobranca(int id_venda);
   void LiberaCobranca(int id_venda);
+  // Tells the card component that the approvals the committed closing took stand.
+  void ConfirmaCartoes(int id_venda);
   // The text for a sale another live station is charging; none otherwise.
   std::optional<QString> CobrancaDeOutraEstacao(int id_venda);
   // Removes a claim taken for a document alone (EmiteAvulso).

@@ -25,6 +25,7 @@ enum TVURuTEFDOperacaoMensagem {
 };
 enum TVURuTEFDInfoECF { ineSubTotal, ineEstadoECF, ineTotalAPagar };
 enum TVURuTEFDTipoRelatorio { trGerencial, trVinculado };
+enum class TVURuTEFDDestinoPendente { Confirmar, Desfazer, Manter };
 
 std::string NomeOperacaoECF(TVURuTEFDOperacaoECF Operacao);
 std::string NomeOperacaoMensagem(TVURuTEFDOperacaoMensagem Operacao);
@@ -90,6 +91,10 @@ class TVURuTEFD : public TVURuComponent {
   std::function<void(TVURuTEFDReqEstado EstadoReq)> OnMudaEstadoReq;
   std::function<void(TVURuTEFDRespEstado EstadoResp)> OnMudaEstadoResp;
   std::function<void(TVURuTEFDTipo GP, const std::string& ALogLine, bool& Tratado)> OnGravarLog;
+  // The host's own record of what became of each payment a crash left behind:
+  // when set, the start settles every one as it answers (confirmed, undone, or
+  // left for a later start) instead of guessing from the printer's state.
+  std::function<TVURuTEFDDestinoPendente(const TVURuTEFDResp& Resp)> OnDestinoPendente;
 
   // ---- Operations (a GP other than gpNenhum is made current first) ----
   void Inicializar(TVURuTEFDTipo GP = gpNenhum);

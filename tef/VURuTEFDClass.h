@@ -132,6 +132,8 @@ class TVURuTEFDClass : public TComponent {
   // True when the operator wants another round of attempts on something that kept failing.
   bool OperadorQuerTentarDeNovo(const std::string& Mensagem);
 
+  // The start's settlement of the backups by the host's record (OnDestinoPendente).
+  void ResolverPendentesPeloHost();
   // Reads the response, processes it and removes it; the approval as read.
   bool ConcluirComResposta();
   // Deletes a file (nothing for an empty name); EVURuTEFArquivo when it stays.

@@ -3,6 +3,7 @@
 // start-up recovery that confirms or undoes what the last run left unsettled.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -265,6 +266,10 @@ void TVURuTEFDClass::ConfirmarTransacoesAnteriores() {
 }
 
 void TVURuTEFDClass::VerificarTransacoesPendentesClass(bool aVerificarCupom) {
+  if (Dono().OnDestinoPendente) {
+    ResolverPendentesPeloHost();
+    return;
+  }
   if (aVerificarCupom) {
     std::string e;
     try {
@@ -280,6 +285,48 @@ void TVURuTEFDClass::VerificarTransacoesPendentesClass(bool aVerificarCupom) {
     }
   }
   CancelarTransacoesPendentesClass();
+}
+
+void TVURuTEFDClass::ResolverPendentesPeloHost() {
+  TVURuTEFD& d = Dono();
+  GravaLog(Name + " ResolverPendentesPeloHost");
+  TStringList lista;
+  ListarBackups(lista);
+  // The response not yet copied to a backup is the last transaction's.
+  if (ExisteBackup(fArqResp)) lista.Add(fArqResp);
+  std::vector<std::string> resolvidas;  // Rede/NSU: the response file repeats its backup
+  for (int i = 0; i < lista.Count(); ++i) {
+    const std::string f = lista[i];
+    if (!ExisteBackup(f)) continue;
+    try {
+      fResp->LeArquivo(f);
+      std::unique_ptr<TVURuTEFDResp> c(CriarResposta(fTipo));
+      c->Assign(*fResp);
+      const std::string chave = c->Rede + "/" + c->NSU;
+      if (std::find(resolvidas.begin(), resolvidas.end(), chave) != resolvidas.end()) {
+        std::remove(f.c_str());
+        continue;
+      }
+      // Only a payment has a fate in the host's books; anything else is undone.
+      const TVURuTEFDDestinoPendente destino =
+          EhRequisicaoPagamento(c->Header) ? d.OnDestinoPendente(*c) : TVURuTEFDDestinoPendente::Desfazer;
+      if (destino == TVURuTEFDDestinoPendente::Manter) continue;
+      if (destino == TVURuTEFDDestinoPendente::Confirmar) {
+        if (!c->CNFEnviado()) CNF(c->Rede, c->NSU, c->Finalizacao, c->DocumentoVinculado);
+      } else if (c->CNFEnviado() && c->Header != "CHQ") {
+        if (!CNC(c->Rede, c->NSU, c->DataHoraTransacaoComprovante, c->ValorTotal, c->CodigoAutorizacaoTransacao))
+          continue;  // refused: the backup stays for another try
+      } else {
+        NCN(c->Rede, c->NSU, c->Finalizacao, c->ValorTotal, c->DocumentoVinculado);
+      }
+      resolvidas.push_back(chave);
+      std::remove(f.c_str());
+    } catch (const std::exception& e) {
+      // The backup stays: the next start settles it.
+      GravaLog(Name + " ResolverPendentesPeloHost: " + f + " Erro: " + e.what());
+    }
+  }
+  fResp->Clear();
 }
 
 void TVURuTEFDClass::ConfirmarPendentesNaInicializacao() {

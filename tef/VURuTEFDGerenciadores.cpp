@@ -1,5 +1,7 @@
 #include "VURuTEFDGerenciadores.h"
 
+#include "VURuTEFDTXT.h"
+
 namespace {
 
 const TVURuTEFDGerenciador kGerenciadores[] = {
@@ -31,6 +33,8 @@ const TVURuTEFDGerenciador* GerenciadoresTEF(int& Quantidade) {
 }
 
 TVURuTEFDClass* CriarGerenciadorTEF(TComponent* AOwner, const TVURuTEFDGerenciador& G) {
+  if (G.Tipo == gpTefAuttar) return new TVURuTEFDAuttar(AOwner);
+  if (const TVURuTEFDPadraoTXT* p = PadraoTEFTXT(G.Tipo)) return new TVURuTEFDGerenciadorTXT(AOwner, *p);
   if (G.TrocaArquivos) return new TVURuTEFDNaoImplementado<TVURuTEFDClassTXT>(AOwner, G);
   return new TVURuTEFDNaoImplementado<TVURuTEFDClass>(AOwner, G);
 }

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -21,9 +22,22 @@ struct RequisicaoTEF {
   nlohmann::json campos;
 };
 
+// The exchange files a manager reads and writes (absolute paths).
+struct ArquivosTEF {
+  std::string req, temp, resp, sts;
+};
+
 class GerenciadorTEF {
  public:
   GerenciadorTEF(const std::string& Pasta, const nlohmann::json& Roteiro) : fPasta(Pasta) {
+    fArq = {fPasta + "/req/intpos.001", fPasta + "/req/intpos.tmp", fPasta + "/resp/intpos.001",
+            fPasta + "/resp/intpos.sts"};
+    std::ofstream(fPasta + "/roteiro.json") << Roteiro.dump();
+    Iniciar();
+  }
+  // A manager of other file names (their folders are created).
+  GerenciadorTEF(const std::string& Pasta, const nlohmann::json& Roteiro, ArquivosTEF Arquivos)
+      : fPasta(Pasta), fArq(std::move(Arquivos)) {
     std::ofstream(fPasta + "/roteiro.json") << Roteiro.dump();
     Iniciar();
   }
@@ -31,10 +45,10 @@ class GerenciadorTEF {
   GerenciadorTEF(const GerenciadorTEF&) = delete;
   GerenciadorTEF& operator=(const GerenciadorTEF&) = delete;
 
-  std::string ArqReq() const { return fPasta + "/req/intpos.001"; }
-  std::string ArqTemp() const { return fPasta + "/req/intpos.tmp"; }
-  std::string ArqResp() const { return fPasta + "/resp/intpos.001"; }
-  std::string ArqSTS() const { return fPasta + "/resp/intpos.sts"; }
+  std::string ArqReq() const { return fArq.req; }
+  std::string ArqTemp() const { return fArq.temp; }
+  std::string ArqResp() const { return fArq.resp; }
+  std::string ArqSTS() const { return fArq.sts; }
 
   // A new script for the requests to come (the manager restarted with it).
   void Roteiro(const nlohmann::json& R) {
@@ -81,8 +95,8 @@ class GerenciadorTEF {
 
  private:
   void Iniciar() {
-    ::mkdir((fPasta + "/req").c_str(), 0755);
-    ::mkdir((fPasta + "/resp").c_str(), 0755);
+    for (const std::string* f : {&fArq.req, &fArq.temp, &fArq.resp, &fArq.sts})
+      std::filesystem::create_directories(std::filesystem::path(*f).parent_path());
     fPid = fork();
     if (fPid == 0) {
       // The system interpreter: a version manager's shim on PATH may not answer.
@@ -95,6 +109,7 @@ class GerenciadorTEF {
   }
 
   std::string fPasta;
+  ArquivosTEF fArq;
   pid_t fPid = -1;
 };
 

@@ -1,5 +1,6 @@
 #include "uMenu.h"
 #include "uFuncoes.h"
+#include "uTefCartao.h"
 
 #include <QPointer>
 
@@ -159,6 +160,8 @@ void TfrmMenu::FormCreate() {
   SessaoAtual.dTEF_REP = LerString(QStringLiteral("TEF_REP"), {});
   SessaoAtual.dTEF_VIAS = LerString(QStringLiteral("TEF_VIAS"), {});
   SessaoAtual.dTEF_TIPO = qint16(LerConfigInteiro(QStringLiteral("CBXGP"), cdsCFG.FileName, 0));
+  // The closings charge cards through the station's payment client.
+  InstalaTefCartaoDaEstacao(ConexaoPrincipal());
 }
 
 bool TfrmMenu::ConectaBanco() {

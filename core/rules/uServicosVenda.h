@@ -74,6 +74,10 @@ class TTefCartao {
   virtual void ImprimirTransacoesPendentes() = 0;
   // Undoes an approved transaction that no closing took; true when undone.
   virtual bool Cancelar(const TTransacaoTef& transacao, double valor) = 0;
+  // Confirms to the payment client an approval whose closing has committed (the
+  // manager undoes an unconfirmed one by itself). A client that confirms in
+  // ImprimirTransacoesPendentes needs nothing here.
+  virtual void Confirmar(const TTransacaoTef& transacao) { (void)transacao; }
 };
 
 // The card component in use (nullptr when none); returns the previous one.

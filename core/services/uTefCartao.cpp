@@ -1,0 +1,200 @@
+#include "uTefCartao.h"
+
+#include <QStringList>
+#include <cstdio>
+
+#include "Funcao_DB.h"
+#include "VURuPlataforma.h"
+#include "Mensagens.h"
+#include "uSessao.h"
+
+namespace {
+
+std::string Texto(const QString& s) { return s.toStdString(); }
+QString Texto(const std::string& s) { return QString::fromStdString(s); }
+
+// A manager's file moved to the station's folder, its own file name kept.
+std::string NaPasta(const QString& pasta, const std::string& arquivo) {
+  if (pasta.trimmed().isEmpty()) return arquivo;
+  const auto barra = arquivo.find_last_of("\\/");
+  const std::string nome = barra == std::string::npos ? arquivo : arquivo.substr(barra + 1);
+  QString p = pasta.trimmed();
+  if (!p.endsWith(QLatin1Char('/')) && !p.endsWith(QLatin1Char('\\'))) p += QLatin1Char('/');
+  return Texto(p) + nome;
+}
+
+QString Linhas(const TStringList& l) {
+  QStringList s;
+  for (int i = 0; i < l.Count(); ++i) s << Texto(l[i]);
+  return s.join(QLatin1Char('\n'));
+}
+
+std::unique_ptr<TTefCartaoTEFD> instalado;
+
+}  // namespace
+
+TTefCartaoTEFD::TTefCartaoTEFD(QSqlDatabase conexao)
+    : conexao_(std::move(conexao)), tef_(std::make_unique<TVURuTEFD>()) {
+  TVURuTEFD& t = *tef_;
+  t.SetMultiplosCartoes(true);
+  t.SetAutoEfetuarPagamento(false);
+  t.SetAutoFinalizarCupom(false);
+  t.OnInfoECF = [this](TVURuTEFDInfoECF op, std::string& r) {
+    if (op == ineEstadoECF)
+      r = "V";
+    else if (op == ineSubTotal)
+      r = FormatFloat("0.00", valor_, FormatoBrasileiro());
+    else
+      r = "0";
+  };
+  t.OnComandaECF = [](TVURuTEFDOperacaoECF, TVURuTEFDResp*, int& r) { r = 1; };
+  t.OnComandaECFAbreVinculado = [](const std::string&, const std::string&, double, int& r) { r = 1; };
+  t.OnComandaECFSubtotaliza = [](double, int& r) { r = 1; };
+  t.OnComandaECFPagamento = [](const std::string&, double, int& r) { r = 1; };
+  t.OnComandaECFImprimeVia = [this](TVURuTEFDTipoRelatorio, int via, const TStringList& linhas, int& r) {
+    if (via == 1) comprovante_ = Linhas(linhas);
+    r = 1;
+  };
+  t.OnExibeMsg = [](TVURuTEFDOperacaoMensagem op, const std::string& m, TModalResult& r) {
+    const QString texto = Texto(m);
+    if (op == opmOK) {
+      MostraInformacao(texto);
+      r = 1;
+    } else if (op == opmYesNo) {
+      r = PerguntaSimNao(texto) ? mrYes : mrNo;
+    }
+    // The operator's and the customer's standing messages have no panel here.
+  };
+  t.OnDestinoPendente = [this](const TVURuTEFDResp& r) { return Destino(r); };
+}
+
+TTefCartaoTEFD::~TTefCartaoTEFD() = default;
+
+void TTefCartaoTEFD::ConfiguraDaEstacao(int gp, const QString& pastaReq, const QString& pastaResp,
+                                        const QString& vias) {
+  if (gp <= 0) return;
+  TVURuTEFD& t = *tef_;
+  t.SetGPAtual(static_cast<TVURuTEFDTipo>(gp));
+  TVURuTEFDClass& b = t.TEF();
+  b.SetArqReq(NaPasta(pastaReq, b.ArqReq()));
+  b.SetArqTemp(NaPasta(pastaReq, b.ArqTemp()));
+  b.SetArqResp(NaPasta(pastaResp, b.ArqResp()));
+  b.SetArqSTS(NaPasta(pastaResp, b.ArqSTS()));
+  bool ok = false;
+  const int n = vias.trimmed().toInt(&ok);
+  if (ok && n > 0) t.SetNumVias(n);
+}
+
+void TTefCartaoTEFD::BloquearMouseTeclado(bool bloqueia) { tef_->BloquearMouseTeclado(bloqueia); }
+
+bool TTefCartaoTEFD::Inicializado(int gp) { return tef_->Inicializado(static_cast<TVURuTEFDTipo>(gp)); }
+
+void TTefCartaoTEFD::Inicializar(int gp) { tef_->Inicializar(static_cast<TVURuTEFDTipo>(gp)); }
+
+TTransacaoTef TTefCartaoTEFD::CRT(double valor, const QString& indice, const QString& documento, int moeda) {
+  TTransacaoTef t;
+  valor_ = valor;
+  comprovante_.clear();
+  TVURuTEFDRespostasPendentes& p = tef_->RespostasPendentes();
+  const int antes = p.Count();
+  t.aprovada = tef_->CRT(valor, Texto(indice), Texto(documento), moeda);
+  if (!t.aprovada || p.Count() <= antes) {
+    t.aprovada = false;
+    return t;
+  }
+  const auto* r = dynamic_cast<TVURuTEFDResp*>(p[p.Count() - 1]);
+  t.autorizacao = Texto(r->CodigoAutorizacaoTransacao);
+  t.nsu = Texto(r->NSU);
+  t.rede = Texto(r->Rede);
+  t.comprovante = Linhas(r->ImagemComprovante1aVia());
+  return t;
+}
+
+int TTefCartaoTEFD::Pendente(const TTransacaoTef& t) const {
+  TVURuTEFDRespostasPendentes& p = tef_->RespostasPendentes();
+  for (int i = 0; i < p.Count(); ++i) {
+    const auto* r = dynamic_cast<TVURuTEFDResp*>(p[i]);
+    if (r && Texto(r->NSU) == t.nsu && Texto(r->Rede) == t.rede) return i;
+  }
+  return -1;
+}
+
+void TTefCartaoTEFD::Retira(int indice) {
+  TVURuTEFDRespostasPendentes& p = tef_->RespostasPendentes();
+  auto* r = dynamic_cast<TVURuTEFDResp*>(p[indice]);
+  if (!r->ArqRespPendente.empty()) std::remove(r->ArqRespPendente.c_str());
+  if (!r->ArqBackup().empty()) std::remove(r->ArqBackup().c_str());
+  p.Delete(indice);
+}
+
+void TTefCartaoTEFD::Confirmar(const TTransacaoTef& t) {
+  const int i = Pendente(t);
+  if (i < 0) return;  // settled already (confirmed before the next card, or at a start)
+  auto* r = dynamic_cast<TVURuTEFDResp*>(tef_->RespostasPendentes()[i]);
+  tef_->SetGPAtual(r->TipoGP);
+  if (!r->CNFEnviado()) {
+    tef_->CNF(r->Rede, r->NSU, r->Finalizacao, r->DocumentoVinculado);
+    r->SetCNFEnviado(true);
+  }
+  Retira(i);
+}
+
+bool TTefCartaoTEFD::Cancelar(const TTransacaoTef& t, double valor) {
+  const int i = Pendente(t);
+  if (i >= 0) {
+    auto* r = dynamic_cast<TVURuTEFDResp*>(tef_->RespostasPendentes()[i]);
+    tef_->SetGPAtual(r->TipoGP);
+    if (!r->CNFEnviado()) {
+      tef_->NCN(r->Rede, r->NSU, r->Finalizacao, r->ValorTotal, r->DocumentoVinculado);
+      Retira(i);
+      return true;
+    }
+    const bool desfeita =
+        tef_->CNC(r->Rede, r->NSU, r->DataHoraTransacaoComprovante, r->ValorTotal, r->CodigoAutorizacaoTransacao);
+    if (desfeita) Retira(i);
+    return desfeita;
+  }
+  // A confirmed sale of another run (a cancelled sale): undone by its record.
+  return tef_->CNC(Texto(t.rede), Texto(t.nsu), Now(), valor, Texto(t.autorizacao));
+}
+
+TVURuTEFDDestinoPendente TTefCartaoTEFD::Destino(const TVURuTEFDResp& r) {
+  // A closing that committed took the card (1); one still claimed while its
+  // document was issued keeps it until the claim is settled; anything else was
+  // never part of a sale.
+  TQuery q(conexao_);
+  if (!AbreSQL(q,
+               QStringLiteral("select t.id_venda_tef, t.situacao, exists (select 1 from encerramento_reserva e"
+                              " where e.id_empresa = t.id_empresa and e.id_venda = t.id_venda"
+                              " and t.id_venda_tef = any (e.cartoes)) from venda_tef t"
+                              " where t.nsu = :nsu and coalesce(t.rede, '') = :rede"
+                              " order by t.id_venda_tef desc limit 1"),
+               {Texto(r.NSU), Texto(r.Rede)}))
+    return TVURuTEFDDestinoPendente::Desfazer;
+  const int id = q.Fields(0).AsInteger();
+  const int situacao = q.Fields(1).AsInteger();
+  if (situacao == 1) return TVURuTEFDDestinoPendente::Confirmar;
+  if (q.Fields(2).AsBoolean()) return TVURuTEFDDestinoPendente::Manter;
+  q.Close();
+  ExecutaSQLParametros(conexao_,
+                       QStringLiteral("update venda_tef set situacao = 2 where id_venda_tef = :id and situacao = 4"),
+                       {id});
+  return TVURuTEFDDestinoPendente::Desfazer;
+}
+
+void InstalaTefCartaoDaEstacao(QSqlDatabase conexao) {
+  DefineTefCartao(nullptr);
+  instalado.reset();
+  if (SessaoAtual.dTEF_TIPO <= 0) return;
+  instalado = std::make_unique<TTefCartaoTEFD>(std::move(conexao));
+  instalado->ConfiguraDaEstacao(SessaoAtual.dTEF_TIPO, SessaoAtual.dTEF_REQ, SessaoAtual.dTEF_REP,
+                                SessaoAtual.dTEF_VIAS);
+  DefineTefCartao(instalado.get());
+  // Started now, so what the last run left at the client is settled before the
+  // first sale; a client that does not answer yet is started again at the
+  // first card.
+  try {
+    instalado->Inicializar(SessaoAtual.dTEF_TIPO);
+  } catch (const std::exception&) {
+  }
+}
