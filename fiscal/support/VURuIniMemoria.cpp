@@ -122,6 +122,11 @@ bool LerInteiro(const std::string& texto, long long& v) {
 }
 }  // namespace
 
+int InteiroIni(const std::string& Texto, int Padrao) {
+  long long v = 0;
+  return LerInteiro(Texto, v) ? static_cast<int>(v) : Padrao;
+}
+
 int TMemIniFile::ReadInteger(const std::string& Section, const std::string& Ident, int Default) const {
   long long v = 0;
   const Secao* s = AcharSecao(Section);

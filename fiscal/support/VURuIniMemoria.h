@@ -74,3 +74,7 @@ class TMemIniFile : public TObject {
   std::vector<Secao> fSecoes;
   std::unordered_map<std::string, std::size_t> fIndice;
 };
+
+// An INI value as a 32-bit whole number, as ReadInteger reads it: decimal, or
+// hexadecimal after "$" or "0x"; the default when it is none.
+int InteiroIni(const std::string& Texto, int Padrao);

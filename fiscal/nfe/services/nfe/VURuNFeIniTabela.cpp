@@ -4,32 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "VURuIniMemoria.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilNumeros.h"
 
 namespace VURuNFeIni {
 
-int InteiroOu(const std::string& Texto, int Padrao) {
-  const std::string t = Trim(Texto);
-  std::size_t i = 0;
-  bool negativo = false;
-  if (i < t.size() && (t[i] == '-' || t[i] == '+')) negativo = t[i++] == '-';
-  int base = 10;
-  if (i < t.size() && t[i] == '$') {
-    base = 16;
-    ++i;
-  } else if (i + 1 < t.size() && t[i] == '0' && (t[i + 1] == 'x' || t[i + 1] == 'X')) {
-    base = 16;
-    i += 2;
-  }
-  if (i >= t.size() || !std::isxdigit(static_cast<unsigned char>(t[i]))) return Padrao;
-  errno = 0;
-  char* fim = nullptr;
-  const long long v = std::strtoll(t.c_str() + i, &fim, base);
-  if (*fim != '\0' || errno == ERANGE) return Padrao;
-  const long long r = negativo ? -v : v;
-  return r >= INT32_MIN && r <= INT32_MAX ? static_cast<int>(r) : Padrao;
-}
+int InteiroOu(const std::string& Texto, int Padrao) { return InteiroIni(Texto, Padrao); }
 
 int InteiroEstrito(const std::string& Texto) { return StrToInt(Texto); }
 
