@@ -180,7 +180,8 @@ class TfrmConfiguracao : public TfrmPadrao {
   void CriaControlesNFe();
   void CriaControlesCertificado();
   void LigaControlesCertificado();
-  // The component takes the libraries and the password the window loaded.
+  // The component takes the libraries and the password the window loaded;
+  // "SSLType" follows its HTTP library.
   void ConfiguraNFeCertificado();
   // The serial shown, trimmed, now the component's; empty when none is shown.
   std::string SerieCertificado();

@@ -29,6 +29,9 @@ constexpr int kMembrosCryptLib = cryWinCrypt + 1;
 constexpr int kMembrosHttpLib = httpIndy + 1;
 constexpr int kMembrosXmlSignLib = xsLibXml2 + 1;
 
+// The HTTP libraries that take a protocol version.
+bool UsaSSLType(TSSLHttpLib Lib) { return Lib == httpWinHttp || Lib == httpOpenSSL; }
+
 }  // namespace
 
 void TfrmConfiguracao::CriaControlesCertificado() {
@@ -79,25 +82,17 @@ void TfrmConfiguracao::ConfiguraNFeCertificado() {
   };
   VURuNFe1->Configuracoes().Certificados().SetSenha(
       qobject_cast<QLineEdit*>(Controle("EDNFCESENHACERTIFICADO"))->text().toStdString());
-  try {
-    // A library that stands for a triplet sets it, as choosing it does; the
-    // three lists apart count only for a custom (or no) choice.
-    const int ssl = posicao(kListaSSLLib, kMembrosSSLLib);
-    if (ssl >= 0 && ssl != libCustom) {
-      geral.SetSSLLib(TSSLLib(ssl));
-    } else {
-      if (ssl == libCustom) geral.SetSSLLib(libCustom);
-      if (const int i = posicao(kListaCryptLib, kMembrosCryptLib); i >= 0) geral.SetSSLCryptLib(TSSLCryptLib(i));
-      if (const int i = posicao(kListaHttpLib, kMembrosHttpLib); i >= 0) geral.SetSSLHttpLib(TSSLHttpLib(i));
-      if (const int i = posicao(kListaXmlSignLib, kMembrosXmlSignLib); i >= 0)
-        geral.SetSSLXmlSignLib(TSSLXmlSignLib(i));
-    }
-  } catch (...) {
-    // A library refused keeps the one the component had; the lists say which.
-    MostraBibliotecasSSL();
-    throw;
-  }
-  MostraBibliotecasSSL();
+  // As the component reads its own settings: the SSL library sets its triplet,
+  // then each of the three lists sets its own, so the component works with what
+  // the lists show and the lists keep what the file holds.
+  struct SSLType {
+    TfrmConfiguracao* f;
+    ~SSLType() { f->Controle("CBSSLTYPE")->setEnabled(UsaSSLType(f->VURuNFe1->Configuracoes().Geral().SSLHttpLib())); }
+  } sslType{this};
+  if (const int i = posicao(kListaSSLLib, kMembrosSSLLib); i >= 0) geral.SetSSLLib(TSSLLib(i));
+  if (const int i = posicao(kListaCryptLib, kMembrosCryptLib); i >= 0) geral.SetSSLCryptLib(TSSLCryptLib(i));
+  if (const int i = posicao(kListaHttpLib, kMembrosHttpLib); i >= 0) geral.SetSSLHttpLib(TSSLHttpLib(i));
+  if (const int i = posicao(kListaXmlSignLib, kMembrosXmlSignLib); i >= 0) geral.SetSSLXmlSignLib(TSSLXmlSignLib(i));
 }
 
 void TfrmConfiguracao::cbSSLLibChange() {
@@ -119,7 +114,7 @@ void TfrmConfiguracao::MostraBibliotecasSSL() {
     QSignalBlocker bloqueio(lista);
     lista->setCurrentIndex(valor);
   }
-  Controle("CBSSLTYPE")->setEnabled(geral.SSLHttpLib() == httpWinHttp || geral.SSLHttpLib() == httpOpenSSL);
+  Controle("CBSSLTYPE")->setEnabled(UsaSSLType(geral.SSLHttpLib()));
 }
 
 void TfrmConfiguracao::HabilitaBotoesCertificado() {

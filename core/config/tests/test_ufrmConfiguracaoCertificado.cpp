@@ -119,9 +119,10 @@ TEST_F(JanelaCertificado, StoredLibrariesConfigureTheComponentWhenTheWindowOpens
                 {libWinCrypt, cryWinCrypt, httpWinHttp, xsLibXml2}, true},
            Caso{"capicom", {libCapicom, cryCapicom, httpWinINet, xsMsXmlCapicom},
                 {libCapicom, cryCapicom, httpWinINet, xsMsXmlCapicom}, false},
-           // A library that stands for a triplet wins over lists that disagree.
-           Caso{"desencontrada", {libOpenSSL, cryWinCrypt, httpWinINet, xsMsXml},
-                {libOpenSSL, cryOpenSSL, httpOpenSSL, xsLibXml2}, true},
+           // Lists that differ from the SSL library's triplet are kept, and the
+           // component takes them.
+           Caso{"desencontrada", {libOpenSSL, cryWinCrypt, httpWinINet, xsLibXml2},
+                {libOpenSSL, cryWinCrypt, httpWinINet, xsLibXml2}, false},
            // A custom choice takes the three lists.
            Caso{"propria", {libCustom, cryWinCrypt, httpOpenSSL, xsLibXml2},
                 {libCustom, cryWinCrypt, httpOpenSSL, xsLibXml2}, true},
@@ -143,6 +144,15 @@ TEST_F(JanelaCertificado, StoredLibrariesConfigureTheComponentWhenTheWindowOpens
     EXPECT_TRUE(msgs.mensagens.empty());
     frm.reset();
   }
+  // A library this build lacks is reported; the window opens with the others.
+  GravaConfigInteiro("CBNFCEXMLSIGNLIB", xsXmlSec);
+  Abre(pgNFCe);
+  ASSERT_EQ(msgs.mensagens.size(), 1u);
+  EXPECT_EQ(msgs.mensagens[0].texto, "Suporte a \"xsXmlSec\" não foi incluído nesta compilação");
+  EXPECT_EQ(frm->VURuNFe1->SSL().SSLHttpLib(), httpOpenSSL);
+  EXPECT_TRUE(C<QComboBox>("CBSSLTYPE")->isEnabled());
+  EXPECT_EQ(C<QComboBox>("CBNFCEXMLSIGNLIB")->currentIndex(), int(xsXmlSec));
+  EXPECT_TRUE(frm->isVisible());
 }
 
 TEST_F(JanelaCertificado, TheFourCertificateButtonsFollowTheSerial) {
@@ -177,14 +187,17 @@ TEST_F(JanelaCertificado, PickTheCertificateReadItsDataAndSignWithIt) {
   auto& ac = teste::AutoridadeTeste::Comum();
   const std::string dn = "/C=BR/O=ICP-Brasil/OU=RFB e-CNPJ A1/CN=";
   const auto& um = ac.Emitir({"janela-1", dn + "RESTAURANTE UM LTDA", teste::SanCNPJ("11222333000181"),
-                              "4A2B3C4D5E6F708192A3", "20200101000000Z", "20401231120000Z"});
-  const auto& dois = ac.Emitir({"janela-2", dn + "BAR DOIS LTDA:11222333000262", "", "5B3C4D5E6F708192A3B4",
+                              "4A2B3C4D5E6F7081C001", "20200101000000Z", "20401231120000Z"});
+  const auto& dois = ac.Emitir({"janela-2", dn + "BAR DOIS LTDA:11222333000262", "", "5B3C4D5E6F7081C002",
                                 "20200101000000Z", "20390630120000Z"});
-  const auto& sem = ac.Emitir({"janela-sem", "/C=BR/O=Outra/CN=SEM CNPJ", "", "6C4D5E6F708192A3B4C5"});
+  const auto& sem = ac.Emitir({"janela-sem", "/C=BR/O=Outra/CN=SEM CNPJ", "", "6C4D5E6F7081C003"});
   AcrescentaAoStore("a", um, true);
   AcrescentaAoStore("b", dois, true);
   AcrescentaAoStore("c", sem, false);
-  GravaConfigInteiro("CBNFCETIPOEMISSAOSSLLIB", libWinCrypt);
+  // As the window saves the choice of libWinCrypt.
+  for (auto [chave, valor] : {std::pair{"CBNFCETIPOEMISSAOSSLLIB", int(libWinCrypt)}, {"CBNFCECRYPTLIB", int(cryWinCrypt)},
+                              {"CBNFCEHTTPLIB", int(httpWinHttp)}, {"CBNFCEXMLSIGNLIB", int(xsLibXml2)}})
+    GravaConfigInteiro(chave, valor);
   GravaConfigTexto("EDNFCESENHACERTIFICADO", "1234");
   Abre(pgNFCe);
 
