@@ -2,6 +2,7 @@
 // certificate, reading its data, trying a signature, and the security libraries
 // of the NF-e component. All of it works on the window's own component, so
 // trying a certificate here never touches the one a sale screen is using.
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
