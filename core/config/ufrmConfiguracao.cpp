@@ -25,6 +25,7 @@
 #include "Mensagens.h"
 #include "VURuDevice.h"
 #include "VURuIBPTax.h"
+#include "VURuNFeComponente.h"
 #include "VURuPosPrinter.h"
 #include "VURuSpooler.h"
 #include "uFormatoBR.h"
@@ -171,6 +172,7 @@ TfrmConfiguracao::TfrmConfiguracao(QWidget* owner, int tab_visivel)
 
   CriaControlesEmpresa();
   CriaControlesNFe();
+  CriaControlesCertificado();
   CriaControlesExplicitos();
   CriaBotoesImpressao();
   Servicos = ServicosPrincipais();
@@ -228,6 +230,7 @@ TfrmConfiguracao::TfrmConfiguracao(QWidget* owner, int tab_visivel)
   btCaminhoPgDump->setObjectName("btCaminhoPgDump");
   for (auto [chave, botao] : {std::pair{"EDNFECFOPSAIDAPADRAO", btBuscaCFOP}, {"EDCAMINHOPGDUMP", btCaminhoPgDump}})
     static_cast<QBoxLayout*>(Controle(chave)->parentWidget()->layout())->addWidget(botao);
+  LigaControlesCertificado();
 
   auto* botoes = new QHBoxLayout;
   btConfirmar = new QPushButton(QStringLiteral("Confirmar"));
@@ -588,6 +591,7 @@ void TfrmConfiguracao::AplicaRegrasHabilitacao() {
   }
   for (const char* chave : {"cliente_id_ifood", "cliente_secret_ifood", "username_ifood", "password_ifood"})
     Controle(chave)->setEnabled(marcado("utiliza_ifood"));
+  HabilitaBotoesCertificado();
   gbSAT->setVisible(marcado("CKUTILIZASAT"));
   gbNFe->setVisible(marcado("CKUTILIZANFE"));
   gbECF->setVisible(marcado("CKUTILIZAECF"));
@@ -612,6 +616,8 @@ void TfrmConfiguracao::FormShow() {
   // The stored number is shown as stored until its kind is changed.
   qobject_cast<QLineEdit*>(Controle("emp_004"))->setInputMask(QString());
   RecuperaValoresXML();
+  // A library the component refuses is reported; the rest of the window opens.
+  ExecutaEvento([this] { ConfiguraNFeCertificado(); });
   // The logo as saved; a file that is gone leaves the picture empty.
   MostraLogoTipo(qobject_cast<QLineEdit*>(Controle("EDLOGOTIPO"))->text());
   if (pgConfiguracao->currentIndex() == pgEmpresa) Controle("emp_002")->setFocus();

@@ -23,6 +23,7 @@ class QTimer;
 class QVBoxLayout;
 class TIdentificadorChamada;
 class TServicosMenu;
+class TVURuNFe;
 class TVURuPosPrinter;
 
 class TfrmConfiguracao : public TfrmPadrao {
@@ -67,6 +68,17 @@ class TfrmConfiguracao : public TfrmPadrao {
   // The emission kind of the NF-e component, shown and never edited.
   QComboBox* cbNFCeFormaEmissao = nullptr;
   QPushButton* btCaminhoPgDump = nullptr;
+  // Sub-page "Certificado": the picker beside the serial edit, the certificate's
+  // data, the signing test.
+  QPushButton* btSelecionarCertificado = nullptr;
+  QPushButton* btCNPJ = nullptr;
+  QPushButton* btDataValidade = nullptr;
+  QPushButton* btNumSerie = nullptr;
+  QPushButton* btSubjectName = nullptr;
+  QPushButton* btSha256 = nullptr;
+  // The window's own NF-e component: the certificate buttons and the library
+  // lists work on it, never on the sale screens' one.
+  std::unique_ptr<TVURuNFe> VURuNFe1;
   // Test print and ESC/POS profile of each production place (page "Impressão").
   QPushButton* btTestarImpressoraBalcao;
   QPushButton* btTestarImpressoraCozinha;
@@ -135,6 +147,25 @@ class TfrmConfiguracao : public TfrmPadrao {
   // Shows the picture `arquivo`; false (and no picture) when it cannot be read.
   bool MostraLogoTipo(const QString& arquivo);
 
+  // The picker over the store the component is configured for; on "Confirma"
+  // the serial picked goes into the serial edit.
+  void btSelecionarCertificadoClick();
+  // The certificate of the serial shown: its CNPJ, expiry, serial, subject and
+  // holder. Nothing without a serial.
+  void btCNPJClick();
+  void btDataValidadeClick();
+  void btNumSerieClick();
+  void btSubjectNameClick();
+  // The SHA-256 of the text to sign, signed with the component's certificate
+  // when "Assinar" is checked, in Base64.
+  void btSha256Click();
+  // The SSL library chosen becomes the component's, which sets the other three.
+  void cbSSLLibChange();
+  // The four library lists show the component's libraries; "SSLType" is for the
+  // HTTP libraries that take it.
+  void MostraBibliotecasSSL();
+  void HabilitaBotoesCertificado();
+
  protected:
   void showEvent(QShowEvent* e) override;
 
@@ -147,6 +178,13 @@ class TfrmConfiguracao : public TfrmPadrao {
   QGridLayout* Extras(TPaginaChave local) const;
   void CriaControlesEmpresa();
   void CriaControlesNFe();
+  void CriaControlesCertificado();
+  void LigaControlesCertificado();
+  // The component takes the libraries and the password the window loaded;
+  // "SSLType" follows its HTTP library.
+  void ConfiguraNFeCertificado();
+  // The serial shown, trimmed, now the component's; empty when none is shown.
+  std::string SerieCertificado();
   void LigaRegrasEmpresa();
   void CriaControlesExplicitos();
   void LeControle(const QString& chave, QWidget* w, bool empresa);

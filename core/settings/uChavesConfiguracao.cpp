@@ -28,7 +28,7 @@ constexpr const char* kDataBits = "5|6|7|8";
 constexpr const char* kUFs =
     "AC|AL|AM|AP|BA|CE|DF|ES|GO|MA|MG|MS|MT|PA|PB|PE|PI|PR|RJ|RN|RO|RR|RS|SC|SE|SP|TO";
 // Enumerations of the fiscal components, by member name in declaration order.
-constexpr const char* kSSLLib = "libNone|libOpenSSL|libCapicom|libCapicomDelphiSoap|libWinCrypt|libCustom";
+constexpr const char* kSSLLib = "libNone|libOpenSSL|libCapicom|libCapicomSoap|libWinCrypt|libCustom";
 constexpr const char* kSSLCryptLib = "cryNone|cryOpenSSL|cryCapicom|cryWinCrypt";
 constexpr const char* kSSLHttpLib = "httpNone|httpWinINet|httpWinHttp|httpOpenSSL|httpIndy";
 constexpr const char* kSSLXmlSignLib = "xsNone|xsXmlSec|xsMsXml|xsMsXmlCapicom|xsLibXml2";
