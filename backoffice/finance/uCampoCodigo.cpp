@@ -76,6 +76,9 @@ TCampoCodigo::TCampoCodigo(QLineEdit* edit, QPushButton* botao, QLabel* descrica
   edit_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,10}")), edit_));
   edit_->installEventFilter(this);
   connect(edit_, &QLineEdit::editingFinished, this, Evento([this] { Sai(); }));
+  // A search button takes no focus, so Enter and Tab go from the code to the
+  // next field.
+  if (botao) botao->setFocusPolicy(Qt::NoFocus);
   if (botao) connect(botao, &QPushButton::clicked, this, Evento([this] { Busca(); }));
 }
 
@@ -118,7 +121,12 @@ bool TCampoCodigo::eventFilter(QObject* obj, QEvent* e) {
     }
     if (enterAvanca_ && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)) {
       // Leaving the field runs its exit logic through editingFinished.
-      if (QWidget* proximo = edit_->nextInFocusChain()) proximo->setFocus(Qt::TabFocusReason);
+      // As Tab does: the next control that takes focus by Tab.
+      for (QWidget* w = edit_->nextInFocusChain(); w && w != edit_; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(edit_->window())) {
+          w->setFocus(Qt::TabFocusReason);
+          break;
+        }
       return true;
     }
   }
