@@ -10,6 +10,7 @@
 #include "uNFeSelecionarCertificado.h"
 #include "uTelasCadastros.h"
 #include "uTelasDelivery.h"
+#include "uTelasFinanceiro.h"
 #include "uTelasMesas.h"
 #include "uTelasVendas.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   RegistraTelasVendas();
   RegistraTelasDelivery();
   RegistraTelasVendas();
+  RegistraTelasFinanceiro();
 
   auto* menu = new TfrmMenu;
   menu->setAttribute(Qt::WA_DeleteOnClose);

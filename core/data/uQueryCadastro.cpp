@@ -127,6 +127,7 @@ void TQueryCadastro::Post() {
   const bool insere = estado_ == Estado::Inserindo;
   const bool retorna = insere && SQLInsert.contains(QStringLiteral("returning"), Qt::CaseInsensitive);
   if (Executa(insere ? SQLInsert : SQLUpdate, retorna) == 0) throw ERegistroAlterado();
+  if (AposGravar) AposGravar();
   for (Campo& c : campos_) c.Antigo = c.Valor;
   temLinha_ = true;
   MudaEstado(Estado::Navegando);

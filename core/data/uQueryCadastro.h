@@ -76,6 +76,11 @@ class TQueryCadastro : public QObject {
 
   // Runs before every post; may refuse it with a silent abort.
   std::function<void()> BeforePost;
+  // Runs after the row's statement reached the row, before the row counts as
+  // posted: the writes that belong with it (a header's child rows), in the
+  // caller's transaction. A throw leaves the data set still inserting or editing,
+  // so the caller's rollback and the screen agree.
+  std::function<void()> AposGravar;
 
  signals:
   void StateChange();

@@ -50,6 +50,9 @@ class TfrmModeloCadastroSimples : public TfrmModelo {
   virtual void btCancelarClick();
 
  protected:
+  // After a save or delete that reached no row: says so and shows the record as
+  // the database holds it now.
+  void Recarrega(const ERegistroAlterado& e);
   // Binds an edit to a column: it shows the column's value and writes back what
   // is typed (an empty text is null); editable only while inserting or editing.
   void LigaCampo(QLineEdit* edit, const QString& campo);
@@ -58,7 +61,6 @@ class TfrmModeloCadastroSimples : public TfrmModelo {
 
  private:
   void MostraValores();
-  void Recarrega(const ERegistroAlterado& e);
 
   QVariant id_tabela_, id_tabela2_;
   std::vector<std::pair<QLineEdit*, QString>> ligados_;

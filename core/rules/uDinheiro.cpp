@@ -1,5 +1,6 @@
 #include "uDinheiro.h"
 
+#include <QString>
 #include <cmath>
 
 #include "uFuncoes.h"
@@ -11,3 +12,20 @@ long long EmCentavos(double valor) {
 }
 
 bool MesmoValor(double a, double b) { return EmCentavos(a) == EmCentavos(b); }
+
+long long EmCentavosPar(double valor) {
+  // Through 15 significant digits, as the value was typed: 0.125 is a tie here
+  // even though the double just below it is what is stored.
+  const double x = QString::number(valor * 100.0, 'g', 15).toDouble();
+  const double piso = std::floor(x);
+  const double fracao = x - piso;
+  double r = piso;
+  if (fracao > 0.5 || (fracao == 0.5 && std::fmod(piso, 2.0) != 0.0)) r += 1;
+  return static_cast<long long>(r);
+}
+
+double ArredondaDinheiroPar(double valor) {
+  return static_cast<double>(EmCentavosPar(valor)) / 100.0;
+}
+
+bool DiferencaZeroPar(double diferenca) { return EmCentavosPar(diferenca) == 0; }

@@ -4,7 +4,10 @@
 // by this one rule before it is compared with another or written to the database.
 //
 // The rule is the program's: half away from zero on the value's typed digits
-// (ArredondaValor), so 2.675 becomes 2.68 as a cashier expects.
+// (ArredondaValor), so 2.675 becomes 2.68 as a cashier expects. The finance
+// windows split and compare money with ties to even instead (0,125 gives 0,12,
+// 0,135 gives 0,14), as the platform's cent rounding did: a split made there must
+// come out the same here. Both read the value through its typed digits.
 
 // The value rounded to the cent.
 double ArredondaDinheiro(double valor);
@@ -14,3 +17,13 @@ bool MesmoValor(double a, double b);
 
 // The amount in whole cents, for sums that must not drift.
 long long EmCentavos(double valor);
+
+// The value rounded to the cent, ties to even (the finance windows' rule).
+double ArredondaDinheiroPar(double valor);
+
+// The amount in whole cents by the ties-to-even rule.
+long long EmCentavosPar(double valor);
+
+// Whether a difference of money is zero once rounded to the cent by the
+// ties-to-even rule: how the finance windows ask whether two sums agree.
+bool DiferencaZeroPar(double diferenca);

@@ -20,3 +20,21 @@ TEST(Dinheiro, ComparesByCents) {
   EXPECT_EQ(EmCentavos(19.99), 1999);
   EXPECT_EQ(EmCentavos(-0.015), -2);
 }
+
+TEST(Dinheiro, FinanceRoundsTiesToEvenOnTheTypedDigits) {
+  struct Caso { double valor; double esperado; long long centavos; };
+  const Caso casos[] = {
+      {0.125, 0.12, 12},    {0.135, 0.14, 14},    {0.145, 0.14, 14},   {2.675, 2.68, 268},
+      {-0.125, -0.12, -12}, {-0.135, -0.14, -14}, {-2.665, -2.66, -266}, {0.126, 0.13, 13},
+      {100.0 / 3, 33.33, 3333}, {0.0, 0.0, 0},    {-0.004, 0.0, 0},    {-0.006, -0.01, -1},
+  };
+  for (const auto& c : casos) {
+    EXPECT_DOUBLE_EQ(ArredondaDinheiroPar(c.valor), c.esperado) << c.valor;
+    EXPECT_EQ(EmCentavosPar(c.valor), c.centavos) << c.valor;
+  }
+  // A sum that drifts below a cent is no difference; one cent is.
+  EXPECT_TRUE(DiferencaZeroPar((0.1 + 0.2) - 0.3));
+  EXPECT_TRUE(DiferencaZeroPar(0.005));   // a tie goes to the even 0
+  EXPECT_FALSE(DiferencaZeroPar(0.015));  // a tie goes to the even 2
+  EXPECT_FALSE(DiferencaZeroPar(-0.01));
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Wires the main menu's finance register commands to the screens of this folder.
+void RegistraTelasFinanceiro();
