@@ -62,7 +62,9 @@ TEST(ParcelamentoMensal, MatchesRowsWorkedOutIndependently) {
       EXPECT_EQ(r[i].data_vencimento, e[i].data_vencimento) << c.nome << " row " << i + 1;
       EXPECT_EQ(r[i].documento, e[i].documento) << c.nome << " row " << i + 1;
       EXPECT_DOUBLE_EQ(r[i].valor, e[i].valor) << c.nome << " row " << i + 1;
-      if (!c.valores.empty()) EXPECT_DOUBLE_EQ(r[i].valor, c.valores[i]) << c.nome << " row " << i + 1;
+      if (!c.valores.empty()) {
+        EXPECT_DOUBLE_EQ(r[i].valor, c.valores[i]) << c.nome << " row " << i + 1;
+      }
       EXPECT_EQ(r[i].nro_parcela, int(i + 1));
       EXPECT_EQ(r[i].especie, 3);
       EXPECT_EQ(r[i].descricao, "Compra");
