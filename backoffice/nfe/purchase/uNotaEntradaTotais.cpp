@@ -8,10 +8,7 @@
 #include "uQueryCadastro.h"
 #include "uSessao.h"
 
-namespace {
-
-// Locks the header until the transaction ends and refuses a posted or missing note.
-void TravaNotaEmDigitacao(QSqlDatabase conexao, int id_nota) {
+void TravaNotaEntradaEmDigitacao(QSqlDatabase conexao, int id_nota) {
   TQuery q(conexao);
   q.SetSQL(QStringLiteral("select id_situacao from nota_entrada where id_nota_entrada = :id and "
                           "id_empresa = :emp for update"));
@@ -21,6 +18,8 @@ void TravaNotaEmDigitacao(QSqlDatabase conexao, int id_nota) {
   if (q.Eof() || q.Fields(0).AsInteger() == SituacaoNotaEntrada::Lancada)
     throw Exception(TextoNotaEntradaLancada().toStdString());
 }
+
+namespace {
 
 QString ListaSQL(const std::vector<QString>& valores) {
   QString s = QStringLiteral("{");
@@ -41,7 +40,7 @@ QString TextoNotaEntradaLancada() {
 
 void RateiaFreteSeguro(int id_nota, double valor_frete, double valor_seguro, QSqlDatabase conexao) {
   TransacaoBanco t(conexao);
-  TravaNotaEmDigitacao(conexao, id_nota);
+  TravaNotaEntradaEmDigitacao(conexao, id_nota);
   TQuery q(conexao);
   // The product total over every item, as the header's valor_produtos; the
   // active items in item order with their gross weight.
@@ -163,7 +162,7 @@ void ReordenaItensNf(int id_nota, const QString& tabela, QSqlDatabase conexao) {
       tabela != QLatin1String("nota_entrada_doc_referenciado"))
     throw Exception("Tabela de itens da nota inválida: " + tabela.toStdString());
   TransacaoBanco t(conexao);
-  TravaNotaEmDigitacao(conexao, id_nota);
+  TravaNotaEntradaEmDigitacao(conexao, id_nota);
   // Out of the way first, so no new number meets an old one in the key.
   ExecutaSQLParametros(conexao,
                        QStringLiteral("update %1 set item = item + 10000 where id_nota_entrada = :id and "

@@ -23,6 +23,11 @@ constexpr int Lancada = 1;
 // What the user is told when the note was posted (or removed) elsewhere.
 QString TextoNotaEntradaLancada();
 
+// Locks the note's header until the open transaction ends (a TransacaoBanco
+// must be active) and refuses a posted or missing note with Exception
+// (TextoNotaEntradaLancada).
+void TravaNotaEntradaEmDigitacao(QSqlDatabase conexao, int id_nota_entrada);
+
 // The header columns the totals write.
 struct TTotaisNotaEntrada {
   double valor_produtos = 0, valor_desconto = 0, valor_despesas = 0, valor_ipi = 0,
