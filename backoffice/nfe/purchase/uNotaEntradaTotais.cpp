@@ -42,15 +42,13 @@ void RateiaFreteSeguro(int id_nota, double valor_frete, double valor_seguro, QSq
   TransacaoBanco t(conexao);
   TravaNotaEntradaEmDigitacao(conexao, id_nota);
   TQuery q(conexao);
-  // The product total over every item, as the header's valor_produtos; the
-  // active items in item order with their gross weight.
+  // Every item of the note in item order, with the product total over all of
+  // them (the header's valor_produtos); only the active ones take a share.
   q.SetSQL(QStringLiteral(
-      "select i.item, coalesce(i.valor_total, 0) as valor_total, "
-      "coalesce(i.peso_unitario_bruto, 0) * i.quantidade as peso, "
-      "(select coalesce(sum(coalesce(p.valor_unitario, 0) * p.quantidade), 0) from nota_entrada_item p "
-      " where p.id_nota_entrada = i.id_nota_entrada and p.id_empresa = i.id_empresa) as produtos "
-      "from nota_entrada_item i where i.id_nota_entrada = :id and i.id_empresa = :emp and i.id_situacao = 4 "
-      "order by i.item"));
+      "select item, id_situacao, coalesce(valor_total, 0) as valor_total, "
+      "coalesce(peso_unitario_bruto, 0) * quantidade as peso, "
+      "sum(coalesce(valor_unitario, 0) * quantidade) over () as produtos "
+      "from nota_entrada_item where id_nota_entrada = :id and id_empresa = :emp order by item"));
   q.ParamByName(QStringLiteral("id")).Value = id_nota;
   q.ParamByName(QStringLiteral("emp")).Value = SessaoAtual.iEmp;
   q.Open();
@@ -61,10 +59,11 @@ void RateiaFreteSeguro(int id_nota, double valor_frete, double valor_seguro, QSq
   std::vector<Linha> linhas;
   double produtos = 0, pesoTotal = 0;
   for (; !q.Eof(); q.Next()) {
+    produtos = q.FieldByName(QStringLiteral("produtos")).AsFloat();
+    if (q.FieldByName(QStringLiteral("id_situacao")).AsInteger() != 4) continue;
     linhas.push_back({q.FieldByName(QStringLiteral("item")).AsInteger(),
                       q.FieldByName(QStringLiteral("valor_total")).AsFloat(),
                       q.FieldByName(QStringLiteral("peso")).AsFloat()});
-    produtos = q.FieldByName(QStringLiteral("produtos")).AsFloat();
     pesoTotal += linhas.back().peso;
   }
   if (linhas.empty()) return;
