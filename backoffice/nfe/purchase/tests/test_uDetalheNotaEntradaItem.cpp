@@ -241,19 +241,46 @@ TEST_F(ItemNotaEntrada, ANotePostedElsewhereRefusesTheSaveAndWritesNothing) {
   EXPECT_TRUE(f->Editando());
 }
 
-TEST_F(ItemNotaEntrada, TheProductRegisterOpensWithoutItsComboTab) {
+TEST_F(ItemNotaEntrada, APurchasedProductRegisteredOnTheSpotFillsTheItem) {
+  tdb.Exec("insert into categoria (cat_001, emp_001, cat_002) values (1, 1, 'BEBIDAS')");
   auto f = Editor();
   bool comboOculto = false;
+  // Cancelled: nothing to fill.
   msgs.dialogos.push_back([&comboOculto](QDialog& d) {
     auto& produto = dynamic_cast<TfrmDetalheProduto&>(d);
     for (int i = 0; i < produto.pcProduto->count(); ++i)
-      if (produto.pcProduto->tabText(i) == QLatin1String("Combo"))
-        comboOculto = !produto.pcProduto->isTabVisible(i);
+      if (produto.pcProduto->tabText(i) == QLatin1String("Combo")) comboOculto = !produto.pcProduto->isTabVisible(i);
     d.reject();
   });
   f->btCadastrarProduto->click();
   EXPECT_TRUE(comboOculto);
-  EXPECT_TRUE(Valor(*f, "id_material").isNull()) << "nothing saved, nothing filled";
+  EXPECT_TRUE(Valor(*f, "id_material").isNull());
+  // Saved: its reference code goes into the item, which fills from it.
+  msgs.dialogos.push_back([](QDialog& d) {
+    auto& produto = dynamic_cast<TfrmDetalheProduto&>(d);
+    produto.edCodigo->setText(QStringLiteral("AGUA"));
+    produto.edDescricao->setText(QStringLiteral("ÁGUA"));
+    produto.cbCategoria->setCurrentIndex(0);
+    produto.cbUnidade->setCurrentIndex(0);
+    produto.cbSetorEstoque->setCurrentIndex(produto.cbSetorEstoque->findData(1));
+    produto.edValorCusto->setText(QStringLiteral("1,10"));
+    emit produto.edValorCusto->editingFinished();
+    produto.edLucro->setText(QStringLiteral("100"));
+    emit produto.edLucro->editingFinished();
+    produto.btSalvar->click();
+    d.accept();
+  });
+  f->btCadastrarProduto->click();
+  EXPECT_EQ(f->edProduto->text(), "AGUA");
+  EXPECT_EQ(f->edDescricao->text(), "ÁGUA");
+  EXPECT_DOUBLE_EQ(Valor(*f, "valor_unitario").toDouble(), 1.1);
+  EXPECT_EQ(Valor(*f, "cfop").toString(), "1403");
+  // A user without the right to the products register does not get it.
+  msgs.mensagens.clear();
+  tdb.Exec("update usuarios set b_acesso_produtos = false");
+  f->btCadastrarProduto->click();
+  EXPECT_EQ(Mensagens(), QStringList{QStringLiteral("Acesso negado para o usuário ANA!")});
+  EXPECT_TRUE(msgs.dialogos.empty());
 }
 
 }  // namespace
