@@ -9,14 +9,14 @@
 #include "VURuUtilNumeros.h"
 #include "VURuUtilTexto.h"
 
-namespace {
+namespace textos_danfe {
 
-double D(Currency c) { return static_cast<double>(c.raw) / Currency::kScale; }
-std::string V2(double v) { return FormatarFloatBrasil(v, ",0.00"); }
-std::string V3(double v) { return FormatarFloatBrasil(v, ",0.000"); }
-std::string V4(double v) { return FormatarFloatBrasil(v, ",0.0000"); }
+double Dc(Currency c) { return static_cast<double>(c.raw) / Currency::kScale; }
+std::string Vc2(double v) { return FormatarFloatBrasil(v, ",0.00"); }
+std::string Vc3(double v) { return FormatarFloatBrasil(v, ",0.000"); }
+std::string Vc4(double v) { return FormatarFloatBrasil(v, ",0.0000"); }
 
-std::string TrocarTodos(std::string s, const std::string& de, const std::string& para) {
+std::string TrocarTodosDc(std::string s, const std::string& de, const std::string& para) {
   for (std::size_t i = 0; (i = s.find(de, i)) != std::string::npos; i += para.size()) s.replace(i, de.size(), para);
   return s;
 }
@@ -42,7 +42,9 @@ std::string DescricaoModeloReferenciado(const std::string& chave) {
 
 bool ValidoItem(const TNFe& n, int i) { return i >= 0 && i < n.Det.Count(); }
 
-}  // namespace
+}  // namespace textos_danfe
+
+using namespace textos_danfe;
 
 void TVURuNFeDANFEClass::SetTributosPercentual(TVURuPercentualTributos Value) {
   FTributosPercentual = Value;
@@ -110,11 +112,11 @@ std::string TVURuNFeDANFEClass::ManterMedicamentos(const TNFe& aNFE, int inItem)
       r += "C.P. ANVISA " + m->cProdANVISA + S;
     } else {
       if (DetMedicamentos.count(dm_nLote)) r += "LOTE: " + m->nLote + S;
-      if (DetMedicamentos.count(dm_qLote)) r += "QTD: " + V3(D(m->qLote)) + S;
+      if (DetMedicamentos.count(dm_qLote)) r += "QTD: " + Vc3(Dc(m->qLote)) + S;
       if (DetMedicamentos.count(dm_dFab)) r += "FAB: " + DateToStr(m->dFab) + S;
       if (DetMedicamentos.count(dm_dVal)) r += "VAL: " + DateToStr(m->dVal) + S;
     }
-    if (DetMedicamentos.count(dm_vPMC) && m->vPMC.raw > 0) r += "PMC: R$" + V2(D(m->vPMC)) + S;
+    if (DetMedicamentos.count(dm_vPMC) && m->vPMC.raw > 0) r += "PMC: R$" + Vc2(Dc(m->vPMC)) + S;
   }
   return r;
 }
@@ -143,19 +145,19 @@ std::string TVURuNFeDANFEClass::ManterCombustivel(const TNFe& aNFE, int inItem) 
   std::string r = S;
   if (tem(dc_cProdANP)) r += "CÓD. PRODUTO ANP: " + std::to_string(c.cProdANP) + S;
   if (tem(dc_CODIF) && !c.CODIF.empty()) r += "AUTORIZAÇÃO/CODIF: " + c.CODIF + S;
-  if (tem(dc_qTemp) && c.qTemp.raw > 0) r += "QTD. FATURADA TEMP. AMBIENTE: " + V4(D(c.qTemp)) + S;
+  if (tem(dc_qTemp) && c.qTemp.raw > 0) r += "QTD. FATURADA TEMP. AMBIENTE: " + Vc4(Dc(c.qTemp)) + S;
   if (tem(dc_UFCons)) r += "UF DE CONSUMO: " + c.UFcons + S;
   if (c.CIDE.qBCProd.raw > 0) {
-    if (tem(dc_qBCProd)) r += "BASE DE CÁLCULO CIDE: " + V4(D(c.CIDE.qBCProd)) + S;
-    if (tem(dc_vAliqProd)) r += "ALÍQUOTA CIDE: " + V4(D(c.CIDE.vAliqProd)) + S;
-    if (tem(dc_vCIDE)) r += "VALOR CIDE: " + V2(D(c.CIDE.vCIDE)) + S;
+    if (tem(dc_qBCProd)) r += "BASE DE CÁLCULO CIDE: " + Vc4(Dc(c.CIDE.qBCProd)) + S;
+    if (tem(dc_vAliqProd)) r += "ALÍQUOTA CIDE: " + Vc4(Dc(c.CIDE.vAliqProd)) + S;
+    if (tem(dc_vCIDE)) r += "VALOR CIDE: " + Vc2(Dc(c.CIDE.vCIDE)) + S;
   }
   const Tencerrante& e = c.encerrante;
   if (e.nBico > 0) {
     r += "ENCERRANTE" + S + "BICO: " + std::to_string(e.nBico) + S;
     if (e.nBomba > 0) r += "BOMBA: " + std::to_string(e.nBomba) + S;
     r += "TANQUE: " + std::to_string(e.nTanque) + S;
-    r += "NO INÍCIO: " + V3(D(e.vEncIni)) + S + "NO FINAL: " + V3(D(e.vEncFin)) + S;
+    r += "NO INÍCIO: " + Vc3(Dc(e.vEncIni)) + S + "NO FINAL: " + Vc3(Dc(e.vEncFin)) + S;
   }
   return r;
 }
@@ -168,7 +170,7 @@ std::string TVURuNFeDANFEClass::ManterRastro(const TNFe& aNFE, int inItem) {
   std::string r = S;
   for (const TRastroCollectionItem* x : rastros) {
     if (DetRastros.count(dr_nLote)) r += "LOTE: " + x->nLote + S;
-    if (DetRastros.count(dr_qLote)) r += "QTD: " + V2(D(x->qLote)) + S;
+    if (DetRastros.count(dr_qLote)) r += "QTD: " + Vc2(Dc(x->qLote)) + S;
     if (DetRastros.count(dr_dFab)) r += "FAB: " + FormatarDataBrasil(x->dFab) + S;
     if (DetRastros.count(dr_dVal)) r += "VAL: " + FormatarDataBrasil(x->dVal) + S;
     if (DetRastros.count(dr_cAgreg) && !x->cAgreg.empty()) r += "C.AGREGAÇÃO: " + x->cAgreg + S;
@@ -179,23 +181,23 @@ std::string TVURuNFeDANFEClass::ManterRastro(const TNFe& aNFE, int inItem) {
 std::string TVURuNFeDANFEClass::ManterValAprox(const TNFe& aNFE, int inItem) {
   if (!ExibeTotalTributosItem || !ValidoItem(aNFE, inItem)) return "";
   const TDetCollectionItem& it = *aNFE.Det.Items(inItem);
-  const double trib = D(it.Imposto.vTotTrib);
+  const double trib = Dc(it.Imposto.vTotTrib);
   if (trib == 0) return "";
-  std::string r = SeparadorDetalhamentos() + "Val Aprox Tributos: " + V2(trib);
+  std::string r = SeparadorDetalhamentos() + "Val Aprox Tributos: " + Vc2(trib);
   const TProd& p = it.Prod;
-  double base = D(p.vProd);
+  double base = Dc(p.vProd);
   if (FTributosPercentual == ptValorNF) {
     const Currency soma = Currency::FromRaw(p.vProd.raw + p.vFrete.raw + p.vOutro.raw + p.vSeg.raw +
                                             it.Imposto.IPI.vIPI.raw + it.Imposto.ICMS.vICMSST.raw);
-    base = D(soma);
+    base = Dc(soma);
   }
-  if (base != 0) r += " (" + V2(trib * 100 / base) + "%)";
+  if (base != 0) r += " (" + Vc2(trib * 100 / base) + "%)";
   return r;
 }
 
 double TVURuNFeDANFEClass::ManterVDesc(Currency dvDesc, double dVUnCom, double dQCom) {
-  if (!ImprimeDescPorPercentual) return D(dvDesc);
-  if (dvDesc.raw > 0 && dVUnCom > 0 && dQCom > 0) return D(dvDesc) * 100 / (dVUnCom * dQCom);
+  if (!ImprimeDescPorPercentual) return Dc(dvDesc);
+  if (dvDesc.raw > 0 && dVUnCom > 0 && dQCom > 0) return Dc(dvDesc) * 100 / (dVUnCom * dQCom);
   return 0;
 }
 
@@ -267,7 +269,7 @@ std::string TVURuNFeDANFEClass::ManterPagamentos(const TNFe& aNFE) {
   const std::string titulo = "Pagamento(s): (";
   std::string r;
   for (const TpagCollectionItem* p : aNFE.pag) {
-    const std::string item = FormaPagamentoParaDescricao(p->tPag, p->xPag) + " R$" + V2(D(p->vPag));
+    const std::string item = FormaPagamentoParaDescricao(p->tPag, p->xPag) + " R$" + Vc2(Dc(p->vPag));
     if (r.empty())
       r = titulo;
     else if (r.find(titulo) != std::string::npos)
@@ -284,5 +286,5 @@ std::string TVURuNFeDANFEClass::ManterInformacoesDadosAdicionais(const TNFe& aNF
                         ManterDocreferenciados(aNFE) + ManterInfAdFisco(aNFE) + ManterObsFisco(aNFE) +
                         ManterProcreferenciado(aNFE) + ManterInfContr(aNFE) + ManterInfCompl(aNFE) +
                         ManterContingencia(aNFE);
-  return TrocarTodos(r, ";", "\r\n");
+  return TrocarTodosDc(r, ";", "\r\n");
 }

@@ -8,16 +8,13 @@
 #include <set>
 #include <string>
 
+#include "VURuConversao.h"
+#include "VURuConversaoNFe.h"
 #include "VURuDFeDANFeReport.h"
 
 class TNFe;
 
-enum TImprimirUnidQtdeValor { iuComercial, iuTributavel, iuComercialETributavel };
-enum TVURuImprimeDescAcrescItem { idaiSempre, idaiNunca, idaiComValor };
-enum TPosRecibo { prCabecalho, prRodape, prEsquerda };
-enum TPosReciboLayout { prlPadrao, prlBarra };
-enum TVURuPercentualTributos { ptValorProdutos, ptValorNF, ptPersonalizado };
-enum TVURuInformacoesDePagamento { eipNunca, eipAdicionais, eipQuadro };
+// The option enumerations live with the support library's conversions.
 
 enum TDetVeiculo {
   dv_tpOp, dv_chassi, dv_cCor, dv_xCor, dv_pot, dv_cilin, dv_pesoL, dv_pesoB, dv_nSerie, dv_tpComb, dv_nMotor,
