@@ -303,7 +303,8 @@ void TfrlDANFeRLRetrato::Emitente(TRelatorio& r) {
   const std::string chave = FiltrarDigitos(fpNFe.infNFe.ID);
   const TSituacao s = Situacao();
   if (!continuo) b.Com(E::Retangulo(xChave, 0, wChave, hTopo));
-  E bar = E::Barras(TTipoElemento::Code128, xChave + 3, 1, wChave - 6, 10, {});
+  // Barcodes keep ten modules of white on each side inside the frames.
+  E bar = E::Barras(TTipoElemento::Code128, xChave + 5, 1, wChave - 10, 10, {});
   bar.Texto = Qs(chave);
   b.Com(bar);
   if (!continuo) {
@@ -318,7 +319,7 @@ void TfrlDANFeRLRetrato::Emitente(TRelatorio& r) {
   const TVURuTipoEmissao tp = fpNFe.Ide.tpEmis;
   const bool barrasContingencia = tp == teContingencia || tp == teFSDA;
   if (barrasContingencia) {
-    E bc = E::Barras(TTipoElemento::Code128, xChave + 3, 20.5, wChave - 6, 9, {});
+    E bc = E::Barras(TTipoElemento::Code128, xChave + 9, 20.5, wChave - 18, 9, {});
     bc.Texto = Qs(TVURuNFe::GerarChaveContingencia(fpNFe));
     b.Com(bc);
   } else if (!s.Texto.isEmpty()) {
