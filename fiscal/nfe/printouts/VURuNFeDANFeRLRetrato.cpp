@@ -326,7 +326,7 @@ void TfrlDANFeRLRetrato::Emitente(TRelatorio& r) {
     TFonte fs = FSecao;
     fs.Pontos = 10;
     Texto(b, xChave + 1, 21, wChave - 2, 5, s.Texto, fs, TAlinhamento::Centro);
-  } else if (tp != teOffLine && fpNFe.procNFe.cStat > 0) {
+  } else if ((tp != teOffLine && fpNFe.procNFe.cStat > 0) || tp == teDPEC) {
     TFonte fc = FValor;
     fc.Negrito = false;
     fc.Pontos = std::max(5.0, fc.Pontos - 1);

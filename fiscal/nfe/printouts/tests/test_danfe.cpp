@@ -9,11 +9,14 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 
 #include "CupsPrivado.h"
 #include "RelatorioPreview.h"
+#include "VURuDFeReportFortes.h"
 #include "VURuChaveAcesso.h"
 #include "VURuEnvEventoNFe.h"
 #include "VURuNFeDANFeRL.h"
@@ -135,10 +138,10 @@ TEST_F(DANFe, FixtureNotesPrintTheirStatusProtocolSheetsAndBarcodes) {
          d.Protocolo = "891240000000077";
        },
        {"DANFE impresso em contingência - DPEC regularmente recebida pela Receita Federal do Brasil",
-        "NÚMERO DE REGISTRO DO EPEC", "891240000000077",
+        "NÚMERO DE REGISTRO DO EPEC", "891240000000077", "Consulta de autenticidade no portal nacional da NF-e",
         "DANFE IMPRESSO EM CONTINGÊNCIA - DPEC REGULARMENTE RECEBIDA PELA RECEITA", "DATA/HORA INÍCIO:",
         "MOTIVO CONTINGÊNCIA:"},
-       {}},
+       {"ou no site da Sefaz Autorizadora"}},
       {"homologacao", [](TNFe& n, TVURuNFeDANFeRL&) { n.Ide.tpAmb = taHomologacao; },
        {"AMBIENTE DE HOMOLOGAÇÃO - NF-E SEM VALOR FISCAL"}, {}},
       {"5 duplicatas", [](TNFe& n, TVURuNFeDANFeRL&) { Duplicatas(n, 5); },
@@ -381,6 +384,36 @@ TEST_F(DANFe, ColumnTitlesFontsAndShadedRowsFollowTheOptions) {
   const TItemPagina* item2 = ItemCom(s, QString::fromStdString(n.Det.Items(1)->Prod.xProd));
   ASSERT_NE(item2, nullptr);
   EXPECT_NEAR(fundos[0], item2->Y - 0.5, 1e-6);
+}
+
+TEST_F(DANFe, InstalmentGridsAndVolumeRowsGrowByTheirRows) {
+  TNFe& n = NotaA4(nfe, 1);
+  const double largura = 210 - danfe.MargemEsquerda() - danfe.MargemDireita();
+  const double linha = danfe.AltLinhaComun / kPixelsPorMm;
+  // Frames as wide as the page body, and the volume frames by their height.
+  const auto alturas = [&](double w) {
+    std::vector<double> r;
+    for (const TItemPagina& i : PreparaRelatorio(danfe.MontarRelatorio(n)).front().Itens)
+      if (i.Tipo == TTipoItem::Caixa && std::abs(i.Largura - w) < 0.01) r.push_back(i.Altura);
+    return r;
+  };
+  const auto tem = [](const std::vector<double>& v, double h) {
+    return std::any_of(v.begin(), v.end(), [&](double x) { return std::abs(x - h) < 0.01; });
+  };
+  struct Caso {
+    int duplicatas;
+    double unidades;  // the grid's frame: 27 units for a row, 13 for each next
+  };
+  for (const Caso& c : std::vector<Caso>{{1, 27}, {4, 27}, {5, 40}, {60, 27 + 13 * 14}, {61, 27 + 13 * 14}}) {
+    SCOPED_TRACE(c.duplicatas);
+    n.Cobr.Dup.Clear();
+    Duplicatas(n, c.duplicatas);
+    EXPECT_TRUE(tem(alturas(largura), c.unidades / kPixelsPorMm));
+  }
+  // The volume frames hold one row each volume after the first.
+  EXPECT_TRUE(tem(alturas(22), linha));
+  for (int i = 0; i < 3; ++i) n.Transp.Vol.New()->esp = "CAIXA";
+  EXPECT_TRUE(tem(alturas(22), linha + 2 * 3.5));
 }
 
 TEST_F(DANFe, ThePreviewOpensOffscreenWithTheChainedPages) {
