@@ -282,9 +282,13 @@ std::string TVURuNFeDANFEClass::ManterPagamentos(const TNFe& aNFE) {
 }
 
 std::string TVURuNFeDANFEClass::ManterInformacoesDadosAdicionais(const TNFe& aNFE) {
-  const std::string r = ManterProtocolo(aNFE) + ManterSuframa(aNFE) + ManterPagamentos(aNFE) +
-                        ManterDocreferenciados(aNFE) + ManterInfAdFisco(aNFE) + ManterObsFisco(aNFE) +
-                        ManterProcreferenciado(aNFE) + ManterInfContr(aNFE) + ManterInfCompl(aNFE) +
-                        ManterContingencia(aNFE);
+  std::string r = ManterProtocolo(aNFE) + ManterSuframa(aNFE) + ManterPagamentos(aNFE) +
+                  ManterDocreferenciados(aNFE) + ManterInfAdFisco(aNFE) + ManterObsFisco(aNFE) +
+                  ManterProcreferenciado(aNFE) + ManterInfContr(aNFE) + ManterInfCompl(aNFE);
+  // The taxpayer's text rarely ends in ";": the contingency sentence starts
+  // on a line of its own instead of running into its last word.
+  const std::string contingencia = ManterContingencia(aNFE);
+  if (!contingencia.empty() && !r.empty() && r.back() != ';' && r.back() != '\n') r += ";";
+  r += contingencia;
   return TrocarTodosDc(r, ";", "\r\n");
 }

@@ -699,7 +699,12 @@ void TfrlDANFeRLRetrato::Itens(TRelatorio& r) {
       E e = E::CampoDe(x + 0.4, 0.5, w - 0.8, hLinha - 0.5, c.campo, TFormato::Texto);
       e.Fonte = fi;
       e.Alinhamento = c.a;
-      e.Estica = true;
+      // The description and the two-unit columns wrap; codes and values shrink
+      // to stay on their line.
+      if (c.campo == "descr" || c.campo == "un" || c.campo == "qtd" || c.campo == "vun")
+        e.Estica = true;
+      else
+        e.FonteMinima = 4;
       b.Com(e);
       x += w;
     }

@@ -393,7 +393,8 @@ TEST_F(DANFe, InstalmentGridsAndVolumeRowsGrowByTheirRows) {
   // Frames as wide as the page body, and the volume frames by their height.
   const auto alturas = [&](double w) {
     std::vector<double> r;
-    for (const TItemPagina& i : PreparaRelatorio(danfe.MontarRelatorio(n)).front().Itens)
+    const std::vector<TPaginaRelatorio> paginas = PreparaRelatorio(danfe.MontarRelatorio(n));
+    for (const TItemPagina& i : paginas.front().Itens)
       if (i.Tipo == TTipoItem::Caixa && std::abs(i.Largura - w) < 0.01) r.push_back(i.Altura);
     return r;
   };

@@ -309,7 +309,7 @@ TEST(TextosDANFe, TheAdditionalInformationInItsOrderWithLineBreaks) {
   const std::string r = d.ManterInformacoesDadosAdicionais(n);
   EXPECT_EQ(r.find(';'), std::string::npos);
   const std::vector<std::string> ordem = {"PROTOCOLO DE AUTORIZAÇÃO DE USO: 1", "INSCRIÇÃO SUFRAMA: 12345",
-                                          "Pagamento(s):", "MESA 7\r\nGARCOM JOAO",
+                                          "Pagamento(s):", "MESA 7\r\nGARCOM JOAO\r\nDANFE EM",
                                           "DANFE EM CONTINGÊNCIA, IMPRESSO EM DECORRÊNCIA DE PROBLEMAS TÉCNICOS\r\n"};
   std::size_t antes = 0;
   for (const std::string& t : ordem) {
