@@ -476,11 +476,23 @@ class TMontador {
 
   double Limite() const { return alturaPagina_ - r_.MargemInferior - alturaRodape_; }
 
+  int PaginaAtual() const { return static_cast<int>(paginas_.size()) + 1; }
+
+  static bool NaPagina(const TBandaRelatorio& b, int pagina) {
+    return b.Paginas == TPaginasBanda::Todas || (b.Paginas == TPaginasBanda::Primeira) == (pagina == 1);
+  }
+
   void ColocaBanda(const TBandaRelatorio& b, TContexto c, bool quebra = true) {
+    if (quebra && b.Paginas == TPaginasBanda::Primeira && PaginaAtual() > 1) return;
     if (!b.Condicao.isEmpty()) {
       const auto v = Busca(b.Condicao, c);
       if (!v) throw std::invalid_argument("Campo inexistente: " + b.Condicao.toStdString());
       if (!v->toBool()) return;
+    }
+    if (quebra && b.Paginas == TPaginasBanda::DaSegunda && PaginaAtual() == 1) {
+      FechaPagina();
+      NovaPagina();
+      ColocaCabecalhos();
     }
     c.pagina = static_cast<int>(paginas_.size()) + 1;
     std::vector<TItemPagina> itens;
@@ -511,7 +523,7 @@ class TMontador {
     const double antes = y_;
     for (TTipoBanda t : {TTipoBanda::CabecalhoPagina, TTipoBanda::CabecalhoColunas})
       for (const TBandaRelatorio& b : r_.Bandas)
-        if (b.Visivel && b.Tipo == t) ColocaBanda(b, {fimPagina_, -1, -1, -1}, false);
+        if (b.Visivel && b.Tipo == t && NaPagina(b, PaginaAtual())) ColocaBanda(b, {fimPagina_, -1, -1, -1}, false);
     alturaCabecalho_ = y_ - antes;
   }
 
@@ -524,7 +536,7 @@ class TMontador {
     // The page footer's height is kept free at the bottom of every page.
     alturaRodape_ = 0;
     for (const TBandaRelatorio& b : r_.Bandas)
-      if (b.Visivel && b.Tipo == TTipoBanda::RodapePagina) alturaRodape_ += b.Altura;
+      if (b.Visivel && b.Tipo == TTipoBanda::RodapePagina && NaPagina(b, PaginaAtual())) alturaRodape_ += b.Altura;
   }
 
   void FechaPagina() {
@@ -533,9 +545,22 @@ class TMontador {
     y_ = base;
     const TContexto c{fimPagina_, -1, fimPagina_ >= inicioPagina_ ? inicioPagina_ : -1, fimPagina_};
     for (const TBandaRelatorio& b : r_.Bandas)
-      if (b.Visivel && b.Tipo == TTipoBanda::RodapePagina) ColocaBanda(b, c, false);
+      if (b.Visivel && b.Tipo == TTipoBanda::RodapePagina && NaPagina(b, PaginaAtual())) ColocaBanda(b, c, false);
     pagina_.Altura = r_.Bobina() ? y_ + r_.MargemInferior : alturaPagina_;
+    if (!r_.MarcaDagua.isEmpty()) ColocaMarcaDagua(r_.MargemSuperior + alturaCabecalho_, base);
     paginas_.push_back(std::move(pagina_));
+  }
+
+  // Centred in the body: between the page's headers and its footers.
+  void ColocaMarcaDagua(double topo, double base) {
+    TItemPagina it;
+    it.Tipo = TTipoItem::Imagem;
+    it.Imagem = r_.MarcaDagua;
+    it.Largura = r_.LarguraMarcaDagua;
+    it.Altura = r_.AlturaMarcaDagua;
+    it.X = r_.MargemEsquerda + (larguraPagina_ - r_.MargemEsquerda - r_.MargemDireita - it.Largura) / 2;
+    it.Y = topo + (base - topo - it.Altura) / 2;
+    pagina_.Itens.insert(pagina_.Itens.begin(), std::move(it));
   }
 
   const TRelatorio& r_;
@@ -586,4 +611,38 @@ double AlturaTexto(const QString& texto, const TFonte& f, double largura) {
 
 std::vector<TPaginaRelatorio> PreparaRelatorio(const TRelatorio& relatorio) {
   return TMontador(relatorio).Monta();
+}
+
+std::vector<TPaginaRelatorio> PreparaRelatorios(const std::vector<const TRelatorio*>& relatorios) {
+  std::vector<TPaginaRelatorio> paginas;
+  for (const TRelatorio* r : relatorios) {
+    std::vector<TPaginaRelatorio> p = PreparaRelatorio(*r);
+    paginas.insert(paginas.end(), std::make_move_iterator(p.begin()), std::make_move_iterator(p.end()));
+  }
+  return paginas;
+}
+
+QString CortaTextoQueCabe(QString& texto, const TFonte& fonte, double largura, double altura) {
+  if (AlturaTexto(texto, fonte, largura) <= altura) return {};
+  // The places a cut may fall: every blank and line break. A start that fits
+  // stays fitting when shortened, so the longest one is found by halving.
+  std::vector<int> cortes;
+  for (int i = 0; i < texto.size(); ++i)
+    if (texto[i] == u' ' || texto[i] == u'\r' || (texto[i] == u'\n' && (i == 0 || texto[i - 1] != u'\r')))
+      cortes.push_back(i);
+  if (cortes.empty()) return {};
+  int lo = -1, hi = static_cast<int>(cortes.size());  // cortes[lo] fits, cortes[hi] does not
+  while (hi - lo > 1) {
+    const int m = (lo + hi) / 2;
+    if (AlturaTexto(texto.left(cortes[static_cast<size_t>(m)]), fonte, largura) <= altura)
+      lo = m;
+    else
+      hi = m;
+  }
+  const int corte = cortes[static_cast<size_t>(std::max(lo, 0))];
+  int resto = corte + 1;
+  if (texto[corte] == u'\r' && resto < texto.size() && texto[resto] == u'\n') ++resto;
+  QString r = texto.mid(resto);
+  texto.truncate(corte);
+  return r;
 }

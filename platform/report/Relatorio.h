@@ -163,6 +163,12 @@ struct TElementoRelatorio {
   TElementoRelatorio& EncolheAte(double pontos) { FonteMinima = pontos; return *this; }
 };
 
+// The pages a band prints on. Page headers, column headers and page footers
+// are left out of the other pages (a footer kept for page 1 frees its room on
+// the next ones); a data band kept from page 2 on starts a new page when it
+// would fall on page 1, one kept for page 1 is dropped after it.
+enum class TPaginasBanda { Todas, Primeira, DaSegunda };
+
 enum class TTipoBanda {
   Titulo,            // once, at the top of the first page
   CabecalhoPagina,   // at the top of every page
@@ -189,6 +195,7 @@ struct TBandaRelatorio {
   // A background painted across the band's whole width (between the margins)
   // and height; fully transparent (the default) paints nothing.
   QRgb Fundo = 0;
+  TPaginasBanda Paginas = TPaginasBanda::Todas;
   std::vector<TElementoRelatorio> Elementos;
 
   TBandaRelatorio& Com(TElementoRelatorio e) {
@@ -222,6 +229,12 @@ struct TRelatorio {
   // name wins.
   QVariantMap Variaveis;
   const TFormatador* Formatador = nullptr;
+
+  // A picture behind the page body (a watermark) on every page: scaled into
+  // LarguraMarcaDagua x AlturaMarcaDagua mm keeping its shape and centred between
+  // the page's headers and its footers, drawn before everything else.
+  QByteArray MarcaDagua;
+  double LarguraMarcaDagua = 0, AlturaMarcaDagua = 0;
 
   // Printing: the queue of the spooler ("" the default queue) and the copies.
   QString Impressora;
@@ -269,6 +282,17 @@ struct TPaginaRelatorio {
 // be laid out (no formatter, a band taller than its page, an unknown group or link
 // column, a barcode whose value it cannot encode).
 std::vector<TPaginaRelatorio> PreparaRelatorio(const TRelatorio& relatorio);
+
+// Reports chained into one job: each is laid out on its own, so [PAGINA] and
+// [PAGINAS] count the pages of that report, and their pages follow one another.
+std::vector<TPaginaRelatorio> PreparaRelatorios(const std::vector<const TRelatorio*>& relatorios);
+
+// Splits a wrapped text where a box of `largura` x `altura` mm is full: the
+// longest start of the text, cut at a blank or a line break, that fits stays in
+// `texto`; what follows that cut is returned (empty when everything fits), for
+// a continuation band to print. A first word that alone does not fit is cut
+// after it, so the text always moves on.
+QString CortaTextoQueCabe(QString& texto, const TFonte& fonte, double largura, double altura);
 
 // Measures, in mm, as the layout and the drawing do: the width of a text on one
 // line, and the height of a text wrapped into `largura` mm.

@@ -23,7 +23,11 @@ constexpr double kDpiTela = 96;
 }
 
 TfrmPreviewRelatorio::TfrmPreviewRelatorio(const TRelatorio& relatorio, QWidget* parent)
-    : QDialog(parent), relatorio_(relatorio), paginas_(PreparaRelatorio(relatorio)) {
+    : TfrmPreviewRelatorio(relatorio, PreparaRelatorio(relatorio), parent) {}
+
+TfrmPreviewRelatorio::TfrmPreviewRelatorio(const TRelatorio& relatorio, std::vector<TPaginaRelatorio> paginas,
+                                           QWidget* parent)
+    : QDialog(parent), relatorio_(relatorio), paginas_(std::move(paginas)) {
   setWindowTitle(relatorio.Nome.isEmpty() ? QStringLiteral("Visualização") : relatorio.Nome);
   resize(900, 700);
   auto botao = [this](const char* nome, const QString& caption) {

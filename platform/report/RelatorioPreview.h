@@ -19,6 +19,10 @@ class TfrmPreviewRelatorio : public QDialog {
  public:
   // Lays the report out (throws as PreparaRelatorio does) and shows its first page.
   explicit TfrmPreviewRelatorio(const TRelatorio& relatorio, QWidget* parent = nullptr);
+  // Pages already laid out (reports chained into one job); `relatorio` gives
+  // the queue, copies and title.
+  TfrmPreviewRelatorio(const TRelatorio& relatorio, std::vector<TPaginaRelatorio> paginas,
+                       QWidget* parent = nullptr);
 
   QPushButton* btPrimeira;
   QPushButton* btAnterior;

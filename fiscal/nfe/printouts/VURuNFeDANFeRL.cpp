@@ -1,0 +1,131 @@
+#include "VURuNFeDANFeRL.h"
+
+#include <QApplication>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "RelatorioPreview.h"
+#include "RelatorioSaida.h"
+#include "VURuDFeReportFortes.h"
+#include "VURuEnvEventoNFe.h"
+#include "VURuNFe.h"
+#include "VURuNFeComponente.h"
+#include "VURuNFeDANFeRLRetrato.h"
+#include "VURuNotasFiscais.h"
+#include "VURuUtilArquivos.h"
+#include "VURuUtilNumeros.h"
+#include "VURuUtilTexto.h"
+
+QString TFonteDANFE::Familia() const {
+  switch (Nome) {
+    case nfCourierNew: return QStringLiteral("Courier New");
+    case nfArial: return QStringLiteral("Arial");
+    default: return QStringLiteral("Times New Roman");
+  }
+}
+
+TVURuNFeDANFeRL::TVURuNFeDANFeRL(TComponent* AOwner) : TVURuNFeDANFEClass(AOwner), FFonte(new TFonteDANFE(this)) {
+  FFonte->Name = "Fonte";
+}
+
+TVURuNFeDANFeRL::~TVURuNFeDANFeRL() = default;
+
+void TVURuNFeDANFeRL::SetTipoDANFE(TVURuTipoImpressao Value) {
+  TVURuNFeDANFEClass::SetTipoDANFE(Value);
+  if (Value == tiRetrato) FExibeEAN = false;
+}
+
+void TVURuNFeDANFeRL::SetExibeEAN(bool Value) { FExibeEAN = TipoDANFE == tiRetrato ? false : Value; }
+
+std::vector<TNFe*> TVURuNFeDANFeRL::NotasParaImprimir(TNFe* NFE) const {
+  if (NFE) return {NFE};
+  auto* nfe = dynamic_cast<TVURuNFe*>(VURuNFe());
+  if (!nfe) throw EVURuNFeException("Componente VURuNFe não atribuído");
+  std::vector<TNFe*> r;
+  for (int i = 0; i < nfe->NotasFiscais().Count(); ++i) r.push_back(&nfe->NotasFiscais().Items(i).NFe());
+  return r;
+}
+
+std::vector<std::pair<TInfEventoCollectionItem*, TNFe*>> TVURuNFeDANFeRL::EventosParaImprimir(TNFe* NFE) const {
+  auto* nfe = dynamic_cast<TVURuNFe*>(VURuNFe());
+  if (!nfe) throw EVURuNFeException("Componente VURuNFe não atribuído");
+  const TInfEventoCollection& eventos = nfe->EventoNFe().Evento;
+  const bool porChave = !NFE && nfe->NotasFiscais().Count() > 0;
+  std::vector<std::pair<TInfEventoCollectionItem*, TNFe*>> r;
+  for (int i = 0; i < eventos.Count(); ++i) {
+    TInfEventoCollectionItem* ev = eventos.Items(i);
+    TNFe* nota = NFE;
+    if (porChave) {
+      const std::string chave = FiltrarDigitos(ev->InfEvento.chNFe);
+      for (TNFe* n : NotasParaImprimir(nullptr))
+        if (FiltrarDigitos(n->infNFe.ID) == chave) {
+          nota = n;
+          break;
+        }
+    }
+    r.emplace_back(ev, nota);
+  }
+  return r;
+}
+
+std::string TVURuNFeDANFeRL::NomeArquivoPDF(const std::string& AId, const std::string& ASufixo, bool AVarios) {
+  const std::string pasta = CaminhoComBarra(PathPDF());
+  if (Trim(NomeDocumento()).empty()) return pasta + FiltrarDigitos(AId) + ASufixo;
+  if (!AVarios) return pasta + NomeDocumento();
+  const std::filesystem::path p(NomeDocumento());
+  return pasta + p.stem().string() + "-" + FiltrarDigitos(AId) + p.extension().string();
+}
+
+TRelatorio TVURuNFeDANFeRL::MontarRelatorio(TNFe& ANFe) {
+  // Landscape and simplified forms are not laid out yet: every type prints
+  // the portrait form.
+  return TfrlDANFeRLRetrato(*this, ANFe).Montar();
+}
+
+void TVURuNFeDANFeRL::ImprimirDANFE(TNFe* NFE) {
+  const std::vector<TNFe*> notas = NotasParaImprimir(NFE);
+  if (notas.empty()) return;
+  std::vector<TRelatorio> relatorios;
+  relatorios.reserve(notas.size());
+  for (TNFe* n : notas) relatorios.push_back(MontarRelatorio(*n));
+  std::vector<const TRelatorio*> cadeia;
+  for (const TRelatorio& r : relatorios) cadeia.push_back(&r);
+  FUltimaImpressao = PreparaRelatorios(cadeia);
+  const TRelatorio& primeiro = relatorios.front();
+  if (MostraPreview && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    TfrmPreviewRelatorio preview(primeiro, FUltimaImpressao);
+    preview.exec();
+    return;
+  }
+  ImprimePaginas(FUltimaImpressao, primeiro.Impressora, primeiro.Copias, primeiro.Nome);
+}
+
+void TVURuNFeDANFeRL::ImprimirDANFECancelado(TNFe* NFE) { TVURuDFeDANFeReport::ImprimirDANFECancelado(NFE); }
+
+void TVURuNFeDANFeRL::ImprimirDANFEPDF(TNFe* NFE) {
+  FArquivoPDF.clear();
+  const std::vector<TNFe*> notas = NotasParaImprimir(NFE);
+  std::string nomes;
+  for (TNFe* n : notas) {
+    const std::string arquivo =
+        TDFeReportFortes::AjustarFiltroPDF(*this, NomeArquivoPDF(n->infNFe.ID, "-nfe.pdf", notas.size() > 1));
+    TRelatorio r = MontarRelatorio(*n);
+    const QString titulo = QString::fromStdString("DANFE - Nota fiscal nº " +
+                                                  FormatarFloatBrasil(n->Ide.nNF, "000,000,000"));
+    SalvaPDF(PreparaRelatorio(r), QString::fromStdString(arquivo), titulo);
+    if (!nomes.empty()) nomes += "\r\n";
+    nomes += arquivo;
+    FArquivoPDF = nomes;
+  }
+}
+
+void TVURuNFeDANFeRL::ImprimirEVENTO(TNFe* NFE) {
+  // The event form is not laid out yet: the pairing runs, and a batch with
+  // events says what is missing.
+  if (!EventosParaImprimir(NFE).empty()) NaoImplementado("ImprimirEVENTO");
+}
+
+void TVURuNFeDANFeRL::ImprimirEVENTOPDF(TNFe* NFE) {
+  if (!EventosParaImprimir(NFE).empty()) NaoImplementado("ImprimirEVENTOPDF");
+}
