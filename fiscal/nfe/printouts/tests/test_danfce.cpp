@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 
 #include "CupsPrivado.h"
+#include "PdfTeste.h"
 #include "VURuChaveAcesso.h"
 #include "VURuPlataforma.h"
 #include "SMTPTeste.h"
@@ -20,34 +21,9 @@
 #include "apoio_nfe.h"
 
 using namespace apoio_nfe;
+using namespace pdfteste;
 
 namespace {
-
-QString Ferramenta(const QString& programa, const QStringList& args) {
-  if (QStandardPaths::findExecutable(programa).isEmpty()) return {};
-  QProcess p;
-  p.start(programa, args);
-  if (!p.waitForFinished(30000)) return {};
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The PDF's lines with runs of blanks made one, empty lines dropped.
-QStringList LinhasPDF(const std::string& arquivo) {
-  QStringList r;
-  for (QString l : Ferramenta("pdftotext", {"-layout", QString::fromStdString(arquivo), "-"}).split(u'\n')) {
-    l = l.simplified();
-    if (!l.isEmpty()) r << l;
-  }
-  return r;
-}
-
-QString QRDoPDF(const std::string& arquivo) {
-  const QString base = QString::fromStdString(arquivo) + "-pagina";
-  Ferramenta("pdftoppm", {"-r", "300", "-gray", "-png", "-singlefile", QString::fromStdString(arquivo), base});
-  QString lido = Ferramenta("zbarimg", {"--raw", "-q", base + ".png"});
-  if (lido.endsWith(u'\n')) lido.chop(1);
-  return lido;
-}
 
 Currency M2(double v) { return M(v); }
 
