@@ -11,21 +11,19 @@
 #include <QStandardPaths>
 
 #include "CupsPrivado.h"
+#include "PdfTeste.h"
 #include "VURuChaveAcesso.h"
 #include "VURuPlataforma.h"
 #include "SMTPTeste.h"
 #include "VURuDFeReportFortes.h"
 #include "VURuMail.h"
 #include "VURuNFeDANFCeFortes.h"
-#include "apoio_impressao.h"
 #include "apoio_nfe.h"
 
 using namespace apoio_nfe;
-using namespace apoio_impressao;
+using namespace pdfteste;
 
 namespace {
-
-QString QRDoPDF(const std::string& arquivo) { return CodigosDoPDF(arquivo).join(u'\n'); }
 
 Currency M2(double v) { return M(v); }
 

@@ -22,11 +22,11 @@
 #include "VURuNFeDANFeRL.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilTexto.h"
-#include "apoio_impressao.h"
+#include "PdfTeste.h"
 #include "apoio_nfe.h"
 
 using namespace apoio_nfe;
-using namespace apoio_impressao;
+using namespace pdfteste;
 
 namespace {
 
