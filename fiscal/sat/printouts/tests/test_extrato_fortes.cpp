@@ -34,7 +34,7 @@ struct Pasta {
 };
 
 // On one line, or across the lines a long text wrapped into.
-bool Contem(const QStringList& linhas, const QString& t) {
+bool TemTexto(const QStringList& linhas, const QString& t) {
   for (const QString& l : linhas)
     if (l.contains(t)) return true;
   return linhas.join(u' ').contains(t);
@@ -98,7 +98,7 @@ TEST_F(ExtratoFortes, FixturesPrintTheirLinesQRCodeAndKeyBarcodes) {
     bool resumido;
     std::vector<const char*> presentes;
     std::vector<const char*> ausentes;
-    std::string qr;  // empty: the fixture's
+    std::string qr = {};  // empty: the fixture's
   };
   const std::string qrVenda = std::string(kChave) + "|20150821140509|10.00|11144477735|SIG";
   const auto semConsumidor = [](VURuCFe::TCFe& c) {
@@ -225,8 +225,8 @@ TEST_F(ExtratoFortes, FixturesPrintTheirLinesQRCodeAndKeyBarcodes) {
     const QStringList linhas = LinhasPDF(e.ArquivoPDF());
     ASSERT_FALSE(linhas.isEmpty());
     for (const char* t : c.presentes)
-      EXPECT_TRUE(Contem(linhas, QString::fromUtf8(t))) << t << "\n" << linhas.join("\n").toStdString();
-    for (const char* t : c.ausentes) EXPECT_FALSE(Contem(linhas, QString::fromUtf8(t))) << t;
+      EXPECT_TRUE(TemTexto(linhas, QString::fromUtf8(t))) << t << "\n" << linhas.join("\n").toStdString();
+    for (const char* t : c.ausentes) EXPECT_FALSE(TemTexto(linhas, QString::fromUtf8(t))) << t;
     const Simbolos s = Ler(e.ArquivoPDF());
     EXPECT_EQ(s.qr, QStringList{Q(c.qr.empty() ? qrVenda : c.qr)});
     EXPECT_EQ(s.barras, Ordenada(Metades(kChave)));
@@ -268,7 +268,7 @@ TEST_F(ExtratoFortes, CancellationPrintsBothDocumentsAndTheirOwnNumber) {
   Configurar(e, pasta, "canc");
   cfe.ide.nCFe = 123;
   e.ImprimirExtrato(&cfe);
-  EXPECT_TRUE(Contem(LinhasPDF(e.ArquivoPDF()), "EXTRATO N° 000123 do CUPOM FISCAL ELETRÔNICO - SAT"));
+  EXPECT_TRUE(TemTexto(LinhasPDF(e.ArquivoPDF()), "EXTRATO N° 000123 do CUPOM FISCAL ELETRÔNICO - SAT"));
   for (const bool lateral : {true, false}) {
     SCOPED_TRACE(lateral);
     e.ImprimeQRCodeLateral = lateral;
@@ -281,10 +281,10 @@ TEST_F(ExtratoFortes, CancellationPrintsBothDocumentsAndTheirOwnNumber) {
                           "DADOS DO CUPOM FISCAL ELETRÔNICO DE CANCELAMENTO",
                           "3515 0811 1111 1111 1111 5912 3456 7890 0012 3456 7905", "21/08/2015 - 14:20:00",
                           "21/08/2015 - 14:05:09"})
-      EXPECT_TRUE(Contem(linhas, QString::fromUtf8(t))) << t << "\n" << linhas.join("\n").toStdString();
-    EXPECT_FALSE(Contem(linhas, "000123"));
-    EXPECT_EQ(Contem(linhas, "CPF/CNPJ Consumidor: 111.444.777-35"), !lateral);
-    EXPECT_EQ(Contem(linhas, "111.444.777-35 - Maria Cliente"), lateral);
+      EXPECT_TRUE(TemTexto(linhas, QString::fromUtf8(t))) << t << "\n" << linhas.join("\n").toStdString();
+    EXPECT_FALSE(TemTexto(linhas, "000123"));
+    EXPECT_EQ(TemTexto(linhas, "CPF/CNPJ Consumidor: 111.444.777-35"), !lateral);
+    EXPECT_EQ(TemTexto(linhas, "111.444.777-35 - Maria Cliente"), lateral);
     const Simbolos s = Ler(e.ArquivoPDF());
     QStringList qr{Q(std::string(kChave) + "|20150821140509|10.00|11144477735|SIG"),
                    Q(std::string(kChaveCanc) + "|20150821142000|10.00|11144477735|SIGC")};
@@ -299,8 +299,8 @@ TEST_F(ExtratoFortes, CancellationPrintsBothDocumentsAndTheirOwnNumber) {
   cfe.ide.tpAmb = taHomologacao;
   e.ImprimirExtratoCancelamento(&cfe, &canc);
   const QStringList linhas = LinhasPDF(e.ArquivoPDF());
-  EXPECT_TRUE(Contem(linhas, "EXTRATO N° 000000 do CUPOM")) << linhas.join("\n").toStdString();
-  EXPECT_TRUE(Contem(linhas, "=TESTE="));  // pdftotext closes up the spaced letters
+  EXPECT_TRUE(TemTexto(linhas, "EXTRATO N° 000000 do CUPOM")) << linhas.join("\n").toStdString();
+  EXPECT_TRUE(TemTexto(linhas, "=TESTE="));  // pdftotext closes up the spaced letters
 }
 
 TEST_F(ExtratoFortes, TheQRCodeCarriesAByteOrderMark) {
