@@ -13,15 +13,8 @@ QLineEdit* TfrmNovaSenha::CampoSenha(const QString& nome) {
   ed->setObjectName(nome);
   ed->setEchoMode(QLineEdit::Password);
   ed->setMaxLength(30);
-  // An upper-case field: whatever is typed or pasted is kept in capitals.
-  connect(ed, &QLineEdit::textChanged, this, [ed](const QString& t) {
-    const QString m = t.toUpper();
-    if (m != t) {
-      const int pos = ed->cursorPosition();
-      ed->setText(m);
-      ed->setCursorPosition(pos);
-    }
-  });
+  // The password is kept as typed: the login compares it as typed, and a masked
+  // field turned into capitals would store a password its user never saw.
   return ed;
 }
 

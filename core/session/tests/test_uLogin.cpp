@@ -224,7 +224,7 @@ TEST_F(Login, AUserWithoutPasswordIsAskedForOne) {
     dlg.act_confirmar->trigger();  // empty: refused, stays open
     EXPECT_TRUE(dlg.isVisible());
     dlg.edNovaSenha->setText("primeira");
-    EXPECT_EQ(dlg.edNovaSenha->text(), "PRIMEIRA");
+    EXPECT_EQ(dlg.edNovaSenha->text(), "primeira");
     dlg.edConfirmaSenha->setText("primiera");  // a slip: refused, asked again
     dlg.act_confirmar->trigger();
     EXPECT_TRUE(dlg.isVisible());
@@ -235,10 +235,12 @@ TEST_F(Login, AUserWithoutPasswordIsAskedForOne) {
   EXPECT_FALSE(Entra("novo", "qualquer"));
   EXPECT_EQ(msgs.Textos(), (std::vector<QString>{"É necessário informar uma senha.", "As senhas informadas não conferem.",
                                                  "Favor tente entrar no Sistema com sua Nova Senha."}));
-  EXPECT_TRUE(VerificaHashSenha("PRIMEIRA", Senha(5)));
+  EXPECT_TRUE(VerificaHashSenha("primeira", Senha(5)));
   EXPECT_EQ(frm->focusWidget(), frm->edSenha);
   EXPECT_EQ(SessaoAtual.iUsuario, 0);
-  ASSERT_TRUE(Entra("novo", "PRIMEIRA"));
+  // The password the user typed, as typed, lets them in.
+  EXPECT_FALSE(Entra("novo", "PRIMEIRA"));
+  ASSERT_TRUE(Entra("novo", "primeira"));
   EXPECT_EQ(SessaoAtual.iUsuario, 5);
 
   // Cancelled: nothing stored.
