@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "uCaminhos.h"
+
 int& EstadoECFSimulado() {
   static int estado = 0;
   return estado;
@@ -12,7 +14,15 @@ const TStatusTefConfiguracao kStatusTefConfiguracao[6] = {
     {"CliSiTef", gpCliSiTef}, {"VeSPague", gpVeSPague}, {"Auttar", gpTefAuttar},
 };
 
-TTesteTefConfiguracao::TTesteTefConfiguracao() : tef_(std::make_unique<TVURuTEFD>()) { LigaEventos(); }
+TTesteTefConfiguracao::TTesteTefConfiguracao() : tef_(std::make_unique<TVURuTEFD>()) {
+  // A test start must not settle, by the simulated printer, an approval a
+  // closing of this station holds or a killed run left: the closings' card
+  // service settles those by the sale's records. They stay for it, and the
+  // page keeps its own backups apart from them.
+  tef_->SetPathBackup(CaminhoPrograma(QStringLiteral("TEF\\Testes")).toStdString());
+  tef_->OnDestinoPendente = [](const TVURuTEFDResp&) { return TVURuTEFDDestinoPendente::Manter; };
+  LigaEventos();
+}
 
 TTesteTefConfiguracao::~TTesteTefConfiguracao() = default;
 

@@ -143,10 +143,12 @@ TGerenciaTefRegras::TGerenciaTefRegras() : tef_(std::make_unique<TVURuTEFD>()) {
   t.SetMultiplosCartoes(true);
   t.SetEsperaSTS(7);
   t.CHQEmGerencial = true;
-  // Its own backup folder: starting a manager here must not settle, by this
-  // window's simulated printer, an approval a closing of this station still
-  // holds (the closings settle theirs by the sale's records).
+  // Starting a manager here must not settle, by this window's simulated
+  // printer, an approval a closing of this station still holds or a killed run
+  // left: the closings' card service settles those by the sale's records. They
+  // stay for it, and this window keeps its own backups apart from them.
   t.SetPathBackup(StdGerencia(CaminhoPrograma(QStringLiteral("TEF\\Gerenciador"))));
+  t.OnDestinoPendente = [](const TVURuTEFDResp&) { return TVURuTEFDDestinoPendente::Manter; };
   for (const TArquivosGerenciador& a : kArquivosGerenciadores) {
     TVURuTEFDClass& b = t.GP(a.Tipo);
     b.SetArqTemp(a.Temp);

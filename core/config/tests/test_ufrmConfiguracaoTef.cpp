@@ -12,6 +12,7 @@
 #include "JanelaConfiguracao.h"
 #include "gerenciador_tef.h"
 #include "uConfiguracaoTef.h"
+#include "uTefCartao.h"
 
 namespace {
 
@@ -139,6 +140,28 @@ TEST_F(JanelaConfiguracaoTef, AdministrativeFunctionIsRefusedAfterAReportUntilIn
   // The state outlives the window.
   frm.reset();
   EXPECT_EQ(EstadoECFSimulado(), 5);
+}
+
+TEST_F(JanelaConfiguracaoTef, InitialisingHereLeavesAClosingsUnconfirmedApprovalAlone) {
+  Gerenciador(nlohmann::json::object());
+  TTefCartaoTEFD cartao{QSqlDatabase()};
+  const QString pasta = dir.path() + "/gp";
+  cartao.ConfiguraDaEstacao(gpTefDial, pasta + "/req", pasta + "/resp", QStringLiteral("1"));
+  TVURuTEFD& c = cartao.Componente();
+  c.SetEsperaSleep(10);
+  c.SetPathBackup(CaminhoPrograma(QStringLiteral("TEF")).toStdString());
+  c.EsperaMinimaMensagemFinal = 0;
+  c.TEF().AutoAtivarGP = false;
+  c.Inicializar(gpTefDial);
+  ASSERT_TRUE(cartao.CRT(80, "02", "510", 0).aprovada);
+
+  C<QComboBox>("CBXGP")->setCurrentIndex(gpTefDial);
+  frm->cbxGPChange();
+  frm->bInicializar->click();
+  EXPECT_EQ(frm->bInicializar->text(), "DesInicializar");
+  EXPECT_EQ(gerenciador->Headers().find("NCN"), std::string::npos) << gerenciador->Headers();
+  EXPECT_EQ(gerenciador->Headers().find("CNF"), std::string::npos) << gerenciador->Headers();
+  EXPECT_EQ(c.RespostasPendentes().Count(), 1);
 }
 
 TEST_F(JanelaConfiguracaoTef, AHighlightedCopyCountsDownAndGivesTheOperatorMessageBack) {

@@ -20,6 +20,7 @@
 #include "gerenciador_tef.h"
 #include "uCaminhos.h"
 #include "uSessao.h"
+#include "uTefCartao.h"
 
 namespace {
 
@@ -178,6 +179,29 @@ TEST_F(GerenciaTef, AHighlightedCopyCountsDownThreeSecondsAndTheMessagesShowInTh
   EXPECT_EQ(t.DoExibeMsg(opmYesNo, "Confirma?"), mrYes);
   EXPECT_EQ(t.InfoECFAsString(ineSubTotal), "0");
   EXPECT_EQ(t.InfoECFAsString(ineEstadoECF), "L");
+}
+
+TEST_F(GerenciaTef, StartingTheManagerHereLeavesAClosingsUnconfirmedApprovalAlone) {
+  Abre({{"ADM", {{{"linhas", {"ADM"}}}}}});
+  // The closings' card service of this station, its backups where the program
+  // keeps them, holds an approval whose closing has not committed yet.
+  TTefCartaoTEFD cartao{QSqlDatabase()};
+  cartao.ConfiguraDaEstacao(gpTefDial, QString::fromStdString(pasta + "/req"), QString::fromStdString(pasta + "/resp"),
+                            QStringLiteral("1"));
+  TVURuTEFD& c = cartao.Componente();
+  c.SetEsperaSleep(10);
+  c.SetPathBackup(CaminhoPrograma(QStringLiteral("TEF")).toStdString());
+  c.EsperaMinimaMensagemFinal = 0;
+  c.TEF().AutoAtivarGP = false;
+  c.Inicializar(gpTefDial);
+  ASSERT_TRUE(cartao.CRT(80, "02", "510", 0).aprovada);
+
+  QStringList previas;
+  VePreview(previas);
+  frm->bInicializar->click();
+  ASSERT_EQ(previas.size(), 1) << frm->Memo1->toPlainText().toStdString();
+  EXPECT_EQ(gerenciador->Headers(), "CRT ADM CNF");  // the administrative call confirmed, the card not touched
+  EXPECT_EQ(c.RespostasPendentes().Count(), 1);
 }
 
 TEST_F(GerenciaTef, TheFormerErrorHandlerIsBackAfterTheWindowGoes) {
