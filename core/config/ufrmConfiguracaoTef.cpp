@@ -68,7 +68,8 @@ void TfrmConfiguracao::CriaTestesTEF() {
     p->setVisible(false);
     return p;
   };
-  pMensagemOperador = painel(QStringLiteral("pMensagemOperador"), lMensagemOperador, QStringLiteral("lMensagemOperador"));
+  pMensagemOperador =
+      painel(QStringLiteral("pMensagemOperador"), lMensagemOperador, QStringLiteral("lMensagemOperador"));
   pMensagemCliente = painel(QStringLiteral("pMensagemCliente"), lMensagemCliente, QStringLiteral("lMensagemCliente"));
   pMensagemTEF->setVisible(false);
   l->addWidget(pMensagemTEF);

@@ -202,7 +202,13 @@ void TFGerenciaTef::MostraComprovantes() {
   TRelatorio r;
   r.Nome = QStringLiteral("Comprovantes TEF");
   r.Formatador = &FormatadorRelatorioBR();
-  r.Banda(TTipoBanda::Titulo, 5).Com(TElementoRelatorio::Rotulo(0, 0, 190, 5, RLMemo1).Esticando()).Estica = true;
+  // The memo's text as a value, so a receipt line in brackets prints as written.
+  r.Variaveis.insert(QStringLiteral("RLMemo1"), RLMemo1);
+  r.Banda(TTipoBanda::Titulo, 5)
+      .Com(TElementoRelatorio::CampoDe(0, 0, 190, 5, QStringLiteral("RLMemo1"))
+               .Familia(QStringLiteral("Courier New"))
+               .Esticando())
+      .Estica = true;
   TfrmPreviewRelatorio preview(r, this);
   preview.setObjectName(QStringLiteral("comprovantes"));
   ExecutaModal(preview);
