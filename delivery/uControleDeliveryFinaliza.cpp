@@ -1,6 +1,7 @@
 #include "uControleDeliveryFinaliza.h"
 
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include "Mensagens.h"
 #include "uControleDeliveryFechamento.h"
 #include "uFormatoBR.h"
+#include "uFuncoes.h"
 #include "uMenu.h"
 #include "uMenuServicos.h"
 #include "uVendaDelivery.h"
@@ -47,6 +49,12 @@ TfrmControleDeliveryFinaliza::TfrmControleDeliveryFinaliza(QWidget* Sender, int 
     : QDialog(Sender), id_venda(id_venda_), servicos_(servicos) {
   setObjectName(QStringLiteral("frmControleDeliveryFinaliza"));
   setWindowTitle(QStringLiteral("Controle Delivery - Finalizar"));
+  MemoCupomTEF = new QPlainTextEdit(this);
+  MemoCupomTEF->setObjectName(QStringLiteral("MemoCupomTEF"));
+  MemoCupomTEF->setVisible(false);
+  // Open windows are found through the registry (the TEF manager window looks
+  // for a closing's receipt memo there).
+  RegistraJanela(this);
   auto rotulo = [this](const char* nome) {
     auto* l = new QLabel(this);
     l->setObjectName(QLatin1String(nome));

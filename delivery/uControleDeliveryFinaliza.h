@@ -20,6 +20,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class TServicosMenu;
 class TfrmControleDeliveryFechamento;
@@ -28,6 +29,10 @@ class TfrmControleDeliveryFinaliza : public QDialog {
   Q_OBJECT
 
  public:
+  // The TEF receipt text of the closing; the TEF manager window writes "Sub
+  // Totaliza" in it when the manager subtotals while this window is open.
+  QPlainTextEdit* MemoCupomTEF;
+
   // Nothing (after the message) without an open cash register, without an order,
   // or when the order cannot be read. `config` replaces the closing's station
   // settings (tests).

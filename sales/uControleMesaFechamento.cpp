@@ -1,6 +1,7 @@
 #include "uControleMesaFechamento.h"
 
 #include <QAction>
+#include <QPlainTextEdit>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -41,6 +42,12 @@ TfrmControleMesaFechamento::TfrmControleMesaFechamento(QWidget* sender, int id_v
   setObjectName(QStringLiteral("frmControleMesaFechamento"));
   setWindowTitle(QStringLiteral("Mesa - Fechamento"));
   setModal(true);
+  MemoCupomTEF = new QPlainTextEdit(this);
+  MemoCupomTEF->setObjectName(QStringLiteral("MemoCupomTEF"));
+  MemoCupomTEF->setVisible(false);
+  // Open windows are found through the registry (the TEF manager window looks
+  // for a closing's receipt memo there).
+  RegistraJanela(this);
 
   auto botao = [this](const char* nome, const QString& texto) {
     auto* b = new QPushButton(texto, this);

@@ -16,6 +16,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 class TServicosMenu;
@@ -24,6 +25,10 @@ class TfrmControleMesaFechamento : public QDialog {
   Q_OBJECT
 
  public:
+  // The TEF receipt text of the closing; the TEF manager window writes "Sub
+  // Totaliza" in it when the manager subtotals while this window is open.
+  QPlainTextEdit* MemoCupomTEF;
+
   // `servicos` (the main window's) gives the drawer, the password confirmation
   // and the receipt printer; without it none of them runs.
   TfrmControleMesaFechamento(QWidget* sender, int id_venda, bool modo_touch, TServicosMenu* servicos = nullptr,

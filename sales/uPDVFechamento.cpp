@@ -1,6 +1,7 @@
 #include "uPDVFechamento.h"
 
 #include <QAbstractItemView>
+#include <QPlainTextEdit>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,6 +69,12 @@ TfrmPDVFechamento::TfrmPDVFechamento(QWidget* sender, int id_venda, bool modo_de
   setObjectName(QStringLiteral("frmPDVFechamento"));
   setWindowTitle(QStringLiteral("Venda - Fechamento"));
   setModal(true);
+  MemoCupomTEF = new QPlainTextEdit(this);
+  MemoCupomTEF->setObjectName(QStringLiteral("MemoCupomTEF"));
+  MemoCupomTEF->setVisible(false);
+  // Open windows are found through the registry (the TEF manager window looks
+  // for a closing's receipt memo there).
+  RegistraJanela(this);
   frmPDVFechamento = this;
 
   auto botao = [this](const char* nome, const QString& texto) {

@@ -21,6 +21,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPlainTextEdit;
 class QPushButton;
 class TServicosMenu;
 
@@ -52,6 +53,10 @@ class TfrmPDVFechamento : public QDialog {
   Q_OBJECT
 
  public:
+  // The TEF receipt text of the closing; the TEF manager window writes "Sub
+  // Totaliza" in it when the manager subtotals while this window is open.
+  QPlainTextEdit* MemoCupomTEF;
+
   // `servicos` (the main window's) gives the drawer, the password confirmation
   // and the POS printer; without it none of them runs.
   TfrmPDVFechamento(QWidget* sender, int id_venda, bool modo_devolucao_pdv, double valor_devolucao,

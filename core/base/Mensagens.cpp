@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <stdexcept>
+#include <utility>
 #include <QMessageBox>
 
 namespace {
@@ -94,6 +95,25 @@ int ExecutaModal(QDialog& dialogo) { return Mensagens().ExecutaModal(dialogo); }
 
 void Abort() { throw EAbort(); }
 
+namespace {
+TTratadorErros& TratadorErros() {
+  static TTratadorErros t;
+  return t;
+}
+void TrataErro(const QString& mensagem) {
+  // A copy: the handler may put another in its place while it runs.
+  const TTratadorErros t = TratadorErros();
+  if (t)
+    t(mensagem);
+  else
+    MostraErro(mensagem);
+}
+}  // namespace
+
+TTratadorErros DefineTratadorErros(TTratadorErros tratador) {
+  return std::exchange(TratadorErros(), std::move(tratador));
+}
+
 void ExecutaEvento(const std::function<void()>& handler) noexcept {
   try {
     try {
@@ -101,9 +121,9 @@ void ExecutaEvento(const std::function<void()>& handler) noexcept {
     } catch (const EAbort&) {
       // Silent by design: the action was refused and the user was already told.
     } catch (const std::exception& e) {
-      MostraErro(QString::fromUtf8(e.what()));
+      TrataErro(QString::fromUtf8(e.what()));
     } catch (...) {
-      MostraErro(QStringLiteral("Erro desconhecido."));
+      TrataErro(QStringLiteral("Erro desconhecido."));
     }
   } catch (...) {
     // Showing the error failed too (a test script without an answer, say): the

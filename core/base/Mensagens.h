@@ -68,9 +68,16 @@ int ExecutaModal(QDialog& dialogo);
 // too): ends the current action; the event wrapper swallows it.
 [[noreturn]] void Abort();
 
-// Runs an event handler: a silent abort ends it quietly, any other exception is
-// shown in a box captioned "Erro". Nothing escapes into Qt's event loop.
+// Runs an event handler: a silent abort ends it quietly, any other exception goes
+// to the handler of unhandled errors (by default a box captioned "Erro"). Nothing
+// escapes into Qt's event loop.
 void ExecutaEvento(const std::function<void()>& handler) noexcept;
+
+// The handler of unhandled errors in event handlers; an empty one is the "Erro"
+// box. A window that takes the errors over while it is open installs its own
+// and puts back the one returned when it goes.
+using TTratadorErros = std::function<void(const QString& mensagem)>;
+TTratadorErros DefineTratadorErros(TTratadorErros tratador);
 
 // Wraps a handler for connect(): the returned callable takes the signal's
 // arguments that the handler accepts and runs it through ExecutaEvento.

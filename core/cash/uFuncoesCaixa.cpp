@@ -340,6 +340,10 @@ bool TRotinasCaixa::InativaVenda(int idVenda, int idUsuario, const QString& just
 
   EstornaSaldoCartao(idVenda);
   transacao.Commit();
+  // The manager window, where the operator cancels at the payment client what
+  // the sale's records do not hold, opens once the cancellation has committed:
+  // no row stays locked while the operator works in it.
+  if (VendaTemPagamentoTEF(idVenda)) MostraGerenciadorTef();
   MostraInformacao(QStringLiteral("Venda cancelada com sucesso!"));
   return true;
 }

@@ -30,6 +30,7 @@
 #include "VURuSpooler.h"
 #include "uFormatoBR.h"
 #include "uIdentificadorChamada.h"
+#include "uConfiguracaoTef.h"
 #include "uImportaIBPT.h"
 #include "uMenuServicos.h"
 #include "uSessao.h"
@@ -222,6 +223,7 @@ TfrmConfiguracao::TfrmConfiguracao(QWidget* owner, int tab_visivel)
   tmIdChamada_->setInterval(100);
 
   for (int i = 0; i < kPaginasConfiguracao; ++i) CriaPaginaChaves(i);
+  CriaTestesTEF();
   // The drawer's port: a serial port of the station or a printer of the spooler.
   qobject_cast<QComboBox*>(Controle("CBPORTAIMPGAVETA"))->addItems(PortasSeriais() + ImpressorasInstaladas());
   // Buttons beside setting controls: the CFOP look-up and the pg_dump file.

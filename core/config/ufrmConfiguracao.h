@@ -22,8 +22,11 @@ class QTabWidget;
 class QTimer;
 class QVBoxLayout;
 class TIdentificadorChamada;
+class QCheckBox;
+class QFrame;
 class TServicosMenu;
 class TVURuNFe;
+class TTesteTefConfiguracao;
 class TVURuPosPrinter;
 
 class TfrmConfiguracao : public TfrmPadrao {
@@ -96,6 +99,28 @@ class TfrmConfiguracao : public TfrmPadrao {
   QPushButton* btConfigCozinha2;
   QPushButton* btConfigBar2;
   QPushButton* btConfigTermica;
+
+  // The payment-client tests (page "TEF", group "Testes"): a status row (shape
+  // and check box) per back end of kStatusTefConfiguracao, the buttons and the
+  // test memo, and the operator's and customer's message panels.
+  QGroupBox* gbTestesTEF = nullptr;
+  QFrame* shTEF[6] = {};
+  QCheckBox* ckTEF[6] = {};
+  QPushButton* bInicializar = nullptr;
+  QPushButton* bAtivarGP = nullptr;
+  QPushButton* bADM = nullptr;
+  QPlainTextEdit* mTEF = nullptr;
+  QFrame* pMensagemTEF = nullptr;
+  QFrame* pMensagemOperador = nullptr;
+  QLabel* lMensagemOperador = nullptr;
+  QFrame* pMensagemCliente = nullptr;
+  QLabel* lMensagemCliente = nullptr;
+  TTesteTefConfiguracao& TesteTef() { return *testeTef_; }
+  void cbxGPChange();
+  void bInicializarClick();
+  void bAtivarGPClick();
+  void bADMClick();
+  void AtualizaStatusTEF();
 
   // The main window's services (its receipt printer); taken from the main window
   // when there is one. Without them the drawer test uses a printer of its own.
@@ -190,6 +215,8 @@ class TfrmConfiguracao : public TfrmPadrao {
   void LeControle(const QString& chave, QWidget* w, bool empresa);
   void EscreveControle(const QString& chave, QWidget* w, bool empresa);
   void CriaBotoesImpressao();
+  void CriaTestesTEF();
+  void MostraMensagensTEF();
   int ModoImpressao(const QString& local) const;
   // A control with its caption beside it; `botao`, when given, after the control.
   static QWidget* Rotulado(const QString& caption, QWidget* controle, QWidget* botao = nullptr);
@@ -202,6 +229,7 @@ class TfrmConfiguracao : public TfrmPadrao {
   QHash<int, QWidget*> extras_;   // page or sub-page -> box of its own controls
   std::unique_ptr<TIdentificadorChamada> idChamada_;
   std::unique_ptr<TVURuPosPrinter> impressoraGaveta_;
+  std::unique_ptr<TTesteTefConfiguracao> testeTef_;
   QTimer* tmIdChamada_;
   bool mostrada_ = false;
 };

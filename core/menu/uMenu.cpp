@@ -1,5 +1,6 @@
 #include "uMenu.h"
 #include "uFuncoes.h"
+#include "UGerenciaTef.h"
 #include "uTefCartao.h"
 
 #include <QPointer>
@@ -162,6 +163,8 @@ void TfrmMenu::FormCreate() {
   SessaoAtual.dTEF_TIPO = qint16(LerConfigInteiro(QStringLiteral("CBXGP"), cdsCFG.FileName, 0));
   // The closings charge cards through the station's payment client.
   InstalaTefCartaoDaEstacao(ConexaoPrincipal());
+  // The sale cancellation opens the manager window for a sale paid by card.
+  InstalaGerenciadorTef();
 }
 
 bool TfrmMenu::ConectaBanco() {

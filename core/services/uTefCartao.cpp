@@ -6,22 +6,13 @@
 #include "Funcao_DB.h"
 #include "VURuPlataforma.h"
 #include "Mensagens.h"
+#include "uGerenciaTefRegras.h"
 #include "uSessao.h"
 
 namespace {
 
 std::string Texto(const QString& s) { return s.toStdString(); }
 QString Texto(const std::string& s) { return QString::fromStdString(s); }
-
-// A manager's file moved to the station's folder, its own file name kept.
-std::string NaPasta(const QString& pasta, const std::string& arquivo) {
-  if (pasta.trimmed().isEmpty()) return arquivo;
-  const auto barra = arquivo.find_last_of("\\/");
-  const std::string nome = barra == std::string::npos ? arquivo : arquivo.substr(barra + 1);
-  QString p = pasta.trimmed();
-  if (!p.endsWith(QLatin1Char('/')) && !p.endsWith(QLatin1Char('\\'))) p += QLatin1Char('/');
-  return Texto(p) + nome;
-}
 
 QString Linhas(const TStringList& l) {
   QStringList s;
@@ -75,11 +66,7 @@ void TTefCartaoTEFD::ConfiguraDaEstacao(int gp, const QString& pastaReq, const Q
   if (gp <= 0) return;
   TVURuTEFD& t = *tef_;
   t.SetGPAtual(static_cast<TVURuTEFDTipo>(gp));
-  TVURuTEFDClass& b = t.TEF();
-  b.SetArqReq(NaPasta(pastaReq, b.ArqReq()));
-  b.SetArqTemp(NaPasta(pastaReq, b.ArqTemp()));
-  b.SetArqResp(NaPasta(pastaResp, b.ArqResp()));
-  b.SetArqSTS(NaPasta(pastaResp, b.ArqSTS()));
+  AplicaPastasTEF(t, static_cast<TVURuTEFDTipo>(gp), pastaReq, pastaResp);
   bool ok = false;
   const int n = vias.trimmed().toInt(&ok);
   if (ok && n > 0) t.SetNumVias(n);

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPlainTextEdit>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableWidget>
@@ -23,6 +24,7 @@
 #include "Funcao_DB.h"
 #include "GravadorMensagens.h"
 #include "TestDatabase.h"
+#include "UGerenciaTef.h"
 #include "uConfiguracao.h"
 #include "uMenu.h"
 #include "uPDVFechamento.h"
@@ -602,6 +604,22 @@ TEST_F(PDVFechamento, FiscalDocumentByThePaymentForms) {
     EXPECT_EQ(r.DocumentoPelasFormas(c.nfce, c.sat_cartao, c.fiado, marca), c.doc) << c.forma1 << ' ' << c.forma2;
     EXPECT_EQ(marca, c.marca) << c.forma1 << ' ' << c.forma2;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The manager window's subtotal goes to the receipt memo of the closing open.
+TEST_F(PDVFechamento, TheManagerWindowsSubtotalLandsInTheOpenClosingsReceiptMemo) {
+  TFGerenciaTef gerenciador;
+  EXPECT_EQ(gerenciador.Regras.TEF().ComandarECF(opeSubTotalizaCupom), 1);  // no closing open: nothing to do
+  {
+    TfrmPDVFechamento f(nullptr, 20, false, 0, nullptr, {}, Config());
+    EXPECT_EQ(gerenciador.Regras.TEF().ComandarECF(opeSubTotalizaCupom), 1);
+    EXPECT_EQ(f.MemoCupomTEF->toPlainText(), "Sub Totaliza");
+  }
+  EXPECT_EQ(gerenciador.Regras.TEF().ComandarECF(opeSubTotalizaCupom), 1);
 }
 
 }  // namespace

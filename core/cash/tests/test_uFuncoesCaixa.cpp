@@ -18,6 +18,7 @@
 #include "uFuncoesEstoque.h"
 #include "uMemo.h"
 #include "uMenu.h"
+#include "UGerenciaTef.h"
 #include "uServicosVenda.h"
 
 namespace {
@@ -458,6 +459,42 @@ TEST_F(CaixaVenda, CancellationNeedsAJustification) {
   EXPECT_FALSE(InativaVenda(51, 3, "x", true, true, true));
   ASSERT_EQ(msgs.mensagens.size(), 1u);
   EXPECT_EQ(msgs.mensagens[0].texto, "Venda não encontrada!");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CaixaVenda, ACardSaleCancelledOpensTheManagerWindowOnceItHasCommitted) {
+  InstalaGerenciadorTef();
+  VendaMista();
+  // A second station sees the cancellation committed while the window is open.
+  QSqlDatabase outra = tdb.Open(QStringLiteral("conexao_caixa_outra"));
+  GravadorMensagens msgs;
+  int janelas = 0;
+  QString situacao;
+  msgs.dialogos.push_back([&](QDialog& d) {
+    janelas += dynamic_cast<TFGerenciaTef*>(&d) != nullptr;
+    QSqlQuery q(outra);
+    q.exec("select sit_001 from venda where ven_001 = 50");
+    situacao = q.next() ? q.value(0).toString() : QString();
+    d.reject();
+  });
+  ASSERT_TRUE(InativaVenda(50, 3, "desistiu", true, true, true));
+  EXPECT_EQ(janelas, 1);
+  EXPECT_EQ(situacao, "2");
+  EXPECT_EQ(msgs.mensagens.back().texto, "Venda cancelada com sucesso!");
+
+  // A sale paid without a card opens none.
+  tdb.Exec("insert into venda (ven_001, emp_001, ven_024, sit_001, ven_029, ven_009) values (60, 1, 'B', 1, 322, 30);"
+           "insert into encerravenda (enc_001, emp_001, ven_001, for_001) values (5, 1, 60, 1);"
+           "insert into encerravendaitem (emp_001, enc_001, ite_001, ite_003, id_formapgto, compensado)"
+           " values (1, 5, 1, 30, 1, 0);");
+  ASSERT_TRUE(InativaVenda(60, 3, "desistiu", true, true, true));
+  EXPECT_EQ(msgs.dialogosExecutados.size(), 1u);
+  DefineFabricaGerenciadorTef({});
+  outra = QSqlDatabase();
+  QSqlDatabase::removeDatabase(QStringLiteral("conexao_caixa_outra"));
 }
 
 }  // namespace
