@@ -298,6 +298,13 @@ class TVURuECF : public TVURuComponent, public TVURuECFDonoDriver {
   bool MemoEmUso() const { return static_cast<bool>(OnBobinaAdicionaLinhas); }
   int MemoItens = 0;
 
+ protected:
+  // A subclass (the program's own, or a printer of its own) may put a driver
+  // in place of the factory's; the device goes after the driver it lends.
+  std::unique_ptr<TVURuDevice> fsDevice;
+  std::unique_ptr<TVURuECFClass> fsECF;
+  TVURuECFModelo fsModelo = ecfNenhum;
+
  private:
   // The label of a query: always, or only when no operation has set one.
   void Rotulo(const std::string& Texto) { SetComandoLOG(Texto); }
@@ -309,14 +316,11 @@ class TVURuECF : public TVURuComponent, public TVURuECFDonoDriver {
   // Reads the mirror layout; filled with the receipt mirror.
   void MemoLeParams() {}
 
-  std::unique_ptr<TVURuDevice> fsDevice;
   std::unique_ptr<TVURuECFConfigBarras> fsConfigBarras;
   std::unique_ptr<TVURuTagProcessor> fsTagProcessor;
-  std::unique_ptr<TVURuECFClass> fsECF;
   bool fsAtivo = false;
   bool fsProcurandoECF = false;
   bool fsProcurandoPorta = false;
-  TVURuECFModelo fsModelo = ecfNenhum;
   std::string fsMensagemRodape;
   bool fsRegistrouRFDCNF = false;
   double fsSubTotalPagto = 0;

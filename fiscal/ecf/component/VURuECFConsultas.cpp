@@ -128,87 +128,87 @@ std::string TVURuECF::GetPAF() {
 }
 double TVURuECF::GetVendaBruta() {
   Rotulo("VendaBruta");
-  return ArredondarMeioPar(fsECF->GetVendaBruta(), 2);
+  return ArredondarMeioPar(fsECF->GetVendaBruta(), -2);
 }
 double TVURuECF::GetTotalCancelamentos() {
   Rotulo("TotalCancelamentos");
-  return ArredondarMeioPar(fsECF->GetTotalCancelamentos(), 2);
+  return ArredondarMeioPar(fsECF->GetTotalCancelamentos(), -2);
 }
 double TVURuECF::GetTotalCancelamentosEmAberto() {
   Rotulo("TotalCancelamentosEmAberto");
-  return ArredondarMeioPar(fsECF->GetTotalCancelamentosEmAberto(), 2);
+  return ArredondarMeioPar(fsECF->GetTotalCancelamentosEmAberto(), -2);
 }
 double TVURuECF::GetTotalDescontos() {
   Rotulo("TotalDescontos");
-  return ArredondarMeioPar(fsECF->GetTotalDescontos(), 2);
+  return ArredondarMeioPar(fsECF->GetTotalDescontos(), -2);
 }
 double TVURuECF::GetTotalAcrescimos() {
   Rotulo("TotalAcrescimos");
-  return ArredondarMeioPar(fsECF->GetTotalAcrescimos(), 2);
+  return ArredondarMeioPar(fsECF->GetTotalAcrescimos(), -2);
 }
 double TVURuECF::GetTotalTroco() {
   Rotulo("TotalTroco");
-  return ArredondarMeioPar(fsECF->GetTotalTroco(), 2);
+  return ArredondarMeioPar(fsECF->GetTotalTroco(), -2);
 }
 double TVURuECF::GetTotalSubstituicaoTributaria() {
   Rotulo("TotalSubstituicaoTributaria");
-  return ArredondarMeioPar(fsECF->GetTotalSubstituicaoTributaria(), 2);
+  return ArredondarMeioPar(fsECF->GetTotalSubstituicaoTributaria(), -2);
 }
 double TVURuECF::GetTotalNaoTributado() {
   Rotulo("TotalNaoTributado");
-  return ArredondarMeioPar(fsECF->GetTotalNaoTributado(), 2);
+  return ArredondarMeioPar(fsECF->GetTotalNaoTributado(), -2);
 }
 double TVURuECF::GetTotalIsencao() {
   Rotulo("TotalIsencao");
-  return ArredondarMeioPar(fsECF->GetTotalIsencao(), 2);
+  return ArredondarMeioPar(fsECF->GetTotalIsencao(), -2);
 }
 double TVURuECF::GetTotalNaoFiscal() {
   Rotulo("TotalNaoFiscal");
-  return ArredondarMeioPar(fsECF->GetTotalNaoFiscal(), 2);
+  return ArredondarMeioPar(fsECF->GetTotalNaoFiscal(), -2);
 }
 double TVURuECF::GetTotalCancelamentosISSQN() {
   Rotulo("TotalCancelamentosISSQN");
-  return ArredondarMeioPar(fsECF->GetTotalCancelamentosISSQN(), 2);
+  return ArredondarMeioPar(fsECF->GetTotalCancelamentosISSQN(), -2);
 }
 double TVURuECF::GetTotalDescontosISSQN() {
   Rotulo("TotalDescontosISSQN");
-  return ArredondarMeioPar(fsECF->GetTotalDescontosISSQN(), 2);
+  return ArredondarMeioPar(fsECF->GetTotalDescontosISSQN(), -2);
 }
 double TVURuECF::GetTotalAcrescimosISSQN() {
   Rotulo("TotalAcrescimosISSQN");
-  return ArredondarMeioPar(fsECF->GetTotalAcrescimosISSQN(), 2);
+  return ArredondarMeioPar(fsECF->GetTotalAcrescimosISSQN(), -2);
 }
 double TVURuECF::GetTotalSubstituicaoTributariaISSQN() {
   Rotulo("TotalSubstituicaoTributariaISSQN");
-  return ArredondarMeioPar(fsECF->GetTotalSubstituicaoTributariaISSQN(), 2);
+  return ArredondarMeioPar(fsECF->GetTotalSubstituicaoTributariaISSQN(), -2);
 }
 double TVURuECF::GetTotalNaoTributadoISSQN() {
   Rotulo("TotalNaoTributadoISSQN");
-  return ArredondarMeioPar(fsECF->GetTotalNaoTributadoISSQN(), 2);
+  return ArredondarMeioPar(fsECF->GetTotalNaoTributadoISSQN(), -2);
 }
 double TVURuECF::GetTotalIsencaoISSQN() {
   Rotulo("TotalIsencaoISSQN");
-  return ArredondarMeioPar(fsECF->GetTotalIsencaoISSQN(), 2);
+  return ArredondarMeioPar(fsECF->GetTotalIsencaoISSQN(), -2);
 }
 double TVURuECF::GetTotalCancelamentosOPNF() {
   Rotulo("TotalCancelamentosOPNF");
-  return ArredondarMeioPar(fsECF->GetTotalCancelamentosOPNF(), 2);
+  return ArredondarMeioPar(fsECF->GetTotalCancelamentosOPNF(), -2);
 }
 double TVURuECF::GetTotalDescontosOPNF() {
   Rotulo("TotalDescontosOPNF");
-  return ArredondarMeioPar(fsECF->GetTotalDescontosOPNF(), 2);
+  return ArredondarMeioPar(fsECF->GetTotalDescontosOPNF(), -2);
 }
 double TVURuECF::GetTotalAcrescimosOPNF() {
   Rotulo("TotalAcrescimosOPNF");
-  return ArredondarMeioPar(fsECF->GetTotalAcrescimosOPNF(), 2);
+  return ArredondarMeioPar(fsECF->GetTotalAcrescimosOPNF(), -2);
 }
 double TVURuECF::GetSubtotal() {
   Rotulo("Subtotal");
-  return ArredondarMeioPar(fsECF->GetSubtotal(), 2);
+  return ArredondarMeioPar(fsECF->GetSubtotal(), -2);
 }
 double TVURuECF::GetTotalPago() {
   Rotulo("TotalPago");
-  return ArredondarMeioPar(fsECF->GetTotalPago(), 2);
+  return ArredondarMeioPar(fsECF->GetTotalPago(), -2);
 }
 int TVURuECF::GetNumUltItem() {
   Rotulo("NumUltimoItem");
@@ -273,7 +273,7 @@ double TVURuECF::GetGrandeTotal() {
     throw;
   }
   fsECF->IgnorarErroSemPapel = ignorava;
-  return ArredondarMeioPar(r, 2);
+  return ArredondarMeioPar(r, -2);
 }
 
 bool TVURuECF::GetGavetaAberta() {

@@ -144,7 +144,7 @@ double TVURuECFClass::SomaTotalizadorNaoTributadoIndice(const std::string& Prefi
     if (k.size() > p.size() && k.compare(0, p.size(), p) == 0 && k[p.size()] >= '1' && k[p.size()] <= '9')
       soma += lista[i]->Total;
   }
-  return ArredondarMeioPar(soma, 2);
+  return ArredondarMeioPar(soma, -2);
 }
 
 // ---- Look-ups ----
@@ -196,10 +196,10 @@ TVURuECFAliquota* TVURuECFClass::AchaICMSAliquota(std::string& AliquotaICMS) {
 TVURuECFAliquota* TVURuECFClass::AchaICMSAliquota(double Aliquota, char Tipo) {
   TVURuECFAliquotas& lista = Aliquotas();
   if (Tipo != 'S' && Tipo != 'T') Tipo = ' ';
-  const double alvo = ArredondarPara(Aliquota, 2);
+  const double alvo = ArredondarPara(Aliquota, -2);
   for (int i = 0; i < lista.Count(); ++i) {
     TVURuECFAliquota* a = lista[i];
-    if (ArredondarPara(a->Aliquota, 2) == alvo && (Tipo == ' ' || a->GetTipo() == Tipo)) return a;
+    if (ArredondarPara(a->Aliquota, -2) == alvo && (Tipo == ' ' || a->GetTipo() == Tipo)) return a;
   }
   return nullptr;
 }
