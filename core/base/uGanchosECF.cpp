@@ -29,6 +29,9 @@ class TGanchosECFQt : public TVURuECFJanelas {
     return PerguntaSimNao(QString::fromStdString(Mensagem));
   }
   void MostrarErro(const std::string& Mensagem) override { MostraErro(QString::fromStdString(Mensagem)); }
+  void MostrarInformacao(const std::string& Mensagem) override {
+    MostraInformacao(QString::fromStdString(Mensagem));
+  }
   void TrazerParaFrente() override {
     if (QWidget* w = JanelaPrincipal()) {
       w->raise();

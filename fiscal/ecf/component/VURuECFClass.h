@@ -192,6 +192,18 @@ class TVURuECFClass : public TObject {
   bool IdentificaConsumidorRodape() const { return fpIdentificaConsumidorRodape; }
   bool ModoPreVenda = false;
 
+  // The printer's tables, loaded on first use through the owning component's
+  // load, so the descriptions are decoded whoever asks first.
+  TVURuECFAliquotas& Aliquotas();
+  TVURuECFTotalizadoresNaoTributados& TotalizadoresNaoTributados();
+  TVURuECFFormasPagamento& FormasPagamento();
+  TVURuECFRelatoriosGerenciais& RelatoriosGerenciais();
+  TVURuECFComprovantesNaoFiscais& ComprovantesNaoFiscais();
+  TVURuECFUnidadesMedida& UnidadesMedida();
+  // Sum of the non-taxed totalizers named Prefixo followed by a digit 1 to 9,
+  // to the cent with halves to even.
+  double SomaTotalizadorNaoTributadoIndice(const std::string& Prefixo);
+
   // The record lists exist only once used; a driver's load fills them.
   TVURuECFAliquotas* ListaAliquotas() const { return fpAliquotas.get(); }
   TVURuECFFormasPagamento* ListaFormasPagamento() const { return fpFormasPagamentos.get(); }
@@ -202,6 +214,8 @@ class TVURuECFClass : public TObject {
   TVURuECFUnidadesMedida* ListaUnidadesMedida() const { return fpUnidadesMedida.get(); }
 
  protected:
+  // Clears the reduction record and fills the printer's identification.
+  void IniciaDadosReducaoZ();
   void AtivaPorta();
   void DesativaPorta();
   void AvisaPoucoPapel(const std::string& Mensagem = "");
@@ -237,6 +251,8 @@ class TVURuECFClass : public TObject {
   std::unique_ptr<TVURuECFDadosRZ> fpDadosReducaoZClass;
 
  private:
+  // The component writes the log label and clears the last exchange with it.
+  friend class TVURuECF;
   bool DeveExibirAguarde() const;
   void AguardaFimResposta();
   void ExecutaProcedimentoFormMsg();

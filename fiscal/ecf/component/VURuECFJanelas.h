@@ -42,6 +42,8 @@ class TVURuECFJanelas {
   virtual bool PerguntarSimNao(const std::string& Mensagem) = 0;
   // An error box with an OK button.
   virtual void MostrarErro(const std::string& Mensagem) = 0;
+  // An information box with an OK button.
+  virtual void MostrarInformacao(const std::string& Mensagem) = 0;
   virtual void TrazerParaFrente() = 0;
   // The program shows a main window (the please-wait form is centred on it).
   virtual bool TemJanelaPrincipal() const = 0;

@@ -5,9 +5,10 @@
 //
 // Each entry is one of:
 //   PD(slot, result, name, parameters)        the base gives a working default
-//   PC(slot, result, name, parameters)        a default built on the printer's
-//                                             tables, tags and reports; until
-//                                             those land it refuses as not
+//   PC(slot, result, name, parameters)        a default composed of other
+//                                             operations (receipts in copies,
+//                                             cash movements); until it is
+//                                             built it refuses as not
 //                                             implemented
 //   NI(slot, result, name, parameters, text)  the base refuses as not
 //                                             implemented, naming `text`
@@ -25,13 +26,13 @@
   PD(7, std::string, GetNumVersao, ())                                                             \
   PD(8, double, GetSubtotal, ())                                                                   \
   PD(9, double, GetTotalPago, ())                                                                  \
-  PC(10, std::string, GetNumReducoesZRestantes, ())                                                \
+  PD(10, std::string, GetNumReducoesZRestantes, ())                                                \
   PD(11, std::string, GetCNPJ, ())                                                                 \
   PD(12, std::string, GetIE, ())                                                                   \
   PD(13, std::string, GetIM, ())                                                                   \
   PD(14, AnsiString, GetCliche, ())                                                                \
   PD(15, std::string, GetUsuarioAtual, ())                                                         \
-  PC(16, TDateTime, GetDataHoraSB, ())                                                             \
+  PD(16, TDateTime, GetDataHoraSB, ())                                                             \
   PD(17, std::string, GetSubModeloECF, ())                                                         \
   PD(18, std::string, GetPAF, ())                                                                  \
   PD(19, TDateTime, GetDataMovimento, ())                                                          \
@@ -57,7 +58,7 @@
   PD(39, double, GetTotalSubstituicaoTributaria, ())                                               \
   PD(40, double, GetTotalNaoTributado, ())                                                         \
   PD(41, double, GetTotalIsencao, ())                                                              \
-  PC(42, double, GetTotalNaoFiscal, ())                                                            \
+  PD(42, double, GetTotalNaoFiscal, ())                                                            \
   PD(43, double, GetTotalAcrescimosISSQN, ())                                                      \
   PD(44, double, GetTotalCancelamentosISSQN, ())                                                   \
   PD(45, double, GetTotalCancelamentosEmAbertoISSQN, ())                                           \
@@ -71,7 +72,7 @@
   PD(53, std::string, GetNumCOOInicial, ())                                                        \
   PD(54, int, GetNumUltItem, ())                                                                   \
   NI(55, std::string, GetDadosUltimaReducaoZ, (), "DadosUltimaReducaoZ")                           \
-  PC(56, std::string, GetDadosReducaoZ, ())                                                        \
+  PD(56, std::string, GetDadosReducaoZ, ())                                                        \
   PD(57, TVURuECFEstado, GetEstado, ())                                                            \
   PD(58, bool, GetGavetaAberta, ())                                                                \
   PD(59, bool, GetPoucoPapel, ())                                                                  \
@@ -94,42 +95,42 @@
   PD(76, void, Desativar, ())                                                                      \
   PD(77, void, CarregaAliquotas, ())                                                               \
   NI(78, void, LerTotaisAliquota, (), "LerTotaisAliquota")                                         \
-  PC(79, TVURuECFAliquota*, AchaICMSAliquota, (double Aliquota, char Tipo))                        \
-  PC(80, TVURuECFAliquota*, AchaICMSAliquota, (std::string& AliquotaICMS))                         \
-  PC(81, TVURuECFAliquota*, AchaICMSIndice, (const std::string& Indice))                           \
+  PD(79, TVURuECFAliquota*, AchaICMSAliquota, (double Aliquota, char Tipo))                        \
+  PD(80, TVURuECFAliquota*, AchaICMSAliquota, (std::string& AliquotaICMS))                         \
+  PD(81, TVURuECFAliquota*, AchaICMSIndice, (const std::string& Indice))                           \
   NI(82, void, ProgramaAliquota, (double Aliquota, char Tipo, const std::string& Posicao),         \
      "ProgramaAliquota")                                                                           \
-  PC(83, void, CarregaTotalizadoresNaoTributados, ())                                              \
-  PC(84, void, LerTotaisTotalizadoresNaoTributados, ())                                            \
-  PC(85, TVURuECFTotalizadorNaoTributado*, AchaTotalizadorNaoTributadoIndice,                      \
+  PD(83, void, CarregaTotalizadoresNaoTributados, ())                                              \
+  PD(84, void, LerTotaisTotalizadoresNaoTributados, ())                                            \
+  PD(85, TVURuECFTotalizadorNaoTributado*, AchaTotalizadorNaoTributadoIndice,                      \
      (const std::string& Indice))                                                                  \
   PD(86, void, CarregaFormasPagamento, ())                                                         \
   NI(87, void, LerTotaisFormaPagamento, (), "LerTotaisFormaPagamento")                             \
-  PC(88, TVURuECFFormaPagamento*, AchaFPGDescricao,                                                \
+  PD(88, TVURuECFFormaPagamento*, AchaFPGDescricao,                                                \
      (const std::string& Descricao, bool BuscaExata, bool IgnorarCase, bool IgnorarAcentos))       \
-  PC(89, TVURuECFFormaPagamento*, AchaFPGIndice, (const std::string& Indice))                      \
+  PD(89, TVURuECFFormaPagamento*, AchaFPGIndice, (const std::string& Indice))                      \
   NI(90, void, ProgramaFormaPagamento,                                                             \
      (std::string& Descricao, bool PermiteVinculado, const std::string& Posicao),                  \
      "ProgramaFormaPagamento")                                                                     \
   PD(91, void, CarregaRelatoriosGerenciais, ())                                                    \
   NI(92, void, LerTotaisRelatoriosGerenciais, (), "LerTotaisRelatoriosGerenciais")                 \
-  PC(93, TVURuECFRelatorioGerencial*, AchaRGDescricao,                                             \
+  PD(93, TVURuECFRelatorioGerencial*, AchaRGDescricao,                                             \
      (const std::string& Descricao, bool BuscaExata, bool IgnorarCase))                            \
-  PC(94, TVURuECFRelatorioGerencial*, AchaRGIndice, (const std::string& Indice))                   \
+  PD(94, TVURuECFRelatorioGerencial*, AchaRGIndice, (const std::string& Indice))                   \
   NI(95, void, ProgramaRelatorioGerencial, (std::string& Descricao, const std::string& Posicao),   \
      "ProgramaRelatóriosGerenciais")                                                               \
   PD(96, void, CarregaComprovantesNaoFiscais, ())                                                  \
   NI(97, void, LerTotaisComprovanteNaoFiscal, (), "LerTotaisComprovanteNaoFiscal")                 \
-  PC(98, TVURuECFComprovanteNaoFiscal*, AchaCNFDescricao,                                          \
+  PD(98, TVURuECFComprovanteNaoFiscal*, AchaCNFDescricao,                                          \
      (const std::string& Descricao, bool BuscaExata, bool IgnorarCase))                            \
-  PC(99, TVURuECFComprovanteNaoFiscal*, AchaCNFIndice, (const std::string& Indice))                \
-  PC(100, TVURuECFComprovanteNaoFiscal*, AchaCNFFormaPagamento, (const std::string& CodFPG))       \
+  PD(99, TVURuECFComprovanteNaoFiscal*, AchaCNFIndice, (const std::string& Indice))                \
+  PD(100, TVURuECFComprovanteNaoFiscal*, AchaCNFFormaPagamento, (const std::string& CodFPG))       \
   NI(101, void, ProgramaComprovanteNaoFiscal,                                                      \
      (std::string& Descricao, const std::string& Tipo, const std::string& Posicao),                \
      "ProgramaComprovanteNaoFiscal")                                                               \
   PD(102, void, CarregaUnidadesMedida, ())                                                         \
-  PC(103, TVURuECFUnidadeMedida*, AchaUMDDescricao, (const std::string& Descricao))                \
-  PC(104, TVURuECFUnidadeMedida*, AchaUMDIndice, (const std::string& Indice))                      \
+  PD(103, TVURuECFUnidadeMedida*, AchaUMDDescricao, (const std::string& Descricao))                \
+  PD(104, TVURuECFUnidadeMedida*, AchaUMDIndice, (const std::string& Indice))                      \
   NI(105, void, ProgramaUnidadeMedida, (std::string& Descricao), "ProgramaUnidadeMedida")          \
   PD(106, bool, EmLinha, (int lTimeOut))                                                           \
   NI(107, void, AbreCupom, (), "AbreCupom")                                                        \
@@ -260,7 +261,7 @@
      (TVURuECFTipoDownloadMFD Tipo, const AnsiString& NomeArquivo, const AnsiString& StrInicial,   \
       const AnsiString& StrFinal),                                                                 \
      "ArquivoMFD_Binario_DLL")                                                                     \
-  PC(167, void, PafMF_GerarCAT52,                                                                  \
+  PD(167, void, PafMF_GerarCAT52,                                                                  \
      (TDateTime DataInicial, TDateTime DataFinal, const std::string& DirArquivos,                  \
       const std::string& NumeroSerie))                                                             \
   PD(168, void, IdentificaOperador, (const std::string& Nome))                                     \
@@ -274,9 +275,9 @@
      (int AIndice, const AnsiString& APathArquivo, TVURuAlinhamento AAlinhamento),                 \
      "ProgramarBitmapPromocional")                                                                 \
   PD(174, AnsiString, TraduzirTag, (const AnsiString& ATag))                                       \
-  PC(175, AnsiString, TraduzirTagBloco, (const AnsiString& ATag, const AnsiString& Conteudo))      \
-  PC(176, bool, PossuiTagCodBarra, (const std::string& ATexto))                                    \
-  PC(177, AnsiString, CodificarPaginaDeCodigoECF, (const std::string& ATexto))                     \
-  PC(178, std::string, DecodificarPaginaDeCodigoECF, (const AnsiString& ATexto))
+  PD(175, AnsiString, TraduzirTagBloco, (const AnsiString& ATag, const AnsiString& Conteudo))      \
+  PD(176, bool, PossuiTagCodBarra, (const std::string& ATexto))                                    \
+  PD(177, AnsiString, CodificarPaginaDeCodigoECF, (const std::string& ATexto))                     \
+  PD(178, std::string, DecodificarPaginaDeCodigoECF, (const AnsiString& ATexto))
 
 inline constexpr int kSlotsECF = 179;

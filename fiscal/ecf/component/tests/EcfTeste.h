@@ -86,6 +86,7 @@ class JanelasRoteiro : public TVURuECFJanelas {
     return r;
   }
   void MostrarErro(const std::string& Mensagem) override { erros.push_back(Mensagem); }
+  void MostrarInformacao(const std::string& Mensagem) override { informacoes.push_back(Mensagem); }
   void TrazerParaFrente() override { eventos.push_back("frente"); }
   bool TemJanelaPrincipal() const override { return janelaPrincipal; }
   void ProcessarMensagens() override {
@@ -95,7 +96,7 @@ class JanelasRoteiro : public TVURuECFJanelas {
   bool janelaPrincipal = true;
   std::function<void()> aoProcessar;
   std::deque<bool> respostas;
-  std::vector<std::string> eventos, pintados, perguntas, erros;
+  std::vector<std::string> eventos, pintados, perguntas, erros, informacoes;
 };
 
 // Installs a set of window services for one test and puts the previous back.

@@ -128,6 +128,34 @@ TEST(ContratoECF, CadaSlotDaSeuPadraoOuRecusaComONomeDaLista) {
       {168, [](C& x, const Chamada& c) { EXPECT_NO_THROW(c(x)); }},
       {171, [](C& x, const Chamada& c) { EXPECT_NE(ErroDe<EVURuECFCMDInvalido>([&] { c(x); }), "(nada)"); }},
       {174, [](C& x, const Chamada&) { EXPECT_EQ(x.TraduzirTag("<n>"), ""); }},
+      // The defaults on the tables and readings: with nothing loaded nothing is
+      // found, and the readings refuse with the operation they need.
+      {10, ni("LeituraXSerial")}, {16, ni("LeituraMemoriaFiscalSerial")},
+      {42, zero(&C::GetTotalNaoFiscal)},
+      {56, [](C& x, const Chamada&) { EXPECT_NE(x.GetDadosReducaoZ(), ""); }},
+      {79, [](C& x, const Chamada&) { EXPECT_EQ(x.AchaICMSAliquota(18.0, 'T'), nullptr); }},
+      {80, recusa("Aliquota inválida: ")},
+      {81, [](C& x, const Chamada&) { EXPECT_EQ(x.AchaICMSIndice("01"), nullptr); }},
+      {83, [](C& x, const Chamada& c) { c(x); EXPECT_EQ(x.TotalizadoresNaoTributados().Count(), 3); }},
+      {84, [](C& x, const Chamada& c) { EXPECT_NO_THROW(c(x)); }},
+      {85, [](C& x, const Chamada&) { EXPECT_NE(x.AchaTotalizadorNaoTributadoIndice("f1"), nullptr); }},
+      {88, [](C& x, const Chamada&) { EXPECT_EQ(x.AchaFPGDescricao("Dinheiro", false, true, false), nullptr); }},
+      {89, [](C& x, const Chamada&) { EXPECT_EQ(x.AchaFPGIndice("01"), nullptr); }},
+      {93, [](C& x, const Chamada&) { EXPECT_EQ(x.AchaRGDescricao("TEF", false, true), nullptr); }},
+      {94, [](C& x, const Chamada&) { EXPECT_EQ(x.AchaRGIndice("01"), nullptr); }},
+      {98, [](C& x, const Chamada&) { EXPECT_EQ(x.AchaCNFDescricao("SANGRIA", false, true), nullptr); }},
+      {99, [](C& x, const Chamada&) { EXPECT_EQ(x.AchaCNFIndice("01"), nullptr); }},
+      {100, [](C& x, const Chamada&) { EXPECT_EQ(x.AchaCNFFormaPagamento("01"), nullptr); }},
+      {103, [](C& x, const Chamada&) { EXPECT_EQ(x.AchaUMDDescricao("UN"), nullptr); }},
+      {104, [](C& x, const Chamada&) { EXPECT_EQ(x.AchaUMDIndice("01"), nullptr); }},
+      {167, ni("ArquivoMFD_DLL")},
+      {175, [](C& x, const Chamada&) { EXPECT_EQ(x.TraduzirTagBloco("<ce>", "texto"), "texto"); }},
+      {176, [](C& x, const Chamada&) {
+         EXPECT_TRUE(x.PossuiTagCodBarra("a<qrcode>b</qrcode>"));
+         EXPECT_FALSE(x.PossuiTagCodBarra("<QRCODE>"));
+       }},
+      {177, [](C& x, const Chamada&) { EXPECT_EQ(x.CodificarPaginaDeCodigoECF("Ação"), "Acao"); }},
+      {178, [](C& x, const Chamada&) { EXPECT_EQ(x.DecodificarPaginaDeCodigoECF("\xC7"), "Ç"); }},
   };
   for (const Slot& s : kSlots) {
     SCOPED_TRACE(std::to_string(s.slot) + " " + s.nome);

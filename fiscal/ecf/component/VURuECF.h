@@ -1,0 +1,344 @@
+#pragma once
+// TVURuECF: the fiscal-printer component the screens, the emitter and the
+// fiscal menu talk to. It owns the port and the current model's driver, keeps
+// the settings across a model change, activates the printer, reads its state
+// with a change event, and puts log labels, cent rounding and code-page
+// conversion around the driver's queries and tables.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "VURuDevice.h"
+#include "VURuECFClass.h"
+#include "VURuECFEventos.h"
+#include "VURuPosPrinterTags.h"
+
+// The stored order: the station setting CBECFMODELO holds the ordinal.
+enum TVURuECFModelo {
+  ecfNenhum, ecfNaoFiscal, ecfBematech, ecfSweda, ecfDaruma, ecfSchalter, ecfMecaf, ecfYanco,
+  ecfDataRegis, ecfUrano, ecfICash, ecfQuattro, ecfFiscNET, ecfEpson, ecfNCR, ecfSwedaSTX, ecfEscECF,
+  ecfECFVirtual
+};
+inline constexpr int kUltimoModeloECF = ecfECFVirtual;
+
+std::string NomeValor(TVURuECFModelo Valor);
+// A stored ordinal; anything outside the enumeration (a missing setting is 0)
+// means no model.
+TVURuECFModelo ModeloECFDeOrdinal(int Ordinal);
+
+// The driver of a model (ordinals 1 to 16), built with AOwner; the plain
+// contract for any other value. Lives with the drivers.
+std::unique_ptr<TVURuECFClass> CriarDriverECF(TVURuECFModelo Modelo, TComponent* AOwner);
+
+class TVURuECF : public TVURuComponent, public TVURuECFDonoDriver {
+ public:
+  explicit TVURuECF(TComponent* AOwner = nullptr);
+  ~TVURuECF() override;
+  TVURuECF(const TVURuECF&) = delete;
+  TVURuECF& operator=(const TVURuECF&) = delete;
+
+  TVURuDevice* DeviceDoDriver() override { return fsDevice.get(); }
+
+  // ---- Model, activation, state ----
+  TVURuECFModelo GetModelo() const { return fsModelo; }
+  void SetModelo(TVURuECFModelo Value);
+  void Ativar();
+  void Desativar();
+  bool GetAtivo() const { return fsAtivo; }
+  void SetAtivo(bool Value) { Value ? Ativar() : Desativar(); }
+  TVURuECFEstado GetEstado();
+  bool TestarDialog();
+  bool EmLinha(int lTimeOut = 1) { return fsECF->EmLinha(lTimeOut); }
+  std::string MontaDadosReducaoZ() { return fsECF->DadosReducaoZClass().MontaDadosReducaoZ(); }
+  // Port search for the set model; filled with the printer discovery.
+  bool AcharPorta(int ATimeOut);
+  void IdentificaOperador(const std::string& Nome);
+
+  TVURuECFClass* ECF() const { return fsECF.get(); }
+  TVURuDevice* Device() const { return fsDevice.get(); }
+  TVURuTagProcessor& TagProcessor() { return *fsTagProcessor; }
+  TVURuECFConfigBarras& ConfigBarras() { return *fsConfigBarras; }
+
+  // ---- Settings ----
+  const std::string& GetPorta() const { return fsDevice->GetPorta(); }
+  void SetPorta(const std::string& Value) { fsDevice->SetPorta(Value); }
+  int GetTimeOut() const { return fsDevice->GetTimeOut(); }
+  void SetTimeOut(int Value) { fsDevice->SetTimeOut(Value); }
+  bool GetReTentar() const { return fsECF->Retentar; }
+  void SetReTentar(bool Value) { fsECF->Retentar = Value; }
+  bool GetControlePorta() const { return fsECF->ControlePorta; }
+  void SetControlePorta(bool Value) { fsECF->ControlePorta = Value; }
+  int GetIntervaloAposComando() const { return fsECF->IntervaloAposComando; }
+  void SetIntervaloAposComando(int Value) { fsECF->IntervaloAposComando = Value; }
+  bool GetDescricaoGrande() const { return fsECF->DescricaoGrande; }
+  void SetDescricaoGrande(bool Value) { fsECF->DescricaoGrande = Value; }
+  bool GetIgnorarTagsFormatacao() const { return fsECF->IgnorarTagsFormatacao; }
+  void SetIgnorarTagsFormatacao(bool Value) { fsECF->IgnorarTagsFormatacao = Value; }
+  const std::string& GetOperador() const { return fsECF->Operador; }
+  void SetOperador(const std::string& Value);
+  const std::string& GetMsgAguarde() const { return fsECF->MsgAguarde; }
+  void SetMsgAguarde(const std::string& Value) { fsECF->MsgAguarde = Value; }
+  const std::string& GetMsgTrabalhando() const { return fsECF->MsgTrabalhando; }
+  void SetMsgTrabalhando(const std::string& Value) { fsECF->MsgTrabalhando = Value; }
+  bool GetExibeMensagem() const { return fsECF->ExibeMensagem; }
+  void SetExibeMensagem(bool Value) { fsECF->ExibeMensagem = Value; }
+  int GetTempoInicioMsg() const { return fsECF->TempoInicioMsg; }
+  // Never later than the time-out: the form would never show.
+  void SetTempoInicioMsg(int Value);
+  bool GetArredondaPorQtd() const { return fsECF->ArredondaPorQtd; }
+  void SetArredondaPorQtd(bool Value) { fsECF->ArredondaPorQtd = Value; }
+  bool GetArredondaItemMFD() const { return fsECF->ArredondaItemMFD; }
+  void SetArredondaItemMFD(bool Value) { fsECF->ArredondaItemMFD = Value; }
+  bool GetBloqueiaMouseTeclado() const { return fsECF->BloqueiaMouseTeclado; }
+  void SetBloqueiaMouseTeclado(bool Value) { fsECF->BloqueiaMouseTeclado = Value; }
+  int GetMsgPoucoPapel() const { return fsECF->MsgPoucoPapel; }
+  void SetMsgPoucoPapel(int Value) { fsECF->MsgPoucoPapel = Value; }
+  const std::string& GetMsgRelatorio() const { return fsECF->MsgRelatorio; }
+  void SetMsgRelatorio(const std::string& Value) { fsECF->MsgRelatorio = Value; }
+  int GetPausaRelatorio() const { return fsECF->PausaRelatorio; }
+  void SetPausaRelatorio(int Value) { fsECF->PausaRelatorio = Value; }
+  const std::string& GetMsgPausaRelatorio() const { return fsECF->MsgPausaRelatorio; }
+  void SetMsgPausaRelatorio(const std::string& Value) { fsECF->MsgPausaRelatorio = Value; }
+  int GetLinhasEntreCupons() const { return fsECF->LinhasEntreCupons; }
+  void SetLinhasEntreCupons(int Value) { fsECF->LinhasEntreCupons = Value; }
+  int GetMaxLinhasBuffer() const { return fsECF->MaxLinhasBuffer; }
+  void SetMaxLinhasBuffer(int Value) { fsECF->MaxLinhasBuffer = Value; }
+  std::uint16_t GetPaginaDeCodigo() const { return fsECF->PaginaDeCodigo; }
+  void SetPaginaDeCodigo(std::uint16_t Value) { fsECF->PaginaDeCodigo = Value; }
+  int GetDecimaisPreco() const { return fsECF->DecimaisPreco(); }
+  void SetDecimaisPreco(int Value);  // 0 to 3
+  int GetDecimaisQtd() const { return fsECF->DecimaisQtd(); }
+  void SetDecimaisQtd(int Value);  // 0 to 4
+  const std::string& GetArqLOG() const { return fsECF->ArqLOG; }
+  void SetArqLOG(const std::string& Value) { fsECF->ArqLOG = Value; }
+  void SetOnGravarLog(TVURuGravarLog Value) { fsECF->OnGravarLog = std::move(Value); }
+  void SetOnMsgAguarde(TVURuECFMsgAguarde Value) { fsECF->OnMsgAguarde = std::move(Value); }
+  void SetOnMsgPoucoPapel(TVURuECFNotifyEvent Value) { fsECF->OnMsgPoucoPapel = std::move(Value); }
+  void SetOnMsgRetentar(TVURuECFMsgRetentar Value) { fsECF->OnMsgRetentar = std::move(Value); }
+  void SetOnAguardandoRespostaChange(TVURuECFNotifyEvent Value) {
+    fsECF->OnAguardandoRespostaChange = std::move(Value);
+  }
+  void SetOnErrorSemPapel(TVURuECFNotifyEvent Value) { fsECF->OnErrorSemPapel = std::move(Value); }
+  void SetOnChequeEstado(TVURuECFOnChequeEstado Value) { fsECF->OnChequeEstado = std::move(Value); }
+  TVURuECFRodape& InfoRodapeCupom() { return fsECF->InfoRodapeCupom(); }
+
+  bool GavetaSinalInvertido = false;
+  bool VerificarApenasNumeroSerieNoAAC = false;
+  bool QuebraLinhaRodape = false;
+
+  // ---- Plain driver state ----
+  bool GetIgnorarErroSemPapel() const { return fsECF->IgnorarErroSemPapel; }
+  void SetIgnorarErroSemPapel(bool Value) { fsECF->IgnorarErroSemPapel = Value; }
+  bool GetAguardaImpressao() const { return fsECF->AguardaImpressao; }
+  void SetAguardaImpressao(bool Value) { fsECF->AguardaImpressao = Value; }
+  const AnsiString& GetComandoLOG() const { return fsECF->ComandoLOG; }
+  // A new label starts a new exchange: the last command and reply are dropped.
+  void SetComandoLOG(const AnsiString& Value);
+  const AnsiString& ComandoEnviado() const { return fsECF->ComandoEnviado(); }
+  const AnsiString& RespostaComando() const { return fsECF->RespostaComando(); }
+  TVURuInformacoes& RespostasComando() { return fsECF->RespostasComando(); }
+  int Colunas() const { return fsECF->Colunas(); }
+  bool AguardandoResposta() const { return fsECF->GetAguardandoResposta(); }
+  int NumMaxLinhasRodape() const { return fsECF->NumMaxLinhasRodape(); }
+  const std::string& RFDID() const { return fsECF->RFDID(); }
+  bool MFD() const { return fsECF->MFD(); }
+  bool Termica() const { return fsECF->Termica(); }
+  bool IdentificaConsumidorRodape() const { return fsECF->IdentificaConsumidorRodape(); }
+  TVURuECFConsumidor& Consumidor() { return fsECF->Consumidor(); }
+  bool IdentificarOperadorPendente() const { return fsIdentificarOperador; }
+
+  // ---- Printer queries (VURuECFConsultas.cpp) ----
+  std::string GetModeloStr();
+  TDateTime GetDataHora();
+  std::string GetNumCupom();
+  std::string GetNumCOO() { return GetNumCupom(); }
+  std::string GetNumECF();
+  std::string GetNumLoja();
+  std::string GetNumSerie();
+  std::string GetNumSerieMFD();
+  std::string GetNumVersao();
+  std::string GetNumReducoesZRestantes();
+  std::string GetNumCRO();
+  std::string GetNumCCF();
+  std::string GetNumGNF();
+  std::string GetNumGNFC();
+  std::string GetNumGRG();
+  std::string GetNumCDC();
+  std::string GetNumCFC();
+  std::string GetNumCFD();
+  std::string GetNumNCN();
+  std::string GetNumCCDC();
+  std::string GetNumCRZ();
+  std::string GetNumCOOInicial();
+  TDateTime GetDataMovimento();
+  TDateTime GetDataHoraUltimaReducaoZ();
+  TDateTime GetDataHoraSB();
+  std::string GetCNPJ();
+  std::string GetIE();
+  std::string GetIM();
+  std::string GetCliche();
+  std::string GetUsuarioAtual();
+  std::string GetSubModeloECF();
+  std::string GetPAF();
+  std::string GetMFAdicional();
+  double GetGrandeTotal();
+  double GetVendaBruta();
+  double GetTotalCancelamentos();
+  double GetTotalCancelamentosEmAberto();
+  double GetTotalDescontos();
+  double GetTotalAcrescimos();
+  double GetTotalTroco();
+  double GetTotalSubstituicaoTributaria();
+  double GetTotalNaoTributado();
+  double GetTotalIsencao();
+  double GetTotalNaoFiscal();
+  double GetTotalCancelamentosISSQN();
+  double GetTotalDescontosISSQN();
+  double GetTotalAcrescimosISSQN();
+  double GetTotalSubstituicaoTributariaISSQN();
+  double GetTotalNaoTributadoISSQN();
+  double GetTotalIsencaoISSQN();
+  double GetTotalCancelamentosOPNF();
+  double GetTotalDescontosOPNF();
+  double GetTotalAcrescimosOPNF();
+  double GetSubtotal();
+  double GetTotalPago();
+  int GetNumUltItem();
+  bool GetPoucoPapel();
+  bool GetHorarioVerao();
+  bool GetArredonda();
+  bool GetParamDescontoISSQN();
+  TVURuECFTipoDocumento GetTipoUltimoDocumento();
+  bool GetGavetaAberta();
+  bool GetChequePronto();
+  std::string GetDadosReducaoZ();
+  std::string GetDadosUltimaReducaoZ();
+  TVURuECFDadosRZ& DadosReducaoZClass();
+  TVURuECFTotalizadoresNaoTributados& TotalizadoresNaoTributados();
+
+  // ---- The printer's tables (VURuECFTabelas.cpp) ----
+  TVURuECFAliquotas& Aliquotas();
+  TVURuECFFormasPagamento& FormasPagamento();
+  TVURuECFRelatoriosGerenciais& RelatoriosGerenciais();
+  TVURuECFComprovantesNaoFiscais& ComprovantesNaoFiscais();
+  TVURuECFUnidadesMedida& UnidadesMedida();
+
+  void CarregaAliquotas();
+  void LerTotaisAliquota();
+  TVURuECFAliquota* AchaICMSAliquota(std::string& AliquotaICMS);
+  TVURuECFAliquota* AchaICMSAliquota(double Aliquota, char Tipo = ' ');
+  TVURuECFAliquota* AchaICMSIndice(const std::string& Indice);
+  void ProgramaAliquota(double Aliquota, char Tipo = 'T', const std::string& Posicao = "");
+  void CarregaTotalizadoresNaoTributados();
+  void LerTotaisTotalizadoresNaoTributados();
+  TVURuECFTotalizadorNaoTributado* AchaTotalizadorNaoTributadoIndice(const std::string& Indice);
+  double SomaTotalizadorNaoTributadoIndice(const std::string& Indice);
+  void CarregaFormasPagamento();
+  void LerTotaisFormaPagamento();
+  TVURuECFFormaPagamento* AchaFPGDescricao(const std::string& Descricao, bool BuscaExata = false,
+                                           bool IgnorarCase = true, bool IgnorarAcentos = false);
+  TVURuECFFormaPagamento* AchaFPGIndice(const std::string& Indice);
+  void ProgramaFormaPagamento(std::string& Descricao, bool PermiteVinculado = true,
+                              const std::string& Posicao = "");
+  void CarregaRelatoriosGerenciais();
+  void LerTotaisRelatoriosGerenciais();
+  TVURuECFRelatorioGerencial* AchaRGDescricao(const std::string& Descricao, bool BuscaExata = false,
+                                              bool IgnorarCase = true);
+  TVURuECFRelatorioGerencial* AchaRGIndice(const std::string& Indice);
+  void ProgramaRelatoriosGerenciais(std::string& Descricao, const std::string& Posicao = "");
+  void CarregaComprovantesNaoFiscais();
+  void LerTotaisComprovanteNaoFiscal();
+  TVURuECFComprovanteNaoFiscal* AchaCNFDescricao(const std::string& Descricao, bool BuscaExata = false,
+                                                 bool IgnorarCase = true);
+  TVURuECFComprovanteNaoFiscal* AchaCNFIndice(const std::string& Indice);
+  TVURuECFComprovanteNaoFiscal* AchaCNFFormaPagamento(const std::string& CodFPG);
+  void ProgramaComprovanteNaoFiscal(std::string& Descricao, const std::string& Tipo = "",
+                                    const std::string& Posicao = "");
+  void CarregaUnidadesMedida();
+  TVURuECFUnidadeMedida* AchaUMDDescricao(const std::string& Descricao);
+  TVURuECFUnidadeMedida* AchaUMDIndice(const std::string& Indice);
+  void ProgramaUnidadeMedida(std::string& Descricao);
+
+  // Text to the printer's code page and back (the driver's conversion).
+  AnsiString CodificarPaginaDeCodigoECF(const std::string& ATexto) {
+    return fsECF->CodificarPaginaDeCodigoECF(ATexto);
+  }
+  std::string DecodificarPaginaDeCodigoECF(const AnsiString& ATexto) {
+    return fsECF->DecodificarPaginaDeCodigoECF(ATexto);
+  }
+
+  // ---- Events ----
+  TVURuECFOnChangeEstado OnChangeEstado;
+  TVURuECFOnBobinaAdicionaLinhas OnBobinaAdicionaLinhas;
+  TVURuECFEventosGrupo<TVURuECFOnAbreCupom> EventosAbreCupom;
+  TVURuECFOnAbreBilhetePassagem OnAntesAbreBilhetePassagem;
+  TVURuECFEventosGrupo<TVURuECFOnVendeItem> EventosVendeItem;
+  TVURuECFEventosGrupo<TVURuECFOnSubtotalizaCupom> EventosSubtotalizaCupom;
+  TVURuECFEventosGrupo<TVURuECFOnEfetuaPagamento> EventosEfetuaPagamento;
+  TVURuECFEventosGrupo<TVURuECFOnFechaCupom> EventosFechaCupom;
+  TVURuECFEventosGrupo<TVURuECFNotificacao> EventosCancelaCupom;
+  TVURuECFEventosGrupo<TVURuECFOnCancelaItemVendido> EventosCancelaItemVendido;
+  TVURuECFEventosGrupo<TVURuECFOnAbreNaoFiscal> EventosAbreNaoFiscal;
+  TVURuECFEventosGrupo<TVURuECFOnSubtotalizaNaoFiscal> EventosSubtotalizaNaoFiscal;
+  TVURuECFEventosGrupo<TVURuECFOnEfetuaPagamentoNaoFiscal> EventosEfetuaPagamentoNaoFiscal;
+  TVURuECFEventosGrupo<TVURuECFOnFechaNaoFiscal> EventosFechaNaoFiscal;
+  TVURuECFEventosGrupo<TVURuECFNotificacao> EventosCancelaNaoFiscal;
+  TVURuECFEventosGrupo<TVURuECFOnCancelaItemNaoFiscal> EventosCancelaItemNaoFiscal;
+  TVURuECFEventosGrupo<TVURuECFOnSangria> EventosSangria;
+  TVURuECFEventosGrupo<TVURuECFOnSuprimento> EventosSuprimento;
+  TVURuECFEventosGrupo<TVURuECFNotificacao> EventosLeituraX;
+  TVURuECFEventosGrupo<TVURuECFNotificacao> EventosReducaoZ;
+  TVURuECFEventosGrupo<TVURuECFNotificacao> EventosAbreCupomVinculado;
+  TVURuECFEventosGrupo<TVURuECFNotificacao> EventosFechaRelatorio;
+  TVURuECFEventosGrupo<TVURuECFOnRelatorioGerencial, TVURuECFOnErrorAbreRelatorioGerencial>
+      EventosAbreRelatorioGerencial;
+
+  // The receipt mirror is written to when someone listens.
+  bool MemoEmUso() const { return static_cast<bool>(OnBobinaAdicionaLinhas); }
+  int MemoItens = 0;
+
+ protected:
+  // A subclass (the program's own, or a printer of its own) may put a driver
+  // in place of the factory's; the device goes after the driver it lends.
+  std::unique_ptr<TVURuDevice> fsDevice;
+  std::unique_ptr<TVURuECFClass> fsECF;
+  TVURuECFModelo fsModelo = ecfNenhum;
+
+ private:
+  // The label of a query: always, or only when no operation has set one.
+  void Rotulo(const std::string& Texto) { SetComandoLOG(Texto); }
+  void RotuloSeVazio(const std::string& Texto) {
+    if (fsECF->ComandoLOG.empty()) SetComandoLOG(Texto);
+  }
+  template <class L>
+  void DecodificaDescricoes(L& Lista);
+  // Reads the mirror layout; filled with the receipt mirror.
+  void MemoLeParams() {}
+
+  std::unique_ptr<TVURuECFConfigBarras> fsConfigBarras;
+  std::unique_ptr<TVURuTagProcessor> fsTagProcessor;
+  bool fsAtivo = false;
+  bool fsProcurandoECF = false;
+  bool fsProcurandoPorta = false;
+  std::string fsMensagemRodape;
+  bool fsRegistrouRFDCNF = false;
+  double fsSubTotalPagto = 0;
+  double fsTotalPago = 0;
+  int fsIndiceGerencial = 0;
+  bool fsIdentificarOperador = true;
+  std::string fsNumSerieCache;
+  int FDAVItemCount = 0;
+  double FDAVTotal = 0;
+  TVURuECFEstado fpUltimoEstadoObtido = estNaoInicializada;
+};
+
+// The component that owns a driver; nullptr for none or a driver of another owner.
+TVURuECF* ComponenteECFDoDriver(const TVURuECFClass* Driver);
+
+// A counter as one base-36 digit: 0-9, then A for 10 on, Z for 35 and above.
+char DigitoBase36(int n);
+// The PAF-ECF file name of a day: maker code padded with '1' to 3, the last 5
+// characters of the serial padded with '0', ".", and day, month and two-digit
+// year as base-36 digits.
+std::string NomeArqCAT52(const std::string& RFDID, const std::string& NumSerie, TDateTime DtMov);

@@ -1,0 +1,298 @@
+// The fiscal-printer component: the models and their drivers, what a model
+// change keeps, the settings' checks, activation, the state event, the
+// identification box, the queries' paper-out flag and the day file names.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <typeindex>
+
+#include "ComponenteTeste.h"
+#include "PtyTeste.h"
+#include "VURuECFBematech.h"
+#include "VURuECFDataRegis.h"
+#include "VURuECFDaruma.h"
+#include "VURuECFEpson.h"
+#include "VURuECFEscECF.h"
+#include "VURuECFFiscNET.h"
+#include "VURuECFICash.h"
+#include "VURuECFMecaf.h"
+#include "VURuECFNCR.h"
+#include "VURuECFNaoFiscal.h"
+#include "VURuECFQuattro.h"
+#include "VURuECFSchalter.h"
+#include "VURuECFSweda.h"
+#include "VURuECFSwedaSTX.h"
+#include "VURuECFUrano.h"
+#include "VURuECFYanco.h"
+#include "VURuPlataforma.h"
+
+namespace {
+
+struct LinhaModelo {
+  int ordinal;
+  std::type_index classe;
+  const char* modeloStr;
+  const char* rfdid;
+  int colunas, baud;
+  TVURuSerialParity paridade;
+  TVURuHandShake handShake;
+  bool mfd, termica;
+  int paginaDeCodigo;
+};
+
+TEST(ComponenteECF, CadaOrdinalCriaODriverDoModeloComSeusValores) {
+  using T = std::type_index;
+  const LinhaModelo linhas[] = {
+      {0, T(typeid(TVURuECFClass)), "Não Definido", "", 48, 9600, pNone, hsNenhum, false, false, 0},
+      {1, T(typeid(TVURuECFNaoFiscal)), "NaoFiscal", "", 48, 9600, pNone, hsRTS_CTS, false, false, 0},
+      {2, T(typeid(TVURuECFBematech)), "Bematech", "BE", 48, 9600, pNone, hsRTS_CTS, false, false, 850},
+      {3, T(typeid(TVURuECFSweda)), "Sweda", "SW", 40, 9600, pNone, hsDTR_DSR, false, false, 0},
+      {4, T(typeid(TVURuECFDaruma)), "Daruma", "DR", 48, 9600, pNone, hsRTS_CTS, false, false, 28591},
+      {5, T(typeid(TVURuECFSchalter)), "Schalter", "SC", 48, 9600, pEven, hsRTS_CTS, false, false, 0},
+      {6, T(typeid(TVURuECFMecaf)), "Mecaf", "", 40, 9600, pNone, hsRTS_CTS, false, false, 0},
+      {7, T(typeid(TVURuECFYanco)), "Yanco", "YA", 48, 9600, pNone, hsRTS_CTS, false, false, 0},
+      {8, T(typeid(TVURuECFDataRegis)), "DataRegis", "DT", 40, 9600, pNone, hsDTR_DSR, false, false, 0},
+      {9, T(typeid(TVURuECFUrano)), "Urano", "UR", 48, 9600, pNone, hsRTS_CTS, false, false, 0},
+      {10, T(typeid(TVURuECFICash)), "ICash", "IC", 48, 9600, pNone, hsNenhum, false, false, 0},
+      {11, T(typeid(TVURuECFQuattro)), "Quattro", "QT", 40, 9600, pNone, hsDTR_DSR, false, false, 0},
+      {12, T(typeid(TVURuECFFiscNET)), "FiscNET", "", 57, 115200, pEven, hsRTS_CTS, true, true, 850},
+      {13, T(typeid(TVURuECFEpson)), "Epson", "EP", 48, 38400, pNone, hsDTR_DSR, true, true, 0},
+      {14, T(typeid(TVURuECFNCR)), "NCR 7167/7197", "", 48, 115200, pNone, hsNenhum, true, true, 0},
+      {15, T(typeid(TVURuECFSwedaSTX)), "SWEDA", "SW", 48, 9600, pNone, hsDTR_DSR, false, false, 1252},
+      {16, T(typeid(TVURuECFEscECF)), "EscECF", "", 48, 9600, pNone, hsDTR_DSR, true, true, 1252},
+  };
+  for (const LinhaModelo& l : linhas) {
+    SCOPED_TRACE(l.ordinal);
+    TVURuECF ecf;
+    // A line left over from another model must not survive the change.
+    ecf.Device()->SetBaud(19200);
+    ecf.Device()->SetParity(pOdd);
+    ecf.Device()->SetHandShake(hsXON_XOFF);
+    const TVURuECFModelo m = ModeloECFDeOrdinal(l.ordinal);
+    ecf.SetModelo(m);
+    EXPECT_EQ(static_cast<int>(ecf.GetModelo()), l.ordinal);
+    EXPECT_EQ(std::type_index(typeid(*ecf.ECF())), l.classe);
+    EXPECT_EQ(ecf.GetModeloStr(), l.modeloStr);
+    EXPECT_EQ(ecf.RFDID(), l.rfdid);
+    EXPECT_EQ(ecf.Colunas(), l.colunas);
+    if (l.ordinal == 0) continue;  // no model: the line is as it was left
+    EXPECT_EQ(ecf.Device()->GetBaud(), l.baud);
+    EXPECT_EQ(ecf.Device()->GetData(), 8);
+    EXPECT_EQ(ecf.Device()->GetStop(), s1);
+    EXPECT_EQ(ecf.Device()->GetParity(), l.paridade);
+    EXPECT_EQ(ecf.Device()->GetHandShake(), l.handShake);
+    // Hardware flow goes with RTS/CTS in the device.
+    EXPECT_EQ(ecf.Device()->GetHardFlow(), l.handShake == hsRTS_CTS);
+    EXPECT_EQ(ecf.MFD(), l.mfd);
+    EXPECT_EQ(ecf.Termica(), l.termica);
+    EXPECT_EQ(ecf.GetPaginaDeCodigo(), l.paginaDeCodigo);
+  }
+  // The emulated printer needs one attached, and nothing can be yet.
+  TVURuECF ecf;
+  EXPECT_EQ(ErroDe<EVURuECFErro>([&] { ecf.SetModelo(ModeloECFDeOrdinal(17)); }),
+            "VURuECF.ECFVirtual não foi atribuido");
+  EXPECT_EQ(ecf.GetModelo(), ecfNenhum);
+  EXPECT_EQ(NomeValor(ecfECFVirtual), "ecfECFVirtual");
+}
+
+TEST(ComponenteECF, SemModeloGuardadoNaoAtiva) {
+  for (int guardado : {0, -1, 18}) {
+    TVURuECF ecf;
+    ecf.SetModelo(ModeloECFDeOrdinal(guardado));
+    EXPECT_EQ(ecf.GetModelo(), ecfNenhum) << guardado;
+    EXPECT_EQ(ErroDe<EVURuECFErro>([&] { ecf.Ativar(); }), "Modelo não definido");
+    EXPECT_FALSE(ecf.GetAtivo());
+  }
+}
+
+TEST(ComponenteECF, TrocarDeModeloGuardaOQueOUsuarioDefiniuEVoltaOResto) {
+  TVURuECF ecf;
+  ecf.SetModelo(ecfBematech);
+  ecf.SetOperador("Maria");
+  ecf.SetMsgAguarde("Espere %d s");
+  ecf.SetDecimaisQtd(4);
+  ecf.SetArqLOG("/tmp/ecf.log");
+  ecf.SetTimeOut(7);
+  ecf.InfoRodapeCupom().CupomMania = true;
+  ecf.InfoRodapeCupom().SetMD5("MD5:abc");
+  ecf.SetMsgPausaRelatorio("outra pausa");
+  ecf.SetPaginaDeCodigo(1252);
+  ecf.SetIgnorarErroSemPapel(true);
+  ecf.Device()->SetBaud(115200);
+
+  ecf.SetModelo(ecfDaruma);
+  EXPECT_EQ(ecf.GetOperador(), "Maria");
+  EXPECT_TRUE(ecf.IdentificarOperadorPendente());
+  EXPECT_EQ(ecf.GetMsgAguarde(), "Espere %d s");
+  EXPECT_EQ(ecf.GetDecimaisQtd(), 4);
+  EXPECT_EQ(ecf.GetArqLOG(), "/tmp/ecf.log");
+  EXPECT_EQ(ecf.GetTimeOut(), 7);
+  EXPECT_TRUE(ecf.InfoRodapeCupom().CupomMania);
+  EXPECT_EQ(ecf.InfoRodapeCupom().GetMD5(), "abc");
+  // The new driver's own values.
+  EXPECT_EQ(ecf.GetMsgPausaRelatorio(), "Destaque a %dª via, <ENTER> proxima, %d seg.");
+  EXPECT_EQ(ecf.GetPaginaDeCodigo(), 28591);
+  EXPECT_FALSE(ecf.GetIgnorarErroSemPapel());
+  EXPECT_EQ(ecf.Device()->GetBaud(), 9600);
+  EXPECT_EQ(ecf.Device()->GetHandShake(), hsRTS_CTS);
+}
+
+TEST(ComponenteECF, LimitesDosAjustes) {
+  TVURuECF ecf;
+  ecf.SetTimeOut(3);
+  ecf.SetTempoInicioMsg(10);
+  EXPECT_EQ(ecf.GetTempoInicioMsg(), 3);
+  ecf.SetTempoInicioMsg(2);
+  EXPECT_EQ(ecf.GetTempoInicioMsg(), 2);
+
+  EXPECT_EQ(ErroDe<EVURuECFErro>([&] { ecf.SetDecimaisPreco(4); }), "Valor de DecimaisPreco deve estar entre 0-3");
+  EXPECT_EQ(ErroDe<EVURuECFErro>([&] { ecf.SetDecimaisPreco(-1); }), "Valor de DecimaisPreco deve estar entre 0-3");
+  EXPECT_EQ(ecf.GetDecimaisPreco(), 3);
+  ecf.SetDecimaisQtd(4);
+  EXPECT_EQ(ecf.GetDecimaisQtd(), 4);
+  EXPECT_EQ(ErroDe<EVURuECFErro>([&] { ecf.SetDecimaisQtd(5); }), "Valor de DecimaisQtd deve estar entre 0-4");
+  EXPECT_EQ(ecf.GetDecimaisQtd(), 4);
+
+  // Only a different operator needs identifying again.
+  ComponenteTeste c;
+  c.IdentificaOperador("");
+  EXPECT_FALSE(c.IdentificarOperadorPendente());
+  c.SetOperador("");
+  EXPECT_FALSE(c.IdentificarOperadorPendente());
+  c.SetOperador("João");
+  EXPECT_TRUE(c.IdentificarOperadorPendente());
+}
+
+TEST(ComponenteECF, PortaProcurarEmQualquerCaixaProcura) {
+  for (const char* porta : {"procurar", "PROCURAR", ""}) {
+    TVURuECF ecf;
+    ecf.SetModelo(ecfBematech);
+    ecf.SetPorta(porta);
+    std::vector<std::string> log;
+    ecf.SetOnGravarLog([&](const std::string& l, bool& t) { log.push_back(l); t = true; });
+    try {
+      ecf.Ativar();
+    } catch (const std::exception&) {
+      // No printer behind it: only the search matters here.
+    }
+    ASSERT_FALSE(log.empty()) << porta;
+    EXPECT_EQ(log[0], "AcharPorta( 3 )") << porta;
+  }
+}
+
+class ComponenteNoPty : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pty.Ok());
+    pty.Responder(impressora.Roteiro());
+    ecf.SetPorta(pty.Caminho());
+  }
+  PtyTeste pty;
+  ImpressoraTeste impressora;
+  ComponenteTeste ecf;
+};
+
+TEST_F(ComponenteNoPty, DuasLeiturasIguaisDoEstadoAvisamUmaVez) {
+  std::vector<std::pair<TVURuECFEstado, TVURuECFEstado>> mudancas;
+  ecf.OnChangeEstado = [&](TVURuECFEstado a, TVURuECFEstado b) { mudancas.emplace_back(a, b); };
+  ecf.Ativar();  // reads the state once
+  EXPECT_EQ(ecf.GetEstado(), estLivre);
+  EXPECT_EQ(ecf.GetEstado(), estLivre);
+  ASSERT_EQ(mudancas.size(), 1u);
+  EXPECT_EQ(mudancas[0], std::make_pair(estNaoInicializada, estLivre));
+
+  // A handler that raises still moves the last state on.
+  impressora.respostas['E'] = "V";
+  ecf.OnChangeEstado = [](TVURuECFEstado, TVURuECFEstado) { throw EVURuECFErro("tela fechada"); };
+  EXPECT_THROW(ecf.GetEstado(), EVURuECFErro);
+  ecf.OnChangeEstado = [&](TVURuECFEstado a, TVURuECFEstado b) { mudancas.emplace_back(a, b); };
+  EXPECT_EQ(ecf.GetEstado(), estVenda);
+  EXPECT_EQ(mudancas.size(), 1u);
+
+  // The model cannot change under an open port; the same model is no change.
+  EXPECT_NO_THROW(ecf.SetModelo(ecfBematech));
+  EXPECT_EQ(ErroDe<EVURuECFErro>([&] { ecf.SetModelo(ecfDaruma); }),
+            "Não é possível mudar o Modelo com o ECF Ativo");
+}
+
+TEST_F(ComponenteNoPty, EstadoEGrandeTotalDevolvemOIgnorarSemPapelTambemNaFalha) {
+  std::vector<std::string> log;
+  ecf.SetOnGravarLog([&](const std::string& l, bool& t) { log.push_back(l); t = true; });
+  ecf.Ativar();
+  for (bool antes : {false, true}) {
+    SCOPED_TRACE(antes);
+    ecf.SetIgnorarErroSemPapel(antes);
+    EXPECT_DOUBLE_EQ(ecf.GetGrandeTotal(), 1234.56);  // 1234.565: half to the even cent
+    EXPECT_EQ(ecf.GetIgnorarErroSemPapel(), antes);
+    EXPECT_EQ(ecf.GetEstado(), estLivre);
+    EXPECT_EQ(ecf.GetIgnorarErroSemPapel(), antes);
+  }
+  for (char cmd : {'G', 'E'}) {
+    SCOPED_TRACE(cmd);
+    impressora.recusar = cmd;
+    ecf.SetIgnorarErroSemPapel(true);  // the command loop clears it on a refusal
+    if (cmd == 'G') EXPECT_THROW(ecf.GetGrandeTotal(), EVURuECFErro);
+    else EXPECT_THROW(ecf.GetEstado(), EVURuECFErro);
+    EXPECT_TRUE(ecf.GetIgnorarErroSemPapel());
+  }
+  EXPECT_EQ(log.back(), "  estDesconhecido");  // the failed read is logged as unknown
+  for (bool v : ecf.Driver().ignorarVistos) EXPECT_TRUE(v);
+}
+
+TEST_F(ComponenteNoPty, TestarDialogMostraAImpressoraEDeixaComoEstava) {
+  JanelasRoteiro janelas;
+  JanelasInstaladas instaladas(&janelas);
+  ASSERT_FALSE(ecf.GetAtivo());
+  EXPECT_TRUE(ecf.TestarDialog());
+  EXPECT_FALSE(ecf.GetAtivo());
+  EXPECT_FALSE(ecf.Device()->GetAtivo());
+  ASSERT_EQ(janelas.informacoes.size(), 1u);
+  const std::string& t = janelas.informacoes[0];
+  const std::string inicio =
+      "Impressora: FamiliaTeste\r\nVersão: 01.00.01\r\nColunas: 10\r\n\r\nNumero de Serie: ABC123456789\r\n"
+      "Numero do ECF: 001\r\nData / Hora: ";
+  ASSERT_EQ(t.substr(0, inicio.size()), inicio);
+  EXPECT_TRUE(std::regex_match(t.substr(inicio.size()), std::regex(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d )")));
+
+  // A printer that does not answer: the failure propagates and the port is closed again.
+  impressora.recusar = 'S';
+  EXPECT_THROW(ecf.TestarDialog(), EVURuECFErro);
+  EXPECT_FALSE(ecf.GetAtivo());
+}
+
+TEST(ComponenteECF, NomeArqCAT52EDigitoBase36) {
+  struct Caso {
+    const char* rfdid;
+    const char* serie;
+    int dia, mes, ano;
+    const char* nome;
+  };
+  const Caso casos[] = {
+      {"BE", "ABC123456789", 22, 10, 2021, "BE156789.MAL"},
+      {"BE", "ABC123456789", 5, 10, 2021, "BE156789.5AL"},
+      {"BE", "123", 22, 10, 2021, "BE100123.MAL"},
+      {"BEMA", " 12345 ", 1, 1, 2009, "BEM12345.119"},
+      {"", "", 31, 12, 2035, "11100000.VCZ"},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(NomeArqCAT52(c.rfdid, c.serie, EncodeDate(c.ano, c.mes, c.dia)), c.nome) << c.nome;
+  const std::pair<int, char> digitos[] = {{0, '0'}, {9, '9'}, {10, 'A'}, {35, 'Z'}, {36, 'Z'}, {99, 'Z'}};
+  for (auto [n, d] : digitos) EXPECT_EQ(DigitoBase36(n), d) << n;
+}
+
+TEST(ComponenteECF, ODriverChegaAoComponenteQueODetem) {
+  TVURuECF ecf;
+  EXPECT_EQ(ComponenteECFDoDriver(ecf.ECF()), &ecf);
+  EXPECT_EQ(ComponenteECFDoDriver(nullptr), nullptr);
+  DonoSemPorta outro;
+  TDriverSoConstrutor d(&outro);
+  EXPECT_EQ(ComponenteECFDoDriver(&d), nullptr);
+  // The tag decoder knows the four groups and hands blocks to the driver.
+  EXPECT_EQ(ecf.TagProcessor().Tags().Count(), 13 + 3 + 3 + 16);
+  EXPECT_EQ(ecf.TagProcessor().DecodificarTagsFormatacao("<n>a</n><ce>b</ce><x>"), "ab<x>");
+  EXPECT_TRUE(ecf.ConfigBarras().MostrarCodigo);
+  EXPECT_EQ(ecf.GetPorta(), "COM1");
+}
+
+}  // namespace

@@ -1,0 +1,10 @@
+#include "VURuECFMecaf.h"
+
+TVURuECFMecaf::TVURuECFMecaf(TComponent* AOwner) : TVURuECFClass(AOwner) {
+  // The contract has reset the shared port to 9600-8-N-1; only what differs.
+  if (fpDevice) {
+    fpDevice->SetHandShake(hsRTS_CTS);
+  }
+  fpModeloStr = "Mecaf";
+  fpColunas = 40;
+}

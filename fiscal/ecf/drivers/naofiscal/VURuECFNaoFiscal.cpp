@@ -1,0 +1,9 @@
+#include "VURuECFNaoFiscal.h"
+
+TVURuECFNaoFiscal::TVURuECFNaoFiscal(TComponent* AOwner) : TVURuECFClass(AOwner) {
+  // The contract has reset the shared port to 9600-8-N-1; only what differs.
+  if (fpDevice) {
+    fpDevice->SetHandShake(hsRTS_CTS);
+  }
+  fpModeloStr = "NaoFiscal";
+}

@@ -1,0 +1,11 @@
+#include "VURuECFQuattro.h"
+
+TVURuECFQuattro::TVURuECFQuattro(TComponent* AOwner) : TVURuECFClass(AOwner) {
+  // The contract has reset the shared port to 9600-8-N-1; only what differs.
+  if (fpDevice) {
+    fpDevice->SetHandShake(hsDTR_DSR);
+  }
+  fpColunas = 40;
+  fpModeloStr = "Quattro";
+  fpRFDID = "QT";
+}
