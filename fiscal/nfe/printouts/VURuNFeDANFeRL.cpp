@@ -13,6 +13,7 @@
 #include "VURuNFeComponente.h"
 #include "VURuNFeDANFeRLRetrato.h"
 #include "VURuNFeDANFeEventoRL.h"
+#include "VURuNFeDANFeRLSimplificado.h"
 #include "VURuNFeDAInutRL.h"
 #include "VURuInutNFe.h"
 #include "VURuNotasFiscais.h"
@@ -81,8 +82,8 @@ std::string TVURuNFeDANFeRL::NomeArquivoPDF(const std::string& AId, const std::s
 }
 
 TRelatorio TVURuNFeDANFeRL::MontarRelatorio(TNFe& ANFe) {
-  // Landscape and simplified forms are not laid out yet: every type prints
-  // the portrait form.
+  if (TipoDANFE == tiSimplificado) return TfrlDANFeRLSimplificado(*this, ANFe).Montar();
+  // The landscape form is not laid out yet: it prints as the portrait one.
   return TfrlDANFeRLRetrato(*this, ANFe).Montar();
 }
 
