@@ -379,20 +379,45 @@ class TMontador {
   }
 
   // The items of a band at height 0 and the band's height.
-  double MontaItens(const TBandaRelatorio& b, const TContexto& c, std::vector<TItemPagina>& itens) const {
+  // The page's body across: its left edge and width, less the side panel on
+  // the first page.
+  bool ComPainel(int pagina) const { return r_.Painel.Largura > 0 && pagina == 1; }
+  double EsquerdaCorpo(int pagina) const {
+    return r_.MargemEsquerda + (ComPainel(pagina) && !r_.Painel.Direita ? r_.Painel.Largura : 0);
+  }
+  double LarguraCorpo(int pagina) const {
+    return larguraPagina_ - r_.MargemEsquerda - r_.MargemDireita - (ComPainel(pagina) ? r_.Painel.Largura : 0);
+  }
+
+  // The items of a band at height 0 and the band's height. `painel`: the
+  // elements are the side panel's, placed in its strip.
+  double MontaItens(const TBandaRelatorio& b, const TContexto& c, std::vector<TItemPagina>& itens,
+                    bool painel = false) const {
     double altura = b.Altura;
+    const double x0 = !painel ? EsquerdaCorpo(c.pagina)
+                      : r_.Painel.Direita ? larguraPagina_ - r_.MargemDireita - r_.Painel.Largura
+                                          : r_.MargemEsquerda;
+    // Without the panel the band widens at its dividing line.
+    const double alarga = !painel && b.Divisa >= 0 && r_.Painel.Largura > 0 && !ComPainel(c.pagina)
+                              ? r_.Painel.Largura : 0;
     for (const TElementoRelatorio& e : b.Elementos) {
       TItemPagina it;
-      it.X = r_.MargemEsquerda + e.X, it.Y = e.Y, it.Largura = e.Largura, it.Altura = e.Altura;
+      it.X = x0 + e.X, it.Y = e.Y, it.Largura = e.Largura, it.Altura = e.Altura;
+      if (alarga > 0) {
+        if (e.X >= b.Divisa) it.X += alarga;
+        else if (e.X + e.Largura > b.Divisa) it.Largura += alarga;
+      }
       it.Fonte = e.Fonte;
       it.Alinhamento = e.Alinhamento;
       it.Espessura = e.Espessura;
       if (Textual(e)) {
         it.Tipo = TTipoItem::Texto;
         it.Texto = TextoDe(e, c);
-        it.Quebra = e.Estica;
-        if (e.FonteMinima > 0) EncolheFonte(it, e.FonteMinima);
-        if (e.Estica) it.Altura = std::max(e.Altura, AlturaTexto(it.Texto, e.Fonte, e.Largura));
+        it.Rotacao = ((e.Rotacao % 360) + 360) % 360;
+        const bool girado = it.Rotacao == 90 || it.Rotacao == 270;
+        it.Quebra = e.Estica && !girado;
+        if (e.FonteMinima > 0) EncolheFonte(it, e.FonteMinima, girado ? it.Altura : it.Largura);
+        if (it.Quebra) it.Altura = std::max(e.Altura, AlturaTexto(it.Texto, e.Fonte, it.Largura));
       } else if (e.Tipo == TTipoElemento::Linha) {
         it.Tipo = TTipoItem::Linha;
       } else if (e.Tipo == TTipoElemento::Caixa) {
@@ -412,8 +437,8 @@ class TMontador {
     if (qAlpha(b.Fundo) > 0) {
       TItemPagina f;
       f.Tipo = TTipoItem::Fundo;
-      f.X = r_.MargemEsquerda;
-      f.Largura = larguraPagina_ - r_.MargemEsquerda - r_.MargemDireita;
+      f.X = x0;
+      f.Largura = painel ? r_.Painel.Largura : LarguraCorpo(c.pagina);
       f.Altura = altura;
       f.Cor = b.Fundo;
       itens.insert(itens.begin(), std::move(f));  // first, so the band's texts lie on it
@@ -422,9 +447,9 @@ class TMontador {
   }
 
   // One point less at a time, as a report designer's "shrink to fit" does.
-  static void EncolheFonte(TItemPagina& it, double minima) {
-    while (it.Fonte.Pontos - 1 >= minima && LarguraTexto(it.Texto, it.Fonte) > it.Largura) it.Fonte.Pontos -= 1;
-    if (it.Fonte.Pontos > minima && LarguraTexto(it.Texto, it.Fonte) > it.Largura) it.Fonte.Pontos = minima;
+  static void EncolheFonte(TItemPagina& it, double minima, double comprimento) {
+    while (it.Fonte.Pontos - 1 >= minima && LarguraTexto(it.Texto, it.Fonte) > comprimento) it.Fonte.Pontos -= 1;
+    if (it.Fonte.Pontos > minima && LarguraTexto(it.Texto, it.Fonte) > comprimento) it.Fonte.Pontos = minima;
   }
 
   // Bars across the box's width (full height), or QR squares in the largest
@@ -547,6 +572,13 @@ class TMontador {
     for (const TBandaRelatorio& b : r_.Bandas)
       if (b.Visivel && b.Tipo == TTipoBanda::RodapePagina && NaPagina(b, PaginaAtual())) ColocaBanda(b, c, false);
     pagina_.Altura = r_.Bobina() ? y_ + r_.MargemInferior : alturaPagina_;
+    if (ComPainel(PaginaAtual())) {
+      TBandaRelatorio painel;
+      painel.Elementos = r_.Painel.Elementos;
+      std::vector<TItemPagina> itens;
+      MontaItens(painel, {fimPagina_, -1, -1, -1, 1}, itens, true);
+      Desloca(itens, r_.MargemSuperior);
+    }
     if (!r_.MarcaDagua.isEmpty()) ColocaMarcaDagua(r_.MargemSuperior + alturaCabecalho_, base);
     paginas_.push_back(std::move(pagina_));
   }

@@ -139,6 +139,10 @@ struct TElementoRelatorio {
   // quiet zone, at the box's left or, centred, in the middle of the box.
   TNivelQR NivelQR = TNivelQR::M;
   int ZonaQuietaQR = 0;
+  // Texts turned on the page, in degrees counter-clockwise: 90 reads upwards,
+  // 270 downwards. The box keeps its place; the text runs along its height,
+  // so shrinking to fit measures against Altura. A turned text does not wrap.
+  int Rotacao = 0;
 
   static TElementoRelatorio Rotulo(double x, double y, double l, double a, const QString& texto);
   static TElementoRelatorio CampoDe(double x, double y, double l, double a, const QString& campo,
@@ -161,6 +165,7 @@ struct TElementoRelatorio {
   TElementoRelatorio& Familia(const QString& f) { Fonte.Familia = f; return *this; }
   TElementoRelatorio& Cor(QRgb c) { Fonte.Cor = c; return *this; }
   TElementoRelatorio& EncolheAte(double pontos) { FonteMinima = pontos; return *this; }
+  TElementoRelatorio& Girado(int graus) { Rotacao = graus; return *this; }
 };
 
 // The pages a band prints on. Page headers, column headers and page footers
@@ -196,6 +201,11 @@ struct TBandaRelatorio {
   // and height; fully transparent (the default) paints nothing.
   QRgb Fundo = 0;
   TPaginasBanda Paginas = TPaginasBanda::Todas;
+  // With a first-page side panel (TRelatorio::Painel) the band is drawn for
+  // the narrower first page; on the pages without the panel its elements
+  // right of this line (mm) move over by the panel's width and those across
+  // it widen by as much. Below 0 the band keeps its first-page layout.
+  double Divisa = -1;
   std::vector<TElementoRelatorio> Elementos;
 
   TBandaRelatorio& Com(TElementoRelatorio e) {
@@ -211,6 +221,15 @@ enum class TPapel {
   Bobina58,
   Personalizado,  // LarguraPapel x AlturaPapel; with AlturaPapel 0, a roll of
                   // that width: one page as tall as its content
+};
+
+// A strip down one side of the first page (a receipt stub beside a landscape
+// form): its elements are placed from the strip's top left corner, inside the
+// margins; the bands of that page fill the rest of the width.
+struct TPainelLateral {
+  double Largura = 0;  // mm; 0: no panel
+  bool Direita = false;
+  std::vector<TElementoRelatorio> Elementos;
 };
 
 struct TRelatorio {
@@ -235,6 +254,8 @@ struct TRelatorio {
   // the page's headers and its footers, drawn before everything else.
   QByteArray MarcaDagua;
   double LarguraMarcaDagua = 0, AlturaMarcaDagua = 0;
+
+  TPainelLateral Painel;
 
   // Printing: the queue of the spooler ("" the default queue) and the copies.
   QString Impressora;
@@ -262,6 +283,7 @@ struct TItemPagina {
   QString Texto;
   TFonte Fonte;
   TAlinhamento Alinhamento = TAlinhamento::Esquerda;
+  int Rotacao = 0;      // degrees counter-clockwise, as the element's
   bool Quebra = false;  // word wrap
   QRgb Cor = 0xff000000;  // Fundo: the filling
   double Espessura = 0.2;

@@ -52,6 +52,20 @@ void DesenhaPagina(QPainter& p, const TPaginaRelatorio& pagina, double dpi) {
                  : it.Alinhamento == TAlinhamento::Centro ? Qt::AlignHCenter
                                                           : Qt::AlignLeft;
         if (it.Quebra) flags |= Qt::TextWordWrap;
+        if (it.Rotacao == 90 || it.Rotacao == 270) {
+          // Turned about the box: the text's line runs along the box's height.
+          p.save();
+          if (it.Rotacao == 90) {
+            p.translate(it.X * k, (it.Y + it.Altura) * k);
+            p.rotate(-90);
+          } else {
+            p.translate((it.X + it.Largura) * k, it.Y * k);
+            p.rotate(90);
+          }
+          p.drawText(ret(0, 0, it.Altura, it.Largura), flags, it.Texto);
+          p.restore();
+          break;
+        }
         p.drawText(ret(it.X, it.Y, it.Largura, it.Altura), flags, it.Texto);
         break;
       }

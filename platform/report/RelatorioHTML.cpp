@@ -47,8 +47,12 @@ QString Item(const TItemPagina& it) {
       const char* alinha = it.Alinhamento == TAlinhamento::Direita ? "right"
                            : it.Alinhamento == TAlinhamento::Centro ? "center"
                                                                     : "left";
+      // A turned text runs down the box (270) or, turned over, up it (90).
+      const QString giro = it.Rotacao == 270  ? QStringLiteral("writing-mode:vertical-rl;")
+                           : it.Rotacao == 90 ? QStringLiteral("writing-mode:vertical-rl;transform:rotate(180deg);")
+                                              : QString();
       return QStringLiteral("<div style=\"%1font:%2 %3 %4pt '%5';color:%6;text-align:%7;white-space:%8\">%9</div>\n")
-          .arg(Caixa(it.X, it.Y, it.Largura, it.Altura), it.Fonte.Italico ? "italic" : "normal",
+          .arg(Caixa(it.X, it.Y, it.Largura, it.Altura) + giro, it.Fonte.Italico ? "italic" : "normal",
                it.Fonte.Negrito ? "bold" : "normal", QString::number(it.Fonte.Pontos, 'f', 2), f.family(),
                Cor(it.Fonte.Cor), QLatin1String(alinha), it.Quebra ? QLatin1String("pre-wrap") : QLatin1String("pre"),
                it.Texto.toHtmlEscaped());

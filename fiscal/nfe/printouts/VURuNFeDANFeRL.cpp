@@ -12,6 +12,10 @@
 #include "VURuNFe.h"
 #include "VURuNFeComponente.h"
 #include "VURuNFeDANFeRLRetrato.h"
+#include "VURuNFeDANFeEventoRL.h"
+#include "VURuNFeDANFeRLSimplificado.h"
+#include "VURuNFeDAInutRL.h"
+#include "VURuInutNFe.h"
 #include "VURuNotasFiscais.h"
 #include "VURuUtilArquivos.h"
 #include "VURuUtilNumeros.h"
@@ -78,8 +82,8 @@ std::string TVURuNFeDANFeRL::NomeArquivoPDF(const std::string& AId, const std::s
 }
 
 TRelatorio TVURuNFeDANFeRL::MontarRelatorio(TNFe& ANFe) {
-  // Landscape and simplified forms are not laid out yet: every type prints
-  // the portrait form.
+  if (TipoDANFE == tiSimplificado) return TfrlDANFeRLSimplificado(*this, ANFe).Montar();
+  // The landscape form is not laid out yet: it prints as the portrait one.
   return TfrlDANFeRLRetrato(*this, ANFe).Montar();
 }
 
@@ -120,12 +124,63 @@ void TVURuNFeDANFeRL::ImprimirDANFEPDF(TNFe* NFE) {
   }
 }
 
+TRelatorio TVURuNFeDANFeRL::MontarEvento(TInfEventoCollectionItem& AEvento, TNFe* ANFe) {
+  return TfrlDANFeEventoRLRetrato(*this, AEvento, ANFe).Montar();
+}
+
+TRelatorio TVURuNFeDANFeRL::MontarInutilizacao(TNFe* ANFe, bool APDF) {
+  auto* nfe = dynamic_cast<TVURuNFe*>(VURuNFe());
+  if (!nfe) throw EVURuNFeException("Componente VURuNFe não atribuído");
+  return TfrmNFeDAInutRLRetrato(*this, nfe->InutNFe(), ANFe).Montar(APDF);
+}
+
+void TVURuNFeDANFeRL::Imprimir(const TRelatorio& ARelatorio) {
+  FUltimaImpressao = PreparaRelatorio(ARelatorio);
+  if (MostraPreview && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    TfrmPreviewRelatorio preview(ARelatorio, FUltimaImpressao);
+    preview.exec();
+    return;
+  }
+  ImprimePaginas(FUltimaImpressao, ARelatorio.Impressora, ARelatorio.Copias, ARelatorio.Nome);
+}
+
+QString TVURuNFeDANFeRL::NumeroNota(const TNFe& ANFe) {
+  return QString::fromStdString(FormatarFloatBrasil(ANFe.Ide.nNF, "000,000,000"));
+}
+
 void TVURuNFeDANFeRL::ImprimirEVENTO(TNFe* NFE) {
-  // The event form is not laid out yet: the pairing runs, and a batch with
-  // events says what is missing.
-  if (!EventosParaImprimir(NFE).empty()) NaoImplementado("ImprimirEVENTO");
+  // One job per event, each with its note when there is one.
+  for (auto& [evento, nota] : EventosParaImprimir(NFE)) Imprimir(MontarEvento(*evento, nota));
 }
 
 void TVURuNFeDANFeRL::ImprimirEVENTOPDF(TNFe* NFE) {
-  if (!EventosParaImprimir(NFE).empty()) NaoImplementado("ImprimirEVENTOPDF");
+  FArquivoPDF.clear();
+  const auto pares = EventosParaImprimir(NFE);
+  std::string nomes;
+  for (auto& [evento, nota] : pares) {
+    // An event not written here has no Id yet: it is its type, key and sequence.
+    const TInfEvento& ie = evento->InfEvento;
+    const std::string id = !ie.id.empty() ? ie.id
+                                          : ie.TipoEvento() + FiltrarDigitos(ie.chNFe) +
+                                                CompletarEsquerda(std::to_string(ie.nSeqEvento), 2, U'0');
+    const std::string arquivo =
+        TDFeReportFortes::AjustarFiltroPDF(*this, NomeArquivoPDF(id, "-procEventoNFe.pdf", pares.size() > 1));
+    const QString titulo = nota ? "Evento - Nota fiscal nº " + NumeroNota(*nota) : QString();
+    SalvaPDF(PreparaRelatorio(MontarEvento(*evento, nota)), QString::fromStdString(arquivo), titulo);
+    if (!nomes.empty()) nomes += "\r\n";
+    nomes += arquivo;
+    FArquivoPDF = nomes;
+  }
+}
+
+void TVURuNFeDANFeRL::ImprimirINUTILIZACAO(TNFe* NFE) { Imprimir(MontarInutilizacao(NFE)); }
+
+void TVURuNFeDANFeRL::ImprimirINUTILIZACAOPDF(TNFe* NFE) {
+  auto* nfe = dynamic_cast<TVURuNFe*>(VURuNFe());
+  if (!nfe) throw EVURuNFeException("Componente VURuNFe não atribuído");
+  const TinutNFe& inut = nfe->InutNFe();
+  const std::string id = !inut.ID.empty() ? inut.ID : inut.RetInutNFe.Id;
+  FArquivoPDF = TDFeReportFortes::AjustarFiltroPDF(*this, NomeArquivoPDF(id, "-procInutNFe.pdf", false));
+  const QString titulo = NFE ? "Inutilização - Nota fiscal nº " + NumeroNota(*NFE) : QString();
+  SalvaPDF(PreparaRelatorio(MontarInutilizacao(NFE, true)), QString::fromStdString(FArquivoPDF), titulo);
 }

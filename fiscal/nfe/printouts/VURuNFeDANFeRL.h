@@ -57,9 +57,14 @@ class TVURuNFeDANFeRL : public TVURuNFeDANFEClass {
   void ImprimirDANFEPDF(TNFe* NFE = nullptr) override;
   void ImprimirEVENTO(TNFe* NFE = nullptr) override;
   void ImprimirEVENTOPDF(TNFe* NFE = nullptr) override;
+  void ImprimirINUTILIZACAO(TNFe* NFE = nullptr) override;
+  void ImprimirINUTILIZACAOPDF(TNFe* NFE = nullptr) override;
 
   // The report of one note as the form lays it out (tests and the preview).
   TRelatorio MontarRelatorio(TNFe& ANFe);
+  // The print of one event, and of the component's voiding, as laid out.
+  TRelatorio MontarEvento(TInfEventoCollectionItem& AEvento, TNFe* ANFe);
+  TRelatorio MontarInutilizacao(TNFe* ANFe, bool APDF = false);
   // The notes a print covers: the one given, else the component's in order.
   std::vector<TNFe*> NotasParaImprimir(TNFe* NFE) const;
   // Each event of the component's batch with its note: the one given, else
@@ -73,6 +78,10 @@ class TVURuNFeDANFeRL : public TVURuNFeDANFEClass {
   const std::vector<TPaginaRelatorio>& UltimaImpressao() const { return FUltimaImpressao; }
 
  private:
+  // One job on the printer, or the modal preview.
+  void Imprimir(const TRelatorio& ARelatorio);
+  // The key's digits of a note's title in the PDF's information.
+  static QString NumeroNota(const TNFe& ANFe);
   TFonteDANFE* FFonte;
   bool FExibeEAN = false;
   std::vector<TPaginaRelatorio> FUltimaImpressao;

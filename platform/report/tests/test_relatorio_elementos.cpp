@@ -156,3 +156,40 @@ TEST(ElementosRelatorio, ARollOfAnyWidthIsOnePageAsTallAsItsContent) {
   r.AlturaPapel = 400;
   EXPECT_EQ(PreparaRelatorio(r).size(), 2u);
 }
+
+TEST(ElementosRelatorio, TurnedTextsRunAlongTheirBoxAndShrinkToItsHeight) {
+  TRelatorio r = Rolo(60);
+  const QString texto = QStringLiteral("DESTINATÁRIO");
+  TBandaRelatorio& b = r.Banda(TTipoBanda::Titulo, 60);
+  b.Com(E::Rotulo(2, 0, 6, 50, texto).Pontos(10).Girado(90));
+  b.Com(E::Rotulo(30, 0, 6, 50, texto).Pontos(10).Girado(270));
+  // Longer than its box is high: shrunk against the height, not the width.
+  b.Com(E::Rotulo(45, 0, 6, 15, texto).Pontos(10).Girado(90).EncolheAte(4));
+  const auto p = PreparaRelatorio(r).at(0);
+  ASSERT_EQ(p.Itens.size(), 3u);
+  EXPECT_EQ(p.Itens[0].Rotacao, 90);
+  EXPECT_EQ(p.Itens[1].Rotacao, 270);
+  EXPECT_LT(p.Itens[2].Fonte.Pontos, 10);
+  EXPECT_LE(LarguraTexto(texto, p.Itens[2].Fonte), 15 + 1e-9);
+
+  // The ink of each text is tall and narrow, inside its box; the upward one
+  // starts at the box's bottom, the downward one at its top.
+  const QImage img = Desenha(p, 300);
+  const auto tinta = [&](double x0, double x1) {
+    QRect r;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = int(x0 * 300 / 25.4); x < int(x1 * 300 / 25.4); ++x)
+        if (qGray(img.pixel(x, y)) < 128) r |= QRect(x, y, 1, 1);
+    return r;
+  };
+  const double px = 300 / 25.4;
+  const QRect sobe = tinta(0, 20), desce = tinta(25, 40);
+  ASSERT_FALSE(sobe.isEmpty());
+  ASSERT_FALSE(desce.isEmpty());
+  for (const QRect& t : {sobe, desce}) {
+    EXPECT_GT(t.height(), 3 * t.width());
+    EXPECT_LE(t.width(), 6 * px);
+  }
+  EXPECT_GT(sobe.bottom(), (2 + 50 - 5) * px);  // left-aligned: from the bottom up
+  EXPECT_LT(desce.top(), (2 + 5) * px);         // from the top down
+}

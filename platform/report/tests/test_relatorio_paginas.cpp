@@ -149,3 +149,43 @@ TEST(RelatorioPaginas, ATextIsCutWhereItsBoxIsFull) {
     EXPECT_GT(AlturaTexto(mais, f, 50), c.altura);
   }
 }
+
+TEST(RelatorioPaginas, ASidePanelOnPageOneNarrowsItAndLaterPagesWidenAtTheDividingLine) {
+  for (const bool direita : {false, true}) {
+    SCOPED_TRACE(direita);
+    TRelatorio r;
+    r.Formatador = &FormatadorRelatorioBR();
+    r.Papel = TPapel::A4Paisagem;
+    auto d = std::make_shared<TDadosMemoria>(QStringList{"n"});
+    for (int i = 1; i <= 40; ++i) d->Adiciona({i});
+    r.Dados = d;
+    r.Painel.Largura = 30;
+    r.Painel.Direita = direita;
+    r.Painel.Elementos.push_back(E::Rotulo(1, 5, 10, 100, "CANHOTO").Girado(90));
+    // A row of three cells on a 247 mm page-1 body: the middle one stretches.
+    TBandaRelatorio& b = r.Banda(TTipoBanda::Mestre, 10);
+    b.Divisa = 100;
+    b.Com(E::Retangulo(0, 0, 50, 10)).Com(E::Retangulo(50, 0, 100, 10)).Com(E::Retangulo(150, 0, 97, 10));
+    const auto paginas = PreparaRelatorio(r);
+    ASSERT_GE(paginas.size(), 2u);
+    const auto caixas = [](const TPaginaRelatorio& p) {
+      std::vector<std::pair<double, double>> c;
+      for (const TItemPagina& i : p.Itens)
+        if (i.Tipo == TTipoItem::Caixa && c.size() < 3) c.emplace_back(i.X, i.Largura);
+      return c;
+    };
+    const double x1 = direita ? 10 : 40;
+    EXPECT_EQ(caixas(paginas[0]), (std::vector<std::pair<double, double>>{{x1, 50}, {x1 + 50, 100}, {x1 + 150, 97}}));
+    EXPECT_EQ(caixas(paginas[1]), (std::vector<std::pair<double, double>>{{10, 50}, {60, 130}, {190, 97}}));
+    // The panel prints on page 1 only, in its strip.
+    const auto canhoto = [](const TPaginaRelatorio& p) -> const TItemPagina* {
+      for (const TItemPagina& i : p.Itens)
+        if (i.Texto == "CANHOTO") return &i;
+      return nullptr;
+    };
+    ASSERT_NE(canhoto(paginas[0]), nullptr);
+    EXPECT_DOUBLE_EQ(canhoto(paginas[0])->X, (direita ? 297 - 10 - 30 : 10) + 1);
+    EXPECT_DOUBLE_EQ(canhoto(paginas[0])->Y, 10 + 5);
+    EXPECT_EQ(canhoto(paginas[1]), nullptr);
+  }
+}

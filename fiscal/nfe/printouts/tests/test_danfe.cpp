@@ -305,7 +305,11 @@ TEST_F(DANFe, EventsArePairedWithTheirNotesByKey) {
   danfe.SetNomeDocumento("evento.pdf");
   EXPECT_EQ(danfe.NomeArquivoPDF(id, "-procEventoNFe.pdf", false), pdf + "evento.pdf");
   EXPECT_EQ(danfe.NomeArquivoPDF(id, "-procEventoNFe.pdf", true), pdf + "evento-110111" + chave + "01.pdf");
-  EXPECT_EQ(MensagemDe([&] { danfe.ImprimirEVENTO(); }), "ImprimirEVENTO não implementado em: TVURuNFeDANFeRL");
+  // Each event is its own job: laid out before the queue refuses it.
+  danfe.Impressora = "nenhuma-fila";
+  EXPECT_EQ(MensagemDe([&] { danfe.ImprimirEVENTO(); }), "Impressora não encontrada [nenhuma-fila]");
+  ASSERT_FALSE(danfe.UltimaImpressao().empty());
+  EXPECT_TRUE(danfe.UltimaImpressao().front().Textos().contains("NOME DO EVENTO"));
 
   TVURuNFeDANFeRL solta;
   EXPECT_EQ(MensagemDe([&] { solta.ImprimirDANFE(); }), "Componente VURuNFe não atribuído");
