@@ -45,7 +45,8 @@ void TfrmConfigImpr::Button1Click() {
   accept();
 }
 
-TfrmPrincipal::TfrmPrincipal(TVersaoMicroTerminal versao, std::function<QSqlDatabase()> conexao, QWidget* parent)
+TfrmPrincipal::TfrmPrincipal(TVersaoMicroTerminal versao, std::function<QSqlDatabase()> conexao, const QString& porta,
+                             QWidget* parent)
     : QMainWindow(parent) {
   const bool zorbal = versao == TVersaoMicroTerminal::Zorbal;
   const QString ini = ArquivoIniMicroTerminal(versao);
@@ -58,7 +59,7 @@ TfrmPrincipal::TfrmPrincipal(TVersaoMicroTerminal versao, std::function<QSqlData
   auto* l = new QVBoxLayout(centro);
   auto* linhaPorta = new QHBoxLayout;
   linhaPorta->addWidget(new QLabel(QStringLiteral("Porta de Conexão"), centro));
-  edPorta = new QLineEdit(QStringLiteral("1001"), centro);
+  edPorta = new QLineEdit(porta, centro);
   edPorta->setObjectName(QStringLiteral("edPorta"));
   linhaPorta->addWidget(edPorta);
   l->addLayout(linhaPorta);

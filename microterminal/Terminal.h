@@ -37,7 +37,9 @@ class TfrmPrincipal : public QMainWindow {
   Q_OBJECT
 
  public:
-  TfrmPrincipal(TVersaoMicroTerminal versao, std::function<QSqlDatabase()> conexao, QWidget* parent = nullptr);
+  // `porta` is the initial text of edPorta.
+  TfrmPrincipal(TVersaoMicroTerminal versao, std::function<QSqlDatabase()> conexao,
+                const QString& porta = QStringLiteral("1001"), QWidget* parent = nullptr);
   ~TfrmPrincipal() override;
 
   TServidorMicroTerminal* servidor;
