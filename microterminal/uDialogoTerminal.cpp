@@ -271,10 +271,19 @@ void TServidorMicroTerminal::EstadoObs(TTerminal& t) {
 }
 
 void TServidorMicroTerminal::EstadoGrava(TTerminal& t) {
-  terminalDisplayLimpar(t);
-  terminalDisplayEnviar(t, QStringLiteral("VENDA FINALIZADA"));
   if (t.idVendaGravada == 0) {
-    const TGravacaoPedido g = GravaPedido(conexao_(), t, Versao);
+    TGravacaoPedido g;
+    try {
+      g = GravaPedido(conexao_(), t, Versao);
+    } catch (...) {
+      // Nothing was written: the waiter must not read "VENDA FINALIZADA". The
+      // terminal stays here, and the next key tries the whole order again.
+      terminalDisplayLimpar(t);
+      terminalDisplayEnviar(t, QStringLiteral("ERRO AO GRAVAR"));
+      terminalDisplayPosicionar(t, 2, 1);
+      terminalDisplayEnviar(t, QStringLiteral("TECLE P/ REPETIR"));
+      throw;
+    }
     if (g.id_venda == 0) {
       // The tab changed on another station meanwhile: nothing was written; the
       // order stays on the terminal for the waiter.
@@ -283,11 +292,17 @@ void TServidorMicroTerminal::EstadoGrava(TTerminal& t) {
       terminalDisplayLimpar(t);
       terminalDisplayEnviar(t, QStringLiteral("VENDA ALTERADA"));
       terminalDisplayPosicionar(t, 2, 1);
-      MensagemTemporizada(t, QStringLiteral("EM OUTRA ESTACAO"), 20);
+      // Entered by the "no key" step itself: the wait is already under way, so
+      // the tick that ends it (or the next key) shows the product prompt.
+      terminalDisplayEnviar(t, QStringLiteral("EM OUTRA ESTACAO"));
+      t.estado = 20;
+      t.delai = 3;
       return;
     }
     t.idVendaGravada = g.id_venda;
   }
+  terminalDisplayLimpar(t);
+  terminalDisplayEnviar(t, QStringLiteral("VENDA FINALIZADA"));
   t.estado = 40;
 }
 

@@ -102,9 +102,10 @@ struct PassoSessao {
   const char* tela;
 };
 
-class MicroTerminalFixture : public ::testing::Test {
- protected:
-  void SetUp() override { Inicia(TVersaoMicroTerminal::Kestin); }
+// The server, its database and its fake terminals, for fixtures of either kind
+// (plain, or with a private CUPS scheduler).
+class MicroTerminalBase {
+ public:
   void Inicia(TVersaoMicroTerminal versao) {
     ASSERT_TRUE(pasta.isValid());
     quorvi::internal::DefinePastaPrograma(pasta.path());
@@ -129,7 +130,7 @@ class MicroTerminalFixture : public ::testing::Test {
     servidor->servidorConectar(0);
     servidor->Timer1->stop();
   }
-  void TearDown() override {
+  void Termina() {
     terminais.clear();
     servidor.reset();
     db = QSqlDatabase();
@@ -147,6 +148,40 @@ class MicroTerminalFixture : public ::testing::Test {
   // Three ticks: a timed message ends and the next screen shows.
   void Ticks(int n = 3) {
     for (int i = 0; i < n; ++i) servidor->Timer1Timer();
+  }
+
+  // Sends keys and waits for the display to hold `contem`.
+  bool Passo(TerminalFalso& t, const char* envia, const QString& contem) {
+    const qsizetype antes = t.recebido.size();
+    if (*envia) t.Envia(QByteArray(envia));
+    else Ticks(3);
+    EsperaAte([&] { return t.recebido.size() > antes; }, 2000);
+    const bool ok = EsperaAte([&] { return t.Tela().contains(contem); });
+    if (!ok) ADD_FAILURE() << "sent " << QByteArray(envia).toHex().toStdString() << ": wanted [" << contem.toStdString()
+                           << "] got [" << t.Tela().toStdString() << "]";
+    return ok;
+  }
+  // Tab, then each line as code and quantity (a note after each when given),
+  // and Enter: the terminal then asks "FECHAR VENDA?".
+  bool AteFechar(TerminalFalso& t, int comanda, const std::vector<std::pair<std::string, std::string>>& linhas,
+                 const char* nota = "\r") {
+    const bool kestin = servidor->Versao == TVersaoMicroTerminal::Kestin;
+    bool ok = Passo(t, (std::to_string(comanda) + "\r").c_str(), QStringLiteral("COMANDA:%1").arg(comanda)) &&
+              Passo(t, "", QStringLiteral("PRODUTO:"));
+    for (const auto& [codigo, quantidade] : linhas) {
+      ok = ok && Passo(t, (codigo + "\r").c_str(), QStringLiteral("QTD"));
+      ok = ok && Passo(t, (quantidade + "\r").c_str(), kestin ? QStringLiteral("OBS:") : QStringLiteral("PRODUTO:"));
+      if (kestin && ok) {
+        if (std::string(nota) == "\r") ok = Passo(t, nota, QStringLiteral("PRODUTO:"));
+        else ok = Passo(t, nota, QStringLiteral("OBS:")) && Passo(t, "", QStringLiteral("PRODUTO:"));
+      }
+    }
+    return ok && Passo(t, "\r", QStringLiteral("FECHAR VENDA?"));
+  }
+  // "1" to close, then the print question answered.
+  bool Fecha(TerminalFalso& t, const char* imprime = "2") {
+    return Passo(t, "1", QStringLiteral("VENDA FINALIZADA")) && Passo(t, "0", QStringLiteral("DESEJA IMPRIMIR")) &&
+           Passo(t, imprime, QStringLiteral("DESEJA IMPRIMIR")) && Passo(t, "\r", QStringLiteral("COMANDA:"));
   }
 
   // Plays the session; stops at the first display that does not come.
@@ -189,6 +224,12 @@ class MicroTerminalFixture : public ::testing::Test {
   QString impressora;
   std::unique_ptr<TServidorMicroTerminal> servidor;
   std::vector<std::unique_ptr<TerminalFalso>> terminais;
+};
+
+class MicroTerminalFixture : public ::testing::Test, public MicroTerminalBase {
+ protected:
+  void SetUp() override { Inicia(TVersaoMicroTerminal::Kestin); }
+  void TearDown() override { Termina(); }
 };
 
 
