@@ -144,7 +144,8 @@ std::unique_ptr<TRelatorio> RelatorioComanda(TVersaoMicroTerminal versao) {
   r->MargemEsquerda = r->MargemDireita = 3;
   r->MargemSuperior = r->MargemInferior = 3;
   r->Formatador = &FormatadorRelatorioBR();
-  r->Banda(TTipoBanda::Titulo, 20)
+  // The head as a group header: it sees the first row, so it can show the tab.
+  r->Grupo(TTipoBanda::CabecalhoGrupo, QStringLiteral("comanda"), 20)
       .Com(TElementoRelatorio::Rotulo(0, 0, 74, 9, QStringLiteral("COMANDA: [comanda]")).Negrito().Pontos(16))
       .Com(TElementoRelatorio::Traco(0, 11, 74))
       .Com(TElementoRelatorio::Rotulo(0, 12, 14, 5, QStringLiteral("QTDE")).Negrito())
