@@ -72,9 +72,17 @@ void TServidorMicroTerminal::terminalDestruir(TTerminal* t) {
   terminais_.remove_if([t](const std::unique_ptr<TTerminal>& p) { return p.get() == t; });
 }
 
+// The address as the list shows it: an IPv4 terminal reaching a listener on
+// every address arrives as "::ffff:a.b.c.d" and is shown as a.b.c.d.
+static QString EnderecoTerminal(const QTcpSocket* s) {
+  bool v4 = false;
+  const quint32 a = s->peerAddress().toIPv4Address(&v4);
+  return v4 ? QHostAddress(a).toString() : s->peerAddress().toString();
+}
+
 void TServidorMicroTerminal::servidorClientConnect() {
   while (QTcpSocket* s = servidor_->nextPendingConnection()) {
-    const QString ip = s->peerAddress().toString();
+    const QString ip = EnderecoTerminal(s);
     TTerminal* t = terminalCriar(ip);
     t->socket = s;
     terminalLimparVariaveis(*t);
@@ -86,7 +94,7 @@ void TServidorMicroTerminal::servidorClientConnect() {
 }
 
 void TServidorMicroTerminal::servidorClientDisconnect(QTcpSocket* s) {
-  const QString ip = s->peerAddress().toString();
+  const QString ip = EnderecoTerminal(s);
   if (TTerminal* t = terminalDe(s)) terminalDestruir(t);
   s->deleteLater();
   emit Desconectou(ip);
