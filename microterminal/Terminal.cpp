@@ -124,7 +124,7 @@ TfrmPrincipal::TfrmPrincipal(TVersaoMicroTerminal versao, std::function<QSqlData
   });
   connect(servidor, &TServidorMicroTerminal::Erro, this, [this](const QString& texto) {
     mmOcorrencias->appendPlainText(texto);
-    Memo1->clear();
+    JvTrayIcon1->showMessage(windowTitle(), texto, QSystemTrayIcon::Warning);
   });
   // Kestin listens as soon as it starts; Zorbal when its window is first shown.
   if (!zorbal) FormCreate();

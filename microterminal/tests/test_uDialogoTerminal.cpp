@@ -155,4 +155,12 @@ TEST_F(Dialogo, ProductsOfAnotherCompanyOrInactiveAreNotFound) {
               {"1/\r", "PRODUTO NAO|ENCONTRADO"}});
 }
 
+TEST_F(Dialogo, KeysOfOneSegmentRunInOrderAndAShowStepTakesItsKeyAsTrigger) {
+  TerminalFalso& t = Conecta();
+  // "12" Enter: the timed message; "0" ends it; "0" shows the product prompt
+  // (not typed); "11" Enter launches the product; the trailing step shows QTD.
+  t.Envia("12\r0011\r");
+  ASSERT_TRUE(t.EsperaTela(QStringLiteral("Caipirinha|QTD:"))) << t.Tela().toStdString();
+}
+
 }  // namespace
