@@ -1,7 +1,10 @@
 // The rows an order leaves: joined to the tab's open sale or a new tab sale,
 // a tab changed by a second station between the dialogue and the write, a
 // failure halfway through the lines, and the columns of each build.
+#include <thread>
+
 #include "MicroTerminalFixture.h"
+#include "PgConnection.h"
 
 namespace {
 
@@ -96,6 +99,47 @@ TEST_F(PedidoMicroTerminal, ATabClosedOrPreBilledByAnotherStationDuringTheDialog
     }
     EXPECT_EQ(Real(QStringLiteral("select ven_009 from venda where ven_001 = %1").arg(id)), 10.0);
     EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from vendaitem where ven_001 = %1").arg(id)), 0);
+  }
+}
+
+TEST_F(PedidoMicroTerminal, AStationHoldingTheSaleMakesTheWriteWaitAndSeeWhatItDid) {
+  struct Caso {
+    int situacao;
+    bool novaVenda;
+  };
+  const Caso casos[] = {{1, true}, {21, false}};
+  int comanda = 60, id = 900;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.situacao);
+    ++comanda;
+    id += 10;
+    tdb.Exec("insert into venda (ven_001, emp_001, ven_024, ven_026, sit_001, ven_009) values (" +
+             std::to_string(id) + ", 1, 'C', " + std::to_string(comanda) + ", 8, 10)");
+    TerminalFalso& t = Conecta();
+    ASSERT_TRUE(AteFechar(t, comanda, {{"10", "1"}}));
+    // The second station locks the sale, waits until the server's write waits
+    // on that lock, then changes the sale and commits.
+    quorvi::db::PgConnection estacao(tdb.Params()), olhar(tdb.Params());
+    estacao.Exec("begin; select 1 from venda where ven_001 = " + std::to_string(id) + " for update");
+    bool esperou = false;
+    std::thread outra([&] {
+      for (int i = 0; i < 2000 && !esperou; ++i) {
+        esperou = olhar.QueryValue("select count(*) from pg_stat_activity where wait_event_type = 'Lock'"
+                                   " and datname = current_database()") != "0";
+        if (esperou) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      estacao.Exec("update venda set sit_001 = " + std::to_string(c.situacao) + " where ven_001 = " +
+                   std::to_string(id) + "; commit");
+    });
+    const bool ok = c.novaVenda ? Fecha(t) : Passo(t, "1", QStringLiteral("VENDA ALTERADA|EM OUTRA ESTACAO"));
+    outra.join();
+    EXPECT_TRUE(esperou);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(Real(QStringLiteral("select ven_009 from venda where ven_001 = %1").arg(id)), 10.0);
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from vendaitem where ven_001 = %1").arg(id)), 0);
+    EXPECT_EQ(Inteiro(QStringLiteral("select count(*) from venda where ven_026 = %1").arg(comanda)),
+              c.novaVenda ? 2 : 1);
   }
 }
 
