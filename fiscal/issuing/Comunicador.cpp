@@ -139,8 +139,10 @@ void PreencheItem(VURuCFe::TDetCollectionItem& it, const TJsonSAT& p) {
     Recusa("Indice de Arredondamento/Truncamento não cadastrado", regra);
   const std::string anp = lerValor(p, "codigo_anp");
   if (!anp.empty()) {
-    // Fuel is always truncated.
+    // Fuel is always truncated; the writer keeps the rule only for an item it
+    // knows to be fuel.
     prod.indRegra = irTruncamento;
+    prod.EhCombustivel = true;
     auto* o = prod.obsFiscoDet.New();
     o->xCampoDet = "Cod. Produto ANP";
     o->xTextoDet = anp;

@@ -112,13 +112,3 @@ bool CriaPastasSAT() {
   for (QString* p : pastas) *p = IncluiBarraFinal(*p);
   return ok;
 }
-
-void GravaLogServerSAT(const QString& pasta, const QString& tag, const QString& texto) {
-  const QDateTime agora = QDateTime::currentDateTime();
-  QFile f(pasta + QStringLiteral("ServerSAT_") + agora.toString(QStringLiteral("ddMMyyyy")) +
-          QStringLiteral(".log"));
-  if (!f.open(QIODevice::Append | QIODevice::Text)) return;  // a log never stops a sale
-  const QString linha = agora.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) + QStringLiteral("  ") +
-                        tag.leftJustified(30, QLatin1Char(' '), true) + texto + QLatin1Char('\n');
-  f.write(linha.toUtf8());
-}

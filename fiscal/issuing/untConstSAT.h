@@ -51,7 +51,3 @@ void CarregaConfiguracaoSAT();
 // Creates the four folders (the first failure is shown and stops the series) and
 // gives each a trailing "/". True when all exist.
 bool CriaPastasSAT();
-
-// One line of the communicator's day log in `pasta` (ending in "/"):
-// "ServerSAT_ddmmyyyy.log", the moment, two blanks, the tag in 30 columns, the text.
-void GravaLogServerSAT(const QString& pasta, const QString& tag, const QString& texto);
