@@ -278,7 +278,13 @@ void TNotaFiscal::configurarSAT() {
 
 void TNotaFiscal::configurarRede() { FVURuSat->Rede() = Rede; }
 
-void TNotaFiscal::Log(const QString& texto, const QString& tag) { GravaLogServerSAT(PastaLog, tag, texto); }
+// A log line that cannot be written never turns a signed sale into a failure reply.
+void TNotaFiscal::Log(const QString& texto, const QString& tag) {
+  try {
+    GravaLogServerSAT(PastaLog, tag, texto);
+  } catch (const std::exception&) {
+  }
+}
 
 TJsonSAT TNotaFiscal::autorizarSAT(const TJsonSAT& d) {
   try {
