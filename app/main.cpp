@@ -13,6 +13,7 @@
 #include "uTelasFinanceiro.h"
 #include "uTelasMesas.h"
 #include "uTelasVendas.h"
+#include "untConstSAT.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -24,6 +25,9 @@ int main(int argc, char** argv) {
   InstalaGanchosECF();
   // The certificate back ends ask the program's dialog to pick from a store.
   InstalaDialogoSelecaoCertificado();
+  // The SAT settings need the application object: a missing settings file is
+  // told in a box.
+  IniciaConfiguracaoSAT();
 
   // The screens of the folders built on core wire their menu commands first.
   RegistraTelasCadastros();

@@ -29,6 +29,8 @@ class FakeSATLib {
   const std::string& Caminho() const { return caminho_; }
   // The next reply of the export; the last one given repeats.
   void Responder(const std::string& Funcao, const std::string& Resposta) { responder_(Funcao.c_str(), Resposta.c_str()); }
+  // Forgets every reply scripted and every call recorded.
+  void Limpar() { limpar_(); }
   // One line per call: the export's name and its arguments, "|"-separated.
   std::vector<std::string> Chamadas() const {
     std::vector<std::string> r;

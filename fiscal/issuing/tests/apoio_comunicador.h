@@ -1,0 +1,100 @@
+#pragma once
+// What the tests of the communicator and the builders share: a program folder of
+// their own with a station settings file that points at the fake SAT library, the
+// SAT settings loaded from it, the device's status answering today's date, and a
+// valid sale request to vary.
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "Comunicador.h"
+#include "FakeSATLib.h"
+#include "GravadorMensagens.h"
+#include "VURuUtilArquivos.h"
+#include "sat_apoio.h"
+#include "uCaminhos.h"
+#include "uConfiguracao.h"
+#include "uSegredos.h"
+#include "untConstSAT.h"
+
+namespace comunicadorteste {
+
+inline QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The status reply of the device with its clock at `quando`.
+inline std::string StatusEm(const QDateTime& quando, const std::string& codigo = "10000") {
+  std::string r = satteste::R10000("@SESSAO@", true);
+  r.replace(r.find("20211022153045"), 14, quando.toString(QStringLiteral("yyyyMMddHHmmss")).toStdString());
+  r.replace(r.find("|10000|"), 7, "|" + codigo + "|");
+  return r;
+}
+
+class ComunicadorTeste : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    quorvi::internal::DefinePastaPrograma(dir.path());
+    quorvi::internal::DefinirPastaAplicacao(dir.path().toStdString() + "/");
+    QDir().mkpath(dir.path() + QStringLiteral("/CONF"));
+    CriaChaveSegredos(Arquivo(QStringLiteral("CONF/SEGREDOS.KEY")));
+    Grava("EDCAMINHODLLSAT", Q(lib.Caminho()));
+    Grava("EDSWHCNPJ", QStringLiteral("16716114000172"));
+    Grava("EDSATCODATIVACAO", Q(satteste::kCodigo));
+    Grava("EDASSSWH", QStringLiteral("SGR-SAT"));
+    IniciaConfiguracaoSAT();
+    lib.Responder("ConsultarStatusOperacional", StatusEm(QDateTime::currentDateTime()));
+  }
+  void TearDown() override {
+    quorvi::internal::DefinePastaPrograma({});
+    quorvi::internal::DefinirPastaAplicacao("");
+  }
+
+  QString Arquivo(const QString& relativo) const { return dir.path() + QLatin1Char('/') + relativo; }
+  QString Configuracao() const { return Arquivo(QStringLiteral("CONF/CONFIGURACAO.XML")); }
+  void Grava(const char* chave, const QString& valor) { GravaConfigTexto(QString::fromLatin1(chave), valor, Configuracao()); }
+  void GravaInteiro(const char* chave, int valor) { GravaConfigInteiro(QString::fromLatin1(chave), valor, Configuracao()); }
+
+  // The lines of the calls of one export.
+  std::vector<std::string> Chamadas(const std::string& funcao) const {
+    std::vector<std::string> r;
+    for (const auto& c : lib.Chamadas())
+      if (c.starts_with(funcao + "|")) r.push_back(c);
+    return r;
+  }
+  std::string LogServer() const {
+    QFile f(ConfiguracaoSAT::PastaLog + QStringLiteral("ServerSAT_") +
+            QDate::currentDate().toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".log"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+  }
+
+  static TJsonSAT Produto() {
+    return TJsonSAT{{"Prod_Codigo", "1"},       {"Prod_EAN", "7891234567895"}, {"Prod_Descricao", "PICANHA"},
+                    {"Prod_NCM", "02013000"},   {"Prod_CEST", ""},             {"Prod_CFOP", "5102"},
+                    {"Prod_Unidade", "KG"},     {"Prod_Quantidade", 1.5},      {"Prod_Unitario", 59.9},
+                    {"Prod_ArredTrunc", "A"},   {"Prod_Descto", 1.25},         {"ICMS_Origem", "0"},
+                    {"ICMS_CSTCSOSN", "102"},   {"PIS_CST", "49"},             {"COFINS_CST", "49"},
+                    {"codigo_anp", ""}};
+  }
+  static TJsonSAT Venda() {
+    return TJsonSAT{{"NumeroCaixa", 3},
+                    {"Ambiente", "H"},
+                    {"InfAdicCFe", "Mesa 12"},
+                    {"Dest_CNPJCPF", "123.456.789-09"},
+                    {"Emit_CNPJ", "11.111.111/1111-11"},
+                    {"Emit_InscEst", "111.111.111.111"},
+                    {"Emit_RegTrib", 1},
+                    {"totCFe", 88.6},
+                    {"SecProdutos", TJsonSAT::array({Produto()})},
+                    {"SecFormasPagtos", TJsonSAT::array({{{"formaPagto", 1}, {"valor", 100}, {"admCartao", 0}}})}};
+  }
+
+  QTemporaryDir dir;
+  GravadorMensagens msgs;
+  FakeSATLib lib;
+};
+
+}  // namespace comunicadorteste

@@ -1,0 +1,170 @@
+// The request builders: the JSON they write, and a signed sale printed to PDF
+// with its temporary copy removed, also when the printing fails.
+#include <QFileInfo>
+
+#include "VURuSATExtratoFortes.h"
+#include "apoio_comunicador.h"
+#include "uComunicadorServerSAT.h"
+
+using namespace comunicadorteste;
+
+namespace {
+
+Currency C(double v) { return Currency::FromRaw(std::llround(v * Currency::kScale)); }
+
+TProdutoCFe ProdutoSemImpostos() {
+  TProdutoCFe p;
+  p.codigo = QStringLiteral("7");
+  p.descricao = QStringLiteral("CAIPIRINHA");
+  p.NCM = QStringLiteral("22089000");
+  p.CFOP = QStringLiteral("5102");
+  p.unidade = QStringLiteral("UN");
+  p.quantidade = C(2);
+  p.unitario = C(12.5);
+  p.arredTrunc = QStringLiteral("A");
+  p.ICMS_Origem = QStringLiteral("0");
+  p.ICMS_CSTCSOSN = QStringLiteral("102");
+  p.PIS_CST = QStringLiteral("49");
+  p.COFINS_CST = QStringLiteral("49");
+  return p;
+}
+
+}  // namespace
+
+class Construtores : public ComunicadorTeste {};
+
+TEST_F(Construtores, TheRequestsCarryTheirPairsInOrder) {
+  struct Caso {
+    const char* nome;
+    std::function<std::string()> json;
+    const char* esperado;
+  } casos[] = {
+      {"venda vazia",
+       [] {
+         AutorizarCFe a;
+         a.gerarJson();
+         return a.objJson.dump();
+       },
+       R"({"NumeroCaixa":0,"Ambiente":"H","Emit_CNPJ":"","Emit_InscEst":"","Emit_RegTrib":1,"totCFe":0.0,)"
+       R"("SecProdutos":[],"SecFormasPagtos":[]})"},
+      {"produto sem impostos, endereço sem número",
+       [] {
+         AutorizarCFe a;
+         a.addGeral(2, QStringLiteral("P"), QString());
+         a.addEmitente(QStringLiteral("11111111111111"), QStringLiteral("111"), QString(), 3);
+         a.addLocalEntrega(QStringLiteral("Rua A"), QStringLiteral(" "), QString(), QStringLiteral("Centro"),
+                           QStringLiteral("Rio"), QStringLiteral("RJ"));
+         a.addTotais(Currency(), C(1.1), C(3.2), C(25));
+         a.addProduto(ProdutoSemImpostos());
+         a.addFormasPagto(3, C(25), 4);
+         a.gerarJson();
+         return a.objJson.dump();
+       },
+       R"({"NumeroCaixa":2,"Ambiente":"P","Emit_CNPJ":"11111111111111","Emit_InscEst":"111","Emit_RegTrib":3,)"
+       R"("AcrescSubtotal":1.1,"vLei12741":3.2,"totCFe":25.0,"SecProdutos":[{"Prod_Codigo":"7",)"
+       R"("Prod_Descricao":"CAIPIRINHA","Prod_NCM":"22089000","Prod_CEST":"","Prod_CFOP":"5102","Prod_Unidade":"UN",)"
+       R"("Prod_Quantidade":2.0,"Prod_Unitario":12.5,"Prod_ArredTrunc":"A","ICMS_Origem":"0","ICMS_CSTCSOSN":"102",)"
+       R"("PIS_CST":"49","COFINS_CST":"49","codigo_anp":""}],)"
+       R"("SecFormasPagtos":[{"formaPagto":3,"valor":25.0,"admCartao":4}]})"},
+      {"cancelamento",
+       [] {
+         CancelarCFe c;
+         c.addGeral(3, QStringLiteral("H"), QStringLiteral("11111111111111"),
+                    QDateTime(QDate(2024, 5, 31), QTime(23, 59, 58)), QStringLiteral("3515"), QString());
+         c.gerarJson();
+         return c.objJson.dump();
+       },
+       R"({"Ambiente":"H","NumeroCaixa":3,"Emit_CNPJ":"11111111111111","DataHoraEmissao":"31/05/2024 23:59:58",)"
+       R"("ChaveAut":"3515","Dest_CNPJCPF":""})"},
+      {"consulta",
+       [] {
+         ConsultarCFe c;
+         c.addGeral(QStringLiteral("H"), 4242);
+         c.gerarJson();
+         return c.objJson.dump();
+       },
+       R"({"Ambiente":"H","numSessao":4242})"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_EQ(c.json(), c.esperado);
+  }
+}
+
+class ConstrutorVenda : public ComunicadorTeste {
+ protected:
+  void Preenche(AutorizarCFe& a) {
+    a.addGeral(3, QStringLiteral("H"), QStringLiteral("Mesa 12"));
+    a.addEmitente(QStringLiteral("11111111111111"), QStringLiteral("111111111111"), QString(), 1);
+    a.addTotais(Currency(), Currency(), Currency(), C(25));
+    a.addProduto(ProdutoSemImpostos());
+    a.addFormasPagto(1, C(25), 0);
+  }
+  QString Temporario() const {
+    return ConfiguracaoSAT::PastaAplicacao + QString::fromLatin1(satteste::kChave) + QStringLiteral(".xml");
+  }
+};
+
+TEST_F(ConstrutorVenda, ASignedSalePrintsItsReceiptAndRemovesItsCopy) {
+  lib.Responder("EnviarDadosVenda", satteste::R6000("@SESSAO@", satteste::Assinada().bytes, false));
+  AutorizarCFe a;
+  Preenche(a);
+  a.FExtrato->Filtro = fiPDF;
+  a.FExtrato->SetPathPDF(dir.path().toStdString() + "/pdf/");
+  TRetornoCFe r;
+  EXPECT_TRUE(a.transmitir(r));
+  EXPECT_EQ(r.codigoRetorno, 6000);
+  EXPECT_EQ(r.Chave, QString::fromLatin1(satteste::kChave));
+  EXPECT_EQ(r.serieSAT, QStringLiteral("900004019"));
+  EXPECT_EQ(r.tipo_fiscal, QStringLiteral("SAT"));
+  EXPECT_EQ(r.Mensagem, QStringLiteral("Emitido com sucesso + conteúdo notas."));
+  EXPECT_GT(r.numCFe, 0);
+  EXPECT_TRUE(r.DataHoraEmissao.isValid());
+  EXPECT_TRUE(QFileInfo(QString::fromStdString(a.FExtrato->ArquivoPDF())).size() > 0) << a.FExtrato->ArquivoPDF();
+  EXPECT_FALSE(QFileInfo::exists(Temporario()));
+}
+
+TEST_F(ConstrutorVenda, APrintThatFailsStillGivesTheSignedSale) {
+  lib.Responder("EnviarDadosVenda", satteste::R6000("@SESSAO@", satteste::Assinada().bytes, false));
+  AutorizarCFe a;
+  Preenche(a);
+  a.FExtrato->Filtro = fiPDF;
+  // A file where the PDF folder should be: the receipt cannot be written.
+  QFile bloqueio(dir.path() + QStringLiteral("/bloqueio"));
+  ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
+  bloqueio.close();
+  a.FExtrato->SetPathPDF(dir.path().toStdString() + "/bloqueio/pdf/");
+  TRetornoCFe r;
+  EXPECT_TRUE(a.transmitir(r));
+  EXPECT_EQ(r.codigoRetorno, 6000);
+  EXPECT_EQ(r.Chave, QString::fromLatin1(satteste::kChave));
+  EXPECT_TRUE(r.Mensagem.startsWith(QStringLiteral("Emitido com sucesso + conteúdo notas.\r\nErro ao imprimir o extrato: ")))
+      << r.Mensagem.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Temporario()));
+}
+
+TEST_F(ConstrutorVenda, ARefusalPrintsNothingAndWritesNoCopy) {
+  lib.Responder("EnviarDadosVenda", "@SESSAO@|06010|1999|Erro de validação do conteúdo|||");
+  AutorizarCFe a;
+  Preenche(a);
+  a.FExtrato->Filtro = fiPDF;
+  a.FExtrato->SetPathPDF(dir.path().toStdString() + "/pdf/");
+  TRetornoCFe r;
+  EXPECT_FALSE(a.transmitir(r));
+  EXPECT_EQ(r.codigoRetorno, 6010);
+  EXPECT_EQ(r.Mensagem, QStringLiteral("Erro de validação do conteúdo"));
+  EXPECT_EQ(r.numCFe, 0);
+  EXPECT_TRUE(a.FExtrato->ArquivoPDF().empty());
+}
+
+TEST_F(ConstrutorVenda, AFailureReplyGivesZerosAndItsMessage) {
+  lib.Limpar();
+  lib.Responder("ConsultarStatusOperacional", StatusEm(QDateTime::currentDateTime().addDays(1)));
+  ConsultarCFe c;
+  c.addGeral(QStringLiteral("H"), 7);
+  TRetornoCFe r;
+  EXPECT_TRUE(c.transmitir(r));
+  EXPECT_EQ(r.numeroSessao, 0);
+  EXPECT_EQ(r.codigoRetorno, 0);
+  EXPECT_TRUE(r.Mensagem.startsWith(QStringLiteral("A data do computador"))) << r.Mensagem.toStdString();
+}
