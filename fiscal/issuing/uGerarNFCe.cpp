@@ -18,12 +18,12 @@ std::string Secao(const QString& serie) { return "SERIE" + serie.toStdString(); 
 QString GerarNFCe::ArquivoReserva() { return CaminhoPrograma(QString::fromLatin1(kArquivoReservaNFCe)); }
 
 int GerarNFCe::NumeroReservado(const QString& ASerie) const {
-  const TMemIniFile ini(ArquivoReserva().toStdString());
+  const TMemIniFile ini(arquivo_.toStdString());
   return ini.ReadInteger(Secao(ASerie), "NUMERO", 0);
 }
 
 void GerarNFCe::GravaReserva(const QString& ASerie, int numero) {
-  TMemIniFile ini(ArquivoReserva().toStdString());
+  TMemIniFile ini(arquivo_.toStdString());
   ini.WriteInteger(Secao(ASerie), "NUMERO", numero);
   TStringList linhas;
   ini.GetStrings(linhas);
@@ -32,7 +32,7 @@ void GerarNFCe::GravaReserva(const QString& ASerie, int numero) {
   // Written whole and renamed into place: a crash while writing must not lose the
   // reserve of another series (a lost reserve leaves a gap in the numbers).
   const AnsiString bytes = TextoParaBytesAnsi(texto);
-  GravaArquivoAtomico(ArquivoReserva(), QByteArray(bytes.data(), qsizetype(bytes.size())));
+  GravaArquivoAtomico(arquivo_, QByteArray(bytes.data(), qsizetype(bytes.size())));
 }
 
 int GerarNFCe::GerarNumNFCe(const QString& ASerie) {

@@ -16,7 +16,10 @@ inline constexpr const char* kArquivoReservaNFCe = "quorvi.ini";
 class GerarNFCe {
  public:
   GerarNFCe() = default;
-  explicit GerarNFCe(QSqlDatabase conexao) : conexao_(conexao) {}
+  // The reserve file belongs to one station: a second station in the same
+  // process (the tests) names its own.
+  explicit GerarNFCe(QSqlDatabase conexao, QString arquivoReserva = ArquivoReserva())
+      : conexao_(conexao), arquivo_(std::move(arquivoReserva)) {}
 
   int numero_cupom = 0;
   int id_venda = 0;
@@ -41,11 +44,13 @@ class GerarNFCe {
   // returns it plus one; the reserve file is not touched.
   int AjustarNumNFCe(const QString& ASerie);
 
-  // The reserve of the series (0 none) and its file.
+  // The reserve of the series (0 none).
   int NumeroReservado(const QString& ASerie) const;
+  // quorvi.ini in the program's folder.
   static QString ArquivoReserva();
 
  private:
   void GravaReserva(const QString& ASerie, int numero);
   QSqlDatabase conexao_ = ConexaoPrincipal();
+  QString arquivo_ = ArquivoReserva();
 };
