@@ -369,7 +369,11 @@ void AutorizarNFCe::Resultado(int& codigoRetorno, QString& mensagem, QString& Ch
   TNotasFiscais& notas = nfce_->NotasFiscais();
   if (notas.Count() == 0) return;
   NotaFiscal& nota = notas.Items(0);
-  NomeArq = QString::fromStdString(nota.NomeArq().empty() ? nota.CalcularNomeArquivoCompleto() : nota.NomeArq());
+  // A note stopped before it was built has no key, hence no file name.
+  if (!nota.NomeArq().empty())
+    NomeArq = QString::fromStdString(nota.NomeArq());
+  else if (!nota.NFe().infNFe.ID.empty())
+    NomeArq = QString::fromStdString(nota.CalcularNomeArquivoCompleto());
   XML = QString::fromStdString(nota.XMLAssinado().empty() ? nota.XML() : nota.XMLAssinado());
   Chave = QString::fromStdString(nota.NFe().infNFe.ID).mid(3, 44);
   // A synchronous send answered at once leaves the receipt-answer service empty:
@@ -384,6 +388,7 @@ void AutorizarNFCe::Resultado(int& codigoRetorno, QString& mensagem, QString& Ch
     motivo = env.Msg();
     protocolo = env.Protocolo();
   }
+  if (cStat == 0 && protocolo.empty() && motivo.empty()) return;  // no answer: the code stays -1
   const QString m = QString::fromStdString(motivo);
   mensagem = "Motivo: " + m + "\r\nMensagem: " + m + "(" + QString::number(cStat) + ")\r\nProtocolo: " +
              QString::fromStdString(protocolo);
