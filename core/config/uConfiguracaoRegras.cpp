@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "Funcao_DB.h"
+#include "VURuDFeSSLClasses.h"
 #include "Mensagens.h"
 #include "Transacao.h"
 #include "uCaminhos.h"
@@ -272,6 +273,12 @@ std::optional<TRecusaConfiguracao> TConfiguracaoRegras::Valida() {
         "O diretório do backup não pode ser vazio, se tiver marcado a opção executar Backup Automaticamente nesse "
         "computador, Por favor define um local para o backup ser executado",
         QStringLiteral("alerta"), "EDREPOSITORIOBKP"};
+
+  // The xmlsec signature back end is not in this build: saved, it would stop
+  // every NFC-e of the station at the counter.
+  if (Inteiro("CBNFCEXMLSIGNLIB") == xsXmlSec)
+    return TRecusaConfiguracao{QStringLiteral("Suporte a \"xsXmlSec\" não foi incluído nesta compilação"), atencao,
+                               "CBNFCEXMLSIGNLIB", pgNFCe};
 
   // No cash-register mode chosen: the collective one.
   if (EmpresaAberta() && !Empresa.value("b_pdv_coletivo").toBool() &&

@@ -117,7 +117,8 @@ const TChaveConfiguracao kChaves[] = {
      "cbNFCeTipoEmissaoSSLLib"},
     {"CBNFCECRYPTLIB", P, kCertificado, "CryptLib", kSSLCryptLib, 0, 0, "1", false, "cbNFCECryptLib"},
     {"CBNFCEHTTPLIB", P, kCertificado, "HttpLib", kSSLHttpLib, 0, 0, "3", false, "cbNFCEHttpLib"},
-    {"CBNFCEXMLSIGNLIB", P, kCertificado, "XMLSignLib", kSSLXmlSignLib, 0, 0, "1", false, "cbNFCEXmlSignLib"},
+    // A fresh station signs with libxml2: the xmlsec back end is not in this build.
+    {"CBNFCEXMLSIGNLIB", P, kCertificado, "XMLSignLib", kSSLXmlSignLib, 0, 0, "4", false, "cbNFCEXmlSignLib"},
     {"CKNFCESALVAR", L, kGeralNFe, "Salvar Arquivos de Envio e Resposta"},
     {"CKNFCEATUALIZARXML", L, kGeralNFe, "Atualizar XML"},
     {"CKNFCEEXIBIRERROSCHEMA", L, kGeralNFe, "Exibir Erro Schema"},

@@ -74,6 +74,7 @@ TEST(CatalogoConfiguracao, ListsHoldTheEnumerationsInDeclarationOrder) {
   EXPECT_EQ(ItensChave(*ChaveConfiguracao("CBECFMODELO")).first(), "Procurar");
   EXPECT_EQ(ItensChave(*ChaveConfiguracao("CBNFCEHTTPLIB")).at(3), "httpOpenSSL");
   EXPECT_EQ(PadraoLeitor(*ChaveConfiguracao("CBNFCEHTTPLIB")), QVariant(3));
+  EXPECT_EQ(PadraoLeitor(*ChaveConfiguracao("CBNFCEXMLSIGNLIB")), QVariant(4));  // xsLibXml2
   EXPECT_EQ(PadraoLeitor(*ChaveConfiguracao("EDMFEINPUT")), QVariant("c:\\Integrador\\Input\\"));
   EXPECT_EQ(ModelosImpressoraPOS().size(), 13);
   EXPECT_EQ(ModelosBalanca().size(), 33);
@@ -221,6 +222,9 @@ TEST_F(RegrasConfiguracao, EachRefusalInTheConfirmationOrderLeavesEverythingUnch
       {"backup", [](TConfiguracaoRegras& r) { r.Valores["CKBACKUPAUTOMATICO"] = true; },
        "O diretório do backup não pode ser vazio, se tiver marcado a opção executar Backup Automaticamente nesse "
        "computador, Por favor define um local para o backup ser executado"},
+      // A signature back end this build lacks would stop the counter's NFC-e.
+      {"xmlsec", [](TConfiguracaoRegras& r) { r.Valores["CBNFCEXMLSIGNLIB"] = 1; },
+       "Suporte a \"xsXmlSec\" não foi incluído nesta compilação"},
   };
   const QByteArray antes = Conteudo();
   for (const auto& c : casos) {

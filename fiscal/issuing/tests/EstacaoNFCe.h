@@ -1,0 +1,67 @@
+#pragma once
+// A station for the NFC-e tests: a temporary program folder (settings file with
+// its secrets key, the official schemas under NFCe/Schemas, the test authority's
+// roots), and the settings that make an NFC-e of São Paulo with the test
+// company's certificate.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+
+#include "VURuDFeSSL.h"
+#include "VURuUtilArquivos.h"
+#include "certificados_teste.h"
+#include "uCaminhos.h"
+#include "uConfiguracao.h"
+#include "uSegredos.h"
+
+namespace estacao_nfce {
+
+inline teste::AutoridadeTeste& AC() { return teste::AutoridadeTeste::Comum(); }
+
+// The issuer of the fixture notes (CNPJ 12.345.678/0001-95).
+inline const teste::CertificadoTeste& Empresa() {
+  return AC().Emitir({"restaurante", "/C=BR/O=ICP-Brasil/OU=RFB e-CNPJ A1/CN=RESTAURANTE EXEMPLO LTDA",
+                      teste::SanCNPJ("12345678000195")});
+}
+
+class EstacaoNFCe : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    pasta = dir.path().toStdString() + "/";
+    quorvi::internal::DefinePastaPrograma(dir.path());
+    quorvi::internal::DefinirPastaAplicacao(pasta);
+    QDir(dir.path()).mkpath("CONF");
+    QDir(dir.path()).mkpath("NFCe");
+    CriaChaveSegredos();
+    std::filesystem::create_directory_symlink(QUORVI_SCHEMAS_NFE, pasta + "NFCe/Schemas");
+    std::filesystem::create_directories(pasta + kPastaCertificadosAC);
+    std::filesystem::copy_file(AC().CA(), pasta + kPastaCertificadosAC + "/ac-teste.pem");
+  }
+  void TearDown() override {
+    quorvi::internal::DefinirPastaAplicacao("");
+    quorvi::internal::DefinePastaPrograma(QString());
+  }
+
+  // The settings of a working NFC-e station.
+  void ConfiguraEstacao() {
+    const std::string pfx = pasta + "empresa.pfx";
+    std::filesystem::copy_file(Empresa().pfx, pfx);
+    GravaConfigTexto("EDNFCECAMINHOCERTIFICADO", QString::fromStdString(pfx));
+    GravaConfigTexto("EDNFCESENHACERTIFICADO", "1234");
+    GravaConfigInteiro("CBNFCEVERSAODF", 3);
+    GravaConfigTexto("EDNFCEIDTOKEN", "1");
+    GravaConfigTexto("EDNFCETOKEN", "CSCTESTE0123456789");
+    GravaConfigTexto("CBNFCEUF", "SP");
+    GravaConfigInteiro("RGNFCETIPOAMB", 0);
+    GravaConfigInteiro("CBSSLTYPE", 5);  // TLS 1.2: the default 1 (SSL 2) is refused by OpenSSL 3
+  }
+
+  QTemporaryDir dir;
+  std::string pasta;
+};
+
+}  // namespace estacao_nfce

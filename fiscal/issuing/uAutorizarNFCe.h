@@ -1,0 +1,113 @@
+#pragma once
+// AutorizarNFCe: one NFC-e (model 65, layout 4.00) built from a sale already
+// reduced to plain values (amounts worked out and spread over the items), then,
+// by the action asked for, checked, signed, validated, sent, queried and printed
+// through a TNFCe of its own. Its one look-up in the database is the consumer
+// state's internal ICMS rate.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "VURuTypes.h"
+#include "uConexaoPrincipal.h"
+#include "uNFCe.h"
+
+enum TAcaoEvNFCe {
+  taEvNFCeAuto, taEvNFCeNormal, taEvNFCeOffLine, taEvNFCeSugOffLine, taEvNFCeConsulta, taEvNFCeCancela,
+  taEvNFCeXmlOffLine
+};
+
+// The actions that issue without the tax authority and send later.
+bool AcaoContingencia(TAcaoEvNFCe acao);
+
+// One item of the note. Percentages are percent values (18.00 is 18 %).
+struct TProdutoNFCe {
+  QString codigo, EAN, descricao, NCM, CFOP, CEST, unidade;
+  Currency quantidade, unitario;
+  QString arredTrunc;
+  Currency descto, outros, total_item, vTrib12741;
+  QString infAdic, ICMS_Origem, ICMS_CSTCSOSN;
+  Currency ICMS_vBC, ICMS_Perc, ICMS_Valor, ICMS_pRedBC;
+  QString PIS_CST;
+  Currency PIS_vBC, PIS_Perc, PIS_Valor, PIS_qBC, PIS_vAliqProd, PISST_vBC, PISST_Perc, PISST_Valor, PISST_qBC,
+      PISST_vAliqProd;
+  QString COFINS_CST;
+  Currency COFINS_vBC, COFINS_Perc, COFINS_Valor, COFINS_qBC, COFINS_vBCProd, COFINS_vAliqProd, COFINSST_vBC,
+      COFINSST_Perc, COFINSST_Valor, COFINSST_qBC, COFINSST_vAliqProd;
+};
+
+// One payment line.
+struct TPagamentoNFCe {
+  int formaPagto = 0;  // formapgto.sfi_codigo
+  Currency valor;
+  int admCartao = 0;
+  QString cnpjcred;
+  QString bandeira_cartao;  // one letter
+  QString autorizacao;
+  int tipo_integracao = 0;  // 1: integrated card payment
+  QString xPag;
+};
+
+// The 55 CFOP codes of operations that never carry the interstate-destination
+// ICMS group (returns, transfers, consignments, shipments for others).
+bool CFOPSemDifal(const QString& cfop);
+
+class AutorizarNFCe {
+ public:
+  explicit AutorizarNFCe(QSqlDatabase conexao = ConexaoPrincipal());
+  ~AutorizarNFCe();
+  AutorizarNFCe(const AutorizarNFCe&) = delete;
+  AutorizarNFCe& operator=(const AutorizarNFCe&) = delete;
+
+  TNFCe& FVURuNFe() const { return *nfce_; }
+
+  std::vector<TProdutoNFCe> aProdutos;
+  Currency descSubtotal, acrescSubtotal, vLei12741, vTribEst, vTribFed, vTribMun, totalVenda, totalNota;
+  Currency totalBCIcms, totalIcms, totalpis, totalcofins;
+  std::vector<TPagamentoNFCe> aPagto;
+  QString InfTransTef;
+  QString ErrosRegrasNegocios;
+  QString emit_CNPJ, emit_uf, emit_cod_municip, emit_InscMun, emit_InscEst, emit_razao_social, emit_fantasia,
+      emit_fone, emit_cep, emit_logradouro, emit_numero, emit_complemento, emit_bairro, emit_cidade;
+  int emit_RegTrib = 0;  // 1 Simples Nacional, 2 over the sub-limit, 3 normal regime
+  int numero_nfce = 0, numero_cnf = 0, serie_nfce = 0;
+  QString dest_CNPJCPF, dest_Nome;
+  QString logradouro, numero, complemento, bairro, municipio, cod_municipio, estado;
+  int numeroCaixa = 0;
+  QString ambiente;
+  QString infAdicCFe;
+  QString NomeArq;
+  QString ChaveAut;
+
+  bool addProduto(const TProdutoNFCe& produto);
+  void clearFormasPagto() { aPagto.clear(); }
+  bool addFormasPagto(int formaPagto, Currency valor, int admCartao, const QString& cnpjcred,
+                      const QString& bandeira_cartao, const QString& autorizacao, int tipo_integracao,
+                      const QString& xpag);
+  bool addTotais(Currency desc, Currency acresc, Currency lei12741, Currency total, Currency TotalEstadual,
+                 Currency TotalFederal, Currency TotalMunicipal);
+  // The consumer's address is kept only when street, number, district, city and
+  // state are all given; an empty state becomes the issuer's.
+  bool addLocalEntrega(const QString& rua, const QString& num, const QString& complem, const QString& distrito,
+                       const QString& cidade, const QString& uf, const QString& codCidade);
+  double TotalProdutos() const;
+
+  // Builds the note and carries out the action. True when every step succeeded;
+  // a failure is raised after the outputs (code, message, key, XML) are filled.
+  bool transmitir(int& codigoRetorno, QString& mensagem, QString& Chave, QString& XML, TAcaoEvNFCe AEvNFCe);
+
+ private:
+  void Preencher(TNFe& n, TAcaoEvNFCe acao);
+  void PreencherItens(TNFe& n);
+  void PreencherPagamentos(TNFe& n);
+  void Executar(TAcaoEvNFCe acao);
+  void Imprimir();
+  Currency AliquotaInterna(const std::string& uf);
+  void Resultado(int& codigoRetorno, QString& mensagem, QString& Chave, QString& XML);
+
+  QSqlDatabase conexao_;
+  std::unique_ptr<TNFCe> nfce_;
+  Currency totalFCPUFDest_, totalICMSUFDest_, totalICMSUFRemet_;
+};

@@ -1,0 +1,85 @@
+#include "uGerarNFCe.h"
+
+#include <stdexcept>
+
+#include "Funcao_DB.h"
+#include "Transacao.h"
+#include "VURuIniMemoria.h"
+#include "VURuUtilTexto.h"
+#include "uArquivoAtomico.h"
+#include "uCaminhos.h"
+
+namespace {
+
+std::string Secao(const QString& serie) { return "SERIE" + serie.toStdString(); }
+
+}  // namespace
+
+QString GerarNFCe::ArquivoReserva() { return CaminhoPrograma(QString::fromLatin1(kArquivoReservaNFCe)); }
+
+int GerarNFCe::NumeroReservado(const QString& ASerie) const {
+  const TMemIniFile ini(arquivo_.toStdString());
+  return ini.ReadInteger(Secao(ASerie), "NUMERO", 0);
+}
+
+void GerarNFCe::GravaReserva(const QString& ASerie, int numero) {
+  TMemIniFile ini(arquivo_.toStdString());
+  ini.WriteInteger(Secao(ASerie), "NUMERO", numero);
+  TStringList linhas;
+  ini.GetStrings(linhas);
+  std::string texto;
+  for (int i = 0; i < linhas.Count(); ++i) texto += linhas[i] + "\r\n";
+  // Written whole and renamed into place: a crash while writing must not lose the
+  // reserve of another series (a lost reserve leaves a gap in the numbers).
+  const AnsiString bytes = TextoParaBytesAnsi(texto);
+  GravaArquivoAtomico(arquivo_, QByteArray(bytes.data(), qsizetype(bytes.size())));
+}
+
+int GerarNFCe::GerarNumNFCe(const QString& ASerie) {
+  const int reservado = NumeroReservado(ASerie);
+  // A reserve whose issue did succeed on another road (a crash before the reserve
+  // was cleared) is held by a sale now: using it again would make a duplicate.
+  if (reservado != 0 && !ExiteNumNFCe(reservado, ASerie)) return reservado;
+
+  if (TransacaoBanco::Ativa(conexao_))
+    throw std::logic_error("GerarNumNFCe: o contador de NFC-e não pode ser tomado dentro de uma transação");
+  TQuery q(conexao_);
+  q.SetSQL(QStringLiteral(
+      "update empresas set numero_nfce = coalesce(numero_nfce, 0)+1 where emp_001=:emp returning numero_nfce"));
+  q.ParamByName(QStringLiteral("emp")).Value = id_empresa;
+  q.Open();
+  if (q.Eof()) throw Exception("Empresa " + std::to_string(id_empresa) + " não encontrada(o)!");
+  const int numero = q.FieldByName(QStringLiteral("numero_nfce")).AsInteger();
+  q.Close();
+  GravaReserva(ASerie, numero);
+  return numero;
+}
+
+void GerarNFCe::LimparNumNFCe(const QString& ASerie) { GravaReserva(ASerie, 0); }
+
+bool GerarNFCe::ExiteNumNFCe(int ANumNFCe, const QString& ASerie) {
+  TQuery q(conexao_);
+  q.SetSQL(QStringLiteral(
+      "select count(*) as QTD from VENDA where EMP_001 = :EMP and VEN_036 = :SERIE and TIPOFISCAL = :TIPOFISCAL"
+      " and NUMERO_CUPOM = :NUMERO_CUPOM and VEN_001 <> :ID_VENDA"));
+  q.ParamByName(QStringLiteral("EMP")).Value = id_empresa;
+  q.ParamByName(QStringLiteral("SERIE")).Value = ASerie;
+  q.ParamByName(QStringLiteral("TIPOFISCAL")).Value = QStringLiteral("NFCE");
+  q.ParamByName(QStringLiteral("NUMERO_CUPOM")).Value = ANumNFCe;
+  q.ParamByName(QStringLiteral("ID_VENDA")).Value = id_venda;
+  q.Open();
+  return q.FieldByName(QStringLiteral("QTD")).AsInteger() > 0;
+}
+
+int GerarNFCe::AjustarNumNFCe(const QString& ASerie) {
+  TQuery q(conexao_);
+  q.SetSQL(QStringLiteral(
+      "update empresas set numero_nfce = (select coalesce(max(numero_cupom), 0) from venda"
+      " where emp_001 = :emp and ven_036 = :serie and tipofiscal = 'NFCE')"
+      " where emp_001 = :emp returning numero_nfce"));
+  q.ParamByName(QStringLiteral("emp")).Value = id_empresa;
+  q.ParamByName(QStringLiteral("serie")).Value = ASerie;
+  q.Open();
+  if (q.Eof()) throw Exception("Empresa " + std::to_string(id_empresa) + " não encontrada(o)!");
+  return q.FieldByName(QStringLiteral("numero_nfce")).AsInteger() + 1;
+}

@@ -1,0 +1,126 @@
+#include "uNFCe.h"
+
+#include "VURuConversao.h"
+#include "VURuNFeDANFCeFortes.h"
+#include "VURuUtilTexto.h"
+#include "uCaminhos.h"
+#include "uConfiguracao.h"
+#include "uFuncoes.h"
+#include "uSessao.h"
+
+namespace {
+
+std::string Pasta(const char* relativo) {
+  const QString p = CaminhoPrograma(QString::fromUtf8(relativo));
+  return p.toStdString() + "/";
+}
+
+std::string Utf8(const QString& s) { return s.toStdString(); }
+
+// The whole number inside a text setting, as the platform's conversion reads it.
+int InteiroDoTexto(const QString& texto) {
+  bool ok = false;
+  const int v = texto.trimmed().toInt(&ok);
+  if (!ok) throw EConvertError(("'" + texto + "' is not a valid integer value").toStdString());
+  return v;
+}
+
+QString TextoOuPadrao(const QString& chave, const QString& padrao) {
+  const QString v = LerConfigTexto(chave, QString());
+  return TextoVazio(v) ? padrao : v;
+}
+
+}  // namespace
+
+std::uint32_t MilissegundosConfiguracao(const QString& texto, const QString& padrao) {
+  const int v = InteiroDoTexto(TextoVazio(texto) ? padrao : texto);
+  if (v < 0) return 0;
+  return v < 1000 ? std::uint32_t(v) * 1000u : std::uint32_t(v);
+}
+
+TNFCe::TNFCe() : TVURuNFe(nullptr) {
+  path_venda = Pasta(PastasNFCe::kVenda);
+  path_cancelamento = Pasta(PastasNFCe::kCancelamento);
+  path_contingencia = Pasta(PastasNFCe::kContingencia);
+  for (const char* p : {PastasNFCe::kVenda, PastasNFCe::kInutilizacao, PastasNFCe::kEvento, PastasNFCe::kLogs,
+                        PastasNFCe::kCancelamento, PastasNFCe::kContingencia})
+    ForcaDiretorio(CaminhoPrograma(QString::fromUtf8(p)));
+
+  danfce_ = std::make_unique<TVURuNFeDANFCeFortes>();
+  SetDANFE(danfce_.get());
+  LerConfiguracoes();
+}
+
+TNFCe::~TNFCe() { SetDANFE(nullptr); }
+
+void TNFCe::LerConfiguracoes() {
+  TConfiguracoesNFe& c = Configuracoes();
+  danfce_->SetTipoDANFE(TVURuTipoImpressao(LerConfigInteiro("CBNFCETIPODANFE", 0)));
+  danfce_->Impressora = Utf8(LerConfigTexto("CAMIMPCAIXA", QString()));
+  danfce_->MostraPreview = false;
+  danfce_->Site = Utf8(SessaoAtual.sSiteDevSistema);
+  danfce_->Sistema = Utf8(SessaoAtual.sInfoDevSistema1);
+
+  c.Certificados().SetArquivoPFX(Utf8(LerConfigTexto("EDNFCECAMINHOCERTIFICADO", QString())));
+  // The settings file keeps the password protected; the reader gives it in clear,
+  // and the certificate libraries take it in the ANSI code page.
+  c.Certificados().SetSenha(TextoParaBytesAnsi(Utf8(LerConfigTexto("EDNFCESENHACERTIFICADO", QString()))));
+  c.Certificados().SetNumeroSerie(Utf8(LerConfigTexto("EDNFCENUMSERIECERTIFICADO", QString())));
+  SSL().SSLType = TSSLType(LerConfigInteiro("CBSSLTYPE", 1));
+  c.WebServices().SetSSLType(SSL().SSLType);
+  c.Geral().ExibirErroSchema = LerConfigLogico("CKNFCEEXIBIRERROSCHEMA", false);
+  c.Geral().RetirarAcentos = LerConfigLogico("CKNFCERETIRARACENTOS", false);
+  c.Geral().SetFormatoAlerta(Utf8(LerConfigTexto("EDNFCEFORMATOALERTA", QString())));
+  c.Geral().SetFormaEmissao(teNormal);
+  c.Geral().SetModeloDF(moNFCe);
+  c.Geral().SetVersaoDF(TVURuVersaoDF(LerConfigInteiro("CBNFCEVERSAODF", 0)));
+  c.Geral().SetIdCSC(Utf8(LerConfigTexto("EDNFCEIDTOKEN", QString())));
+  c.Geral().SetCSC(Utf8(LerConfigTexto("EDNFCETOKEN", QString())));
+  c.Geral().Salvar = LerConfigLogico("CKNFCESALVAR", false);
+  c.Geral().SetSSLLib(TSSLLib(LerConfigInteiro("CBNFCETIPOEMISSAOSSLLIB", 1)));
+  c.Geral().SetSSLCryptLib(TSSLCryptLib(LerConfigInteiro("CBNFCECRYPTLIB", 1)));
+  c.Geral().SetSSLHttpLib(TSSLHttpLib(LerConfigInteiro("CBNFCEHTTPLIB", 3)));
+  // A fresh station signs with libxml2: the xmlsec back end is not in this build,
+  // and the settings window refuses to save it. A value stored before that check
+  // is read as the same signature made by libxml2, so the counter still issues.
+  TSSLXmlSignLib assinatura = TSSLXmlSignLib(LerConfigInteiro("CBNFCEXMLSIGNLIB", xsLibXml2));
+  if (assinatura == xsXmlSec) assinatura = xsLibXml2;
+  c.Geral().SetSSLXmlSignLib(assinatura);
+  c.WebServices().SetUF(Utf8(LerConfigTexto("CBNFCEUF", QString())));
+  iAmbiente = LerConfigInteiro("RGNFCETIPOAMB", 0);
+  bool ok = false;
+  const TVURuTipoAmbiente ambiente = CodigoParaTipoAmbiente(ok, std::to_string(iAmbiente + 1));
+  if (ok) c.WebServices().SetAmbiente(ambiente);
+  c.WebServices().Visualizar = LerConfigLogico("CKNCFEVISUALIZAR", false);
+  c.WebServices().Salvar = LerConfigLogico("CKNCFESALVARSOAP", false);
+  c.WebServices().AjustaAguardaConsultaRet = LerConfigLogico("CKNCFEAJUSTARAUT", false);
+  c.WebServices().AguardarConsultaRet =
+      MilissegundosConfiguracao(LerConfigTexto("EDNFCEAGUARDAR", QString()), QStringLiteral("1000"));
+  c.WebServices().SetTentativas(InteiroDoTexto(TextoOuPadrao("EDNFCETENTATIVAS", QStringLiteral("5"))));
+  c.WebServices().SetIntervaloTentativas(
+      MilissegundosConfiguracao(LerConfigTexto("EDNFCEINTERVALO", QString()), QStringLiteral("1000")));
+  c.WebServices().SetProxyHost(Utf8(LerConfigTexto("EDNFCEPROXYHOST", QString())));
+  c.WebServices().SetProxyPort(Utf8(LerConfigTexto("EDNFCEPROXYPORTA", QString())));
+  c.WebServices().SetProxyUser(Utf8(LerConfigTexto("EDNFCEPROXYUSER", QString())));
+  c.WebServices().SetProxyPass(Utf8(LerConfigTexto("EDNFCEPROXYSENHA", QString())));
+
+  TArquivosConfNFe& a = c.Arquivos();
+  a.Salvar = true;
+  a.SetSepararPorMes(true);
+  a.AdicionarLiteral = false;
+  a.EmissaoPathNFe = true;
+  a.SalvarEvento = true;
+  a.SepararPorCNPJ = false;
+  a.SepararPorModelo = false;
+  a.SetPathSalvar(Pasta(PastasNFCe::kLogs));
+  a.SetPathSchemas(Pasta(PastasNFCe::kSchemas));
+  a.PathNFe = path_venda;
+  a.PathInu = Pasta(PastasNFCe::kInutilizacao);
+  a.PathEvento = Pasta(PastasNFCe::kEvento);
+
+  justificativa_contingencia = Utf8(LerConfigTexto("EDNFCEJUSTIFICATIVACONTINGENCIA", QString()));
+  if (QString::fromStdString(justificativa_contingencia).size() < 15)
+    justificativa_contingencia = kJustificativaContingenciaPadrao;
+  numero_vias_impressao = LerConfigInteiro("edNFCeNumeroVias", 1);
+  if (numero_vias_impressao <= 0) numero_vias_impressao = 1;
+}

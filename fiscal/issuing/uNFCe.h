@@ -1,0 +1,52 @@
+#pragma once
+// TNFCe: the NF-e component set up for the NFC-e (model 65) of this station, from
+// the station settings file, with the receipt-roll DANFE attached. Every NFC-e
+// operation builds its own and lets it go afterwards, so a setting saved by the
+// settings window counts at the next sale.
+
+#include <QString>
+#include <memory>
+
+#include "VURuNFeComponente.h"
+
+class TVURuNFeDANFCeFortes;
+
+// The NFC-e archive under the program's folder.
+namespace PastasNFCe {
+inline constexpr const char* kSchemas = "NFCe\\Schemas";
+inline constexpr const char* kVenda = "NFCe\\NFCeVenda";
+inline constexpr const char* kCancelamento = "NFCe\\NFCeCancelamento";
+inline constexpr const char* kContingencia = "NFCe\\NFCeContingencia";
+inline constexpr const char* kEvento = "NFCe\\NFCeEvento";
+inline constexpr const char* kInutilizacao = "NFCe\\NFCeInutilizacao";
+inline constexpr const char* kLogs = "NFCe\\NFCeLogs";
+}  // namespace PastasNFCe
+
+// What a short contingency justification is replaced by: the tax authority
+// refuses one under 15 characters.
+inline constexpr const char* kJustificativaContingenciaPadrao = "Problemas com a conexão de internet";
+
+// Milliseconds of a waiting setting: below 1000 the value was typed in seconds.
+// Throws EConvertError for a text that is not a whole number.
+std::uint32_t MilissegundosConfiguracao(const QString& texto, const QString& padrao);
+
+class TNFCe : public TVURuNFe {
+ public:
+  // Creates the archive folders (throws when one cannot be made), attaches the
+  // DANFE and reads the settings. A non-numeric waiting setting throws.
+  TNFCe();
+  ~TNFCe() override;
+
+  int iAmbiente = 0;  // RGNFCETIPOAMB as read: 0 production, 1 homologation
+  std::string path_venda;
+  std::string path_cancelamento;
+  std::string path_contingencia;
+  std::string justificativa_contingencia;
+  int numero_vias_impressao = 1;
+
+  TVURuNFeDANFCeFortes& DANFCe() const { return *danfce_; }
+
+ private:
+  void LerConfiguracoes();
+  std::unique_ptr<TVURuNFeDANFCeFortes> danfce_;
+};
