@@ -17,10 +17,10 @@ const char kMsgAppQRCode[] =
     "Consulte o QR Code pelo aplicativo  \"De olho na nota\" disponível na AppStore (Apple) e PlayStore (Android)";
 
 double Numero(Currency c) { return static_cast<double>(c.raw) / Currency::kScale; }
-std::string S(const QString& s) { return s.toStdString(); }
+std::string TextoSAT(const QString& s) { return s.toStdString(); }
 
 void SeDefinido(TJsonSAT& j, const char* nome, const QString& v) {
-  if (!v.isEmpty()) j[nome] = S(v);
+  if (!v.isEmpty()) j[nome] = TextoSAT(v);
 }
 void SePositivo(TJsonSAT& j, const char* nome, Currency v) {
   if (v.raw > 0) j[nome] = Numero(v);
@@ -29,8 +29,8 @@ void SePositivo(TJsonSAT& j, const char* nome, Currency v) {
 void Credito(TVURuSATExtratoClass& e) {
   e.ImprimeQRCode = true;
   e.MsgAppQRCode = kMsgAppQRCode;
-  e.Site = S(SessaoAtual.sSiteDevSistema);
-  e.Sistema = S(SessaoAtual.sInfoDevSistema1);
+  e.Site = TextoSAT(SessaoAtual.sSiteDevSistema);
+  e.Sistema = TextoSAT(SessaoAtual.sInfoDevSistema1);
 }
 
 void RoloCaixa(TVURuSATExtratoFortes& e) {
@@ -170,13 +170,13 @@ void AutorizarCFe::clear() {
 void AutorizarCFe::gerarJson() {
   TJsonSAT j;
   j["NumeroCaixa"] = numeroCaixa;
-  j["Ambiente"] = S(ambiente);
+  j["Ambiente"] = TextoSAT(ambiente);
   SeDefinido(j, "InfAdicCFe", infAdicCFe);
   SeDefinido(j, "Dest_CNPJCPF", dest_CNPJCPF);
   SeDefinido(j, "Dest_Nome", dest_Nome);
-  j["Emit_CNPJ"] = S(emit_CNPJ);
+  j["Emit_CNPJ"] = TextoSAT(emit_CNPJ);
   SeDefinido(j, "Emit_InscMun", emit_InscMun);
-  j["Emit_InscEst"] = S(emit_InscEst);
+  j["Emit_InscEst"] = TextoSAT(emit_InscEst);
   j["Emit_RegTrib"] = emit_RegTrib;
   SeDefinido(j, "Logradouro", logradouro);
   SeDefinido(j, "Numero", numero);
@@ -191,25 +191,25 @@ void AutorizarCFe::gerarJson() {
   TJsonSAT produtos = TJsonSAT::array();
   for (const TProdutoCFe& p : aProdutos) {
     TJsonSAT o;
-    o["Prod_Codigo"] = S(p.codigo);
+    o["Prod_Codigo"] = TextoSAT(p.codigo);
     SeDefinido(o, "Prod_EAN", p.EAN);
-    o["Prod_Descricao"] = S(p.descricao);
-    o["Prod_NCM"] = S(p.NCM);
-    o["Prod_CEST"] = S(p.CEST);
-    o["Prod_CFOP"] = S(p.CFOP);
-    o["Prod_Unidade"] = S(p.unidade);
+    o["Prod_Descricao"] = TextoSAT(p.descricao);
+    o["Prod_NCM"] = TextoSAT(p.NCM);
+    o["Prod_CEST"] = TextoSAT(p.CEST);
+    o["Prod_CFOP"] = TextoSAT(p.CFOP);
+    o["Prod_Unidade"] = TextoSAT(p.unidade);
     o["Prod_Quantidade"] = Numero(p.quantidade);
     o["Prod_Unitario"] = Numero(p.unitario);
-    o["Prod_ArredTrunc"] = S(p.arredTrunc);
+    o["Prod_ArredTrunc"] = TextoSAT(p.arredTrunc);
     SePositivo(o, "Prod_Descto", p.descto);
     SePositivo(o, "Prod_Outros", p.outros);
     SePositivo(o, "Prod_Trib12741", p.vTrib12741);
     SeDefinido(o, "Prod_InfAdic", p.infAdic);
-    o["ICMS_Origem"] = S(p.ICMS_Origem);
-    o["ICMS_CSTCSOSN"] = S(p.ICMS_CSTCSOSN);
+    o["ICMS_Origem"] = TextoSAT(p.ICMS_Origem);
+    o["ICMS_CSTCSOSN"] = TextoSAT(p.ICMS_CSTCSOSN);
     SePositivo(o, "ICMS_Perc", p.ICMS_Perc);
     SePositivo(o, "ICMS_Valor", p.ICMS_Valor);
-    o["PIS_CST"] = S(p.PIS_CST);
+    o["PIS_CST"] = TextoSAT(p.PIS_CST);
     SePositivo(o, "PIS_vBC", p.PIS_vBC);
     SePositivo(o, "PIS_Perc", p.PIS_Perc);
     SePositivo(o, "PIS_Valor", p.PIS_Valor);
@@ -220,7 +220,7 @@ void AutorizarCFe::gerarJson() {
     SePositivo(o, "PISST_Valor", p.PISST_Valor);
     SePositivo(o, "PISST_qBC", p.PISST_qBC);
     SePositivo(o, "PISST_vAliqProd", p.PISST_vAliqProd);
-    o["COFINS_CST"] = S(p.COFINS_CST);
+    o["COFINS_CST"] = TextoSAT(p.COFINS_CST);
     SePositivo(o, "COFINS_vBC", p.COFINS_vBC);
     SePositivo(o, "COFINS_Perc", p.COFINS_Perc);
     SePositivo(o, "COFINS_Valor", p.COFINS_Valor);
@@ -232,7 +232,7 @@ void AutorizarCFe::gerarJson() {
     SePositivo(o, "COFINSST_Valor", p.COFINSST_Valor);
     SePositivo(o, "COFINSST_qBC", p.COFINSST_qBC);
     SePositivo(o, "COFINSST_vAliqProd", p.COFINSST_vAliqProd);
-    o["codigo_anp"] = S(p.codigo_anp);
+    o["codigo_anp"] = TextoSAT(p.codigo_anp);
     produtos.push_back(std::move(o));
   }
   j["SecProdutos"] = std::move(produtos);
@@ -256,7 +256,7 @@ void AutorizarCFe::PrepararImpressao() {
   Credito(*FExtrato);
   // CXMODOIMPCAIXA is read and yet the sale's receipt is always the report form.
   LerConfigInteiro(QStringLiteral("CXMODOIMPCAIXA"), 0);
-  FExtrato->Impressora = S(LerConfigTexto(QStringLiteral("CAMIMPCAIXA"), QString()));
+  FExtrato->Impressora = TextoSAT(LerConfigTexto(QStringLiteral("CAMIMPCAIXA"), QString()));
 }
 
 bool AutorizarCFe::transmitir(TRetornoCFe& r) {
@@ -320,12 +320,12 @@ void CancelarCFe::clear() {
 
 void CancelarCFe::gerarJson() {
   TJsonSAT j;
-  j["Ambiente"] = S(ambiente);
+  j["Ambiente"] = TextoSAT(ambiente);
   j["NumeroCaixa"] = numeroCaixa;
-  j["Emit_CNPJ"] = S(emit_CNPJ);
-  j["DataHoraEmissao"] = S(DataHoraEmissao);
-  j["ChaveAut"] = S(ChaveAut);
-  j["Dest_CNPJCPF"] = S(dest_CNPJCPF);
+  j["Emit_CNPJ"] = TextoSAT(emit_CNPJ);
+  j["DataHoraEmissao"] = TextoSAT(DataHoraEmissao);
+  j["ChaveAut"] = TextoSAT(ChaveAut);
+  j["Dest_CNPJCPF"] = TextoSAT(dest_CNPJCPF);
   objJson = std::move(j);
 }
 
@@ -347,7 +347,7 @@ void CancelarCFe::PrepararImpressao() {
   FExtrato->MostraPreview = false;
   FExtrato->MostraSetup = false;
   Credito(*FExtrato);
-  FExtrato->Impressora = S(LerConfigTexto(QStringLiteral("CAMIMPCAIXA"), QString()));
+  FExtrato->Impressora = TextoSAT(LerConfigTexto(QStringLiteral("CAMIMPCAIXA"), QString()));
 }
 
 bool CancelarCFe::transmitir(TRetornoCFe& r) {
@@ -360,7 +360,7 @@ bool CancelarCFe::transmitir(TRetornoCFe& r) {
     ArquivoTemporario arq(r.Chave, lerValor(resp, "XML"));
     FVuruSAT->CFe().SetXMLString(lerValor(resp, "XML_Aut"));
     FVuruSAT->CFeCanc().LoadFromFile(arq.Nome());
-    FExtrato->Impressora = S(LerConfigTexto(QStringLiteral("CAMIMPCAIXA"), QString()));
+    FExtrato->Impressora = TextoSAT(LerConfigTexto(QStringLiteral("CAMIMPCAIXA"), QString()));
     PrepararImpressao();
     FVuruSAT->ImprimirExtratoCancelamento();
   } catch (const std::exception& e) {
@@ -386,7 +386,7 @@ void ConsultarCFe::clear() {
 
 void ConsultarCFe::gerarJson() {
   TJsonSAT j;
-  j["Ambiente"] = S(ambiente);
+  j["Ambiente"] = TextoSAT(ambiente);
   j["numSessao"] = numSessao;
   objJson = std::move(j);
 }

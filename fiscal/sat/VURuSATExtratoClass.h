@@ -14,7 +14,7 @@
 class TVURuSAT;
 
 enum TVURuSATExtratoLayOut { lCompleto, lResumido, lCancelamento };
-enum TVURuSATExtratoFiltro { fiNenhum, fiPDF, fiHTML };
+using TVURuSATExtratoFiltro = TVURuDFeFiltro;
 
 class TVURuSATExtratoClass : public TVURuDFeReport {
  public:

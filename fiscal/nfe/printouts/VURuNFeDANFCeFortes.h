@@ -8,7 +8,7 @@
 
 class TNFe;
 
-enum TVURuNFeDANFCeFiltro { fiNenhum, fiPDF, fiHTML };
+using TVURuNFeDANFCeFiltro = TVURuDFeFiltro;
 
 class TVURuNFeDANFCeFortes : public TVURuNFeDANFCEClass {
  public:

@@ -15,6 +15,11 @@
 
 
 // Decimal places (or masks) of quantities and unit prices.
+// Where a receipt printer sends its output besides the printer itself: the
+// receipts of the NFC-e and of the CF-e share it, so a unit printing both sees
+// one set of names.
+enum TVURuDFeFiltro { fiNenhum, fiPDF, fiHTML };
+
 class TCasasDecimais : public TComponent {
  public:
   explicit TCasasDecimais(TComponent* AOwner = nullptr) : TComponent(AOwner) {}

@@ -297,8 +297,9 @@ TEST(ExtratoESCPOS, RegrasPorLarguraDialetoEDocumento) {
     for (const std::string& s : caso.presentes) EXPECT_TRUE(Tem(l, s)) << s << "\n" << Juntar(l);
     for (const std::string& s : caso.ausentes) EXPECT_FALSE(Tem(l, s)) << s << "\n" << Juntar(l);
     // No line reaches the printer with page mode on a dialect that lacks it.
-    if (caso.modelo == ppEscDaruma)
+    if (caso.modelo == ppEscDaruma) {
       for (const std::string& s : l) EXPECT_EQ(s.find("<mp>"), std::string::npos) << s;
+    }
   }
 }
 
