@@ -30,6 +30,8 @@
 
 namespace {
 
+TAbreRecebimentoCliente AbreRecebimentoCliente = nullptr;
+
 // The layout at design time: the controls scale from these.
 constexpr int kPdvLargura = 835;
 constexpr int kPdvAltura = 640;
@@ -46,6 +48,8 @@ QAction* TfrmPDV::Acao(const char* nome, const QString& texto, const QKeySequenc
   addAction(a);
   return a;
 }
+
+void DefineRecebimentoClientePDV(TAbreRecebimentoCliente abre) { AbreRecebimentoCliente = abre; }
 
 TfrmPDV::TfrmPDV(QWidget* owner, TServicosMenu* servicos, std::optional<TConfigPDV> config)
     : QDialog(owner), servicos_(servicos) {
@@ -133,10 +137,16 @@ TfrmPDV::TfrmPDV(QWidget* owner, TServicosMenu* servicos, std::optional<TConfigP
   Sair = Acao("Sair", QStringLiteral("Sair"), Qt::Key_Escape);
   // The screens these open are not part of this program yet: their actions stay
   // off, never a stand-in window.
-  for (QAction* a : {acConsultarProduto, acRecebimentoCliente, Action1, acDescontoItem, acAbreMenuFiscalECF, Sat,
+  if (AbreRecebimentoCliente)
+    connect(acRecebimentoCliente, &QAction::triggered, this, Evento([this] { AbreRecebimentoCliente(this, servicos_); }));
+  for (QAction* a : {acConsultarProduto, Action1, acDescontoItem, acAbreMenuFiscalECF, Sat,
                      reimprimir, acAbreCancelamentoCupom, acAbreCancelamentoSAT}) {
     a->setEnabled(false);
     a->setProperty("semTela", true);
+  }
+  if (!AbreRecebimentoCliente) {
+    acRecebimentoCliente->setEnabled(false);
+    acRecebimentoCliente->setProperty("semTela", true);
   }
 
   connect(acAberturaVenda, &QAction::triggered, this, Evento([this] {

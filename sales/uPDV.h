@@ -16,6 +16,11 @@ class QTableWidget;
 class QTimer;
 class TServicosMenu;
 
+// The screen "Recebimento [F10]" opens (the store-credit receivables window,
+// which lives in a folder built on this one); without one the action stays off.
+using TAbreRecebimentoCliente = void (*)(QWidget* dono, TServicosMenu* servicos);
+void DefineRecebimentoClientePDV(TAbreRecebimentoCliente abre);
+
 class TfrmPDV : public QDialog {
   Q_OBJECT
 

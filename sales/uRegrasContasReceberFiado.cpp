@@ -219,15 +219,21 @@ QString TRegrasContasReceberFiado::TravaContas() {
   AbreSQL(q,
           QStringLiteral("select cr.id_creceber, cr.id_situacao, coalesce((select sum(p.valor) from creceber_parcela p"
                          " where p.id_creceber = cr.id_creceber and p.id_empresa = cr.id_empresa"
-                         " and p.id_situacao = 4), 0.00)"
+                         " and p.id_situacao = 4), 0.00), cr.valor"
                          " from creceber cr where cr.id_empresa = :emp and cr.id_creceber = any (cast(:ids as integer[]))"),
           {empresa_, FiadoIds(ids)});
-  std::map<int, std::pair<int, double>> travadas;
+  struct Travada {
+    int situacao;
+    double pago, valor;
+  };
+  std::map<int, Travada> travadas;
   for (; !q.Eof(); q.Next())
-    travadas[q.Fields(0).AsInteger()] = {q.Fields(1).AsInteger(), q.Fields(2).AsFloat()};
+    travadas[q.Fields(0).AsInteger()] = {q.Fields(1).AsInteger(), q.Fields(2).AsFloat(), q.Fields(3).AsFloat()};
   for (const TContaFiadoPagamento& c : contas) {
     const auto it = travadas.find(c.id_creceber);
-    if (it == travadas.end() || it->second.first != 4 || EmCentavos(it->second.second) != EmCentavos(c.valor_pago_db))
+    // An edited value changes what is owed: the payments were computed from the old one.
+    if (it == travadas.end() || it->second.situacao != 4 || EmCentavos(it->second.pago) != EmCentavos(c.valor_pago_db) ||
+        EmCentavos(it->second.valor) != EmCentavos(c.valor))
       return QStringLiteral("A conta %1 foi paga ou alterada por outra estação. Confira os valores e confirme"
                             " novamente.")
           .arg(c.documento);
