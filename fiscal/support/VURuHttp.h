@@ -14,6 +14,10 @@
 #include <memory>
 #include <string>
 
+#include <openssl/types.h>
+
+#include <vector>
+
 #include "VURuBase.h"
 #include "VURuTypes.h"
 
@@ -59,6 +63,11 @@ class THTTPSend : public TObject {
   // The transport's last error (0 = none) and its description: curl's code and text.
   int LastError = 0;
   std::string LastErrorDesc;
+  // After a request: the verification result of the server's certificate
+  // (X509_V_OK when it was verified or none was seen) and whether the request
+  // was written to the peer (a failure after it came while waiting the answer).
+  long ResultadoVerificacaoSSL = 0;
+  bool RequisicaoEnviada = false;
 
   std::string ProxyHost, ProxyPort = "8080", ProxyUser, ProxyPass;
   // Milliseconds for connecting and for the whole transfer; 0 leaves libcurl's.
@@ -74,6 +83,12 @@ class THTTPSend : public TObject {
   // when PFX is empty.
   AnsiString PFX;
   AnsiString PFXSenha;
+  // Or the TLS client certificate as a loaded certificate, its key (which may
+  // live on a token) and the chain sent with it. Not owned: they must outlive
+  // the request. Used when PFX is empty.
+  X509* CertificadoCliente = nullptr;
+  EVP_PKEY* ChaveCliente = nullptr;
+  std::vector<X509*> CadeiaCliente;
   TVURuVersaoTLS VersaoTLS = vtlsPadrao;
   std::string UserAgent = "Mozilla/4.0 (compatible)";
   // "1.1" holds HTTPS to HTTP/1.1 (no HTTP/2 through ALPN); empty leaves libcurl's choice.
