@@ -14,12 +14,15 @@
 #include <memory>
 #include <string>
 
-#include <openssl/types.h>
-
 #include <vector>
 
 #include "VURuBase.h"
 #include "VURuTypes.h"
+
+// OpenSSL's certificate and key, declared as the library declares them (its
+// header would bring its short type names into every user of this one).
+struct x509_st;
+struct evp_pkey_st;
 
 // The failure of a request: the message carries the HTTP status, the socket
 // error, the URL (credentials masked) and the start of the answer.
@@ -86,9 +89,9 @@ class THTTPSend : public TObject {
   // Or the TLS client certificate as a loaded certificate, its key (which may
   // live on a token) and the chain sent with it. Not owned: they must outlive
   // the request. Used when PFX is empty.
-  X509* CertificadoCliente = nullptr;
-  EVP_PKEY* ChaveCliente = nullptr;
-  std::vector<X509*> CadeiaCliente;
+  x509_st* CertificadoCliente = nullptr;
+  evp_pkey_st* ChaveCliente = nullptr;
+  std::vector<x509_st*> CadeiaCliente;
   TVURuVersaoTLS VersaoTLS = vtlsPadrao;
   std::string UserAgent = "Mozilla/4.0 (compatible)";
   // "1.1" holds HTTPS to HTTP/1.1 (no HTTP/2 through ALPN); empty leaves libcurl's choice.
