@@ -77,6 +77,9 @@ struct THTTPSend::Impl {
   TStringList* cookies = nullptr;
   std::string caFile;
   std::vector<std::string> caPasta;  // the PEM files of CAPasta, read before the request
+  X509* certCliente = nullptr;
+  EVP_PKEY* chaveCliente = nullptr;
+  std::vector<X509*> cadeiaCliente;
   // Abortar comes from another thread: the flag is read by the progress callback,
   // the open sockets are shut down under the lock so a blocked read wakes at once.
   std::atomic<bool> abortado{false};
@@ -133,6 +136,13 @@ CURLcode AjustarContextoSSL(CURL*, void* ctx, void* ud) {
   if (!im->caFile.empty() && X509_STORE_load_file(store, im->caFile.c_str()) != 1) return CURLE_SSL_CACERT_BADFILE;
   for (const std::string& arq : im->caPasta)
     if (X509_STORE_load_file(store, arq.c_str()) != 1) return CURLE_SSL_CACERT_BADFILE;
+  if (im->certCliente) {
+    SSL_CTX* sc = static_cast<SSL_CTX*>(ctx);
+    if (SSL_CTX_use_certificate(sc, im->certCliente) != 1) return CURLE_SSL_CERTPROBLEM;
+    if (!im->chaveCliente || SSL_CTX_use_PrivateKey(sc, im->chaveCliente) != 1) return CURLE_SSL_CERTPROBLEM;
+    for (X509* c : im->cadeiaCliente)
+      if (c && SSL_CTX_add1_chain_cert(sc, c) != 1) return CURLE_SSL_CERTPROBLEM;
+  }
   return CURLE_OK;
 }
 
@@ -216,6 +226,8 @@ bool THTTPSend::HTTPMethod(const std::string& Method, const std::string& URL) {
   ResultString.clear();
   LastError = 0;
   LastErrorDesc.clear();
+  ResultadoVerificacaoSSL = 0;
+  RequisicaoEnviada = false;
   if (!c || im.abortado.exchange(false)) {
     const CURLcode rc = c ? CURLE_ABORTED_BY_CALLBACK : CURLE_FAILED_INIT;
     LastError = rc;
@@ -230,6 +242,10 @@ bool THTTPSend::HTTPMethod(const std::string& Method, const std::string& URL) {
   im.erro[0] = '\0';
   im.caFile = CAFile;
   im.caPasta = ArquivosPEM(CAPasta);
+  const bool certDeContexto = PFX.empty() && CertificadoCliente;
+  im.certCliente = certDeContexto ? CertificadoCliente : nullptr;
+  im.chaveCliente = certDeContexto ? ChaveCliente : nullptr;
+  im.cadeiaCliente = certDeContexto ? CadeiaCliente : std::vector<X509*>{};
 
   curl_easy_setopt(c, CURLOPT_URL, URL.c_str());
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, im.erro);
@@ -256,7 +272,7 @@ bool THTTPSend::HTTPMethod(const std::string& Method, const std::string& URL) {
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(c, CURLOPT_SSLVERSION, VersaoCurl(VersaoTLS));
-  if (!CAFile.empty() || !im.caPasta.empty()) {
+  if (!CAFile.empty() || !im.caPasta.empty() || im.certCliente) {
     curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, AjustarContextoSSL);
     curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &im);
   }
@@ -332,6 +348,14 @@ bool THTTPSend::HTTPMethod(const std::string& Method, const std::string& URL) {
     curl_easy_setopt(c, CURLOPT_KEYPASSWD, nullptr);
   }
 
+  long verificacao = 0, enviados = 0;
+  curl_easy_getinfo(c, CURLINFO_SSL_VERIFYRESULT, &verificacao);
+  curl_easy_getinfo(c, CURLINFO_REQUEST_SIZE, &enviados);
+  ResultadoVerificacaoSSL = verificacao;
+  RequisicaoEnviada = enviados > 0;
+  im.certCliente = nullptr;
+  im.chaveCliente = nullptr;
+  im.cadeiaCliente.clear();
   Headers = im.respHeaders;
   Document.swap(im.respBody);
   im.respBody.clear();

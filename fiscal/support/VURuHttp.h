@@ -14,8 +14,15 @@
 #include <memory>
 #include <string>
 
+#include <vector>
+
 #include "VURuBase.h"
 #include "VURuTypes.h"
+
+// OpenSSL's certificate and key, declared as the library declares them (its
+// header would bring its short type names into every user of this one).
+struct x509_st;
+struct evp_pkey_st;
 
 // The failure of a request: the message carries the HTTP status, the socket
 // error, the URL (credentials masked) and the start of the answer.
@@ -59,6 +66,11 @@ class THTTPSend : public TObject {
   // The transport's last error (0 = none) and its description: curl's code and text.
   int LastError = 0;
   std::string LastErrorDesc;
+  // After a request: the verification result of the server's certificate
+  // (X509_V_OK when it was verified or none was seen) and whether the request
+  // was written to the peer (a failure after it came while waiting the answer).
+  long ResultadoVerificacaoSSL = 0;
+  bool RequisicaoEnviada = false;
 
   std::string ProxyHost, ProxyPort = "8080", ProxyUser, ProxyPass;
   // Milliseconds for connecting and for the whole transfer; 0 leaves libcurl's.
@@ -74,6 +86,12 @@ class THTTPSend : public TObject {
   // when PFX is empty.
   AnsiString PFX;
   AnsiString PFXSenha;
+  // Or the TLS client certificate as a loaded certificate, its key (which may
+  // live on a token) and the chain sent with it. Not owned: they must outlive
+  // the request. Used when PFX is empty.
+  x509_st* CertificadoCliente = nullptr;
+  evp_pkey_st* ChaveCliente = nullptr;
+  std::vector<x509_st*> CadeiaCliente;
   TVURuVersaoTLS VersaoTLS = vtlsPadrao;
   std::string UserAgent = "Mozilla/4.0 (compatible)";
   // "1.1" holds HTTPS to HTTP/1.1 (no HTTP/2 through ALPN); empty leaves libcurl's choice.

@@ -4,12 +4,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "VURuDFeHttpIndy.h"
 #include "VURuDFeHttpOpenSSL.h"
+#include "VURuDFeHttpWinHttp.h"
 #include "VURuDFeCapicom.h"
 #include "VURuDFeOpenSSL.h"
 #include "VURuDFeWinCrypt.h"
 #include "VURuDFeUtil.h"
 #include "VURuDFeXmlSignLibXml2.h"
+#include "VURuDFeXmlSignMsXml.h"
 #include "VURuPlataforma.h"
 #include "VURuStreamMemoria.h"
 #include "VURuUtilArquivos.h"
@@ -37,6 +40,11 @@ std::unique_ptr<TDFeSSLCryptClass> NovaCryptClass(TSSLCryptLib Lib, TDFeSSL* ssl
 TDFeSSLHttpClassOf ClasseHttp(TSSLHttpLib Lib) {
   switch (Lib) {
     case httpOpenSSL: return &CriarSSLHttpClass<TDFeHttpOpenSSL>;
+    // Stations configured for the Windows HTTP services keep their choice:
+    // the request objects carry their steps over libcurl.
+    case httpWinINet:
+    case httpWinHttp: return &CriarSSLHttpClass<TDFeHttpWinHttp>;
+    case httpIndy: return &CriarSSLHttpClass<TDFeHttpIndy>;
     default: return &CriarSSLHttpClass<TDFeSSLHttpClass>;
   }
 }
@@ -44,6 +52,8 @@ TDFeSSLHttpClassOf ClasseHttp(TSSLHttpLib Lib) {
 std::unique_ptr<TDFeSSLXmlSignClass> NovaXmlSignClass(TSSLXmlSignLib Lib, TDFeSSL* ssl) {
   switch (Lib) {
     case xsLibXml2: return std::make_unique<TDFeSSLXmlSignLibXml2>(ssl);
+    case xsMsXml: return std::make_unique<TDFeSSLXmlSignMsXml>(ssl);
+    case xsMsXmlCapicom: return std::make_unique<TDFeSSLXmlSignMsXmlCapicom>(ssl);
     default: return std::make_unique<TDFeSSLXmlSignClass>(ssl);
   }
 }

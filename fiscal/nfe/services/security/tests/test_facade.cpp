@@ -75,9 +75,13 @@ TEST(FachadaSSL, EscolhaDosBackEnds) {
       {[&] { ssl.SetSSLCryptLib(cryWinCrypt); }, [&] { return ssl.SSLCryptClass()->ClassName(); }, "TDFeWinCrypt"},
       {[&] { ssl.SetSSLCryptLib(cryCapicom); }, [&] { return ssl.SSLCryptClass()->ClassName(); }, "TDFeCapicom"},
       {[&] { ssl.SetSSLHttpLib(httpOpenSSL); }, [&] { return ssl.SSLHttpClass()->ClassName(); }, "TDFeHttpOpenSSL"},
-      {[&] { ssl.SetSSLHttpLib(httpWinHttp); }, [&] { return ssl.SSLHttpClass()->ClassName(); }, "TDFeSSLHttpClass"},
+      {[&] { ssl.SetSSLHttpLib(httpWinHttp); }, [&] { return ssl.SSLHttpClass()->ClassName(); }, "TDFeHttpWinHttp"},
+      {[&] { ssl.SetSSLHttpLib(httpWinINet); }, [&] { return ssl.SSLHttpClass()->ClassName(); }, "TDFeHttpWinHttp"},
+      {[&] { ssl.SetSSLHttpLib(httpIndy); }, [&] { return ssl.SSLHttpClass()->ClassName(); }, "TDFeHttpIndy"},
+      {[&] { ssl.SetSSLXmlSignLib(xsMsXmlCapicom); }, [&] { return ssl.SSLXmlSignClass()->ClassName(); },
+       "TDFeSSLXmlSignMsXmlCapicom"},
       {[&] { ssl.SetSSLXmlSignLib(xsMsXml); }, [&] { return ssl.SSLXmlSignClass()->ClassName(); },
-       "TDFeSSLXmlSignClass"},
+       "TDFeSSLXmlSignMsXml"},
   };
   for (const Caso& c : casos) {
     c.escolher();
