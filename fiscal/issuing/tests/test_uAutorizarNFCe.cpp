@@ -27,13 +27,6 @@ namespace {
 
 Currency M(double v) { return Currency::FromRaw(std::llround(v * Currency::kScale)); }
 
-std::string Entre(const std::string& s, const std::string& a, const std::string& b) {
-  const std::size_t i = s.find(a);
-  if (i == std::string::npos) return std::string();
-  const std::size_t j = s.find(b, i + a.size());
-  return s.substr(i + a.size(), j - i - a.size());
-}
-
 TProdutoNFCe Produto(const char* descricao, double total, const char* cst, double aliquota = 0,
                      const char* cfop = "5102") {
   TProdutoNFCe p;
@@ -190,7 +183,9 @@ TEST_F(NFCeVenda, FixtureSalesGiveSignedNotesValidAgainstTheSchema) {
       EXPECT_TRUE(v.logradouro.isEmpty());
       EXPECT_EQ(v.estado, "SP");
     }
-    if (c.regime == 3) EXPECT_LT(xml.find("Federal R$ 1,00"), xml.find("COMPROVANTE TEF"));
+    if (c.regime == 3) {
+      EXPECT_LT(xml.find("Federal R$ 1,00"), xml.find("COMPROVANTE TEF"));
+    }
   }
 }
 

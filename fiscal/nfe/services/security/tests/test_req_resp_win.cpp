@@ -248,7 +248,9 @@ TEST(ReqRespWinRedirecionamento, RelativoAbsolutoLimiteE307) {
       EXPECT_EQ(q.corpo, "");
       EXPECT_EQ(q.Cabecalho("Content-Length"), "0");
     }
-    if (q.caminho == "/dir/b") EXPECT_EQ(q.corpo, "");
+    if (q.caminho == "/dir/b") {
+      EXPECT_EQ(q.corpo, "");
+    }
   }
   EXPECT_EQ(laco, 11);
 }
