@@ -135,7 +135,7 @@ const TChaveConfiguracao kChaves[] = {
     {"CKNCFESALVARSOAP", L, kWebService, "Salvar envelope SOAP"},
     {"RGNFCETIPOAMB", I, kWebService, "Selecione o Ambiente de Destino", "Produção|Homologação"},
     {"EDNFCETIMEOUT", T, kWebService, "Timeout (segundos)"},
-    {"CBSSLTYPE", P, kCertificado, "SSLType", kSSLType, 0, 0, "1", false, "cbSSLType"},
+    {"CBSSLTYPE", P, kCertificado, "SSLType", kSSLType, 0, 0, "5", false, "cbSSLType"},
     {"EDNFCEPROXYHOST", T, kWebService, "Host"},
     {"EDNFCEPROXYPORTA", T, kWebService, "Porta"},
     {"EDNFCEPROXYUSER", T, kWebService, "Usuário"},

@@ -66,7 +66,9 @@ void TNFCe::LerConfiguracoes() {
   // and the certificate libraries take it in the ANSI code page.
   c.Certificados().SetSenha(TextoParaBytesAnsi(Utf8(LerConfigTexto("EDNFCESENHACERTIFICADO", QString()))));
   c.Certificados().SetNumeroSerie(Utf8(LerConfigTexto("EDNFCENUMSERIECERTIFICADO", QString())));
-  SSL().SSLType = TSSLType(LerConfigInteiro("CBSSLTYPE", 1));
+  // TLS 1.2 for a station that never chose: SSL 2, the old default, is refused
+  // by every current TLS library, so a fresh station could not reach the authority.
+  SSL().SSLType = TSSLType(LerConfigInteiro("CBSSLTYPE", LT_TLSv1_2));
   c.WebServices().SetSSLType(SSL().SSLType);
   c.Geral().ExibirErroSchema = LerConfigLogico("CKNFCEEXIBIRERROSCHEMA", false);
   c.Geral().RetirarAcentos = LerConfigLogico("CKNFCERETIRARACENTOS", false);

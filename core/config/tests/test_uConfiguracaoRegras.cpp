@@ -75,6 +75,7 @@ TEST(CatalogoConfiguracao, ListsHoldTheEnumerationsInDeclarationOrder) {
   EXPECT_EQ(ItensChave(*ChaveConfiguracao("CBNFCEHTTPLIB")).at(3), "httpOpenSSL");
   EXPECT_EQ(PadraoLeitor(*ChaveConfiguracao("CBNFCEHTTPLIB")), QVariant(3));
   EXPECT_EQ(PadraoLeitor(*ChaveConfiguracao("CBNFCEXMLSIGNLIB")), QVariant(4));  // xsLibXml2
+  EXPECT_EQ(PadraoLeitor(*ChaveConfiguracao("CBSSLTYPE")), QVariant(5));         // TLS 1.2
   EXPECT_EQ(PadraoLeitor(*ChaveConfiguracao("EDMFEINPUT")), QVariant("c:\\Integrador\\Input\\"));
   EXPECT_EQ(ModelosImpressoraPOS().size(), 13);
   EXPECT_EQ(ModelosBalanca().size(), 33);

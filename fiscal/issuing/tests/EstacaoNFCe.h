@@ -57,7 +57,7 @@ class EstacaoNFCe : public ::testing::Test {
     GravaConfigTexto("EDNFCETOKEN", "CSCTESTE0123456789");
     GravaConfigTexto("CBNFCEUF", "SP");
     GravaConfigInteiro("RGNFCETIPOAMB", 0);
-    GravaConfigInteiro("CBSSLTYPE", 5);  // TLS 1.2: the default 1 (SSL 2) is refused by OpenSSL 3
+    // CBSSLTYPE left unset: a fresh station's default must reach the authority.
   }
 
   QTemporaryDir dir;
