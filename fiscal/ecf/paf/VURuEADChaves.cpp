@@ -63,7 +63,9 @@ std::string Hexa(const BIGNUM* b) {
   char* h = BN_bn2hex(b);
   std::string r = h ? h : "";
   OPENSSL_free(h);
-  return r;
+  // The library writes whole bytes ("010001"); the forms want no leading zero.
+  const std::size_t p = r.find_first_not_of('0');
+  return p == std::string::npos ? (r.empty() ? r : "0") : r.substr(p);
 }
 
 bool HexaValido(const std::string& t) {
