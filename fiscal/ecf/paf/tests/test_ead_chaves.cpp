@@ -68,14 +68,14 @@ TEST_F(EadChaves, PublicKeyFormsMatchTheTools) {
 
 TEST_F(EadChaves, KeyErrors) {
   TVURuEAD semChave;
-  struct Caso { std::function<void()> f; const char* mensagem; };
+  struct Caso { std::function<void()> f; std::string mensagem; };
   AnsiString a, b;
   const Caso casos[] = {
       {[&] { semChave.CalcularEAD(std::string("x")); }, "Erro ao ler a Chave"},
       {[&] { semChave.CalcularModuloeExpoente(a, b); },
        "Chave RSA Publica não especificada no evento: \"OnGetChavePublica\""},
       {[&] { semChave.CalcularHashArquivo(" ", dgstMD5, outHexa); }, "Nome do arquivo não informado!"},
-      {[&] { semChave.MD5FromFile(Arq("nao-existe")); }, ("Arquivo: " + Arq("nao-existe") + " não encontrado!").c_str()},
+      {[&] { semChave.MD5FromFile(Arq("nao-existe")); }, "Arquivo: " + Arq("nao-existe") + " não encontrado!"},
   };
   for (const Caso& c : casos) EXPECT_EQ(MensagemDe(c.f), c.mensagem);
 
