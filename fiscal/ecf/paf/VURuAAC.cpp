@@ -68,9 +68,11 @@ TDateTime ParaTDateTime(std::int64_t ns) {
 // Replaces the file through a temporary one in the same folder, so a failure
 // halfway never leaves a cut auxiliary file behind.
 void GravarSeguro(const std::string& nome, const AnsiString& dados, bool descarregar) {
-  const std::string tmp = nome + ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A unique name: two stations saving at once never write the same temporary.
+  std::string tmp = nome + ".XXXXXX";
+  const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
   if (fd < 0) throw EFCreateError("Não foi possível criar o arquivo " + nome + ": " + std::strerror(errno));
+  ::fchmod(fd, 0644);
   std::size_t feito = 0;
   while (feito < dados.size()) {
     const ssize_t r = ::write(fd, dados.data() + feito, dados.size() - feito);
