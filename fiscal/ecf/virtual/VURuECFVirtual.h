@@ -224,6 +224,24 @@ class TVURuECFVirtual : public TVURuComponent, public TVURuECFDonoDriver, public
   int GetNumCRO() const { return fsECFVirtualClass->NumCROValor(); }
   void SetNumCRO(int Value) { fsECFVirtualClass->SetNumCRO(Value); }
 
+  const std::string& GetCNPJ() const { return fsECFVirtualClass->CNPJ; }
+  void SetCNPJ(const std::string& Value) { fsECFVirtualClass->CNPJ = Value; }
+  const std::string& GetIE() const { return fsECFVirtualClass->IE; }
+  void SetIE(const std::string& Value) { fsECFVirtualClass->IE = Value; }
+  const std::string& GetIM() const { return fsECFVirtualClass->IM; }
+  void SetIM(const std::string& Value) { fsECFVirtualClass->IM = Value; }
+  // The events live in the driver, which raises them.
+  void SetQuandoGravarArqINI(TVURuECFVirtualLerGravarINI Value) {
+    fsECFVirtualClass->QuandoGravarArqINI = std::move(Value);
+  }
+  void SetQuandoLerArqINI(TVURuECFVirtualLerGravarINI Value) { fsECFVirtualClass->QuandoLerArqINI = std::move(Value); }
+  void SetQuandoCancelarCupom(TVURuECFVirtualQuandoCancelarCupom Value) {
+    fsECFVirtualClass->QuandoCancelarCupom = std::move(Value);
+  }
+  void SetQuandoMudarEstado(TVURuECFVirtualQuandoMudarEstado Value) {
+    fsECFVirtualClass->QuandoMudarEstado = std::move(Value);
+  }
+
   void LeArqINI() { fsECFVirtualClass->LeArqINI(); }
   void GravaArqINI() { fsECFVirtualClass->GravaArqINI(); }
 

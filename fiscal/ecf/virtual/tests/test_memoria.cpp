@@ -116,9 +116,9 @@ TEST_F(VirtualTeste, DriverInativoNaoEscreveNada) {
 }
 
 TEST_F(VirtualTeste, QuandoMudarEstadoRedirecionaEAvisaNoLog) {
-  Driver().QuandoMudarEstado = [](TVURuECFEstado Atual, TVURuECFEstado& Novo) {
+  virt->SetQuandoMudarEstado([](TVURuECFEstado Atual, TVURuECFEstado& Novo) {
     if (Atual == estNaoInicializada && Novo == estLivre) Novo = estBloqueada;
-  };
+  });
   Driver().Ativar();
   EXPECT_EQ(Driver().GetEstado(), estBloqueada);
   EXPECT_TRUE(Logou("         Modificado: estBloqueada"));
@@ -129,7 +129,7 @@ TEST_F(VirtualTeste, QuandoLerArqINITratadoComListaVaziaEsvaziaTabelasECupom) {
   Driver().Ativar();
   Driver().Cupom().VendeItem("1", "X", 1, 1, 0, *Driver().Aliquotas()[0], "UN", 0);
   Driver().fpNumCOO = 77;
-  Driver().QuandoLerArqINI = [](TStringList&, bool& Tratado) { Tratado = true; };
+  virt->SetQuandoLerArqINI([](TStringList&, bool& Tratado) { Tratado = true; });
   Driver().LeArqINI();
   EXPECT_EQ(Driver().Aliquotas().Count(), 0);
   EXPECT_EQ(Driver().FormasPagamento().Count(), 0);
@@ -208,4 +208,20 @@ TEST_F(VirtualTeste, DocumentoComDataAnteriorAoMovimentoRecusado) {
     EXPECT_EQ(std::string(e.what()), "Erro ! A Data: 10/03/2026‚ maior do que a Data atual: 09/03/2026");
   }
   EXPECT_EQ(Driver().fpNumCOO, 0);
+}
+
+TEST_F(VirtualTeste, LeiturasComSuasLinhasDeLog) {
+  Driver().Ativar();
+  Driver().fpNumCOO = 41;
+  Driver().fpGrandeTotal = 10.125;  // halves to the even cent
+  Driver().fpCuponsCancelados = 2;
+  Driver().fpCuponsCanceladosEmAberto = 3;
+  log.clear();
+  EXPECT_EQ(Driver().GetNumCupom(), "000041");
+  EXPECT_EQ(Driver().GetNumCFC(), "000005");
+  EXPECT_EQ(Driver().GetNumECF(), "001");
+  EXPECT_DOUBLE_EQ(Driver().GetGrandeTotal(), 10.12);
+  EXPECT_TRUE(Driver().GetArredonda());
+  EXPECT_EQ(log, (std::vector<std::string>{"GetNumCupom: 000041", "GetNumCFC: 000005", "GetNumECF: 001",
+                                           "GetGrandeTotal: 10,12", "GetArredonda: -1"}));
 }
