@@ -1,6 +1,7 @@
 // Date, time and number conversions in the runtime's notation.
 #include "VURuPlataforma.h"
 
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -151,7 +152,16 @@ TDateTime TimeOf(TDateTime Value) {
   return static_cast<double>(ms) / static_cast<double>(kMsDia);
 }
 
+namespace {
+// Zero: the real clock. Read and set from the user-interface thread only, as
+// the components that ask for the time are.
+std::atomic<double> agoraDefinido{0};
+}  // namespace
+
+void quorvi::internal::DefinirAgora(TDateTime Momento) { agoraDefinido = Momento; }
+
 TDateTime Now() {
+  if (const double fixo = agoraDefinido; fixo != 0) return fixo;
   using namespace std::chrono;
   const auto agora = system_clock::now();
   const std::time_t t = system_clock::to_time_t(agora);

@@ -26,8 +26,13 @@ int DayOfWeek(TDateTime Value);  // 1 = Sunday ... 7 = Saturday
 TDateTime DateOf(TDateTime Value);
 TDateTime TimeOf(TDateTime Value);
 
-// The station's clock (local time of the process).
+// The station's clock (local time of the process), unless a test fixed it.
 TDateTime Now();
+namespace quorvi::internal {
+// Fixes the moment Now and Date answer (tests that cross midnight); 0 goes back
+// to the real clock.
+void DefinirAgora(TDateTime Momento);
+}  // namespace quorvi::internal
 TDateTime Date();
 int CurrentYear();
 

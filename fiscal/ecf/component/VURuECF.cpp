@@ -115,8 +115,8 @@ void TVURuECF::SetComandoLOG(const AnsiString& Value) {
 void TVURuECF::SetModelo(TVURuECFModelo Value) {
   if (Value == fsModelo) return;
   if (fsAtivo) throw EVURuECFErro(TextoNativo("Não é possível mudar o Modelo com o ECF Ativo"));
-  // No emulated printer can be attached yet, so it is never there to take.
-  if (Value == ecfECFVirtual) throw EVURuECFErro(TextoNativo("VURuECF.ECFVirtual não foi atribuido"));
+  if (Value == ecfECFVirtual && !fsECFVirtual)
+    throw EVURuECFErro(TextoNativo("VURuECF.ECFVirtual não foi atribuido"));
 
   // What the user set survives the change; the rest is the new model's.
   TVURuECFClass& d = *fsECF;
@@ -145,7 +145,11 @@ void TVURuECF::SetModelo(TVURuECFModelo Value) {
   // The old driver goes first: the new one's constructor resets the shared
   // port's line and then applies its model's own.
   fsECF.reset();
-  fsECF = CriarDriverECF(Value, this);
+  if (Value == ecfECFVirtual)
+    fsECF = std::unique_ptr<TVURuECFClass, TVURuECFPosseDriver>(fsECFVirtual->DriverVirtual(),
+                                                                 TVURuECFPosseDriver(false));
+  else
+    fsECF = CriarDriverECF(Value, this);
 
   SetReTentar(reTentar);
   SetControlePorta(controlePorta);
@@ -182,7 +186,41 @@ void TVURuECF::SetModelo(TVURuECFModelo Value) {
   novo.NotaLegalDF.Imprimir = notaLegal;
   novo.NotaLegalDF.ProgramaDeCredito = programaCredito;
   novo.Restaurante.Imprimir = restaurante;
+  if (Value == ecfECFVirtual) fsECFVirtual->EntregaDevice(fsDevice.get());
   fsModelo = Value;
+}
+
+// ---- The emulated printer ----
+
+void TVURuECF::SetECFVirtual(TVURuECFVirtualLigacao* Value) {
+  if (Value == fsECFVirtual) return;
+  if (fsAtivo) throw EVURuECFErro(TextoNativo("Não é possível mudar VURuECF.ECFVirtual com o componente ativo"));
+  TVURuECFVirtualLigacao* anterior = fsECFVirtual;
+  if (anterior) RemoveFreeNotification(anterior->ComponenteVirtual());
+  // A driver lent by the printer going away must not stay in use: without a
+  // new printer the plain contract takes its place.
+  if (fsModelo == ecfECFVirtual && !Value) SetModelo(ecfNenhum);
+  fsECFVirtual = Value;
+  if (anterior && anterior->ECFLigado() == this) anterior->SetECFLigado(nullptr);
+  if (!Value) return;
+  FreeNotification(Value->ComponenteVirtual());
+  if (Value->ECFLigado() != this) Value->SetECFLigado(this);
+  if (fsModelo == ecfECFVirtual) {
+    fsECF = std::unique_ptr<TVURuECFClass, TVURuECFPosseDriver>(Value->DriverVirtual(), TVURuECFPosseDriver(false));
+    Value->EntregaDevice(fsDevice.get());
+  }
+}
+
+void TVURuECF::Notification(TComponent* AComponent, TOperation Operation) {
+  TVURuComponent::Notification(AComponent, Operation);
+  if (Operation != opRemove || !fsECFVirtual || AComponent != fsECFVirtual->ComponenteVirtual()) return;
+  if (fsModelo == ecfECFVirtual) {
+    fsAtivo = false;
+    fsECF.reset();
+    fsECF = std::make_unique<TVURuECFClass>(this);
+    fsModelo = ecfNenhum;
+  }
+  fsECFVirtual = nullptr;
 }
 
 // ---- Activation ----
@@ -204,7 +242,10 @@ void TVURuECF::Ativar() {
   if (fsAtivo) return;
   if (fsModelo == ecfNenhum) throw EVURuECFErro(TextoNativo("Modelo não definido"));
   const std::string porta = GetPorta();
-  if (porta.empty() || LowerCase(porta) == "procurar") AcharPorta(3);
+  if (porta.empty() || LowerCase(porta) == "procurar") {
+    if (fsModelo == ecfECFVirtual) throw EVURuECFErro(TextoNativo("Porta não definida"));
+    AcharPorta(3);
+  }
 
   fsECF->Ativar();
   fsAtivo = true;
@@ -300,7 +341,10 @@ bool TVURuECF::TestarDialog() {
 // ---- Free functions ----
 
 TVURuECF* ComponenteECFDoDriver(const TVURuECFClass* Driver) {
-  return Driver ? dynamic_cast<TVURuECF*>(Driver->Owner()) : nullptr;
+  if (!Driver) return nullptr;
+  if (auto* v = dynamic_cast<TVURuECFVirtualLigacao*>(Driver->Owner()))
+    return dynamic_cast<TVURuECF*>(v->ECFLigado());
+  return dynamic_cast<TVURuECF*>(Driver->Owner());
 }
 
 char DigitoBase36(int n) {

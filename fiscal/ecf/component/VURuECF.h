@@ -31,6 +31,30 @@ TVURuECFModelo ModeloECFDeOrdinal(int Ordinal);
 // contract for any other value. Lives with the drivers.
 std::unique_ptr<TVURuECFClass> CriarDriverECF(TVURuECFModelo Modelo, TComponent* AOwner);
 
+// The emulated printer's component as this one sees it: it lends its driver
+// (never owned here) and links back through its ECF property.
+class TVURuECFVirtualLigacao {
+ public:
+  virtual ~TVURuECFVirtualLigacao() = default;
+  virtual TComponent* ComponenteVirtual() = 0;
+  virtual TVURuECFClass* DriverVirtual() = 0;
+  virtual TComponent* ECFLigado() const = 0;
+  virtual void SetECFLigado(TComponent* AECF) = 0;
+  virtual void EntregaDevice(TVURuDevice* ADevice) = 0;
+};
+
+// The driver is owned except when it is the emulated printer's.
+struct TVURuECFPosseDriver {
+  bool Dono = true;
+  TVURuECFPosseDriver() = default;
+  explicit TVURuECFPosseDriver(bool ADono) : Dono(ADono) {}
+  template <class T>
+  TVURuECFPosseDriver(const std::default_delete<T>&) {}  // NOLINT: an owned driver converts
+  void operator()(TVURuECFClass* p) const {
+    if (Dono) delete p;
+  }
+};
+
 class TVURuECF : public TVURuComponent, public TVURuECFDonoDriver {
  public:
   explicit TVURuECF(TComponent* AOwner = nullptr);
@@ -56,6 +80,9 @@ class TVURuECF : public TVURuComponent, public TVURuECFDonoDriver {
   void IdentificaOperador(const std::string& Nome);
 
   TVURuECFClass* ECF() const { return fsECF.get(); }
+  // The attached emulated printer; not owned, unchanged while active.
+  TVURuECFVirtualLigacao* GetECFVirtual() const { return fsECFVirtual; }
+  void SetECFVirtual(TVURuECFVirtualLigacao* Value);
   TVURuDevice* Device() const { return fsDevice.get(); }
   TVURuTagProcessor& TagProcessor() { return *fsTagProcessor; }
   TVURuECFConfigBarras& ConfigBarras() { return *fsConfigBarras; }
@@ -302,10 +329,13 @@ class TVURuECF : public TVURuComponent, public TVURuECFDonoDriver {
   // A subclass (the program's own, or a printer of its own) may put a driver
   // in place of the factory's; the device goes after the driver it lends.
   std::unique_ptr<TVURuDevice> fsDevice;
-  std::unique_ptr<TVURuECFClass> fsECF;
+  std::unique_ptr<TVURuECFClass, TVURuECFPosseDriver> fsECF;
   TVURuECFModelo fsModelo = ecfNenhum;
 
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
  private:
+  TVURuECFVirtualLigacao* fsECFVirtual = nullptr;
   // The label of a query: always, or only when no operation has set one.
   void Rotulo(const std::string& Texto) { SetComandoLOG(Texto); }
   void RotuloSeVazio(const std::string& Texto) {
