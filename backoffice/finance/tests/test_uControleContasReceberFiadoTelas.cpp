@@ -63,12 +63,11 @@ class ContasReceberFiadoTelas : public ContasReceberFiadoJanela {
     GravaPerfilImpressora(p, ArquivoPerfilImpressora(QStringLiteral("CAIXA")));
   }
   // The next dialog is a report preview: saved as `nome`.pdf and closed; the
-  // PDF's lines come back in `linhas` and the report's name in `titulo`.
-  void SalvaPrevia(const QString& nome, QStringList& linhas, QString& titulo) {
+  // PDF's lines come back in `linhas`.
+  void SalvaPrevia(const QString& nome, QStringList& linhas) {
     const QString pdf = pasta.filePath(nome + QStringLiteral(".pdf"));
-    msgs.dialogos.push_back([pdf, &linhas, &titulo](QDialog& d) {
+    msgs.dialogos.push_back([pdf, &linhas](QDialog& d) {
       auto& p = dynamic_cast<TfrmPreviewRelatorio&>(d);
-      titulo = p.windowTitle();
       p.SalvaComoPDF(pdf);
       linhas = pdfteste::LinhasPDF(pdf.toStdString());
       p.reject();
@@ -194,16 +193,15 @@ TEST_F(ContasReceberFiadoTelas, PeriodReportsAndReceiptPrintFromThePreviewWithTh
   j->grClientes->setCurrentCell(0, 0);
 
   // The rows written: per open instalment of the period, its sale's valid items.
-  const double itens = Linha("select sum(vi.ite_005) from creceber cr join vendaitem vi on vi.ven_001 = cr.id_venda"
+  const double itens = Linhas("select sum(vi.ite_005) from creceber cr join vendaitem vi on vi.ven_001 = cr.id_venda"
                              " and vi.sit_001 = 4 where cr.id_cliente = 7 and cr.id_situacao = 4").toDouble();
-  const double vendas = Linha("select sum(v.ven_009) from creceber cr join venda v on v.ven_001 = cr.id_venda"
+  const double vendas = Linhas("select sum(v.ven_009) from creceber cr join venda v on v.ven_001 = cr.id_venda"
                               " where cr.id_cliente = 7 and cr.id_situacao = 4").toDouble();
   const auto br = [](double v) { return QString::number(v, 'f', 2).replace(u'.', u','); };
 
   QStringList l;
-  QString titulo;
   msgs.respostas.push_back(true);
-  SalvaPrevia(QStringLiteral("agrupado"), l, titulo);
+  SalvaPrevia(QStringLiteral("agrupado"), l);
   j->RelConta->click();
   EXPECT_EQ(msgs.mensagens.back().texto, "Deseja Agrupar itens?");
   EXPECT_TRUE(pdfteste::Contem(l, "Relatorio Agrupado por periodo"));
@@ -212,7 +210,7 @@ TEST_F(ContasReceberFiadoTelas, PeriodReportsAndReceiptPrintFromThePreviewWithTh
   EXPECT_FALSE(pdfteste::Contem(l, "99,00"));
 
   msgs.respostas.push_back(false);
-  SalvaPrevia(QStringLiteral("vendas"), l, titulo);
+  SalvaPrevia(QStringLiteral("vendas"), l);
   j->RelConta->click();
   EXPECT_TRUE(pdfteste::Contem(l, "Relatório de vendas período"));
   EXPECT_TRUE(pdfteste::Contem(l, "Total do Mês: " + br(vendas))) << l.join('\n').toStdString();
@@ -220,7 +218,7 @@ TEST_F(ContasReceberFiadoTelas, PeriodReportsAndReceiptPrintFromThePreviewWithTh
   EXPECT_TRUE(pdfteste::Contem(l, "99,00"));
 
   // The payments report covers both customers, with the sums of the rows.
-  SalvaPrevia(QStringLiteral("pagamentos"), l, titulo);
+  SalvaPrevia(QStringLiteral("pagamentos"), l);
   j->btRelatorio->click();
   const QString listadas = QStringLiteral(" from creceber where data_vencimento < '2025-01-01'");
   const QString total = br(Linhas("select sum(valor)" + listadas).toDouble()) + " " +
@@ -231,7 +229,7 @@ TEST_F(ContasReceberFiadoTelas, PeriodReportsAndReceiptPrintFromThePreviewWithTh
   // Reprinting the paid instalment of the closed sale gives its payment receipt.
   ASSERT_EQ(Coluna(j->grCReceber, 7), (QStringList{"50/1", "50/2", "51/2"}));
   j->grCReceber->item(2, 0)->setCheckState(Qt::Checked);
-  SalvaPrevia(QStringLiteral("recibo"), l, titulo);
+  SalvaPrevia(QStringLiteral("recibo"), l);
   j->btReimprimircupom->click();
   EXPECT_TRUE(pdfteste::Contem(l, "*** RECIBO DE PAGAMENTO ***")) << l.join('\n').toStdString();
   EXPECT_TRUE(pdfteste::Contem(l, "Fantasia"));
@@ -239,6 +237,22 @@ TEST_F(ContasReceberFiadoTelas, PeriodReportsAndReceiptPrintFromThePreviewWithTh
   EXPECT_TRUE(pdfteste::Contem(l, "Data do pagamento: 20/06/2024 14:30"));
   EXPECT_TRUE(pdfteste::Contem(l, "Cliente: JOÃO"));
   EXPECT_TRUE(pdfteste::Contem(l, "51/2 30/06/2024 12,50"));
+
+  // The reprint's refusals: none ticked, two ticked, the sale cancelled since.
+  msgs.mensagens.clear();
+  j->btNenhuma->click();
+  j->btReimprimircupom->click();
+  j->grCReceber->item(0, 0)->setCheckState(Qt::Checked);
+  j->grCReceber->item(2, 0)->setCheckState(Qt::Checked);
+  j->btReimprimircupom->click();
+  tdb.Exec("update venda set sit_001 = 2 where ven_001 = 51");
+  j->grCReceber->item(0, 0)->setCheckState(Qt::Unchecked);
+  j->btReimprimircupom->click();
+  EXPECT_EQ(msgs.Textos(),
+            (std::vector<QString>{"NENHUMA PARCELA SELECIONADA!",
+                                  "SÓ É PERMITIDO IMPRIMIR UM CUPOM DE CADA VEZ, POR FAVOR SELECIONE UMA PARCELA DE"
+                                  " CADA VEZ!",
+                                  "Não é possível reimprimir este cupom pois a venda foi cancelada!"}));
   EXPECT_EQ(msgs.dialogos.size(), 0u);
 }
 
