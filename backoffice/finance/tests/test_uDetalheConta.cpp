@@ -195,4 +195,32 @@ TEST_F(MenuFinanceiro, EachRegisterCommandIsEnabledAndOpensItsList) {
   menu.reset();
 }
 
+// The store-credit receivables command asks for the finance right first: a
+// refusal opens nothing, an authorised user gets the window.
+TEST_F(MenuFinanceiro, TheReceivablesCommandIsEnabledAndOpensTheWindowOnceAuthorised) {
+  RegistraTelasFinanceiro();
+  tdb.Exec("insert into usuarios (usu_001, usu_002, usu_003, usu_004, b_acesso_cpagar_creceber) values"
+           " (5, 'ANA', 'ana', '" + GeraHashSenha("ana1").toStdString() + "', true)");
+  auto menu = std::make_unique<TfrmMenu>();
+  menu->show();
+  QCoreApplication::processEvents();
+  auto* acao = menu->findChild<QAction*>(QStringLiteral("btContasReceber"));
+  ASSERT_NE(acao, nullptr);
+  EXPECT_TRUE(acao->isEnabled());
+  msgs.dialogos.push_back([](QDialog& d) { dynamic_cast<TfrmConfirmacaoSenha&>(d).btCancela->click(); });
+  acao->trigger();
+  EXPECT_EQ(msgs.dialogosExecutados, std::vector<QString>{"frmConfirmacaoSenha"});
+  msgs.dialogos.push_back([](QDialog& d) {
+    auto& dlg = dynamic_cast<TfrmConfirmacaoSenha&>(d);
+    dlg.edUsuario->setText(QStringLiteral("ana"));
+    dlg.edSenha->setText(QStringLiteral("ana1"));
+    dlg.btConfirma->click();
+  });
+  msgs.dialogos.push_back([](QDialog& d) { d.reject(); });
+  acao->trigger();
+  EXPECT_EQ(msgs.dialogosExecutados,
+            (std::vector<QString>{"frmConfirmacaoSenha", "frmConfirmacaoSenha", "frmControleContasReceberFiado"}));
+  menu.reset();
+}
+
 }  // namespace
