@@ -133,6 +133,18 @@ void TfrlDANFeRLPaisagem::FecharSecoes(TRelatorio& r) {
   FSecoes.clear();
 }
 
+QString TfrlDANFeRLPaisagem::DadosAdicionais(TRelatorio& r) {
+  // The footers take their side titles like the sections above the items.
+  IniciarSecoes(r);
+  const QString resto = TfrlDANFeRLRetrato::DadosAdicionais(r);
+  FecharSecoes(r);
+  return resto;
+}
+
+void TfrlDANFeRLPaisagem::TituloRodape(TRelatorio& r, const QString& titulo) {
+  FSecoes.emplace_back(r.Bandas.size() - 1, QStringList{titulo == "CÁLCULO DO ISSQN" ? QString("ISSQN") : titulo});
+}
+
 void TfrlDANFeRLPaisagem::Duplicatas(TRelatorio& r) {
   const TDupCollection& dups = fpNFe.Cobr.Dup;
   if (dups.Count() == 0) return;

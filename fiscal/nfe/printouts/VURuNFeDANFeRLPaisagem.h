@@ -29,6 +29,8 @@ class TfrlDANFeRLPaisagem : public TfrlDANFeRLRetrato {
   TBandaRelatorio& Secao(TRelatorio& r, const QString& titulo, double altura) override;
   void Duplicatas(TRelatorio& r) override;
   void Pagamentos(TRelatorio& r) override;
+  QString DadosAdicionais(TRelatorio& r) override;
+  void TituloRodape(TRelatorio& r, const QString& titulo) override;
 
  private:
   // The sections opened since IniciarSecoes, by band index, with their side

@@ -143,7 +143,7 @@ TRelatorio TfrlDANFeRLRetrato::Montar() {
   Transporte(r);
   FecharSecoes(r);
   Itens(r);
-  DadosAdicionais(r);
+  Continuacao(r, DadosAdicionais(r));
   if (rodape) Canhoto(r, true);
   return r;
 }
@@ -244,7 +244,7 @@ void TfrlDANFeRLRetrato::Emitente(TRelatorio& r) {
     b.Com(img);
   } else if (!continuo) {
     double xTexto = 1, yNome = 4, wTexto = wEmit - 2;
-    if (temLogo && fpDANFe.LogoemCima) {
+    if (temLogo && fpDANFe.LogoemCima && !Paisagem) {
       b.Com(E::Figura(1, 3.5, U(258), U(42), logo));
       yNome = 3.5 + U(42) + 0.5;
     } else if (temLogo) {
@@ -540,7 +540,11 @@ void TfrlDANFeRLRetrato::Itens(TRelatorio& r) {
   ad.Com(e);
 }
 
-void TfrlDANFeRLRetrato::DadosAdicionais(TRelatorio& r) {
+void TfrlDANFeRLRetrato::TituloRodape(TRelatorio& r, const QString& titulo) {
+  if (!fpDANFe.FormularioContinuo) Texto(r.Bandas.back(), 0, 0.3, W, 3, titulo, FSecao);
+}
+
+QString TfrlDANFeRLRetrato::DadosAdicionais(TRelatorio& r) {
   TVURuNFeDANFeRL& d = fpDANFe;
   const TISSQNtot& iss = fpNFe.Total.ISSQNtot;
   const bool issqn =
@@ -548,7 +552,7 @@ void TfrlDANFeRLRetrato::DadosAdicionais(TRelatorio& r) {
   if (issqn) {
     TBandaRelatorio& b = r.Banda(TTipoBanda::RodapePagina, H + 3.5);
     b.Paginas = TPaginasBanda::Primeira;
-    if (!d.FormularioContinuo) Texto(b, 0, 0.3, W, 3, "CÁLCULO DO ISSQN", FSecao);
+    TituloRodape(r, "CÁLCULO DO ISSQN");
     const double w = W / 4;
     Celula(b, 0, 3.2, w, H, "INSCRIÇÃO MUNICIPAL", Qs(fpNFe.Emit.IM));
     Celula(b, w, 3.2, w, H, "VALOR TOTAL DOS SERVIÇOS", Vr(Dv(iss.vServ)), TAlinhamento::Direita);
@@ -568,8 +572,8 @@ void TfrlDANFeRLRetrato::DadosAdicionais(TRelatorio& r) {
   const bool homologacao = fpNFe.Ide.tpAmb == taHomologacao;
   TBandaRelatorio& b = r.Banda(TTipoBanda::RodapePagina, hCaixa + 3.5 + 4);
   b.Paginas = TPaginasBanda::Primeira;
+  TituloRodape(r, "DADOS ADICIONAIS");
   if (!d.FormularioContinuo) {
-    Texto(b, 0, 0.3, W, 3, "DADOS ADICIONAIS", FSecao);
     b.Com(E::Retangulo(0, 3.2, W * 0.68, hCaixa));
     b.Com(E::Retangulo(W * 0.68, 3.2, W * 0.32, hCaixa));
     Texto(b, 0.5, 3.4, 60, 2.5, "INFORMAÇÕES COMPLEMENTARES", FTitulo);
@@ -590,7 +594,11 @@ void TfrlDANFeRLRetrato::DadosAdicionais(TRelatorio& r) {
     Texto(b, 0, hCaixa + 3.6, W / 2, 3,
           Qs("DATA / HORA DA IMPRESSÃO: " + DateTimeToStr(Now()) + " - " + d.Usuario), fc);
   if (!d.Sistema.empty()) Texto(b, W / 2, hCaixa + 3.6, W / 2, 3, Qs(d.Sistema), fc, TAlinhamento::Direita);
+  return resto;
+}
 
+void TfrlDANFeRLRetrato::Continuacao(TRelatorio& r, const QString& resto) {
+  const TVURuNFeDANFeRL& d = fpDANFe;
   if (!resto.isEmpty()) {
     TBandaRelatorio& c = r.Banda(TTipoBanda::Sumario, 10);
     c.Estica = true;

@@ -43,7 +43,12 @@ class TfrlDANFeRLRetrato {
   void Imposto(TRelatorio& r);
   void Transporte(TRelatorio& r);
   void Itens(TRelatorio& r);
-  void DadosAdicionais(TRelatorio& r);
+  // The ISSQN and additional-data footers of page 1; what does not fit their
+  // box, for the continuation after the items.
+  virtual QString DadosAdicionais(TRelatorio& r);
+  void Continuacao(TRelatorio& r, const QString& resto);
+  // A footer's title: above its boxes in portrait.
+  virtual void TituloRodape(TRelatorio& r, const QString& titulo);
 
   // A boxed field: frame, title at its top, value on its bottom line.
   TElementoRelatorio& Celula(TBandaRelatorio& b, double x, double y, double w, double h, const QString& titulo,

@@ -142,17 +142,27 @@ TEST_F(DANFePaisagem, InstalmentAndPaymentGridsHoldFiveToARow) {
     const QStringList textos = p.Textos();
     EXPECT_TRUE(textos.contains(c.duplicata));
     EXPECT_TRUE(textos.contains(c.pagamento));
-    for (const char* t : {"DUPL", "DUPLICATA", "PAGT", "PAGAMENTO"})
-      if (std::string(t) != c.duplicata && std::string(t) != c.pagamento) EXPECT_FALSE(textos.contains(t)) << t;
+    for (const char* t : {"DUPL", "DUPLICATA", "PAGT", "PAGAMENTO"}) {
+      if (std::string(t) != c.duplicata && std::string(t) != c.pagamento) {
+        EXPECT_FALSE(textos.contains(t)) << t;
+      }
+    }
     // Fifteen cells at most: the sixteenth instalment is left out.
     EXPECT_EQ(textos.contains("015"), c.celulas >= 15);
     EXPECT_FALSE(textos.contains("016"));
     EXPECT_EQ(std::count(textos.begin(), textos.end(), "Nº DUPLICATA"), 5);
   }
-  // The side titles are turned and centred on their band.
-  const TItemPagina* t = TextoCom(Paginas(n).front(), "DESTINATÁRIO");
-  ASSERT_NE(t, nullptr);
-  EXPECT_EQ(t->Rotacao, 90);
+  // The sections and the footers carry their titles turned at their left edge,
+  // not above their boxes.
+  const TPaginaRelatorio p = Paginas(n).front();
+  for (const char* titulo : {"DESTINATÁRIO", "/ REMETENTE", "CÁLCULO", "DO IMPOSTO", "TRANSPORTADOR", "VOL. TRANSP.",
+                             "DADOS ADICIONAIS"}) {
+    const TItemPagina* t = TextoCom(p, titulo);
+    ASSERT_NE(t, nullptr) << titulo;
+    EXPECT_EQ(t->Rotacao, 90) << titulo;
+  }
+  EXPECT_EQ(TextoCom(p, "DESTINATÁRIO / REMETENTE"), nullptr);
+  EXPECT_EQ(TextoCom(p, "CÁLCULO DO IMPOSTO"), nullptr);
 }
 
 TEST_F(DANFePaisagem, ItemRowsTakeTheSpacingOnlyAboveTheLinePlusTwo) {
