@@ -117,7 +117,8 @@ TRelatorio TfrlDANFeRLRetrato::Montar() {
   FTitulo.Pontos = 5;
   FSecao.Pontos = 6;
   FSecao.Negrito = true;
-  FValor.Pontos = fo.TamanhoFonteDemaisCampos - (courier ? 1 : 0);
+  // Landscape's boxes are wider: their values run a point larger.
+  FValor.Pontos = fo.TamanhoFonteDemaisCampos - (courier ? 1 : 0) + (Paisagem ? 1 : 0);
   FValor.Negrito = fo.Negrito;
   FInfo.Pontos = fo.TamanhoFonteInformacoesComplementares;
 
@@ -272,14 +273,14 @@ void TfrlDANFeRLRetrato::Emitente(TRelatorio& r) {
       .Fonte.Pontos = 10;
   TFonte fNum = FValor;
   fNum.Negrito = true;
-  fNum.Pontos = courier() ? 7 : 10;
+  fNum.Pontos = courier() ? (Paisagem ? 8 : 7) : 10;
   // Landscape groups the number in threes with the station's separator and
   // prints the series as it is.
   const std::string numero = Paisagem ? FormatFloat("000,000,000", fpNFe.Ide.nNF)
                                       : CompletarEsquerda(std::to_string(fpNFe.Ide.nNF), 9, U'0');
   const std::string serie =
       Paisagem ? std::to_string(fpNFe.Ide.serie) : CompletarEsquerda(std::to_string(fpNFe.Ide.serie), 3, U'0');
-  Texto(b, xDanfe, 19.5 + (courier() ? 1 : 0), wDanfe, 4.5, Qs("Nº " + numero), fNum, TAlinhamento::Centro);
+  Texto(b, xDanfe, 19.5 + (courier() ? (Paisagem ? U(1) : 1) : 0), wDanfe, 4.5, Qs("Nº " + numero), fNum, TAlinhamento::Centro);
   Texto(b, xDanfe, 24, wDanfe, 4.5, Qs("SÉRIE " + serie), fNum, TAlinhamento::Centro);
   Texto(b, xDanfe, 28.5, wDanfe, 3.5, "fl. [PAGINA]/[PAGINAS]", FValor, TAlinhamento::Centro);
 

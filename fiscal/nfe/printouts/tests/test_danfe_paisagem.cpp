@@ -105,6 +105,9 @@ TEST_F(DANFePaisagem, ATwoPageNotePrintsTheStubOnPageOneAndTheFullWidthAfter) {
   EXPECT_NEAR(cont->X, esquerda, 0.5);
   // The number and the series on the turned stub.
   EXPECT_NE(TextoCom(laid[0], "Nº 000.001.234"), nullptr);
+  // The boxes' values run a point above the other fields' size.
+  ASSERT_NE(TextoCom(laid[0], "VENDA DE MERCADORIA"), nullptr);
+  EXPECT_EQ(TextoCom(laid[0], "VENDA DE MERCADORIA")->Fonte.Pontos, danfe.Fonte().TamanhoFonteDemaisCampos + 1);
 
   // The same component switched to portrait has no EAN column.
   danfe.SetTipoDANFE(tiRetrato);
