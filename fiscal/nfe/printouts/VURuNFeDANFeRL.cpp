@@ -11,6 +11,7 @@
 #include "VURuEnvEventoNFe.h"
 #include "VURuNFe.h"
 #include "VURuNFeComponente.h"
+#include "VURuNFeDANFeRLPaisagem.h"
 #include "VURuNFeDANFeRLRetrato.h"
 #include "VURuNFeDANFeEventoRL.h"
 #include "VURuNFeDANFeRLSimplificado.h"
@@ -83,7 +84,7 @@ std::string TVURuNFeDANFeRL::NomeArquivoPDF(const std::string& AId, const std::s
 
 TRelatorio TVURuNFeDANFeRL::MontarRelatorio(TNFe& ANFe) {
   if (TipoDANFE == tiSimplificado) return TfrlDANFeRLSimplificado(*this, ANFe).Montar();
-  // The landscape form is not laid out yet: it prints as the portrait one.
+  if (TipoDANFE == tiPaisagem) return TfrlDANFeRLPaisagem(*this, ANFe).Montar();
   return TfrlDANFeRLRetrato(*this, ANFe).Montar();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // TVURuNFeDANFeRL: the A4 DANFE printer. It holds the options and picks the
-// form by TipoDANFE; the portrait form (TfrlDANFeRLRetrato) lays the note out
-// on the report engine. Several notes print as one job whose page numbers
-// restart for every note; to PDF each note gets its own file.
+// form by TipoDANFE; the portrait and landscape forms (TfrlDANFeRLRetrato,
+// TfrlDANFeRLPaisagem) and the simplified one lay the note out on the report
+// engine. Several notes print as one job whose page numbers restart for every
+// note; to PDF each note gets its own file.
 
 #include <string>
 #include <utility>

@@ -97,7 +97,7 @@ TRelatorio TfrlDANFeRLRetrato::Montar() {
   TRelatorio r;
   TDFeReportFortes::AjustarReport(r, fpDANFe);
   TDFeReportFortes::AjustarMargem(r, fpDANFe);
-  r.Papel = TPapel::A4Retrato;
+  r.Papel = Paisagem ? TPapel::A4Paisagem : TPapel::A4Retrato;
   static const class : public TFormatador {
     QString Numero(double v, int casas, bool) const override { return QString::number(v, 'f', casas); }
     QString Data(const QVariant& d) const override { return d.toString(); }
@@ -105,7 +105,7 @@ TRelatorio TfrlDANFeRLRetrato::Montar() {
   } textos;  // every value is text already, formatted with the printouts' separators
   r.Formatador = &textos;
   r.Nome = Qs(FiltrarDigitos(fpNFe.infNFe.ID));
-  W = 210 - r.MargemEsquerda - r.MargemDireita;
+  W = (Paisagem ? 297 : 210) - r.MargemEsquerda - r.MargemDireita - LarguraPainel();
   H = U(fpDANFe.AltLinhaComun);
 
   // Fonts by the printer's options: Courier is wider, so it runs a point smaller.
@@ -117,7 +117,8 @@ TRelatorio TfrlDANFeRLRetrato::Montar() {
   FTitulo.Pontos = 5;
   FSecao.Pontos = 6;
   FSecao.Negrito = true;
-  FValor.Pontos = fo.TamanhoFonteDemaisCampos - (courier ? 1 : 0);
+  // Landscape's boxes are wider: their values run a point larger.
+  FValor.Pontos = fo.TamanhoFonteDemaisCampos - (courier ? 1 : 0) + (Paisagem ? 1 : 0);
   FValor.Negrito = fo.Negrito;
   FInfo.Pontos = fo.TamanhoFonteInformacoesComplementares;
 
@@ -132,6 +133,7 @@ TRelatorio TfrlDANFeRLRetrato::Montar() {
   const bool rodape = fpDANFe.PosCanhoto == prRodape;
   if (!rodape) Canhoto(r, false);
   Emitente(r);
+  IniciarSecoes(r);
   Destinatario(r);
   if (!fpNFe.Retirada.xLgr.empty()) Local(r, false);
   if (!fpNFe.Entrega.xLgr.empty()) Local(r, true);
@@ -140,8 +142,9 @@ TRelatorio TfrlDANFeRLRetrato::Montar() {
   Pagamentos(r);
   Imposto(r);
   Transporte(r);
+  FecharSecoes(r);
   Itens(r);
-  DadosAdicionais(r);
+  Continuacao(r, DadosAdicionais(r));
   if (rodape) Canhoto(r, true);
   return r;
 }
@@ -211,6 +214,8 @@ void TfrlDANFeRLRetrato::Emitente(TRelatorio& r) {
   const double wEmit = U(268), wDanfe = 32, xDanfe = wEmit, xChave = wEmit + wDanfe, wChave = W - xChave;
   const double hTopo = U(101) + 4;
   TBandaRelatorio& b = r.Banda(TTipoBanda::CabecalhoPagina, hTopo + 2 * H + 1);
+  // Past the page-1 stub the issuer box and the long frames take its width.
+  if (Paisagem) b.Divisa = wEmit / 2;
   const TEmit& e = fpNFe.Emit;
 
   // Issuer box: logo, name and address.
@@ -228,7 +233,7 @@ void TfrlDANFeRLRetrato::Emitente(TRelatorio& r) {
   fEnd.Pontos = fpDANFe.Fonte().TamanhoFonteEndereco > 0 ? fpDANFe.Fonte().TamanhoFonteEndereco : 7;
   const TenderEmit& en = e.EnderEmit;
   std::string linha1 = Trim(en.xLgr) + (en.nro == "0" ? "" : ", " + en.nro) + " " + Trim(en.xCpl) + " - " +
-                       Trim(en.xBairro) + " - CEP:" + AplicarMascaraCEPInteiro(en.CEP) + " - " + en.xMun + " - " +
+                       Trim(en.xBairro) + (Paisagem ? " CEP:" : " - CEP:") + AplicarMascaraCEPInteiro(en.CEP) + " - " + en.xMun + " - " +
                        en.UF;
   std::string endereco = linha1 + "\nTEL: " + AplicarMascaraTelefone(en.fone);
   if (!fpDANFe.Fax.empty()) endereco += " - FAX: " + AplicarMascaraTelefone(fpDANFe.Fax);
@@ -240,7 +245,7 @@ void TfrlDANFeRLRetrato::Emitente(TRelatorio& r) {
     b.Com(img);
   } else if (!continuo) {
     double xTexto = 1, yNome = 4, wTexto = wEmit - 2;
-    if (temLogo && fpDANFe.LogoemCima) {
+    if (temLogo && fpDANFe.LogoemCima && !Paisagem) {
       b.Com(E::Figura(1, 3.5, U(258), U(42), logo));
       yNome = 3.5 + U(42) + 0.5;
     } else if (temLogo) {
@@ -268,11 +273,15 @@ void TfrlDANFeRLRetrato::Emitente(TRelatorio& r) {
       .Fonte.Pontos = 10;
   TFonte fNum = FValor;
   fNum.Negrito = true;
-  fNum.Pontos = courier() ? 7 : 10;
-  Texto(b, xDanfe, 19.5 + (courier() ? 1 : 0), wDanfe, 4.5,
-        Qs("Nº " + CompletarEsquerda(std::to_string(fpNFe.Ide.nNF), 9, U'0')), fNum, TAlinhamento::Centro);
-  Texto(b, xDanfe, 24, wDanfe, 4.5, Qs("SÉRIE " + CompletarEsquerda(std::to_string(fpNFe.Ide.serie), 3, U'0')), fNum,
-        TAlinhamento::Centro);
+  fNum.Pontos = courier() ? (Paisagem ? 8 : 7) : 10;
+  // Landscape groups the number in threes with the station's separator and
+  // prints the series as it is.
+  const std::string numero = Paisagem ? FormatFloat("000,000,000", fpNFe.Ide.nNF)
+                                      : CompletarEsquerda(std::to_string(fpNFe.Ide.nNF), 9, U'0');
+  const std::string serie =
+      Paisagem ? std::to_string(fpNFe.Ide.serie) : CompletarEsquerda(std::to_string(fpNFe.Ide.serie), 3, U'0');
+  Texto(b, xDanfe, 19.5 + (courier() ? (Paisagem ? U(1) : 1) : 0), wDanfe, 4.5, Qs("Nº " + numero), fNum, TAlinhamento::Centro);
+  Texto(b, xDanfe, 24, wDanfe, 4.5, Qs("SÉRIE " + serie), fNum, TAlinhamento::Centro);
   Texto(b, xDanfe, 28.5, wDanfe, 3.5, "fl. [PAGINA]/[PAGINAS]", FValor, TAlinhamento::Centro);
 
   // Key box: barcode, key, then the consultation lines, the status or the
@@ -309,8 +318,11 @@ void TfrlDANFeRLRetrato::Emitente(TRelatorio& r) {
     fc.Pontos = std::max(5.0, fc.Pontos - 1);
     Texto(b, xChave + 1, 20.5, wChave - 2, 3.5, "Consulta de autenticidade no portal nacional da NF-e", fc,
           TAlinhamento::Centro);
-    Texto(b, xChave + 1, 24, wChave - 2, 3.5, kPortalNacionalNFe, fc, TAlinhamento::Centro);
-    if (tp != teDPEC)
+    Texto(b, xChave + 1, 24, wChave - 2, 3.5,
+          Paisagem ? Qs(std::string(kPortalNacionalNFe) + " ou no site da Sefaz autorizadora")
+                   : QString(kPortalNacionalNFe),
+          fc, TAlinhamento::Centro);
+    if (tp != teDPEC && !Paisagem)
       Texto(b, xChave + 1, 27.5, wChave - 2, 3.5, "ou no site da Sefaz Autorizadora", fc, TAlinhamento::Centro);
   }
 
@@ -362,13 +374,17 @@ void TfrlDANFeRLRetrato::Itens(TRelatorio& r) {
   const bool desconto = d.ManterColunaDesconto(Dv(fpNFe.Total.ICMSTot.vDesc));
   const double wCod = d.LarguraCodProd;
   double wQtd = 45, wVUn = 50, wTot = 52, wDesc = 45;
+  if (Paisagem && desconto) wQtd = 51, wVUn = 62, wTot = 43;
   if (!desconto) {
     const double espaco = wQtd + wVUn + wTot + wDesc;
     wQtd = wVUn = std::trunc((espaco - 12) / 3);
     wTot = espaco - wQtd - wVUn;
     wDesc = 0;
   }
-  const double fixos = 38 + 22 + 22 + 22 + wQtd + wVUn + wTot + wDesc + 45 + 42 + 38 + 25 + 25;
+  // Landscape adds the EAN (when asked) and the two ICMS ST columns.
+  const bool ean = Paisagem && d.ExibeEAN();
+  const double wEAN = ean ? 62 : 0, wST = Paisagem ? 45 + 42 : 0;
+  const double fixos = 38 + 22 + 22 + 22 + wQtd + wVUn + wTot + wDesc + 45 + 42 + 38 + 25 + 25 + wEAN + wST;
   const double wDescr = W * kPixelsPorMm - wCod - fixos;
   struct TColuna {
     QString campo, titulo;
@@ -376,11 +392,14 @@ void TfrlDANFeRLRetrato::Itens(TRelatorio& r) {
     TAlinhamento a;
   };
   const bool liquido = d.ImprimeTotalLiquido;
-  const QString titCod = wCod < 114 ? "CÓDIGO DO PROD. / SERV." : "CÓDIGO DO PRODUTO / SERVIÇO";
-  const QString titDescr = wDescr < 73 ? "DESCR. PROD. / SERV." : "DESCRIÇÃO DO PRODUTO / SERVIÇO";
+  const QString titCod = Paisagem ? (wCod < 91 ? "CÓDIGO\nPRODUTO" : "CÓDIGO PRODUTO")
+                         : wCod < 114 ? "CÓDIGO DO PROD. / SERV." : "CÓDIGO DO PRODUTO / SERVIÇO";
+  const QString titDescr = Paisagem ? (wDescr < 129 ? "DESCRIÇÃO DO\nPRODUTO / SERVIÇO" : "DESCRIÇÃO DO PRODUTO / SERVIÇO")
+                           : wDescr < 73 ? "DESCR. PROD. / SERV." : "DESCRIÇÃO DO PRODUTO / SERVIÇO";
   const QString titTot = wTot < 53 ? "VALOR\nTOTAL" : "VALOR TOTAL";
-  std::vector<TColuna> cols = {
-      {"cod", titCod, wCod, TAlinhamento::Esquerda},
+  std::vector<TColuna> cols = {{"cod", titCod, wCod, TAlinhamento::Esquerda}};
+  if (ean) cols.push_back({"ean", "EAN", wEAN, TAlinhamento::Centro});
+  for (const TColuna& c : std::initializer_list<TColuna>{
       {"descr", titDescr, wDescr, TAlinhamento::Esquerda},
       {"ncm", "NCM / SH", 38, TAlinhamento::Centro},
       {"cst", fpNFe.Emit.CRT == crtSimplesNacional ? "CSOSN" : "CST", 22, TAlinhamento::Centro},
@@ -388,30 +407,49 @@ void TfrlDANFeRLRetrato::Itens(TRelatorio& r) {
       {"un", "UNID.", 22, TAlinhamento::Centro},
       {"qtd", wQtd < 48 ? "QUANT." : "QUANTIDADE", wQtd, TAlinhamento::Direita},
       {"vun", wVUn < 62 ? "VALOR\nUNITÁRIO" : "VALOR UNITÁRIO", wVUn, TAlinhamento::Direita},
-      {"vtot", liquido ? "VALOR\nDESCONTO" : titTot, wTot, TAlinhamento::Direita},
-  };
+      {"vtot", liquido ? "VALOR\nDESCONTO" : titTot, wTot, TAlinhamento::Direita}})
+    cols.push_back(c);
   if (desconto)
     cols.push_back({"vdesc", d.ImprimeDescPorPercentual ? "PERC.(%)" : (liquido ? "VALOR\nLÍQUIDO" : "VALOR\nDESCONTO"),
                     wDesc, TAlinhamento::Direita});
-  for (const TColuna& c : std::initializer_list<TColuna>{{"bc", "BASE\nCÁLC. ICMS", 45, TAlinhamento::Direita},
-                                                        {"vicms", "VALOR\nI.C.M.S.", 42, TAlinhamento::Direita},
-                                                        {"vipi", "VALOR\nI.P.I.", 38, TAlinhamento::Direita},
+  cols.push_back({"bc", "BASE\nCÁLC. ICMS", 45, TAlinhamento::Direita});
+  cols.push_back({"vicms", "VALOR\nI.C.M.S.", 42, TAlinhamento::Direita});
+  if (Paisagem) {
+    cols.push_back({"bcst", "BASE CALC\nICMS S.T.", 45, TAlinhamento::Direita});
+    cols.push_back({"vst", "VALOR\nICMS S.T.", 42, TAlinhamento::Direita});
+  }
+  for (const TColuna& c : std::initializer_list<TColuna>{{"vipi", "VALOR\nI.P.I.", 38, TAlinhamento::Direita},
                                                         {"picms", "ALÍQ.\nICMS", 25, TAlinhamento::Direita},
                                                         {"pipi", "ALÍQ.\nIPI", 25, TAlinhamento::Direita}})
     cols.push_back(c);
 
+  // Past the page-1 stub the description column takes the stub's width.
+  double divisa = -1;
+  if (Paisagem) {
+    divisa = 0;
+    for (const TColuna& c : cols) {
+      if (c.campo == "descr") {
+        divisa += U(c.w) / 2;
+        break;
+      }
+      divisa += U(c.w);
+    }
+  }
   // The items header: its title on page 1, the continuation's from page 2 on.
   if (fpNFe.Det.Count() > 0)
     for (const bool primeira : {true, false}) {
       TBandaRelatorio& b = r.Banda(TTipoBanda::CabecalhoColunas, 10.5);
       b.Paginas = primeira ? TPaginasBanda::Primeira : TPaginasBanda::DaSegunda;
+      b.Divisa = divisa;
       Texto(b, 0, 0.3, W, 3,
             primeira ? "DADOS DO PRODUTO / SERVIÇOS" : "CONTINUAÇÃO DOS DADOS DO PRODUTO / SERVIÇOS", FSecao);
       double x = 0;
       for (const TColuna& c : cols) {
         const double w = U(c.w);
         if (!fpDANFe.FormularioContinuo) b.Com(E::Retangulo(x, 3.2, w, 7));
-        Texto(b, x + 0.3, 3.6, w - 0.6, 6.4, c.titulo, FTitulo, TAlinhamento::Centro).Estica = true;
+        E& t = Texto(b, x + 0.3, 3.6, w - 0.6, 6.4, c.titulo, FTitulo, TAlinhamento::Centro);
+        t.Estica = true;
+        if (Paisagem && c.campo == "cst") t.Fonte.Pontos = c.titulo == "CSOSN" ? 4 : 5;
         x += w;
       }
     }
@@ -427,7 +465,7 @@ void TfrlDANFeRLRetrato::Itens(TRelatorio& r) {
     const TProd& p = it.Prod;
     const TICMS& icms = it.Imposto.ICMS;
     QString cst;
-    if (it.Imposto.ISSQN.cListServ.empty())
+    if (Paisagem || it.Imposto.ISSQN.cListServ.empty())
       cst = Qs(OrigemMercadoriaParaCodigo(icms.orig) + (fpNFe.Emit.CRT == crtSimplesNacional
                                                            ? CSOSNIcmsParaCodigo(icms.CSOSN)
                                                            : CSTIcmsParaCodigo(icms.CST)));
@@ -445,27 +483,41 @@ void TfrlDANFeRLRetrato::Itens(TRelatorio& r) {
     std::string infad = Trim(it.infAdProd);
     for (std::size_t k = 0; (k = infad.find(';', k)) != std::string::npos;) infad.replace(k, 1, "\n");
     const bool infadSeparada = !infad.empty() && d.ExibeInforAdicProduto == infSeparadamente;
-    QVariantList linha = {Qs(d.ManterCodigo(p.cEAN, p.cProd)), LinhasR(d.ManterXProd(fpNFe, i)), Qs(p.NCM), cst,
-                          Qs(p.CFOP), LinhasR(un), LinhasR(qtd), LinhasR(vun), tot};
+    // Landscape has a column for the EAN, so the code column keeps the code.
+    QVariantList linha = {Paisagem ? Qs(p.cProd) : Qs(d.ManterCodigo(p.cEAN, p.cProd))};
+    if (ean) linha << Qs(p.cEAN);
+    linha << LinhasR(d.ManterXProd(fpNFe, i)) << Qs(p.NCM) << cst << Qs(p.CFOP) << LinhasR(un) << LinhasR(qtd)
+          << LinhasR(vun) << tot;
     if (desconto) linha << dsc;
-    linha << Vr(Dv(icms.vBC)) << Vr(Dv(icms.vICMS)) << Vr(Dv(it.Imposto.IPI.vIPI)) << Vr(Dv(icms.pICMS))
+    linha << Vr(Dv(icms.vBC)) << Vr(Dv(icms.vICMS));
+    if (Paisagem) linha << Vr(Dv(icms.vBCST)) << Vr(Dv(icms.vICMSST));
+    linha << Vr(Dv(it.Imposto.IPI.vIPI)) << Vr(Dv(icms.pICMS))
           << Vr(Dv(it.Imposto.IPI.pIPI)) << Qs(infad) << infadSeparada << (i % 2 == 1) << (i % 2 == 0);
     dados->Adiciona(linha);
   }
   r.Dados = dados;
-  const double hLinha = U(std::max(fpDANFe.EspacoEntreProdutos < 13 ? 12 : fpDANFe.EspacoEntreProdutos, 12));
+  double hLinha = U(std::max(fpDANFe.EspacoEntreProdutos < 13 ? 12 : fpDANFe.EspacoEntreProdutos, 12));
+  if (Paisagem) {
+    // Courier's line is a unit shorter; more room only when asked for above it.
+    const int texto = courier() ? 10 : 11;
+    hLinha = U(fpDANFe.EspacoEntreProdutos > texto + 2 ? fpDANFe.EspacoEntreProdutos : texto);
+  }
   TFonte fi;
   fi.Familia = QStringLiteral("Arial");
-  fi.Pontos = 6.5;
+  // Landscape rows are as short as one line of the item font.
+  fi.Pontos = Paisagem ? 5.5 : 6.5;
+  const double yCampo = Paisagem ? 0 : 0.5;
   for (const bool par : {false, true}) {
     TBandaRelatorio& b = r.Banda(TTipoBanda::Mestre, hLinha);
     b.Estica = true;
     b.Condicao = par ? "par" : "impar";
-    if (par && fpDANFe.AlternaCoresProdutos) b.Fundo = 0xffe5e5e5;
+    b.Divisa = divisa;
+    if (par && fpDANFe.AlternaCoresProdutos)
+      b.Fundo = Paisagem ? (0xff000000u | (fpDANFe.CorDestaqueProdutos & 0xffffffu)) : 0xffe5e5e5;
     double x = 0;
     for (const TColuna& c : cols) {
       const double w = U(c.w);
-      E e = E::CampoDe(x + 0.4, 0.5, w - 0.8, hLinha - 0.5, c.campo, TFormato::Texto);
+      E e = E::CampoDe(x + 0.4, yCampo, w - 0.8, hLinha - yCampo, c.campo, TFormato::Texto);
       e.Fonte = fi;
       e.Alinhamento = c.a;
       // The description and the two-unit columns wrap; codes and values shrink
@@ -482,13 +534,18 @@ void TfrlDANFeRLRetrato::Itens(TRelatorio& r) {
   TBandaRelatorio& ad = r.Banda(TTipoBanda::Mestre, hLinha);
   ad.Estica = true;
   ad.Condicao = "temInfAd";
+  ad.Divisa = divisa;
   E e = E::CampoDe(U(wCod) + 0.5, 0.3, W - U(wCod) - 1, hLinha - 0.5, "infad", TFormato::Texto);
   e.Fonte = fi;
   e.Estica = true;
   ad.Com(e);
 }
 
-void TfrlDANFeRLRetrato::DadosAdicionais(TRelatorio& r) {
+void TfrlDANFeRLRetrato::TituloRodape(TRelatorio& r, const QString& titulo) {
+  if (!fpDANFe.FormularioContinuo) Texto(r.Bandas.back(), 0, 0.3, W, 3, titulo, FSecao);
+}
+
+QString TfrlDANFeRLRetrato::DadosAdicionais(TRelatorio& r) {
   TVURuNFeDANFeRL& d = fpDANFe;
   const TISSQNtot& iss = fpNFe.Total.ISSQNtot;
   const bool issqn =
@@ -496,7 +553,7 @@ void TfrlDANFeRLRetrato::DadosAdicionais(TRelatorio& r) {
   if (issqn) {
     TBandaRelatorio& b = r.Banda(TTipoBanda::RodapePagina, H + 3.5);
     b.Paginas = TPaginasBanda::Primeira;
-    if (!d.FormularioContinuo) Texto(b, 0, 0.3, W, 3, "CÁLCULO DO ISSQN", FSecao);
+    TituloRodape(r, "CÁLCULO DO ISSQN");
     const double w = W / 4;
     Celula(b, 0, 3.2, w, H, "INSCRIÇÃO MUNICIPAL", Qs(fpNFe.Emit.IM));
     Celula(b, w, 3.2, w, H, "VALOR TOTAL DOS SERVIÇOS", Vr(Dv(iss.vServ)), TAlinhamento::Direita);
@@ -510,14 +567,14 @@ void TfrlDANFeRLRetrato::DadosAdicionais(TRelatorio& r) {
   double hCaixa = hCaixaPadrao;
   QString resto;
   if (d.ExpandirDadosAdicionaisAuto)
-    hCaixa = std::max(hCaixaPadrao, AlturaTexto(texto, FInfo, wInfo) + U(10) - 3);
+    hCaixa = std::max(hCaixaPadrao, AlturaTexto(texto, FInfo, wInfo) + U(Paisagem ? 2 : 10) - 3);
   else
     resto = CortaTextoQueCabe(texto, FInfo, wInfo, hCaixa - 3.5);
   const bool homologacao = fpNFe.Ide.tpAmb == taHomologacao;
   TBandaRelatorio& b = r.Banda(TTipoBanda::RodapePagina, hCaixa + 3.5 + 4);
   b.Paginas = TPaginasBanda::Primeira;
+  TituloRodape(r, "DADOS ADICIONAIS");
   if (!d.FormularioContinuo) {
-    Texto(b, 0, 0.3, W, 3, "DADOS ADICIONAIS", FSecao);
     b.Com(E::Retangulo(0, 3.2, W * 0.68, hCaixa));
     b.Com(E::Retangulo(W * 0.68, 3.2, W * 0.32, hCaixa));
     Texto(b, 0.5, 3.4, 60, 2.5, "INFORMAÇÕES COMPLEMENTARES", FTitulo);
@@ -538,10 +595,15 @@ void TfrlDANFeRLRetrato::DadosAdicionais(TRelatorio& r) {
     Texto(b, 0, hCaixa + 3.6, W / 2, 3,
           Qs("DATA / HORA DA IMPRESSÃO: " + DateTimeToStr(Now()) + " - " + d.Usuario), fc);
   if (!d.Sistema.empty()) Texto(b, W / 2, hCaixa + 3.6, W / 2, 3, Qs(d.Sistema), fc, TAlinhamento::Direita);
+  return resto;
+}
 
+void TfrlDANFeRLRetrato::Continuacao(TRelatorio& r, const QString& resto) {
+  const TVURuNFeDANFeRL& d = fpDANFe;
   if (!resto.isEmpty()) {
     TBandaRelatorio& c = r.Banda(TTipoBanda::Sumario, 10);
     c.Estica = true;
+    c.Divisa = Paisagem ? W / 2 : -1;
     if (!d.ImprimeContinuacaoDadosAdicionaisPrimeiraPagina) c.Paginas = TPaginasBanda::DaSegunda;
     Texto(c, 0, 1, W, 3, "CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES", FSecao);
     E& m = Texto(c, 0.5, 4.5, W - 1, 4, resto, FInfo);

@@ -162,7 +162,8 @@ void TfrlDANFeRLRetrato::Imposto(TRelatorio& r) {
   const double y = 3.2;
   // With the approximate taxes their box shows and the three to its left narrow.
   const bool trib = t.vTotTrib.raw > 0;
-  const double wTres = U(trib ? 116 : 144), wTrib = trib ? U(116) : 0, wProd = U(144);
+  const double wTres = Paisagem ? U(trib ? 152 : 190) : U(trib ? 116 : 144);
+  const double wTrib = trib ? wTres : 0, wProd = Paisagem ? U(190) : U(144);
   const double wBase = W - 3 * wTres - wTrib - wProd;
   double x = 0;
   const auto cel = [&](double yy, double w, const char* titulo, double v) {
@@ -171,15 +172,15 @@ void TfrlDANFeRLRetrato::Imposto(TRelatorio& r) {
   };
   cel(y, wBase, "BASE DE CÁLCULO DO ICMS", Dv(t.vBC));
   cel(y, wTres, "VALOR DO ICMS", Dv(t.vICMS));
-  cel(y, wTres, "BASE CÁLC. ICMS SUBST.", Dv(t.vBCST));
-  cel(y, wTres, "VALOR DO ICMS SUBST.", Dv(t.vST));
-  if (trib) cel(y, wTrib, "VALOR APROX. DOS TRIBUTOS", Dv(t.vTotTrib));
+  cel(y, wTres, Paisagem ? "BASE CÁLC. ICMS SUBSTITUIÇÃO" : "BASE CÁLC. ICMS SUBST.", Dv(t.vBCST));
+  cel(y, wTres, Paisagem ? "VALOR DO ICMS SUBSTITUIÇÃO" : "VALOR DO ICMS SUBST.", Dv(t.vST));
+  if (trib) cel(y, wTrib, Paisagem ? "VALOR APROXIMADO DOS TRIBUTOS" : "VALOR APROX. DOS TRIBUTOS", Dv(t.vTotTrib));
   cel(y, wProd, "VALOR TOTAL DOS PRODUTOS", Dv(t.vProd));
   x = 0;
   const double w6 = W / 6;
   for (const auto& [titulo, v] : std::initializer_list<std::pair<const char*, double>>{
            {"VALOR DO FRETE", Dv(t.vFrete)}, {"VALOR DO SEGURO", Dv(t.vSeg)}, {"DESCONTO", Dv(t.vDesc)},
-           {"OUTRAS DESP. ACESS.", Dv(t.vOutro)}, {"VALOR DO IPI", Dv(t.vIPI)}})
+           {Paisagem ? "OUTRAS DESPESAS ACESSÓRIAS" : "OUTRAS DESP. ACESS.", Dv(t.vOutro)}, {"VALOR DO IPI", Dv(t.vIPI)}})
     cel(y + H, w6, titulo, v);
   cel(y + H, W - x, "VALOR TOTAL DA NOTA", Dv(t.vNF));
 }
@@ -197,7 +198,8 @@ void TfrlDANFeRLRetrato::Transporte(TRelatorio& r) {
   Celula(b, W - 98, y, 25, H, "CÓDIGO ANTT", Qs(t.veicTransp.RNTC));
   Celula(b, W - 73, y, 22, H, "PLACA DO VEÍCULO", Qs(t.veicTransp.placa));
   Celula(b, W - 51, y, 10, H, "UF", Qs(t.veicTransp.UF), TAlinhamento::Centro);
-  Celula(b, W - 41, y, 41, H, "CNPJ / CPF", Qs(AplicarMascaraCNPJouCPF(t.Transporta.CNPJCPF)));
+  const std::string doc = Trim(t.Transporta.CNPJCPF);
+  Celula(b, W - 41, y, 41, H, "CNPJ / CPF", doc.empty() ? QString() : Qs(AplicarMascaraCNPJouCPF(doc)));
   Celula(b, 0, y + H, W - 98, H, "ENDEREÇO", Qs(t.Transporta.xEnder));
   Celula(b, W - 98, y + H, 47, H, "MUNICÍPIO", Qs(t.Transporta.xMun));
   Celula(b, W - 51, y + H, 10, H, "UF", Qs(t.Transporta.UF), TAlinhamento::Centro);

@@ -24,45 +24,13 @@
 #include "VURuUtilTexto.h"
 #include "PdfTeste.h"
 #include "apoio_nfe.h"
+#include "danfe_a4_apoio.h"
 
 using namespace apoio_nfe;
 using namespace pdfteste;
+using namespace danfe_a4;
 
 namespace {
-
-// An authorized NF-e 4.00 of `itens` items with its key, to a company.
-TNFe& NotaA4(TVURuNFe& nfe, int itens = 3, int numero = 123) {
-  NotaFiscal& nf = NovaNota(nfe, 55, itens);
-  TNFe& n = nf.NFe();
-  n.Ide.nNF = numero;
-  n.Ide.tpNF = tnSaida;
-  n.Dest.EnderDest.cMun = 3550308;
-  n.Ide.natOp = "VENDA DE MERCADORIA";
-  const std::string chave =
-      MontarChaveAcesso(35, "12345678000195", n.Ide.serie, n.Ide.dEmi, numero, 1, 12345678, 55);
-  n.infNFe.ID = "NFe" + chave;
-  n.procNFe.cStat = 100;
-  n.procNFe.nProt = "135240000012345";
-  n.procNFe.dhRecbto = EncodeDateTime(2024, 1, 15, 12, 30, 5, 0);
-  return n;
-}
-
-void SemProtocolo(TNFe& n) {
-  n.procNFe.cStat = 0;
-  n.procNFe.nProt.clear();
-  n.procNFe.dhRecbto = 0;
-}
-
-std::string Chave(const TNFe& n) { return FiltrarDigitos(n.infNFe.ID); }
-
-void Duplicatas(TNFe& n, int quantas) {
-  for (int k = 1; k <= quantas; ++k) {
-    TDupCollectionItem* d = n.Cobr.Dup.New();
-    d->nDup = CompletarEsquerda(std::to_string(k), 3, U'0');
-    d->dVenc = EncodeDate(2024, 2, 15) + k;
-    d->vDup = M(10);
-  }
-}
 
 class DANFe : public ::testing::Test {
  protected:
