@@ -238,7 +238,9 @@ TEST_F(EscritaNFe, ReescritaAposInfNFeIgualAEscritaInteira) {
     EXPECT_EQ(ok, inteira.ok);
     EXPECT_THAT(xml, HasSubstr("<infNFeSupl>"));
     EXPECT_THAT(xml, HasSubstr("<SignatureValue>"));
-    if (c.qrLongo) EXPECT_THAT(alertas, HasSubstr("ID:ZX02/qrCode"));
+    if (c.qrLongo) {
+      EXPECT_THAT(alertas, HasSubstr("ID:ZX02/qrCode"));
+    }
   }
 }
 
