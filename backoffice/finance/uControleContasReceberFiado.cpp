@@ -73,6 +73,11 @@ TfrmControleContasReceberFiado::TfrmControleContasReceberFiado(QWidget* owner, T
   edFim = new QDateEdit(regras->filtro.fim, this);
   nome(edFim, "edFim");
   g->addWidget(edFim, 0, 7);
+  // Dates as the house reads them, whatever the machine's language.
+  for (QDateEdit* d : {edInicio, edFim}) {
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    d->setCalendarPopup(true);
+  }
   g->addWidget(new QLabel(QStringLiteral("Cliente:"), this), 1, 0);
   edCliente = new QLineEdit(this);
   nome(edCliente, "edCliente");
