@@ -13,6 +13,7 @@
 #include "uTelasFinanceiro.h"
 #include "uTelasMesas.h"
 #include "uTelasVendas.h"
+#include "uSATConfiguracao.h"
 #include "untConstSAT.h"
 
 int main(int argc, char** argv) {
@@ -28,6 +29,9 @@ int main(int argc, char** argv) {
   // The SAT settings need the application object: a missing settings file is
   // told in a box.
   IniciaConfiguracaoSAT();
+  // The SAT buttons of the settings window talk to the device through the
+  // fiscal layer.
+  InstalaBotoesSATConfiguracao();
 
   // The screens of the folders built on core wire their menu commands first.
   RegistraTelasCadastros();

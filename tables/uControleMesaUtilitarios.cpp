@@ -9,11 +9,14 @@
 #include "Mensagens.h"
 #include "VURuBAL.h"
 #include "VURuDevice.h"
+#include "VURuSAT.h"
+#include "VURuUtilTexto.h"
 #include "uCaixaLancaMovimento.h"
 #include "uCaminhos.h"
 #include "uConfiguracao.h"
 #include "uFormatoBR.h"
 #include "uMenuServicos.h"
+#include "untConstSAT.h"
 
 // ---- rules
 
@@ -155,16 +158,47 @@ TfrmControleMesaUtilitarios::TfrmControleMesaUtilitarios(QWidget* Sender, TServi
   btCancelarCupomNaoFiscal = botao("btCancelarCupomNaoFiscal", "Cancelar cupom não fiscal");
   btReimpressaoCupomNaoFiscal = botao("btReimpressaoCupomNaoFiscal", "Reimpressão cupom não fiscal");
   btSair = botao("btSair", "Sair");
-  for (QPushButton* b : {btConsultarSat, btCancelarCupomFiscal, btReimpressaoCupomFiscal, btImpressoraFiscal,
+  for (QPushButton* b : {btCancelarCupomFiscal, btReimpressaoCupomFiscal, btImpressoraFiscal,
                          btCancelarCupomNaoFiscal, btReimpressaoCupomNaoFiscal})
     b->setEnabled(false);
   btBalanca->setEnabled(LerConfigLogico(QStringLiteral("CKUTILIZABALANCA"), false));
   btGaveta->setEnabled(LerConfigLogico(QStringLiteral("CKUTILIZAGAVETA"), false));
+  connect(btConsultarSat, &QPushButton::clicked, this, Evento([this] { btConsultarSatClick(); }));
   connect(btSangria, &QPushButton::clicked, this, Evento([this] { btSangriaClick(); }));
   connect(btSuprimento, &QPushButton::clicked, this, Evento([this] { btSuprimentoClick(); }));
   connect(btBalanca, &QPushButton::clicked, this, Evento([this] { btBalancaClick(); }));
   connect(btGaveta, &QPushButton::clicked, this, Evento([this] { btGavetaClick(); }));
   connect(btSair, &QPushButton::clicked, this, &QDialog::reject);
+
+  // The query always goes through the library, also where the station's kind is
+  // the MF-e integrator.
+  using namespace ConfiguracaoSAT;
+  VURuSAT1 = std::make_unique<TVURuSAT>();
+  TVURuSAT& s = *VURuSAT1;
+  s.SetModelo(satDinamico_stdcall);
+  s.SetNomeDLL(CaminhoDLL.toStdString());
+  s.Config().SetEhUTF8(true);
+  s.ArqLOG = (PastaLogVuru + QStringLiteral("LogVuru_") + QDate::currentDate().toString(QStringLiteral("ddMMyyyy")) +
+              QStringLiteral(".log"))
+                 .toStdString();
+  s.Config().infCFe_versaoDadosEnt = VersaoDadosEnt;
+  s.Config().ide_CNPJ = CNPJSoftwareHouse.toStdString();
+  s.Rede() = Rede;
+  s.OnGetcodigoDeAtivacao = [](AnsiString& c) { c = TextoParaBytesAnsi(CodigoAtivacao.toStdString()); };
+  s.OnGetsignAC = [](AnsiString& c) { c = TextoParaBytesAnsi(AssinaturaAC.toStdString()); };
+}
+
+TfrmControleMesaUtilitarios::~TfrmControleMesaUtilitarios() = default;
+
+void TfrmControleMesaUtilitarios::btConsultarSatClick() {
+  TVURuSAT& s = *VURuSAT1;
+  s.DesInicializar();
+  s.Inicializar();
+  s.InicializaCFe();
+  s.CFe().IdentarXML = true;
+  s.CFe().TamanhoIdentacao = 3;
+  s.ConsultarSAT();
+  MostraInformacao(QString::fromStdString(s.Resposta().mensagemRetorno));
 }
 
 void TfrmControleMesaUtilitarios::btSangriaClick() {

@@ -3,9 +3,11 @@
 // table map, each a large button; and "Testar Balança", the checkout scale's
 // test window. TRegrasTesteBalanca holds the test's rules without widgets.
 //
-// The fiscal buttons (SAT device query, fiscal receipt console, fiscal printer
-// menu, non-fiscal receipt cancel and reprint) stay disabled until their screens
-// are part of the program.
+// The panel owns a SAT component of its own for the device query, set up from
+// the SAT settings loaded at start and always on the manufacturer's library. The
+// other fiscal buttons (fiscal receipt console, fiscal printer menu, non-fiscal
+// receipt cancel and reprint) stay disabled until their screens are part of the
+// program.
 #include <QString>
 #include <memory>
 
@@ -15,6 +17,7 @@ class QLabel;
 class QPushButton;
 class TServicosMenu;
 class TVURuBAL;
+class TVURuSAT;
 
 class TRegrasTesteBalanca {
  public:
@@ -55,8 +58,10 @@ class TfrmControleMesaUtilitarios : public TfrmModelo {
 
  public:
   TfrmControleMesaUtilitarios(QWidget* Sender, TServicosMenu& servicos);
+  ~TfrmControleMesaUtilitarios() override;
 
   TServicosMenu& Servicos;
+  std::unique_ptr<TVURuSAT> VURuSAT1;
   QPushButton* btConsultarSat;
   QPushButton* btSangria;
   QPushButton* btSuprimento;
@@ -69,6 +74,8 @@ class TfrmControleMesaUtilitarios : public TfrmModelo {
   QPushButton* btReimpressaoCupomNaoFiscal;
   QPushButton* btSair;
 
+  // Restarts the component and shows the device's answer, whatever its code.
+  void btConsultarSatClick();
   void btSangriaClick();
   void btSuprimentoClick();
   void btBalancaClick();

@@ -176,6 +176,7 @@ TfrmConfiguracao::TfrmConfiguracao(QWidget* owner, int tab_visivel)
   CriaControlesCertificado();
   CriaControlesExplicitos();
   CriaBotoesImpressao();
+  CriaBotoesSAT();
   Servicos = ServicosPrincipais();
 
   QGridLayout* geral = Extras(pgGeral);
@@ -233,6 +234,7 @@ TfrmConfiguracao::TfrmConfiguracao(QWidget* owner, int tab_visivel)
   for (auto [chave, botao] : {std::pair{"EDNFECFOPSAIDAPADRAO", btBuscaCFOP}, {"EDCAMINHOPGDUMP", btCaminhoPgDump}})
     static_cast<QBoxLayout*>(Controle(chave)->parentWidget()->layout())->addWidget(botao);
   LigaControlesCertificado();
+  LigaBotoesSAT();
 
   auto* botoes = new QHBoxLayout;
   btConfirmar = new QPushButton(QStringLiteral("Confirmar"));

@@ -6,6 +6,7 @@
 // between its controls and the rules and runs the device tests.
 
 #include <QHash>
+#include <functional>
 #include <memory>
 
 #include "uConfiguracaoRegras.h"
@@ -28,6 +29,14 @@ class TServicosMenu;
 class TVURuNFe;
 class TTesteTefConfiguracao;
 class TVURuPosPrinter;
+
+class TfrmConfiguracao;
+
+// The SAT device buttons talk to the device through the fiscal layer, which is
+// built over core: the program sets this at start and each new window hands
+// itself over to have the buttons wired. Without it the buttons stay disabled.
+using TLigaBotoesSAT = std::function<void(TfrmConfiguracao&)>;
+void DefineBotoesSATConfiguracao(TLigaBotoesSAT liga);
 
 class TfrmConfiguracao : public TfrmPadrao {
   Q_OBJECT
@@ -99,6 +108,17 @@ class TfrmConfiguracao : public TfrmPadrao {
   QPushButton* btConfigCozinha2;
   QPushButton* btConfigBar2;
   QPushButton* btConfigTermica;
+
+  // Group "Controles Aparelho SAT" of the page "SAT / MFE".
+  QGroupBox* gbControlesSAT = nullptr;
+  QPushButton* btAtivarSAT = nullptr;
+  QPushButton* btConsultarSAT = nullptr;
+  QPushButton* btStatusOperacional = nullptr;
+  QPushButton* btTesteFimAFim = nullptr;
+  QPushButton* btAtualizarSWBasico = nullptr;
+  QPushButton* btExtrairLog = nullptr;
+  // The kind "Sistema utilizado" shows now, saved or not: 0 SAT, 1 MF-e.
+  int SistemaSATMostrado() const;
 
   // The payment-client tests (page "TEF", group "Testes"): a status row (shape
   // and check box) per back end of kStatusTefConfiguracao, the buttons and the
@@ -215,6 +235,8 @@ class TfrmConfiguracao : public TfrmPadrao {
   void LeControle(const QString& chave, QWidget* w, bool empresa);
   void EscreveControle(const QString& chave, QWidget* w, bool empresa);
   void CriaBotoesImpressao();
+  void CriaBotoesSAT();
+  void LigaBotoesSAT();
   void CriaTestesTEF();
   void MostraMensagensTEF();
   int ModoImpressao(const QString& local) const;

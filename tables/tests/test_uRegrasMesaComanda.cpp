@@ -252,7 +252,7 @@ TEST_F(CadastroMesaComanda, UtilitiesPanelOffersTheDrawerAndScaleOnlyWhereTheSta
     EXPECT_EQ(frm.btGaveta->isEnabled(), usa);
     EXPECT_EQ(frm.btBalanca->isEnabled(), usa);
     EXPECT_TRUE(frm.btSangria->isEnabled());
-    EXPECT_FALSE(frm.btConsultarSat->isEnabled());
+    EXPECT_TRUE(frm.btConsultarSat->isEnabled());
   }
   // speed setting that is not a number: the test window does not open
   GravaConfigTexto(QStringLiteral("CBBALANCADATABITS"), QStringLiteral("8"));

@@ -1,0 +1,57 @@
+// The utilities panel's SAT query against the fake SAT library: the device's
+// message shown whatever its code, through the library also on an MF-e station.
+#include <QDir>
+#include <QPushButton>
+
+#include "FakeSATLib.h"
+#include "MesasFixture.h"
+#include "VURuUtilArquivos.h"
+#include "uConfiguracao.h"
+#include "uControleMesaUtilitarios.h"
+#include "uSegredos.h"
+#include "untConstSAT.h"
+
+namespace {
+
+class UtilitariosSAT : public MesasFixture {
+ protected:
+  void SetUp() override {
+    MesasFixture::SetUp();
+    quorvi::internal::DefinirPastaAplicacao(pasta.path().toStdString() + "/");
+    QDir(pasta.path()).mkpath(QStringLiteral("CONF"));
+    CriaChaveSegredos();
+    GravaConfigTexto(QStringLiteral("EDCAMINHODLLSAT"), QString::fromStdString(lib.Caminho()));
+    GravaConfigTexto(QStringLiteral("EDSATCODATIVACAO"), QStringLiteral("Ativ@123456"));
+    GravaConfigInteiro(QStringLiteral("RGTIPOSISSAT"), 1);
+    IniciaConfiguracaoSAT();
+  }
+
+  void TearDown() override {
+    quorvi::internal::DefinirPastaAplicacao("");
+    MesasFixture::TearDown();
+  }
+
+  FakeSATLib lib;
+};
+
+TEST_F(UtilitariosSAT, TheQueryShowsTheDevicesMessageWhateverItsCode) {
+  ASSERT_EQ(ConfiguracaoSAT::Modelo, mfe_Integrador_XML);
+  TfrmControleMesaUtilitarios frm(nullptr, *s);
+  ASSERT_TRUE(frm.btConsultarSat->isEnabled());
+  for (const char* resposta : {"@SESSAO@|08000|SAT em operação||", "@SESSAO@|08098|SAT em processamento. Tente novamente.||"}) {
+    SCOPED_TRACE(resposta);
+    lib.Limpar();
+    lib.Responder("ConsultarSAT", resposta);
+    msgs.mensagens.clear();
+    frm.btConsultarSat->click();
+    ASSERT_EQ(msgs.mensagens.size(), 1u);
+    const std::string r(resposta);
+    const auto ini = r.find('|', r.find('|') + 1) + 1;
+    EXPECT_EQ(msgs.mensagens[0].texto.toStdString(), r.substr(ini, r.find('|', ini) - ini));
+    const auto chamadas = lib.Chamadas();
+    ASSERT_EQ(chamadas.size(), 1u);
+    EXPECT_TRUE(chamadas[0].starts_with("ConsultarSAT|"));
+  }
+}
+
+}  // namespace
