@@ -75,7 +75,8 @@ TConsultaFiltrada ConsultaContasPagar(const TFiltroContasPagar& f, int empresa) 
               " cp.data_cancelamento, cp.data_pagamento, cp.conta_fixa,"
               " case when cp.id_situacao = 7 then 0 when cp.id_situacao = 2 then 4"
               " when cp.id_situacao = 4 and cp.data_vencimento < current_date then 1"
-              " when cp.id_situacao = 4 and cp.data_vencimento = current_date then 2 else 3 end"
+              " when cp.id_situacao = 4 and cp.data_vencimento = current_date then 2 else 3 end,"
+              " coalesce(cp.id_caixa, 0)"
               " from cpagar cp"
               " join fornecedor f on f.id_fornecedor = cp.id_fornecedor and f.id_empresa = cp.id_empresa"
               " join conta c on c.id_conta = cp.id_conta and c.id_empresa = cp.id_empresa"
@@ -135,6 +136,7 @@ void TRegrasControleContasPagar::Pesquisa() {
     l.data_pagamento = q.Fields(16).AsDateTime();
     l.conta_fixa = q.Fields(17).AsBoolean();
     l.cod_status_pag = q.Fields(18).AsInteger();
+    l.id_caixa = q.Fields(19).AsInteger();
     contas.push_back(std::move(l));
   }
 }

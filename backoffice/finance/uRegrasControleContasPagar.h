@@ -42,6 +42,7 @@ struct TContaPagarLista {
   double valor = 0, valor_pago = 0;
   int id_situacao = 4;
   int cod_status_pag = 3;
+  int id_caixa = 0;  // paid from that register
   QString usuario_insercao, usuario_pagamento, usuario_cancelamento;
   bool conta_fixa = false;
   bool selecionado = false;
