@@ -113,7 +113,7 @@ void TfrmContasPagarPagamento::MostraContas() {
                            FormatoBR().FormataValor(c.valor_pago)};
     for (int j = 0; j < v.size(); ++j) {
       auto* item = new QTableWidgetItem(v[j]);
-      if (j != Desconto && j != Acrescimo && j != ValorPago) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+      if (j != DataPagamento && j != Desconto && j != Acrescimo && j != ValorPago) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
       grCPagar->setItem(i, j, item);
     }
   }
@@ -127,6 +127,14 @@ void TfrmContasPagarPagamento::MostraContas() {
 
 void TfrmContasPagarPagamento::CelulaAlterada(int linha, int coluna) {
   if (b_calculando) return;
+  if (coluna == DataPagamento) {
+    // The day typed; an unreadable one keeps the day it had.
+    const QDate d = QDate::fromString(grCPagar->item(linha, coluna)->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    TContaPagarPagamento& c = regras->contas.at(size_t(linha));
+    if (d.isValid()) c.data_pagamento = QDateTime(d, c.data_pagamento.time());
+    MostraContas();
+    return;
+  }
   const double v = LeValor(grCPagar->item(linha, coluna)->text());
   QString recusa;
   if (coluna == Desconto) recusa = regras->AlteraDesconto(linha, v);

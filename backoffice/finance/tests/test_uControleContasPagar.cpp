@@ -1,6 +1,8 @@
 // The payables window offscreen: the right, a payment from the register through
 // the dialog, its reversal, and the entry window's unsaved-data question.
 #include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -49,6 +51,7 @@ TEST_F(ControleContasPagarJanela, PaysFromTheRegisterAndReverses) {
     // 40,00 off the first one: the register pays 110,00.
     p.grCPagar->item(0, 6)->setText("40,00");
     EXPECT_EQ(p.grCPagar->item(0, 8)->text(), "60,00");
+    p.grCPagar->item(1, 2)->setText("02/01/2026");
     p.edValorCaixa->setText("110,00");
     p.btConfirma->click();
   });
@@ -56,6 +59,7 @@ TEST_F(ControleContasPagarJanela, PaysFromTheRegisterAndReverses) {
   EXPECT_EQ(Linhas("select valor, tipo_movimento from caixaitem order by item"), "60.00/S;50.00/S");
   EXPECT_EQ(Linhas("select valor_desconto, valor_pago, id_situacao, id_usuario_pagamento from cpagar order by 1"),
             "0.00/50.00/7/5;40.00/60.00/7/5");
+  EXPECT_EQ(Linhas("select data_pagamento::date from cpagar where id_cpagar = 2"), "2026-01-02");
   EXPECT_EQ(f.grCPagar->rowCount(), 0) << "the list shows unpaid ones";
 
   f.cbFiltroSituacao->setCurrentIndex(2);  // "Pagas"
@@ -93,6 +97,19 @@ TEST_F(ControleContasPagarJanela, EntryAsksBeforeLeavingUnsavedInstalments) {
   e.btConfirma->click();
   EXPECT_FALSE(e.isVisible());
   EXPECT_EQ(Linhas("select count(*), sum(valor) from cpagar where nota = 44"), "2/200.00");
+}
+
+TEST_F(ControleContasPagarJanela, EditWindowSavesUnderTheChecks) {
+  TfrmControleContasPagarEditar e(nullptr, 1);
+  EXPECT_EQ(e.edValor->text(), "100,00");
+  EXPECT_EQ(e.lbFornecedor->text(), "DISTRIBUIDORA");
+  e.edValor->setText("0,00");
+  e.btSalvar->click();
+  EXPECT_EQ(msgs.Textos().back(), "Valor inválido!");
+  e.edValor->setText("95,50");
+  e.edVencimento->setDate(e.edData->date());
+  e.btSalvar->click();
+  EXPECT_EQ(Linhas("select valor, data_vencimento = data::date from cpagar where id_cpagar = 1"), "95.50/true");
 }
 
 }  // namespace
