@@ -40,6 +40,18 @@ TfrmContasPagarPagamento::TfrmContasPagarPagamento(QWidget* owner, int id_usuari
   lbTotais = new QLabel(this);
   nome(lbTotais, "lbTotais");
   g->addWidget(lbTotais, 1, 0, 1, 4);
+  g->addWidget(new QLabel(QStringLiteral("Histórico:"), this), 8, 0);
+  edHistorico = new QLineEdit(this);
+  nome(edHistorico, "edHistorico");
+  edHistorico->setMaxLength(150);
+  g->addWidget(edHistorico, 8, 1);
+  g->addWidget(new QLabel(QStringLiteral("Conta:"), this), 8, 2);
+  edConta = new QLineEdit(this);
+  nome(edConta, "edConta");
+  g->addWidget(edConta, 8, 3);
+  lbConta = new QLabel(this);
+  nome(lbConta, "lbConta");
+  g->addWidget(lbConta, 9, 3);
   rbContaBancaria = new QRadioButton(QStringLiteral("Conta bancária"), this);
   nome(rbContaBancaria, "rbContaBancaria");
   rbCaixa = new QRadioButton(QStringLiteral("Caixa"), this);
@@ -94,6 +106,10 @@ TfrmContasPagarPagamento::TfrmContasPagarPagamento(QWidget* owner, int id_usuari
   rbContaBancaria->setChecked(true);
   MudaLado();
   connect(grCPagar, &QTableWidget::cellChanged, this, Evento([this](int l, int c) { CelulaAlterada(l, c); }));
+  connect(grCPagar, &QTableWidget::currentCellChanged, this, [this] { MostraDadosConta(); });
+  connect(edHistorico, &QLineEdit::editingFinished, this, Evento([this] { DadosContaAlterados(); }));
+  connect(edConta, &QLineEdit::editingFinished, this, Evento([this] { DadosContaAlterados(); }));
+  MostraDadosConta();
   connect(rbContaBancaria, &QRadioButton::toggled, this, Evento([this] { MudaLado(); }));
   connect(btConfirma, &QPushButton::clicked, this, Evento([this] { btConfirmaClick(); }));
   connect(btCancelar, &QPushButton::clicked, this, &QDialog::reject);
@@ -143,6 +159,27 @@ void TfrmContasPagarPagamento::CelulaAlterada(int linha, int coluna) {
   else return;
   MostraContas();
   if (!recusa.isEmpty()) MostraInformacao(recusa);
+}
+
+void TfrmContasPagarPagamento::MostraDadosConta() {
+  const int l = std::max(0, grCPagar->currentRow());
+  if (l >= int(regras->contas.size())) return;
+  const TContaPagarPagamento& c = regras->contas[size_t(l)];
+  edHistorico->setText(c.descricao);
+  edConta->setText(QString::number(c.id_conta));
+  lbConta->setText(c.conta_desc);
+}
+
+void TfrmContasPagarPagamento::DadosContaAlterados() {
+  const int l = std::max(0, grCPagar->currentRow());
+  if (l >= int(regras->contas.size())) return;
+  TContaPagarPagamento& c = regras->contas[size_t(l)];
+  c.descricao = edHistorico->text();
+  if (edConta->text().toInt() != c.id_conta) {
+    const QString recusa = regras->AlteraConta(l, edConta->text().toInt());
+    if (!recusa.isEmpty()) MostraInformacao(recusa);
+  }
+  MostraDadosConta();
 }
 
 void TfrmContasPagarPagamento::MudaLado() {

@@ -31,6 +31,9 @@ class TfrmContasPagarPagamento : public QDialog {
   std::unique_ptr<TRegrasContasPagarPagamento> regras;
   QTableWidget* grCPagar;
   QLabel* lbTotais;
+  QLineEdit* edHistorico;  // "Dados da conta" of the current payable
+  QLineEdit* edConta;
+  QLabel* lbConta;
   QRadioButton* rbContaBancaria;
   QRadioButton* rbCaixa;
   QLineEdit* edContaCorrente;
@@ -50,6 +53,8 @@ class TfrmContasPagarPagamento : public QDialog {
  private:
   void MostraContas();
   void CelulaAlterada(int linha, int coluna);
+  void MostraDadosConta();
+  void DadosContaAlterados();
   bool b_calculando = false;
   bool valido_ = false;
   TServicosMenu* servicos_;

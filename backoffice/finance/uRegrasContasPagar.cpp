@@ -195,6 +195,20 @@ QString TRegrasContasPagarPagamento::AlteraValorPago(int i, double valor_pago) {
   return {};
 }
 
+QString TRegrasContasPagarPagamento::AlteraConta(int i, int id_conta) {
+  TContaPagarPagamento& c = contas.at(size_t(i));
+  if (id_conta <= 0) return QStringLiteral("É necessário informar uma conta!");
+  TQuery q(conexao_);
+  if (!AbreSQL(q,
+               QStringLiteral("select descricao from conta where b_pagar and id_situacao = 4 and id_conta = :conta"
+                              " and id_empresa = :emp"),
+               {id_conta, empresa_}))
+    return QStringLiteral("Conta não encontrada(o)!");
+  c.id_conta = id_conta;
+  c.conta_desc = q.Fields(0).AsString();
+  return {};
+}
+
 double TRegrasContasPagarPagamento::TotalValor() const {
   long long s = 0;
   for (const auto& c : contas) s += Centavos(c.valor);

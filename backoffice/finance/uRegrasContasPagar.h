@@ -106,6 +106,10 @@ class TRegrasContasPagarPagamento {
   QString AlteraAcrescimo(int i, double acrescimo);
   QString AlteraValorPago(int i, double valor_pago);
 
+  // The account of row `i`: one of the company's active accounts for payables,
+  // or the refusal ("É necessário informar uma conta!", "Conta não encontrada(o)!").
+  QString AlteraConta(int i, int id_conta);
+
   double TotalValor() const;
   double TotalDesconto() const;
   double TotalAcrescimo() const;

@@ -219,6 +219,19 @@ TEST_F(ContasPagar, AmountHandlers) {
   }
   TRegrasContasPagarPagamento p(db, 1, 5, 2);
   EXPECT_EQ(p.Carrega({}), "Nenhum item selecionado!");
+
+  // The account of a payment: only an active one for payables of the company.
+  TRegrasContasPagarPagamento c = Pagamento({id}, true);
+  EXPECT_EQ(c.AlteraConta(0, 0), "É necessário informar uma conta!");
+  EXPECT_EQ(c.AlteraConta(0, 2), "Conta não encontrada(o)!") << "receivables only";
+  EXPECT_EQ(c.AlteraConta(0, 3), "Conta não encontrada(o)!") << "inactive";
+  EXPECT_EQ(c.contas[0].conta_desc, "ALUGUEL");
+  tdb.Exec("insert into conta (id_conta, id_empresa, descricao, b_pagar, b_receber, id_situacao) values"
+           " (5, 1, 'GÁS', true, false, 4)");
+  EXPECT_EQ(c.AlteraConta(0, 5), "");
+  c.valor_caixa = 100;
+  ASSERT_TRUE(c.Confirma().Vazia());
+  EXPECT_EQ(Linhas("select id_conta from cpagar"), "5");
 }
 
 TEST_F(ContasPagar, CashPaymentNeedsTheExactTotalAndWritesOneOutflowEach) {
