@@ -1,6 +1,7 @@
 #include "uTelasFinanceiro.h"
 
 #include "uConsFinanceiro.h"
+#include "uControleContasPagar.h"
 #include "uControleContasReceberFiado.h"
 #include "uMenu.h"
 #include "uMenuComandos.h"
@@ -11,6 +12,7 @@ void RegistraTelasFinanceiro() {
   DefineAberturaComando("btContaCorrente", [](TfrmMenu& m) { TfrmConsContaCorrente::Abre(DonoTelas(m)); });
   DefineAberturaComando("btCondicoesPagamento",
                         [](TfrmMenu& m) { TfrmConsCondicaoPagamento::Abre(DonoTelas(m)); });
+  DefineAberturaComando("btContasPagar", [](TfrmMenu& m) { TfrmControleContasPagar::Abre(DonoTelas(m)); });
   DefineAberturaComando("btContasReceber", [](TfrmMenu& m) {
     TfrmControleContasReceberFiado::Abre(DonoTelas(m), ServicosPrincipais());
   });

@@ -142,27 +142,30 @@ bool TRotinasCaixa::EstornaItensCaixa(int idCaixa, int item, int idEmpresa) {
 
 // ---- account movements
 
-void TRotinasCaixa::LancaMovimentoContaCorrente(int idEmpresa, int idContaCorrente, int idUsuario,
+int TRotinasCaixa::LancaMovimentoContaCorrente(int idEmpresa, int idContaCorrente, int idUsuario,
                                                 double valor, const QString& tipoMovimento,
                                                 const QString& observacao, const QDateTime& data,
                                                 const QVariant& idCPagar,
                                                 const QVariant& idCReceber) {
   TransacaoBanco transacao(conexao_);
   const double v = ArredondaDinheiro(valor);
-  ExecutaSQLParametros(
-      conexao_,
-      QStringLiteral("insert into movimentocontacorrente (id_empresa, id_contacorrente, id_cpagar,"
-                     " id_creceber, valor, tipo_movimento, id_usuario, observacao, data)"
-                     " values (:id_empresa, :id_contacorrente, :id_cpagar, :id_creceber, :valor,"
-                     " :tipo_movimento, :id_usuario, :observacao, :data)"),
-      {idEmpresa, idContaCorrente, IdVariantOuNulo(idCPagar), IdVariantOuNulo(idCReceber), v,
-       tipoMovimento.toUpper(), IdOuNulo(idUsuario), observacao, OuAgora(data)});
+  TQuery m(conexao_);
+  AbreSQL(m,
+          QStringLiteral("insert into movimentocontacorrente (id_empresa, id_contacorrente, id_cpagar,"
+                         " id_creceber, valor, tipo_movimento, id_usuario, observacao, data)"
+                         " values (:id_empresa, :id_contacorrente, :id_cpagar, :id_creceber, :valor,"
+                         " :tipo_movimento, :id_usuario, :observacao, :data) returning id_movimento"),
+          {idEmpresa, idContaCorrente, IdVariantOuNulo(idCPagar), IdVariantOuNulo(idCReceber), v,
+           tipoMovimento.toUpper(), IdOuNulo(idUsuario), observacao, OuAgora(data)});
+  const int idMovimento = m.Fields(0).AsInteger();
+  m.Close();
   ExecutaSQLParametros(conexao_,
                               QStringLiteral("update contacorrente set saldo = saldo %1 :valor"
                                              " where id_empresa = :emp and id_contacorrente = :idcc")
                                   .arg(SinalMovimento(tipoMovimento)),
                               {v, idEmpresa, idContaCorrente});
   transacao.Commit();
+  return idMovimento;
 }
 
 void TRotinasCaixa::LancaMovimentoContaCliente(int idEmpresa, int idCliente, int idUsuario,
@@ -551,11 +554,11 @@ int LancaItemCaixa(int idCaixa, int idFormaPgto, const QString& tipoMovimento, d
 bool EstornaItensCaixa(int idCaixa, int item, int idEmpresa) {
   return CaixaSessao().EstornaItensCaixa(idCaixa, item, idEmpresa);
 }
-void LancaMovimentoContaCorrente(int idEmpresa, int idContaCorrente, int idUsuario, double valor,
+int LancaMovimentoContaCorrente(int idEmpresa, int idContaCorrente, int idUsuario, double valor,
                                  const QString& tipoMovimento, const QString& observacao,
                                  const QDateTime& data, const QVariant& idCPagar,
                                  const QVariant& idCReceber) {
-  CaixaSessao().LancaMovimentoContaCorrente(idEmpresa, idContaCorrente, idUsuario, valor,
+  return CaixaSessao().LancaMovimentoContaCorrente(idEmpresa, idContaCorrente, idUsuario, valor,
                                             tipoMovimento, observacao, data, idCPagar, idCReceber);
 }
 void LancaMovimentoContaCliente(int idEmpresa, int idCliente, int idUsuario, double valor,

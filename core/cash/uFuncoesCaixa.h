@@ -36,8 +36,9 @@ class TRotinasCaixa {
   bool EstornaItensCaixa(int idCaixa, int item, int idEmpresa);
 
   // A bank-account movement and the account's balance (+ for "E", - otherwise).
-  // Payable and receivable ids of 0 (or null) are written as null.
-  void LancaMovimentoContaCorrente(int idEmpresa, int idContaCorrente, int idUsuario, double valor,
+  // Payable and receivable ids of 0 (or null) are written as null. Returns the
+  // movement's id, which a payment keeps to reverse it later.
+  int LancaMovimentoContaCorrente(int idEmpresa, int idContaCorrente, int idUsuario, double valor,
                                    const QString& tipoMovimento, const QString& observacao,
                                    const QDateTime& data, const QVariant& idCPagar,
                                    const QVariant& idCReceber);
@@ -109,7 +110,7 @@ int LancaItemCaixa(int idCaixa, int idFormaPgto, const QString& tipoMovimento, d
                     int itemEncerraVenda, bool antecipado, const QString& classificacao,
                     int idCPagar, int idCReceber);
 bool EstornaItensCaixa(int idCaixa, int item, int idEmpresa);
-void LancaMovimentoContaCorrente(int idEmpresa, int idContaCorrente, int idUsuario, double valor,
+int LancaMovimentoContaCorrente(int idEmpresa, int idContaCorrente, int idUsuario, double valor,
                                  const QString& tipoMovimento, const QString& observacao,
                                  const QDateTime& data, const QVariant& idCPagar,
                                  const QVariant& idCReceber);
