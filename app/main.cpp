@@ -1,6 +1,7 @@
 // Quorvi: creates the main window (which connects and, at its first showing, logs
 // the user in), the hidden shortcut panel, and runs until the main window closes.
 #include <QApplication>
+#include <QLocale>
 #include <QScreen>
 
 #include "uGanchosECF.h"
@@ -19,6 +20,9 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quorvi"));
+  // Date and number fields read as the house does (day/month/year, decimal
+  // comma), whatever language the machine was installed with.
+  QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
   // Background e-mails report on this thread, and a failed one reaches the user.
   InstalaGanchosEmail();
   // The fiscal printer's please-wait form and questions, and the screen kept
