@@ -273,8 +273,13 @@ std::string TVURuTEFPGWebAPI::ValidarRespostaCampo(std::string& AResposta,
       if (ADefinicaoCampo.ValidacaoDado == PWVAL_Modulo10) {
         valido = !r.empty();
         if (valido) {
+          // The card numbers' module 10: weights 2 and 1 in turn from the right,
+          // a product above 9 counting as the sum of its digits. The standard
+          // weights 2 to 9 would refuse valid cards such as 4111111111111111.
           TVURuCalcDigito calc;
           calc.CalculoPadrao();
+          calc.MultiplicadorInicial(2);
+          calc.MultiplicadorFinal(1);
           calc.FormulaDigito(frModulo10);
           calc.Documento(r.substr(0, r.size() - 1));
           calc.Calcular();
