@@ -217,10 +217,9 @@ void TVURuTEFPGWebAPI::SetPortaTCP(const std::string& Value) { fPortaTCP = Trim(
 // ---- Binding ----
 
 template <typename F>
-static void Vincular(TVURuTEFPGWebAPI& Api, const std::string& Biblioteca, const char* Nome, F*& Ponteiro,
+static void Vincular(const std::string& Biblioteca, const char* Nome, F*& Ponteiro,
                      bool Requerida, const std::function<void(const std::string&)>& Log,
                      const std::function<void(const std::string&)>& Erro) {
-  (void)Api;
   if (Ponteiro) return;
   Log(std::string("   ") + Nome);
   if (CarregarFuncaoDLL(Biblioteca, Nome, Ponteiro)) return;
@@ -238,33 +237,33 @@ void TVURuTEFPGWebAPI::LoadDLLFunctions() {
   auto log = [this](const std::string& s) { GravarLog(s); };
   auto erro = [this](const std::string& s) { LancarErro(s); };
   Exports& e = *fExports;
-  Vincular(*this, lib, "PW_iInit", e.PW_iInit, true, log, erro);
-  Vincular(*this, lib, "PW_iGetResult", e.PW_iGetResult, true, log, erro);
-  Vincular(*this, lib, "PW_iNewTransac", e.PW_iNewTransac, true, log, erro);
-  Vincular(*this, lib, "PW_iAddParam", e.PW_iAddParam, true, log, erro);
-  Vincular(*this, lib, "PW_iExecTransac", e.PW_iExecTransac, true, log, erro);
-  Vincular(*this, lib, "PW_iConfirmation", e.PW_iConfirmation, true, log, erro);
-  Vincular(*this, lib, "PW_iIdleProc", e.PW_iIdleProc, true, log, erro);
-  Vincular(*this, lib, "PW_iGetOperations", e.PW_iGetOperations, true, log, erro);
-  Vincular(*this, lib, "PW_iPPEventLoop", e.PW_iPPEventLoop, true, log, erro);
-  Vincular(*this, lib, "PW_iPPAbort", e.PW_iPPAbort, true, log, erro);
-  Vincular(*this, lib, "PW_iPPGetCard", e.PW_iPPGetCard, true, log, erro);
-  Vincular(*this, lib, "PW_iPPGetPIN", e.PW_iPPGetPIN, true, log, erro);
-  Vincular(*this, lib, "PW_iPPGetData", e.PW_iPPGetData, true, log, erro);
-  Vincular(*this, lib, "PW_iPPGoOnChip", e.PW_iPPGoOnChip, true, log, erro);
-  Vincular(*this, lib, "PW_iPPFinishChip", e.PW_iPPFinishChip, true, log, erro);
-  Vincular(*this, lib, "PW_iPPConfirmData", e.PW_iPPConfirmData, true, log, erro);
-  Vincular(*this, lib, "PW_iPPGenericCMD", e.PW_iPPGenericCMD, true, log, erro);
-  Vincular(*this, lib, "PW_iPPDisplay", e.PW_iPPDisplay, true, log, erro);
-  Vincular(*this, lib, "PW_iPPGetUserData", e.PW_iPPGetUserData, true, log, erro);
-  Vincular(*this, lib, "PW_iPPWaitEvent", e.PW_iPPWaitEvent, true, log, erro);
-  Vincular(*this, lib, "PW_iPPRemoveCard", e.PW_iPPRemoveCard, true, log, erro);
-  Vincular(*this, lib, "PW_iPPGetPINBlock", e.PW_iPPGetPINBlock, false, log, erro);
-  Vincular(*this, lib, "PW_iTransactionInquiry", e.PW_iTransactionInquiry, true, log, erro);
-  Vincular(*this, lib, "PW_iPPDataConfirmation", e.PW_iPPDataConfirmation, false, log, erro);
-  Vincular(*this, lib, "PW_iPPTestKey", e.PW_iPPTestKey, false, log, erro);
-  Vincular(*this, lib, "PW_iWaitConfirmation", e.PW_iWaitConfirmation, false, log, erro);
-  Vincular(*this, lib, "PW_iGetOperationsEx", e.PW_iGetOperationsEx, false, log, erro);
+  Vincular(lib, "PW_iInit", e.PW_iInit, true, log, erro);
+  Vincular(lib, "PW_iGetResult", e.PW_iGetResult, true, log, erro);
+  Vincular(lib, "PW_iNewTransac", e.PW_iNewTransac, true, log, erro);
+  Vincular(lib, "PW_iAddParam", e.PW_iAddParam, true, log, erro);
+  Vincular(lib, "PW_iExecTransac", e.PW_iExecTransac, true, log, erro);
+  Vincular(lib, "PW_iConfirmation", e.PW_iConfirmation, true, log, erro);
+  Vincular(lib, "PW_iIdleProc", e.PW_iIdleProc, true, log, erro);
+  Vincular(lib, "PW_iGetOperations", e.PW_iGetOperations, true, log, erro);
+  Vincular(lib, "PW_iPPEventLoop", e.PW_iPPEventLoop, true, log, erro);
+  Vincular(lib, "PW_iPPAbort", e.PW_iPPAbort, true, log, erro);
+  Vincular(lib, "PW_iPPGetCard", e.PW_iPPGetCard, true, log, erro);
+  Vincular(lib, "PW_iPPGetPIN", e.PW_iPPGetPIN, true, log, erro);
+  Vincular(lib, "PW_iPPGetData", e.PW_iPPGetData, true, log, erro);
+  Vincular(lib, "PW_iPPGoOnChip", e.PW_iPPGoOnChip, true, log, erro);
+  Vincular(lib, "PW_iPPFinishChip", e.PW_iPPFinishChip, true, log, erro);
+  Vincular(lib, "PW_iPPConfirmData", e.PW_iPPConfirmData, true, log, erro);
+  Vincular(lib, "PW_iPPGenericCMD", e.PW_iPPGenericCMD, true, log, erro);
+  Vincular(lib, "PW_iPPDisplay", e.PW_iPPDisplay, true, log, erro);
+  Vincular(lib, "PW_iPPGetUserData", e.PW_iPPGetUserData, true, log, erro);
+  Vincular(lib, "PW_iPPWaitEvent", e.PW_iPPWaitEvent, true, log, erro);
+  Vincular(lib, "PW_iPPRemoveCard", e.PW_iPPRemoveCard, true, log, erro);
+  Vincular(lib, "PW_iPPGetPINBlock", e.PW_iPPGetPINBlock, false, log, erro);
+  Vincular(lib, "PW_iTransactionInquiry", e.PW_iTransactionInquiry, true, log, erro);
+  Vincular(lib, "PW_iPPDataConfirmation", e.PW_iPPDataConfirmation, false, log, erro);
+  Vincular(lib, "PW_iPPTestKey", e.PW_iPPTestKey, false, log, erro);
+  Vincular(lib, "PW_iWaitConfirmation", e.PW_iWaitConfirmation, false, log, erro);
+  Vincular(lib, "PW_iGetOperationsEx", e.PW_iGetOperationsEx, false, log, erro);
   fCarregada = true;
 }
 
@@ -702,7 +701,7 @@ void TVURuTEFPGWebAPI::AgendarOcioso(const std::string& Tempo, bool TempoInforma
 
 void TVURuTEFPGWebAPI::OnTimerOcioso(TObject* /*Sender*/) {
   fTimerOcioso->SetEnabled(false);
-  if (!fInicializada) return;
+  if (!fInicializada || !fExports->PW_iIdleProc) return;
   GravarLog("PW_iIdleProc");
   const std::int16_t iRet = fExports->PW_iIdleProc();
   GravarLog("  " + PWRETParaString(iRet));
