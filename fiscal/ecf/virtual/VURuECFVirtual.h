@@ -240,6 +240,8 @@ class TVURuECFVirtualClass : public TVURuECFClass {
   TVURuECFEstado EstadoAtual() const { return fpEstado; }
   // Writes the label the fiscal-printer component set for this call, once.
   void LogaComando();
+  // Writes Nome instead of the label, which is dropped.
+  void LogaNome(const std::string& Nome);
   // The item NumItem (from 1) of the coupon, refused as the printer refuses.
   TVURuECFVirtualClassItemCupom& ItemVendido(int NumItem);
   // The rate of the driver's table an item or a coupon rate entry points at;

@@ -25,6 +25,11 @@ void TVURuECFVirtualClass::LogaComando() {
   ComandoLOG.clear();
 }
 
+void TVURuECFVirtualClass::LogaNome(const std::string& Nome) {
+  GravaLog(Nome);
+  ComandoLOG.clear();
+}
+
 TVURuECFVirtualClassItemCupom& TVURuECFVirtualClass::ItemVendido(int NumItem) {
   const int n = fpCupom->Itens().Count();
   if (n == 0) Recusa("Nenhum Item foi vendido ainda");
@@ -60,8 +65,7 @@ void TVURuECFVirtualClass::CalculaDescontoAcrescimo(double Bruto, double Valor, 
 // ---- Operations ----
 
 void TVURuECFVirtualClass::AbreCupom() {
-  GravaLog("AbreCupom");
-  ComandoLOG.clear();
+  LogaNome("AbreCupom");
   TestaPodeAbrirCupom();
   Protegido([&] {
     fpCupom->Clear();

@@ -56,6 +56,7 @@ void TVURuECFVirtualClass::CancelaItemNaoFiscal(int AItem) {
 }
 
 void TVURuECFVirtualClass::FechaNaoFiscal(const AnsiString& Observacao, int IndiceBMP) {
+  LogaComando();
   const AnsiString obs = TrocarQuebrasLinha(Observacao, "\r\n");
   Protegido([&] {
     EnviaConsumidor();

@@ -122,8 +122,7 @@ void TVURuECFVirtualClass::AbreCupomVinculado(const std::string& COO, const std:
 void TVURuECFVirtualClass::LinhaCupomVinculado(const AnsiString& Linha) { LinhaRelatorioGerencial(Linha, 0); }
 
 void TVURuECFVirtualClass::FechaRelatorio() {
-  GravaLog("FechaRelatorio");
-  ComandoLOG.clear();
+  LogaNome("FechaRelatorio");
   if (GetEstado() != estRelatorio) return;
   Protegido([&] {
     SetEstadoECFVirtual(estLivre);
@@ -137,8 +136,7 @@ void TVURuECFVirtualClass::CortaPapel(bool) { LogaComando(); }
 // ---- Other operations ----
 
 void TVURuECFVirtualClass::MudaHorarioVerao() {
-  GravaLog("MudaHorarioVerao");
-  ComandoLOG.clear();
+  LogaNome("MudaHorarioVerao");
   fpVerao = !fpVerao;
   try {
     GravaArqINI();

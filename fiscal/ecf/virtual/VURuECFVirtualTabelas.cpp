@@ -35,35 +35,35 @@ void TVURuECFVirtualClass::VerificaEspacoTabela(int Quantos, int ProximoIndice, 
 }
 
 void TVURuECFVirtualClass::CarregaAliquotas() {
-  GravaLog("CarregaAliquotas");
+  LogaNome("CarregaAliquotas");
   LeArqINI();
 }
 void TVURuECFVirtualClass::LerTotaisAliquota() {
-  GravaLog("LerTotaisAliquota");
+  LogaNome("LerTotaisAliquota");
   CarregaAliquotas();
 }
 void TVURuECFVirtualClass::CarregaFormasPagamento() {
-  GravaLog("CarregaFormasPagamento");
+  LogaNome("CarregaFormasPagamento");
   LeArqINI();
 }
 void TVURuECFVirtualClass::LerTotaisFormaPagamento() {
-  GravaLog("LerTotaisFormaPagamento");
+  LogaNome("LerTotaisFormaPagamento");
   CarregaFormasPagamento();
 }
 void TVURuECFVirtualClass::CarregaRelatoriosGerenciais() {
-  GravaLog("CarregaRelatoriosGerenciais");
+  LogaNome("CarregaRelatoriosGerenciais");
   LeArqINI();
 }
 void TVURuECFVirtualClass::LerTotaisRelatoriosGerenciais() {
-  GravaLog("LerTotaisRelatoriosGerenciais");
+  LogaNome("LerTotaisRelatoriosGerenciais");
   CarregaRelatoriosGerenciais();
 }
 void TVURuECFVirtualClass::CarregaComprovantesNaoFiscais() {
-  GravaLog("CarregaComprovantesNaoFiscais");
+  LogaNome("CarregaComprovantesNaoFiscais");
   LeArqINI();
 }
 void TVURuECFVirtualClass::LerTotaisComprovanteNaoFiscal() {
-  GravaLog("LerTotaisComprovanteNaoFiscal");
+  LogaNome("LerTotaisComprovanteNaoFiscal");
   CarregaComprovantesNaoFiscais();
 }
 

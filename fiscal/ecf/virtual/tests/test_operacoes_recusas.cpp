@@ -3,6 +3,8 @@
 // memory file as it was; texts with bars and line breaks; the tables'
 // programming with its limits; and the small operations.
 
+#include <algorithm>
+
 #include "OperacoesTeste.h"
 
 namespace {
@@ -267,4 +269,19 @@ TEST_F(OperacoesTeste, HorarioDeVeraoOperadorPAFETags) {
 
   EXPECT_EQ(Driver().TraduzirTag("<n>"), "<n>");
   EXPECT_EQ(Driver().TraduzirTagBloco("<ean13>", "789"), "<ean13>789</ean13>");
+}
+
+// The label the fiscal-printer component sets heads the log of the next
+// operation, once; the operations that name themselves drop it.
+TEST_F(OperacoesTeste, RotuloDoComponenteNoLog) {
+  Driver().ComandoLOG = "AbreCupom(rotulo)";
+  Driver().AbreCupom();
+  EXPECT_EQ(log.front(), "AbreCupom");
+  EXPECT_FALSE(Logou("AbreCupom(rotulo)"));
+  log.clear();
+  Driver().ComandoLOG = "VendeItem( 789 , CAFE )";
+  Vende("07", 1, 4);
+  Vende("07", 1, 4);
+  EXPECT_EQ(log.front(), "VendeItem( 789 , CAFE )");
+  EXPECT_EQ(std::count(log.begin(), log.end(), "VendeItem( 789 , CAFE )"), 1);
 }
