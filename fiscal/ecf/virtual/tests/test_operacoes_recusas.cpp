@@ -150,6 +150,19 @@ TEST_F(OperacoesTeste, BarrasEQuebrasDeLinhaNaoEntramNaMemoria) {
   ConfereRecarga();
 }
 
+// Only the change line is left out of the amount paid when the memory loads.
+TEST_F(OperacoesTeste, PagamentoComObservacaoTrocoSobreviveAoReinicio) {
+  CupomDe25();
+  Driver().SubtotalizaCupom(0, "");
+  Driver().EfetuaPagamento("01", 20, "troco", false, 0);
+  ConfereRecarga();
+  Driver().EfetuaPagamento("02", 10, "", false, 0);
+  TVURuECFVirtualEmulacao outro;
+  outro.Emulacao().Ativar();
+  EXPECT_EQ(outro.Emulacao().GetTotalPago(), 30);
+  outro.Emulacao().FechaCupom("", 0);
+}
+
 TEST_F(OperacoesTeste, ProgramarTabelas) {
   struct Caso {
     std::string entrada, guardada;
