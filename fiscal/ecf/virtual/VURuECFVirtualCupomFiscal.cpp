@@ -5,8 +5,6 @@
 // counters, day totals and the current coupon inside a protected block that
 // ends by saving the whole memory.
 
-#include <cmath>
-
 #include "VURuECFVirtual.h"
 #include "VURuECFVirtualInterno.h"
 #include "VURuPlataforma.h"

@@ -231,7 +231,11 @@ TEST_F(OperacoesTeste, TabelaCheiaRecusaOutraEntrada) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.tabela);
+    // Filled without a disk sync per entry; the file gets the full table once.
+    virt->SetQuandoGravarArqINI([](TStringList&, bool& Tratado) { Tratado = true; });
     for (int i = 1; c.quantos() < c.maximo; ++i) c.programa(i);
+    virt->SetQuandoGravarArqINI(nullptr);
+    Driver().GravaArqINI();
     const std::string memoria = Ler(Arquivo());
     EXPECT_EQ(Mensagem([&] { c.programa(1000); }), c.mensagem);
     EXPECT_EQ(c.quantos(), c.maximo);
