@@ -215,11 +215,6 @@ void TVURuECFVirtualClass::AbreDocumento() {
   });
 }
 
-void TVURuECFVirtualClass::VerificaPodeCancelarCupom(int) {
-  if (fpCupom->Itens().Count() == 0 && fpCupom->CNF().Count() == 0)
-    throw EVURuECFErro(TextoNativo("Último Documento não é Cupom"));
-}
-
 void TVURuECFVirtualClass::EnviaConsumidor() { Consumidor().SetEnviado(true); }
 
 // ---- Activation ----

@@ -106,6 +106,68 @@ class TVURuECFVirtualClass : public TVURuECFClass {
   bool GetArredonda() override;
   void Ativar() override;
 
+  // ---- Tables, kept in the memory ----
+  void CarregaAliquotas() override;
+  void LerTotaisAliquota() override;
+  TVURuECFAliquota* AchaICMSAliquota(std::string& AliquotaICMS) override;
+  using TVURuECFClass::AchaICMSAliquota;
+  void ProgramaAliquota(double Aliquota, char Tipo, const std::string& Posicao) override;
+  void CarregaFormasPagamento() override;
+  void LerTotaisFormaPagamento() override;
+  void ProgramaFormaPagamento(std::string& Descricao, bool PermiteVinculado, const std::string& Posicao) override;
+  void CarregaRelatoriosGerenciais() override;
+  void LerTotaisRelatoriosGerenciais() override;
+  void ProgramaRelatorioGerencial(std::string& Descricao, const std::string& Posicao) override;
+  void CarregaComprovantesNaoFiscais() override;
+  void LerTotaisComprovanteNaoFiscal() override;
+  void ProgramaComprovanteNaoFiscal(std::string& Descricao, const std::string& Tipo,
+                                    const std::string& Posicao) override;
+
+  // ---- The fiscal coupon ----
+  void AbreCupom() override;
+  void VendeItem(const std::string& Codigo, const std::string& Descricao, const std::string& AliquotaECF, double Qtd,
+                 double ValorUnitario, double ValorDescontoAcrescimo, const std::string& Unidade,
+                 const std::string& TipoDescontoAcrescimo, const std::string& DescontoAcrescimo,
+                 int CodDepartamento) override;
+  void DescontoAcrescimoItemAnterior(double ValorDescontoAcrescimo, const std::string& DescontoAcrescimo,
+                                     const std::string& TipoDescontoAcrescimo, int NumItem) override;
+  void CancelaDescontoAcrescimoItem(int NumItem, const std::string& TipoAcrescimoDesconto) override;
+  void CancelaItemVendido(int NumItem) override;
+  void SubtotalizaCupom(double DescontoAcrescimo, const AnsiString& MensagemRodape) override;
+  void EfetuaPagamento(const std::string& CodFormaPagto, double Valor, const AnsiString& Observacao,
+                       bool ImprimeVinculado, int CodMeioPagamento) override;
+  void FechaCupom(const AnsiString& Observacao, int IndiceBMP) override;
+  void CancelaCupom(int NumCOOCancelar) override;
+
+  // ---- The non-fiscal receipt and cash movements ----
+  void AbreNaoFiscal(const std::string& CPF_CNPJ, const std::string& Nome, const std::string& Endereco) override;
+  void RegistraItemNaoFiscal(const std::string& CodCNF, double Valor, const AnsiString& Obs) override;
+  void CancelaItemNaoFiscal(int AItem) override;
+  void FechaNaoFiscal(const AnsiString& Observacao, int IndiceBMP) override;
+  void Sangria(double Valor, const AnsiString& Obs, const std::string& DescricaoCNF, const std::string& DescricaoFPG,
+               int IndiceBMP) override;
+  void Suprimento(double Valor, const AnsiString& Obs, const std::string& DescricaoCNF,
+                  const std::string& DescricaoFPG, int IndiceBMP) override;
+
+  // ---- Readings and reports ----
+  void LeituraX() override;
+  void ReducaoZ(TDateTime DataHora) override;
+  void AbreRelatorioGerencial(int Indice) override;
+  void LinhaRelatorioGerencial(const AnsiString& Linha, int IndiceBMP) override;
+  void AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto,
+                          const std::string& CodComprovanteNaoFiscal, double Valor) override;
+  void LinhaCupomVinculado(const AnsiString& Linha) override;
+  void FechaRelatorio() override;
+  void CortaPapel(bool CorteParcial) override;
+
+  // ---- Other operations ----
+  void MudaHorarioVerao() override;
+  void MudaHorarioVerao(bool EHorarioVerao) override;
+  void IdentificaOperador(const std::string& Nome) override;
+  void IdentificaPAF(const std::string& NomeVersao, const std::string& MD5) override;
+  AnsiString TraduzirTag(const AnsiString& ATag) override;
+  AnsiString TraduzirTagBloco(const AnsiString& ATag, const AnsiString& Conteudo) override;
+
   // ---- The memory ----
   void LeArqINI();
   void GravaArqINI();
@@ -138,8 +200,8 @@ class TVURuECFVirtualClass : public TVURuECFClass {
   virtual void EmulaReducaoZ(TDateTime) {}
   virtual void AjustaEstado() {}
   virtual void EmulaAbreRelatorioGerencial(int) {}
-  virtual void EmulaAbreCupomVinculado(const std::string&, const std::string&, const std::string&, double,
-                                       double) {}
+  virtual void EmulaAbreCupomVinculado(const std::string&, const TVURuECFFormaPagamento&, const std::string&,
+                                       double, double) {}
   virtual void EmulaFechaRelatorio() {}
   virtual void EmulaAbreNaoFiscal(const std::string&, const std::string&, const std::string&) {}
   virtual void EmulaRegistraItemNaoFiscal(TVURuECFVirtualClassCNFCupom&) {}
@@ -176,6 +238,24 @@ class TVURuECFVirtualClass : public TVURuECFClass {
   }
   void ZerarVariaveis();
   TVURuECFEstado EstadoAtual() const { return fpEstado; }
+  // Writes the label the fiscal-printer component set for this call, once.
+  void LogaComando();
+  // Writes Nome instead of the label, which is dropped.
+  void LogaNome(const std::string& Nome);
+  // The item NumItem (from 1) of the coupon, refused as the printer refuses.
+  TVURuECFVirtualClassItemCupom& ItemVendido(int NumItem);
+  // The rate of the driver's table an item or a coupon rate entry points at;
+  // nullptr for a position the table does not have (an edited memory).
+  TVURuECFAliquota* AliquotaNaPosicao(int AliqPos);
+  // 'S' for an ISSQN position, 'T' otherwise.
+  char TipoNaPosicao(int AliqPos);
+  double& TotalDescontos(char Tipo) { return Tipo == 'S' ? fpTotalDescontosISSQN : fpTotalDescontosICMS; }
+  double& TotalAcrescimos(char Tipo) { return Tipo == 'S' ? fpTotalAcrescimosISSQN : fpTotalAcrescimosICMS; }
+  // P (percent, 0 when given as a value) and A (the signed amount) of an item
+  // discount or surcharge on the gross total Bruto; refused from 100 % on.
+  void CalculaDescontoAcrescimo(double Bruto, double Valor, bool Desconto, bool Percentual, double& P, double& A);
+  // A table refuses a new entry once its two-digit keys or indexes run out.
+  void VerificaEspacoTabela(int Quantos, int ProximoIndice, const std::string& Tabela);
   // Counters are six-digit on the printer and wrap after 999999.
   static int ProximoContador(int Valor) { return Valor >= 999999 ? 1 : Valor + 1; }
   std::unique_ptr<TVURuECFVirtualClassCupom> fpCupom;

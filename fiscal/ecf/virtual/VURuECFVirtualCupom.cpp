@@ -345,7 +345,10 @@ void TVURuECFVirtualClassCupom::LoadFromINI(const TMemIniFile& AIni) {
     if (!AIni.ValueExists("Cupom_Pagamentos", k)) break;
     TVURuECFVirtualClassPagamentoCupom* p = fsPagamentos.New();
     p->SetAsString(AIni.ReadString("Cupom_Pagamentos", k, ""));
-    if (UpperCase(p->Observacao) != "TROCO") fsTotalPago = Soma(fsTotalPago, MoedaDeDouble(p->ValorPago));
+    // The change is the line "TROCO" of the change form (position 0, which
+    // cannot pay); a payment whose own observation reads "troco" still counts.
+    const bool troco = p->PosFPG == 0 && UpperCase(p->Observacao) == "TROCO";
+    if (!troco) fsTotalPago = Soma(fsTotalPago, MoedaDeDouble(p->ValorPago));
   }
   for (int i = 0; i <= 99; ++i) {
     const std::string k = InteiroComZeros(i, 2);

@@ -24,7 +24,7 @@ class VirtualTeste : public ::testing::Test {
     pasta = mkdtemp(modelo.data());
     quorvi::internal::DefinirPastaAplicacao(pasta);
     quorvi::internal::DefinirAgora(EncodeDateTime(2026, 3, 10, 14, 30, 5, 0));
-    virt = std::make_unique<TVURuECFVirtual>();
+    virt = NovoVirtual();
     Driver().OnGravarLog = [this](const std::string& Linha, bool& Tratado) {
       log.push_back(Linha);
       Tratado = true;
@@ -38,6 +38,8 @@ class VirtualTeste : public ::testing::Test {
     fs::remove_all(pasta, ec);
   }
 
+  // The component under test; a fixture may give a printing emulation's.
+  virtual std::unique_ptr<TVURuECFVirtual> NovoVirtual() { return std::make_unique<TVURuECFVirtual>(); }
   TVURuECFVirtualClass& Driver() { return virt->ECFVirtualClass(); }
   std::string Arquivo() const { return (fs::path(pasta) / "vuruecf001.ini").string(); }
   static std::string Ler(const std::string& Nome) {
