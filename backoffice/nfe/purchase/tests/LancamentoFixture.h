@@ -7,6 +7,8 @@
 #include "NotaEntradaFixture.h"
 #include "uHashSenha.h"
 
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 class LancamentoFixture : public NotaEntradaFixture {
  protected:
   void SetUp() override {
