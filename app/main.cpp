@@ -12,6 +12,7 @@
 #include "uTelasDelivery.h"
 #include "uTelasFinanceiro.h"
 #include "uTelasMesas.h"
+#include "uTelasNotaEntrada.h"
 #include "uTelasVendas.h"
 #include "untConstSAT.h"
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   RegistraTelasDelivery();
   RegistraTelasVendas();
   RegistraTelasFinanceiro();
+  RegistraTelasNotaEntrada();
 
   auto* menu = new TfrmMenu;
   menu->setAttribute(Qt::WA_DeleteOnClose);
