@@ -52,6 +52,7 @@ TfrmControleNotaFiscalEntrada::TfrmControleNotaFiscalEntrada(QWidget* Sender) : 
   cbTipoData = new QComboBox(this);
   nome(cbTipoData, "cbTipoData");
   cbTipoData->addItems({QStringLiteral("Entrada"), QStringLiteral("Emissão")});
+  cbTipoData->setMaximumWidth(160);
   g->addWidget(cbTipoData, 0, 1);
   g->addWidget(new QLabel(QStringLiteral("Início"), this), 0, 2);
   const QDate hoje = QDate::currentDate();
@@ -92,6 +93,7 @@ TfrmControleNotaFiscalEntrada::TfrmControleNotaFiscalEntrada(QWidget* Sender) : 
   g->addWidget(lbCFOP, 2, 3, 1, 3);
   for (QLineEdit* ed : {edFornecedor, edCFOP}) {
     ed->setMaxLength(10);
+    ed->setMaximumWidth(120);
     ed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ed));
   }
   botao(btFiltrar, "btFiltrar", QStringLiteral("Filtrar"));
@@ -107,6 +109,7 @@ TfrmControleNotaFiscalEntrada::TfrmControleNotaFiscalEntrada(QWidget* Sender) : 
   grNotas->setSelectionMode(QAbstractItemView::SingleSelection);
   grNotas->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grNotas->verticalHeader()->setVisible(false);
+  grNotas->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   grNotas->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
   g->addWidget(grNotas, 3, 0, 1, 8);
 

@@ -175,6 +175,7 @@ TfrmDetalheNotaFiscalEntrada::TfrmDetalheNotaFiscalEntrada(QWidget* Sender, int 
                    QStringLiteral("Vl. Unitário"), QStringLiteral("Subtotal"), QStringLiteral("Desconto"),
                    QStringLiteral("Total"), QStringLiteral("ICMS"), QStringLiteral("IPI"), QStringLiteral("Tipo")});
   grItens->setParent(pItens);
+  grItens->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
   lItens->addWidget(grItens);
   botoes(pItens, lItens, btAdicionarItem, btAlterarItem, btExcluirItem, QStringLiteral("Item"));
 
@@ -330,6 +331,8 @@ QTableWidget* TfrmDetalheNotaFiscalEntrada::Grade(const QString& nome, const QSt
   g->setSelectionBehavior(QAbstractItemView::SelectRows);
   g->setSelectionMode(QAbstractItemView::SingleSelection);
   g->verticalHeader()->setVisible(false);
+  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   return g;
 }
 
@@ -361,6 +364,8 @@ void TfrmDetalheNotaFiscalEntrada::HabilitaEdicao() {
                          btAlterarDocumento, btExcluirDocumento, btAdicionarDuplicata, btAlterarDuplicata,
                          btExcluirDuplicata, btBuscaFornecedor, btBuscaTransportador, btBuscaCFOP})
     b->setEnabled(editando);
+  // "Cancelar" also closes a note that is only shown (a posted one).
+  btCancelar->setEnabled(true);
 }
 
 int TfrmDetalheNotaFiscalEntrada::IdNota() {
@@ -532,7 +537,8 @@ void TfrmDetalheNotaFiscalEntrada::btExcluirDocumentoClick() {
 
 void TfrmDetalheNotaFiscalEntrada::btAdicionarDuplicataClick() {
   if (!PreparaInclusao(false)) return;
-  if (DuplicatasAtingiramTotal(qrCadastro->Conexao, IdNota())) {
+  if (DuplicatasAtingiramTotal(qrCadastro->Conexao, IdNota(),
+                               TField(Valor(QStringLiteral("valor_total"))).AsFloat())) {
     MostraAviso(QStringLiteral("O valor das duplicatas já atingiu o valor total da nota!"));
   } else {
     TfrmDetalheNotaEntradaDuplicata dup(this, IdNota(), 0);

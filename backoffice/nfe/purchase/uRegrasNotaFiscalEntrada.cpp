@@ -332,14 +332,13 @@ void ExcluiFilhoNotaEntrada(QSqlDatabase conexao, int id_nota, const QString& ta
   t.Commit();
 }
 
-bool DuplicatasAtingiramTotal(QSqlDatabase conexao, int id_nota) {
+bool DuplicatasAtingiramTotal(QSqlDatabase conexao, int id_nota, double valor_total) {
   TQuery q(conexao);
   AbreSQL(q,
-          QStringLiteral("select coalesce((select sum(valor) from nota_entrada_duplicata where id_nota_entrada = "
-                         ":id and id_empresa = :emp), 0), coalesce((select valor_total from nota_entrada where "
-                         "id_nota_entrada = :id and id_empresa = :emp), 0)"),
+          QStringLiteral("select coalesce(sum(valor), 0) from nota_entrada_duplicata where id_nota_entrada = :id "
+                         "and id_empresa = :emp"),
           {id_nota, SessaoAtual.iEmp});
-  return EmCentavos(q.Fields(0).AsFloat()) >= EmCentavos(q.Fields(1).AsFloat());
+  return EmCentavos(q.Fields(0).AsFloat()) >= EmCentavos(valor_total);
 }
 
 // ---- referenced document editor

@@ -74,8 +74,9 @@ std::vector<TDuplicataListaNota> DuplicatasNotaEntrada(QSqlDatabase conexao, int
 // transaction under the note's lock.
 void ExcluiFilhoNotaEntrada(QSqlDatabase conexao, int id_nota, const QString& tabela, int item);
 
-// Whether the stored instalments already reach the stored note total.
-bool DuplicatasAtingiramTotal(QSqlDatabase conexao, int id_nota);
+// Whether the stored instalments already reach `valor_total`, the total the
+// open header shows.
+bool DuplicatasAtingiramTotal(QSqlDatabase conexao, int id_nota, double valor_total);
 
 // ---- referenced document editor
 
