@@ -6,6 +6,7 @@
 
 #include "Funcao_DB.h"
 #include "Mensagens.h"
+#include "uNotaEntradaTotais.h"
 #include "uRegrasNotaFiscalEntrada.h"
 
 using Estado = TQueryCadastro::Estado;
@@ -65,7 +66,16 @@ void TfrmDetalheNotaEntradaDuplicata::ValidaRegistroFinal() {
 }
 
 void TfrmDetalheNotaEntradaDuplicata::btSalvarClick() {
-  SalvaFilhoNotaEntrada(*qrCadastro, id_nota_, [this] { TfrmCadastroRegistro::btSalvarClick(); });
+  try {
+    SalvaFilhoNotaEntrada(*qrCadastro, id_nota_, [this] { TfrmCadastroRegistro::btSalvarClick(); });
+  } catch (const Exception& e) {
+    // Posted on another station meanwhile: nothing was written, and the
+    // header editor shows the note as it now stands.
+    if (QString::fromUtf8(e.what()) != TextoNotaEntradaLancada()) throw;
+    MostraAviso(TextoNotaEntradaLancada());
+    reject();
+    return;
+  }
   if (qrCadastro->State() == Estado::Navegando) accept();
 }
 

@@ -73,6 +73,8 @@ TEST_F(DetalheNotaEntrada, APostedNoteOpensWithNothingToEditAndNoTotalRecomputed
   EXPECT_FALSE(f->cbTipoPagamento->isEnabled());
   EXPECT_TRUE(f->mmInformacoes->isReadOnly());
   EXPECT_FALSE(f->btNovo->isVisible() || f->btEditar->isVisible() || f->btExcluir->isVisible());
+  // Only "Cancelar", which closes it.
+  EXPECT_TRUE(f->btCancelar->isEnabled());
 
   // Leaving the freight field (or clicking a disabled button) changes nothing.
   emit f->edValorFrete->editingFinished();
@@ -83,6 +85,8 @@ TEST_F(DetalheNotaEntrada, APostedNoteOpensWithNothingToEditAndNoTotalRecomputed
   EXPECT_EQ(Linhas("select count(*) from nota_entrada_item where valor_frete is not null and valor_frete <> 0"), "0");
   EXPECT_TRUE(msgs.mensagens.empty());
   EXPECT_TRUE(msgs.dialogosExecutados.empty());
+  f->btCancelar->click();
+  EXPECT_FALSE(f->isVisible());
 }
 
 TEST_F(DetalheNotaEntrada, FreightTypedOnANoteBeingTypedRunsTheTotals) {
@@ -307,6 +311,17 @@ TEST_F(DetalheNotaEntrada, ASaveAfterAnotherStationPostedTheNoteWritesNothing) {
   EXPECT_EQ(f->qrCadastro->State(), TQueryCadastro::Estado::Navegando);
   EXPECT_FALSE(f->btSalvar->isEnabled());
   EXPECT_FALSE(f->btAdicionarItem->isEnabled());
+
+  // The same for an instalment typed while the other station posts.
+  tdb.Exec("update nota_entrada set id_situacao = 0");
+  TfrmDetalheNotaEntradaDuplicata dup(nullptr, 1, 0);
+  dup.show();
+  dup.edNumero->setText(QStringLiteral("X"));
+  tdb.Exec("update nota_entrada set id_situacao = 1");
+  dup.btSalvar->click();
+  EXPECT_EQ(Textos(), std::vector<QString>{TextoNotaEntradaLancada()});
+  EXPECT_FALSE(dup.isVisible());
+  EXPECT_EQ(Linhas("select count(*) from nota_entrada_duplicata"), "0");
 }
 
 }  // namespace
