@@ -36,57 +36,57 @@ int ConfirmaAcessoNFe(QWidget* owner) {
 
 }  // namespace
 
-TfrmControleNotaFiscalEntrada::TfrmControleNotaFiscalEntrada(QWidget* Sender) : QDialog(Sender) {
+TfrmControleNotaFiscalEntrada::TfrmControleNotaFiscalEntrada(QWidget* Sender) : TfrmModelo(Sender) {
   id_usuario_nota = ConfirmaAcessoNFe(Sender);
   setObjectName(QStringLiteral("frmControleNotaFiscalEntrada"));
   setWindowTitle(QStringLiteral("Nota Fiscal de Entrada"));
 
-  auto* g = new QGridLayout(this);
+  auto* g = new QGridLayout(pnPrincipal);
   const auto nome = [](QWidget* w, const char* n) { w->setObjectName(QString::fromLatin1(n)); };
   const auto botao = [&](QPushButton*& b, const char* n, const QString& t) {
-    b = new QPushButton(t, this);
+    b = new QPushButton(t, pnPrincipal);
     nome(b, n);
     b->setAutoDefault(false);
   };
-  g->addWidget(new QLabel(QStringLiteral("Data:"), this), 0, 0);
-  cbTipoData = new QComboBox(this);
+  g->addWidget(new QLabel(QStringLiteral("Data:"), pnPrincipal), 0, 0);
+  cbTipoData = new QComboBox(pnPrincipal);
   nome(cbTipoData, "cbTipoData");
   cbTipoData->addItems({QStringLiteral("Entrada"), QStringLiteral("Emissão")});
   cbTipoData->setMaximumWidth(160);
   g->addWidget(cbTipoData, 0, 1);
-  g->addWidget(new QLabel(QStringLiteral("Início"), this), 0, 2);
+  g->addWidget(new QLabel(QStringLiteral("Início"), pnPrincipal), 0, 2);
   const QDate hoje = QDate::currentDate();
-  edInicio = new QDateEdit(QDate(hoje.year(), hoje.month(), 1), this);
+  edInicio = new QDateEdit(QDate(hoje.year(), hoje.month(), 1), pnPrincipal);
   nome(edInicio, "edInicio");
   g->addWidget(edInicio, 0, 3);
-  g->addWidget(new QLabel(QStringLiteral("Fim"), this), 0, 4);
-  edFim = new QDateEdit(hoje, this);
+  g->addWidget(new QLabel(QStringLiteral("Fim"), pnPrincipal), 0, 4);
+  edFim = new QDateEdit(hoje, pnPrincipal);
   nome(edFim, "edFim");
   g->addWidget(edFim, 0, 5);
   for (QDateEdit* d : {edInicio, edFim}) {
     d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     d->setCalendarPopup(true);
   }
-  g->addWidget(new QLabel(QStringLiteral("Situação:"), this), 0, 6);
-  cbSituacao = new QComboBox(this);
+  g->addWidget(new QLabel(QStringLiteral("Situação:"), pnPrincipal), 0, 6);
+  cbSituacao = new QComboBox(pnPrincipal);
   nome(cbSituacao, "cbSituacao");
   cbSituacao->addItems({QStringLiteral("Todas"), QStringLiteral("Em digitação"), QStringLiteral("Lançada")});
   g->addWidget(cbSituacao, 0, 7);
 
-  g->addWidget(new QLabel(QStringLiteral("Fornecedor:"), this), 1, 0);
-  edFornecedor = new QLineEdit(this);
+  g->addWidget(new QLabel(QStringLiteral("Fornecedor:"), pnPrincipal), 1, 0);
+  edFornecedor = new QLineEdit(pnPrincipal);
   nome(edFornecedor, "edFornecedor");
   botao(btBuscaFornecedor, "btBuscaFornecedor", QStringLiteral("..."));
-  lbFornecedor = new QLabel(this);
+  lbFornecedor = new QLabel(pnPrincipal);
   nome(lbFornecedor, "lbFornecedor");
   g->addWidget(edFornecedor, 1, 1);
   g->addWidget(btBuscaFornecedor, 1, 2);
   g->addWidget(lbFornecedor, 1, 3, 1, 3);
-  g->addWidget(new QLabel(QStringLiteral("CFOP:"), this), 2, 0);
-  edCFOP = new QLineEdit(this);
+  g->addWidget(new QLabel(QStringLiteral("CFOP:"), pnPrincipal), 2, 0);
+  edCFOP = new QLineEdit(pnPrincipal);
   nome(edCFOP, "edCFOP");
   botao(btBuscaCFOP, "btBuscaCFOP", QStringLiteral("..."));
-  lbCFOP = new QLabel(this);
+  lbCFOP = new QLabel(pnPrincipal);
   nome(lbCFOP, "lbCFOP");
   g->addWidget(edCFOP, 2, 1);
   g->addWidget(btBuscaCFOP, 2, 2);
@@ -99,7 +99,7 @@ TfrmControleNotaFiscalEntrada::TfrmControleNotaFiscalEntrada(QWidget* Sender) : 
   botao(btFiltrar, "btFiltrar", QStringLiteral("Filtrar"));
   g->addWidget(btFiltrar, 2, 7);
 
-  grNotas = new QTableWidget(0, 10, this);
+  grNotas = new QTableWidget(0, 10, pnPrincipal);
   nome(grNotas, "grNotas");
   grNotas->setHorizontalHeaderLabels({QStringLiteral("Número"), QStringLiteral("Série"), QStringLiteral("Entrada"),
                                       QStringLiteral("Fornecedor"), QStringLiteral("CFOP"), QStringLiteral("Total"),
@@ -113,19 +113,15 @@ TfrmControleNotaFiscalEntrada::TfrmControleNotaFiscalEntrada(QWidget* Sender) : 
   grNotas->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
   g->addWidget(grNotas, 3, 0, 1, 8);
 
-  auto* barra = new QHBoxLayout;
-  botao(btIncluir, "btIncluir", QStringLiteral("Incluir"));
-  botao(btAlterar, "btAlterar", QStringLiteral("Alterar"));
-  botao(btExcluir, "btExcluir", QStringLiteral("Excluir"));
-  botao(btLancarNota, "btLancarNota", QStringLiteral("Lançar Nota"));
-  botao(btImportarXML, "btImportarXML", QStringLiteral("Importar XML"));
-  botao(btSair, "btSair", QStringLiteral("Sair"));
+  // The button bar flows from the right: "Sair" at the right edge.
+  btSair = AdicionaBotao(QStringLiteral("btSair"), QStringLiteral("Sair"));
+  btImportarXML = AdicionaBotao(QStringLiteral("btImportarXML"), QStringLiteral("Importar XML"));
+  btLancarNota = AdicionaBotao(QStringLiteral("btLancarNota"), QStringLiteral("Lançar Nota"));
+  btExcluir = AdicionaBotao(QStringLiteral("btExcluir"), QStringLiteral("Excluir"));
+  btAlterar = AdicionaBotao(QStringLiteral("btAlterar"), QStringLiteral("Alterar"));
+  btIncluir = AdicionaBotao(QStringLiteral("btIncluir"), QStringLiteral("Incluir"));
   // The NF-e XML import is not part of this build yet.
   btImportarXML->setEnabled(false);
-  for (QPushButton* b : {btIncluir, btAlterar, btExcluir, btLancarNota, btImportarXML}) barra->addWidget(b);
-  barra->addStretch(1);
-  barra->addWidget(btSair);
-  g->addLayout(barra, 4, 0, 1, 8);
   resize(1000, 600);
 
   connect(btFiltrar, &QPushButton::clicked, this, Evento([this] { btFiltrarClick(); }));
@@ -154,7 +150,7 @@ void TfrmControleNotaFiscalEntrada::keyPressEvent(QKeyEvent* e) {
     focusNextChild();
     return;
   }
-  QDialog::keyPressEvent(e);
+  TfrmModelo::keyPressEvent(e);
 }
 
 void TfrmControleNotaFiscalEntrada::btFiltrarClick() {

@@ -5,9 +5,9 @@
 // yet posted and posts a note to stock and payables. The rules live in
 // uRegrasControleNotaFiscalEntrada.h and uLancamentoNotaEntrada.h.
 
-#include <QDialog>
 #include <vector>
 
+#include "uFrmModelo.h"
 #include "uRegrasControleNotaFiscalEntrada.h"
 
 class QComboBox;
@@ -17,7 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
-class TfrmControleNotaFiscalEntrada : public QDialog {
+class TfrmControleNotaFiscalEntrada : public TfrmModelo {
   Q_OBJECT
 
  public:

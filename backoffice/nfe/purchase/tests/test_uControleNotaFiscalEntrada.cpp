@@ -67,24 +67,32 @@ class ControleNotaEntrada : public LancamentoFixture {
 };
 
 TEST_F(ControleNotaEntrada, FilterBindsEveryValueAndTakesTheLastDayWhole) {
+  auto filtro = [](TTipoDataNotaEntrada tipo, QDate inicio, QDate fim, int fornecedor = 0, const char* cfop = "",
+                   TSituacaoFiltroNotaEntrada situacao = TSituacaoFiltroNotaEntrada::Todas) {
+    TFiltroNotaEntrada f;
+    f.tipo_data = tipo;
+    f.inicio = inicio;
+    f.fim = fim;
+    f.cod_fornecedor = fornecedor;
+    f.cfop = QString::fromLatin1(cfop);
+    f.situacao = situacao;
+    return f;
+  };
+  const auto entrada = TTipoDataNotaEntrada::Entrada, emissao = TTipoDataNotaEntrada::Emissao;
+  const QDate ano(2024, 1, 1), fimAno(2024, 12, 31);
   const struct {
     const char* nome;
     TFiltroNotaEntrada filtro;
     const char* numeros;
   } casos[] = {
-      {"entrada em março", {TTipoDataNotaEntrada::Entrada, {2024, 3, 1}, {2024, 3, 31}}, "12,1234"},
-      {"emissão em março, o dia 31 inteiro", {TTipoDataNotaEntrada::Emissao, {2024, 3, 1}, {2024, 3, 31}}, "1234,77"},
-      {"emissão até o dia 30", {TTipoDataNotaEntrada::Emissao, {2024, 3, 1}, {2024, 3, 30}}, "1234"},
-      {"fornecedor", {TTipoDataNotaEntrada::Emissao, {2024, 1, 1}, {2024, 12, 31}, 2}, "77"},
-      {"em digitação",
-       {TTipoDataNotaEntrada::Emissao, {2024, 1, 1}, {2024, 12, 31}, 0, {}, TSituacaoFiltroNotaEntrada::EmDigitacao},
-       "12,1234"},
-      {"lançadas",
-       {TTipoDataNotaEntrada::Emissao, {2024, 1, 1}, {2024, 12, 31}, 0, {}, TSituacaoFiltroNotaEntrada::Lancada},
-       "77"},
-      {"cfop", {TTipoDataNotaEntrada::Emissao, {2024, 1, 1}, {2024, 12, 31}, 0, QStringLiteral(" 5102 ")}, "77"},
-      {"cfop com aspas", {TTipoDataNotaEntrada::Emissao, {2024, 1, 1}, {2024, 12, 31}, 0, QStringLiteral("1' or '1'='1")},
-       ""},
+      {"entrada em março", filtro(entrada, {2024, 3, 1}, {2024, 3, 31}), "12,1234"},
+      {"emissão em março, o dia 31 inteiro", filtro(emissao, {2024, 3, 1}, {2024, 3, 31}), "1234,77"},
+      {"emissão até o dia 30", filtro(emissao, {2024, 3, 1}, {2024, 3, 30}), "1234"},
+      {"fornecedor", filtro(emissao, ano, fimAno, 2), "77"},
+      {"em digitação", filtro(emissao, ano, fimAno, 0, "", TSituacaoFiltroNotaEntrada::EmDigitacao), "12,1234"},
+      {"lançadas", filtro(emissao, ano, fimAno, 0, "", TSituacaoFiltroNotaEntrada::Lancada), "77"},
+      {"cfop", filtro(emissao, ano, fimAno, 0, " 5102 "), "77"},
+      {"cfop com aspas", filtro(emissao, ano, fimAno, 0, "1' or '1'='1"), ""},
   };
   for (const auto& c : casos) {
     QStringList numeros;

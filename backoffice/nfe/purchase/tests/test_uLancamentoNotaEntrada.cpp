@@ -77,7 +77,9 @@ TEST_P(ResultadoLancamento, WritesWhatTheOutcomeSaysAndTellsItHonestly) {
     const QString aviso = QString::fromUtf8(c.aviso);
     EXPECT_EQ(msgs.Textos(), aviso.isEmpty() ? std::vector<QString>{} : std::vector<QString>{aviso});
   }
-  if (c.sucesso) EXPECT_EQ(l.Resultado.TextoSucesso(), QString::fromUtf8(c.sucesso));
+  if (c.sucesso) {
+    EXPECT_EQ(l.Resultado.TextoSucesso(), QString::fromUtf8(c.sucesso));
+  }
   const QStringList depois = Estado();
   if (c.estoque) {
     EXPECT_EQ(depois[0], "10/12.0000/1;11/6.0000/1");
