@@ -13,6 +13,7 @@
 #include "uTelasDelivery.h"
 #include "uTelasFinanceiro.h"
 #include "uTelasMesas.h"
+#include "uTelasNotaEntrada.h"
 #include "uTelasVendas.h"
 #include "uSATConfiguracao.h"
 #include "untConstSAT.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
   RegistraTelasDelivery();
   RegistraTelasVendas();
   RegistraTelasFinanceiro();
+  RegistraTelasNotaEntrada();
 
   auto* menu = new TfrmMenu;
   menu->setAttribute(Qt::WA_DeleteOnClose);

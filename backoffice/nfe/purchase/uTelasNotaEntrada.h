@@ -1,0 +1,3 @@
+#pragma once
+// Wires the main menu's purchase invoice command to the invoice list.
+void RegistraTelasNotaEntrada();
