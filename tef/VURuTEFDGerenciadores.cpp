@@ -1,5 +1,7 @@
 #include "VURuTEFDGerenciadores.h"
 
+#include "VURuTEFDCappta.h"
+#include "VURuTEFDCliDTEF.h"
 #include "VURuTEFDTXT.h"
 
 namespace {
@@ -34,6 +36,8 @@ const TVURuTEFDGerenciador* GerenciadoresTEF(int& Quantidade) {
 
 TVURuTEFDClass* CriarGerenciadorTEF(TComponent* AOwner, const TVURuTEFDGerenciador& G) {
   if (G.Tipo == gpTefAuttar) return new TVURuTEFDAuttar(AOwner);
+  if (G.Tipo == gpCliDTEF) return new TVURuTEFDCliDTEF(AOwner);
+  if (G.Tipo == gpCappta) return new TVURuTEFDCappta(AOwner);
   if (const TVURuTEFDPadraoTXT* p = PadraoTEFTXT(G.Tipo)) return new TVURuTEFDGerenciadorTXT(AOwner, *p);
   if (G.TrocaArquivos) return new TVURuTEFDNaoImplementado<TVURuTEFDClassTXT>(AOwner, G);
   return new TVURuTEFDNaoImplementado<TVURuTEFDClass>(AOwner, G);
