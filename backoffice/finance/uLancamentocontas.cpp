@@ -1,5 +1,7 @@
 #include "uLancamentocontas.h"
 
+#include <algorithm>
+
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -90,6 +92,7 @@ TfrmLancamentocontas::TfrmLancamentocontas(QWidget* owner) : QDialog(owner) {
   edBuscaconta = new QLineEdit(this);
   edBuscaconta->setObjectName(QStringLiteral("edBuscaconta"));
   edBuscaconta->setMaxLength(10);
+  edBuscaconta->setMaximumWidth(140);
   g->addWidget(edBuscaconta, 0, 1);
   botao(btBuscaconta, "btBuscaconta", QStringLiteral("..."));
   btBuscaconta->setFocusPolicy(Qt::NoFocus);
@@ -122,6 +125,7 @@ TfrmLancamentocontas::TfrmLancamentocontas(QWidget* owner) : QDialog(owner) {
   for (QDateEdit* d : {edPeriodoInicial, edPeriodoFinal}) {
     d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     d->setCalendarPopup(true);
+    d->setMaximumWidth(140);
   }
   botao(btPesquisar, "btPesquisar", QStringLiteral("Filtrar"));
   g->addWidget(btPesquisar, 4, 4);
@@ -263,6 +267,7 @@ void TfrmLancamentocontas::btPesquisarClick() {
 
 void TfrmLancamentocontas::MostraLista() {
   const auto& ls = regras->linhas;
+  const int linha = std::max(grLista->currentRow(), 0);
   grLista->setRowCount(int(ls.size()));
   for (int i = 0; i < int(ls.size()); ++i) {
     const TLinhaExtrato& l = ls[size_t(i)];
@@ -283,7 +288,8 @@ void TfrmLancamentocontas::MostraLista() {
     comp->setData(Qt::UserRole, l.compensado);
     grLista->setItem(i, 5, comp);
   }
-  if (!ls.empty()) grLista->setCurrentCell(0, 1);
+  // After an action the list comes back on the row the user was on.
+  if (!ls.empty()) grLista->setCurrentCell(std::clamp(linha, 0, int(ls.size()) - 1), 1);
 }
 
 int TfrmLancamentocontas::LinhaAtual() const {
