@@ -1,8 +1,10 @@
 #include "uTelasFinanceiro.h"
 
+#include "uAnalisefinanceira.h"
 #include "uConsFinanceiro.h"
 #include "uControleContasPagar.h"
 #include "uControleContasReceberFiado.h"
+#include "uLancamentocontas.h"
 #include "uMenu.h"
 #include "uMenuComandos.h"
 #include "uPDV.h"
@@ -16,6 +18,8 @@ void RegistraTelasFinanceiro() {
   DefineAberturaComando("btContasReceber", [](TfrmMenu& m) {
     TfrmControleContasReceberFiado::Abre(DonoTelas(m), ServicosPrincipais());
   });
+  DefineAberturaComando("btLancamentos", [](TfrmMenu& m) { TfrmLancamentocontas::Abre(DonoTelas(m)); });
+  DefineAberturaComando("btEntradaSaida", [](TfrmMenu& m) { TfrmAnalisefinanceira::Abre(DonoTelas(m)); });
   DefineRecebimentoClientePDV(
       [](QWidget* dono, TServicosMenu* servicos) { TfrmControleContasReceberFiado::Abre(dono, servicos); });
 }

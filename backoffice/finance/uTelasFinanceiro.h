@@ -1,3 +1,3 @@
 #pragma once
-// Wires the main menu's finance register commands to the screens of this folder.
+// Wires the main menu's finance commands to the screens of this folder.
 void RegistraTelasFinanceiro();

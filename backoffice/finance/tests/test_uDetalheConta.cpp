@@ -13,9 +13,11 @@
 #include "BaseFinanceiro.h"
 #include "uArquivoServidor.h"
 #include "uConsFinanceiro.h"
+#include "uAnalisefinanceira.h"
 #include "uConsultaSQL.h"
 #include "uDetalheCondicaoPagamento.h"
 #include "uDetalheConta.h"
+#include "uLancamentocontas.h"
 #include "uMenu.h"
 #include "uTelasFinanceiro.h"
 
@@ -220,6 +222,38 @@ TEST_F(MenuFinanceiro, TheReceivablesCommandIsEnabledAndOpensTheWindowOnceAuthor
   acao->trigger();
   EXPECT_EQ(msgs.dialogosExecutados,
             (std::vector<QString>{"frmConfirmacaoSenha", "frmConfirmacaoSenha", "frmControleContasReceberFiado"}));
+  menu.reset();
+}
+
+// The statement and the analysis commands open their windows once a user with
+// the finance right confirms.
+TEST_F(MenuFinanceiro, TheStatementAndAnalysisCommandsOpenTheirWindowsOnceAuthorised) {
+  RegistraTelasFinanceiro();
+  tdb.Exec("insert into usuarios (usu_001, usu_002, usu_003, usu_004, b_acesso_cpagar_creceber) values"
+           " (5, 'ANA', 'ana', '" + GeraHashSenha("ana1").toStdString() + "', true)");
+  auto menu = std::make_unique<TfrmMenu>();
+  menu->show();
+  QCoreApplication::processEvents();
+  const std::pair<const char*, const char*> casos[] = {
+      {"btLancamentos", "frmLancamentocontas"},
+      {"btEntradaSaida", "frmAnalisefinanceira"},
+  };
+  for (const auto& [acao, janela] : casos) {
+    SCOPED_TRACE(acao);
+    auto* a = menu->findChild<QAction*>(QString::fromLatin1(acao));
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->isEnabled());
+    msgs.dialogosExecutados.clear();
+    msgs.dialogos.push_back([](QDialog& d) {
+      auto& dlg = dynamic_cast<TfrmConfirmacaoSenha&>(d);
+      dlg.edUsuario->setText(QStringLiteral("ana"));
+      dlg.edSenha->setText(QStringLiteral("ana1"));
+      dlg.btConfirma->click();
+    });
+    msgs.dialogos.push_back([](QDialog& d) { d.reject(); });
+    a->trigger();
+    EXPECT_EQ(msgs.dialogosExecutados, (std::vector<QString>{"frmConfirmacaoSenha", QString::fromLatin1(janela)}));
+  }
   menu.reset();
 }
 
