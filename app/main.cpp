@@ -12,6 +12,7 @@
 #include "uTelasDelivery.h"
 #include "uTelasFinanceiro.h"
 #include "uTelasMesas.h"
+#include "uTelasRelatorios.h"
 #include "uTelasVendas.h"
 #include "untConstSAT.h"
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   RegistraTelasDelivery();
   RegistraTelasVendas();
   RegistraTelasFinanceiro();
+  RegistraTelasRelatorios();
 
   auto* menu = new TfrmMenu;
   menu->setAttribute(Qt::WA_DeleteOnClose);
