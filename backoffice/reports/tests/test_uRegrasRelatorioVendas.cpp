@@ -259,8 +259,8 @@ TEST_F(RegrasRelatorioVendas, SupplierMarginAndValuationRows) {
   EXPECT_TRUE(esperado.filter("B2|").value(0).endsWith("|100.00"));
 }
 
-TEST_F(RegrasRelatorioVendas, ASupplierCodeMustBeAWholeNumber) {
-  TRegrasRelatorioVendas r = Regras();
+TEST(RegrasFornecedor, ASupplierCodeMustBeAWholeNumber) {
+  TRegrasRelatorioVendas r(QSqlDatabase(), 1);
   for (const char* t : {"", "3a", "x", "1,5"}) {
     r.filtros.fornecedor = QString::fromLatin1(t);
     EXPECT_THROW(r.MontaSqlProdFornecedor(), EFornecedorInvalido) << t;
@@ -376,7 +376,7 @@ TEST_F(RegrasRelatorioVendas, EachPDFPrintsItsRowsGroupSubtotalsAndTotalsAsTheSa
   }
 }
 
-TEST_F(RegrasRelatorioVendas, QuantitiesPrintInTheGeneralFormat) {
+TEST(QuantidadeGeral, QuantitiesPrintInTheGeneralFormat) {
   const struct {
     double v;
     const char* t;
