@@ -19,6 +19,8 @@
 #include "PdfTeste.h"
 #include "RelatorioPreview.h"
 #include "uArquivoServidor.h"
+#include "uBuscaRegistro.h"
+#include "uConsultaSQL.h"
 #include "uConfiguracao.h"
 #include "uLogin.h"
 #include "uMenu.h"
@@ -219,6 +221,17 @@ TEST_F(SelecaoImprime, ASupplierCodeWithLettersIsRefusedForReport3) {
   frm.edCodigofornecedor->setText("77");
   frm.edCodigofornecedorExit();
   EXPECT_EQ(frm.lbNomeFornecedor->text(), "");
+
+  // The search lists the company's suppliers only; a pick fills the field and
+  // its name.
+  msgs.dialogos.push_back([](QDialog& d) {
+    auto& busca = dynamic_cast<TfrmBuscaRegistro&>(d);
+    EXPECT_EQ(busca.qrBusca->rowCount(), 2);
+    busca.btConfirma->click();
+  });
+  frm.btBuscafornecedor->click();
+  EXPECT_EQ(frm.edCodigofornecedor->text(), "3");
+  EXPECT_EQ(frm.lbNomeFornecedor->text(), "DISTRIBUIDORA");
 }
 
 TEST_F(Selecao, TheSecondCustomerPickerTakesOnlyActiveCustomersOfTheCompany) {
