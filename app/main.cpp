@@ -14,6 +14,7 @@
 #include "uTelasFinanceiro.h"
 #include "uTelasMesas.h"
 #include "uTelasNotaEntrada.h"
+#include "uTelasRelatorios.h"
 #include "uTelasVendas.h"
 #include "uSATConfiguracao.h"
 #include "untConstSAT.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   RegistraTelasVendas();
   RegistraTelasFinanceiro();
   RegistraTelasNotaEntrada();
+  RegistraTelasRelatorios();
 
   auto* menu = new TfrmMenu;
   menu->setAttribute(Qt::WA_DeleteOnClose);

@@ -160,9 +160,13 @@ struct TContexto {
   int pagina = 1;
 };
 
+// Master rows laid out between two looks at the progress: often enough for a
+// bar that moves and a cancel that answers at once, rare enough to cost nothing.
+constexpr int kLinhasPorAndamento = 200;
+
 class TMontador {
  public:
-  explicit TMontador(const TRelatorio& r) : r_(r) {
+  TMontador(const TRelatorio& r, const TAndamentoRelatorio* andamento) : r_(r), andamento_(andamento) {
     if (!r.Formatador) throw std::invalid_argument("Relatório sem formatador");
     larguraPagina_ = r.LarguraPagina();
     alturaPagina_ = r.Bobina() ? std::numeric_limits<double>::infinity()
@@ -197,6 +201,7 @@ class TMontador {
     Coloca(TTipoBanda::Titulo, {});
     ColocaCabecalhos();
     for (int i = 0; i < linhas; ++i) {
+      if (i % kLinhasPorAndamento == 0) Andamento(i, linhas);
       // Headers of the groups that begin here, from the outermost group in.
       const size_t nivel = i == 0 ? 0 : NivelQueMuda(i - 1, i);
       for (size_t g = nivel; g < grupos_.size(); ++g) {
@@ -214,6 +219,7 @@ class TMontador {
     }
     Coloca(TTipoBanda::Sumario, {linhas ? linhas - 1 : -1, -1, linhas ? 0 : -1, linhas - 1});
     FechaPagina();
+    Andamento(linhas, linhas);
 
     const QString total = QString::number(paginas_.size());
     for (TPaginaRelatorio& p : paginas_)
@@ -230,6 +236,12 @@ class TMontador {
     int coluna;
     int inicio = 0;
   };
+
+  void Andamento(int feito, int total) const {
+    if (!andamento_) return;
+    if (andamento_->Progresso) andamento_->Progresso(TEtapaRelatorio::Montagem, feito, total);
+    if (andamento_->Cancela && andamento_->Cancela()) throw ERelatorioCancelado();
+  }
 
   int ColunaMestre(const QString& nome) const {
     const int c = r_.Dados ? r_.Dados->Coluna(nome) : -1;
@@ -596,6 +608,7 @@ class TMontador {
   }
 
   const TRelatorio& r_;
+  const TAndamentoRelatorio* andamento_;
   double larguraPagina_ = 0, alturaPagina_ = 0;
   std::vector<TGrupo> grupos_;
   std::vector<const TBandaRelatorio*> mestres_, detalhes_;
@@ -641,8 +654,8 @@ double AlturaTexto(const QString& texto, const TFonte& f, double largura) {
   return r.height() * 25.4 / kDpiMedida;
 }
 
-std::vector<TPaginaRelatorio> PreparaRelatorio(const TRelatorio& relatorio) {
-  return TMontador(relatorio).Monta();
+std::vector<TPaginaRelatorio> PreparaRelatorio(const TRelatorio& relatorio, const TAndamentoRelatorio* andamento) {
+  return TMontador(relatorio, andamento).Monta();
 }
 
 std::vector<TPaginaRelatorio> PreparaRelatorios(const std::vector<const TRelatorio*>& relatorios) {

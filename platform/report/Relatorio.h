@@ -24,7 +24,9 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 class QSqlQuery;
@@ -300,10 +302,34 @@ struct TPaginaRelatorio {
   QStringList Textos() const;
 };
 
+// ---- Progress of long reports
+
+enum class TEtapaRelatorio {
+  Montagem,  // laying the master rows out
+  Gravacao,  // writing the pages (PDF, spooler)
+};
+
+// Where a long report tells how far it has come and asks whether to go on. The
+// engine calls both every few rows while it lays out and on every page while it
+// writes, and once more at the end of each stage (feito == total); a Cancela
+// that answers true stops the work with ERelatorioCancelado. Either may be empty.
+struct TAndamentoRelatorio {
+  std::function<void(TEtapaRelatorio etapa, int feito, int total)> Progresso;
+  std::function<bool()> Cancela;
+};
+
+// The user stopped the report: nothing was shown and no file was left behind.
+class ERelatorioCancelado : public std::runtime_error {
+ public:
+  ERelatorioCancelado() : std::runtime_error("Relatório cancelado") {}
+};
+
 // Lays the report out. Throws std::invalid_argument for a description that cannot
 // be laid out (no formatter, a band taller than its page, an unknown group or link
-// column, a barcode whose value it cannot encode).
-std::vector<TPaginaRelatorio> PreparaRelatorio(const TRelatorio& relatorio);
+// column, a barcode whose value it cannot encode), ERelatorioCancelado when the
+// progress's Cancela asked to stop.
+std::vector<TPaginaRelatorio> PreparaRelatorio(const TRelatorio& relatorio,
+                                               const TAndamentoRelatorio* andamento = nullptr);
 
 // Reports chained into one job: each is laid out on its own, so [PAGINA] and
 // [PAGINAS] count the pages of that report, and their pages follow one another.

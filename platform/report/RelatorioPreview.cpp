@@ -108,7 +108,8 @@ void TfrmPreviewRelatorio::Imprime() {
 
 void TfrmPreviewRelatorio::SalvaComoPDF(const QString& arquivo) {
   try {
-    SalvaPDF(paginas_, arquivo, relatorio_.Nome);
+    SalvaPDF(paginas_, arquivo, relatorio_.Nome, &Andamento);
+  } catch (const ERelatorioCancelado&) {
   } catch (const std::exception& e) {
     MostraErro(QString::fromUtf8(e.what()));
   }

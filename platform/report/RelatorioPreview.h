@@ -49,6 +49,9 @@ class TfrmPreviewRelatorio : public QDialog {
   // shown; tests replace both.
   std::function<QString()> PerguntaArquivo;
   std::function<void(const QString&)> MostraErro;
+  // Told of each page written by "Salvar PDF" and asked whether to stop; a
+  // stopped save leaves no file and shows nothing. Empty: the save runs through.
+  TAndamentoRelatorio Andamento;
 
  private:
   void Atualiza();

@@ -2,12 +2,15 @@
 // offscreen.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <stdexcept>
+#include <tuple>
 
 #include "CupsPrivado.h"
 #include "RelatorioPreview.h"
@@ -80,4 +83,68 @@ TEST(PreviewRelatorio, ThePreviewPagesZoomsAndSavesOffscreen) {
 
   frm.btImprimir->click();
   EXPECT_EQ(erros, QStringList{"Impressora não encontrada [Inexistente]"});
+}
+
+namespace {
+
+// A long list: enough master rows for several progress calls and pages.
+TRelatorio RelatorioLongo(int linhas) {
+  auto dados = std::make_shared<TDadosMemoria>(QStringList{"n"});
+  for (int i = 0; i < linhas; ++i) dados->Adiciona({i});
+  TRelatorio r;
+  r.Formatador = &FormatadorRelatorioBR();
+  r.Dados = dados;
+  r.Banda(TTipoBanda::Mestre, 5).Com(TElementoRelatorio::CampoDe(0, 0, 50, 5, "n", TFormato::Inteiro));
+  return r;
+}
+
+}  // namespace
+
+TEST(AndamentoRelatorio, LayoutAndWritingReportTheirProgressAndACancelLeavesNoFile) {
+  const TRelatorio r = RelatorioLongo(1000);
+  std::vector<std::tuple<TEtapaRelatorio, int, int>> visto;
+  TAndamentoRelatorio a;
+  a.Progresso = [&](TEtapaRelatorio e, int feito, int total) { visto.emplace_back(e, feito, total); };
+  QTemporaryDir pasta;
+  const QString arquivo = pasta.filePath("longo.pdf");
+  SalvaRelatorioPDF(r, arquivo, &a);
+  ASSERT_TRUE(QFile::exists(arquivo));
+  // The layout counts master rows up to all of them, then the writing counts pages.
+  ASSERT_FALSE(visto.empty());
+  EXPECT_EQ(visto.front(), std::make_tuple(TEtapaRelatorio::Montagem, 0, 1000));
+  EXPECT_TRUE(std::count(visto.begin(), visto.end(), std::make_tuple(TEtapaRelatorio::Montagem, 1000, 1000)) == 1);
+  int paginas = 0;
+  for (const auto& [e, feito, total] : visto)
+    if (e == TEtapaRelatorio::Gravacao) paginas = total;
+  EXPECT_EQ(paginas, static_cast<int>(PreparaRelatorio(r).size()));
+  EXPECT_EQ(visto.back(), std::make_tuple(TEtapaRelatorio::Gravacao, paginas, paginas));
+  EXPECT_TRUE(std::is_sorted(visto.begin(), visto.end()));
+
+  // Cancelled while laying out: nothing comes back.
+  int chamadas = 0;
+  a.Cancela = [&] { return ++chamadas == 3; };
+  EXPECT_THROW(PreparaRelatorio(r, &a), ERelatorioCancelado);
+  // Cancelled on the third page written: the older file of that name stays whole
+  // and no temporary file is left beside it.
+  const QByteArray antes = [&] { QFile f(arquivo); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+  const std::vector<TPaginaRelatorio> pags = PreparaRelatorio(r);
+  chamadas = 0;
+  EXPECT_THROW(SalvaPDF(pags, arquivo, {}, &a), ERelatorioCancelado);
+  QFile f(arquivo);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), antes);
+  EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{"longo.pdf"});
+  chamadas = 0;
+  EXPECT_THROW(SalvaPDF(pags, pasta.filePath("novo.pdf"), {}, &a), ERelatorioCancelado);
+  EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{"longo.pdf"});
+
+  // The preview's "Salvar PDF", stopped, shows no error and writes nothing.
+  TfrmPreviewRelatorio frm(r, pags);
+  QStringList erros;
+  frm.MostraErro = [&](const QString& t) { erros << t; };
+  chamadas = 0;
+  frm.Andamento.Cancela = [&] { return ++chamadas == 2; };
+  frm.SalvaComoPDF(pasta.filePath("previa.pdf"));
+  EXPECT_TRUE(erros.isEmpty());
+  EXPECT_FALSE(QFile::exists(pasta.filePath("previa.pdf")));
 }

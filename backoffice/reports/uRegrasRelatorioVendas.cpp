@@ -1,0 +1,246 @@
+#include "uRegrasRelatorioVendas.h"
+
+#include <QSqlQuery>
+
+#include "Funcao_DB.h"
+#include "uFormatoBR.h"
+#include "uRelatoriosProdutos.h"
+
+namespace {
+
+constexpr unsigned kVenda = frPeriodo | frTipoVenda | frCategoria | frImpressora;
+
+// The reports of the fiscal, service, staff, cash and account Parts take their
+// place here when they are built; until then their entries are disabled.
+const TEntradaRelatorio kCatalogo[] = {
+    {0, "Produtos vendidos", kVenda, kSemDadosPeriodo, RelatorioProdVendidos},
+    {1, "Produtos vendidos (agrupado por data)", kVenda, kSemDadosPeriodo, RelatorioProdVendidosAgrupado},
+    {2, "Produtos cancelados", kVenda, kSemDadosPeriodo, RelatorioProdCancelados},
+    {3, "Produtos vendidos por fornecedor", frPeriodo | frFornecedor, kSemDadosExibir, RelatorioProdFornecedor},
+    {4, "Taxas e serviços", frPeriodo | frTipoVenda | frImpressora, kSemDadosPeriodo, nullptr},
+    {5, "Taxas de Couvert", frPeriodo | frTipoVenda, kSemDadosPeriodo, nullptr},
+    {6, "CFe emitidos (SAT)", frPeriodo, kSemDadosPeriodo, nullptr},
+    {7, "CFe cancelados (SAT)", frPeriodo, kSemDadosPeriodo, nullptr},
+    {8, "CFe emitidos (NFCe)", frPeriodo, kSemDadosPeriodo, nullptr},
+    {9, "CFe cancelados (NFCe)", frPeriodo, kSemDadosPeriodo, nullptr},
+    {10, "Cupons fiscais emitidos (ECF)", frPeriodo, kSemDadosPeriodo, nullptr},
+    {11, "Cupons fiscais cancelados (ECF)", frPeriodo, kSemDadosPeriodo, nullptr},
+    {12, "Caixinha dos garçons", frPeriodo, kSemDadosPeriodo, nullptr},
+    {13, "Comissão de vendas (resumido)", frPeriodo, kSemDadosPeriodo, nullptr},
+    {14, "Comissão de vendas (detalhado)", frPeriodo, kSemDadosPeriodo, nullptr},
+    {15, "Notas fiscais de saida (NFe)", frPeriodo | frNFe | frCliente, kSemDadosPeriodo, nullptr},
+    {16, "Notas fiscais de saida canceladas (NFe)", frPeriodo | frNFe | frCliente, kSemDadosPeriodo, nullptr},
+    {17, "Pagamentos parciais (Mesa/Comanda)", frPeriodo, kSemDadosPeriodo, nullptr},
+    {18, "Pagamentos parciais cancelados (Mesa/Comanda)", frPeriodo, kSemDadosPeriodo, nullptr},
+    {19, "Resumo financeiro", frPeriodo, kSemDadosPeriodo, nullptr},
+    {20, "Produtos com margem de lucro", frCategoria, kSemDadosExibir, RelatorioProdMargem},
+    {21, "Listagem de sangria e suprimentos", frPeriodo, kSemDadosExibir, nullptr},
+    {22, "Listagem de entrada por forma de pagamento", frPeriodo, kSemDadosExibir, nullptr},
+    {23, "CFe emitidos (MFE)", frPeriodo, kSemDadosPeriodo, nullptr},
+    {24, "CFe cancelados (MFE)", frPeriodo, kSemDadosPeriodo, nullptr},
+    {25, "Listagem de contas à pagar", frPeriodo | frSituacao, kSemDadosExibir, nullptr},
+    {26, "Listagem notas de compras", frPeriodo, kSemDadosExibir, nullptr},
+    {27, "Relatório de vendas por garçom", frPeriodo, kSemDadosExibir, nullptr},
+    {28, "Listagem de contas à receber", frPeriodo | frSituacao, kSemDadosExibir, nullptr},
+    {29, "Produtos vendidos com margem de lucro", frPeriodo, kSemDadosPeriodo, RelatorioProdVendidosMargem},
+    {30, "Produtos (Valorização)", frCategoria, kSemDadosExibir, RelatorioProdValorizacao},
+};
+static_assert(std::size(kCatalogo) == 31);
+
+// A sale counts as paid through a register once per distinct register, sale
+// and company of its cash movements, each joined to its register of the company.
+const QString kPagasEmCaixa = QStringLiteral(
+    "join (select distinct ci.id_caixa, ci.id_venda, ci.id_empresa from caixaitem ci) cx"
+    " on cx.id_venda = v.ven_001 and cx.id_empresa = v.emp_001\n"
+    "join caixa c on c.id_caixa = cx.id_caixa and c.id_empresa = cx.id_empresa and c.id_empresa = :emp");
+
+const QString kItensVenda = QStringLiteral(
+    "from vendaitem vi\n"
+    "join venda v on v.ven_001 = vi.ven_001 and v.emp_001 = vi.emp_001\n"
+    "join materiais mat on mat.mat_001 = vi.mat_001 and mat.emp_001 = vi.emp_001");
+
+const QString kSomasItens = QStringLiteral(
+    "sum(vi.ite_002) as qtde, sum(vi.ite_005) as valor, coalesce(sum(vi.desconto), 0.0) as desconto,"
+    " coalesce(sum(vi.acrescimo), 0.0) as acrescimo");
+
+}  // namespace
+
+std::span<const TEntradaRelatorio> CatalogoRelatorios() { return kCatalogo; }
+
+const TEntradaRelatorio* EntradaRelatorio(int indice) {
+  if (indice < 0 || indice >= static_cast<int>(std::size(kCatalogo))) return nullptr;
+  return &kCatalogo[indice];
+}
+
+QList<std::pair<QString, int>> TRegrasRelatorioVendas::Categorias() const {
+  QList<std::pair<QString, int>> r;
+  TQuery q(db_);
+  AbreSQL(q,
+          QStringLiteral("select '(TODAS)' as cat_002, 0 as cat_001, 0 as ordem union all"
+                         " select cat_002, cat_001, 1 from categoria where emp_001 = :emp"
+                         " order by ordem, cat_002"),
+          {emp_});
+  for (; !q.Eof(); q.Next()) r.append({q.Fields(0).AsString(), q.Fields(1).AsInteger()});
+  return r;
+}
+
+bool TRegrasRelatorioVendas::PreparaQuery(TQuery& query) const {
+  query.Close();
+  if (TParam* p = query.FindParam(QStringLiteral("emp"))) p->Value = emp_;
+  if (TParam* p = query.FindParam(QStringLiteral("dtini"))) p->Value = QDateTime(filtros.inicio, QTime(0, 0));
+  if (TParam* p = query.FindParam(QStringLiteral("dtfim")))
+    p->Value = QDateTime(filtros.fim.addDays(1), QTime(0, 0));
+  query.Open();
+  return !query.Eof();
+}
+
+QString TRegrasRelatorioVendas::TipoVenda() const {
+  static const char* const tipos[] = {"", "M", "D", "B", "C", "P"};
+  const int i = filtros.tipo_venda;
+  return i > 0 && i < 6 ? QString::fromLatin1(tipos[i]) : QString();
+}
+
+QString TRegrasRelatorioVendas::Periodo() const {
+  return FormatoBR().FormataData(filtros.inicio) + QStringLiteral(" a ") + FormatoBR().FormataData(filtros.fim);
+}
+
+int TRegrasRelatorioVendas::CodigoFornecedor() const {
+  bool ok = false;
+  const int codigo = filtros.fornecedor.trimmed().toInt(&ok);
+  if (!ok) throw EFornecedorInvalido();
+  return codigo;
+}
+
+void TRegrasRelatorioVendas::FiltrosVenda(TMontadorSQL& sql) const {
+  const QString tipo = TipoVenda();
+  sql.Condicao(!tipo.isEmpty(), QStringLiteral("and v.ven_024 = :tipo_venda"), QStringLiteral("tipo_venda"), tipo);
+  sql.Condicao(filtros.categoria != 0, QStringLiteral("and mat.cat_001 = :categoria"), QStringLiteral("categoria"),
+               filtros.categoria);
+}
+
+TMontadorSQL TRegrasRelatorioVendas::MontaSqlProdVendidos() const {
+  TMontadorSQL sql;
+  sql << QStringLiteral("select mat.mat_004 as codigo, mat.mat_003 as descricao, cast('' as varchar(10)) as data, ") +
+             kSomasItens
+      << kItensVenda << kPagasEmCaixa
+      << QStringLiteral("where vi.sit_001 not in (0, 1, 2, 3) and v.emp_001 = :emp and v.sit_001 = 1")
+      << QStringLiteral("and v.ven_004 >= :dtini and v.ven_004 < :dtfim");
+  FiltrosVenda(sql);
+  sql << QStringLiteral("group by mat.mat_004, mat.mat_003") << QStringLiteral("order by qtde desc, mat.mat_004");
+  return sql;
+}
+
+TMontadorSQL TRegrasRelatorioVendas::MontaSqlProdVendidosAgrupado() const {
+  TMontadorSQL sql;
+  sql << QStringLiteral("select to_char(v.ven_004, 'dd/mm/YYYY') as data, mat.mat_004 as codigo,"
+                        " cat.cat_002 as categoria, mat.mat_003 as descricao, ") +
+             kSomasItens
+      << kItensVenda
+      << QStringLiteral("left join categoria cat on cat.cat_001 = mat.cat_001 and cat.emp_001 = mat.emp_001")
+      << QStringLiteral("where vi.sit_001 not in (0, 1, 2, 3) and v.emp_001 = :emp and v.sit_001 = 1")
+      << QStringLiteral("and v.ven_004 >= :dtini and v.ven_004 < :dtfim and mat.mat_008 > 0");
+  FiltrosVenda(sql);
+  sql << QStringLiteral("group by v.ven_004, mat.mat_004, cat.cat_002, mat.mat_003")
+      << QStringLiteral("order by v.ven_004, cat.cat_002, mat.mat_004");
+  return sql;
+}
+
+TMontadorSQL TRegrasRelatorioVendas::MontaSqlProdCancelados() const {
+  TMontadorSQL sql;
+  const QString linhas = QStringLiteral(
+      "select mat.mat_004 as codigo, mat.mat_003 as descricao, vi.ite_002 as qtde, vi.ite_005 as valor,"
+      " coalesce(vi.acrescimo, 0.0) as acrescimo, coalesce(vi.desconto, 0.0) as desconto");
+  sql << QStringLiteral("select codigo, descricao, cast('' as varchar(10)) as data, sum(qtde) as qtde,"
+                        " sum(valor) as valor, sum(acrescimo) as acrescimo, sum(desconto) as desconto from (")
+      // Every line of the sales cancelled in the period...
+      << linhas << kItensVenda
+      << QStringLiteral("where v.emp_001 = :emp and v.sit_001 = 2 and v.ven_004 >= :dtini and v.ven_004 < :dtfim");
+  FiltrosVenda(sql);
+  // ...and the lines cancelled in sales paid through a register, whatever the
+  // sale's status.
+  sql << QStringLiteral("union all") << linhas << kItensVenda << kPagasEmCaixa
+      << QStringLiteral("where vi.sit_001 = 2 and v.ven_004 >= :dtini and v.ven_004 < :dtfim");
+  FiltrosVenda(sql);
+  sql << QStringLiteral(") t group by codigo, descricao") << QStringLiteral("order by qtde desc, codigo");
+  return sql;
+}
+
+TMontadorSQL TRegrasRelatorioVendas::MontaSqlProdFornecedor() const {
+  TMontadorSQL sql;
+  sql << QStringLiteral("select mat.mat_004 as codigo, mat.mat_003 as descricao, mat.mat_012 as custo,"
+                        " f.nome_fantasia as fornecedor, vi.ite_003 as unitario, sum(vi.ite_002) as qtde,"
+                        " sum(vi.ite_005) as valor")
+      << kItensVenda
+      << QStringLiteral("join fornecedor f on f.id_fornecedor = mat.id_fornecedor and f.id_empresa = mat.emp_001")
+      << QStringLiteral("where vi.sit_001 not in (0, 2, 3) and v.emp_001 = :emp and v.sit_001 = 1")
+      << QStringLiteral("and v.ven_004 >= :dtini and v.ven_004 < :dtfim and mat.mat_008 > 0");
+  sql.Condicao(true, QStringLiteral("and mat.id_fornecedor = :fornecedor"), QStringLiteral("fornecedor"),
+               CodigoFornecedor());
+  sql << QStringLiteral("group by mat.mat_004, mat.mat_003, mat.mat_012, f.nome_fantasia, vi.ite_003")
+      << QStringLiteral("order by mat.mat_004, vi.ite_003");
+  return sql;
+}
+
+TMontadorSQL TRegrasRelatorioVendas::MontaSqlProdMargem() const {
+  TMontadorSQL sql;
+  sql << QStringLiteral("select mat.mat_004 as cod_ref, mat.mat_003 as descricao,"
+                        " coalesce(mat.mat_012, 0.00) as custo, mat.mat_008 as venda, mat.mat_018 as margem,")
+      << QStringLiteral(" case when coalesce(mat.mat_012, 0) <> 0 then ((mat.mat_008 / mat.mat_012) - 1) * 100"
+                        " else 100 end as margem_calculada,")
+      << QStringLiteral(" mat.mat_008 - coalesce(mat.mat_012, 0) as lucro")
+      << QStringLiteral("from materiais mat where mat.emp_001 = :emp");
+  sql.Condicao(filtros.categoria != 0, QStringLiteral("and mat.cat_001 = :categoria"), QStringLiteral("categoria"),
+               filtros.categoria);
+  sql << QStringLiteral("order by mat.mat_003");
+  return sql;
+}
+
+TMontadorSQL TRegrasRelatorioVendas::MontaSqlProdVendidosMargem() const {
+  TMontadorSQL sql;
+  sql << QStringLiteral("select codigo, descricao, qtde, valor, custo, valor - custo as lucro,")
+      << QStringLiteral(" case when custo > 0 then (valor - custo) / divisor * 100 else 100.00 end as margem")
+      << QStringLiteral("from (select mat.mat_004 as codigo, mat.mat_003 as descricao, sum(vi.ite_002) as qtde,"
+                        " sum(vi.ite_005) as valor,")
+      << QStringLiteral(" sum(coalesce(vi.ite_002, 0) * coalesce(mat.mat_012, 0)) as custo,")
+      // A line without cost counts one cent in the divisor.
+      << QStringLiteral(" sum(coalesce(vi.ite_002, 0) * coalesce(mat.mat_012, 0.01)) as divisor")
+      << kItensVenda
+      << QStringLiteral("where vi.sit_001 not in (0, 1, 2, 3) and v.emp_001 = :emp and v.sit_001 = 1")
+      << QStringLiteral("and v.ven_004 >= :dtini and v.ven_004 < :dtfim and mat.mat_008 > 0")
+      << QStringLiteral("group by mat.mat_004, mat.mat_003) t") << QStringLiteral("order by codigo");
+  return sql;
+}
+
+TMontadorSQL TRegrasRelatorioVendas::MontaSqlProdValorizacao() const {
+  TMontadorSQL sql;
+  sql << QStringLiteral("select mat.mat_004 as codigo, mat.mat_003 as descricao, coalesce(mat.mat_012, 0) as custo,"
+                        " mat.mat_008 as venda, mat.mat_018 as margem, coalesce(sem.quantidade, 0.000) as qtde,")
+      << QStringLiteral(" coalesce(sem.quantidade, 0) * coalesce(mat.mat_012, 0) as valorizacao")
+      << QStringLiteral("from materiais mat")
+      // Stock rows are the company's own: a product id is only unique within it.
+      << QStringLiteral("left join setor_estoque_material sem on sem.id_material = mat.mat_001"
+                        " and sem.id_empresa = mat.emp_001")
+      << QStringLiteral("where mat.emp_001 = :emp");
+  sql.Condicao(filtros.categoria != 0, QStringLiteral("and mat.cat_001 = :categoria"), QStringLiteral("categoria"),
+               filtros.categoria);
+  sql << QStringLiteral("order by mat.mat_003, sem.id_setor");
+  return sql;
+}
+
+std::shared_ptr<TDadosMemoria> TRegrasRelatorioVendas::Dados(const TMontadorSQL& sql) const {
+  TQuery q(db_);
+  sql.Prepara(q);
+  if (!PreparaQuery(q)) return nullptr;
+  QSqlQuery resultado = q.TomaResultado();
+  return DadosDaConsulta(resultado);
+}
+
+QStringList SituacoesRelatorio(int indice) {
+  if (indice == 25)
+    return {QStringLiteral("Não Pagas"), QStringLiteral("Vencidas"), QStringLiteral("Pagas"),
+            QStringLiteral("Canceladas"), QStringLiteral("Todas")};
+  if (indice == 28)
+    return {QStringLiteral("Não Recebidas"), QStringLiteral("Vencidas"), QStringLiteral("Recebidas"),
+            QStringLiteral("Canceladas"), QStringLiteral("Todas")};
+  return {};
+}
