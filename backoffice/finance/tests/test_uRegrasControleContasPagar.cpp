@@ -106,8 +106,11 @@ TEST_F(ControleContasPagar, StatusColumnAndKindNames) {
   for (const auto& c : r.contas) status << QString::number(c.id_cpagar) + "=" + NomeStatusPagar(c.cod_status_pag);
   status.sort();
   EXPECT_EQ(status.join(' '), "1=VENCIDO 2=VENCE HOJE 3=PAGO 4=PENDENTE 5=CANCELADO");
-  for (const auto& c : r.contas)
-    if (c.id_cpagar == 4) EXPECT_EQ(c.especie_desc, "Não informado");
+  for (const auto& c : r.contas) {
+    if (c.id_cpagar == 4) {
+      EXPECT_EQ(c.especie_desc, "Não informado");
+    }
+  }
 }
 
 TEST_F(ControleContasPagar, RefusalsAndCancellationLeaveRowsPaidMeanwhile) {
