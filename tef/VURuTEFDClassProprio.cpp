@@ -142,7 +142,9 @@ bool TVURuTEFDClassProprio::ProcessarRespostaPagamento(const std::string& Indice
 
 void TVURuTEFDClassProprio::ImprimirComprovante(const TStringList& Linhas, bool ComMensagem) {
   TVURuTEFD& d = Dono();
-  CopiarResposta();
+  // The administrative receipt comes from a cleared record: a backup of nothing
+  // would only be found, and settled as nothing, by the next start.
+  if (Resp().Conteudo().Count() > 0) CopiarResposta();
   if (ComMensagem) d.BloquearMouseTeclado(true);
   bool impresso = false, primeira = true;
   try {
@@ -195,6 +197,34 @@ void TVURuTEFDClassProprio::ImprimirComprovante(const TStringList& Linhas, bool 
     throw;
   }
   if (ComMensagem) d.BloquearMouseTeclado(false);
+}
+
+void TVURuTEFDClassProprio::CancelarTransacoesPendentesClass() {
+  TVURuTEFD& d = Dono();
+  GravaLog(Name + " CancelarTransacoesPendentesClass ");
+  TStringList lista;
+  ListarBackups(lista);
+  for (int i = 0; i < lista.Count(); ++i) {
+    const std::string f = lista[i];
+    if (!ExisteArqProprio(f)) continue;
+    try {
+      Resp().LeArquivo(f);
+      std::unique_ptr<TVURuTEFDResp> c(CriarResposta(Tipo()));
+      c->Assign(Resp());
+      if (d.OnAntesCancelarTransacao) {
+        try {
+          d.OnAntesCancelarTransacao(c.get());
+        } catch (...) {
+        }
+      }
+      CNC(c->Rede, c->NSU, c->DataHoraTransacaoComprovante, c->ValorTotal, c->CodigoAutorizacaoTransacao);
+    } catch (const std::exception& e) {
+      GravaLog(Name + " CancelarTransacoesPendentesClass: " + f + " Erro: " + e.what());
+    }
+  }
+  Resp().Clear();
+  TVURuTEFDRespostasPendentes nenhuma;
+  if (d.OnDepoisCancelarTransacoes) d.OnDepoisCancelarTransacoes(&nenhuma);
 }
 
 void TVURuTEFDClassProprio::ConfirmarEReimprimirTransacoesPendentes() {

@@ -40,6 +40,10 @@ class TVURuTEFDClassProprio : public TVURuTEFDClass {
   bool CNC(const std::string& Rede, const std::string& NSU, TDateTime DataHoraTransacao, double Valor,
            const std::string& CodigoAutorizacaoTransacao = "") override;
   bool ProcessarRespostaPagamento(const std::string& IndiceFPG_ECF, double Valor) override;
+  // Every backup of these clients is a card they hold as paid: the operator is
+  // told of each one, and each stays (for the reprint below, or the host's
+  // records) instead of being counted as undone.
+  void CancelarTransacoesPendentesClass() override;
 
   // Sends the confirmation of every backup of this back end and deletes it, then
   // asks for the last coupon to be printed again, naming the NSUs.
