@@ -15,11 +15,8 @@ using nlohmann::json;
 
 class PayGo : public TEFComGerenciador {
  protected:
-  void SetUp() override {
-    TEFComGerenciador::SetUp();
-    // The built-in table: no networks file beside the tests.
-    TabelaRedesPayGo().SetFileName("");
-  }
+  // The global networks table is the built-in one: there is no networks file
+  // beside the tests' program.
   TVURuTEFD& Componente(const json& roteiro = json::object()) {
     gerenciador = std::make_unique<teste::GerenciadorTEF>(
         pasta, roteiro,

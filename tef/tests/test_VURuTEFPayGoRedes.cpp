@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "VURuTEFPayGoRedes.h"
+#include "VURuUtilArquivos.h"
 
 namespace {
 
@@ -159,9 +160,7 @@ TEST(RedesPayGoGlobal, UmaSoTabelaComOsPadroes) {
   TVURuTEFPayGoTabelaRedes& t = TabelaRedesPayGo();
   EXPECT_EQ(&t, &TabelaRedesPayGo());
   EXPECT_EQ(t.ResourceName(), "RedesPayGo");
-  EXPECT_EQ(t.FileName().size() >= std::string("RedesPayGo.txt").size() &&
-                t.FileName().compare(t.FileName().size() - 14, 14, "RedesPayGo.txt") == 0,
-            true);
+  EXPECT_EQ(t.FileName(), PastaAplicacao() + "RedesPayGo.txt");
 }
 
 }  // namespace
