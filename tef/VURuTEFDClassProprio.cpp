@@ -47,11 +47,13 @@ bool TVURuTEFDClassProprio::CNC(const std::string&, const std::string& NSU, TDat
 }
 
 void TVURuTEFDClassProprio::PrepararRequisicao() {
+  // Refused before anything is touched: the files are those of the request
+  // that waits.
+  if (AguardandoResposta()) throw EVURuTEFDErro("Requisição anterior não concluida");
   ApagarComVerificacao(fArqTemp);
   ApagarComVerificacao(fArqReq);
   ApagarComVerificacao(fArqSTS);
   ApagarComVerificacao(fArqResp);
-  if (AguardandoResposta()) throw EVURuTEFDErro("Requisição anterior não concluida");
 }
 
 void TVURuTEFDClassProprio::AguardarArquivo(const std::string& Arquivo, const std::string& NomeDono,

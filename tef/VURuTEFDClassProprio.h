@@ -52,8 +52,8 @@ class TVURuTEFDClassProprio : public TVURuTEFDClass {
  protected:
   // The client, as the operator knows it (in the cancellation's message).
   virtual std::string NomeCliente() const = 0;
-  // The four exchange files deleted (EVURuTEFArquivo when one stays), then
-  // "Requisição anterior não concluida" while a request waits for its answer.
+  // "Requisição anterior não concluida" while a request waits for its answer;
+  // else the four exchange files deleted (EVURuTEFArquivo when one stays).
   void PrepararRequisicao();
   // Polls for the file every EsperaSleep, telling the host the seconds waited
   // (with the owner's name for the file), until it is there or the host

@@ -142,6 +142,58 @@ TEST_F(Banese, PagamentoAprovadoConfirmadoNaHoraComComprovanteEmFatias) {
   EXPECT_EQ(Backups(), 0);
 }
 
+TEST_F(Banese, PagamentoNoCupomDaImpressoraQuandoOComponenteOFaz) {
+  TVURuTEFD& t = Componente();
+  host.ecf.total = 12.50;
+  host.ecf.falhasPagamento = 1;
+  host.respostas = {mrYes};  // the printer failed once: try again
+  t.SetAutoEfetuarPagamento(true);
+  t.Inicializar(gpBanese);
+  ASSERT_TRUE(t.CRT(12.50, "01", "55"));
+  EXPECT_EQ(host.Eventos("pag"), "pag-falhou | pag:01:12,50");
+  EXPECT_TRUE(host.Houve("msg:opmYesNo:Impressora não responde\r\nDeseja imprimir novamente ?"));
+  // Paid in full: the coupon closed and the receipt printed, its backup gone.
+  EXPECT_TRUE(host.Houve("ecf:opeFechaCupom"));
+  EXPECT_TRUE(host.Houve("vinculado:55:01:12,50")) << host.Eventos("v");
+  EXPECT_EQ(Backups(), 0);
+  EXPECT_EQ(t.RespostasPendentes().Count(), 0);
+  EXPECT_EQ(gerenciador->Headers(), "C CF");
+}
+
+TEST_F(Banese, ArquivoQueNaoSaiERequisicaoEmEspera) {
+  TVURuTEFD& t = Componente();
+  host.ecf.total = 10;
+  t.Inicializar(gpBanese);
+  // A request file that cannot be deleted: nothing is sent.
+  gerenciador->Parar();
+  fs::create_directories(gerenciador->ArqReq() + "/ocupado");
+  try {
+    t.CRT(10, "01");
+    FAIL() << "enviado sobre um arquivo que ficou";
+  } catch (const EVURuTEFArquivo& e) {
+    EXPECT_EQ(std::string(e.what()), "Erro ao apagar o arquivo:\r\n" + gerenciador->ArqReq());
+  }
+  fs::remove_all(gerenciador->ArqReq());
+  // While a request waits for the client, another is refused.
+  std::string erro;
+  t.OnAguardaResp = [&](const std::string& arquivo, int segundos, bool& interromper) {
+    EXPECT_EQ(arquivo, "");  // the component's own exchange names stay empty for this client
+    if (segundos < 0) return;
+    try {
+      B().ADM();
+    } catch (const EVURuTEFDErro& e) {
+      erro = e.what();
+    }
+    // The waiting request's file is left alone by the refused one.
+    EXPECT_TRUE(fs::exists(gerenciador->ArqReq()));
+    interromper = true;
+  };
+  B().OnObtemInformacao = [](int& i) { i = 2; };
+  EXPECT_THROW(t.CRT(10, "01"), Exception);  // interrupted: no answer to read
+  EXPECT_EQ(erro, "Requisição anterior não concluida");
+  EXPECT_FALSE(fs::exists(gerenciador->ArqReq()));
+}
+
 TEST_F(Banese, RecusaMostraOTextoESemConfirmacao) {
   TVURuTEFD& t = Componente({{"C", {{{"codigo", "51"}, {"texto", "SALDO INSUFICIENTE"}}}}});
   host.ecf.total = 30;

@@ -142,17 +142,28 @@ TEST_F(TicketCar, AtualizacaoDePrecosComAsLinhasDoHost) {
   EXPECT_EQ(host.Eventos("via"), "via:trGerencial:1:PRECOS ATUALIZADOS");
   EXPECT_EQ(host.Eventos("ecf:"), "ecf:opeAbreGerencial | ecf:opeFechaGerencial");
 
+  // A printer that fails once: the report is closed, the operator asked, and
+  // the receipt printed again on a free printer.
+  host.eventos.clear();
+  host.ecf.falhasVia = 1;
+  host.respostas = {mrYes};
+  ASSERT_TRUE(t.ADM());
+  EXPECT_EQ(host.Eventos("ecf:") + " / " + host.Eventos("via"),
+            "ecf:opeAbreGerencial | ecf:opeFechaGerencial | ecf:opeAbreGerencial | ecf:opeFechaGerencial"
+            " / via-falhou | via:trGerencial:1:PRECOS ATUALIZADOS");
+  EXPECT_TRUE(host.Houve("msg:opmYesNo:Impressora não responde\r\nDeseja imprimir novamente ?"));
+
   // Without the update: the three lines of the administrative request.
   T().AtualizaPrecos = false;
   ASSERT_TRUE(t.ADM());
   reqs = tc->Requisicoes();
-  ASSERT_EQ(reqs.size(), 2u);
-  const auto linhas = reqs[1].campos["_linhas"];
+  ASSERT_EQ(reqs.size(), 3u);
+  const auto linhas = reqs[2].campos["_linhas"];
   ASSERT_EQ(linhas.size(), 3u);
   EXPECT_EQ(linhas[0], "500-000 = ADM");
   EXPECT_EQ(linhas[1].get<std::string>().rfind("501-000 = ", 0), 0u);
   EXPECT_EQ(linhas[2], "999-999 = 0");
-  EXPECT_EQ(reqs[1].campos["_args"], json::array());
+  EXPECT_EQ(reqs[2].campos["_args"], json::array());
   EXPECT_EQ(Backups(), 0);
 }
 
