@@ -171,7 +171,12 @@ class TefBaneseFechamento : public EncerramentoVenda {
                            pasta + "/resp/status.txt"},
         QUORVI_CLIENTE_BANESE);
     SessaoAtual.dTEF_TIPO = gpBanese;
+    Inicia();
+  }
+  // A new run of the program on the same folders: its start settles what is left.
+  void Inicia() {
     DefineTefCartao(nullptr);
+    cartao.reset();
     cartao = std::make_unique<TTefCartaoTEFD>(db);
     cartao->ConfiguraDaEstacao(gpBanese, QString::fromStdString(pasta + "/req"),
                                QString::fromStdString(pasta + "/resp"), QStringLiteral("2"));
@@ -246,6 +251,33 @@ TEST_F(TefBaneseFechamento, LinhaTrocadaNaoPodeSerDesfeitaEOEncerramentoERecusad
   EXPECT_EQ(cliente->Headers(), "C CF");
   EXPECT_EQ(Situacoes(), QStringLiteral("80.00:1"));
   EXPECT_EQ(Backups(), 0);
+}
+
+// Killed between the approval and the commit: the next start cannot undo the
+// card, so it stays the sale's (not recorded as undone) and its backup stays; the
+// closing then takes it without a second charge, and the start after that
+// confirms it and drops the backup.
+TEST_F(TefBaneseFechamento, ProcessoMortoAntesDoEncerramentoMantemOCartao) {
+  TEncerramentoVenda enc(db, 1, 7);
+  std::vector<TLinhaPagamento> linhas{Linha(kCredito, 80)};
+  ASSERT_EQ(enc.PagaCartoes(linhas, 10, 510), std::nullopt);
+  cartao.reset();  // as if killed: the files stay
+  msgs.mensagens.clear();
+  Inicia();
+  EXPECT_EQ(Situacoes(), QStringLiteral("80.00:4"));
+  EXPECT_EQ(Backups(), 1);
+  bool avisado = false;
+  for (const auto& m : msgs.mensagens) avisado = avisado || m.texto.contains(QStringLiteral("Cancele-a no CliBanese"));
+  EXPECT_TRUE(avisado);
+
+  std::vector<TLinhaPagamento> de_novo{Linha(kCredito, 80)};
+  ASSERT_EQ(enc.PagaCartoes(de_novo, 10, 510), std::nullopt);
+  const TResultadoEncerramento r = enc.Encerra(Mesa(de_novo));
+  ASSERT_TRUE(r.encerrada) << r.recusa.toStdString();
+  EXPECT_EQ(Situacoes(), QStringLiteral("80.00:1"));
+  Inicia();
+  EXPECT_EQ(Backups(), 0);
+  EXPECT_EQ(cliente->Headers(), "C CF");  // one card, confirmed at the client when it was approved
 }
 
 }  // namespace
