@@ -198,7 +198,10 @@ TEST_F(PayGo, RedeAutorizadaEViaReduzidaDaResposta) {
 
   // The printed copies are those the answer selected.
   t.ImprimirTransacoesPendentes();
-  EXPECT_TRUE(host.Houve("via:trGerencial:1:R1") || host.Houve("via:trVinculado:1:R1")) << host.Eventos("via");
+  // (the second card's answer has no copies of its own: the manager's receipt twice)
+  EXPECT_EQ(host.Eventos("via"),
+            "via:trVinculado:1:R1 | via:trVinculado:2:COMPROVANTE CRT | via:trVinculado:1:COMPROVANTE CRT"
+            " | via:trVinculado:2:COMPROVANTE CRT");
 }
 
 TEST(RespostaPayGo, ViasEscolhidasPelo737) {
