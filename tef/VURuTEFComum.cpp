@@ -427,14 +427,15 @@ bool TVURuTEFDRespTXT::TransacaoAprovada() const {
   return UpperCase(t) == "P1";
 }
 
-namespace {
-
-// A receipt line's value without one leading and one trailing double quote.
-std::string SemAspas(std::string s) {
+std::string RemoverAspas(std::string s) {
   if (!s.empty() && s.front() == '"') s.erase(0, 1);
   if (!s.empty() && s.back() == '"') s.pop_back();
   return s;
 }
+
+namespace {
+
+std::string SemAspas(std::string s) { return RemoverAspas(std::move(s)); }
 
 }  // namespace
 

@@ -360,5 +360,8 @@ class TVURuTEFDRespostasPendentes : public TVURuTEFRespostasPendentes {
   double SaldoRestante() const;
 };
 
+// A receipt line's value without one leading and one trailing double quote.
+std::string RemoverAspas(std::string s);
+
 // The cent rounding of the pending totals: half to even.
 double ArredondaCentavoTEF(double Valor);

@@ -95,6 +95,9 @@ class TVURuTEFD : public TVURuComponent {
   // when set, the start settles every one as it answers (confirmed, undone, or
   // left for a later start) instead of guessing from the printer's state.
   std::function<TVURuTEFDDestinoPendente(const TVURuTEFDResp& Resp)> OnDestinoPendente;
+  // Told once the manager has done what OnDestinoPendente asked for a payment
+  // (a refused undo is not told: the payment still stands and its backup stays).
+  std::function<void(const TVURuTEFDResp& Resp, TVURuTEFDDestinoPendente Destino)> OnPendenteResolvido;
 
   // ---- Operations (a GP other than gpNenhum is made current first) ----
   void Inicializar(TVURuTEFDTipo GP = gpNenhum);

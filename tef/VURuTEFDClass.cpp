@@ -11,6 +11,10 @@
 
 #include "VURuPlataforma.h"
 #include "VURuTEFD.h"
+#include "VURuTEFDBanese.h"
+#include "VURuTEFDCliDTEF.h"
+#include "VURuTEFDPayGo.h"
+#include "VURuTEFDTicketCar.h"
 #include "VURuUtilArquivos.h"
 #include "VURuUtilBytes.h"
 #include "VURuUtilTexto.h"
@@ -87,10 +91,20 @@ void TVURuTEFDClass::GravaLog(const std::string& AString, bool Traduz) {
   }
 }
 
-TVURuTEFDResp* TVURuTEFDClass::CriarResposta(TVURuTEFDTipo) const {
-  // The library back ends bring their own response classes with them; until then
-  // every manager's answers are read as exchange-file fields.
-  return new TVURuTEFDRespTXT();
+TVURuTEFDResp* TVURuTEFDClass::CriarResposta(TVURuTEFDTipo ATipo) const {
+  // A pending copy or a backup read back is mapped as its manager's answers are,
+  // so the brand and the receipt come out the same after a restart. The library
+  // back ends bring their own classes with them; until then their answers are
+  // read as exchange-file fields.
+  TVURuTEFDResp* r = nullptr;
+  switch (ATipo) {
+    case gpPayGo: r = new TVURuTEFDRespPayGo(); break;
+    case gpBanese: r = new TVURuTEFDRespBanese(); break;
+    case gpTicketCar: r = new TVURuTEFDRespTicketCar(); break;
+    case gpCliDTEF: r = new TVURuTEFDRespCliDTEF(); break;
+    default: r = new TVURuTEFDRespTXT(); break;
+  }
+  return r;
 }
 
 void TVURuTEFDClass::VerificaInicializado() const {

@@ -109,16 +109,19 @@ class TVURuTEFDClass : public TComponent {
   bool Inicializado() const { return fInicializado; }
   void SetInicializado(bool Value);
 
-  const std::string& ArqReq() const { return fArqReq; }
-  void SetArqReq(const std::string& Value);
-  const std::string& ArqTemp() const { return fArqTemp; }
-  void SetArqTemp(const std::string& Value);
-  const std::string& ArqResp() const { return fArqResp; }
-  void SetArqResp(const std::string& Value);
-  const std::string& ArqSTS() const { return fArqSTS; }
-  void SetArqSTS(const std::string& Value);
-  const std::string& GPExeName() const { return fGPExeName; }
-  void SetGPExeName(const std::string& Value);
+  // The exchange-file names. A back end whose client has files of its own
+  // (another layout) keeps them apart and answers with those, while the base's
+  // exchange, which those back ends do not use, stays on empty names.
+  virtual const std::string& ArqReq() const { return fArqReq; }
+  virtual void SetArqReq(const std::string& Value);
+  virtual const std::string& ArqTemp() const { return fArqTemp; }
+  virtual void SetArqTemp(const std::string& Value);
+  virtual const std::string& ArqResp() const { return fArqResp; }
+  virtual void SetArqResp(const std::string& Value);
+  virtual const std::string& ArqSTS() const { return fArqSTS; }
+  virtual void SetArqSTS(const std::string& Value);
+  virtual const std::string& GPExeName() const { return fGPExeName; }
+  virtual void SetGPExeName(const std::string& Value);
 
  protected:
   TVURuTEFD& Dono() const { return *fTEFD; }
@@ -141,6 +144,8 @@ class TVURuTEFDClass : public TComponent {
   bool ConcluirComResposta();
   // Deletes a file (nothing for an empty name); EVURuTEFArquivo when it stays.
   void ApagarComVerificacao(const std::string& Arquivo) const;
+
+  void SetAguardandoResposta(bool Value) { fAguardandoResposta = Value; }
 
   int IDSeq = 0;
   bool SalvarArquivoBackup = true;

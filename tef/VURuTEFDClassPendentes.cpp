@@ -321,6 +321,7 @@ void TVURuTEFDClass::ResolverPendentesPeloHost() {
       }
       resolvidas.push_back(chave);
       std::remove(f.c_str());
+      if (EhRequisicaoPagamento(c->Header) && d.OnPendenteResolvido) d.OnPendenteResolvido(*c, destino);
     } catch (const std::exception& e) {
       // The backup stays: the next start settles it.
       GravaLog(Name + " ResolverPendentesPeloHost: " + f + " Erro: " + e.what());

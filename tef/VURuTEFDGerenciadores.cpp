@@ -1,13 +1,16 @@
 #include "VURuTEFDGerenciadores.h"
 
+#include "VURuTEFDBanese.h"
 #include "VURuTEFDCappta.h"
 #include "VURuTEFDCliDTEF.h"
+#include "VURuTEFDPayGo.h"
 #include "VURuTEFDTXT.h"
+#include "VURuTEFDTicketCar.h"
 
 namespace {
 
 const TVURuTEFDGerenciador kGerenciadores[] = {
-    {gpPayGo, "TEFPayGo", "TVURuTEFDPayGo", true},
+    {gpPayGo, "PagGo", "TVURuTEFDPayGo", true},
     {gpPayGoWeb, "TEFPayGoWeb", "TVURuTEFDPayGoWeb", false},
     {gpTefDial, "TEFDial", "TVURuTEFDDial", true},
     {gpTefAuttar, "TEFAuttar", "TVURuTEFDAuttar", true},
@@ -16,13 +19,13 @@ const TVURuTEFDGerenciador kGerenciadores[] = {
     {gpCliSiTef, "TEFCliSiTef", "TVURuTEFDCliSiTef", false},
     {gpVeSPague, "TEFVeSPague", "TVURuTEFDVeSPague", false},
     {gpTefGpu, "TEFGPU", "TVURuTEFDGpu", true},
-    {gpBanese, "TEFBanese", "TVURuTEFDBanese", true},
+    {gpBanese, "Banese", "TVURuTEFDBanese", true},
     {gpGoodCard, "TEFGood", "TVURuTEFDGoodCard", true},
     {gpFoxWin, "TEFFoxWin", "TVURuTEFDFoxWin", true},
     {gpCliDTEF, "TEFCliDTEF", "TVURuTEFDCliDTEF", false},
     {gpPetrocard, "TEFPetrocard", "TVURuTEFDPetroCard", true},
     {gpCrediShop, "TEFCrediShop", "TVURuTEFDCrediShop", true},
-    {gpTicketCar, "TEFTicketCar", "TVURuTEFDTicketCar", true},
+    {gpTicketCar, "TicketCar", "TVURuTEFDTicketCar", true},
     {gpConvCard, "TEFConvCard", "TVURuTEFDConvCard", true},
     {gpCappta, "TEFCappta", "TVURuTEFDCappta", false},
 };
@@ -35,9 +38,15 @@ const TVURuTEFDGerenciador* GerenciadoresTEF(int& Quantidade) {
 }
 
 TVURuTEFDClass* CriarGerenciadorTEF(TComponent* AOwner, const TVURuTEFDGerenciador& G) {
-  if (G.Tipo == gpTefAuttar) return new TVURuTEFDAuttar(AOwner);
-  if (G.Tipo == gpCliDTEF) return new TVURuTEFDCliDTEF(AOwner);
-  if (G.Tipo == gpCappta) return new TVURuTEFDCappta(AOwner);
+  switch (G.Tipo) {
+    case gpTefAuttar: return new TVURuTEFDAuttar(AOwner);
+    case gpPayGo: return new TVURuTEFDPayGo(AOwner);
+    case gpBanese: return new TVURuTEFDBanese(AOwner);
+    case gpTicketCar: return new TVURuTEFDTicketCar(AOwner);
+    case gpCliDTEF: return new TVURuTEFDCliDTEF(AOwner);
+    case gpCappta: return new TVURuTEFDCappta(AOwner);
+    default: break;
+  }
   if (const TVURuTEFDPadraoTXT* p = PadraoTEFTXT(G.Tipo)) return new TVURuTEFDGerenciadorTXT(AOwner, *p);
   if (G.TrocaArquivos) return new TVURuTEFDNaoImplementado<TVURuTEFDClassTXT>(AOwner, G);
   return new TVURuTEFDNaoImplementado<TVURuTEFDClass>(AOwner, G);

@@ -36,8 +36,10 @@ class GerenciadorTEF {
     Iniciar();
   }
   // A manager of other file names (their folders are created).
-  GerenciadorTEF(const std::string& Pasta, const nlohmann::json& Roteiro, ArquivosTEF Arquivos)
-      : fPasta(Pasta), fArq(std::move(Arquivos)) {
+  // Script: another fake of the same command line (the Banese client).
+  GerenciadorTEF(const std::string& Pasta, const nlohmann::json& Roteiro, ArquivosTEF Arquivos,
+                 const char* Script = QUORVI_GERENCIADOR_TEF)
+      : fPasta(Pasta), fArq(std::move(Arquivos)), fScript(Script) {
     std::ofstream(fPasta + "/roteiro.json") << Roteiro.dump();
     Iniciar();
   }
@@ -101,7 +103,7 @@ class GerenciadorTEF {
     if (fPid == 0) {
       // The system interpreter: a version manager's shim on PATH may not answer.
       const char* py = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
-      execlp(py, py, QUORVI_GERENCIADOR_TEF, ArqReq().c_str(), ArqSTS().c_str(), ArqResp().c_str(),
+      execlp(py, py, fScript, ArqReq().c_str(), ArqSTS().c_str(), ArqResp().c_str(),
              (fPasta + "/roteiro.json").c_str(), (fPasta + "/log.jsonl").c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -110,7 +112,48 @@ class GerenciadorTEF {
 
   std::string fPasta;
   ArquivosTEF fArq;
+  const char* fScript = QUORVI_GERENCIADOR_TEF;
   pid_t fPid = -1;
+};
+
+// The fake TicketCar manager (gerenciador_ticketcar.py): no process of its own
+// until the back end starts its program, a script made here that runs the fake
+// over this folder's files and script of answers.
+class GerenciadorTicketCar {
+ public:
+  explicit GerenciadorTicketCar(const std::string& Pasta, const nlohmann::json& Roteiro = nlohmann::json::array())
+      : fPasta(Pasta) {
+    for (const char* p : {"/TCS/TX", "/TCS/RX"}) std::filesystem::create_directories(fPasta + p);
+    SetRoteiro(Roteiro);
+    const char* py = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+    std::ofstream(Programa()) << "#!/bin/sh\nexec " << py << " " << QUORVI_GERENCIADOR_TICKETCAR << " "
+                              << fPasta << "/ticketcar.json \"$@\"\n";
+    chmod(Programa().c_str(), 0755);
+  }
+  void SetRoteiro(const nlohmann::json& Roteiro) {
+    nlohmann::json c = {{"req", ArqReq()}, {"sts", ArqSTS()}, {"resp", ArqResp()}, {"log", fPasta + "/log.jsonl"},
+                        {"roteiro", Roteiro}};
+    std::ofstream(fPasta + "/ticketcar.json") << c.dump();
+  }
+  std::string Programa() const { return fPasta + "/TCS/tcs"; }
+  std::string ArqTemp() const { return fPasta + "/TCS/TX/INTTCS.tmp"; }
+  std::string ArqReq() const { return fPasta + "/TCS/TX/INTTCS.001"; }
+  std::string ArqSTS() const { return fPasta + "/TCS/RX/INTTCS.RET"; }
+  std::string ArqResp() const { return fPasta + "/TCS/RX/INTTCS.001"; }
+  std::vector<RequisicaoTEF> Requisicoes() const {
+    std::vector<RequisicaoTEF> r;
+    std::ifstream f(fPasta + "/log.jsonl");
+    std::string linha;
+    while (std::getline(f, linha))
+      if (!linha.empty()) {
+        auto j = nlohmann::json::parse(linha);
+        r.push_back({j["header"], j["id"], j["campos"]});
+      }
+    return r;
+  }
+
+ private:
+  std::string fPasta;
 };
 
 }  // namespace teste

@@ -57,6 +57,9 @@ TTefCartaoTEFD::TTefCartaoTEFD(QSqlDatabase conexao)
     // The operator's and the customer's standing messages have no panel here.
   };
   t.OnDestinoPendente = [this](const TVURuTEFDResp& r) { return Destino(r); };
+  t.OnPendenteResolvido = [this](const TVURuTEFDResp& r, TVURuTEFDDestinoPendente destino) {
+    if (destino == TVURuTEFDDestinoPendente::Desfazer) Desfeito(r);
+  };
 }
 
 TTefCartaoTEFD::~TTefCartaoTEFD() = default;
@@ -162,11 +165,19 @@ TVURuTEFDDestinoPendente TTefCartaoTEFD::Destino(const TVURuTEFDResp& r) {
   const int situacao = q.Fields(1).AsInteger();
   if (situacao == 1) return TVURuTEFDDestinoPendente::Confirmar;
   if (q.Fields(2).AsBoolean()) return TVURuTEFDDestinoPendente::Manter;
-  q.Close();
+  // Recorded as undone only once the client has undone it (Desfeito): a client
+  // that refuses leaves the card standing, and the sale's record says so.
+  desfazendo_[Texto(r.Rede) + QLatin1Char('/') + Texto(r.NSU)] = id;
+  return TVURuTEFDDestinoPendente::Desfazer;
+}
+
+void TTefCartaoTEFD::Desfeito(const TVURuTEFDResp& r) {
+  const auto i = desfazendo_.find(Texto(r.Rede) + QLatin1Char('/') + Texto(r.NSU));
+  if (i == desfazendo_.end()) return;
   ExecutaSQLParametros(conexao_,
                        QStringLiteral("update venda_tef set situacao = 2 where id_venda_tef = :id and situacao = 4"),
-                       {id});
-  return TVURuTEFDDestinoPendente::Desfazer;
+                       {i->second});
+  desfazendo_.erase(i);
 }
 
 void InstalaTefCartaoDaEstacao(QSqlDatabase conexao) {

@@ -13,6 +13,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <map>
 #include <memory>
 
 #include "VURuTEFD.h"
@@ -45,8 +46,11 @@ class TTefCartaoTEFD final : public TTefCartao {
   // Drops a settled pending response with its response and backup files.
   void Retira(int indice);
   TVURuTEFDDestinoPendente Destino(const TVURuTEFDResp& r);
+  // The sale's record of a card the client has undone at a start.
+  void Desfeito(const TVURuTEFDResp& r);
 
   QSqlDatabase conexao_;
+  std::map<QString, int> desfazendo_;  // rede/NSU -> venda_tef row a start is undoing
   std::unique_ptr<TVURuTEFD> tef_;
   double valor_ = 0;      // what is being charged (the printer's subtotal)
   QString comprovante_;   // the copies of the transaction being charged

@@ -6,6 +6,7 @@
 
 #include "EncerramentoFixture.h"
 #include "gerenciador_tef.h"
+#include "VURuTEFDBanese.h"
 #include "uTefCartao.h"
 
 namespace {
@@ -147,6 +148,136 @@ TEST_F(TefCartaoFechamento, ProcessoMortoAntesOuDepoisDoEncerramento) {
              "update venda set sit_001 = 21 where ven_001 = 10");
     fs::remove(pasta + "/log.jsonl");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A station on the Banese client: its cards are settled at the client when
+// approved, and the program has no request that undoes one.
+class TefBaneseFechamento : public EncerramentoVenda {
+ protected:
+  void SetUp() override {
+    EncerramentoVenda::SetUp();
+    pasta = (fs::temp_directory_path() / ("quorvi-tefbanese-" + std::to_string(::getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                .string();
+    fs::remove_all(pasta);
+    fs::create_directories(pasta);
+    cliente = std::make_unique<teste::GerenciadorTEF>(
+        pasta, nlohmann::json::object(),
+        teste::ArquivosTEF{pasta + "/req/pergunta.txt", pasta + "/req/pergunta.tmp", pasta + "/resp/resposta.txt",
+                           pasta + "/resp/status.txt"},
+        QUORVI_CLIENTE_BANESE);
+    SessaoAtual.dTEF_TIPO = gpBanese;
+    Inicia();
+  }
+  // A new run of the program on the same folders: its start settles what is left.
+  void Inicia() {
+    DefineTefCartao(nullptr);
+    cartao.reset();
+    cartao = std::make_unique<TTefCartaoTEFD>(db);
+    cartao->ConfiguraDaEstacao(gpBanese, QString::fromStdString(pasta + "/req"),
+                               QString::fromStdString(pasta + "/resp"), QStringLiteral("2"));
+    TVURuTEFD& t = cartao->Componente();
+    t.SetEsperaSleep(10);
+    t.SetPathBackup(pasta + "/backup");
+    t.EsperaMinimaMensagemFinal = 0;
+    auto& b = dynamic_cast<TVURuTEFDBanese&>(t.GP(gpBanese));
+    b.SetArqRespBkp(pasta + "/resposta.txt");
+    b.SetArqRespMovBkp(pasta + "/copiamovimento.txt");
+    b.PausaConfirmacao = 5;
+    b.ArqLOG = pasta + "/tef.log";
+    DefineTefCartao(cartao.get());
+    cartao->Inicializar(gpBanese);
+  }
+  void TearDown() override {
+    DefineTefCartao(nullptr);
+    cartao.reset();
+    cliente.reset();
+    fs::remove_all(pasta);
+    EncerramentoVenda::TearDown();
+  }
+  QString Situacoes() {
+    return Um("select string_agg(valor || ':' || situacao, ' ' order by id_venda_tef) from venda_tef");
+  }
+  int Backups() const {
+    int n = 0;
+    if (fs::exists(pasta + "/backup"))
+      for (const auto& e : fs::directory_iterator(pasta + "/backup")) n += e.path().extension() == ".tef";
+    return n;
+  }
+
+  std::string pasta;
+  std::unique_ptr<teste::GerenciadorTEF> cliente;
+  std::unique_ptr<TTefCartaoTEFD> cartao;
+};
+
+TEST_F(TefBaneseFechamento, LinhaTrocadaNaoPodeSerDesfeitaEOEncerramentoERecusado) {
+  TEncerramentoVenda enc(db, 1, 7);
+  std::vector<TLinhaPagamento> linhas{Linha(kCredito, 80)};
+  ASSERT_EQ(enc.PagaCartoes(linhas, 10, 510), std::nullopt);
+  EXPECT_EQ(cliente->Headers(), "C CF");  // the client settles the card at once
+  TDadosEncerramento d = Mesa(linhas);
+  d.documento = TDocumentoFiscal::NFCe;
+  emissor.recusa = true;  // the commit fails
+  ASSERT_FALSE(enc.Encerra(d).encerrada);
+  EXPECT_EQ(Situacoes(), QStringLiteral("80.00:4"));
+
+  // The cashier makes it 30.00 card and 50.00 cash: the 80.00 stands at the
+  // client, so nothing more is charged and the closing does not go on.
+  emissor.recusa = false;
+  msgs.mensagens.clear();
+  std::vector<TLinhaPagamento> novas{Linha(kCredito, 30), Linha(kDinheiro, 50)};
+  const auto recusa = enc.PagaCartoes(novas, 10, 510);
+  ASSERT_TRUE(recusa.has_value());
+  EXPECT_EQ(*recusa, QStringLiteral("A transação com cartão não pôde ser desfeita. O pagamento continua na venda."));
+  bool avisado = false;
+  for (const auto& m : msgs.mensagens)
+    avisado = avisado || m.texto.startsWith(QStringLiteral("Esta transação TEF não pode ser cancelada pela automação."
+                                                           "\r\nCancele-a no CliBanese."));
+  EXPECT_TRUE(avisado);
+  EXPECT_EQ(cliente->Headers(), "C CF");  // no second card
+  EXPECT_EQ(Situacoes(), QStringLiteral("80.00:4"));  // the charge is still the sale's
+  EXPECT_EQ(Backups(), 1);
+  EXPECT_EQ(Conta(QStringLiteral("encerravenda"), 10, QStringLiteral("ven_001")), 0);
+
+  // Kept as it was, the line closes the sale with the standing card.
+  ASSERT_EQ(enc.PagaCartoes(linhas, 10, 510), std::nullopt);
+  d = Mesa(linhas);
+  const TResultadoEncerramento r = enc.Encerra(d);
+  ASSERT_TRUE(r.encerrada) << r.recusa.toStdString();
+  EXPECT_EQ(cliente->Headers(), "C CF");
+  EXPECT_EQ(Situacoes(), QStringLiteral("80.00:1"));
+  EXPECT_EQ(Backups(), 0);
+}
+
+// Killed between the approval and the commit: the next start cannot undo the
+// card, so it stays the sale's (not recorded as undone) and its backup stays; the
+// closing then takes it without a second charge, and the start after that
+// confirms it and drops the backup.
+TEST_F(TefBaneseFechamento, ProcessoMortoAntesDoEncerramentoMantemOCartao) {
+  TEncerramentoVenda enc(db, 1, 7);
+  std::vector<TLinhaPagamento> linhas{Linha(kCredito, 80)};
+  ASSERT_EQ(enc.PagaCartoes(linhas, 10, 510), std::nullopt);
+  cartao.reset();  // as if killed: the files stay
+  msgs.mensagens.clear();
+  Inicia();
+  EXPECT_EQ(Situacoes(), QStringLiteral("80.00:4"));
+  EXPECT_EQ(Backups(), 1);
+  bool avisado = false;
+  for (const auto& m : msgs.mensagens) avisado = avisado || m.texto.contains(QStringLiteral("Cancele-a no CliBanese"));
+  EXPECT_TRUE(avisado);
+
+  std::vector<TLinhaPagamento> de_novo{Linha(kCredito, 80)};
+  ASSERT_EQ(enc.PagaCartoes(de_novo, 10, 510), std::nullopt);
+  const TResultadoEncerramento r = enc.Encerra(Mesa(de_novo));
+  ASSERT_TRUE(r.encerrada) << r.recusa.toStdString();
+  EXPECT_EQ(Situacoes(), QStringLiteral("80.00:1"));
+  Inicia();
+  EXPECT_EQ(Backups(), 0);
+  EXPECT_EQ(cliente->Headers(), "C CF");  // one card, confirmed at the client when it was approved
 }
 
 }  // namespace

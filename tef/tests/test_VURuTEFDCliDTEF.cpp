@@ -228,13 +228,17 @@ TEST_F(DTEF, AnApprovalThatCannotBeReadIsUndoneOrKeptForTheNextStart) {
     EXPECT_EQ(Backups(), c.retornoDesfazer ? 1 : 0);
 
     if (c.retornoDesfazer) {
+      const std::string aprovacao = lib.Chamadas()[0];
+      const std::string id = aprovacao.substr(aprovacao.rfind('|') + 1);
       // The next start finds the approval's backup with no coupon open and
       // settles it through the library (card confirmation, then the closing).
       host.ecf.estado = 'L';
       lib.Limpar();
       Componente(false);
       tef->Inicializar(gpCliDTEF);
-      EXPECT_NE(lib.Nomes().find("ConfirmaCartaoCredito"), std::string::npos) << lib.Nomes();
+      const auto chamadas = lib.Chamadas();
+      EXPECT_NE(std::find(chamadas.begin(), chamadas.end(), "ConfirmaCartaoCredito|" + id), chamadas.end())
+          << lib.Nomes();
       EXPECT_EQ(Backups(), 0);
     }
     tef.reset();
