@@ -11,6 +11,7 @@
 
 #include "VURuPlataforma.h"
 #include "VURuTEFD.h"
+#include "VURuTEFDCliSiTef.h"
 #include "VURuUtilArquivos.h"
 #include "VURuUtilBytes.h"
 #include "VURuUtilTexto.h"
@@ -87,9 +88,14 @@ void TVURuTEFDClass::GravaLog(const std::string& AString, bool Traduz) {
   }
 }
 
-TVURuTEFDResp* TVURuTEFDClass::CriarResposta(TVURuTEFDTipo) const {
-  // The library back ends bring their own response classes with them; until then
-  // every manager's answers are read as exchange-file fields.
+TVURuTEFDResp* TVURuTEFDClass::CriarResposta(TVURuTEFDTipo ATipo) const {
+  // The library back ends bring their own response classes with them; the
+  // others' answers are read as exchange-file fields.
+  if (ATipo == gpCliSiTef) {
+    auto* r = new TVURuTEFDRespCliSiTef();
+    r->TipoGP = gpCliSiTef;
+    return r;
+  }
   return new TVURuTEFDRespTXT();
 }
 
