@@ -350,6 +350,8 @@ TEST_F(CliSiTef, CadaComandoDaTabela) {
       "-1:",  // a field left without an answer abandons
   };
   EXPECT_EQ(Respostas(), esperadas);
+  for (const std::string& c : fake->Chamadas("ContinuaFuncaoSiTefInterativo"))
+    EXPECT_EQ(c.substr(c.rfind('|')), "|20001");  // the whole buffer, every call
   for (const char* e : {"msg:opmExibirMsgOperador:OPERADOR\r\nLINHA2", "msg:opmExibirMsgCliente:CLIENTE\r\nLINHA2",
                         "msg:opmExibirMsgOperador:AMBOS", "msg:opmExibirMsgCliente:AMBOS",
                         "menu:MENU ADM:1:Reimpressao,2:Cancelamento,Sem dois pontos", "menu::A:x,B:y",
@@ -587,6 +589,223 @@ TEST_F(CliSiTef, DadoDoPinPadEMensagemPermanente) {
   }
   fake->Status("EscreveMensagemPermanentePinPad", -5);  // no text: nothing to say
   EXPECT_NO_THROW(t.ExibirMensagemPinPad("QUORVI"));
+  EXPECT_TRUE(s->VerificaPresencaPinPad());
+  EXPECT_NE(Ler(pasta + "/clisitef.log").find(" - VerificaPresencaPinpad"), std::string::npos);
+}
+
+TEST_F(CliSiTef, TextoDaBibliotecaEmUTF8) {
+  struct Caso {
+    bool utf8;
+    const char* bytes;
+    const char* menu;
+  } casos[] = {
+      {false, "1:Cr\\xE9" "dito", "menu::1:Crédito"},
+      {true, "1:Cr\\xC3\\xA9" "dito;2:D\\xC3\\xA9" "bito", "menu::1:Crédito,2:Débito"},
+  };
+  for (const Caso& c : casos) {
+    fake->Limpar();
+    host = Host();
+    TVURuTEFD& t = Iniciado();
+    s->UsaUTF8 = c.utf8;
+    std::string bytes;
+    for (const char* p = c.bytes; *p; ++p) {
+      if (p[0] == '\\' && p[1] == 'x') {
+        bytes += static_cast<char>(std::stoi(std::string(p + 2, 2), nullptr, 16));
+        p += 3;
+      } else {
+        bytes += *p;
+      }
+    }
+    fake->Dialogo(Linhas({Passo(21, 0, bytes), "-2|0|0|0|0|"}));
+    menus = {0};
+    EXPECT_FALSE(t.ADM());
+    EXPECT_TRUE(host.Houve(c.menu)) << host.Eventos("menu");
+    tef.reset();
+  }
+}
+
+// ---- The response
+
+// A response made of dialogue fields, as the loop stores them.
+void Campos(TVURuTEFDRespCliSiTef& r, std::initializer_list<std::pair<int, std::string>> campos) {
+  for (const auto& [id, v] : campos) r.GravaInformacao(id, v);
+}
+
+TEST(CliSiTefResposta, ValorTotalSaqueEDesconto) {
+  struct Caso {
+    std::string valor, saque, desconto;
+    double total, saqueEsperado, descontoEsperado;
+  } casos[] = {
+      {"5000", "", "", 50, 0, 0},
+      {"5000", "1000", "", 60, 10, 0},
+      {"5000", "1000", "500", 55, 10, 5},
+      {"", "", "500", -5, 0, 5},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.valor + "/" + c.saque + "/" + c.desconto);
+    TVURuTEFDRespCliSiTef r;
+    r.Conteudo().GravaInformacao(899, 103, c.valor);
+    Campos(r, {{130, c.saque}, {4029, c.desconto}});
+    r.ConteudoToProperty();
+    EXPECT_NEAR(r.ValorTotal, c.total, 1e-9);
+    EXPECT_NEAR(r.Saque, c.saqueEsperado, 1e-9);
+    EXPECT_NEAR(r.Desconto, c.descontoEsperado, 1e-9);
+  }
+}
+
+TEST(CliSiTefResposta, ParcelasSemValoresDividemOTotal) {
+  TVURuTEFDRespCliSiTef r;
+  r.Conteudo().GravaInformacao(899, 103, "10000");
+  Campos(r, {{505, "3"}, {105, "20261217101500"}, {134, "4455"}});
+  r.ConteudoToProperty();
+  ASSERT_EQ(r.Parcelas().Count(), 3);
+  const double valores[] = {33.33, 33.33, 33.34};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_DOUBLE_EQ(r.Parcelas()[i]->Valor, valores[i]) << i;
+    EXPECT_DOUBLE_EQ(r.Parcelas()[i]->Vencimento, r.DataHoraTransacaoHost + 30 * (i + 1)) << i;
+    EXPECT_EQ(r.Parcelas()[i]->NSUParcela, "4455");
+  }
+  EXPECT_DOUBLE_EQ(r.DataHoraTransacaoComprovante, EncodeDateTime(2026, 12, 17, 10, 15, 0, 0));
+}
+
+TEST(CliSiTefResposta, TitulosDeCorrespondenteBancario) {
+  TVURuTEFDRespCliSiTef r;
+  // Two titles, their fields repeated in the order the library hands them.
+  Campos(r, {{600, "10012027"}, {601, "1500"}, {602, "1400"}, {611, "NSU-A"}, {624, "DOC-A"}, {607, "1"},
+             {600, "11012027"}, {601, "2500"}, {611, "NSU-B"}, {607, "2"}, {609, "4000"},
+             {610, "0"}});
+  EXPECT_EQ(r.Conteudo().LeInformacao(600, 2).GetAsString(), "11012027");
+  r.ConteudoToProperty();
+  ASSERT_EQ(r.CorrespBancarios().Count(), 2);
+  const TVURuTEFRespCB& a = *r.CorrespBancarios()[0];
+  const TVURuTEFRespCB& b = *r.CorrespBancarios()[1];
+  EXPECT_DOUBLE_EQ(a.DataVencimento, EncodeDate(2027, 1, 10));
+  EXPECT_DOUBLE_EQ(a.ValorPago, 15);
+  EXPECT_DOUBLE_EQ(a.ValorOriginal, 14);
+  EXPECT_EQ(a.NSUTransacaoCB, "NSU-A");
+  EXPECT_EQ(a.Documento, "DOC-A");
+  EXPECT_DOUBLE_EQ(b.DataVencimento, EncodeDate(2027, 1, 11));
+  EXPECT_DOUBLE_EQ(b.ValorPago, 25);
+  EXPECT_EQ(b.NSUTransacaoCB, "NSU-B");
+  EXPECT_DOUBLE_EQ(r.CorrespBancarios().TotalTitulos, 40);
+  // Mapped again (a copy, a backup read back): the list is rebuilt, not doubled.
+  r.ConteudoToProperty();
+  EXPECT_EQ(r.CorrespBancarios().Count(), 2);
+}
+
+TEST(CliSiTefResposta, ChequeModalidadeComprovanteETexto) {
+  struct Modalidade {
+    const char* codigo;
+    bool debito, credito;
+    TVURuTEFRespTipoOperacao operacao;
+    TVURuTEFRespParceladoPor parcelado;
+  } modalidades[] = {
+      {"0100", true, false, opAvista, parcNenhum},   {"0201", false, true, opPreDatado, parcNenhum},
+      {"0202", false, true, opParcelado, parcLoja},  {"0203", false, true, opParcelado, parcADM},
+      {"0299", false, true, opOutras, parcNenhum},   {"03", false, false, opAvista, parcNenhum},
+  };
+  for (const Modalidade& m : modalidades) {
+    SCOPED_TRACE(m.codigo);
+    TVURuTEFDRespCliSiTef r;
+    Campos(r, {{100, m.codigo}});
+    r.ConteudoToProperty();
+    EXPECT_EQ(r.Debito, m.debito);
+    EXPECT_EQ(r.Credito, m.credito);
+    EXPECT_EQ(r.TipoOperacao, m.operacao);
+    EXPECT_EQ(r.ParceladoPor, m.parcelado);
+  }
+
+  const std::string cmc7 = "00100123400000000000987654321012";
+  for (const auto& [codigo, pessoa] : {std::pair<const char*, char>{"1", 'J'}, {"0", 'F'}}) {
+    TVURuTEFDRespCliSiTef r;
+    Campos(r, {{501, codigo}, {502, "12345678000190"}, {613, cmc7}, {626, "001"}, {627, "0123"}, {628, "4"},
+               {629, "0012345678"}, {630, "9"}, {506, "20122026"}, {131, "Instituição"},
+               {121, "LINHA 1\nLINHA 2\nLINHA 3"}, {122, "VIA 2"}});
+    r.ConteudoToProperty();
+    EXPECT_EQ(r.TipoPessoa, pessoa) << codigo;
+    EXPECT_EQ(r.DocumentoPessoa, "12345678000190");
+    EXPECT_EQ(r.CMC7, cmc7);
+    EXPECT_EQ(r.Cheque, "987654");
+    EXPECT_EQ(r.Banco + "/" + r.Agencia + "-" + r.AgenciaDC + "/" + r.Conta + "-" + r.ContaDC,
+              "001/0123-4/0012345678-9");
+    EXPECT_DOUBLE_EQ(r.DataPreDatado, EncodeDate(2026, 12, 20));
+    // Stored with its bytes escaped, read back as the same text.
+    EXPECT_EQ(r.Conteudo().LeInformacao(131, 0).GetAsString(), "Institui\\xE7\\xE3o");
+    EXPECT_EQ(r.Instituicao, "Instituição");
+    EXPECT_EQ(r.ImagemComprovante1aVia().Count(), 3);
+    EXPECT_EQ(r.ImagemComprovante1aVia()[2], "LINHA 3");
+    EXPECT_EQ(r.QtdLinhasComprovante, 3);
+    EXPECT_TRUE(r.Confirmar);
+  }
+}
+
+TEST(CliSiTefResposta, MascaraDosCamposDigitados) {
+  const std::tuple<int, const char*, const char*> casos[] = {
+      {512, "4111111111111111", "************1111"}, {513, "1228", "****"}, {514, "123", "***"},
+      {512, "", ""}, {500, "1234", "1234"}, {512, "123", "***"},
+  };
+  for (const auto& [campo, valor, mascarado] : casos) EXPECT_EQ(MascararCampoCliSiTef(campo, valor), mascarado);
+}
+
+// ---- Start-up with backups
+
+class CliSiTefRecuperacao : public CliSiTef {
+ protected:
+  // Two cards of one coupon left unconfirmed by a run that died; the second
+  // one's backup is marked as confirmed when asked.
+  void DuasVendasPendentes(bool segundaConfirmada) {
+    TVURuTEFD& t = Iniciado(50);
+    t.SetAutoFinalizarCupom(false);
+    fake->Dialogo(Aprovada("111") + "\n" + Aprovada("222"));
+    campos = {kCartao, kCartao};
+    ASSERT_TRUE(t.CRT(30, "03", "000123"));
+    ASSERT_TRUE(t.CRT(20, "03", "000123"));
+    ASSERT_EQ(Backups(), 2);
+    if (segundaConfirmada) {
+      for (const auto& e : fs::directory_iterator(pasta + "/backup")) {
+        TVURuTEFDRespCliSiTef r;
+        r.LeArquivo(e.path().string());
+        if (r.NSU != "222") continue;
+        r.SetCNFEnviado(true);
+        r.Conteudo().GravarArquivo(e.path().string());
+      }
+    }
+    EXPECT_EQ(TodosOsBackups().find(kCartao), std::string::npos);
+    tef.reset();  // the crash
+    fake->Limpar();
+    host = Host();
+  }
+};
+
+TEST_F(CliSiTefRecuperacao, CupomFechadoConfirmaCadaTransacao) {
+  DuasVendasPendentes(false);
+  host.ecf.estado = 'L';
+  Iniciado();
+  EXPECT_TRUE(s->Inicializado());
+  // One document: the library is told once.
+  EXPECT_EQ(Finalizacoes(), std::vector<std::string>{"1:000123"});
+  EXPECT_EQ(Backups(), 0);
+  EXPECT_TRUE(host.Houve("msg:opmOK:Transação TEF efetuada.\r\nFavor reimprimir último Cupom.\r\nNSU: 111\r\nNSU: "
+                         "222\r\n\r\n(Para Cielo utilizar os 6 últimos dígitos.)"));
+}
+
+TEST_F(CliSiTefRecuperacao, CupomAbertoDesfazONaoConfirmadoECancelaOConfirmado) {
+  DuasVendasPendentes(true);
+  host.ecf.estado = 'V';
+  // The confirmed card's cancellation: a dialogue whose NSU and value come pre-set.
+  fake->Dialogo(Linhas({Passo(30, 516, "NSU"), Passo(30, 146, "Valor"), Campo(110, "1"), kFim}));
+  campos = {"=", "="};
+  Iniciado();
+  EXPECT_TRUE(s->Inicializado());
+  EXPECT_EQ(Finalizacoes(), std::vector<std::string>{"0:000123"});
+  const auto inicia = fake->Chamadas("IniciaFuncaoSiTefInterativo");
+  ASSERT_EQ(inicia.size(), 1u);
+  EXPECT_EQ(inicia[0].substr(0, 37), "IniciaFuncaoSiTefInterativo|200|20,00");
+  EXPECT_EQ(Respostas(), (std::vector<std::string>{"0:", "0:222", "0:20,00", "0:"}));
+  EXPECT_EQ(fake->PassosRestantes(), 0);
+  EXPECT_EQ(Backups(), 0);  // the recovery ended
+  EXPECT_TRUE(host.Houve("msg:opmOK:Transação não efetuada.\r\nFavor reter o Cupom"));
+  EXPECT_EQ(Ler(pasta + "/clisitef.log").find(kCartao), std::string::npos);
 }
 
 }  // namespace
