@@ -542,9 +542,14 @@ TEST_F(CliSiTef, RespostasPreDefinidasDoCheque) {
 TEST_F(CliSiTef, ExcecaoNoDialogoAindaFechaODialogo) {
   TVURuTEFD& t = Iniciado(50);
   fake->Dialogo(Linhas({Campo(133, "T1"), Passo(21, 0, "1:A")}));
-  s->OnExibeMenu = [](const std::string&, const TStringList&, int&, bool&) { throw std::runtime_error("tela"); };
+  int backupsNoMenu = -1;
+  s->OnExibeMenu = [&](const std::string&, const TStringList&, int&, bool&) {
+    backupsNoMenu = Backups();
+    throw std::runtime_error("tela");
+  };
   EXPECT_THROW(t.CRT(50, "03", "1"), std::runtime_error);
-  EXPECT_EQ(Backups(), 0);  // the backup the dialogue took at field 133 is gone
+  EXPECT_EQ(backupsNoMenu, 1);  // field 133 (the NSU) backed the dialogue up
+  EXPECT_EQ(Backups(), 0);      // and that backup is gone with the dialogue
   EXPECT_FALSE(t.AguardandoResposta());
   EXPECT_FALSE(t.TecladoBloqueado());
   EXPECT_EQ(t.Resp().NSU_TEF, "T1");  // the response was mapped all the same
