@@ -273,6 +273,7 @@ TEST_F(CliSiTef, VendaACreditoPeloMenuComCartaoDigitadoConfirmadaUmaVez) {
   TVURuTEFD& t = Iniciado(50);
   t.SetAutoFinalizarCupom(false);
   s->Operador = "OP1";
+  s->LogDebug = true;  // the whole response goes to the log too
   fake->Dialogo(Linhas({Passo(4, 0, "Forma de pagamento"), Passo(21, 0, "1:Cr\xE9" "dito;2:D\xE9" "bito;"),
                         Passo(20, 0, "Confirma 50,00?")}) +
                 "\n" + Aprovada("123456"));
@@ -308,6 +309,7 @@ TEST_F(CliSiTef, VendaACreditoPeloMenuComCartaoDigitadoConfirmadaUmaVez) {
   EXPECT_NE(backup.find("512-000 = ************1111"), std::string::npos);
   EXPECT_EQ(log.find(kCartao), std::string::npos);
   EXPECT_NE(log.find("Buffer = ************1111"), std::string::npos);
+  EXPECT_NE(log.find("512-000 = ************1111"), std::string::npos);
   EXPECT_TRUE(Finalizacoes().empty());
 
   // A second card on the same coupon: its document is finalised once for both.
@@ -557,19 +559,38 @@ TEST_F(CliSiTef, ExcecaoNoDialogoAindaFechaODialogo) {
   EXPECT_FALSE(t.CRT(50, "03", "1"));  // no dialogue is left waiting
 }
 
-TEST_F(CliSiTef, PagamentoQueAImpressoraNaoRegistraNaoConta) {
-  TVURuTEFD& t = Iniciado(50);
-  t.SetAutoEfetuarPagamento(true);
-  host.ecf.falhasPagamento = 1;
-  host.respostas = {mrNo};
-  fake->Dialogo(Aprovada("77"));
-  campos = {kCartao};
-  EXPECT_FALSE(t.CRT(50, "03", "321"));
-  EXPECT_TRUE(host.Houve("msg:opmYesNo:Erro na impressão.\r\nDeseja tentar novamente ?"));
-  EXPECT_TRUE(host.Houve("ecf:opeCancelaCupom"));
-  EXPECT_EQ(Finalizacoes(), std::vector<std::string>{"0:321"});
-  EXPECT_EQ(Backups(), 0);
-  EXPECT_EQ(t.RespostasPendentes().Count(), 0);
+TEST_F(CliSiTef, PagamentoRegistradoNoCupomOuDesfeito) {
+  struct Caso {
+    TModalResult tentarDeNovo;
+    bool registrado;
+    const char* finalizacao;
+  } casos[] = {{mrYes, true, "1:321"}, {mrNo, false, "0:321"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.registrado);
+    fake->Limpar();
+    host = Host();
+    TVURuTEFD& t = Iniciado(50);
+    t.SetAutoEfetuarPagamento(true);
+    host.ecf.falhasPagamento = 1;
+    host.respostas = {c.tentarDeNovo};
+    int ordem = -1;
+    t.OnDepoisConfirmarTransacoes = [&](TVURuTEFDRespostasPendentes* p) {
+      ordem = dynamic_cast<TVURuTEFDResp&>(*(*p)[0]).OrdemPagamento();
+    };
+    fake->Dialogo(Aprovada("77"));
+    campos = {kCartao};
+    // A payment the printer never took is not reported as made.
+    EXPECT_EQ(t.CRT(50, "03", "321"), c.registrado);
+    EXPECT_TRUE(host.Houve("msg:opmYesNo:Erro na impressão.\r\nDeseja tentar novamente ?"));
+    EXPECT_EQ(host.Houve("pag:03:50,00"), c.registrado);
+    EXPECT_EQ(host.Houve("ecf:opeCancelaCupom"), !c.registrado);
+    // Registered, the coupon closes and the card is confirmed; else it is undone.
+    EXPECT_EQ(Finalizacoes(), std::vector<std::string>{c.finalizacao});
+    if (c.registrado) EXPECT_EQ(ordem, 2);
+    EXPECT_EQ(Backups(), 0);
+    EXPECT_EQ(t.RespostasPendentes().Count(), 0);
+    tef.reset();
+  }
 }
 
 TEST_F(CliSiTef, DadoDoPinPadEMensagemPermanente) {
