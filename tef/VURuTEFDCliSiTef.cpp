@@ -140,7 +140,7 @@ void TVURuTEFDCliSiTef::ExigirRequisicaoIniciada() {
 
 // ---- Opening a dialogue
 
-int TVURuTEFDCliSiTef::IniciarRequisicaoSiTef(int Funcao, const std::string& Header, std::string Restricoes,
+int TVURuTEFDCliSiTef::IniciarRequisicaoSiTef(int Funcao, const std::string& Header, std::string ARestricoes,
                                               std::string Documento, double Valor) {
   if (!fSiTefAPI->Inicializada()) throw EVURuTEFDErro("CliSiTEF não inicializado");
   if (Documento.empty()) Documento = DocumentoFiscal();
@@ -149,9 +149,9 @@ int TVURuTEFDCliSiTef::IniciarRequisicaoSiTef(int Funcao, const std::string& Hea
   Req().SetHeader(Header);
   Req().SetDocumentoVinculado(Documento);
   Req().SetValorTotal(Valor);
-  if (Restricoes.find(kTipoTratamentoCielo) == std::string::npos && (Header == "CRT" || Header == "CHQ") &&
+  if (ARestricoes.find(kTipoTratamentoCielo) == std::string::npos && (Header == "CRT" || Header == "CHQ") &&
       UsarAutomacaoCielo())
-    Restricoes += kTipoTratamentoCielo;
+    ARestricoes += kTipoTratamentoCielo;
   fIniciouRequisicao = true;
 
   const TDateTime fiscal = DataHoraFiscal();
@@ -162,10 +162,10 @@ int TVURuTEFDCliSiTef::IniciarRequisicaoSiTef(int Funcao, const std::string& Hea
 
   GravaLog("*** IniciaFuncaoSiTefInterativo. Modalidade: " + std::to_string(Funcao) + " Valor: " + valor +
            " Documento: " + Documento + " Data: " + data + " Hora: " + hora + " Operador: " + Operador +
-           " Restricoes: " + Restricoes);
+           " Restricoes: " + ARestricoes);
   const int sts = fSiTefAPI->IniciaFuncaoSiTefInterativo(Funcao, valor, TextoParaBytesAnsi(Documento), data, hora,
                                                          TextoParaBytesAnsi(Operador),
-                                                         TextoParaBytesAnsi(Restricoes));
+                                                         TextoParaBytesAnsi(ARestricoes));
   TVURuTEFDResp& r = Resp();
   r.Clear();
   ++IDSeq;
@@ -497,9 +497,9 @@ void TVURuTEFDCliSiTef::ExibirErroSiTef(int Sts) {
   if (!texto.empty()) Dono().DoExibeMsg(opmOK, texto);
 }
 
-int TVURuTEFDCliSiTef::Executar(int Funcao, const std::string& Header, const std::string& Restricoes_,
+int TVURuTEFDCliSiTef::Executar(int Funcao, const std::string& Header, const std::string& ARestricoes,
                                 const std::string& Documento, double Valor) {
-  int sts = IniciarRequisicaoSiTef(Funcao, Header, Restricoes_, Documento, Valor);
+  int sts = IniciarRequisicaoSiTef(Funcao, Header, ARestricoes, Documento, Valor);
   if (sts == 10000) sts = ContinuarRequisicaoSiTef();
   if (sts != 0) ExibirErroSiTef(sts);
   return sts;
@@ -604,7 +604,7 @@ int TVURuTEFDCliSiTef::EnviaRecebeSiTefDireto(std::int16_t RedeDestino, std::int
                                               std::int16_t OffsetCartao, const std::string& DadosTx,
                                               std::string& DadosRx, std::int16_t& CodigoResposta,
                                               std::int16_t TempoEsperaRx, const std::string& CupomFiscal,
-                                              bool Confirmar, const std::string& Operador_) {
+                                              bool Confirmar, const std::string& AOperador) {
   GravaLog("EnviaRecebeSiTefDireto -> Rede:" + std::to_string(RedeDestino) + ", Funcao:" +
                std::to_string(FuncaoSiTef) + ", OffSetCartao:" + std::to_string(OffsetCartao) + ", DadosTX:" +
                DadosTx + ", TimeOut" + std::to_string(TempoEsperaRx) + " Cupom:" + CupomFiscal + ", " +
@@ -613,7 +613,7 @@ int TVURuTEFDCliSiTef::EnviaRecebeSiTefDireto(std::int16_t RedeDestino, std::int
   AnsiString rx;
   const int sts = fSiTefAPI->EnviaRecebeSiTefDireto(RedeDestino, FuncaoSiTef, OffsetCartao, DadosTx, rx,
                                                     CodigoResposta, TempoEsperaRx, CupomFiscal, Confirmar,
-                                                    Operador_);
+                                                    AOperador);
   DadosRx = rx;
   return sts;
 }

@@ -134,7 +134,7 @@ class TVURuTEFDCliSiTef : public TVURuTEFDClass {
  private:
   TVURuTEFDRespCliSiTef& RespSiTef();
   bool UsarAutomacaoCielo();
-  int IniciarRequisicaoSiTef(int Funcao, const std::string& Header, std::string Restricoes,
+  int IniciarRequisicaoSiTef(int Funcao, const std::string& Header, std::string ARestricoes,
                              std::string Documento, double Valor);
   int ContinuarRequisicaoSiTef();
   // One step of the dialogue loop: the command the library asked for.
@@ -144,7 +144,7 @@ class TVURuTEFDCliSiTef : public TVURuTEFDClass {
   void FecharDialogo(bool Comando52);
   void ExibirErroSiTef(int Sts);
   // The common pattern of the six operations; the status of the dialogue.
-  int Executar(int Funcao, const std::string& Header, const std::string& Restricoes,
+  int Executar(int Funcao, const std::string& Header, const std::string& ARestricoes,
                const std::string& Documento, double Valor);
 
   std::unique_ptr<TVURuTEFCliSiTefAPI> fSiTefAPI;

@@ -404,10 +404,11 @@ TEST_F(CliSiTef, Comando23InterrompidoE5013) {
     ASSERT_GE(r.size(), 3u);
     EXPECT_EQ(r[1], "-1:");  // the interruption
     EXPECT_EQ(r[2], c.depois);
-    if (c.aprovada)
+    if (c.aprovada) {
       EXPECT_EQ(r[3], "0:" + kCartao);
-    else
+    } else {
       EXPECT_TRUE(host.Houve("msg:opmOK:Operação cancelada pelo operador"));
+    }
     EXPECT_EQ(Backups(), c.aprovada ? 1 : 0);
     tef.reset();
     fs::remove_all(pasta + "/backup");
@@ -586,7 +587,9 @@ TEST_F(CliSiTef, PagamentoRegistradoNoCupomOuDesfeito) {
     EXPECT_EQ(host.Houve("ecf:opeCancelaCupom"), !c.registrado);
     // Registered, the coupon closes and the card is confirmed; else it is undone.
     EXPECT_EQ(Finalizacoes(), std::vector<std::string>{c.finalizacao});
-    if (c.registrado) EXPECT_EQ(ordem, 2);
+    if (c.registrado) {
+      EXPECT_EQ(ordem, 2);
+    }
     EXPECT_EQ(Backups(), 0);
     EXPECT_EQ(t.RespostasPendentes().Count(), 0);
     tef.reset();
