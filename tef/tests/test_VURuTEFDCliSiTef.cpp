@@ -456,6 +456,21 @@ TEST_F(CliSiTef, ReimpressaoNuncaEFinalizada) {
   EXPECT_TRUE(Finalizacoes().empty());
 }
 
+TEST_F(CliSiTef, CadaDocumentoFinalizadoUmaVezPorDialogo) {
+  TVURuTEFD& t = Iniciado();
+  for (int dialogo = 0; dialogo < 2; ++dialogo) {
+    fake->Dialogo(kFim);
+    ASSERT_TRUE(t.PRE(10));
+    for (const char* doc : {"123", "123", "12", "", ""}) s->FinalizarTransacao(true, doc);
+  }
+  // A document that is part of another one's number is still its own; a new
+  // dialogue starts a new list.
+  const std::vector<std::string> uma = {"1:123", "1:12", "1:(null)"};
+  std::vector<std::string> duas = uma;
+  duas.insert(duas.end(), uma.begin(), uma.end());
+  EXPECT_EQ(Finalizacoes(), duas);
+}
+
 TEST_F(CliSiTef, DataDoComprovanteAntigaETrocadaPelaAtual) {
   const TDateTime hoje = Date();
   struct Caso {
