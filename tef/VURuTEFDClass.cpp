@@ -13,6 +13,7 @@
 #include "VURuTEFD.h"
 #include "VURuTEFDBanese.h"
 #include "VURuTEFDCliDTEF.h"
+#include "VURuTEFDCliSiTef.h"
 #include "VURuTEFDPayGo.h"
 #include "VURuTEFDTicketCar.h"
 #include "VURuUtilArquivos.h"
@@ -93,15 +94,15 @@ void TVURuTEFDClass::GravaLog(const std::string& AString, bool Traduz) {
 
 TVURuTEFDResp* TVURuTEFDClass::CriarResposta(TVURuTEFDTipo ATipo) const {
   // A pending copy or a backup read back is mapped as its manager's answers are,
-  // so the brand and the receipt come out the same after a restart. The library
-  // back ends bring their own classes with them; until then their answers are
-  // read as exchange-file fields.
+  // so the brand and the receipt come out the same after a restart; the plain
+  // file-exchange managers' answers are read as exchange-file fields.
   TVURuTEFDResp* r = nullptr;
   switch (ATipo) {
     case gpPayGo: r = new TVURuTEFDRespPayGo(); break;
     case gpBanese: r = new TVURuTEFDRespBanese(); break;
     case gpTicketCar: r = new TVURuTEFDRespTicketCar(); break;
     case gpCliDTEF: r = new TVURuTEFDRespCliDTEF(); break;
+    case gpCliSiTef: r = new TVURuTEFDRespCliSiTef(); r->TipoGP = gpCliSiTef; break;
     default: r = new TVURuTEFDRespTXT(); break;
   }
   return r;

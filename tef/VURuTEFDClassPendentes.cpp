@@ -430,7 +430,9 @@ void TVURuTEFDClass::CancelarTransacoesPendentesClass() {
         if (dynamic_cast<TVURuTEFDRespTXT*>(c) || fTipo == gpVeSPague) {
           jaCancelada = c->Rede == fResp->Rede && c->NSU == fResp->NSU && c->Finalizacao == fResp->Finalizacao &&
                         c->ValorTotal == fResp->ValorTotal;
-        } else if (c->DocumentoVinculado == fResp->DocumentoVinculado) {
+        } else if (!fResp->CNFEnviado() && c->DocumentoVinculado == fResp->DocumentoVinculado) {
+          // Undoing a document undoes its unconfirmed transactions only; a
+          // confirmed one still needs its own cancellation.
           jaCancelada = true;
           TVURuTEFDResp* copia = CriarResposta(fTipo);
           copia->Assign(*fResp);

@@ -3,6 +3,7 @@
 #include "VURuTEFDBanese.h"
 #include "VURuTEFDCappta.h"
 #include "VURuTEFDCliDTEF.h"
+#include "VURuTEFDCliSiTef.h"
 #include "VURuTEFDPayGo.h"
 #include "VURuTEFDTXT.h"
 #include "VURuTEFDTicketCar.h"
@@ -43,6 +44,7 @@ TVURuTEFDClass* CriarGerenciadorTEF(TComponent* AOwner, const TVURuTEFDGerenciad
     case gpPayGo: return new TVURuTEFDPayGo(AOwner);
     case gpBanese: return new TVURuTEFDBanese(AOwner);
     case gpTicketCar: return new TVURuTEFDTicketCar(AOwner);
+    case gpCliSiTef: return new TVURuTEFDCliSiTef(AOwner);
     case gpCliDTEF: return new TVURuTEFDCliDTEF(AOwner);
     case gpCappta: return new TVURuTEFDCappta(AOwner);
     default: break;

@@ -6,6 +6,7 @@
 
 #include "Mensagens.h"
 #include "VURuPlataforma.h"
+#include "VURuTEFDCliSiTef.h"
 #include "uCaminhos.h"
 #include "uSessao.h"
 
@@ -160,6 +161,11 @@ TGerenciaTefRegras::TGerenciaTefRegras() : tef_(std::make_unique<TVURuTEFD>()) {
   TVURuTEFDClass& dial = t.GP(gpTefDial);
   dial.Habilitado = true;
   dial.ArqLOG = StdGerencia(CaminhoPrograma(QStringLiteral("TEF_DIAL.log")));
+  auto& sitef = dynamic_cast<TVURuTEFDCliSiTef&>(t.GP(gpCliSiTef));
+  sitef.ArqLOG = StdGerencia(CaminhoPrograma(QStringLiteral("CliSiTef.log")));
+  sitef.CodigoLoja = "00000000";
+  sitef.NumeroTerminal = "SE000001";
+  sitef.EnderecoIP = "localhost";
   // The station's own manager talks through the station's folders, as at the
   // closings.
   if (SessaoAtual.dTEF_TIPO > 0 && SessaoAtual.dTEF_TIPO < NomesTiposTEF().size())

@@ -52,7 +52,8 @@ TEST_F(RedesPayGo, TabelaEmbutidaPorCodigo) {
       {18, "REPOM", "", 999, "12.815.827 /0001-32"},   // the blank inside is the table's
       {90, "IZPAY", "IZPAY", 999, "24.734.420/0001-60 "},  // and the one after
       {108, "C6PIX", "C6PIX", 999, "31.872.495/0001-72"},
-      {2, nullptr}, {3, nullptr}, {5, nullptr}, {7, nullptr}, {10, nullptr}, {109, nullptr},
+      {2, nullptr, "", 0, ""},  {3, nullptr, "", 0, ""},  {5, nullptr, "", 0, ""},
+      {7, nullptr, "", 0, ""},  {10, nullptr, "", 0, ""}, {109, nullptr, "", 0, ""},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.codigo);

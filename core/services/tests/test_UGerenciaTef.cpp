@@ -17,6 +17,7 @@
 
 #include "GravadorMensagens.h"
 #include "UGerenciaTef.h"
+#include "VURuTEFDCliSiTef.h"
 #include "gerenciador_tef.h"
 #include "uCaminhos.h"
 #include "uSessao.h"
@@ -111,6 +112,26 @@ TEST_F(GerenciaTef, EachAdministrativeCallAddsItsReceiptOnceToThePreview) {
   frm->cbxGPChange();
   EXPECT_EQ(frm->Regras.TEF().GPAtual(), gpTefDial);
   EXPECT_EQ(frm->cbxGP->currentIndex(), int(gpTefDial));
+}
+
+TEST_F(GerenciaTef, CliSiTefStopsAtItsMissingMenuEventAndTheMessageLandsInTheMemo) {
+  Abre(nlohmann::json::object());
+  auto& sitef = dynamic_cast<TVURuTEFDCliSiTef&>(frm->Regras.TEF().GP(gpCliSiTef));
+  EXPECT_EQ(sitef.CodigoLoja, "00000000");
+  EXPECT_EQ(sitef.NumeroTerminal, "SE000001");
+  EXPECT_EQ(fs::path(sitef.ArqLOG).filename(), "CliSiTef.log");
+  frm->cbxGP->setCurrentIndex(gpCliSiTef);
+  frm->cbxGPChange();
+  bool previa = false;
+  msgs.dialogos.push_back([&previa](QDialog& d) {
+    previa = true;
+    d.reject();
+  });
+  frm->bInicializar->click();
+  EXPECT_TRUE(frm->Regras.TextoMemo().contains("Evento \"OnExibeMenu\" não programado"))
+      << frm->Regras.TextoMemo().toStdString();
+  EXPECT_FALSE(previa);
+  EXPECT_FALSE(sitef.Inicializado());
 }
 
 TEST_F(GerenciaTef, ARefusedAdministrativeFunctionIsReportedAndStillPreviewed) {
