@@ -11,6 +11,7 @@
 
 #include "VURuPlataforma.h"
 #include "VURuTEFD.h"
+#include "VURuTEFDVeSPagueProtocolo.h"
 #include "VURuUtilArquivos.h"
 #include "VURuUtilBytes.h"
 #include "VURuUtilTexto.h"
@@ -87,9 +88,10 @@ void TVURuTEFDClass::GravaLog(const std::string& AString, bool Traduz) {
   }
 }
 
-TVURuTEFDResp* TVURuTEFDClass::CriarResposta(TVURuTEFDTipo) const {
+TVURuTEFDResp* TVURuTEFDClass::CriarResposta(TVURuTEFDTipo ATipo) const {
   // The library back ends bring their own response classes with them; until then
   // every manager's answers are read as exchange-file fields.
+  if (ATipo == gpVeSPague) return new TVURuTEFDRespVeSPague();
   return new TVURuTEFDRespTXT();
 }
 

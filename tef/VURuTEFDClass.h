@@ -127,6 +127,9 @@ class TVURuTEFDClass : public TComponent {
     fResp->TipoGP = Value;
   }
   void TrocarResp(TVURuTEFDResp* NovaResp) { fResp.reset(NovaResp); }
+  // For back ends that start or wait in their own way (a library's dialogue).
+  void MarcarInicializado(bool Value) { fInicializado = Value; }
+  void MarcarAguardandoResposta(bool Value) { fAguardandoResposta = Value; }
   // The backup files of this back end, in the file system's order.
   void ListarBackups(TStringList& Lista) const;
   // True when the operator wants another round of attempts on something that kept failing.

@@ -1,6 +1,7 @@
 #include "VURuTEFDGerenciadores.h"
 
 #include "VURuTEFDTXT.h"
+#include "VURuTEFDVeSPague.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ const TVURuTEFDGerenciador* GerenciadoresTEF(int& Quantidade) {
 
 TVURuTEFDClass* CriarGerenciadorTEF(TComponent* AOwner, const TVURuTEFDGerenciador& G) {
   if (G.Tipo == gpTefAuttar) return new TVURuTEFDAuttar(AOwner);
+  if (G.Tipo == gpVeSPague) return new TVURuTEFDVeSPague(AOwner);
   if (const TVURuTEFDPadraoTXT* p = PadraoTEFTXT(G.Tipo)) return new TVURuTEFDGerenciadorTXT(AOwner, *p);
   if (G.TrocaArquivos) return new TVURuTEFDNaoImplementado<TVURuTEFDClassTXT>(AOwner, G);
   return new TVURuTEFDNaoImplementado<TVURuTEFDClass>(AOwner, G);
