@@ -104,7 +104,7 @@ def resposta_padrao(campos):
     seq = valor_de(campos, "sequencial") or valor_de(campos, "automacao_coleta_sequencial") or "0"
     servico = valor_de(campos, "servico")
     ret = iniciar_retorno if servico == "iniciar" else "1"
-    return '\r\n'.join('%s="%s"' % c for c in [["sequencial", seq], ["retorno", ret], ["servico", servico]])
+    return '\r\n'.join('%s="%s"' % tuple(c) for c in [["sequencial", seq], ["retorno", ret], ["servico", servico]])
 
 
 def resetar(conexao):
