@@ -74,6 +74,28 @@ TEST_F(VeSPagueTeste, VendaComDialogoDeColetaConfirmadaAoFecharOCupom) {
   EXPECT_NE(log.find("automacao_coleta_informacao=\"************1111\""), std::string::npos);
 }
 
+// A payment the printer cannot register is undone at the client, and the sale
+// is told so: the card was not charged.
+TEST_F(VeSPagueTeste, PagamentoQueAImpressoraNaoRegistraEDesfeitoENaoConta) {
+  Cliente(RoteiroVenda());
+  Iniciado(50);
+  tef->SetAutoEfetuarPagamento(true);
+  host.ecf.falhasPagamento = 1;
+  host.respostas = {mrYes, mrNo};  // the amount box, then no retry of the printer
+  escolhas = {1};
+  digitados = {kCartao, "0"};
+  const std::size_t inicio = cliente->Quadros().size();
+  EXPECT_FALSE(tef->CRT(50, "01"));
+  EXPECT_TRUE(host.Houve("msg:opmYesNo:Impressora não responde\r\nDeseja imprimir novamente ?"));
+  EXPECT_TRUE(host.Houve("ecf:opeCancelaCupom"));
+  const auto q = QuadrosApos(inicio);
+  ASSERT_EQ(Tipos(q), "iniciar executar coleta coleta coleta coleta coleta executar finalizar");
+  EXPECT_EQ(q[7].Valor("retorno"), "9");
+  EXPECT_EQ(q[7].Valor("sequencial"), q[1].Valor("sequencial"));
+  EXPECT_EQ(Backups(), 0);
+  EXPECT_EQ(tef->RespostasPendentes().Count(), 0);
+}
+
 TEST_F(VeSPagueTeste, RespostaEmTresLeiturasComValorDeVariasLinhas) {
   Cliente({{"passos",
             {{{"quando", "executar"},

@@ -167,6 +167,22 @@ TEST(VeSPagueBackEnd, TimeOutMinimoENumeroDeViasFixo) {
   EXPECT_EQ(vs.NumVias(), 2);
   tef.SetNumVias(1);
   EXPECT_EQ(vs.NumVias(), 2);
+  // Starting the client needs its command line and its parameters.
+  try {
+    vs.AtivarGP();
+    FAIL();
+  } catch (const EVURuTEFDErro& e) {
+    EXPECT_STREQ(e.what(), "Linha de comando de execuçao do V&SPague Cliente não definida");
+  }
+  vs.SetGPExeName("/bin/true");
+  try {
+    vs.AtivarGP();
+    FAIL();
+  } catch (const EVURuTEFDErro& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Parametros de Execução para o V&SPague Cliente não informados\r\n"
+                                          "Especifique: IPSerividor Porta  Exemplo:\r\n", 0),
+              0u);
+  }
   // Backups and pending copies are read as this client's answers.
   std::unique_ptr<TVURuTEFDResp> r(vs.CriarResposta(gpVeSPague));
   EXPECT_NE(dynamic_cast<TVURuTEFDRespVeSPague*>(r.get()), nullptr);
