@@ -1,5 +1,6 @@
 #include "VURuTEFDSocket.h"
 
+#include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -8,6 +9,37 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+
+namespace {
+
+// Connects within the time-out and leaves the socket blocking; the errno of the
+// failure, 0 when connected.
+int ConectarComPrazo(int s, const addrinfo* a, int PrazoMs) {
+  const int flags = ::fcntl(s, F_GETFL);
+  ::fcntl(s, F_SETFL, flags | O_NONBLOCK);
+  int erro = 0;
+  if (::connect(s, a->ai_addr, a->ai_addrlen) != 0) {
+    erro = errno;
+    if (erro == EINPROGRESS || erro == EINTR) {
+      pollfd p{s, POLLOUT, 0};
+      int r;
+      do r = ::poll(&p, 1, PrazoMs > 0 ? PrazoMs : -1);
+      while (r < 0 && errno == EINTR);
+      if (r == 0) {
+        erro = ETIMEDOUT;
+      } else if (r < 0) {
+        erro = errno;
+      } else {
+        socklen_t n = sizeof erro;
+        if (::getsockopt(s, SOL_SOCKET, SO_ERROR, &erro, &n) != 0) erro = errno;
+      }
+    }
+  }
+  ::fcntl(s, F_SETFL, flags);
+  return erro;
+}
+
+}  // namespace
 
 int CodigoWinSock(int ErrnoValor) {
   switch (ErrnoValor) {
@@ -58,14 +90,11 @@ void TVURuTEFSocketCliente::Connect(const std::string& Host, const std::string& 
       erro = errno;
       continue;
     }
-    int r;
-    do r = ::connect(s, a->ai_addr, a->ai_addrlen);
-    while (r != 0 && errno == EINTR);
-    if (r == 0) {
+    erro = ConectarComPrazo(s, a, TempoConexaoMs);
+    if (erro == 0) {
       fHandle = s;
       break;
     }
-    erro = errno;
     ::close(s);
   }
   ::freeaddrinfo(lista);

@@ -21,6 +21,10 @@ class TVURuTEFSocketCliente {
   TVURuTEFSocketCliente(const TVURuTEFSocketCliente&) = delete;
   TVURuTEFSocketCliente& operator=(const TVURuTEFSocketCliente&) = delete;
 
+  // Milliseconds a connection attempt to one address may take: a client on a
+  // machine that is off would otherwise hold the till for the system's minutes.
+  int TempoConexaoMs = 5000;
+
   // Closes any open connection first; every address of the host is tried.
   void Connect(const std::string& Host, const std::string& Porta);
   void CloseSocket();

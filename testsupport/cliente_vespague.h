@@ -63,7 +63,7 @@ class ClienteVeSPague {
   // Waits for the port file of a server started here or by someone else.
   bool AguardarPorta(int LimiteMs = 5000) {
     const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(LimiteMs);
-    while (std::chrono::steady_clock::now() < fim) {
+    for (bool primeira = true; primeira || std::chrono::steady_clock::now() < fim; primeira = false) {
       std::ifstream f(ArqPorta());
       int porta = 0, pid = 0;
       if (f >> porta >> pid) {
@@ -119,6 +119,8 @@ class ClienteVeSPague {
   }
 
   void Parar() {
+    // A server someone else started and nobody waited for: its pid is in the file.
+    if (fPid <= 0 && fPidAlheio <= 0) AguardarPorta(0);
     if (fPid > 0) {
       kill(fPid, SIGTERM);
       waitpid(fPid, nullptr, 0);

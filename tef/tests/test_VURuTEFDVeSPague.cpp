@@ -428,9 +428,14 @@ TEST_F(VeSPagueTeste, RecuperacaoNaPartidaPelasOperacoesDoCliente) {
       EXPECT_EQ(q[1].Valor("sequencial"), seqVenda);
       EXPECT_EQ(q[1].Valor("retorno"), c.estadoNaPartida == 'L' ? "0" : "9");
     }
-    if (c.estadoNaPartida == 'V') EXPECT_TRUE(host.Houve("msg:opmOK:Há pelo menos uma transação PENDENTE.\r\n"
-                                                          "Favor realizar o DESFAZIMENTO no menu Administrativo -> "
-                                                          "pedende.\r\nCancelar o cupom fiscal!"));
+    const bool avisou = host.Houve("msg:opmOK:Há pelo menos uma transação PENDENTE.\r\nFavor realizar o DESFAZIMENTO "
+                                   "no menu Administrativo -> pedende.\r\nCancelar o cupom fiscal!");
+    EXPECT_EQ(avisou, c.estadoNaPartida == 'V');
+    if (c.estadoNaPartida == 'L') {
+      // The operator is asked to reprint the coupon of the confirmed card.
+      EXPECT_NE(host.Eventos("msg:opmOK:Transação TEF efetuada").find("NSU: 123456"), std::string::npos)
+          << host.Eventos("msg:opmOK");
+    }
     // Neither our log nor the backups ever held the typed number.
     EXPECT_EQ(Log().find(kCartao), std::string::npos);
     tef.reset();
