@@ -43,6 +43,8 @@ class ClienteVeSPague {
   // The script file, the log and the port file go into Pasta.
   ClienteVeSPague(const std::string& Pasta, const nlohmann::json& Roteiro, bool Iniciar = true) : fPasta(Pasta) {
     std::ofstream(ArqRoteiro()) << Roteiro.dump();
+    // A new client: a new log and a new port.
+    std::filesystem::remove(ArqLog());
     std::filesystem::remove(ArqPorta());
     if (Iniciar) Comecar();
   }
