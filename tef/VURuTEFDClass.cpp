@@ -16,6 +16,7 @@
 #include "VURuTEFDCliSiTef.h"
 #include "VURuTEFDPayGo.h"
 #include "VURuTEFDTicketCar.h"
+#include "VURuTEFDVeSPagueProtocolo.h"
 #include "VURuUtilArquivos.h"
 #include "VURuUtilBytes.h"
 #include "VURuUtilTexto.h"
@@ -103,6 +104,7 @@ TVURuTEFDResp* TVURuTEFDClass::CriarResposta(TVURuTEFDTipo ATipo) const {
     case gpTicketCar: r = new TVURuTEFDRespTicketCar(); break;
     case gpCliDTEF: r = new TVURuTEFDRespCliDTEF(); break;
     case gpCliSiTef: r = new TVURuTEFDRespCliSiTef(); r->TipoGP = gpCliSiTef; break;
+    case gpVeSPague: r = new TVURuTEFDRespVeSPague(); break;
     default: r = new TVURuTEFDRespTXT(); break;
   }
   return r;

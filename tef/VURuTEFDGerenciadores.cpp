@@ -7,6 +7,7 @@
 #include "VURuTEFDPayGo.h"
 #include "VURuTEFDTXT.h"
 #include "VURuTEFDTicketCar.h"
+#include "VURuTEFDVeSPague.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ TVURuTEFDClass* CriarGerenciadorTEF(TComponent* AOwner, const TVURuTEFDGerenciad
     case gpCliSiTef: return new TVURuTEFDCliSiTef(AOwner);
     case gpCliDTEF: return new TVURuTEFDCliDTEF(AOwner);
     case gpCappta: return new TVURuTEFDCappta(AOwner);
+    case gpVeSPague: return new TVURuTEFDVeSPague(AOwner);
     default: break;
   }
   if (const TVURuTEFDPadraoTXT* p = PadraoTEFTXT(G.Tipo)) return new TVURuTEFDGerenciadorTXT(AOwner, *p);

@@ -7,6 +7,7 @@
 #include "Mensagens.h"
 #include "VURuPlataforma.h"
 #include "VURuTEFDCliSiTef.h"
+#include "VURuTEFDVeSPague.h"
 #include "uCaminhos.h"
 #include "uSessao.h"
 
@@ -166,6 +167,15 @@ TGerenciaTefRegras::TGerenciaTefRegras() : tef_(std::make_unique<TVURuTEFD>()) {
   sitef.CodigoLoja = "00000000";
   sitef.NumeroTerminal = "SE000001";
   sitef.EnderecoIP = "localhost";
+  // The V&SPague client's name and start parameters (its host and port) are
+  // the installation's; without parameters the window never starts it itself.
+  auto& vespague = dynamic_cast<TVURuTEFDVeSPague&>(t.GP(gpVeSPague));
+  vespague.ArqLOG = StdGerencia(CaminhoPrograma(QStringLiteral("VeSPague.log")));
+  vespague.AplicacaoVersao = "1.0";
+  vespague.SetGPExeName(R"(C:\VeSPague\Client\VeSPagueClient.bat)");
+  vespague.EnderecoIP = "localhost";
+  vespague.Porta = "60906";
+  vespague.SetTimeOut(500);
   // The station's own manager talks through the station's folders, as at the
   // closings.
   if (SessaoAtual.dTEF_TIPO > 0 && SessaoAtual.dTEF_TIPO < NomesTiposTEF().size())

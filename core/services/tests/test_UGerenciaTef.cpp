@@ -18,6 +18,7 @@
 #include "GravadorMensagens.h"
 #include "UGerenciaTef.h"
 #include "VURuTEFDCliSiTef.h"
+#include "VURuTEFDVeSPague.h"
 #include "gerenciador_tef.h"
 #include "uCaminhos.h"
 #include "uSessao.h"
@@ -237,6 +238,26 @@ TEST_F(GerenciaTef, TheFormerErrorHandlerIsBackAfterTheWindowGoes) {
   EXPECT_EQ(anteriores, QStringList{"depois"});
   DefineTratadorErros(original);
   EXPECT_TRUE(msgs.mensagens.empty());
+}
+
+// The window binds neither the menu nor the typed-field event: choosing V&SPague
+// stops at its start, before any connection, and the message lands in the memo.
+TEST_F(GerenciaTef, VeSPagueStopsAtItsMissingMenuEventWithTheWindowsSettings) {
+  Abre(nlohmann::json::object());
+  auto& vs = dynamic_cast<TVURuTEFDVeSPague&>(frm->Regras.TEF().GP(gpVeSPague));
+  EXPECT_EQ(fs::path(vs.ArqLOG).filename(), "VeSPague.log");
+  EXPECT_EQ(vs.AplicacaoVersao, "1.0");
+  EXPECT_EQ(vs.Porta, "60906");
+  EXPECT_EQ(vs.TimeOut(), 500);
+  EXPECT_EQ(vs.GPExeName(), R"(C:\VeSPague\Client\VeSPagueClient.bat)");
+  EXPECT_EQ(vs.TransacaoCRT, "Cartao Vender");
+  frm->cbxGP->setCurrentIndex(gpVeSPague);
+  frm->cbxGPChange();
+  frm->bInicializar->click();
+  EXPECT_TRUE(frm->Regras.TextoMemo().contains("Evento \"OnExibeMenu\" não programado"))
+      << frm->Regras.TextoMemo().toStdString();
+  EXPECT_FALSE(vs.Inicializado());
+  EXPECT_EQ(vs.Socket(), nullptr);
 }
 
 }  // namespace
