@@ -103,8 +103,7 @@ void TVURuECF::AbreBilhetePassagem(const std::string& Origem, const std::string&
   if (EventosAbreCupom.OnDepois) EventosAbreCupom.OnDepois(PassageiroRG, PassageiroNome, PassageiroEnd);
 }
 
-void TVURuECF::IdentificaConsumidor(const std::string& CPF_CNPJ, const std::string& Nome,
-                                    const std::string& Endereco) {
+void TVURuECF::IdentificaConsumidor(const std::string& CPF_CNPJ, const std::string& Nome, const std::string& Endereco) {
   // The record keeps what the printer can show (a letter its code page lacks
   // is already what it will print), still as the program's text: each
   // conversion to the printer's bytes then happens once, on the wire.
@@ -208,9 +207,8 @@ void TVURuECF::VendeItemEx(TVURuECFItemEx Item) {
   std::string aliquota = Item.AliquotaICMS;
   const std::string descricao = Item.Descricao;
   const std::string codigoECF =
-      PreparaVendeItem(Item.Codigo, Item.Descricao, aliquota, Item.Qtd, Item.ValorUnitario,
-                       Item.ValorDescontoAcrescimo, Item.Unidade, Item.TipoDescontoAcrescimo, Item.DescontoAcrescimo,
-                       Item.CodDepartamento);
+      PreparaVendeItem(Item.Codigo, Item.Descricao, aliquota, Item.Qtd, Item.ValorUnitario, Item.ValorDescontoAcrescimo,
+                       Item.Unidade, Item.TipoDescontoAcrescimo, Item.DescontoAcrescimo, Item.CodDepartamento);
   if (Item.CasasDecimaisQtde == 0) Item.CasasDecimaisQtde = GetDecimaisQtd();
   if (Item.CasasDecimaisValor == 0) Item.CasasDecimaisValor = GetDecimaisPreco();
   if (Item.ArredondaTrunca != 'A' && Item.ArredondaTrunca != 'T') Item.ArredondaTrunca = GetArredonda() ? 'A' : 'T';
@@ -229,12 +227,11 @@ void TVURuECF::DescontoAcrescimoItemAnterior(double ValorDescontoAcrescimo, cons
   std::string da = UpperCase(DescontoAcrescimo);
   if (da.empty()) da = "D";
   const std::string tipo = TipoDescontoAcrescimo.empty() ? "%" : TipoDescontoAcrescimo;
-  SetComandoLOG("DescontoAcrescimoItemAnterior( " + NumRotulo(ValorDescontoAcrescimo) + " , " + da + " , " + tipo + " , " +
-                IntToStr(NumItem) + " )");
+  SetComandoLOG("DescontoAcrescimoItemAnterior( " + NumRotulo(ValorDescontoAcrescimo) + " , " + da + " , " + tipo +
+                " , " + IntToStr(NumItem) + " )");
   VerificaReCarregarAAC();
   // Unlike an item's own, a discount given on its own must have a value.
-  if (ValorDescontoAcrescimo <= 0)
-    throw EVURuECFCMDInvalido(TextoNativo("ValorDescontoAcrescimo deve ser positivo"));
+  if (ValorDescontoAcrescimo <= 0) throw EVURuECFCMDInvalido(TextoNativo("ValorDescontoAcrescimo deve ser positivo"));
   if (da[0] != 'A' && da[0] != 'D')
     throw EVURuECFCMDInvalido(TextoNativo("DescontoAcrescimo deve ser \"A\"-Acrescimo, ou \"D\"-Desconto"));
   if (tipo[0] != '$' && tipo[0] != '%')
@@ -324,9 +321,8 @@ void TVURuECF::EfetuaPagamento(const std::string& CodFormaPagto, double Valor, c
   const std::string descricaoForma = forma->Descricao;
 
   if (EventosEfetuaPagamento.OnAntes) EventosEfetuaPagamento.OnAntes(codigo, Valor, obs, ImprimeVinculado);
-  ExecutaComTratamento(EventosEfetuaPagamento.OnError, [&] {
-    fsECF->EfetuaPagamento(codigo, Valor, obs, ImprimeVinculado, CodMeioPagamento);
-  });
+  ExecutaComTratamento(EventosEfetuaPagamento.OnError,
+                       [&] { fsECF->EfetuaPagamento(codigo, Valor, obs, ImprimeVinculado, CodMeioPagamento); });
   if (MemoEmUso()) {
     fsTotalPago = pago;
     MemoLinhasPagamento(descricaoForma, obs, Valor);

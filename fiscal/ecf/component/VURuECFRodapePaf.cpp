@@ -79,13 +79,19 @@ std::string FormatarValores(const std::string& Formato, const std::vector<double
     const std::string decimais = casas == 0 ? "" : "." + std::string(static_cast<std::size_t>(casas), '0');
     std::string campo;
     switch (LowerCase(std::string(1, Formato[i]))[0]) {
-      case 'f': campo = FormatarFloatBrasil(v, "0" + decimais); break;
-      case 'n': campo = FormatarFloatBrasil(v, ",0" + decimais); break;
+      case 'f':
+        campo = FormatarFloatBrasil(v, "0" + decimais);
+        break;
+      case 'n':
+        campo = FormatarFloatBrasil(v, ",0" + decimais);
+        break;
       case 'm':
         campo = FormatarFloatBrasil(std::fabs(v), ",0" + decimais);
         campo = (v < 0 && campo.find_first_not_of("0,.") != std::string::npos ? "-R$ " : "R$ ") + campo;
         break;
-      case 'g': campo = FloatToStr(v, ConfiguracaoFormatoInicial()); break;
+      case 'g':
+        campo = FloatToStr(v, ConfiguracaoFormatoInicial());
+        break;
       case 'e': {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.*E", precisao <= 0 ? 14 : std::min(precisao, 18) - 1, v);
@@ -99,7 +105,8 @@ std::string FormatarValores(const std::string& Formato, const std::vector<double
         campo = s.substr(0, e + 2) + exp;
         break;
       }
-      default: FormatoInvalido(Formato);
+      default:
+        FormatoInvalido(Formato);
     }
     const int falta = largura - TamanhoTexto(campo);
     if (falta > 0) campo = esquerda ? campo + std::string(falta, ' ') : std::string(falta, ' ') + campo;
@@ -153,7 +160,9 @@ std::string TVURuECF::RodapeAbastecimentos() {
     const TVURURodapeAbastecimento& a = *lista[i];
     r += "\n#CF:B" + NoMinimoDigitos(a.Bico, 2) + " EI" + FormatarFloatBrasil(a.EI, "0000000.000") + " EF" +
          FormatarFloatBrasil(a.EF, "0000000.000") + " V" + FormatarFloatBrasil(a.Volume, "0.000") +
-         (a.Automatico ? "A" : a.Manual ? "M" : "");
+         (a.Automatico ? "A"
+          : a.Manual   ? "M"
+                       : "");
   }
   return r;
 }
@@ -162,8 +171,7 @@ std::string TVURuECF::RodapeRestaurante() {
   const TVURuECFRodapeRestaurante& m = fsECF->InfoRodapeCupom().Restaurante;
   if (!m.Imprimir) return "";
   const std::string w = m.ContaCliente ? "Conta de Cliente" : "Mesa";
-  if (m.COO < 1)
-    return "\n" + w + " " + m.Mesa + " " + kTravessao + " SEM EMISSÃO DE CONFERÊNCIA DE " + UpperCase(w);
+  if (m.COO < 1) return "\n" + w + " " + m.Mesa + " " + kTravessao + " SEM EMISSÃO DE CONFERÊNCIA DE " + UpperCase(w);
   std::string r = "\nECF:" + NoMinimoDigitos(m.ECF, 3) + " - Conf. de " + w;
   if (m.CER > 0) r += " - CER:" + NoMinimoDigitos(m.CER, 4);
   return r + " " + kTravessao + " COO:" + NoMinimoDigitos(m.COO, 6);
@@ -199,8 +207,8 @@ std::string TVURuECF::RodapeProgramasEstaduais() {
     std::string t;
     if (r.NotaLegalDF.ProgramaDeCredito)
       t = "\nESTABELECIMENTO INCLUÍDO NO PROGRAMA DE\nCONCESSÃO DE CRÉDITOS - LEI Nº 4.159/2008.";
-    return t + "\n<n>NOTA LEGAL:</n> ICMS = " + Moeda(r.NotaLegalDF.ValorICMS) + " ISS = " +
-           Moeda(r.NotaLegalDF.ValorISS);
+    return t + "\n<n>NOTA LEGAL:</n> ICMS = " + Moeda(r.NotaLegalDF.ValorICMS) +
+           " ISS = " + Moeda(r.NotaLegalDF.ValorISS);
   }
   return "";
 }

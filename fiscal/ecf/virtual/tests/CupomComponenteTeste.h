@@ -45,7 +45,9 @@ class ECFComGanchos : public TVURuECF {
     ganchos.push_back("RFD VendeItem(" + Codigo + ", " + Descricao + ", " + N(Qtd) + ", " + N(ValorUnitario) + ", " +
                       Unidade + ", " + N(Desconto) + ", " + AliquotaRFD + ")");
   }
-  void RFDCancelaItemVendido(int NumItem) override { ganchos.push_back("RFD CancelaItemVendido(" + IntToStr(NumItem) + ")"); }
+  void RFDCancelaItemVendido(int NumItem) override {
+    ganchos.push_back("RFD CancelaItemVendido(" + IntToStr(NumItem) + ")");
+  }
   void RFDSubTotalizaCupom(double d) override { ganchos.push_back("RFD SubTotalizaCupom(" + N(d) + ")"); }
   void RFDEfetuaPagamento(const std::string& Descricao, double Valor) override {
     ganchos.push_back("RFD EfetuaPagamento(" + Descricao + ", " + N(Valor) + ")");

@@ -15,8 +15,8 @@ struct CasoItem {
   std::string Aliquota;
   double Qtd, Preco, Desconto;
   std::string Unidade, Tipo, DescontoAcrescimo;
-  std::string Resultado;  // the refusal, or "aceito"
-  std::string Item;       // the item as the printer recorded it
+  std::string Resultado;     // the refusal, or "aceito"
+  std::string Item;          // the item as the printer recorded it
   std::string DescontoItem;  // the discount the printer applied, if any
 };
 
@@ -27,10 +27,10 @@ TEST_F(CupomComponenteTeste, VendeItemNormalizaEVerificaAntesDeQualquerEventoOuC
       {"vazios viram D, % e UN", nullptr, "T07", 2, 10, 10, "", "", "", "aceito",
        "EmulaVendeItem(1|789|CAFE|2|10|0|UN|-1|6|)",
        "EmulaDescontoAcrescimoItemAnterior(1|789|CAFE|2|10|-2|UN|-1|6| P 10)"},
-      {"DecimaisQtd 2: 1,236 vai 1,24", [](TVURuECF& e) { e.SetDecimaisQtd(2); }, "T07", 1.236, 10, 0, "KG", "%",
-       "D", "aceito", "EmulaVendeItem(1|789|CAFE|1,24|10|0|KG|-1|6|)", ""},
-      {"DecimaisPreco 2: 0,004 vira 0", [](TVURuECF& e) { e.SetDecimaisPreco(2); }, "T07", 1, 0.004, 0, "UN", "%",
-       "D", "Valor Unitario deve ser superior a 0.", "", ""},
+      {"DecimaisQtd 2: 1,236 vai 1,24", [](TVURuECF& e) { e.SetDecimaisQtd(2); }, "T07", 1.236, 10, 0, "KG", "%", "D",
+       "aceito", "EmulaVendeItem(1|789|CAFE|1,24|10|0|KG|-1|6|)", ""},
+      {"DecimaisPreco 2: 0,004 vira 0", [](TVURuECF& e) { e.SetDecimaisPreco(2); }, "T07", 1, 0.004, 0, "UN", "%", "D",
+       "Valor Unitario deve ser superior a 0.", "", ""},
       {"quantidade 0", nullptr, "T07", 0, 10, 0, "UN", "%", "D", "Quantidade deve ser superior a 0.", "", ""},
       {"desconto negativo", nullptr, "T07", 1, 10, -1, "UN", "%", "D", "ValorDescontoAcrescimo deve ser positivo", "",
        ""},
@@ -82,6 +82,54 @@ TEST_F(CupomComponenteTeste, AntesVeOCodigoDaImpressoraDepoisOTextoDoChamador) {
                          "AntesVendeItem(790, AGUA, F1, 1, 3, 0, UN, %, D)",
                          "DepoisVendeItem(790, AGUA, FF, 1, 3, 0, UN, %, D)",
                      }));
+  // The label carries the normalised values.
+  EXPECT_TRUE(Logou("VendeItem( 789 , CAFE , 18 , 1 , 10 , 0 , UN , % , D , -1 )")) << ::testing::PrintToString(log);
+}
+
+TEST_F(CupomComponenteTeste, EventosDoBilheteEDoItemEstendidoNumaImpressoraQueNaoOsTem) {
+  // The emulated printer sells neither tickets nor extended items: the
+  // refusal goes through the error events, and a handled one goes on.
+  const std::string naoImplementado = "Procedure: AbreBilhetePassagem";
+  auto bilhete = [&] {
+    ecf.AbreBilhetePassagem("RIO", "SP", "1001", "AG", EncodeDateTime(2026, 3, 10, 8, 0, 0, 0), "12", "3",
+                            static_cast<TVURuECFTipoBilhete>(0), "SP", "RG1", "MARIA", "RUA B");
+  };
+  EXPECT_EQ(Mensagem(bilhete).rfind(naoImplementado, 0), 0u);
+  EXPECT_EQ(eventos, std::vector<std::string>{"ErrorAbreCupom"});
+  EXPECT_EQ(ecf.ganchos, std::vector<std::string>{"VerificaGT"});
+  eventos.clear();
+  tratar = true;
+  bilhete();
+  EXPECT_EQ(eventos, (std::vector<std::string>{"ErrorAbreCupom", "DepoisAbreCupom(RG1, MARIA, RUA B)"}));
+
+  TVURuECFItemEx item;
+  item.Codigo = "789";
+  item.Descricao = "CAFE";
+  item.AliquotaICMS = " 18 ";
+  item.Qtd = 0;
+  item.ValorUnitario = 10;
+  eventos.clear();
+  EXPECT_EQ(Mensagem([&] { ecf.VendeItemEx(item); }), "Quantidade deve ser superior a 0.");
+  EXPECT_TRUE(eventos.empty());
+  item.Qtd = 1;
+  ecf.VendeItemEx(item);
+  EXPECT_EQ(eventos, (std::vector<std::string>{"AntesVendeItem(789, CAFE, 07, 1, 10, 0, UN, %, D)", "ErrorVendeItem",
+                                               "DepoisVendeItem(789, CAFE, 18, 1, 10, 0, UN, %, D)"}));
+}
+
+TEST_F(CupomComponenteTeste, ConsumidorImpressoPelaImpressoraVaiAoEspelhoNaoAoTexto) {
+  ecf.OnBobinaAdicionaLinhas = [](const std::string&, const std::string&) {};
+  ecf.AbreCupom("123.456.789-09", "JOSE", "RUA A");
+  ecf.VendeItem("789", "CAFE", "T07", 1, 10);
+  ecf.SubtotalizaCupom();
+  ecf.EfetuaPagamento("01", 10);
+  ecf.ganchos.clear();
+  E().Chamadas.clear();
+  ecf.FechaCupom("OBRIGADO");
+  EXPECT_EQ(ecf.ganchos,
+            (std::vector<std::string>{
+                "Memo Escreve(CPF/CNPJ consumidor: 123.456.789-09\nNome: JOSE\nEndereco: RUA A\n)", "AAC"}));
+  EXPECT_EQ(E().ChamadasDe("EmulaFechaCupom"), std::vector<std::string>{"EmulaFechaCupom(OBRIGADO, 0)"});
 }
 
 TEST_F(CupomComponenteTeste, ErroTratadoDeixaOItemSeguirComoVendido) {
@@ -90,8 +138,7 @@ TEST_F(CupomComponenteTeste, ErroTratadoDeixaOItemSeguirComoVendido) {
   ecf.ganchos.clear();
   E().FalharEm = "EmulaVendeItem";
   EXPECT_EQ(Mensagem([&] { ecf.VendeItem("789", "CAFE", "18", 1, 10); }), "Falha em EmulaVendeItem");
-  EXPECT_EQ(eventos, (std::vector<std::string>{"AntesVendeItem(789, CAFE, 07, 1, 10, 0, UN, %, D)",
-                                               "ErrorVendeItem"}));
+  EXPECT_EQ(eventos, (std::vector<std::string>{"AntesVendeItem(789, CAFE, 07, 1, 10, 0, UN, %, D)", "ErrorVendeItem"}));
   // Without Tratado nothing after the driver runs: no grand-total update.
   EXPECT_EQ(ecf.ganchos, std::vector<std::string>{"AAC"});
 
@@ -99,8 +146,7 @@ TEST_F(CupomComponenteTeste, ErroTratadoDeixaOItemSeguirComoVendido) {
   ecf.ganchos.clear();
   tratar = true;
   EXPECT_EQ(Mensagem([&] { ecf.VendeItem("789", "CAFE", "18", 1, 10); }), "aceito");
-  EXPECT_EQ(eventos, (std::vector<std::string>{"AntesVendeItem(789, CAFE, 07, 1, 10, 0, UN, %, D)",
-                                               "ErrorVendeItem",
+  EXPECT_EQ(eventos, (std::vector<std::string>{"AntesVendeItem(789, CAFE, 07, 1, 10, 0, UN, %, D)", "ErrorVendeItem",
                                                "DepoisVendeItem(789, CAFE, 18, 1, 10, 0, UN, %, D)"}));
   EXPECT_EQ(ecf.ganchos, (std::vector<std::string>{"AAC", "AtualizaGT"}));
 }
@@ -242,17 +288,32 @@ TEST_F(CupomComponenteTeste, GanchosDeCadaOperacao) {
   ecf.FechaCupom();
   const std::string seq = InteiroComZeros(Driver().AchaICMSIndice("07")->Sequencia, 2);
   EXPECT_EQ(ecf.ganchos, (std::vector<std::string>{
-                             "RFD VerificaParametros", "VerificaGT", "RFD AbreCupom",
-                             "AAC", "AtualizaGT", "RFD VendeItem(789, CAFE, 2, 10, UN, -2, " + seq + "T1800)",
-                             "AAC", "AtualizaGT", "RFD VendeItem(790, AGUA, 1, 3, UN, 0, F1)",
-                             "AAC", "AtualizaGT", "RFD VendeItem(791, PAO, 1, 2, UN, 1, " + seq + "T1800)",
-                             "AAC", "AtualizaGT",  // a surcharge raises the grand total
-                             "AAC", "AtualizaGT", "RFD VendeItem(792, BOLO, 1, 4, UN, 0, " + seq + "T1800)",
-                             "AAC",                // a discount does not
-                             "AAC", "RFD CancelaItemVendido(2)",
-                             "AAC", "RFD SubTotalizaCupom(-1)",
-                             "AAC", "RFD EfetuaPagamento(DINHEIRO, 40)",
-                             "AAC", "RFD FechaCupom",
+                             "RFD VerificaParametros",
+                             "VerificaGT",
+                             "RFD AbreCupom",
+                             "AAC",
+                             "AtualizaGT",
+                             "RFD VendeItem(789, CAFE, 2, 10, UN, -2, " + seq + "T1800)",
+                             "AAC",
+                             "AtualizaGT",
+                             "RFD VendeItem(790, AGUA, 1, 3, UN, 0, F1)",
+                             "AAC",
+                             "AtualizaGT",
+                             "RFD VendeItem(791, PAO, 1, 2, UN, 1, " + seq + "T1800)",
+                             "AAC",
+                             "AtualizaGT",  // a surcharge raises the grand total
+                             "AAC",
+                             "AtualizaGT",
+                             "RFD VendeItem(792, BOLO, 1, 4, UN, 0, " + seq + "T1800)",
+                             "AAC",  // a discount does not
+                             "AAC",
+                             "RFD CancelaItemVendido(2)",
+                             "AAC",
+                             "RFD SubTotalizaCupom(-1)",
+                             "AAC",
+                             "RFD EfetuaPagamento(DINHEIRO, 40)",
+                             "AAC",
+                             "RFD FechaCupom",
                          }));
   EXPECT_EQ(seq, "07");
 }
