@@ -281,6 +281,9 @@ TEST_F(CupomComponenteTeste, GanchosDeCadaOperacao) {
   ecf.VendeItem("791", "PAO", "T07", 1, 2, 1, "UN", "$", "A");
   ecf.DescontoAcrescimoItemAnterior(1, "A", "$", 2);
   ecf.VendeItem("792", "BOLO", "T07", 1, 4);
+  // Zero, which an item's own discount may be, is refused on its own.
+  EXPECT_EQ(Mensagem([&] { ecf.DescontoAcrescimoItemAnterior(0, "D", "$"); }),
+            "ValorDescontoAcrescimo deve ser positivo");
   ecf.DescontoAcrescimoItemAnterior(1, "D", "$");
   ecf.CancelaItemVendido(2);
   ecf.SubtotalizaCupom(-1);
@@ -305,6 +308,7 @@ TEST_F(CupomComponenteTeste, GanchosDeCadaOperacao) {
                              "AAC",
                              "AtualizaGT",
                              "RFD VendeItem(792, BOLO, 1, 4, UN, 0, " + seq + "T1800)",
+                             "AAC",  // the refused zero
                              "AAC",  // a discount does not
                              "AAC",
                              "RFD CancelaItemVendido(2)",
@@ -316,4 +320,14 @@ TEST_F(CupomComponenteTeste, GanchosDeCadaOperacao) {
                              "RFD FechaCupom",
                          }));
   EXPECT_EQ(seq, "07");
+
+  // A surcharge on the subtotal raises the grand total.
+  ecf.ganchos.clear();
+  ecf.AbreCupom();
+  ecf.VendeItem("789", "CAFE", "T07", 1, 10);
+  ecf.SubtotalizaCupom(1);
+  EXPECT_EQ(ecf.ganchos,
+            (std::vector<std::string>{"RFD VerificaParametros", "VerificaGT", "RFD AbreCupom", "AAC", "AtualizaGT",
+                                      "RFD VendeItem(789, CAFE, 1, 10, UN, 0, " + seq + "T1800)", "AAC", "AtualizaGT",
+                                      "RFD SubTotalizaCupom(1)"}));
 }
