@@ -287,6 +287,56 @@ class TVURuECF : public TVURuComponent, public TVURuECFDonoDriver {
   TVURuECFUnidadeMedida* AchaUMDIndice(const std::string& Indice);
   void ProgramaUnidadeMedida(std::string& Descricao);
 
+  // ---- The fiscal coupon (VURuECFCupom.cpp) ----
+  bool TestaPodeAbrirCupom();
+  void AbreCupom(const std::string& CPF_CNPJ = "", const std::string& Nome = "", const std::string& Endereco = "",
+                 bool ModoPreVenda = false);
+  void AbreBilhetePassagem(const std::string& Origem, const std::string& Destino, const std::string& Linha,
+                           const std::string& Agencia, TDateTime DataHora, const std::string& Poltrona,
+                           const std::string& Plataforma, TVURuECFTipoBilhete Tipo, const std::string& UFDestino,
+                           const std::string& PassageiroRG, const std::string& PassageiroNome,
+                           const std::string& PassageiroEnd);
+  void IdentificaConsumidor(const std::string& CPF_CNPJ, const std::string& Nome = "",
+                            const std::string& Endereco = "");
+  void LegendaInmetroProximoItem();
+  void VendeItem(const std::string& Codigo, const std::string& Descricao, const std::string& AliquotaICMS, double Qtd,
+                 double ValorUnitario, double ValorDescontoAcrescimo = 0, const std::string& Unidade = "",
+                 const std::string& TipoDescontoAcrescimo = "%", const std::string& DescontoAcrescimo = "D",
+                 int CodDepartamento = -1);
+  // The item's fiscal details beyond VendeItem's go to the driver unchanged.
+  void VendeItemEx(TVURuECFItemEx Item);
+  void DescontoAcrescimoItemAnterior(double ValorDescontoAcrescimo = 0, const std::string& DescontoAcrescimo = "D",
+                                     const std::string& TipoDescontoAcrescimo = "%", int NumItem = 0);
+  void CancelaItemVendido(int NumItem);
+  void CancelaItemVendidoParcial(int NumItem, double Quantidade);
+  void CancelaDescontoAcrescimoItem(int NumItem, const std::string& TipoAcrescimoDesconto);
+  // DescontoAcrescimo below 0 is a discount; "|" in MensagemRodape breaks the line.
+  void SubtotalizaCupom(double DescontoAcrescimo = 0, const AnsiString& MensagemRodape = "");
+  void CancelaDescontoAcrescimoSubTotal(char TipoAcrescimoDesconto);
+  void EfetuaPagamento(const std::string& CodFormaPagto, double Valor, const AnsiString& Observacao = "",
+                       bool ImprimeVinculado = false, int CodMeioPagamento = 0);
+  void EstornaPagamento(const std::string& CodFormaPagtoEstornar, const std::string& CodFormaPagtoEfetivar,
+                        double Valor, const AnsiString& Observacao = "");
+  void FechaCupom(const AnsiString& Observacao = "", int IndiceBMP = 0);
+  void CancelaCupom(int NumCOOCancelar = 0);
+  void CancelaImpressaoCheque();
+
+  // ---- The coupon footer (VURuECFRodapePaf.cpp) ----
+  // The PAF, state-programme and tax lines FechaCupom prints first; empties
+  // the fuel dispensings, which are printed on one coupon only.
+  std::string GetRodapePaf();
+  // Rio de Janeiro's consumer programme: the SMS number and the telephones of
+  // the consumer-protection office and of the assembly's free line, as each
+  // deployment is told them.
+  std::string CupomManiaSMS;
+  std::string CupomManiaTelefoneProcon;
+  std::string CupomManiaTelefoneAlerj;
+
+  // Formatting tags become printer commands; with CodificarPaginaDeCodigo the
+  // text is first brought to the printer's code page (the tags are ASCII, so
+  // the conversion never touches them).
+  AnsiString DecodificarTagsFormatacao(const AnsiString& AString, bool CodificarPaginaDeCodigo = true);
+
   // Text to the printer's code page and back (the driver's conversion).
   AnsiString CodificarPaginaDeCodigoECF(const std::string& ATexto) {
     return fsECF->CodificarPaginaDeCodigoECF(ATexto);
@@ -334,6 +384,48 @@ class TVURuECF : public TVURuComponent, public TVURuECFDonoDriver {
 
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
+  // ---- What the coupon operations hand to the PAF-ECF files and the mirror
+  // (VURuECFGanchos.cpp). Each runs only where its operation calls for it;
+  // with no auxiliary file, RFD writer or mirror attached they do nothing.
+  virtual void VerificaReCarregarAAC();
+  virtual void DoVerificaValorGT();
+  virtual void DoAtualizarValorGT();
+  // May raise Qtd by its smallest step so that a truncating printer prints the
+  // rounded item total.
+  virtual void ArredondarPorQtd(double& Qtd, double ValorUnitario, int Precisao);
+  virtual bool RFDEmUso();
+  virtual void RFDVerificaParametros();
+  virtual void RFDAbreCupom();
+  // AliquotaRFD as "01T1800" (sequence, type, rate in hundredths) or F1, I1, N1;
+  // Desconto signed, negative for a discount.
+  virtual void RFDVendeItem(const std::string& Codigo, const std::string& Descricao, double Qtd, double ValorUnitario,
+                            const std::string& Unidade, double Desconto, const std::string& AliquotaRFD);
+  virtual void RFDCancelaItemVendido(int NumItem);
+  virtual void RFDSubTotalizaCupom(double DescontoAcrescimo);
+  virtual void RFDEfetuaPagamento(const std::string& DescricaoFormaPagto, double Valor);
+  virtual void RFDFechaCupom();
+  virtual void RFDCancelaCupom(int COO);
+  virtual void MemoAbreCupom(const std::string& CPF_CNPJ);
+  virtual void MemoAbreBilhetePassagem();
+  virtual void MemoVendeItem(const std::string& Codigo, const std::string& Descricao, const std::string& AliquotaICMS,
+                             double Qtd, double ValorUnitario, double ValorDescontoAcrescimo,
+                             const std::string& Unidade, const std::string& TipoDescontoAcrescimo,
+                             const std::string& DescontoAcrescimo);
+  virtual void MemoDescontoAcrescimoItemAnterior(double ValorDescontoAcrescimo, const std::string& DescontoAcrescimo,
+                                                 const std::string& TipoDescontoAcrescimo, int NumItem);
+  virtual void MemoCancelaItemVendido(int NumItem);
+  virtual void MemoCancelaItemVendidoParcial(int NumItem);
+  virtual void MemoLinhasSubtotal(double DescontoAcrescimo);
+  virtual void MemoLinhasPagamento(const std::string& Descricao, const std::string& Observacao, double Valor);
+  virtual void MemoEscreve(const std::string& Linhas);
+  // The observation as the printer received it.
+  virtual void MemoFechaCupom(const std::string& Observacao);
+  // What was read before the cancellation: the state, the subtotal and the COO
+  // in six digits.
+  virtual void MemoCancelaCupom(TVURuECFEstado EstadoAnterior, double SubtotalAnterior, const std::string& COO);
+
+  int fsMemoColunas = 48;
+
  private:
   TVURuECFVirtualLigacao* fsECFVirtual = nullptr;
   // The label of a query: always, or only when no operation has set one.
@@ -343,6 +435,20 @@ class TVURuECF : public TVURuComponent, public TVURuECFDonoDriver {
   }
   template <class L>
   void DecodificaDescricoes(L& Lista);
+  // VendeItem and VendeItemEx share their checks and their after-steps.
+  std::string PreparaVendeItem(const std::string& Codigo, const std::string& Descricao, std::string& AliquotaICMS,
+                               double& Qtd, double& ValorUnitario, double ValorDescontoAcrescimo,
+                               std::string& Unidade, std::string& TipoDescontoAcrescimo,
+                               std::string& DescontoAcrescimo, int CodDepartamento);
+  void FinalizaVendeItem(const std::string& Codigo, const std::string& Descricao, const std::string& AliquotaICMS,
+                         double Qtd, double ValorUnitario, double ValorDescontoAcrescimo, const std::string& Unidade,
+                         const std::string& TipoDescontoAcrescimo, const std::string& DescontoAcrescimo);
+  void LimpaCupom();
+  std::string RodapeAbastecimentos();
+  std::string RodapeRestaurante();
+  std::string RodapeProgramasEstaduais();
+  std::string RodapeImposto();
+
   // Reads the mirror layout; filled with the receipt mirror.
   void MemoLeParams() {}
 

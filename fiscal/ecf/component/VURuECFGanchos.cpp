@@ -1,0 +1,36 @@
+// Where the coupon operations meet the PAF-ECF files and the receipt mirror.
+// The operations call these only where their rules say (the grand-total update
+// after a surcharge only, the RFD and the mirror after the printer accepted);
+// this component attaches no auxiliary file, RFD writer or mirror writer yet,
+// so each does nothing, which is how the program runs.
+
+#include "VURuECF.h"
+
+void TVURuECF::VerificaReCarregarAAC() {}
+void TVURuECF::DoVerificaValorGT() {}
+void TVURuECF::DoAtualizarValorGT() {}
+void TVURuECF::ArredondarPorQtd(double&, double, int) {}
+
+bool TVURuECF::RFDEmUso() { return false; }
+void TVURuECF::RFDVerificaParametros() {}
+void TVURuECF::RFDAbreCupom() {}
+void TVURuECF::RFDVendeItem(const std::string&, const std::string&, double, double, const std::string&, double,
+                            const std::string&) {}
+void TVURuECF::RFDCancelaItemVendido(int) {}
+void TVURuECF::RFDSubTotalizaCupom(double) {}
+void TVURuECF::RFDEfetuaPagamento(const std::string&, double) {}
+void TVURuECF::RFDFechaCupom() {}
+void TVURuECF::RFDCancelaCupom(int) {}
+
+void TVURuECF::MemoAbreCupom(const std::string&) {}
+void TVURuECF::MemoAbreBilhetePassagem() {}
+void TVURuECF::MemoVendeItem(const std::string&, const std::string&, const std::string&, double, double, double,
+                             const std::string&, const std::string&, const std::string&) {}
+void TVURuECF::MemoDescontoAcrescimoItemAnterior(double, const std::string&, const std::string&, int) {}
+void TVURuECF::MemoCancelaItemVendido(int) {}
+void TVURuECF::MemoCancelaItemVendidoParcial(int) {}
+void TVURuECF::MemoLinhasSubtotal(double) {}
+void TVURuECF::MemoLinhasPagamento(const std::string&, const std::string&, double) {}
+void TVURuECF::MemoEscreve(const std::string&) {}
+void TVURuECF::MemoFechaCupom(const std::string&) {}
+void TVURuECF::MemoCancelaCupom(TVURuECFEstado, double, const std::string&) {}
