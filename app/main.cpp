@@ -13,6 +13,7 @@
 #include "uTelasFinanceiro.h"
 #include "uTelasMesas.h"
 #include "uTelasVendas.h"
+#include "uGeradorSAT.h"
 #include "uSATConfiguracao.h"
 #include "untConstSAT.h"
 
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
   // The SAT buttons of the settings window talk to the device through the
   // fiscal layer.
   InstalaBotoesSATConfiguracao();
+  // The closings issue the CF-e of a SAT or MF-e sale through the fiscal layer.
+  InstalaEmissorSAT();
 
   // The screens of the folders built on core wire their menu commands first.
   RegistraTelasCadastros();

@@ -238,8 +238,9 @@ TEST_F(EncerramentoVenda, IssuedDocumentIsNeverIssuedAgain) {
   // doomed by a statement that breaks the transaction inside the issuer).
   struct Quebra final : TEmissorFiscal {
     EmissorGravador* base;
-    TResultadoFiscal Emite(TDocumentoFiscal doc, int v, int e, const QString& t, QSqlDatabase c) override {
-      TResultadoFiscal r = base->Emite(doc, v, e, t, c);
+    TResultadoFiscal Emite(TDocumentoFiscal doc, int v, int e, const QString& t) override {
+      QSqlDatabase c = ConexaoPrincipal();
+      TResultadoFiscal r = base->Emite(doc, v, e, t);
       // The finish breaks: its stock movement is refused.
       QSqlQuery(c).exec(QStringLiteral(
           "create function falha() returns trigger language plpgsql as $$ begin raise exception 'falha'; end $$;"
@@ -383,10 +384,10 @@ TEST_F(EncerramentoVenda, ASlowIssuerOnOneStationDelaysNoClosingOnAnother) {
   struct Lento final : TEmissorFiscal {
     EmissorGravador* base = nullptr;
     std::atomic<bool> dentro{false};
-    TResultadoFiscal Emite(TDocumentoFiscal doc, int v, int e, const QString& t, QSqlDatabase c) override {
+    TResultadoFiscal Emite(TDocumentoFiscal doc, int v, int e, const QString& t) override {
       dentro = true;
       std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-      return base->Emite(doc, v, e, t, c);
+      return base->Emite(doc, v, e, t);
     }
   } lento;
   lento.base = &emissor;
@@ -445,9 +446,9 @@ TEST_F(EncerramentoVenda, ADocumentIssuedOutsideTheClosingHoldsNoLockWhileTheIss
   struct Observador final : TEmissorFiscal {
     EmissorGravador* base = nullptr;
     std::function<void()> durante;
-    TResultadoFiscal Emite(TDocumentoFiscal doc, int v, int e, const QString& t, QSqlDatabase c) override {
+    TResultadoFiscal Emite(TDocumentoFiscal doc, int v, int e, const QString& t) override {
       if (durante) durante();
-      return base->Emite(doc, v, e, t, c);
+      return base->Emite(doc, v, e, t);
     }
     TSituacaoDocumento Consulta(TDocumentoFiscal doc, int v, int e, TResultadoFiscal& r) override {
       return base->Consulta(doc, v, e, r);

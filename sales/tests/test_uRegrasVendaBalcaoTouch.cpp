@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 
+#include "uConexaoPrincipal.h"
 #include "VendaBalcaoFixture.h"
 #include "uControleMesaFechamento.h"
 #include "uFuncoes.h"
@@ -67,7 +68,8 @@ TEST(TecladoBalcaoTouch, PagingAndBrandTexts) {
 
 class EmissorBalcaoTouch final : public TEmissorFiscal {
  public:
-  TResultadoFiscal Emite(TDocumentoFiscal documento, int id_venda, int, const QString&, QSqlDatabase c) override {
+  TResultadoFiscal Emite(TDocumentoFiscal documento, int id_venda, int, const QString&) override {
+    QSqlDatabase c = ConexaoPrincipal();
     vendas.push_back(id_venda);
     TResultadoFiscal r;
     r.emitido = !recusa;
