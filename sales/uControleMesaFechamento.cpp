@@ -655,6 +655,8 @@ void TfrmControleMesaFechamento::SatAtalho() {
     if (!r.emitido)
       MostraAviso(QStringLiteral("Código erro SAT: ") + QString::number(r.codigoRet) + QStringLiteral("\r\n") +
                   r.mensagem);
+    else if (!r.gravado)
+      MostraAviso(r.mensagem);
   } catch (const EAbort&) {
     throw;
   } catch (const std::exception& e) {

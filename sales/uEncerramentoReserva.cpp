@@ -38,6 +38,17 @@ QString TextoVendaEmCobranca(const QString& estacao) {
 
 }  // namespace
 
+int UltimaVendaEncerradaNaEstacao(QSqlDatabase conexao, int id_empresa) {
+  TQuery q(conexao);
+  if (!AbreSQL(q,
+               QStringLiteral("select e.ven_001 from encerravenda e join venda v on v.ven_001 = e.ven_001"
+                              " and v.emp_001 = e.emp_001 where e.emp_001 = :emp and e.estacao = :estacao"
+                              " and v.sit_001 = 1 order by e.enc_001 desc limit 1"),
+               {id_empresa, NomeComputador()}))
+    return 0;
+  return q.Fields(0).AsInteger();
+}
+
 std::optional<QString> TEncerramentoVenda::CobrancaDeOutraEstacao(int id_venda) {
   TQuery q(conexao_);
   if (!AbreSQL(q,
