@@ -698,8 +698,11 @@ int TEmissorSAT::RegravaPendentes(int id_empresa) {
   int n = outros_ ? outros_->RegravaPendentes(id_empresa) : 0;
   TQuery q(ConexaoPrincipal());
   AbreSQL(q,
+          // Only documents the closings recorded: sales of an older run, issued
+          // elsewhere, are no business of this issuer.
           QStringLiteral("select v.ven_001 from venda v join encerravenda e on e.ven_001 = v.ven_001"
-                         " and e.emp_001 = v.emp_001 where v.emp_001 = :emp and v.tipofiscal in ('SAT', 'MFE')"
+                         " and e.emp_001 = v.emp_001 join venda_documento_fiscal d on d.id_empresa = v.emp_001"
+                         " and d.id_venda = v.ven_001 where v.emp_001 = :emp and v.tipofiscal in ('SAT', 'MFE')"
                          " and coalesce(v.ven_038, '') <> '' and e.ven_satstatus is distinct from 23"
                          " and v.sit_001 = 1 order by v.ven_001"),
           {id_empresa});
@@ -722,7 +725,8 @@ std::vector<int> VendasCFePendentes(QSqlDatabase conexao, int id_empresa) {
               " and not exists (select 1 from pg_stat_activity a where a.pid = r.pid"
               " and a.backend_start = r.inicio_sessao)"
               " union select v.ven_001 from venda v join encerravenda e on e.ven_001 = v.ven_001"
-              " and e.emp_001 = v.emp_001 where v.emp_001 = :emp and v.tipofiscal in ('SAT', 'MFE')"
+              " and e.emp_001 = v.emp_001 join venda_documento_fiscal d on d.id_empresa = v.emp_001"
+              " and d.id_venda = v.ven_001 where v.emp_001 = :emp and v.tipofiscal in ('SAT', 'MFE')"
               " and coalesce(v.ven_038, '') <> '' and e.ven_satstatus is distinct from 23 and v.sit_001 = 1"
               " order by 1"),
           {id_empresa});
