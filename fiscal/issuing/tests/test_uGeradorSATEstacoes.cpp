@@ -159,6 +159,8 @@ TEST_F(EstacoesSAT, AStationKilledWhileItsDeviceSignsIsSettledByItsSessionWithou
     // Committed with the claim before the device was asked: the session.
     EXPECT_EQ(Um("select sessao_sat from encerramento_reserva where id_venda = 10"), QString::fromStdString(sessao));
     Mata();
+    // Listed for the late-issue window until it is settled.
+    EXPECT_EQ(VendasCFePendentes(db, 1), std::vector<int>{10});
 
     // This station's device is the same one: what it signed, it remembers.
     Disp().arquivoAssinadas = ArquivoAssinadas().toStdString();
@@ -176,6 +178,7 @@ TEST_F(EstacoesSAT, AStationKilledWhileItsDeviceSignsIsSettledByItsSessionWithou
     EXPECT_EQ(Um("select (select count(*) from encerravenda), (select count(*) from caixaitem where id_venda = 10)"),
               QString::fromLatin1(c.linhas));
     EXPECT_EQ(Um("select count(*) from encerramento_reserva"), QStringLiteral("0"));
+    EXPECT_TRUE(VendasCFePendentes(db, 1).empty());
     if (std::string(c.modo) == "antes") {
       // Undone: this cashier closes it, and the device signs it once.
       const TResultadoEncerramento r = TEncerramentoVenda(db, 1, 7).Encerra(Fechamento(10));
