@@ -439,6 +439,28 @@ TEST_F(EncerramentoVenda, ASlowIssuerOnOneStationDelaysNoClosingOnAnother) {
   EXPECT_EQ(Um("select count(*), count(distinct item) from caixaitem where id_caixa = 1"), QStringLiteral("3 3"));
 }
 
+// What a SAT issuer wrote into the sale stays when the closing finishes: the
+// MF-e kind, and the serial number stored when the device gave none this run.
+TEST_F(EncerramentoVenda, TheFinishKeepsTheMFeKindAndAStoredSerialTheIssuerDidNotLearn) {
+  tdb.Exec("update venda set ven_036 = '900004019' where ven_001 = 10");
+  struct MFe final : TEmissorFiscal {
+    TResultadoFiscal Emite(TDocumentoFiscal, int v, int, const QString&) override {
+      QSqlQuery(ConexaoPrincipal()).exec(QStringLiteral("update venda set tipofiscal = 'MFE' where ven_001 = %1").arg(v));
+      TResultadoFiscal r;
+      r.emitido = true;
+      r.numero = 12;
+      r.chave = QStringLiteral("CHAVE");
+      return r;  // no serial
+    }
+  } mfe;
+  DefineEmissorFiscal(&mfe);
+  auto d = Mesa({Linha(kDinheiro, 80)});
+  d.documento = TDocumentoFiscal::SAT;
+  ASSERT_TRUE(TEncerramentoVenda(db, 1, 7).Encerra(d).encerrada);
+  EXPECT_EQ(Um("select tipofiscal, numero_cupom, ven_036, ven_038 from venda where ven_001 = 10"),
+            QStringLiteral("MFE 12 900004019 CHAVE"));
+}
+
 // The SAT shortcut of the table closing: the sale is claimed, not locked, while
 // the SAT works, so another station waits on nothing and cannot issue a second
 // document; a failure in the middle leaves a claim the next press settles.
