@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <nlohmann/json.hpp>
 
+#include "cfe_apoio.h"
 #include "VURuCFeCanc.h"
 #include "VendaSAT.h"
 
@@ -23,31 +24,6 @@ std::string XmlDaVenda(const std::string& linha) {
   return p == std::string::npos ? std::string() : linha.substr(p);
 }
 
-class XmlEnviado {
- public:
-  explicit XmlEnviado(const std::string& xml)
-      : doc_(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "cfe.xml", nullptr, XML_PARSE_NONET)) {}
-  ~XmlEnviado() { xmlFreeDoc(doc_); }
-  XmlEnviado(const XmlEnviado&) = delete;
-  XmlEnviado& operator=(const XmlEnviado&) = delete;
-  std::string Valor(const std::string& xpath) const {
-    if (!doc_) return "<sem documento>";
-    xmlXPathContextPtr ctx = xmlXPathNewContext(doc_);
-    xmlXPathObjectPtr o = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(xpath.c_str()), ctx);
-    std::string r = "<ausente>";
-    if (o && o->nodesetval && o->nodesetval->nodeNr > 0) {
-      xmlChar* t = xmlNodeGetContent(o->nodesetval->nodeTab[0]);
-      r = reinterpret_cast<const char*>(t);
-      xmlFree(t);
-    }
-    xmlXPathFreeObject(o);
-    xmlXPathFreeContext(ctx);
-    return r;
-  }
-
- private:
-  xmlDocPtr doc_;
-};
 
 // The JSON request the communicator logged for the sale.
 nlohmann::ordered_json PedidoLogado(const std::string& log) {
@@ -85,7 +61,7 @@ TEST_F(GeradorSAT, TheSaleGoesToTheDeviceFieldByFieldAndComesBackIntoFourTables)
 
   const auto envios = Chamadas("EnviarDadosVenda");
   ASSERT_EQ(envios.size(), 1u);
-  const XmlEnviado x(XmlDaVenda(envios[0]));
+  const cfeteste::Xml x(XmlDaVenda(envios[0]));
   struct Campo {
     const char* xpath;
     const char* valor;
@@ -190,7 +166,7 @@ TEST_F(GeradorSAT, WithoutATaxIdTheCashierIsAskedAndACancelledPromptSendsNoConsu
     g.OnPrepararExtrato = [this](TExtratosCFe& e) { ParaPDF(e); };
     ASSERT_TRUE(g.Autorizar(30, 2)) << g.mensagem.toStdString();
     EXPECT_EQ(pergunta, QStringLiteral("CPF/CNPJ|Digite o CPF/CNPJ"));
-    const XmlEnviado x(XmlDaVenda(Chamadas("EnviarDadosVenda").at(0)));
+    const cfeteste::Xml x(XmlDaVenda(Chamadas("EnviarDadosVenda").at(0)));
     EXPECT_EQ(x.Valor("//dest/CPF"), c.cpf);
     // Simples Nacional: the CSOSN, no ICMS value; the write-back keeps the CSOSN.
     EXPECT_EQ(x.Valor("//det[1]/imposto/ICMS/ICMSSN102/CSOSN"), "102");

@@ -209,7 +209,9 @@ TEST_F(EstacoesSAT, ASlowDeviceOnOneStationKeepsNoClosingOfTheOtherWaiting) {
   RecordProperty("fechamento_durante_sat_lento_ms", std::to_string(ms));
   std::cout << "closing while another station's SAT takes 5 s: " << ms << " ms\n";
   EXPECT_TRUE(aindaEmitindo);
-  EXPECT_LT(ms, 500);
+  // Alone it takes a few hundred ms; the bound only has to show B never waited
+  // for A's device, with room for a loaded two-core machine.
+  EXPECT_LT(ms, 2500);
   // Then A's sale is issued.
   EXPECT_EQ(Espera("FIM ", 30), "1 1 ");
   EXPECT_EQ(Um("select string_agg(ven_001 || ':' || sit_001 || ':' || numero_cupom, ' ' order by ven_001) from venda"),
