@@ -6,6 +6,7 @@
 #include "AmostraCaixa.h"
 #include "PdfTeste.h"
 #include "RelatorioSaida.h"
+#include "uConfiguracao.h"
 #include "uDinheiro.h"
 #include "uFormatoBR.h"
 #include "uRelatoriosServicos.h"
@@ -316,10 +317,12 @@ TEST_F(RelatoriosServicos, EachPDFPrintsTheSumsOfItsRows) {
   }
   // Report 4 on the roll, and report 5 always on the page.
   {
+    GravaConfigTexto(QStringLiteral("CAMIMPCAIXA"), QStringLiteral("Caixa"));
     r.filtros.impressora = TModeloImpressao::Bobina;
     auto rel = RelatorioTaxasServicos(r);
     ASSERT_TRUE(rel);
     EXPECT_EQ(rel->Papel, TPapel::Bobina80);
+    EXPECT_EQ(rel->Impressora, "Caixa");
     const QStringList l = PDF(*rel, "r4b.pdf");
     EXPECT_TRUE(pdfteste::Contem(l, "ACRÉSCIMOS E TAXAS EM VENDAS"));
     EXPECT_TRUE(pdfteste::Contem(l, "VENDA VL. ACR. QTD. V. VENDA")) << l.join('\n').toStdString();
