@@ -74,8 +74,9 @@ TEST_F(Selecao, EachReportEnablesOnlyItsFiltersAndUnbuiltReportsCannotBePicked) 
   QList<int> disponiveis;
   for (int i = 0; i < 31; ++i)
     if (modelo->item(i)->isEnabled()) disponiveis << i;
-  EXPECT_EQ(disponiveis, (QList<int>{0, 1, 2, 3, 20, 29, 30}));
-  // Report 12 is not built yet: "Imprimir" runs nothing.
+  EXPECT_EQ(disponiveis, (QList<int>{0, 1, 2, 3, 4, 5, 12, 13, 14, 17, 18, 19, 20, 21, 22, 25, 26, 27, 28, 29, 30}));
+  // Report 6 is not built yet: "Imprimir" runs nothing.
+  frm.cbRelatorio->setCurrentIndex(6);
   frm.btImprimir->click();
   EXPECT_TRUE(msgs.mensagens.empty());
   EXPECT_TRUE(msgs.dialogosExecutados.empty());
@@ -417,9 +418,9 @@ TEST_F(MenuRelatorios, EachCommandOfABuiltReportOpensTheSelectorOnIt) {
   const struct {
     const char* acao;
     int indice;  // -1: its report is not built, the command stays disabled
-  } casos[] = {{"btProdutosMaisVendidos", 0}, {"btResumoVendas", 1}, {"btProdutosCancelados", 2},
-               {"btTaxaServico", -1},         {"btCaixinhaGarcons", -1}, {"btResumoFinanceiro", -1},
-               {"btRelatorioContasPagar", -1}};
+  } casos[] = {{"btProdutosMaisVendidos", 0}, {"btResumoVendas", 1},       {"btProdutosCancelados", 2},
+               {"btTaxaServico", 4},          {"btCaixinhaGarcons", 12},   {"btResumoFinanceiro", 19},
+               {"btSangriaSuprimento", 21},   {"btRelatorioContasPagar", 25}, {"btRelatorioContasReceber", 28}};
   for (const auto& c : casos) {
     auto* acao = menu->findChild<QAction*>(QString::fromLatin1(c.acao));
     ASSERT_NE(acao, nullptr) << c.acao;
