@@ -1,0 +1,275 @@
+// The driver's composed defaults: cash movements found by description and
+// made of the non-fiscal steps, the whole receipt cancelled when a step
+// fails, feed and cut as line feeds, linked vouchers in copies, the
+// preparation for card payments; and the X reading saved to a file. The
+// printer here only records the steps it is given.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "EcfTeste.h"
+#include "VURuECF.h"
+#include "VURuPlataforma.h"
+#include "VURuUtilNumeros.h"
+
+namespace {
+
+class TDriverPassos : public TVURuECFClass {
+ public:
+  explicit TDriverPassos(TComponent* AOwner) : TVURuECFClass(AOwner) {
+    fpModeloStr = "Passos";
+    fpColunas = 48;
+  }
+  void CarregaComprovantesNaoFiscais() override {
+    cargas.push_back("ComprovantesNaoFiscais");
+    fpComprovantesNaoFiscais = std::make_unique<TVURuECFComprovantesNaoFiscais>();
+    for (auto [i, d] : {std::pair{"01", "SANGRIA"}, {"02", "SUPRIMENTO"}}) {
+      auto* c = new TVURuECFComprovanteNaoFiscal();
+      c->Indice = i;
+      c->Descricao = d;
+      fpComprovantesNaoFiscais->Add(c);
+    }
+  }
+  void CarregaFormasPagamento() override {
+    cargas.push_back("FormasPagamento");
+    fpFormasPagamentos = std::make_unique<TVURuECFFormasPagamento>();
+    for (auto [i, d] : {std::pair{"01", "DINHEIRO"}, {"02", "CARTAO"}}) {
+      TVURuECFFormaPagamento* f = fpFormasPagamentos->New();
+      f->Indice = i;
+      f->Descricao = d;
+    }
+  }
+  void CarregaAliquotas() override {
+    cargas.push_back("Aliquotas");
+    TVURuECFClass::CarregaAliquotas();
+  }
+  void AbreNaoFiscal(const std::string&, const std::string&, const std::string&) override { Passo("AbreNaoFiscal"); }
+  void RegistraItemNaoFiscal(const std::string& CodCNF, double Valor, const AnsiString&) override {
+    Passo("RegistraItemNaoFiscal(" + CodCNF + ", " + N(Valor) + ")");
+  }
+  void SubtotalizaNaoFiscal(double DescontoAcrescimo, const AnsiString&) override {
+    Passo("SubtotalizaNaoFiscal(" + N(DescontoAcrescimo) + ")");
+  }
+  void EfetuaPagamentoNaoFiscal(const std::string& CodFormaPagto, double Valor, const AnsiString&, bool) override {
+    Passo("EfetuaPagamentoNaoFiscal(" + CodFormaPagto + ", " + N(Valor) + ")");
+  }
+  void FechaNaoFiscal(const AnsiString& Observacao, int) override { Passo("FechaNaoFiscal(" + Observacao + ")"); }
+  void CancelaNaoFiscal() override { Passo("CancelaNaoFiscal"); }
+  void AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto,
+                          const std::string& CodComprovanteNaoFiscal, double Valor) override {
+    Passo("AbreCupomVinculado(" + COO + ", " + CodFormaPagto + ", " + CodComprovanteNaoFiscal + ", " + N(Valor) + ")");
+    retentarVisto = Retentar;
+  }
+  void LinhaCupomVinculado(const AnsiString& Linha) override {
+    Passo("LinhaCupomVinculado(" + Linha + ")");
+    retentarVisto = Retentar;
+  }
+  void LinhaRelatorioGerencial(const AnsiString& Linha, int) override { Passo("LinhaRelatorioGerencial(" + Linha + ")"); }
+  void FechaRelatorio() override { Passo("FechaRelatorio"); }
+  void LeituraXSerial(TStringList& Linhas) override { Linhas = leitura; }
+
+  // Each step the printer receives; a step whose text begins with falharEm
+  // (or with cancelaFalha, for the cancellation) is recorded and refused.
+  void Passo(const std::string& p) {
+    passos.push_back(p);
+    for (const std::string* f : {&falharEm, &cancelaFalha})
+      if (!f->empty() && p.rfind(*f, 0) == 0) throw EVURuECFErro("Falha em " + *f);
+  }
+  static std::string N(double v) { return FloatToStr(v, FormatoECF()); }
+
+  std::vector<std::string> passos, cargas;
+  std::string falharEm, cancelaFalha;
+  bool retentarVisto = true;
+  TStringList leitura;
+};
+
+class ComponentePassos : public TVURuECF {
+ public:
+  ComponentePassos() {
+    fsECF.reset();
+    fsECF = std::make_unique<TDriverPassos>(this);
+    fsModelo = ecfBematech;
+  }
+  TDriverPassos& Driver() { return static_cast<TDriverPassos&>(*fsECF); }
+};
+
+const std::vector<std::string> kRecibo = {"AbreNaoFiscal", "RegistraItemNaoFiscal(01, 50)", "SubtotalizaNaoFiscal(0)",
+                                          "EfetuaPagamentoNaoFiscal(01, 50)", "FechaNaoFiscal(OBS)"};
+
+}  // namespace
+
+// Through the component, each step of the receipt the description names
+// passes its events; a description the tables lack stops before the printer.
+TEST(CompostosECF, SangriaESuprimentoPelaDescricaoSaoUmReciboDePassos) {
+  struct Caso {
+    const char* Nome;
+    std::function<void(TVURuECF&)> Chama;
+    std::vector<std::string> Passos;
+    std::string Erro;
+  };
+  const std::vector<Caso> casos = {
+      {"sangria com os nomes de sempre", [](TVURuECF& c) { c.Sangria(50, "OBS"); }, kRecibo, ""},
+      {"suprimento, caixa ignorada",
+       [](TVURuECF& c) { c.Suprimento(30, "", "suprimento", "cartao"); },
+       {"AbreNaoFiscal", "RegistraItemNaoFiscal(02, 30)", "SubtotalizaNaoFiscal(0)",
+        "EfetuaPagamentoNaoFiscal(02, 30)", "FechaNaoFiscal()"},
+       ""},
+      {"comprovante que não há", [](TVURuECF& c) { c.Sangria(10, "", "TROCO"); }, {},
+       "Não existe nenhum Comprovante Não Fiscal cadastrado como: \"TROCO\" "},
+      {"forma que não há", [](TVURuECF& c) { c.Suprimento(10, "", "", "PIX"); }, {},
+       "Não existe nenhuma Forma de Pagamento cadastrada como: \"PIX\" "},
+      // The search is exact: a description that only begins the same is none.
+      {"só o começo", [](TVURuECF& c) { c.Sangria(10, "", "SANG"); }, {},
+       "Não existe nenhum Comprovante Não Fiscal cadastrado como: \"SANG\" "},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    ComponentePassos ecf;
+    std::vector<std::string> eventos;
+    ecf.EventosAbreNaoFiscal.OnAntes = [&](const std::string&, const std::string&, const std::string&) {
+      eventos.push_back("AntesAbreNaoFiscal");
+    };
+    ecf.EventosFechaNaoFiscal.OnDepois = [&](const AnsiString&, int) { eventos.push_back("DepoisFechaNaoFiscal"); };
+    if (c.Erro.empty()) {
+      c.Chama(ecf);
+      EXPECT_EQ(eventos, (std::vector<std::string>{"AntesAbreNaoFiscal", "DepoisFechaNaoFiscal"}));
+    } else {
+      EXPECT_EQ(ErroDe<EVURuECFErro>([&] { c.Chama(ecf); }), c.Erro);
+      EXPECT_TRUE(eventos.empty());
+    }
+    EXPECT_EQ(ecf.Driver().passos, c.Passos);
+  }
+}
+
+// A driver with no component runs its own steps; a step after the opening
+// that fails cancels the receipt and its own error is the one raised, even
+// when the cancellation fails too.
+TEST(CompostosECF, ReciboCompostoCancelaQuandoUmPassoFalha) {
+  struct Caso {
+    const char* FalharEm;
+    bool CancelaFalha;
+    std::vector<std::string> Passos;
+  };
+  const auto ate = [](std::size_t n, bool cancela) {
+    std::vector<std::string> r(kRecibo.begin(), kRecibo.begin() + static_cast<std::ptrdiff_t>(n));
+    if (cancela) r.push_back("CancelaNaoFiscal");
+    return r;
+  };
+  const std::vector<Caso> casos = {
+      {"AbreNaoFiscal", false, ate(1, false)},  // nothing open to cancel
+      {"RegistraItemNaoFiscal", false, ate(2, true)},
+      {"SubtotalizaNaoFiscal", false, ate(3, true)},
+      {"EfetuaPagamentoNaoFiscal", false, ate(4, true)},
+      {"FechaNaoFiscal", false, ate(5, true)},
+      {"EfetuaPagamentoNaoFiscal", true, ate(4, true)},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.FalharEm) + (c.CancelaFalha ? " e o cancelamento" : ""));
+    DonoSemPorta dono;
+    TDriverPassos d(&dono);
+    d.falharEm = c.FalharEm;
+    if (c.CancelaFalha) d.cancelaFalha = "CancelaNaoFiscal";
+    EXPECT_EQ(ErroDe<EVURuECFErro>([&] { d.NaoFiscalCompleto("01", 50, "01", "OBS", 0); }),
+              std::string("Falha em ") + c.FalharEm);
+    EXPECT_EQ(d.passos, c.Passos);
+  }
+}
+
+TEST(CompostosECF, AvancoECorteSaoQuebrasDeLinhaNoRelatorio) {
+  struct Caso {
+    const char* Nome;
+    int LinhasEntreCupons;
+    std::function<void(TVURuECFClass&)> Chama;
+    std::vector<std::string> Passos;
+  };
+  const std::vector<Caso> casos = {
+      {"0 são as linhas entre cupons", 7, [](TVURuECFClass& d) { d.PulaLinhas(0); },
+       {"LinhaRelatorioGerencial(" + std::string(7, '\n') + ")"}},
+      {"outro ajuste", 2, [](TVURuECFClass& d) { d.PulaLinhas(0); }, {"LinhaRelatorioGerencial(\n\n)"}},
+      {"contadas", 7, [](TVURuECFClass& d) { d.PulaLinhas(3); }, {"LinhaRelatorioGerencial(\n\n\n)"}},
+      {"negativo não avança", 7, [](TVURuECFClass& d) { d.PulaLinhas(-1); }, {}},
+      {"corte parcial é o mesmo", 7, [](TVURuECFClass& d) { d.CortaPapel(true); }, {"LinhaRelatorioGerencial(\n\n\n)"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    DonoSemPorta dono;
+    TDriverPassos d(&dono);
+    d.LinhasEntreCupons = c.LinhasEntreCupons;
+    c.Chama(d);
+    EXPECT_EQ(d.passos, c.Passos);
+  }
+}
+
+// The voucher's copies: opened through the component's form without events,
+// each copy through the component's lines, the feed and the cut between them,
+// the progress on the please-wait form, no question while they print.
+TEST(CompostosECF, CupomVinculadoEmViasPeloComponente) {
+  JanelasRoteiro janelas;
+  JanelasInstaladas instaladas(&janelas);
+  ComponentePassos ecf;
+  ecf.SetPausaRelatorio(0);
+  ecf.SetReTentar(true);
+  bool eventoAbre = false;
+  ecf.EventosAbreCupomVinculado.OnAntes = [&] { eventoAbre = true; };
+  TStringList via;
+  via.Add("VIA DO CLIENTE");
+  ecf.CupomVinculado("123", " 01 ", 10.125, via, 2);
+  EXPECT_EQ(ecf.Driver().passos, (std::vector<std::string>{
+                                     "AbreCupomVinculado(123, 01, , 10,12)",
+                                     "LinhaCupomVinculado(VIA DO CLIENTE\r\n)",
+                                     "LinhaRelatorioGerencial(" + std::string(7, '\n') + ")",
+                                     "LinhaRelatorioGerencial(\n\n\n)",
+                                     "LinhaCupomVinculado(VIA DO CLIENTE\r\n)",
+                                     "FechaRelatorio",
+                                 }));
+  EXPECT_FALSE(eventoAbre);
+  EXPECT_EQ(janelas.pintados, (std::vector<std::string>{"Imprimindo Cupom Vinculado  1ª Via ",
+                                                        "Imprimindo Cupom Vinculado  2ª Via ",
+                                                        "Fechando Cupom Vinculado"}));
+  EXPECT_FALSE(ecf.Driver().retentarVisto);
+  EXPECT_TRUE(ecf.GetReTentar());
+  EXPECT_TRUE(ecf.ECF()->FormMsgControla);
+
+  // A copy that fails leaves the voucher open and the settings as they were.
+  ecf.Driver().passos.clear();
+  ecf.Driver().falharEm = "LinhaCupomVinculado";
+  EXPECT_EQ(ErroDe<EVURuECFErro>([&] { ecf.CupomVinculado("123", "01", 10, via, 2); }),
+            "Falha em LinhaCupomVinculado");
+  EXPECT_EQ(ecf.Driver().passos.back(), "LinhaCupomVinculado(VIA DO CLIENTE\r\n)");
+  EXPECT_TRUE(ecf.GetReTentar());
+  EXPECT_TRUE(ecf.ECF()->FormMsgControla);
+}
+
+TEST(CompostosECF, PreparaTEFFechaOQueEstiverAbertoERecarregaAsTabelas) {
+  ComponentePassos ecf;
+  ecf.Driver().falharEm = "FechaRelatorio";  // nothing open: the printer refuses
+  ecf.PreparaTEF();
+  EXPECT_EQ(ecf.Driver().passos, std::vector<std::string>{"FechaRelatorio"});
+  EXPECT_EQ(ecf.Driver().cargas, (std::vector<std::string>{"Aliquotas", "FormasPagamento", "ComprovantesNaoFiscais"}));
+}
+
+// The reading in the program's characters, replacing what the file held; a
+// file that cannot be written is the caller's error.
+TEST(CompostosECF, LeituraXSerialEmArquivo) {
+  ComponentePassos ecf;
+  ecf.Driver().leitura.Add("LEITURA X");
+  ecf.Driver().leitura.Add("OPERA\xC7\xC3O");  // the printer's bytes for Ç and Ã
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("leiturax-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path arq = dir / "lx.txt";
+  {
+    std::ofstream f(arq);
+    f << std::string(500, 'z');
+  }
+  ecf.LeituraXSerial(arq.string());
+  TStringList lido;
+  lido.LoadFromFile(arq.string());
+  EXPECT_EQ(lido.Text(), "LEITURA X\r\nOPERAÇÃO\r\n");
+  EXPECT_EQ(LerArquivo(arq).find('z'), std::string::npos);
+  EXPECT_THROW(ecf.LeituraXSerial((dir / "falta" / "lx.txt").string()), std::exception);
+  std::filesystem::remove_all(dir);
+}
