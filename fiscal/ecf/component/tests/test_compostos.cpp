@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ComponenteTeste.h"
 #include "EcfTeste.h"
+#include "PtyTeste.h"
 #include "VURuECF.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilNumeros.h"
@@ -272,4 +274,88 @@ TEST(CompostosECF, LeituraXSerialEmArquivo) {
   EXPECT_EQ(LerArquivo(arq).find('z'), std::string::npos);
   EXPECT_THROW(ecf.LeituraXSerial((dir / "falta" / "lx.txt").string()), std::exception);
   std::filesystem::remove_all(dir);
+}
+
+// ---- The reopening over the wire ----
+
+namespace {
+
+// The family's printer with a management report: R opens, L prints, X closes.
+class TDriverRelatorioPty : public TDriverComponenteTeste {
+ public:
+  using TDriverComponenteTeste::TDriverComponenteTeste;
+  void AbreRelatorioGerencial(int Indice) override { EnviaComando("R" + IntToStr(Indice)); }
+  void LinhaRelatorioGerencial(const AnsiString& Linha, int) override { EnviaComando("L" + Linha); }
+  void FechaRelatorio() override { EnviaComando("X"); }
+};
+
+class ComponenteRelatorioPty : public TVURuECF {
+ public:
+  ComponenteRelatorioPty() {
+    fsECF.reset();
+    fsECF = std::make_unique<TDriverRelatorioPty>(this);
+    fsModelo = ecfBematech;
+  }
+  TDriverRelatorioPty& Driver() { return static_cast<TDriverRelatorioPty&>(*fsECF); }
+};
+
+// The command letters of the frames the printer read, in order.
+std::string Comandos(const std::string& Pedidos) {
+  std::string r;
+  for (std::size_t i = 0; i + 1 < Pedidos.size(); ++i)
+    if (Pedidos[i] == familia_teste::STX) r += Pedidos[i + 1];
+  return r;
+}
+
+}  // namespace
+
+// The first block is refused; the printer then tells whether it closed the
+// report. Closed: the report is opened again under the last index and the
+// block sent once more, each of these commands waiting at least 5 seconds,
+// and the next block waits as before. Still open: no reopening, and the
+// refusal is what the caller sees.
+TEST(CompostosECF, BlocoRecusadoReabreORelatorioPeloFioComAEsperaMaior) {
+  for (const bool fechou : {true, false}) {
+    SCOPED_TRACE(fechou ? "a impressora fechou o relatório" : "o relatório segue aberto");
+    PtyTeste pty;
+    ASSERT_TRUE(pty.Ok());
+    std::atomic<int> linhas{0};
+    std::atomic<bool> aberto{true};
+    pty.Responder([&](const std::string& pedido) {
+      const char cmd = pedido.size() > 1 ? pedido[1] : '?';
+      std::string dados;
+      if (cmd == 'L' && ++linhas == 1) {
+        if (fechou) aberto = false;
+        return std::vector<PedacoPty>{{0, familia_teste::RespostaDe('E', "sem resposta da cabeça")}};
+      }
+      if (cmd == 'E') dados = aberto ? "R" : "L";
+      if (cmd == 'R') aberto = true;
+      return std::vector<PedacoPty>{{0, familia_teste::RespostaDe('A', dados)}};
+    });
+    ComponenteRelatorioPty ecf;
+    ecf.SetPorta(pty.Caminho());
+    ecf.Ativar();
+    ecf.SetMaxLinhasBuffer(2);
+    ecf.SetTimeOut(3);
+    ecf.AbreRelatorioGerencial(4);
+    std::vector<int> aberturas;
+    ecf.EventosAbreRelatorioGerencial.OnDepois = [&](int i) { aberturas.push_back(i); };
+    ecf.Driver().timeOutsVistos.clear();
+    pty.LimparPedidos();
+
+    if (fechou) {
+      ecf.LinhaRelatorioGerencial("AAAAAAAAAABBBBBBBBBBCC");  // 10 columns: three lines
+      EXPECT_EQ(Comandos(pty.Pedidos()), "LERLL");
+      EXPECT_EQ(ecf.Driver().timeOutsVistos, (std::vector<int>{3, 5, 5, 5, 3}));
+      EXPECT_EQ(aberturas, std::vector<int>{4});
+    } else {
+      EXPECT_EQ(ErroDe<EVURuECFErro>([&] { ecf.LinhaRelatorioGerencial("AAAAAAAAAABBBBBBBBBBCC"); }),
+                "Comando recusado: sem resposta da cabeça");
+      EXPECT_EQ(Comandos(pty.Pedidos()), "LE");
+      EXPECT_EQ(ecf.Driver().timeOutsVistos, (std::vector<int>{3, 5}));
+      EXPECT_TRUE(aberturas.empty());
+    }
+    EXPECT_EQ(ecf.GetTimeOut(), 3);
+    ecf.Desativar();
+  }
 }
