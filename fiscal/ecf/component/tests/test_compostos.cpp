@@ -71,19 +71,47 @@ class TDriverPassos : public TVURuECFClass {
     retentarVisto = Retentar;
   }
   void LinhaRelatorioGerencial(const AnsiString& Linha, int) override { Passo("LinhaRelatorioGerencial(" + Linha + ")"); }
-  void FechaRelatorio() override { Passo("FechaRelatorio"); }
   void LeituraXSerial(TStringList& Linhas) override { Linhas = leitura; }
+  void NaoFiscalCompleto(const std::string& CodCNF, double Valor, const std::string& CodFormaPagto,
+                         const AnsiString& Obs, int IndiceBMP) override {
+    rotulos.push_back(ComandoLOG);
+    TVURuECFClass::NaoFiscalCompleto(CodCNF, Valor, CodFormaPagto, Obs, IndiceBMP);
+  }
+  int EstornaCCD(bool) override {
+    Passo("EstornaCCD");
+    return estornos;
+  }
+  void FechaRelatorio() override {
+    Passo("FechaRelatorio");
+    if (fpEstado == estRelatorio) fpEstado = estLivre;
+  }
+  TVURuECFEstado GetEstado() override {
+    leituras.push_back("Estado");
+    return fpEstado;
+  }
+  std::string GetNumCupom() override {
+    leituras.push_back("NumCupom");
+    return "000123";
+  }
+  double GetSubtotal() override {
+    leituras.push_back("Subtotal");
+    return 50;
+  }
+  using TVURuECFClass::fpEstado;
 
   // Each step the printer receives; a step whose text begins with falharEm
   // (or with cancelaFalha, for the cancellation) is recorded and refused.
   void Passo(const std::string& p) {
     passos.push_back(p);
+    rotulos.push_back(ComandoLOG);
     for (const std::string* f : {&falharEm, &cancelaFalha})
       if (!f->empty() && p.rfind(*f, 0) == 0) throw EVURuECFErro("Falha em " + *f);
   }
   static std::string N(double v) { return FloatToStr(v, FormatoECF()); }
 
-  std::vector<std::string> passos, cargas;
+  // The log label each step found; what the printer was asked to read.
+  std::vector<std::string> passos, cargas, rotulos, leituras;
+  int estornos = 0;
   std::string falharEm, cancelaFalha;
   bool retentarVisto = true;
   TStringList leitura;
@@ -97,6 +125,20 @@ class ComponentePassos : public TVURuECF {
     fsModelo = ecfBematech;
   }
   TDriverPassos& Driver() { return static_cast<TDriverPassos&>(*fsECF); }
+
+  // The mirror and RFD hooks these operations reach; the RFD in use.
+  std::vector<std::string> ganchos;
+
+ protected:
+  bool RFDEmUso() override { return true; }
+  void RFDVerificaParametros() override {}
+  void RFDDocumento(const std::string& Tipo) override { ganchos.push_back("RFD " + Tipo); }
+  void MemoEstornaCCD(int COO) override { ganchos.push_back("Memo EstornaCCD(" + IntToStr(COO) + ")"); }
+  void MemoCancelaNaoFiscal(TVURuECFEstado Estado, double Subtotal, const std::string& COO) override {
+    ganchos.push_back("Memo CancelaNaoFiscal(" + NomeValor(Estado) + ", " + TDriverPassos::N(Subtotal) + ", " + COO +
+                      ")");
+  }
+  void MemoFechaRelatorio() override { ganchos.push_back("Memo FechaRelatorio"); }
 };
 
 const std::vector<std::string> kRecibo = {"AbreNaoFiscal", "RegistraItemNaoFiscal(01, 50)", "SubtotalizaNaoFiscal(0)",
@@ -274,6 +316,78 @@ TEST(CompostosECF, LeituraXSerialEmArquivo) {
   EXPECT_EQ(LerArquivo(arq).find('z'), std::string::npos);
   EXPECT_THROW(ecf.LeituraXSerial((dir / "falta" / "lx.txt").string()), std::exception);
   std::filesystem::remove_all(dir);
+}
+
+// The label the printer's step finds, with the arguments as the component
+// brought them: trimmed, to the cent, line breaks of a payment dropped.
+TEST(CompostosECF, RotulosDoLogComOsArgumentosComoChegam) {
+  struct Caso {
+    std::function<void(TVURuECF&)> Chama;
+    std::string Rotulo;
+  };
+  const std::vector<Caso> casos = {
+      {[](TVURuECF& c) { c.AbreNaoFiscal("123", "ANA", "RUA A"); }, "AbreNaoFiscal( 123,ANA,RUA A )"},
+      {[](TVURuECF& c) { c.RegistraItemNaoFiscal(" 01 ", 10.125, "X  "); }, "RegistraItemNaoFiscal( 01 , 10,12 , X )"},
+      {[](TVURuECF& c) { c.SubtotalizaNaoFiscal(-1, "A|B"); }, "SubtotalizaNaoFiscal( -1 , A\nB )"},
+      {[](TVURuECF& c) { c.EfetuaPagamentoNaoFiscal(" 02 ", 10, "obs\r\n", false); },
+       "EfetuaPagamentoNaoFiscal( 02 , 10 , obs, 0 )"},
+      {[](TVURuECF& c) { c.FechaNaoFiscal("FIM  "); }, "FechaNaoFiscal( FIM )"},
+      {[](TVURuECF& c) { c.CancelaNaoFiscal(); }, "CancelaNaoFiscal"},
+      {[](TVURuECF& c) { c.EstornaCCD(true); }, "EstornaCCD( -1 )"},
+      {[](TVURuECF& c) { c.NaoFiscalCompleto(" 01 ", 12.5, " 01 ", "OBS  "); }, "NaoFiscalCompleto(01 , 12,5 , 01 , OBS )"},
+      {[](TVURuECF& c) { c.AbreCupomVinculado("123", " 01 ", " 02 ", 5); }, "AbreCupomVinculado( 123 , 01 , 02 , 5 )"},
+      {[](TVURuECF& c) { c.LinhaRelatorioGerencial("L1", 2); }, "LinhaRelatorioGerencial( \"L1\", 2 )"},
+      {[](TVURuECF& c) { c.LinhaCupomVinculado("V1"); }, "LinhaCupomVinculado( V1 )"},
+      {[](TVURuECF& c) { c.PulaLinhas(3); }, "PulaLinhas( 3 ) "},
+      {[](TVURuECF& c) { c.FechaRelatorio(); }, "FechaRelatorio"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Rotulo);
+    ComponentePassos ecf;
+    // Loaded before: a table loaded on the way labels its own commands.
+    ecf.Driver().CarregaComprovantesNaoFiscais();
+    ecf.Driver().CarregaFormasPagamento();
+    c.Chama(ecf);
+    ASSERT_FALSE(ecf.Driver().rotulos.empty());
+    EXPECT_EQ(ecf.Driver().rotulos[0], c.Rotulo);
+  }
+}
+
+// What is being cancelled or closed is read from the printer only for the
+// mirror; the RFD hears of every cancellation, even of no voucher.
+TEST(CompostosECF, EspelhoERFDDoEstornoDoCancelamentoEDoFechamento) {
+  struct Caso {
+    const char* Nome;
+    bool Espelho;
+    TVURuECFEstado Estado;
+    int Estornos;
+    std::function<void(TVURuECF&)> Chama;
+    std::vector<std::string> Leituras, Ganchos;
+  };
+  const auto estorna = [](TVURuECF& c) { c.EstornaCCD(true); };
+  const auto cancela = [](TVURuECF& c) { c.CancelaNaoFiscal(); };
+  const auto fecha = [](TVURuECF& c) { c.FechaRelatorio(); };
+  const std::vector<Caso> casos = {
+      {"estorno sem espelho", false, estLivre, 2, estorna, {}, {"RFD NC"}},
+      {"estorno de dois", true, estLivre, 2, estorna, {"NumCupom"},
+       {"Memo EstornaCCD(123)", "Memo EstornaCCD(122)", "RFD NC"}},
+      {"estorno de nenhum", true, estLivre, 0, estorna, {"NumCupom"}, {"RFD NC"}},
+      {"cancelamento sem espelho", false, estNaoFiscal, 0, cancela, {}, {"RFD NC"}},
+      {"cancelamento", true, estNaoFiscal, 0, cancela, {"Estado", "Subtotal", "NumCupom"},
+       {"Memo CancelaNaoFiscal(estNaoFiscal, 50, 000123)", "RFD NC"}},
+      {"fechar sem relatório", true, estLivre, 0, fecha, {"Estado", "Estado"}, {}},
+      {"fechar o relatório", true, estRelatorio, 0, fecha, {"Estado", "Estado"}, {"Memo FechaRelatorio"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    ComponentePassos ecf;
+    if (c.Espelho) ecf.OnBobinaAdicionaLinhas = [](const std::string&, const std::string&) {};
+    ecf.Driver().fpEstado = c.Estado;
+    ecf.Driver().estornos = c.Estornos;
+    c.Chama(ecf);
+    EXPECT_EQ(ecf.Driver().leituras, c.Leituras);
+    EXPECT_EQ(ecf.ganchos, c.Ganchos);
+  }
 }
 
 // ---- The reopening over the wire ----
