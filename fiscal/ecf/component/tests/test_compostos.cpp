@@ -97,7 +97,12 @@ class TDriverPassos : public TVURuECFClass {
     leituras.push_back("Subtotal");
     return 50;
   }
+  void LeituraX() override {
+    Passo("LeituraX");
+    fpRespostaComando = "RESPOSTA DA LEITURA X";
+  }
   using TVURuECFClass::fpEstado;
+  using TVURuECFClass::fpRespostaComando;
 
   // Each step the printer receives; a step whose text begins with falharEm
   // (or with cancelaFalha, for the cancellation) is recorded and refused.
@@ -132,7 +137,11 @@ class ComponentePassos : public TVURuECF {
  protected:
   bool RFDEmUso() override { return true; }
   void RFDVerificaParametros() override {}
-  void RFDDocumento(const std::string& Tipo) override { ganchos.push_back("RFD " + Tipo); }
+  // The RFD reads the printer for its record, as the real writer does.
+  void RFDDocumento(const std::string& Tipo) override {
+    ganchos.push_back("RFD " + Tipo);
+    Driver().fpRespostaComando = "RESPOSTA DO RFD";
+  }
   void MemoEstornaCCD(int COO) override { ganchos.push_back("Memo EstornaCCD(" + IntToStr(COO) + ")"); }
   void MemoCancelaNaoFiscal(TVURuECFEstado Estado, double Subtotal, const std::string& COO) override {
     ganchos.push_back("Memo CancelaNaoFiscal(" + NomeValor(Estado) + ", " + TDriverPassos::N(Subtotal) + ", " + COO +
@@ -388,6 +397,14 @@ TEST(CompostosECF, EspelhoERFDDoEstornoDoCancelamentoEDoFechamento) {
     EXPECT_EQ(ecf.Driver().leituras, c.Leituras);
     EXPECT_EQ(ecf.ganchos, c.Ganchos);
   }
+}
+
+// The RFD's own readings after an X reading leave the caller the reading's reply.
+TEST(CompostosECF, LeituraXComRFDDeixaARespostaDaLeitura) {
+  ComponentePassos ecf;
+  ecf.LeituraX();
+  EXPECT_EQ(ecf.ganchos, std::vector<std::string>{"RFD LX"});
+  EXPECT_EQ(ecf.RespostaComando(), "RESPOSTA DA LEITURA X");
 }
 
 // ---- The reopening over the wire ----

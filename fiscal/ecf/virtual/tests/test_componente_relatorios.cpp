@@ -29,9 +29,13 @@ class JanelasVias : public TVURuECFJanelas {
       if (podeFechar_()) visivel_ = false;
     }
     bool Visivel() const override { return visivel_; }
+    // The pause's countdown: Enter at once, and a second passes; a pause
+    // that Enter failed to end paints again each second until its end.
     void Pintar(const std::string& Texto) override {
       if (j_.passos) j_.passos->push_back(std::regex_replace(Texto, std::regex(R"(\d+ seg\.)"), "N seg."));
-      if (j_.enter && Texto.rfind("Destaque", 0) == 0) tecla_(13);
+      if (Texto.rfind("Destaque", 0) != 0) return;
+      if (j_.enter) tecla_(13);
+      quorvi::internal::DefinirAgora(Now() + 1.0 / 86400);
     }
     void Encolher() override {}
 
@@ -51,15 +55,10 @@ class JanelasVias : public TVURuECFJanelas {
   void MostrarInformacao(const std::string&) override {}
   void TrazerParaFrente() override {}
   bool TemJanelaPrincipal() const override { return true; }
-  // The clock stands still in these tests: a pause that Enter failed to end
-  // is ended here after a while, and the turns it took show it.
-  void ProcessarMensagens() override {
-    if (++voltas % 100 == 0) quorvi::internal::DefinirAgora(Now() + 60.0 / 86400);
-  }
+  void ProcessarMensagens() override {}
 
   std::vector<std::string>* passos = nullptr;
   bool enter = true;
-  int voltas = 0;
 };
 
 class RelatoriosComponenteTeste : public CupomComponenteTeste {
@@ -165,13 +164,23 @@ TEST_F(RelatoriosComponenteTeste, RelatorioGerencialEmDuasViasComAPausaEntreElas
                         "FechaRelatorio",
                         "EmulaFechaRelatorio()",
                     }));
-  EXPECT_LE(janelas.voltas, 1) << "Enter não encerrou a pausa";
   // No question while the copies print; everything as it was afterwards.
   EXPECT_EQ(retentarNasLinhas, std::vector<bool>(retentarNasLinhas.size(), false));
   EXPECT_TRUE(ecf.GetReTentar());
   EXPECT_TRUE(ecf.ECF()->FormMsgControla);
   EXPECT_EQ(ecf.GetMsgAguarde(), "Aguardando a resposta da Impressora: %d segundos");
   EXPECT_EQ(E().EstadoMemoria(), estLivre);
+
+  // Nobody presses Enter: the countdown runs its PausaRelatorio seconds, one
+  // text a second, and the second copy follows.
+  janelas.enter = false;
+  passos.clear();
+  ecf.SetPausaRelatorio(3);
+  ecf.RelatorioGerencial(rel, 2, 1);
+  const auto pausa = std::count(passos.begin(), passos.end(), "Destaque a 1ª via, <ENTER> proxima, N seg.");
+  EXPECT_GE(pausa, 3);
+  EXPECT_LE(pausa, 4);
+  EXPECT_EQ(std::count(passos.begin(), passos.end(), kTexto), 2);
 }
 
 TEST_F(RelatoriosComponenteTeste, UmaFalhaNasViasRestauraOsAjustesEZeroViasSoAbreEFecha) {
