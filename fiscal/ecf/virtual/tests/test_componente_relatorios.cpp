@@ -204,6 +204,12 @@ TEST_F(RelatoriosComponenteTeste, UmaFalhaNasViasRestauraOsAjustesEZeroViasSoAbr
                         "FechaRelatorio",
                         "EmulaFechaRelatorio()",
                     }));
+
+  // An opening the printer refuses: its waiting text is back as it was.
+  E().FalharEm = "EmulaAbreRelatorioGerencial";
+  EXPECT_EQ(Mensagem([&] { ecf.RelatorioGerencial(rel, 2, 1); }), "Falha em EmulaAbreRelatorioGerencial");
+  EXPECT_EQ(ecf.GetMsgAguarde(), "Aguardando a resposta da Impressora: %d segundos");
+  EXPECT_TRUE(ecf.GetReTentar());
 }
 
 // ---- Lines in blocks ----
