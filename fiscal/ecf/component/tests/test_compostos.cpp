@@ -75,7 +75,10 @@ class TDriverPassos : public TVURuECFClass {
   void NaoFiscalCompleto(const std::string& CodCNF, double Valor, const std::string& CodFormaPagto,
                          const AnsiString& Obs, int IndiceBMP) override {
     rotulos.push_back(ComandoLOG);
-    TVURuECFClass::NaoFiscalCompleto(CodCNF, Valor, CodFormaPagto, Obs, IndiceBMP);
+    if (nativo)
+      Passo("NaoFiscalCompleto");
+    else
+      TVURuECFClass::NaoFiscalCompleto(CodCNF, Valor, CodFormaPagto, Obs, IndiceBMP);
   }
   int EstornaCCD(bool) override {
     Passo("EstornaCCD");
@@ -117,6 +120,8 @@ class TDriverPassos : public TVURuECFClass {
   // The log label each step found; what the printer was asked to read.
   std::vector<std::string> passos, cargas, rotulos, leituras;
   int estornos = 0;
+  // A printer with a whole-receipt command of its own.
+  bool nativo = false;
   std::string falharEm, cancelaFalha;
   bool retentarVisto = true;
   TStringList leitura;
@@ -397,6 +402,19 @@ TEST(CompostosECF, EspelhoERFDDoEstornoDoCancelamentoEDoFechamento) {
     EXPECT_EQ(ecf.Driver().leituras, c.Leituras);
     EXPECT_EQ(ecf.ganchos, c.Ganchos);
   }
+}
+
+// One receipt, one RFD record: from its opening when the driver composes it,
+// from the whole receipt when the printer has a command for it.
+TEST(CompostosECF, ReciboCompletoRegistraUmaVezNoRFD) {
+  ComponentePassos ecf;
+  const auto registros = [&] { return std::count(ecf.ganchos.begin(), ecf.ganchos.end(), "RFD CN"); };
+  ecf.NaoFiscalCompleto("01", 50, "01");
+  EXPECT_EQ(registros(), 1);
+  ecf.Driver().nativo = true;
+  ecf.NaoFiscalCompleto("01", 50, "01");
+  EXPECT_EQ(registros(), 2);
+  EXPECT_EQ(ecf.Driver().passos.back(), "NaoFiscalCompleto");
 }
 
 // The RFD's own readings after an X reading leave the caller the reading's reply.
