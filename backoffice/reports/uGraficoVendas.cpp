@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGraphicsLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -193,6 +194,8 @@ TfrmGraficoVendas::TfrmGraficoVendas(QWidget* owner, int i_grafico)
   graficos->addWidget(DBChart1);
   graficos->addWidget(DBChart2);
   principal->addLayout(graficos, 1);
+  // Room for the pie and a legend of long product names.
+  resize(1240, 660);
 
   connect(cbRelatorio, &QComboBox::currentIndexChanged, this, Evento([this] { cbRelatorioChange(); }));
   connect(btAbrirRegistro, &QPushButton::clicked, this, Evento([this] { btAbrirRegistroClick(); }));
@@ -303,7 +306,6 @@ void TfrmGraficoVendas::Desenha(QChartView* grafico, const std::vector<TFatiaGra
     fatia->setProperty(kValorFatia, f.valor);
     serie->append(fatia);
   }
-  serie->setLabelsVisible(true);
   serie->setLabelsPosition(QPieSlice::LabelOutside);
   grafico->chart()->setTitle(cbRelatorio->currentText());
   AplicaLegenda();
@@ -315,6 +317,9 @@ void TfrmGraficoVendas::AplicaLegenda() {
     QChart* chart = grafico->chart();
     chart->legend()->setVisible(ckMostraLegenda->isChecked());
     QPieSeries* serie = SerieGrafico(grafico);
+    // The legend names every slice; without it the slices carry their names,
+    // which beside a legend would be cut short for room.
+    serie->setLabelsVisible(!ckMostraLegenda->isChecked());
     const QList<QPieSlice*> fatias = serie->slices();
     const QList<QLegendMarker*> marcas = chart->legend()->markers(serie);
     for (int i = 0; i < fatias.size() && i < marcas.size(); ++i) {
@@ -323,6 +328,9 @@ void TfrmGraficoVendas::AplicaLegenda() {
                                         : regras.TextoValor(f->property(kValorFatia).toDouble());
       marcas[i]->setLabel(f->label() + QStringLiteral(" - ") + valor);
     }
+    // A marker's new text is only laid out with the legend.
+    chart->legend()->layout()->invalidate();
+    chart->legend()->update();
   }
 }
 

@@ -30,6 +30,11 @@ TRelatorio BaseABC(const QString& titulo, std::shared_ptr<TDadosMemoria> dados) 
   return r;
 }
 
+// A column head, its font lowered to fit its column.
+EABC CabecaABC(double x, double y, double largura, const char* texto) {
+  return EABC::Rotulo(x, y, largura, 5, texto).Negrito().EncolheAte(6);
+}
+
 void RodapeABC(TRelatorio& r) {
   r.Banda(TTipoBanda::RodapePagina, 6)
       .Com(EABC::Rotulo(0, 1, kLarguraABC, 5, "Página [PAGINA] de [PAGINAS]").Direita());
@@ -136,51 +141,54 @@ std::optional<TRelatorio> TRegrasRelatorioABC::RelatorioVendas() const {
       .Com(EABC::Rotulo(0, 8, kLarguraABC, 5, "Período: [sPeriodo]"))
       .Com(EABC::Rotulo(0, 13, kLarguraABC, 5, "Análise por: [sTipoAnalise]"));
   if (carga_.grupo == TGrupoABC::Produto) {
+    // Columns: code, product, quantity, sale, cost, profit, % of the category, % of all.
+    constexpr double x[] = {0, 16, 70, 90, 111, 132, 153, 173, kLarguraABC};
+    const auto w = [&](int i) { return x[i + 1] - x[i]; };
     r.Grupo(TTipoBanda::CabecalhoGrupo, QStringLiteral("id_categoria"), 13)
         .Com(EABC::Rotulo(0, 1, kLarguraABC, 5, "Categoria  [categoria]").Negrito())
-        .Com(EABC::Rotulo(0, 7, 20, 5, "Código").Negrito())
-        .Com(EABC::Rotulo(20, 7, 55, 5, "Produto").Negrito())
-        .Com(EABC::Rotulo(75, 7, 18, 5, "Quantidade").Negrito().Direita())
-        .Com(EABC::Rotulo(93, 7, 22, 5, "Total Venda").Negrito().Direita())
-        .Com(EABC::Rotulo(115, 7, 22, 5, "Total Custo").Negrito().Direita())
-        .Com(EABC::Rotulo(137, 7, 22, 5, "Total Lucro").Negrito().Direita())
-        .Com(EABC::Rotulo(159, 7, 16, 5, "% Categoria").Negrito().Direita())
-        .Com(EABC::Rotulo(175, 7, 15, 5, "% Total").Negrito().Direita());
+        .Com(CabecaABC(x[0], 7, w(0), "Código"))
+        .Com(CabecaABC(x[1], 7, w(1), "Produto"))
+        .Com(CabecaABC(x[2], 7, w(2), "Quantidade").Direita())
+        .Com(CabecaABC(x[3], 7, w(3), "Total Venda").Direita())
+        .Com(CabecaABC(x[4], 7, w(4), "Total Custo").Direita())
+        .Com(CabecaABC(x[5], 7, w(5), "Total Lucro").Direita())
+        .Com(CabecaABC(x[6], 7, w(6), "% Categoria").Direita())
+        .Com(CabecaABC(x[7], 7, w(7), "% Total").Direita());
     r.Banda(TTipoBanda::Mestre, 5)
-        .Com(EABC::CampoDe(0, 0, 20, 5, "cod_ref", TFormato::Texto))
-        .Com(EABC::CampoDe(20, 0, 55, 5, "descricao"))
-        .Com(EABC::CampoDe(75, 0, 18, 5, "total_quantidade", TFormato::Quantidade).Direita())
-        .Com(EABC::CampoDe(93, 0, 22, 5, "total_valorvenda", TFormato::Valor).Direita())
-        .Com(EABC::CampoDe(115, 0, 22, 5, "total_custo", TFormato::Valor).Direita())
-        .Com(EABC::CampoDe(137, 0, 22, 5, "total_lucro", TFormato::Valor).Direita())
-        .Com(EABC::CampoDe(159, 0, 16, 5, "percent_cat").ComCasas(2).Direita())
-        .Com(EABC::CampoDe(175, 0, 15, 5, "percent").ComCasas(2).Direita());
+        .Com(EABC::CampoDe(x[0], 0, w(0), 5, "cod_ref", TFormato::Texto))
+        .Com(EABC::CampoDe(x[1], 0, w(1), 5, "descricao"))
+        .Com(EABC::CampoDe(x[2], 0, w(2), 5, "total_quantidade", TFormato::Quantidade).Direita())
+        .Com(EABC::CampoDe(x[3], 0, w(3), 5, "total_valorvenda", TFormato::Valor).Direita())
+        .Com(EABC::CampoDe(x[4], 0, w(4), 5, "total_custo", TFormato::Valor).Direita())
+        .Com(EABC::CampoDe(x[5], 0, w(5), 5, "total_lucro", TFormato::Valor).Direita())
+        .Com(EABC::CampoDe(x[6], 0, w(6), 5, "percent_cat").ComCasas(2).Direita())
+        .Com(EABC::CampoDe(x[7], 0, w(7), 5, "percent").ComCasas(2).Direita());
     r.Grupo(TTipoBanda::RodapeGrupo, QStringLiteral("id_categoria"), 8)
-        .Com(EABC::Traco(75, 0.5, 115))
-        .Com(EABC::Rotulo(0, 1, 75, 5, "TOTAL [categoria]").Negrito())
-        .Com(EABC::SomaDe(75, 1, 18, 5, "total_quantidade", TFormato::Quantidade).Negrito().Direita())
-        .Com(EABC::SomaDe(93, 1, 22, 5, "total_valorvenda").Negrito().Direita())
-        .Com(EABC::SomaDe(115, 1, 22, 5, "total_custo").Negrito().Direita())
-        .Com(EABC::SomaDe(137, 1, 22, 5, "total_lucro").Negrito().Direita())
-        .Com(EABC::SomaDe(159, 1, 16, 5, "percent_cat").ComCasas(2).Negrito().Direita())
-        .Com(EABC::SomaDe(175, 1, 15, 5, "percent").ComCasas(2).Negrito().Direita());
+        .Com(EABC::Traco(x[2], 0.5, kLarguraABC - x[2]))
+        .Com(EABC::Rotulo(0, 1, x[2], 5, "TOTAL [categoria]").Negrito())
+        .Com(EABC::SomaDe(x[2], 1, w(2), 5, "total_quantidade", TFormato::Quantidade).Negrito().Direita())
+        .Com(EABC::SomaDe(x[3], 1, w(3), 5, "total_valorvenda").Negrito().Direita())
+        .Com(EABC::SomaDe(x[4], 1, w(4), 5, "total_custo").Negrito().Direita())
+        .Com(EABC::SomaDe(x[5], 1, w(5), 5, "total_lucro").Negrito().Direita())
+        .Com(EABC::SomaDe(x[6], 1, w(6), 5, "percent_cat").ComCasas(2).Negrito().Direita())
+        .Com(EABC::SomaDe(x[7], 1, w(7), 5, "percent").ComCasas(2).Negrito().Direita());
     r.Banda(TTipoBanda::Sumario, 9)
         .Com(EABC::Traco(0, 1, kLarguraABC))
-        .Com(EABC::Rotulo(0, 2, 75, 5, "TOTAL FINAL").Negrito())
-        .Com(EABC::SomaDe(75, 2, 18, 5, "total_quantidade", TFormato::Quantidade).Negrito().Direita())
-        .Com(EABC::SomaDe(93, 2, 22, 5, "total_valorvenda").Negrito().Direita())
-        .Com(EABC::SomaDe(115, 2, 22, 5, "total_custo").Negrito().Direita())
-        .Com(EABC::SomaDe(137, 2, 22, 5, "total_lucro").Negrito().Direita())
-        .Com(EABC::SomaDe(175, 2, 15, 5, "percent").ComCasas(2).Negrito().Direita());
+        .Com(EABC::Rotulo(0, 2, x[2], 5, "TOTAL FINAL").Negrito())
+        .Com(EABC::SomaDe(x[2], 2, w(2), 5, "total_quantidade", TFormato::Quantidade).Negrito().Direita())
+        .Com(EABC::SomaDe(x[3], 2, w(3), 5, "total_valorvenda").Negrito().Direita())
+        .Com(EABC::SomaDe(x[4], 2, w(4), 5, "total_custo").Negrito().Direita())
+        .Com(EABC::SomaDe(x[5], 2, w(5), 5, "total_lucro").Negrito().Direita())
+        .Com(EABC::SomaDe(x[7], 2, w(7), 5, "percent").ComCasas(2).Negrito().Direita());
   } else {
     r.Banda(TTipoBanda::CabecalhoColunas, 6)
-        .Com(EABC::Rotulo(0, 0, 20, 5, "Código").Negrito())
-        .Com(EABC::Rotulo(20, 0, 66, 5, "Categoria").Negrito())
-        .Com(EABC::Rotulo(86, 0, 20, 5, "Quantidade").Negrito().Direita())
-        .Com(EABC::Rotulo(106, 0, 22, 5, "Total Venda").Negrito().Direita())
-        .Com(EABC::Rotulo(128, 0, 22, 5, "Total Custo").Negrito().Direita())
-        .Com(EABC::Rotulo(150, 0, 22, 5, "Total Lucro").Negrito().Direita())
-        .Com(EABC::Rotulo(172, 0, 18, 5, "% Total").Negrito().Direita());
+        .Com(CabecaABC(0, 0, 20, "Código"))
+        .Com(CabecaABC(20, 0, 66, "Categoria"))
+        .Com(CabecaABC(86, 0, 20, "Quantidade").Direita())
+        .Com(CabecaABC(106, 0, 22, "Total Venda").Direita())
+        .Com(CabecaABC(128, 0, 22, "Total Custo").Direita())
+        .Com(CabecaABC(150, 0, 22, "Total Lucro").Direita())
+        .Com(CabecaABC(172, 0, 18, "% Total").Direita());
     r.Banda(TTipoBanda::Mestre, 5)
         .Com(EABC::CampoDe(0, 0, 20, 5, "cod_ref", TFormato::Texto))
         .Com(EABC::CampoDe(20, 0, 66, 5, "descricao"))
@@ -211,10 +219,10 @@ std::optional<TRelatorio> TRegrasRelatorioABC::RelatorioPagamentos() const {
       .Com(EABC::Rotulo(0, 0, kLarguraABC, 7, titulo).Centro().Negrito().Pontos(12))
       .Com(EABC::Rotulo(0, 8, kLarguraABC, 5, "Período: [sPeriodo]"));
   r.Banda(TTipoBanda::CabecalhoColunas, 6)
-      .Com(EABC::Rotulo(0, 0, 20, 5, "Código").Negrito())
-      .Com(EABC::Rotulo(20, 0, 100, 5, "Forma de pagamento").Negrito())
-      .Com(EABC::Rotulo(120, 0, 40, 5, "Total Venda").Negrito().Direita())
-      .Com(EABC::Rotulo(160, 0, 30, 5, "% Total").Negrito().Direita());
+      .Com(CabecaABC(0, 0, 20, "Código"))
+      .Com(CabecaABC(20, 0, 100, "Forma de pagamento"))
+      .Com(CabecaABC(120, 0, 40, "Total Venda").Direita())
+      .Com(CabecaABC(160, 0, 30, "% Total").Direita());
   r.Banda(TTipoBanda::Mestre, 5)
       .Com(EABC::CampoDe(0, 0, 20, 5, "id_forma", TFormato::Texto))
       .Com(EABC::CampoDe(20, 0, 100, 5, "descricao_forma"))

@@ -113,8 +113,11 @@ TEST_F(JanelaGrafico, ThePieHoldsTheQueryRowsAndItsLegendShowsShareOrValue) {
   EXPECT_TRUE(frm->DBChart1->chart()->legend()->isVisible());
   frm->rgFiltroGraficoTipoValorItens->button(1)->click();
   EXPECT_EQ(Legenda(frm->DBChart1), (QStringList{"PASTEL - 4", "CHOPP PILSEN DE TRIGO ART - 3", "SUCO - 2"}));
+  EXPECT_FALSE(frm->SerieExibida()->slices().value(0)->isLabelVisible());
+  // Without the legend the slices carry their names.
   frm->ckMostraLegenda->setChecked(false);
   EXPECT_FALSE(frm->DBChart1->chart()->legend()->isVisible());
+  EXPECT_TRUE(frm->SerieExibida()->slices().value(0)->isLabelVisible());
 
   // By value, with the type filter of deliveries; the up-down control.
   frm->ckMostraLegenda->setChecked(true);
@@ -175,7 +178,9 @@ TEST_F(JanelaGrafico, TheMonthlyChartChecksItsPeriodAndDrawsANegativeMonth) {
   // A pie takes sizes: the negative month is drawn by its size, and keeps its
   // sign in the legend.
   EXPECT_EQ(Fatias(frm->SerieExibida()), (QStringList{"03/2021|140.00", "04/2021|130.00", "12/2021|50.00"}));
+  QCoreApplication::processEvents();
   frm->rgFiltroGraficoTipoValorItens->button(1)->click();
+  QCoreApplication::processEvents();
   EXPECT_EQ(Legenda(frm->DBChart2),
             (QStringList{"03/2021 - R$ 140,00", "04/2021 - R$ -130,00", "12/2021 - R$ 50,00"}));
 
