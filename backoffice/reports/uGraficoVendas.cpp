@@ -350,12 +350,17 @@ void TfrmGraficoVendas::btImprimirClick() {
   QImage imagem(tamanho, QImage::Format_ARGB32);
   imagem.fill(Qt::white);
   {
+    // The page prints the chart's name above the picture: the picture goes
+    // without its own title.
     const QSizeF antes = grafico->chart()->size();
+    const QString titulo = grafico->chart()->title();
     QPainter p(&imagem);
     p.setRenderHint(QPainter::Antialiasing);
+    grafico->chart()->setTitle(QString());
     grafico->chart()->resize(QSizeF(tamanho) / 2);
     grafico->scene()->render(&p, QRectF(imagem.rect()), grafico->chart()->sceneBoundingRect());
     grafico->chart()->resize(antes);
+    grafico->chart()->setTitle(titulo);
   }
   TfrmPreviewRelatorio previa(regras.Relatorio(imagem, cbRelatorio->currentText()), this);
   ExecutaModal(previa);
