@@ -7,10 +7,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include "Funcao_DB.h"
 #include "Mensagens.h"
 #include "uBuscaRegistro.h"
+#include "uDinheiro.h"
 #include "uFormatoBR.h"
 #include "uNotaSaidaTotais.h"
 #include "uSessao.h"
@@ -204,6 +206,21 @@ void TfrmDetalheNotaSaidaItem::MostraCalculados() {
   edSubtotal->setText(f.FormataNumero(subtotal_, 2));
   edDescontoPerc->setText(
       f.FormataNumero(percCalculado_ ? perc_ : (perc && !perc->Valor.isNull() ? perc->Valor.toDouble() : 0.0), 2));
+  // The bases and taxes the recomputation writes while another field is typed:
+  // their edits show the new value, but an edit whose text already reads as its
+  // value (being typed, "1," for 1) keeps it.
+  const std::pair<QLineEdit*, const char*> calculados[] = {
+      {edIcmsReducao, "icms_aliq_reducao"}, {edIcmsBase, "valor_base_icms"},
+      {edIcmsValor, "valor_icms"},          {edBasePisCofins, "valor_base_pis_cofins"},
+      {edPisValor, "valor_pis"},            {edCofinsValor, "valor_cofins"}};
+  for (const auto& [ed, campo] : calculados) {
+    const TQueryCadastro::Campo* c = qrCadastro->FindField(QString::fromLatin1(campo));
+    if (!c) continue;
+    const std::optional<double> lido = f.LeNumero(ed->text());
+    if (c->Valor.isNull() ? !lido : (lido && EmCentavos(*lido) == EmCentavos(c->Valor.toDouble()))) continue;
+    const QSignalBlocker bloqueio(ed);
+    ed->setText(c->Valor.isNull() ? QString() : f.FormataNumero(c->Valor.toDouble(), 2));
+  }
 }
 
 void TfrmDetalheNotaSaidaItem::qrCadastroNewRecord() { regras.NovoItem(*qrCadastro, ultima_flag_efetuar); }
