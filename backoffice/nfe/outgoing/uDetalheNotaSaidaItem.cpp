@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,92 +33,148 @@ TfrmDetalheNotaSaidaItem::TfrmDetalheNotaSaidaItem(QWidget* Sender, int id_nota,
   TRegrasNotaSaidaItem::PreparaConsulta(*qrCadastro);
   qrCadastro->SetParam(QStringLiteral("id_nota_saida"), id_nota);
 
-  edProduto = LinhaCodigo(QStringLiteral("edProduto"), QStringLiteral("id_material"), 10, QStringLiteral("Produto"),
-                          nullptr, btBuscaProduto);
+  edProduto = LinhaCodigo(formulario, QStringLiteral("edProduto"), QStringLiteral("id_material"), 10,
+                          QStringLiteral("Produto"), nullptr, btBuscaProduto);
   edDescricao = CampoTexto(QStringLiteral("edDescricao"), QStringLiteral("descricao_material"), 0);
-  FixaSomenteLeitura(edDescricao);
-  Linha(QStringLiteral("Descrição"), edDescricao);
   edCodigo = CampoTexto(QStringLiteral("edCodigo"), QStringLiteral("codigo_material"), 0);
-  FixaSomenteLeitura(edCodigo);
-  Linha(QStringLiteral("Código"), edCodigo);
   edEstoque = CampoNumero(QStringLiteral("edEstoque"), QStringLiteral("estoque"), 3, true);
-  FixaSomenteLeitura(edEstoque);
-  Linha(QStringLiteral("Estoque"), edEstoque);
+  for (QLineEdit* ed : {edDescricao, edCodigo, edEstoque}) FixaSomenteLeitura(ed);
   edNumeracao = CampoTexto(QStringLiteral("edNumeracao"), QStringLiteral("numeracao"), 100);
-  Linha(QStringLiteral("Numeração"), edNumeracao);
   edSerial = CampoTexto(QStringLiteral("edSerial"), QStringLiteral("serial"), 100);
-  Linha(QStringLiteral("Serial"), edSerial);
   edUnidade = CampoTexto(QStringLiteral("edUnidade"), QStringLiteral("unidade"), 3);
-  Linha(QStringLiteral("Unidade"), edUnidade);
   edNCM = CampoTexto(QStringLiteral("edNCM"), QStringLiteral("ncm"), 10);
-  Linha(QStringLiteral("NCM"), edNCM);
   edComplemento = CampoTexto(QStringLiteral("edComplemento"), QStringLiteral("complemento_descricao"), 200);
-  Linha(QStringLiteral("Complemento"), edComplemento);
   edCodigoANP = CampoTexto(QStringLiteral("edCodigoANP"), QStringLiteral("codigo_anp"), 20);
-  Linha(QStringLiteral("Código ANP"), edCodigoANP);
+  {
+    // The product's data two to a row: name and code, stock and unit, ...
+    auto* produto = new QWidget(pnPrincipal);
+    produto->setObjectName(QStringLiteral("pnProduto"));
+    auto* g = new QGridLayout(produto);
+    g->setContentsMargins(0, 0, 0, 0);
+    const std::pair<const char*, QLineEdit*> campos[] = {
+        {"Descrição", edDescricao},  {"Código", edCodigo},  {"Estoque", edEstoque},
+        {"Unidade", edUnidade},      {"Numeração", edNumeracao}, {"Serial", edSerial},
+        {"NCM", edNCM},              {"Código ANP", edCodigoANP}, {"Complemento", edComplemento}};
+    int k = 0;
+    for (const auto& [caption, ed] : campos) {
+      auto* label = new QLabel(QString::fromUtf8(caption), produto);
+      label->setObjectName(QStringLiteral("lb") + ed->objectName().mid(2));
+      ed->setParent(produto);
+      // The complement is long: it takes the whole row.
+      const bool inteira = ed == edComplemento;
+      g->addWidget(label, k / 2, inteira ? 0 : (k % 2) * 2);
+      g->addWidget(ed, k / 2, inteira ? 1 : (k % 2) * 2 + 1, 1, inteira ? 3 : 1);
+      k += inteira ? 2 : 1;
+    }
+    g->setColumnStretch(1, 2);
+    g->setColumnStretch(3, 1);
+    formulario->addRow(produto);
+  }
 
-  // Valores
-  edQuantidade = Numero(QStringLiteral("edQuantidade"), QStringLiteral("quantidade"), 3, QStringLiteral("Quantidade"));
-  edValorUnitario =
-      Numero(QStringLiteral("edValorUnitario"), QStringLiteral("valor_unitario"), 4, QStringLiteral("Valor Unitário"));
-  edTotal = Calculado(QStringLiteral("edTotal"), QStringLiteral("Total"));
-  edDesconto = Numero(QStringLiteral("edDesconto"), QStringLiteral("valor_desconto"), 2, QStringLiteral("Desconto"));
-  edSubtotal = Calculado(QStringLiteral("edSubtotal"), QStringLiteral("Subtotal"));
-  edDespesas =
-      Numero(QStringLiteral("edDespesas"), QStringLiteral("valor_despesas"), 2, QStringLiteral("Outras Despesas"));
-  edDescontoPerc = Calculado(QStringLiteral("edDescontoPerc"), QStringLiteral("% Desconto"));
+  // The groups of the line, three to a row; the tax codes below them.
+  auto* grupos = new QWidget(pnPrincipal);
+  grupos->setObjectName(QStringLiteral("pnGrupos"));
+  auto* grade = new QGridLayout(grupos);
+  grade->setContentsMargins(0, 0, 0, 0);
+  int posicao = 0;
+  auto grupo = [&](const QString& nome, const QString& titulo) {
+    auto* g = new QGroupBox(titulo, grupos);
+    g->setObjectName(nome);
+    auto* l = new QFormLayout(g);
+    grade->addWidget(g, posicao / 3, posicao % 3);
+    ++posicao;
+    return l;
+  };
+
+  QFormLayout* valores = grupo(QStringLiteral("grValores"), QStringLiteral("Valores"));
+  edQuantidade = Numero(valores, QStringLiteral("edQuantidade"), QStringLiteral("quantidade"), 3,
+                        QStringLiteral("Quantidade"));
+  edValorUnitario = Numero(valores, QStringLiteral("edValorUnitario"), QStringLiteral("valor_unitario"), 4,
+                           QStringLiteral("Valor Unitário"));
+  edSubtotal = Calculado(valores, QStringLiteral("edSubtotal"), QStringLiteral("Subtotal"));
+  edDesconto =
+      Numero(valores, QStringLiteral("edDesconto"), QStringLiteral("valor_desconto"), 2, QStringLiteral("Desconto"));
+  edDescontoPerc = Calculado(valores, QStringLiteral("edDescontoPerc"), QStringLiteral("% Desconto"));
+  edDespesas = Numero(valores, QStringLiteral("edDespesas"), QStringLiteral("valor_despesas"), 2,
+                      QStringLiteral("Outras Despesas"));
+  edTotal = Calculado(valores, QStringLiteral("edTotal"), QStringLiteral("Total"));
 
   // ICMS: with automatic calculation off every value here is typed.
-  edIcmsAliq = Numero(QStringLiteral("edIcmsAliq"), QStringLiteral("icms_aliq"), 2, QStringLiteral("Alíquota ICMS"));
-  edIcmsBase = Numero(QStringLiteral("edIcmsBase"), QStringLiteral("valor_base_icms"), 2, QStringLiteral("Base ICMS"));
-  edIcmsReducao = Numero(QStringLiteral("edIcmsReducao"), QStringLiteral("icms_aliq_reducao"), 2,
+  QFormLayout* icms = grupo(QStringLiteral("grICMS"), QStringLiteral("ICMS"));
+  edIcmsAliq =
+      Numero(icms, QStringLiteral("edIcmsAliq"), QStringLiteral("icms_aliq"), 2, QStringLiteral("Alíquota ICMS"));
+  edIcmsReducao = Numero(icms, QStringLiteral("edIcmsReducao"), QStringLiteral("icms_aliq_reducao"), 2,
                          QStringLiteral("Redução Base ICMS"));
   // The reduction follows the tax code alone.
   FixaSomenteLeitura(edIcmsReducao);
-  edIcmsValor = Numero(QStringLiteral("edIcmsValor"), QStringLiteral("valor_icms"), 2, QStringLiteral("Valor ICMS"));
+  edIcmsBase =
+      Numero(icms, QStringLiteral("edIcmsBase"), QStringLiteral("valor_base_icms"), 2, QStringLiteral("Base ICMS"));
+  edIcmsValor =
+      Numero(icms, QStringLiteral("edIcmsValor"), QStringLiteral("valor_icms"), 2, QStringLiteral("Valor ICMS"));
 
-  // Classificação
-  edCST = LinhaCodigo(QStringLiteral("edCST"), QStringLiteral("cst"), 3, QStringLiteral("CST"), &edCSTDescricao,
-                      btBuscaCST);
-  edCFOP = LinhaCodigo(QStringLiteral("edCFOP"), QStringLiteral("cfop"), 4, QStringLiteral("CFOP"), &edCFOPDescricao,
-                       btBuscaCFOP);
-  edCSOSN = LinhaCodigo(QStringLiteral("edCSOSN"), QStringLiteral("csosn"), 3, QStringLiteral("CSOSN"),
-                        &edCSOSNDescricao, btBuscaCSOSN);
-  edCSTPIS = LinhaCodigo(QStringLiteral("edCSTPIS"), QStringLiteral("cst_pis"), 2, QStringLiteral("CST PIS"),
-                         &edCSTPISDescricao, btBuscaCSTPIS);
-  edCSTCOFINS = LinhaCodigo(QStringLiteral("edCSTCOFINS"), QStringLiteral("cst_cofins"), 2,
-                            QStringLiteral("CST COFINS"), &edCSTCOFINSDescricao, btBuscaCSTCOFINS);
-  edCEST = LinhaCodigo(QStringLiteral("edCEST"), QStringLiteral("cest"), 7, QStringLiteral("CEST"), &edCESTDescricao,
-                       btBuscaCEST);
+  QFormLayout* st = grupo(QStringLiteral("grSubstituicao"), QStringLiteral("Substituição Tributária"));
+  edMVA = Numero(st, QStringLiteral("edMVA"), QStringLiteral("mvast"), 2, QStringLiteral("MVA ST"));
+  edAliqST =
+      Numero(st, QStringLiteral("edAliqST"), QStringLiteral("icms_aliq_sub"), 2, QStringLiteral("Alíquota ST"));
+  edBaseST =
+      Numero(st, QStringLiteral("edBaseST"), QStringLiteral("valor_base_icms_sub"), 2, QStringLiteral("Base ST"));
+  edValorST =
+      Numero(st, QStringLiteral("edValorST"), QStringLiteral("valor_icms_sub"), 2, QStringLiteral("Valor ST"));
 
-  // Substituição Tributária, Isentas, IPI, Peso Unitário, PIS, COFINS
-  edMVA = Numero(QStringLiteral("edMVA"), QStringLiteral("mvast"), 2, QStringLiteral("MVA ST"));
-  edAliqST = Numero(QStringLiteral("edAliqST"), QStringLiteral("icms_aliq_sub"), 2, QStringLiteral("Alíquota ST"));
-  edBaseST = Numero(QStringLiteral("edBaseST"), QStringLiteral("valor_base_icms_sub"), 2, QStringLiteral("Base ST"));
-  edValorST = Numero(QStringLiteral("edValorST"), QStringLiteral("valor_icms_sub"), 2, QStringLiteral("Valor ST"));
-  edIsentas = Numero(QStringLiteral("edIsentas"), QStringLiteral("valor_icms_isento"), 2, QStringLiteral("Isentas"));
-  edNaoTributadas = Numero(QStringLiteral("edNaoTributadas"), QStringLiteral("valor_icms_nao_trib"), 2,
+  QFormLayout* isentas = grupo(QStringLiteral("grIsentas"), QStringLiteral("Isentas"));
+  edIsentas =
+      Numero(isentas, QStringLiteral("edIsentas"), QStringLiteral("valor_icms_isento"), 2, QStringLiteral("Isentas"));
+  edNaoTributadas = Numero(isentas, QStringLiteral("edNaoTributadas"), QStringLiteral("valor_icms_nao_trib"), 2,
                            QStringLiteral("Não Tributadas"));
-  edTipoIPI = Numero(QStringLiteral("edTipoIPI"), QStringLiteral("tipo_ipi"), 0, QStringLiteral("Tipo IPI"));
-  edIpiAliq = Numero(QStringLiteral("edIpiAliq"), QStringLiteral("ipi_aliq"), 2, QStringLiteral("Alíquota IPI"));
-  edIpiValor = Numero(QStringLiteral("edIpiValor"), QStringLiteral("valor_ipi"), 2, QStringLiteral("Valor IPI"));
-  edIpiBase = Numero(QStringLiteral("edIpiBase"), QStringLiteral("valor_base_ipi"), 2, QStringLiteral("Base IPI"));
-  edPesoBruto =
-      Numero(QStringLiteral("edPesoBruto"), QStringLiteral("peso_unitario_bruto"), 3, QStringLiteral("Peso Bruto"));
-  edPesoLiquido = Numero(QStringLiteral("edPesoLiquido"), QStringLiteral("peso_unitario_liquido"), 3,
+
+  QFormLayout* ipi = grupo(QStringLiteral("grIPI"), QStringLiteral("IPI"));
+  edTipoIPI = Numero(ipi, QStringLiteral("edTipoIPI"), QStringLiteral("tipo_ipi"), 0, QStringLiteral("Tipo IPI"));
+  edIpiAliq = Numero(ipi, QStringLiteral("edIpiAliq"), QStringLiteral("ipi_aliq"), 2, QStringLiteral("Alíquota IPI"));
+  edIpiBase =
+      Numero(ipi, QStringLiteral("edIpiBase"), QStringLiteral("valor_base_ipi"), 2, QStringLiteral("Base IPI"));
+  edIpiValor = Numero(ipi, QStringLiteral("edIpiValor"), QStringLiteral("valor_ipi"), 2, QStringLiteral("Valor IPI"));
+
+  QFormLayout* peso = grupo(QStringLiteral("grPeso"), QStringLiteral("Peso Unitário"));
+  edPesoBruto = Numero(peso, QStringLiteral("edPesoBruto"), QStringLiteral("peso_unitario_bruto"), 3,
+                       QStringLiteral("Peso Bruto"));
+  edPesoLiquido = Numero(peso, QStringLiteral("edPesoLiquido"), QStringLiteral("peso_unitario_liquido"), 3,
                          QStringLiteral("Peso Líquido"));
-  edBasePisCofins = Numero(QStringLiteral("edBasePisCofins"), QStringLiteral("valor_base_pis_cofins"), 2,
+
+  QFormLayout* pis = grupo(QStringLiteral("grPIS"), QStringLiteral("PIS"));
+  edBasePisCofins = Numero(pis, QStringLiteral("edBasePisCofins"), QStringLiteral("valor_base_pis_cofins"), 2,
                            QStringLiteral("Base PIS / COFINS"));
-  edPisAliq = Numero(QStringLiteral("edPisAliq"), QStringLiteral("pis_aliq"), 2, QStringLiteral("Alíquota PIS"));
-  edPisValor = Numero(QStringLiteral("edPisValor"), QStringLiteral("valor_pis"), 2, QStringLiteral("Valor PIS"));
-  edCofinsAliq =
-      Numero(QStringLiteral("edCofinsAliq"), QStringLiteral("cofins_aliq"), 2, QStringLiteral("Alíquota COFINS"));
-  edCofinsValor =
-      Numero(QStringLiteral("edCofinsValor"), QStringLiteral("valor_cofins"), 2, QStringLiteral("Valor COFINS"));
+  edPisAliq = Numero(pis, QStringLiteral("edPisAliq"), QStringLiteral("pis_aliq"), 2, QStringLiteral("Alíquota PIS"));
+  edPisValor = Numero(pis, QStringLiteral("edPisValor"), QStringLiteral("valor_pis"), 2, QStringLiteral("Valor PIS"));
+
+  QFormLayout* cofins = grupo(QStringLiteral("grCOFINS"), QStringLiteral("COFINS"));
+  edCofinsAliq = Numero(cofins, QStringLiteral("edCofinsAliq"), QStringLiteral("cofins_aliq"), 2,
+                        QStringLiteral("Alíquota COFINS"));
+  edCofinsValor = Numero(cofins, QStringLiteral("edCofinsValor"), QStringLiteral("valor_cofins"), 2,
+                         QStringLiteral("Valor COFINS"));
+  formulario->addRow(grupos);
+
+  auto* classificacao = new QGroupBox(QStringLiteral("Classificação"), pnPrincipal);
+  classificacao->setObjectName(QStringLiteral("grClassificacao"));
+  auto* fc = new QFormLayout(classificacao);
+  edCST = LinhaCodigo(fc, QStringLiteral("edCST"), QStringLiteral("cst"), 3, QStringLiteral("CST"), &edCSTDescricao,
+                      btBuscaCST);
+  edCFOP = LinhaCodigo(fc, QStringLiteral("edCFOP"), QStringLiteral("cfop"), 4, QStringLiteral("CFOP"),
+                       &edCFOPDescricao, btBuscaCFOP);
+  edCSOSN = LinhaCodigo(fc, QStringLiteral("edCSOSN"), QStringLiteral("csosn"), 3, QStringLiteral("CSOSN"),
+                        &edCSOSNDescricao, btBuscaCSOSN);
+  edCSTPIS = LinhaCodigo(fc, QStringLiteral("edCSTPIS"), QStringLiteral("cst_pis"), 2, QStringLiteral("CST PIS"),
+                         &edCSTPISDescricao, btBuscaCSTPIS);
+  edCSTCOFINS = LinhaCodigo(fc, QStringLiteral("edCSTCOFINS"), QStringLiteral("cst_cofins"), 2,
+                            QStringLiteral("CST COFINS"), &edCSTCOFINSDescricao, btBuscaCSTCOFINS);
+  edCEST = LinhaCodigo(fc, QStringLiteral("edCEST"), QStringLiteral("cest"), 7, QStringLiteral("CEST"),
+                       &edCESTDescricao, btBuscaCEST);
+  formulario->addRow(classificacao);
+
   ckEfetuarCalculos = CampoLogico(QStringLiteral("ckEfetuarCalculos"),
                                   QStringLiteral("Efetuar cálculos de bases e impostos automaticamente"),
                                   QStringLiteral("efetuar_calculos"));
   formulario->addRow(ckEfetuarCalculos);
+  resize(980, 760);
 
   connect(edProduto, &QLineEdit::editingFinished, this, Evento([this] { edProdutoExit(); }));
   const std::pair<QLineEdit*, const char*> codigos[] = {{edCST, "cst"},         {edCFOP, "cfop"},
@@ -151,24 +209,31 @@ TfrmDetalheNotaSaidaItem::TfrmDetalheNotaSaidaItem(QWidget* Sender, int id_nota,
   if (id_tabela != 0 && !qrCadastro->IsEmpty()) qrCadastro->Edit();
 }
 
-QLineEdit* TfrmDetalheNotaSaidaItem::Numero(const QString& nome, const QString& campo, int casas,
-                                            const QString& caption) {
+QLineEdit* TfrmDetalheNotaSaidaItem::Numero(QFormLayout* grupo, const QString& nome, const QString& campo,
+                                            int casas, const QString& caption) {
   QLineEdit* ed = CampoNumero(nome, campo, casas, false);
-  Linha(caption, ed);
+  Rotula(grupo, caption, ed);
   return ed;
 }
 
-QLineEdit* TfrmDetalheNotaSaidaItem::Calculado(const QString& nome, const QString& caption) {
+QLineEdit* TfrmDetalheNotaSaidaItem::Calculado(QFormLayout* grupo, const QString& nome, const QString& caption) {
   auto* ed = new QLineEdit(pnPrincipal);
   ed->setObjectName(nome);
   ed->setReadOnly(true);
   ed->setAlignment(Qt::AlignRight);
-  Linha(caption, ed);
+  Rotula(grupo, caption, ed);
   return ed;
 }
 
-QLineEdit* TfrmDetalheNotaSaidaItem::LinhaCodigo(const QString& nome, const QString& campo, int tamanho,
-                                                 const QString& caption, QLineEdit** descricao, QPushButton*& busca) {
+void TfrmDetalheNotaSaidaItem::Rotula(QFormLayout* grupo, const QString& caption, QWidget* campo) {
+  auto* label = new QLabel(caption, pnPrincipal);
+  label->setObjectName(QStringLiteral("lb") + campo->objectName().mid(2));
+  grupo->addRow(label, campo);
+}
+
+QLineEdit* TfrmDetalheNotaSaidaItem::LinhaCodigo(QFormLayout* grupo, const QString& nome, const QString& campo,
+                                                 int tamanho, const QString& caption, QLineEdit** descricao,
+                                                 QPushButton*& busca) {
   QLineEdit* ed = CampoTexto(nome, campo, tamanho);
   busca = new QPushButton(QStringLiteral("..."), pnPrincipal);
   busca->setObjectName(QStringLiteral("btBusca") + nome.mid(2));
@@ -193,7 +258,7 @@ QLineEdit* TfrmDetalheNotaSaidaItem::LinhaCodigo(const QString& nome, const QStr
   }
   auto* label = new QLabel(caption, pnPrincipal);
   label->setObjectName(QStringLiteral("lb") + nome.mid(2));
-  formulario->addRow(label, w);
+  grupo->addRow(label, w);
   return ed;
 }
 

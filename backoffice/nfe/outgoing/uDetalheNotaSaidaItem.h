@@ -14,6 +14,7 @@
 #include "uRegrasNotaSaidaItem.h"
 
 class QCheckBox;
+class QFormLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -104,10 +105,12 @@ class TfrmDetalheNotaSaidaItem : public TfrmCadastroRegistro {
   void closeEvent(QCloseEvent* e) override;
 
  private:
-  QLineEdit* Calculado(const QString& nome, const QString& caption);
-  QLineEdit* LinhaCodigo(const QString& nome, const QString& campo, int tamanho, const QString& caption,
-                         QLineEdit** descricao, QPushButton*& busca);
-  QLineEdit* Numero(const QString& nome, const QString& campo, int casas, const QString& caption);
+  QLineEdit* Calculado(QFormLayout* grupo, const QString& nome, const QString& caption);
+  QLineEdit* LinhaCodigo(QFormLayout* grupo, const QString& nome, const QString& campo, int tamanho,
+                         const QString& caption, QLineEdit** descricao, QPushButton*& busca);
+  QLineEdit* Numero(QFormLayout* grupo, const QString& nome, const QString& campo, int casas,
+                    const QString& caption);
+  void Rotula(QFormLayout* grupo, const QString& caption, QWidget* campo);
   void MostraCalculados();
   void Busca(QLineEdit* edit, const QString& sql, const QList<int>& visiveis, const QStringList& captions,
              int retorno, int filtro, const QString& where, int largura, int altura, const QString& campo,
