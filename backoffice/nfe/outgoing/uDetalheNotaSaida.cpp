@@ -344,7 +344,8 @@ TfrmDetalheNotaSaida::TfrmDetalheNotaSaida(QWidget* owner, int id_nota_saida, in
       {btAdicionarPagamento, &TfrmDetalheNotaSaida::btAdicionarPagamentoClick},
       {btAlterarPagamento, &TfrmDetalheNotaSaida::btAlterarPagamentoClick},
       {btRemoverPagamento, &TfrmDetalheNotaSaida::btRemoverPagamentoClick}};
-  for (const auto& [bt, acao] : acoes) connect(bt, &QPushButton::clicked, this, Evento([this, acao] { (this->*acao)(); }));
+  for (const auto& [bt, acao] : acoes)
+    connect(bt, &QPushButton::clicked, this, Evento([this, acao] { (this->*acao)(); }));
   connect(mmInformacoes, &QPlainTextEdit::textChanged, this, Evento([this] {
             if (mostrando_ || !Editando()) return;
             const QString t = mmInformacoes->toPlainText();
@@ -523,7 +524,9 @@ void TfrmDetalheNotaSaida::btSalvarClick() {
     MostraAviso(QStringLiteral("Selecione o indicador de presença!"));
     Abort();
   }
-  Protegido([this] { SalvaNotaSaida(*qrCadastro, numero_proposto, [this] { TfrmCadastroRegistro::btSalvarClick(); }); });
+  Protegido([this] {
+    SalvaNotaSaida(*qrCadastro, numero_proposto, [this] { TfrmCadastroRegistro::btSalvarClick(); });
+  });
   if (qrCadastro->State() != Estado::Navegando) return;
   Protegido([this] { NotaSaida::RateiaFreteSeguro(IdNota(), TField(Valor(QStringLiteral("valor_frete"))).AsFloat(),
                                                   TField(Valor(QStringLiteral("valor_seguro"))).AsFloat(),
@@ -550,7 +553,9 @@ void TfrmDetalheNotaSaida::btCancelarClick() {
 }
 
 void TfrmDetalheNotaSaida::SalvaCabecalho() {
-  Protegido([this] { SalvaNotaSaida(*qrCadastro, numero_proposto, [this] { TfrmCadastroRegistro::btSalvarClick(); }); });
+  Protegido([this] {
+    SalvaNotaSaida(*qrCadastro, numero_proposto, [this] { TfrmCadastroRegistro::btSalvarClick(); });
+  });
   // A refused save (a required field) leaves the header in edit: stop there.
   if (qrCadastro->State() != Estado::Navegando) Abort();
   if (!qrCadastro->IsEmpty()) qrCadastro->Edit();
@@ -693,7 +698,9 @@ void TfrmDetalheNotaSaida::btAlterarPagamentoClick() {
   CarregaListas();
 }
 
-void TfrmDetalheNotaSaida::btRemoverPagamentoClick() { RemoveFilho(grPagamentos, QStringLiteral("nota_saida_pagamentos")); }
+void TfrmDetalheNotaSaida::btRemoverPagamentoClick() {
+  RemoveFilho(grPagamentos, QStringLiteral("nota_saida_pagamentos"));
+}
 
 void TfrmDetalheNotaSaida::edClienteExit() {
   if (Editando()) ClienteNotaSaidaAlterado(*qrCadastro);

@@ -71,7 +71,8 @@ void TfrmDetalheNotaSaidaPagamentos::ValidaRegistroFinal() {
 
 void TfrmDetalheNotaSaidaPagamentos::btSalvarClick() {
   if (!Editando()) return;
-  if (const std::optional<TRecusaPagamentoNotaSaida> recusa = VerificaPagamentoNotaSaida(*qrCadastro, FormaEscolhida())) {
+  if (const std::optional<TRecusaPagamentoNotaSaida> recusa =
+          VerificaPagamentoNotaSaida(*qrCadastro, FormaEscolhida())) {
     MostraAviso(recusa->mensagem);
     if (recusa->campo == CampoPagamentoNotaSaida::Autorizacao) edAutorizacao->setFocus();
     Abort();

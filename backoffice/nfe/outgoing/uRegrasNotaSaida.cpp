@@ -175,7 +175,8 @@ bool UFPlacaNotaSaidaValida(const QString& uf) {
 std::optional<TRecusaNotaSaida> VerificaSalvarNotaSaida(TQueryCadastro& q) {
   const QVariant uf = q.Value(QStringLiteral("transp_placa_uf"));
   if (!UFPlacaNotaSaidaValida(uf.isNull() ? QString() : uf.toString()))
-    return TRecusaNotaSaida{QStringLiteral("UF da placa do veículo de transporte inválida!"), CampoNotaSaida::PlacaUF};
+    return TRecusaNotaSaida{QStringLiteral("UF da placa do veículo de transporte inválida!"),
+                            CampoNotaSaida::PlacaUF};
   if (CampoVazioNotaSaida(q.Value(QStringLiteral("cfop"))))
     return TRecusaNotaSaida{QStringLiteral("Preencha o campo CFOP!"), CampoNotaSaida::CFOP};
   const bool fatura = !CampoVazioNotaSaida(q.Value(QStringLiteral("numero_fatura")));
@@ -254,7 +255,8 @@ void CfopNotaSaidaAlterado(TQueryCadastro& q) {
     q.SetValue(QStringLiteral("cfop"), QVariant());
     return;
   }
-  const int finalidade = q.Value(QStringLiteral("finalidade")).isNull() ? 0 : q.Value(QStringLiteral("finalidade")).toInt();
+  const QVariant f = q.Value(QStringLiteral("finalidade"));
+  const int finalidade = f.isNull() ? 0 : f.toInt();
   const bool saida = finalidade == 0 || finalidade == 3 || finalidade == 7;
   if (saida && !cfop.startsWith(u'5') && !cfop.startsWith(u'6')) {
     MostraAviso(QStringLiteral("O CFOP informado não é de saída!"));
@@ -452,7 +454,8 @@ void PreparaConsultaDocumentoNotaSaida(TQueryCadastro& q) {
 void NovoDocumentoNotaSaida(TQueryCadastro& q, int id_nota) {
   q.SetValue(QStringLiteral("id_nota_saida"), id_nota);
   q.SetValue(QStringLiteral("id_empresa"), SessaoAtual.iEmp);
-  q.SetValue(QStringLiteral("item"), ProximoItemSaida(q.Conexao, QStringLiteral("nota_saida_doc_referenciado"), id_nota));
+  q.SetValue(QStringLiteral("item"),
+             ProximoItemSaida(q.Conexao, QStringLiteral("nota_saida_doc_referenciado"), id_nota));
   q.SetValue(QStringLiteral("id_situacao"), 4);
 }
 
@@ -471,7 +474,8 @@ std::optional<TRecusaDocumentoNotaSaida> VerificaSalvarDocumentoNotaSaida(TQuery
   } else {
     const QVariant chave = q.Value(QStringLiteral("chave_nfe"));
     if ((chave.isNull() ? QString() : chave.toString()).length() < 44)
-      return TRecusaDocumentoNotaSaida{QStringLiteral("A chave da NFe/SAT é inválida!"), CampoDocumentoNotaSaida::Chave};
+      return TRecusaDocumentoNotaSaida{QStringLiteral("A chave da NFe/SAT é inválida!"),
+                                       CampoDocumentoNotaSaida::Chave};
   }
   return std::nullopt;
 }
