@@ -20,6 +20,7 @@
 #include "uDetalheNotaSaidaDuplicata.h"
 #include "uDetalheNotaSaidaItem.h"
 #include "uDetalheNotaSaidaPagamentos.h"
+#include "uRegrasNotaSaidaItem.h"
 #include "uNotaSaidaTotais.h"
 
 namespace {
@@ -343,6 +344,32 @@ TEST_F(DetalheNotaSaida, ReferencedDocumentsNeedAWholeKeyOrTheEcfNumbers) {
   EXPECT_EQ(Linhas("select item, tipo_doc, length(chave_nfe), numero_ecf, numero_cupom_ecf, id_situacao from"
                    " nota_saida_doc_referenciado order by item"),
             "1/NFE/44///4;2/ECF//3/12/4");
+}
+
+TEST_F(DetalheNotaSaida, AnItemAddedTotalsTheNoteAndItsReducedBaseTextIsStoredWithTheHeader) {
+  tdb.Exec("select fn_empresa_inicializa(1);"
+           "update materiais set ncm = '22030000', cst_consumidor = 20, cso_codigo = 102, pis_codigo_saida = 1,"
+           " cof_codigo_saida = 1, icms = 18, mat_008 = 15, cfop_consumidor = '5102' where mat_001 = 11");
+  auto f = Editor();
+  ASSERT_TRUE(f->mmInformacoes->toPlainText().isEmpty());
+  msgs.dialogos.push_back([](QDialog& d) {
+    auto& item = dynamic_cast<TfrmDetalheNotaSaidaItem&>(d);
+    item.edProduto->setText(QStringLiteral("11"));
+    emit item.edProduto->editingFinished();
+    item.edQuantidade->setText(QStringLiteral("2"));
+    item.btSalvar->click();
+  });
+  f->btAdicionarItem->click();
+  EXPECT_TRUE(Textos().empty());
+  EXPECT_EQ(Coluna(f->grItens, 2), (QStringList{"CERVEJA", "ÁGUA", "CERVEJA", "ÁGUA"}));
+  // 100 + 30; ICMS 18 % of a tenth of 30 on top of the 18.00 there.
+  EXPECT_EQ(f->edValorTotal->text(), "130,00");
+  EXPECT_EQ(f->edValorICMS->text(), "18,54");
+  EXPECT_EQ(f->mmInformacoes->toPlainText(), TextoRICMSBaseReduzida());
+  EXPECT_EQ(f->qrCadastro->State(), TQueryCadastro::Estado::Editando);
+  EXPECT_EQ(Linhas("select valor_total, valor_icms, info_complementar = '" + TextoRICMSBaseReduzida() +
+                   "' from nota_saida where id_nota_saida = 1"),
+            "130.00/18.54/true");
 }
 
 TEST_F(DetalheNotaSaida, RemovingAnItemRenumbersTheRestAndTotalsTheNoteAgain) {
