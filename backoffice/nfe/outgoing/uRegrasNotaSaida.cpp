@@ -448,7 +448,8 @@ void PreparaConsultaDocumentoNotaSaida(TQueryCadastro& q) {
   PreparaFilhoSaida(q, QStringLiteral("nota_saida_doc_referenciado"),
                     {QStringLiteral("tipo_doc"), QStringLiteral("chave_nfe"), QStringLiteral("numero_ecf"),
                      QStringLiteral("numero_cupom_ecf"), QStringLiteral("id_situacao")});
-  q.DefineCampo(QStringLiteral("tipo_doc"), QStringLiteral("tipo_doc"), true);
+  // Required fields are named as their dialog captions them.
+  q.DefineCampo(QStringLiteral("tipo_doc"), QStringLiteral("Tipo"), true);
 }
 
 void NovoDocumentoNotaSaida(TQueryCadastro& q, int id_nota) {
@@ -484,8 +485,10 @@ void PreparaConsultaDuplicataNotaSaida(TQueryCadastro& q) {
   PreparaFilhoSaida(q, QStringLiteral("nota_saida_duplicata"),
                     {QStringLiteral("numero_duplicata"), QStringLiteral("data_vencimento"), QStringLiteral("valor"),
                      QStringLiteral("id_situacao")});
-  for (const char* c : {"numero_duplicata", "data_vencimento", "valor"})
-    q.DefineCampo(QString::fromLatin1(c), QString::fromLatin1(c), true);
+  const std::pair<const char*, const char*> obrigatorios[] = {
+      {"numero_duplicata", "Número Duplicata"}, {"data_vencimento", "Data Vencimento"}, {"valor", "Valor"}};
+  for (const auto& [campo, label] : obrigatorios)
+    q.DefineCampo(QString::fromLatin1(campo), QString::fromUtf8(label), true);
 }
 
 void NovaDuplicataNotaSaida(TQueryCadastro& q, int id_nota) {
@@ -526,7 +529,8 @@ std::vector<TFormaPagamentoNotaSaida> FormasPagamentoNotaSaida(QSqlDatabase cone
 void PreparaConsultaPagamentoNotaSaida(TQueryCadastro& q) {
   PreparaFilhoSaida(q, QStringLiteral("nota_saida_pagamentos"),
                     {QStringLiteral("id_forma"), QStringLiteral("valor"), QStringLiteral("autorizacao")});
-  for (const char* c : {"id_forma", "valor"}) q.DefineCampo(QString::fromLatin1(c), QString::fromLatin1(c), true);
+  q.DefineCampo(QStringLiteral("id_forma"), QStringLiteral("Forma de Pagamento"), true);
+  q.DefineCampo(QStringLiteral("valor"), QStringLiteral("Valor"), true);
 }
 
 void NovoPagamentoNotaSaida(TQueryCadastro& q, int id_nota) {
