@@ -537,15 +537,15 @@ void TfrmDetalheNotaSaida::btSalvarClick() {
 void TfrmDetalheNotaSaida::btCancelarClick() {
   const bool editando = qrCadastro->State() == Estado::Editando;
   TfrmCadastroRegistro::btCancelarClick();
-  // A freight or insurance typed and not saved was already shared over the
-  // lines as it was typed: the lines go back to the shares of the stored header,
-  // so the document never carries shares its header does not have.
+  // The lines were written as the user worked (a line removed, the shares of a
+  // freight typed and not saved): the stored header and its lines are made to
+  // agree again, so the document never carries totals or shares they do not add
+  // up to.
   if (editando && IdNota() != 0 && NotaSaidaEditavel(TField(Valor(QStringLiteral("id_situacao"))).AsInteger())) {
     try {
-      NotaSaida::RateiaFreteSeguro(IdNota(), TField(Valor(QStringLiteral("valor_frete"))).AsFloat(),
-                                   TField(Valor(QStringLiteral("valor_seguro"))).AsFloat(), qrCadastro->Conexao);
+      NotaSaida::GravaTotaisNota(IdNota(), qrCadastro->Conexao);
     } catch (const Exception& e) {
-      // Sent meanwhile: its lines are the sending's now.
+      // Sent meanwhile: the note is the sending's now.
       if (QString::fromUtf8(e.what()) != TextoNotaSaidaNaoEditavel()) throw;
     }
   }

@@ -218,6 +218,29 @@ void AtualizaTotalNota(TQueryCadastro& nota) {
   for (const auto& [campo, valor] : campos) nota.SetValue(QString::fromLatin1(campo), valor);
 }
 
+void GravaTotaisNota(int id_nota, QSqlDatabase conexao) {
+  TransacaoBanco t(conexao);
+  TQuery q(conexao);
+  q.SetSQL(QStringLiteral("select id_situacao, valor_frete, valor_seguro from nota_saida where id_nota_saida = :id "
+                          "and id_empresa = :emp for update"));
+  q.ParamByName(QStringLiteral("id")).Value = id_nota;
+  q.ParamByName(QStringLiteral("emp")).Value = SessaoAtual.iEmp;
+  q.Open();
+  if (q.Eof() || !NotaSaidaEditavel(q.Fields(0).AsInteger()))
+    throw Exception(TextoNotaSaidaNaoEditavel().toStdString());
+  const TTotaisNota n = CalculaTotaisNota(id_nota, q.Fields(1).AsFloat(), q.Fields(2).AsFloat(), conexao);
+  ExecutaSQLParametros(conexao,
+                       QStringLiteral("update nota_saida set valor_produtos = :produtos, valor_desconto = :desconto, "
+                                      "valor_despesas = :despesas, valor_ipi = :ipi, valor_base_icms = :base_icms, "
+                                      "valor_icms = :icms, valor_base_icms_sub = :base_sub, valor_icms_sub = :sub, "
+                                      "valor_icms_retido = :retido, valor_pis = :pis, valor_cofins = :cofins, "
+                                      "valor_total = :total where id_nota_saida = :id and id_empresa = :emp"),
+                       {n.valor_produtos, n.valor_desconto, n.valor_despesas, n.valor_ipi, n.valor_base_icms,
+                        n.valor_icms, n.valor_base_icms_sub, n.valor_icms_sub, n.valor_icms_retido, n.valor_pis,
+                        n.valor_cofins, n.valor_total, id_nota, SessaoAtual.iEmp});
+  t.Commit();
+}
+
 void ReordenaItensNf(int id_nota, const QString& tabela, QSqlDatabase conexao) {
   ExigeTabelaFilhaSaida(tabela);
   TransacaoBanco t(conexao);

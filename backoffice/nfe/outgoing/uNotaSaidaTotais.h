@@ -95,6 +95,12 @@ TTotaisNota CalculaTotaisNota(int id_nota_saida, double valor_frete, double valo
 // or inserted; the totals go into the record and reach the database with its save.
 void AtualizaTotalNota(TQueryCadastro& nota);
 
+// The stored note made whole again from its stored freight and insurance: the
+// lines' shares and the header's totals written under the note's lock. Run when
+// the header editor leaves without saving, since the lines (a removal, the
+// shares of a freight typed) were written as the user worked.
+void GravaTotaisNota(int id_nota_saida, QSqlDatabase conexao = ConexaoPrincipal());
+
 // Renumbers the note's rows of nota_saida_item, nota_saida_duplicata,
 // nota_saida_doc_referenciado or nota_saida_pagamentos 1..n in their order, in
 // one transaction (any other table name is refused).

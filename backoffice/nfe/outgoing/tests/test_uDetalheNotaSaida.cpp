@@ -394,18 +394,26 @@ TEST_F(DetalheNotaSaida, RemovingAnItemRenumbersTheRestAndTotalsTheNoteAgain) {
   EXPECT_EQ(Textos(), std::vector<QString>{"Nenhum item selecionado!"});
 }
 
-TEST_F(DetalheNotaSaida, FreightTypedIsSharedAtOnceAndCancellingPutsTheStoredSharesBack) {
-  tdb.Exec("update nota_saida set valor_frete = 5");
+TEST_F(DetalheNotaSaida, CancellingLeavesTheStoredHeaderAndItsLinesAgreeing) {
+  tdb.Exec("update nota_saida set valor_frete = 5, valor_total = 105");
   NotaSaida::RateiaFreteSeguro(1, 5, 0);
   auto f = Editor();
+  // A freight typed is shared over the lines at once.
   Digita(f->edValorFrete, QStringLiteral("10,00"));
   EXPECT_EQ(f->edValorTotal->text(), "110,00");
   EXPECT_EQ(Linhas("select sum(valor_frete) from nota_saida_item"), "10.00");
+  // A line removed is gone at once.
+  f->grItens->setCurrentCell(0, 0);
+  msgs.respostas.push_back(true);
+  f->btRemoverItem->click();
+  EXPECT_EQ(f->edValorTotal->text(), "50,00");
   f->btCancelar->click();
   EXPECT_FALSE(f->isVisible());
-  EXPECT_EQ(Linhas("select valor_frete from nota_saida"), "5.00");
-  EXPECT_EQ(Linhas("select string_agg(valor_frete::text, ' ' order by item) from nota_saida_item"),
-            "3.00 1.00 1.00");
+  // The stored freight stays, shared again over the lines that are left, and
+  // the header totals those lines.
+  EXPECT_EQ(Linhas("select valor_frete, valor_produtos, valor_icms, valor_total from nota_saida"),
+            "5.00/40.00/7.20/45.00");
+  EXPECT_EQ(Linhas("select string_agg(valor_frete::text, ' ' order by item) from nota_saida_item"), "2.50 2.50");
 }
 
 TEST_F(DetalheNotaSaida, ASaveAfterAnotherStationSentTheNoteWritesNothing) {

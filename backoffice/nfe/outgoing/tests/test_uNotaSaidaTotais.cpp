@@ -144,6 +144,8 @@ TEST_F(NotaSaidaTotais, ANoteNoLongerBeingTypedIsNotRecomputed) {
   EXPECT_EQ(Partes(), "1:0.00/0.00");
   EXPECT_THROW(NotaSaida::ExcluiFilhoNota(1, QStringLiteral("nota_saida_item"), 1), Exception);
   EXPECT_EQ(Linhas("select count(*) from nota_saida_item"), "1");
+  EXPECT_THROW(NotaSaida::GravaTotaisNota(1), Exception);
+  EXPECT_EQ(Linhas("select valor_total from nota_saida"), "110.00");
 }
 
 TEST_F(NotaSaidaTotais, RemovingTheMiddleRowOfEachChildTableRenumbersTheRest) {
