@@ -534,9 +534,12 @@ void TfrmDetalheNotaSaida::btSalvarClick() {
   accept();
 }
 
-void TfrmDetalheNotaSaida::btCancelarClick() {
+void TfrmDetalheNotaSaida::btCancelarClick() { reject(); }
+
+void TfrmDetalheNotaSaida::reject() {
+  // "Cancelar", Esc and the window's close button alike.
   const bool editando = qrCadastro->State() == Estado::Editando;
-  TfrmCadastroRegistro::btCancelarClick();
+  if (Editando()) TfrmCadastroRegistro::btCancelarClick();
   // The lines were written as the user worked (a line removed, the shares of a
   // freight typed and not saved): the stored header and its lines are made to
   // agree again, so the document never carries totals or shares they do not add
@@ -549,7 +552,7 @@ void TfrmDetalheNotaSaida::btCancelarClick() {
       if (QString::fromUtf8(e.what()) != TextoNotaSaidaNaoEditavel()) throw;
     }
   }
-  reject();
+  TfrmCadastroRegistro::reject();
 }
 
 void TfrmDetalheNotaSaida::SalvaCabecalho() {

@@ -105,6 +105,7 @@ class TfrmDetalheNotaSaida : public TfrmCadastroRegistro {
 
   void btSalvarClick() override;
   void btCancelarClick() override;
+  void reject() override;
 
   void edClienteExit();
   void edTransportadorExit();

@@ -1,7 +1,6 @@
 #include "uDetalheNotaSaidaItem.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -346,16 +345,14 @@ void TfrmDetalheNotaSaidaItem::btSalvarClick() {
   accept();
 }
 
-void TfrmDetalheNotaSaidaItem::btCancelarClick() {
-  // The line as it was typed decides the header's text, as when it is closed.
-  Fecha();
-  TfrmCadastroRegistro::btCancelarClick();
-  reject();
-}
+void TfrmDetalheNotaSaidaItem::btCancelarClick() { reject(); }
 
-void TfrmDetalheNotaSaidaItem::closeEvent(QCloseEvent* e) {
+void TfrmDetalheNotaSaidaItem::reject() {
+  // "Cancelar", Esc and the window's close button alike; the line as it was
+  // typed decides the header's text, as when it is saved.
   Fecha();
-  TfrmCadastroRegistro::closeEvent(e);
+  if (Editando()) TfrmCadastroRegistro::btCancelarClick();
+  TfrmCadastroRegistro::reject();
 }
 
 void TfrmDetalheNotaSaidaItem::Busca(QLineEdit* edit, const QString& sql, const QList<int>& visiveis,

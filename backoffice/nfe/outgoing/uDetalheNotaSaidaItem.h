@@ -92,6 +92,7 @@ class TfrmDetalheNotaSaidaItem : public TfrmCadastroRegistro {
 
   void btSalvarClick() override;
   void btCancelarClick() override;
+  void reject() override;
   void edProdutoExit();
   void CodigoExit(const QString& campo);
   void ckEfetuarCalculosClick();
@@ -102,7 +103,6 @@ class TfrmDetalheNotaSaidaItem : public TfrmCadastroRegistro {
   void qrCadastroNewRecord() override;
   void ValidaRegistroFinal() override;
   void qrCadastroAfterScroll() override;
-  void closeEvent(QCloseEvent* e) override;
 
  private:
   QLineEdit* Calculado(QFormLayout* grupo, const QString& nome, const QString& caption);

@@ -414,6 +414,13 @@ TEST_F(DetalheNotaSaida, CancellingLeavesTheStoredHeaderAndItsLinesAgreeing) {
   EXPECT_EQ(Linhas("select valor_frete, valor_produtos, valor_icms, valor_total from nota_saida"),
             "5.00/40.00/7.20/45.00");
   EXPECT_EQ(Linhas("select string_agg(valor_frete::text, ' ' order by item) from nota_saida_item"), "2.50 2.50");
+
+  // Closed by the window's button instead: the same.
+  auto g = Editor();
+  Digita(g->edValorFrete, QStringLiteral("8,00"));
+  g->close();
+  EXPECT_FALSE(g->isVisible());
+  EXPECT_EQ(Linhas("select string_agg(valor_frete::text, ' ' order by item) from nota_saida_item"), "2.50 2.50");
 }
 
 TEST_F(DetalheNotaSaida, ASaveAfterAnotherStationSentTheNoteWritesNothing) {

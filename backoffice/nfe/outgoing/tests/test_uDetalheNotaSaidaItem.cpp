@@ -166,13 +166,14 @@ TEST_F(ItemNotaSaida, AReducedBaseItemFillsOnlyAnEmptyHeaderText) {
     const char* caso;
     const char* cst;
     const char* texto;  // the header's before
-    bool salva;         // by "Salvar", else by "Cancelar"
+    int fecha;          // 0 "Salvar", 1 "Cancelar", 2 the window's button
     bool recebe;
   } casos[] = {
-      {"CST 20 saved, empty text", "20", "", true, true},
-      {"CST 20 cancelled, empty text", "20", "", false, true},
-      {"CST 20, the header has a text", "20", "ENTREGA NO BALCÃO", true, false},
-      {"CST 0", "0", "", true, false},
+      {"CST 20 saved, empty text", "20", "", 0, true},
+      {"CST 20 cancelled, empty text", "20", "", 1, true},
+      {"CST 20 closed, empty text", "20", "", 2, true},
+      {"CST 20, the header has a text", "20", "ENTREGA NO BALCÃO", 0, false},
+      {"CST 0", "0", "", 0, false},
   };
   for (const auto& c : casos) {
     auto nota = Cabecalho();
@@ -180,7 +181,10 @@ TEST_F(ItemNotaSaida, AReducedBaseItemFillsOnlyAnEmptyHeaderText) {
     auto f = Editor(0, true, nota.get());
     Digita(f->edProduto, QStringLiteral("10"));
     Digita(f->edCST, QString::fromLatin1(c.cst));
-    (c.salva ? f->btSalvar : f->btCancelar)->click();
+    if (c.fecha == 2)
+      f->close();
+    else
+      (c.fecha == 0 ? f->btSalvar : f->btCancelar)->click();
     EXPECT_FALSE(f->isVisible()) << c.caso;
     EXPECT_EQ(nota->Value(QStringLiteral("info_complementar")).toString(),
               c.recebe ? TextoRICMSBaseReduzida() : QString::fromUtf8(c.texto))
