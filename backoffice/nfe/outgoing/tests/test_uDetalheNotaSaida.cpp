@@ -4,6 +4,7 @@
 // instalment and payment proposals and limits, the referenced document and card
 // payment checks, the removal of an item, and a save refused when another
 // station sent the note meanwhile.
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -11,9 +12,11 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 
 #include "NotaSaidaFixture.h"
+#include "uBuscaRegistro.h"
 #include "uConfiguracao.h"
 #include "uDetalheNotaSaida.h"
 #include "uDetalheNotaSaidaDocReferenciado.h"
@@ -142,6 +145,53 @@ TEST_F(DetalheNotaSaida, TheCfopMustBeAnExitOneForTheExitPurposes) {
   EXPECT_TRUE(f->edChaveNFDevolvida->isReadOnly());
   f->cbFinalidade->setCurrentIndex(f->cbFinalidade->findData(3));
   EXPECT_FALSE(f->edChaveNFDevolvida->isReadOnly());
+}
+
+TEST_F(DetalheNotaSaida, CustomerCarrierAndCfopLookUpsOfferTheirRowsAndFillThePick) {
+  tdb.Exec("update clientes set sit_001 = 3 where cli_001 = 2;"
+           "insert into fornecedor (id_fornecedor, id_empresa, nome_fantasia, razao_social, cnpj,"
+           " inscricao_estadual, tipo_pessoa, id_usuario_cadastro) values"
+           " (7, 1, 'TRANSP', 'TRANSPORTES LTDA', '11222333000181', '99', 'J', 5),"
+           " (8, 2, 'DE OUTRA', 'DE OUTRA EMPRESA', null, null, 'J', 5)");
+  auto f = Editor();
+  const struct {
+    QPushButton* botao;
+    const char* valor;
+    QLineEdit *codigo, *descricao;
+    const char* esperada;
+    int linhas;  // 0: any
+  } casos[] = {
+      // Active customers and carriers of the company only.
+      {f->btBuscaCliente, "1", f->edCliente, f->edNomeCliente, "JOSE DA SILVA", 1},
+      {f->btBuscaTransportador, "7", f->edTransportador, f->edNomeTransportador, "TRANSP", 1},
+      {f->btBuscaCFOP, "6102", f->edCFOP, f->edCFOPDescricao, "Venda de mercadoria adquirida ou recebida de terceiros",
+       0},
+  };
+  for (const auto& c : casos) {
+    int linhas = -1;
+    msgs.dialogos.push_back([&](QDialog& d) {
+      auto& busca = dynamic_cast<TfrmBuscaRegistro&>(d);
+      linhas = busca.cxGrid1->model()->rowCount();
+      busca.valor_retorno = QString::fromLatin1(c.valor);
+      busca.Tag = 1;
+      d.accept();
+    });
+    c.botao->click();
+    EXPECT_TRUE(Textos().empty()) << c.valor;
+    if (c.linhas)
+      EXPECT_EQ(linhas, c.linhas) << c.valor;
+    else
+      EXPECT_GT(linhas, 0) << c.valor;
+    EXPECT_EQ(c.codigo->text(), QString::fromLatin1(c.valor));
+    EXPECT_EQ(c.descricao->text(), QString::fromUtf8(c.esperada)) << c.valor;
+  }
+  EXPECT_EQ(f->edCnpjTransportador->text(), "11222333000181");
+  EXPECT_EQ(f->edIETransportador->text(), "99");
+  // A carrier of another company is not found by its id either.
+  Digita(f->edTransportador, QStringLiteral("8"));
+  EXPECT_EQ(Textos(), std::vector<QString>{"Transportador (fornecedor) não encontrado!"});
+  EXPECT_TRUE(Valor(*f, "id_transportador").isNull());
+  EXPECT_TRUE(f->edNomeTransportador->text().isEmpty());
 }
 
 TEST_F(DetalheNotaSaida, ACfopOfAReturnNeedsReferencedDocumentsBeforeTheSave) {

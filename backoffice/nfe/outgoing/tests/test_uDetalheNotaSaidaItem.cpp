@@ -2,11 +2,14 @@
 // its CFOP by the note's purpose and the customer's state, the consignment
 // CFOPs, automatic calculation switched off, the header text of a reduced-base
 // item, the product id refusals and the default of automatic calculation.
+#include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 #include "NotaSaidaFixture.h"
+#include "uBuscaRegistro.h"
 #include "uDetalheNotaSaida.h"
 #include "uDetalheNotaSaidaItem.h"
 #include "uNotaSaidaTotais.h"
@@ -264,6 +267,53 @@ TEST_F(ItemNotaSaida, ANoteSentElsewhereRefusesTheSaveAndWritesNothing) {
   f->btSalvar->click();
   EXPECT_EQ(Textos(), std::vector<QString>{TextoNotaSaidaNaoEditavel()});
   EXPECT_EQ(Linhas("select count(*) from nota_saida_item"), "0");
+}
+
+TEST_F(ItemNotaSaida, EachLookUpOffersItsRowsAndFillsThePickedCode) {
+  tdb.Exec("insert into cest (cest_codigo, ncm_codigo, cest_descricao) values ('0300100', '22030000', 'Cerveja')");
+  auto f = Editor();
+  const struct {
+    QPushButton* botao;
+    const char* valor;
+    QLineEdit *codigo, *descricao;
+    const char* esperada;
+    int linhas;  // what the dialog offers
+  } casos[] = {
+      {f->btBuscaProduto, "10", f->edProduto, f->edDescricao, "CERVEJA", 1},  // the inactive one is not offered
+      {f->btBuscaCST, "20", f->edCST, f->edCSTDescricao, "Com redução de base de cálculo", 11},
+      {f->btBuscaCFOP, "5405", f->edCFOP, f->edCFOPDescricao, nullptr, 0},
+      {f->btBuscaCSOSN, "500", f->edCSOSN, f->edCSOSNDescricao, nullptr, 10},
+      {f->btBuscaCSTPIS, "1", f->edCSTPIS, f->edCSTPISDescricao, "Operação Tributável com Alíquota Básica", 0},
+      {f->btBuscaCSTCOFINS, "1", f->edCSTCOFINS, f->edCSTCOFINSDescricao, nullptr, 0},
+      {f->btBuscaCEST, "0300100", f->edCEST, f->edCESTDescricao, "Cerveja", 1},
+  };
+  for (const auto& c : casos) {
+    int linhas = -1;
+    msgs.dialogos.push_back([&](QDialog& d) {
+      auto& busca = dynamic_cast<TfrmBuscaRegistro&>(d);
+      linhas = busca.cxGrid1->model()->rowCount();
+      busca.valor_retorno = QString::fromLatin1(c.valor);
+      busca.Tag = 1;
+      d.accept();
+    });
+    c.botao->click();
+    EXPECT_TRUE(Textos().empty()) << c.valor;
+    if (c.linhas)
+      EXPECT_EQ(linhas, c.linhas) << c.valor;
+    else
+      EXPECT_GT(linhas, 0) << c.valor;
+    EXPECT_EQ(c.codigo->text(), QString::fromLatin1(c.valor));
+    if (c.esperada)
+      EXPECT_EQ(c.descricao->text(), QString::fromUtf8(c.esperada)) << c.valor;
+    else
+      EXPECT_FALSE(c.descricao->text().isEmpty()) << c.valor;
+  }
+  // Only while the line is edited.
+  auto lido = Editor(0);
+  lido->qrCadastro->Cancel();
+  lido->btBuscaCST->click();
+  EXPECT_TRUE(msgs.dialogos.empty());
+  EXPECT_EQ(msgs.dialogosExecutados.size(), 7u);
 }
 
 TEST_F(ItemNotaSaida, ANewItemStartsWithTheAutomaticCalculationOfTheNotesLastItem) {
