@@ -302,14 +302,29 @@ TfrmDetalheNotaSaida::TfrmDetalheNotaSaida(QWidget* owner, int id_nota_saida, in
       {"Marca", edMarca},                       {"Peso Líquido", edPesoLiquido},
       {"Peso Bruto", edPesoBruto},              {"Placa do Veículo", edPlaca},
       {"UF da Placa", edPlacaUF},               {"RNTC", edRNTC}};
-  int r = 0;
+  // Two to a row; the carrier's code keeps its look-up beside it.
+  int t = 0;
   for (const auto& [caption, w] : linhasT) {
-    gTransp->addWidget(new QLabel(QString::fromUtf8(caption), pTransp), r, 0);
-    gTransp->addWidget(campoT(w), r, 1);
-    if (w == edTransportador) gTransp->addWidget(campoT(btBuscaTransportador), r, 2);
-    ++r;
+    const int linha = t / 2, coluna = (t % 2) * 3;
+    gTransp->addWidget(new QLabel(QString::fromUtf8(caption), pTransp), linha, coluna);
+    if (w == edTransportador) {
+      auto* codigo = new QWidget(pTransp);
+      auto* l = new QHBoxLayout(codigo);
+      l->setContentsMargins(0, 0, 0, 0);
+      l->addWidget(campoT(w));
+      l->addWidget(campoT(btBuscaTransportador));
+      btBuscaTransportador->setParent(codigo);
+      w->setParent(codigo);
+      gTransp->addWidget(codigo, linha, coluna + 1);
+    } else {
+      gTransp->addWidget(campoT(w), linha, coluna + 1);
+    }
+    ++t;
   }
-  gTransp->setRowStretch(r, 1);
+  gTransp->setColumnMinimumWidth(2, 12);
+  gTransp->setColumnStretch(1, 1);
+  gTransp->setColumnStretch(4, 1);
+  gTransp->setRowStretch((t + 1) / 2, 1);
 
   // "Pagamentos"
   QWidget* pPag = PaginaNotaSaida(pcNota, QStringLiteral("tsPagamentos"), QStringLiteral("Pagamentos"));
