@@ -108,6 +108,41 @@ TEST_F(DetalheNotaSaida, ANewNoteTakesTheSettingsAndCannotBeSavedWithoutACustome
   EXPECT_EQ(Linhas("select numero_nfe from empresas"), "101");
 }
 
+TEST_F(DetalheNotaSaida, ThePlateStateAndTheBillAreCheckedBeforeTheSave) {
+  const struct {
+    const char* uf;
+    const char* fatura;
+    bool duplicata;
+    const char* mensagem;  // nullptr: saved
+    const char* aba;       // where the refusal leaves the user
+  } casos[] = {
+      {"XX", "", false, "UF da placa do veículo de transporte inválida!", "tsTransportador"},
+      {"EX", "", false, nullptr, nullptr},
+      {"PE", "FAT-1", false, "Informe a(s) duplicatas (Faturamento)!", "tsFaturamento"},
+      {"", "", true, "Informe o número da fatura (Faturamento)!", "tsFaturamento"},
+      {"", "FAT-1", true, nullptr, nullptr},
+  };
+  for (const auto& c : casos) {
+    tdb.Exec(std::string("delete from nota_saida_duplicata;") +
+             (c.duplicata ? "insert into nota_saida_duplicata (id_nota_saida, id_empresa, item, numero_duplicata,"
+                            " valor) values (1, 1, 1, 'A', 100);"
+                          : ""));
+    auto f = Editor();
+    Digita(f->edPlacaUF, QString::fromLatin1(c.uf));
+    Digita(f->edNumeroFatura, QString::fromLatin1(c.fatura));
+    f->btSalvar->click();
+    if (c.mensagem) {
+      EXPECT_EQ(Textos(), std::vector<QString>{QString::fromUtf8(c.mensagem)}) << c.uf << c.fatura;
+      EXPECT_EQ(Aba(*f), c.aba);
+      EXPECT_EQ(f->qrCadastro->State(), TQueryCadastro::Estado::Editando);
+    } else {
+      EXPECT_TRUE(Textos().empty()) << c.uf << c.fatura;
+      EXPECT_EQ(Linhas("select coalesce(transp_placa_uf, '-'), coalesce(numero_fatura, '-') from nota_saida"),
+                QStringLiteral("%1/%2").arg(*c.uf ? c.uf : "-", *c.fatura ? c.fatura : "-"));
+    }
+  }
+}
+
 TEST_F(DetalheNotaSaida, TheCfopMustBeAnExitOneForTheExitPurposes) {
   const struct {
     int finalidade;
