@@ -294,6 +294,9 @@ TfrmDetalheNotaSaida::TfrmDetalheNotaSaida(QWidget* owner, int id_nota_saida, in
       if (t != t.toUpper()) ed->setText(t.toUpper());
     });
   edRNTC = CampoTexto(QStringLiteral("edRNTC"), QStringLiteral("transp_rntc"), 50);
+  // The freight once more beside the carrier, where it is agreed.
+  edValorFreteTransporte =
+      CampoNumero(QStringLiteral("edValorFreteTransporte"), QStringLiteral("valor_frete"), 2, false);
   const std::pair<const char*, QWidget*> linhasT[] = {
       {"Transportador", edTransportador},       {"Nome", edNomeTransportador},
       {"CNPJ", edCnpjTransportador},            {"Inscrição Estadual", edIETransportador},
@@ -301,7 +304,8 @@ TfrmDetalheNotaSaida::TfrmDetalheNotaSaida(QWidget* owner, int id_nota_saida, in
       {"Numeração dos Volumes", edNumeroVolumes}, {"Espécie", edEspecie},
       {"Marca", edMarca},                       {"Peso Líquido", edPesoLiquido},
       {"Peso Bruto", edPesoBruto},              {"Placa do Veículo", edPlaca},
-      {"UF da Placa", edPlacaUF},               {"RNTC", edRNTC}};
+      {"UF da Placa", edPlacaUF},               {"RNTC", edRNTC},
+      {"Valor do Frete", edValorFreteTransporte}};
   // Two to a row; the carrier's code keeps its look-up beside it.
   int t = 0;
   for (const auto& [caption, w] : linhasT) {
@@ -342,6 +346,7 @@ TfrmDetalheNotaSaida::TfrmDetalheNotaSaida(QWidget* owner, int id_nota_saida, in
   connect(edCFOP, &QLineEdit::editingFinished, this, Evento([this] { edCFOPExit(); }));
   connect(edValorFrete, &QLineEdit::editingFinished, this, Evento([this] { FreteSeguroExit(); }));
   connect(edValorSeguro, &QLineEdit::editingFinished, this, Evento([this] { FreteSeguroExit(); }));
+  connect(edValorFreteTransporte, &QLineEdit::editingFinished, this, Evento([this] { FreteSeguroExit(); }));
   connect(cbFinalidade, &QComboBox::currentIndexChanged, this, Evento([this] { cbFinalidadeChange(); }));
   connect(btBuscaCliente, &QPushButton::clicked, this, Evento([this] { acBuscaClienteExecute(); }));
   connect(btBuscaTransportador, &QPushButton::clicked, this, Evento([this] { acBuscaTransportadorExecute(); }));

@@ -98,6 +98,7 @@ class TfrmDetalheNotaSaida : public TfrmCadastroRegistro {
   QLineEdit* edPlaca;
   QLineEdit* edPlacaUF;
   QLineEdit* edRNTC;
+  QLineEdit* edValorFreteTransporte;
   QTableWidget* grPagamentos;
   QPushButton* btAdicionarPagamento;
   QPushButton* btAlterarPagamento;

@@ -273,7 +273,7 @@ TEST_F(DetalheNotaSaida, AnAuthorisedNoteOpensReadOnly) {
                          f->btBuscaCliente, f->btBuscaTransportador, f->btBuscaCFOP})
     EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
   for (QLineEdit* e : {f->edNumero, f->edCliente, f->edCFOP, f->edValorFrete, f->edValorSeguro, f->edPlacaUF,
-                       f->edTransportador, f->edNumeroFatura})
+                       f->edTransportador, f->edNumeroFatura, f->edValorFreteTransporte})
     EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
   EXPECT_FALSE(f->cbFinalidade->isEnabled());
   EXPECT_TRUE(f->mmInformacoes->isReadOnly());
@@ -483,8 +483,9 @@ TEST_F(DetalheNotaSaida, CancellingLeavesTheStoredHeaderAndItsLinesAgreeing) {
   tdb.Exec("update nota_saida set valor_frete = 5, valor_total = 105");
   NotaSaida::RateiaFreteSeguro(1, 5, 0);
   auto f = Editor();
-  // A freight typed is shared over the lines at once.
-  Digita(f->edValorFrete, QStringLiteral("10,00"));
+  // A freight typed (beside the carrier, here) is shared over the lines at once.
+  Digita(f->edValorFreteTransporte, QStringLiteral("10,00"));
+  EXPECT_EQ(f->edValorFrete->text(), "10,00");
   EXPECT_EQ(f->edValorTotal->text(), "110,00");
   EXPECT_EQ(Linhas("select sum(valor_frete) from nota_saida_item"), "10.00");
   // A line removed is gone at once.
