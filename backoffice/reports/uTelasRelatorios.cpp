@@ -3,6 +3,7 @@
 #include "uMenu.h"
 #include "uMenuComandos.h"
 #include "uRelatorioVendas.h"
+#include "uTelasRelatoriosEstoqueClientes.h"
 
 namespace {
 
@@ -37,4 +38,5 @@ void RegistraTelasRelatorios() {
     const TEntradaRelatorio* e = EntradaRelatorio(c.indice);
     DefineAberturaComando(c.nome, e && e->gera ? c.abre : nullptr);
   }
+  RegistraTelasRelatoriosEstoqueClientes();
 }
