@@ -1,9 +1,6 @@
 // The stock reports' rows against the rows the fixture wrote, filter by filter,
 // and each report's PDF read back: its row count and its sums are those of the
 // rows.
-#include <QFile>
-#include <QFileInfo>
-
 #include "BaseEstoque.h"
 #include "PdfTeste.h"
 #include "RelatorioSaida.h"
@@ -157,7 +154,6 @@ TEST_F(RegrasEstoque, EachReportsPdfCountsItsRowsAndSumsItsColumns) {
     const QString pdf = pasta.filePath(QStringLiteral("estoque%1.pdf").arg(e.indice));
     SalvaRelatorioPDF(rel, pdf);
     const QStringList linhas = pdfteste::LinhasPDF(pdf.toStdString());
-    if (qEnvironmentVariableIsSet("I105_PDF")) QFile::copy(pdf, "/tmp/i105/" + QFileInfo(pdf).fileName());
     ASSERT_FALSE(linhas.isEmpty());
     EXPECT_EQ(linhas.first(), e.modelo.titulo);
     const QStringList total = linhas.filter(QStringLiteral("Total de registros:"));
