@@ -74,7 +74,7 @@ TEST_F(Selecao, EachReportEnablesOnlyItsFiltersAndUnbuiltReportsCannotBePicked) 
   QList<int> disponiveis;
   for (int i = 0; i < 31; ++i)
     if (modelo->item(i)->isEnabled()) disponiveis << i;
-  EXPECT_EQ(disponiveis, (QList<int>{0, 1, 2, 3, 20, 29, 30}));
+  EXPECT_EQ(disponiveis, (QList<int>{0, 1, 2, 3, 6, 7, 8, 9, 10, 11, 15, 16, 20, 23, 24, 29, 30}));
   // Report 12 is not built yet: "Imprimir" runs nothing.
   frm.btImprimir->click();
   EXPECT_TRUE(msgs.mensagens.empty());
