@@ -3,6 +3,7 @@
 #include "uMenu.h"
 #include "uMenuComandos.h"
 #include "uRelatorioVendas.h"
+#include "uTelasEnvioCFe.h"
 #include "uTelasRelatoriosEstoqueClientes.h"
 
 namespace {
@@ -39,4 +40,5 @@ void RegistraTelasRelatorios() {
     DefineAberturaComando(c.nome, e && e->gera ? c.abre : nullptr);
   }
   RegistraTelasRelatoriosEstoqueClientes();
+  RegistraTelasEnvioCFe();
 }

@@ -228,7 +228,8 @@ TEST_F(TelaClientes, TheBirthdaysOfAMonthPrintByDayOrShowTheirMessage) {
   EXPECT_EQ(msgs.dialogosExecutados.size(), 1u);
 }
 
-// The menu's stock and customer report commands open their windows.
+// The menu's stock and customer report commands, and the accountant's export,
+// open their windows.
 class MenuEstoqueClientes : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -269,7 +270,8 @@ TEST_F(MenuEstoqueClientes, EachCommandOpensItsWindow) {
                {"btEstoqueMinimo", "frmRelatorioEstoque", 6},
                {"btHistoricoPedidos", "frmRelatorioHistoricoVendasCliente", -1},
                {"btMovimentoCreditoCliente", "frmRelatorioMovimentoContaCliente", -1},
-               {"btAniversariantes", "frmRelatorioAniversariantes", -1}};
+               {"btAniversariantes", "frmRelatorioAniversariantes", -1},
+               {"btEnvioDocumentosFiscais", "frmEnvioCFe", -1}};
   for (const auto& c : casos) {
     auto* acao = menu->findChild<QAction*>(QString::fromLatin1(c.acao));
     ASSERT_NE(acao, nullptr) << c.acao;
