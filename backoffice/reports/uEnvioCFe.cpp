@@ -159,6 +159,7 @@ void TfrmEnvioCFe::Envia() {
   };
   try {
     if (!selecao.GeraRelatorioCFe(a.indice_venda, inicio, fim, tipo, true, a.pdf_venda, QStringLiteral("0"))) {
+      progresso_.reset();  // the box must not hide behind the progress
       MostraAviso(QStringLiteral("Sem dados no período!"), kTituloEnvio);
       return;
     }
@@ -189,6 +190,7 @@ void TfrmEnvioCFe::Envia() {
     } catch (const ECompactacaoCancelada&) {
       return;
     } catch (const ECompactacao&) {
+      progresso_.reset();
       MostraErro(z.erro, kTituloEnvio);
       return;
     }
