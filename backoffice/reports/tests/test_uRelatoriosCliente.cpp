@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include "BaseClientes.h"
 #include "PdfTeste.h"
@@ -93,6 +94,14 @@ TEST_F(TelaClientes, TheHistoryStartsOnThisMonthAndFiltersItsSalesIntoTheGrid) {
   EXPECT_EQ(oferecidos, QStringList({"ALICE", "BRUNO", "CARLA", "DANI"}));
   EXPECT_EQ(f.edCodCliente->text(), "2");
   EXPECT_EQ(f.cod_cliente, 2);
+
+  // Enter moves on to the next control.
+  f.show();
+  f.activateWindow();
+  QApplication::setActiveWindow(&f);
+  f.edCodCliente->setFocus();
+  QTest::keyClick(f.edCodCliente, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), f.btBuscaCliente);
 
   f.edCodCliente->clear();
   f.edCodClienteExit();
