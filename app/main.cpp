@@ -16,6 +16,7 @@
 #include "uTelasNotaEntrada.h"
 #include "uTelasRelatorios.h"
 #include "uTelasVendas.h"
+#include "uGeradorSAT.h"
 #include "uSATConfiguracao.h"
 #include "untConstSAT.h"
 
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
   // The SAT buttons of the settings window talk to the device through the
   // fiscal layer.
   InstalaBotoesSATConfiguracao();
+  // The closings issue the CF-e of a SAT or MF-e sale through the fiscal layer.
+  InstalaEmissorSAT();
 
   // The screens of the folders built on core wire their menu commands first.
   RegistraTelasCadastros();

@@ -512,6 +512,9 @@ bool TfrmControleDeliveryFechamento::ConfirmaFinal(TDadosEncerramento& dados, st
       MostraInformacao(resultado.recusa);
     return false;
   }
+  // Issued, but its fiscal data did not reach the sale: the closing stands and
+  // the data is written again from the archived document.
+  if (resultado.documento_emitido && !resultado.fiscal.gravado) MostraAviso(resultado.fiscal.mensagem);
   AposEncerramento(dados);
   return true;
 }

@@ -558,6 +558,9 @@ bool TfrmControleMesaFechamento::Confirma() {
     MostraAviso(resultado.recusa);
     return false;
   }
+  // Issued, but its fiscal data did not reach the sale: the closing stands and
+  // the data is written again from the archived document.
+  if (resultado.documento_emitido && !resultado.fiscal.gravado) MostraAviso(resultado.fiscal.mensagem);
   // The sale is closed: what follows (tickets, receipt, drawer) cannot undo it,
   // so a failure there is shown and the window still closes.
   Tag = 1;
@@ -652,6 +655,8 @@ void TfrmControleMesaFechamento::SatAtalho() {
     if (!r.emitido)
       MostraAviso(QStringLiteral("Código erro SAT: ") + QString::number(r.codigoRet) + QStringLiteral("\r\n") +
                   r.mensagem);
+    else if (!r.gravado)
+      MostraAviso(r.mensagem);
   } catch (const EAbort&) {
     throw;
   } catch (const std::exception& e) {

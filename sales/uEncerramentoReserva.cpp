@@ -38,6 +38,17 @@ QString TextoVendaEmCobranca(const QString& estacao) {
 
 }  // namespace
 
+int UltimaVendaEncerradaNaEstacao(QSqlDatabase conexao, int id_empresa) {
+  TQuery q(conexao);
+  if (!AbreSQL(q,
+               QStringLiteral("select e.ven_001 from encerravenda e join venda v on v.ven_001 = e.ven_001"
+                              " and v.emp_001 = e.emp_001 where e.emp_001 = :emp and e.estacao = :estacao"
+                              " and v.sit_001 = 1 order by e.enc_001 desc limit 1"),
+               {id_empresa, NomeComputador()}))
+    return 0;
+  return q.Fields(0).AsInteger();
+}
+
 std::optional<QString> TEncerramentoVenda::CobrancaDeOutraEstacao(int id_venda) {
   TQuery q(conexao_);
   if (!AbreSQL(q,
@@ -84,8 +95,12 @@ int TEncerramentoVenda::Conclui(const TConclusao& c) {
                            "  where emp_001=:emp and ven_001=:id_venda"),
             {c.valor_venda, c.aguarda_liberacao ? 1 : 0, c.acrescimos, c.descontos, empresa_, c.id_venda});
   // The document recorded for the sale (by this closing or an earlier attempt).
-  Executa(QStringLiteral("update venda v set tipofiscal = d.tipofiscal, numero_cupom = d.numero_cupom,"
-                         " ven_036 = d.ven_036, ven_037 = d.ven_037, ven_038 = d.ven_038"
+  // The SAT issuer has written the kind the device gave (an MF-e is "MFE") and
+  // the serial number; a serial it could not learn is no reason to lose the one
+  // stored.
+  Executa(QStringLiteral("update venda v set tipofiscal = case when d.tipofiscal = 'SAT' and v.tipofiscal = 'MFE'"
+                         " then v.tipofiscal else d.tipofiscal end, numero_cupom = d.numero_cupom,"
+                         " ven_036 = coalesce(d.ven_036, v.ven_036), ven_037 = d.ven_037, ven_038 = d.ven_038"
                          " from venda_documento_fiscal d where d.id_empresa = v.emp_001 and d.id_venda = v.ven_001"
                          " and v.emp_001 = :emp and v.ven_001 = :venda"),
           {empresa_, c.id_venda});
@@ -242,5 +257,7 @@ int TEncerramentoVenda::RetomaAbandonadas() {
   int n = 0;
   for (int v : vendas)
     if (!Retoma(v)) ++n;
+  // Documents issued whose back-end data did not reach the sale.
+  if (TEmissorFiscal* emissor = EmissorFiscal()) emissor->RegravaPendentes(empresa_);
   return n;
 }

@@ -427,11 +427,11 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
     TQuery q(conexao_);
     AbreSQL(q,
             QStringLiteral("insert into encerravenda (emp_001, ven_001, cli_001, enc_002, enc_003, for_001,"
-                           " sit_001, enc_006, enc_007, ven_cpfconsum)"
+                           " sit_001, enc_006, enc_007, ven_cpfconsum, estacao)"
                            " values (:emp, :venda, 0, localtimestamp, :valor, :forma, 1, :acrescimos,"
-                           " :descontos, :cpf) returning enc_001"),
+                           " :descontos, :cpf, :estacao) returning enc_001"),
             {empresa_, d.id_venda, ArredondaDinheiro(d.valor_total_venda), d.linhas.front().id_formapgto,
-             ArredondaDinheiro(d.acrescimos), ArredondaDinheiro(d.desconto), d.cpf_cliente});
+             ArredondaDinheiro(d.acrescimos), ArredondaDinheiro(d.desconto), d.cpf_cliente, NomeComputador()});
     enc = q.Fields(0).AsInteger();
   }
   r.enc_001 = enc;
@@ -539,7 +539,7 @@ TResultadoFiscal TEncerramentoVenda::EmiteAvulso(TDocumentoFiscal documento, int
   }
   // A communication failure leaves the claim: whether the document was issued
   // is then asked of the issuer by the next attempt (Retoma).
-  const TResultadoFiscal f = emissor->Emite(documento, id_venda, empresa_, QString(), conexao_);
+  const TResultadoFiscal f = emissor->Emite(documento, id_venda, empresa_, QString());
   if (f.emitido) RegistraDocumentoEmitido(id_venda, documento, f);
   RemoveReservaDocumento(id_venda);
   return f;
@@ -795,7 +795,7 @@ TResultadoFiscal TEncerramentoVenda::EmiteDocumento(const TDadosEncerramento& d)
     f.mensagem = QStringLiteral("Emissão fiscal não disponível nesta estação!");
     return f;
   }
-  f = emissor->Emite(d.documento, d.id_venda, empresa_, d.texto_tef, conexao_);
+  f = emissor->Emite(d.documento, d.id_venda, empresa_, d.texto_tef);
   if (!f.emitido && d.documento == TDocumentoFiscal::SAT)
     f.mensagem = QStringLiteral("Código erro SAT: ") + QString::number(f.codigoRet) + QStringLiteral("\r\n") +
                  f.mensagem;

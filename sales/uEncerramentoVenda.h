@@ -94,6 +94,9 @@ struct TDadosEncerramento {
 // changes when a line is added, cancelled or its quantity or total changes.
 QString AssinaturaItensVenda(QSqlDatabase conexao, int id_empresa, std::vector<int> vendas);
 
+// The last sale this station (its computer name) closed, still closed; 0 when none.
+int UltimaVendaEncerradaNaEstacao(QSqlDatabase conexao, int id_empresa);
+
 struct TResultadoEncerramento {
   bool encerrada = false;
   int enc_001 = 0;

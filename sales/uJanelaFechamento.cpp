@@ -27,6 +27,30 @@ void RetomaEncerramentosAbandonados(QSqlDatabase conexao) {
   }
 }
 
+void EmiteSATUltimaVendaEstacao(QSqlDatabase conexao) {
+  const int id = UltimaVendaEncerradaNaEstacao(conexao, SessaoAtual.iEmp);
+  if (id <= 0) return;
+  try {
+    bool jaEmitido = false;
+    const TResultadoFiscal r =
+        TEncerramentoVenda(conexao, SessaoAtual.iEmp, SessaoAtual.iUsuario).EmiteAvulso(TDocumentoFiscal::SAT, id, jaEmitido);
+    if (jaEmitido) {
+      Mensagens().Mostra(QString(), QStringLiteral("Arquivo fiscal já emitido para esta venda"), IconeMensagem::Nenhum);
+      return;
+    }
+    if (!r.emitido)
+      MostraAviso(QStringLiteral("Código erro SAT: ") + QString::number(r.codigoRet) + QStringLiteral("\r\n") +
+                  r.mensagem);
+    else if (!r.gravado)
+      MostraAviso(r.mensagem);
+  } catch (const EAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    MostraErro(QStringLiteral("Problema ao comunicar-se com o SAT. Detalhes do erro:\r\n") + QString::fromUtf8(e.what()),
+               kTituloAtencao);
+  }
+}
+
 QString TipoVendaFechamento(QSqlDatabase conexao, int id_empresa, int id_venda) {
   TQuery q(conexao);
   if (AbreSQL(q, QStringLiteral("select ven_024 from venda where ven_001 = :v and emp_001 = :e"),

@@ -21,6 +21,14 @@ bool CaixaAbertoFechamento(TServicosMenu* servicos);
 // issuer unreachable) leaves them for the next window and stops nothing.
 void RetomaEncerramentosAbandonados(QSqlDatabase conexao);
 
+// The SAT shortcuts of the sale screens (the touch counter's Ctrl+S, the PDV's
+// Ctrl+N): the CF-e of the last sale this station closed, never another till's
+// newest one. Issued as a closing's document is (claimed, recorded), so a second
+// press, or a second station pressing at the same time, issues nothing more.
+// A sale already issued: "Arquivo fiscal já emitido para esta venda"; a
+// refusal, a failure to reach the device: their warning and error boxes.
+void EmiteSATUltimaVendaEstacao(QSqlDatabase conexao);
+
 // The sale's kind (ven_024), empty when the sale is not found.
 QString TipoVendaFechamento(QSqlDatabase conexao, int id_empresa, int id_venda);
 

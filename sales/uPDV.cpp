@@ -21,6 +21,7 @@
 #include "uFuncoes.h"
 #include "uImportarcomanda.h"
 #include "uItens.h"
+#include "uJanelaFechamento.h"
 #include "uMenu.h"
 #include "uMenuServicos.h"
 #include "uPDVCliente.h"
@@ -139,11 +140,13 @@ TfrmPDV::TfrmPDV(QWidget* owner, TServicosMenu* servicos, std::optional<TConfigP
   // off, never a stand-in window.
   if (AbreRecebimentoCliente)
     connect(acRecebimentoCliente, &QAction::triggered, this, Evento([this] { AbreRecebimentoCliente(this, servicos_); }));
-  for (QAction* a : {acConsultarProduto, Action1, acDescontoItem, acAbreMenuFiscalECF, Sat,
+  for (QAction* a : {acConsultarProduto, Action1, acDescontoItem, acAbreMenuFiscalECF,
                      reimprimir, acAbreCancelamentoCupom, acAbreCancelamentoSAT}) {
     a->setEnabled(false);
     a->setProperty("semTela", true);
   }
+  // The manual SAT emission: the CF-e of the last sale this station closed.
+  connect(Sat, &QAction::triggered, this, Evento([] { EmiteSATUltimaVendaEstacao(ConexaoPrincipal()); }));
   if (!AbreRecebimentoCliente) {
     acRecebimentoCliente->setEnabled(false);
     acRecebimentoCliente->setProperty("semTela", true);

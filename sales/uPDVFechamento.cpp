@@ -543,6 +543,9 @@ bool TfrmPDVFechamento::Confirma() {
     MostraAviso(resultado.recusa);
     return false;
   }
+  // Issued, but its fiscal data did not reach the sale: the closing stands and
+  // the data is written again from the archived document.
+  if (resultado.documento_emitido && !resultado.fiscal.gravado) MostraAviso(resultado.fiscal.mensagem);
   regras->resumo.numero_cupom = resultado.numero_cupom;
   // The sale is closed: what follows (receipt, ticket, drawer) cannot undo it,
   // so a failure there is shown and the window still closes.

@@ -8,6 +8,7 @@
 #include "uControleMesaFechamento.h"
 #include "uEncerramentoVenda.h"
 #include "uFormatoBR.h"
+#include "uJanelaFechamento.h"
 #include "uLogin.h"
 #include "uMenu.h"
 #include "uMenuServicos.h"
@@ -243,32 +244,4 @@ bool TRegrasVendaBalcaoTouch::FecharVendaTouch() {
   return true;
 }
 
-void TRegrasVendaBalcaoTouch::EmiteCFeUltimaVenda() {
-  // The newest sale this station closed: another station's newest one is not
-  // this cashier's to issue.
-  TQuery q(Conexao);
-  if (!AbreSQL(q,
-               QStringLiteral("select ven_001 from venda where emp_001 = :emp and sit_001 = 1"
-                              " and terminal_abertura = :terminal order by ven_001 desc limit 1"),
-               {SessaoAtual.iEmp, Terminal}))
-    return;
-  const int id = q.Fields(0).AsInteger();
-  q.Close();
-  try {
-    bool jaEmitido = false;
-    const TResultadoFiscal r = TEncerramentoVenda(Conexao, SessaoAtual.iEmp, SessaoAtual.iUsuario)
-                                   .EmiteAvulso(TDocumentoFiscal::SAT, id, jaEmitido);
-    if (jaEmitido) {
-      Mensagens().Mostra(QString(), QStringLiteral("Arquivo fiscal já emitido para esta venda"), IconeMensagem::Nenhum);
-      return;
-    }
-    if (!r.emitido)
-      MostraAviso(QStringLiteral("Código erro SAT: ") + QString::number(r.codigoRet) + QStringLiteral("\r\n") +
-                  r.mensagem);
-  } catch (const EAbort&) {
-    throw;
-  } catch (const std::exception& e) {
-    MostraErro(QStringLiteral("Problema ao comunicar-se com o SAT. Detalhes do erro:\r\n") + QString::fromUtf8(e.what()),
-               kTituloAtencao);
-  }
-}
+void TRegrasVendaBalcaoTouch::EmiteCFeUltimaVenda() { EmiteSATUltimaVendaEstacao(Conexao); }

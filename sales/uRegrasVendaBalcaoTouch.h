@@ -80,7 +80,7 @@ class TRegrasVendaBalcaoTouch : public TRegrasVendaBalcao {
   bool CancelaLinha(int nro_item);
   // "Fechar Venda": refuses a sale without lines.
   bool FecharVendaTouch();
-  // Ctrl+S: the CF-e of the station's newest closed sale.
+  // Ctrl+S: the CF-e of the last sale this station closed.
   void EmiteCFeUltimaVenda();
 
  protected:

@@ -27,6 +27,11 @@ struct TResultadoFiscal {
   QString serie;
   QString chave;
   QDateTime emissao;
+  // Issued, but the back end's own fiscal columns of the sale (the CF-e's taxes
+  // per line, its payment kinds) could not be written: "emitido, não gravado".
+  // The document stands and the closing finishes with it; the back end writes
+  // those columns again from its archived copy, never by issuing again.
+  bool gravado = true;
 };
 
 // What the issuer knows of a document asked for earlier (a station died or lost
@@ -37,15 +42,17 @@ class TEmissorFiscal {
  public:
   virtual ~TEmissorFiscal() = default;
   // Issues the document of a sale that a closing has claimed: its closing rows
-  // and cash items are committed, and no transaction is open on `conexao` while
-  // the tax authority, SAT or printer is waited for, so no other station waits on
-  // this one. The back end reads the sale and writes nothing into it: the closing
-  // records the result at once and writes number, series, key and emission time
-  // into the sale when it finishes. `textoTef` is the receipt of the card lines
-  // kept (NFC-e). A communication failure throws (the document's fate is then
-  // asked through Consulta); a refusal returns emitido false with the message.
+  // and cash items are committed, and no transaction is open while the tax
+  // authority, SAT or printer is waited for, so no other station waits on this
+  // one. The back end works on a connection of its own (the station's main one),
+  // never inside the closing's transaction: the closing records the result at
+  // once and writes number, series, key and emission time into the sale when it
+  // finishes; what the back end writes besides (its own fiscal columns) it
+  // writes in a transaction of its own. `textoTef` is the receipt of the card
+  // lines kept (NFC-e). A communication failure throws (the document's fate is
+  // then asked through Consulta); a refusal returns emitido false with the message.
   virtual TResultadoFiscal Emite(TDocumentoFiscal documento, int id_venda, int id_empresa,
-                                 const QString& textoTef, QSqlDatabase conexao) = 0;
+                                 const QString& textoTef) = 0;
   // The fate of the document last asked for the sale, for a claim left by a
   // closing that never finished; `resultado` filled when it was issued. Until a
   // back end can ask, the fate is unknown and the claim stays.
@@ -53,6 +60,13 @@ class TEmissorFiscal {
                                       TResultadoFiscal& resultado) {
     (void)documento, (void)id_venda, (void)id_empresa, (void)resultado;
     return TSituacaoDocumento::Desconhecida;
+  }
+  // Writes again, from the back end's own archive, what it could not write into
+  // the sales of documents it issued (TResultadoFiscal::gravado false); how
+  // many sales were mended. Issues nothing.
+  virtual int RegravaPendentes(int id_empresa) {
+    (void)id_empresa;
+    return 0;
   }
 };
 

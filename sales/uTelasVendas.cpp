@@ -22,4 +22,7 @@ void RegistraTelasVendas() {
   // that died left claimed are settled there too, not only when a closing
   // window opens.
   DefineAoAbrirCaixa(RetomaEncerramentosAbandonados);
+  // And when the station starts: a till that died mid-issue settles its claims
+  // (finished or undone from what the fiscal device says) at its next start.
+  DefineAoIniciarEstacao(RetomaEncerramentosAbandonados);
 }

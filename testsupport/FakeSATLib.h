@@ -17,9 +17,11 @@ class FakeSATLib {
     responder_ = reinterpret_cast<void (*)(const char*, const char*)>(dlsym(h_, "FakeSATResponder"));
     chamadas_ = reinterpret_cast<const char* (*)()>(dlsym(h_, "FakeSATChamadas"));
     limpar_ = reinterpret_cast<void (*)()>(dlsym(h_, "FakeSATLimpar"));
+    definirRetorno_ = reinterpret_cast<void (*)(Retorno)>(dlsym(h_, "FakeSATDefinirRetorno"));
     limpar_();
   }
   ~FakeSATLib() {
+    definirRetorno_(nullptr);
     limpar_();
     dlclose(h_);
   }
@@ -29,6 +31,11 @@ class FakeSATLib {
   const std::string& Caminho() const { return caminho_; }
   // The next reply of the export; the last one given repeats.
   void Responder(const std::string& Funcao, const std::string& Resposta) { responder_(Funcao.c_str(), Resposta.c_str()); }
+  // A device with a memory: `f` sees every call first (the export's name, the
+  // session, the sale or cancellation sent, the session queried) and answers it,
+  // or returns nullptr to leave it to the script. nullptr: the script alone.
+  using Retorno = const char* (*)(const char* funcao, int sessao, const char* dados, int consultada);
+  void DefinirRetorno(Retorno f) { definirRetorno_(f); }
   // Forgets every reply scripted and every call recorded.
   void Limpar() { limpar_(); }
   // One line per call: the export's name and its arguments, "|"-separated.
@@ -49,4 +56,5 @@ class FakeSATLib {
   void (*responder_)(const char*, const char*) = nullptr;
   const char* (*chamadas_)() = nullptr;
   void (*limpar_)() = nullptr;
+  void (*definirRetorno_)(Retorno) = nullptr;
 };

@@ -18,7 +18,7 @@ namespace quorvi::test {
 
 class EmissorGravador final : public TEmissorFiscal {
  public:
-  TResultadoFiscal Emite(TDocumentoFiscal, int id_venda, int, const QString& textoTef, QSqlDatabase) override {
+  TResultadoFiscal Emite(TDocumentoFiscal, int id_venda, int, const QString& textoTef) override {
     chamadas.push_back(id_venda);
     tef = textoTef;
     if (lanca) throw std::runtime_error("sem comunicação");

@@ -6,7 +6,11 @@
    session number the call carried and "@CONSULTADA@" the session a
    ConsultarNumeroSessao asked about, so a script can answer any session.
    Built a second time without ExtrairLogs (FAKE_SAT_SEM_EXTRAIR_LOGS) to stand
-   for a library that lacks an export. */
+   for a library that lacks an export.
+   A test that needs a device with a memory (a sale signed from what it was
+   sent, the session queried later, a slow answer) installs a reply function
+   with FakeSATDefinirRetorno: it sees each call before the script and answers
+   it, or returns NULL to leave it to the script. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -31,6 +35,8 @@ static int usada[F_TOTAL]; /* the sole reply left was given at least once */
 static char* chamadas = NULL;  /* one line per call: name|arg|arg... */
 static size_t tamChamadas = 0;
 static char* devolvida = NULL; /* the buffer the last call returned, owned here */
+typedef const char* (*FakeSATRetorno)(const char* funcao, int sessao, const char* dados, int consultada);
+static FakeSATRetorno retorno = NULL;
 
 static int numero(const char* funcao) {
   for (int i = 0; i < F_TOTAL; ++i)
@@ -106,6 +112,9 @@ void FakeSATResponder(const char* funcao, const char* resposta) {
 
 const char* FakeSATChamadas(void) { return chamadas ? chamadas : ""; }
 
+/* The reply function (NULL: the script alone); kept by FakeSATLimpar. */
+void FakeSATDefinirRetorno(FakeSATRetorno f) { retorno = f; }
+
 void FakeSATLimpar(void) {
   for (int f = 0; f < F_TOTAL; ++f) {
     for (int i = 0; i < nRespostas[f]; ++i) free(respostas[f][i]);
@@ -132,10 +141,19 @@ static void inteiro(int v) {
   anexar("|");
   anexarNumero(v);
 }
-static const char* fim(int f, int sessao, int consultada) {
+static const char* fimDados(int f, int sessao, const char* dados, int consultada) {
   anexar("\n");
+  if (retorno) {
+    const char* r = retorno(nomes[f], sessao, dados, consultada);
+    if (r) {
+      free(devolvida);
+      devolvida = strdup(r);
+      return devolvida;
+    }
+  }
   return responder(f, sessao, consultada);
 }
+static const char* fim(int f, int sessao, int consultada) { return fimDados(f, sessao, NULL, consultada); }
 
 const char* AssociarAssinatura(int s, const char* cod, const char* cnpj, const char* assinatura) {
   registrar(F_ASSOCIAR, s); texto(cod); texto(cnpj); texto(assinatura);
@@ -155,7 +173,7 @@ const char* BloquearSAT(int s, const char* cod) {
 }
 const char* CancelarUltimaVenda(int s, const char* cod, const char* chave, const char* dados) {
   registrar(F_CANCELAR, s); texto(cod); texto(chave); texto(dados);
-  return fim(F_CANCELAR, s, 0);
+  return fimDados(F_CANCELAR, s, dados, 0);
 }
 const char* ComunicarCertificadoICPBRASIL(int s, const char* cod, const char* certificado) {
   registrar(F_CERTIFICADO, s); texto(cod); texto(certificado);
@@ -183,7 +201,7 @@ const char* DesbloquearSAT(int s, const char* cod) {
 }
 const char* EnviarDadosVenda(int s, const char* cod, const char* dados) {
   registrar(F_VENDA, s); texto(cod); texto(dados);
-  return fim(F_VENDA, s, 0);
+  return fimDados(F_VENDA, s, dados, 0);
 }
 #ifndef FAKE_SAT_SEM_EXTRAIR_LOGS
 const char* ExtrairLogs(int s, const char* cod) {

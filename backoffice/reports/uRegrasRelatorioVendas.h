@@ -117,6 +117,11 @@ class TRegrasRelatorioVendas {
   int emp_;
 };
 
+// The join that keeps the sales (alias v) paid through a register of the
+// company: once per distinct register, sale and company of their cash items,
+// each joined to its register (alias c).
+QString SqlPagasEmCaixa();
+
 // The entries of the situation list of reports 25 and 28 ("Todas" is the fifth);
 // empty for the other reports.
 QStringList SituacoesRelatorio(int indice);

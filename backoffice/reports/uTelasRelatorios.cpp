@@ -4,6 +4,7 @@
 #include "uMenuComandos.h"
 #include "uRelatorioVendas.h"
 #include "uTelasEnvioCFe.h"
+#include "uTelasGraficos.h"
 #include "uTelasRelatoriosEstoqueClientes.h"
 
 namespace {
@@ -39,6 +40,7 @@ void RegistraTelasRelatorios() {
     const TEntradaRelatorio* e = EntradaRelatorio(c.indice);
     DefineAberturaComando(c.nome, e && e->gera ? c.abre : nullptr);
   }
+  RegistraTelasGraficos();
   RegistraTelasRelatoriosEstoqueClientes();
   RegistraTelasEnvioCFe();
 }

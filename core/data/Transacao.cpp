@@ -9,6 +9,7 @@ namespace {
 
 struct Estado {
   int nivel = 0;          // guards alive on the connection
+  bool aberta = false;    // a transaction of an outer guard is open
   bool condenada = false; // a joined guard was left without Commit()
 };
 
@@ -26,10 +27,14 @@ TransacaoBanco::TransacaoBanco() : TransacaoBanco(ConexaoPrincipal()) {}
 
 TransacaoBanco::TransacaoBanco(QSqlDatabase conexao) : db_(std::move(conexao)) {
   Estado& e = Estados()[db_.connectionName()];
-  if (e.nivel == 0) {
+  // A guard whose transaction already ended (committed, its object still in
+  // scope) has nothing to join: a new guard opens a transaction of its own, or
+  // its writes would each commit alone.
+  if (!e.aberta) {
     if (!db_.transaction())
       throw EDatabaseError(db_.lastError().text(), QStringLiteral("BEGIN"), {});
     externa_ = true;
+    e.aberta = true;
     e.condenada = false;
   }
   ++e.nivel;
@@ -39,10 +44,12 @@ TransacaoBanco::~TransacaoBanco() {
   auto it = Estados().find(db_.connectionName());
   if (it == Estados().end()) return;
   if (!concluida_) {
-    if (externa_)
+    if (externa_) {
       db_.rollback();
-    else
+      it->aberta = false;
+    } else {
       it->condenada = true;
+    }
   }
   if (--it->nivel == 0) Estados().erase(it);
 }
@@ -52,6 +59,7 @@ void TransacaoBanco::Commit() {
   Estado& e = Estados()[db_.connectionName()];
   concluida_ = true;
   if (!externa_) return;
+  e.aberta = false;
   if (e.condenada) {
     db_.rollback();
     throw EDatabaseError(
@@ -67,5 +75,5 @@ void TransacaoBanco::Commit() {
 
 bool TransacaoBanco::Ativa(const QSqlDatabase& conexao) {
   auto it = Estados().constFind(conexao.connectionName());
-  return it != Estados().constEnd() && it->nivel > 0;
+  return it != Estados().constEnd() && it->aberta;
 }

@@ -38,10 +38,19 @@ TJanelaLogin& JanelaLogin() {
   return j;
 }
 
+TAoIniciarEstacao& AoIniciarEstacao() {
+  static TAoIniciarEstacao g;
+  return g;
+}
+
 }  // namespace
 
 TJanelaLogin DefineJanelaLogin(TJanelaLogin janela) {
   return std::exchange(JanelaLogin(), std::move(janela));
+}
+
+TAoIniciarEstacao DefineAoIniciarEstacao(TAoIniciarEstacao gancho) {
+  return std::exchange(AoIniciarEstacao(), std::move(gancho));
 }
 
 TfrmMenu::TfrmMenu(QWidget* parent) : QMainWindow(parent) {
@@ -236,6 +245,7 @@ void TfrmMenu::FormShow() {
   qrEmpresa->Open();
   SessaoAtual.sEmpFantasia = qrEmpresa->FieldByName(QStringLiteral("emp_003")).AsString();
   carregaCaixaUsuario();
+  if (const TAoIniciarEstacao& aoIniciar = AoIniciarEstacao()) aoIniciar(conexao);
   dxRibbon1->setCurrentIndex(0);
   tmStatusTimer();
   TmImpMobile->start();

@@ -56,6 +56,13 @@ std::span<const TBotaoModulo> BotoesModulo();
 using TJanelaLogin = std::function<bool()>;
 TJanelaLogin DefineJanelaLogin(TJanelaLogin janela);
 
+// Runs once the station has started (logged in, the company and register
+// loaded): the closings a station that died left claimed are settled there, so
+// a sale does not stay claimed until a closing window or a register opens.
+// Installed by the sale screens; returns the previous one.
+using TAoIniciarEstacao = std::function<void(QSqlDatabase conexao)>;
+TAoIniciarEstacao DefineAoIniciarEstacao(TAoIniciarEstacao gancho);
+
 // The save dialog of the scale exports: the chosen file, "" when cancelled.
 // Without one set, the program asks with a file dialog; tests replace it.
 using TEscolheArquivoSalvar = std::function<QString(const QString& proposto)>;

@@ -16,6 +16,7 @@
 #include "Funcao_DB.h"
 #include "GravadorMensagens.h"
 #include "TestDatabase.h"
+#include "MenuTeste.h"
 #include "uArquivoServidor.h"
 #include "uCaminhos.h"
 #include "uConfiguracao.h"
@@ -32,10 +33,6 @@ class TelasDelivery : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(pasta.isValid());
     quorvi::internal::DefinePastaPrograma(pasta.path());
-    const auto s = quorvi::test::TestDatabase::Server();
-    quorvi::internal::DefineParametrosBancoPadrao(
-        {QString::fromStdString(tdb.Name()), QString::fromStdString(s.user), s.port});
-    DefineJanelaLogin([] { return true; });
     tdb.Exec("insert into empresas (emp_001, emp_002, emp_003) values (1, 'Razão', 'Fantasia');"
              "insert into usuarios (usu_001, usu_002, usu_003, sit_001, b_acesso_venda_delivery) values"
              " (1, 'Ana', 'ana', 4, true), (2, 'Bia', 'bia', 4, false);"
@@ -44,14 +41,12 @@ class TelasDelivery : public ::testing::Test {
     SessaoAtual.iEmp = 1;
     SessaoAtual.iUsuario = 1;
     SessaoAtual.sUsuario = QStringLiteral("Ana");
-    CriaPastaPrograma(QStringLiteral("CONF"));
-    GravaArquivoServidor("127.0.0.1", "x", CaminhoPrograma("CONF\\SERVER.XML"));
+    quorvi::test::LigaMenuAoBancoDeTeste(tdb);
   }
   void TearDown() override {
     frm.reset();
     DefineAberturaComando("btDelivery", nullptr);
-    DefineJanelaLogin({});
-    quorvi::internal::DefineParametrosBancoPadrao({});
+    quorvi::test::DesligaMenuDoBancoDeTeste();
     quorvi::internal::DefinePastaPrograma({});
     SessaoAtual = Projeto{};
   }

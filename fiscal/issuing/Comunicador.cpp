@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <cmath>
+#include <utility>
 
 #include "VURuIntegrador.h"
 #include "VURuPlataforma.h"
@@ -214,9 +215,11 @@ std::string lerValorObrigatorio(const TJsonSAT& obj, const std::string& nome) {
   return v;
 }
 
-TJsonSAT TNotaFiscal::Transmitir(Enum_Operacao operacao, const TJsonSAT& dadosNota) {
+TJsonSAT TNotaFiscal::Transmitir(Enum_Operacao operacao, const TJsonSAT& dadosNota,
+                                 const std::function<void(int&)>& aoNumerarSessao) {
   GravaLogServerSAT(PastaLog, QStringLiteral("Comunicador"), QStringLiteral("Transmitir"));
   TNotaFiscal nf;
+  nf.aoNumerarSessao_ = aoNumerarSessao;
   if (QDate::currentDate() != nf.dataSAT) {
     const TVURuSATResposta& st = nf.FVURuSat->Resposta();
     if (st.codigoDeRetorno == 0 || st.codigoDeRetorno == 9999)
@@ -361,6 +364,14 @@ TJsonSAT TNotaFiscal::autorizarSAT(const TJsonSAT& d) {
     }
 
     Log(QStringLiteral("autorizarSAT    ENVIANDO..."));
+    // Only the sale's own session is told: a session query the component makes
+    // to recover a mismatched reply draws another number, which is not the sale's.
+    if (aoNumerarSessao_)
+      s.OnGetNumeroSessao = [this, &s](int& n) {
+        auto f = std::exchange(aoNumerarSessao_, {});
+        s.OnGetNumeroSessao = nullptr;
+        f(n);
+      };
     s.EnviarDadosVenda();
     try {
       if (s.Resposta().codigoDeRetorno == 6000) {
@@ -437,6 +448,19 @@ TJsonSAT TNotaFiscal::consultarSessaoSAT(const TJsonSAT& d) {
     s.InicializaCFe();
     Log(QStringLiteral("consultarSessaoSAT   CONSULTANDO..."));
     s.ConsultarNumeroSessao(sessao);
+    // A sale the device signed under that session is archived like one signed
+    // now: the station that sent it may have died before it could.
+    if (s.Resposta().codigoDeRetorno == 6000 && !s.CFe().infCFe.ID.empty()) {
+      try {
+        const TDateTime dEmi = s.CFe().ide.dEmi();
+        const QString pasta = dEmi > 1 ? PastaDoMes(PastaCFeVenda, ParaQDate(std::floor(dEmi))) : caminhoAut;
+        ForcaDiretorio(pasta);
+        const QString arq = pasta + QStringLiteral("CFe") + Q(s.CFe().infCFe.ID) + QStringLiteral(".xml");
+        Salva(s.CFe().SaveToFile(arq.toStdString()), arq);
+      } catch (const std::exception& e) {
+        erroAposAceite = Q(e.what());
+      }
+    }
     const TJsonSAT r = montarRetorno(true);
     Log(QStringLiteral("consultarSessaoSAT    JSON RETORNO = ") + Json(r));
     return r;

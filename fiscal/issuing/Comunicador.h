@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -23,8 +24,13 @@ enum Enum_Operacao { opAutorizar = 0, opCancelar = 1, opConsultar = 2 };
 class TNotaFiscal {
  public:
   // Set-up failures (library, integrator, status query) escape as exceptions; every
-  // other failure comes back as a failure reply.
-  static TJsonSAT Transmitir(Enum_Operacao operacao, const TJsonSAT& dadosNota);
+  // other failure comes back as a failure reply. `aoNumerarSessao` sees the
+  // session number drawn for the sale itself (not the status queries before it),
+  // before the device is asked: the caller records it, so the sale's fate can be
+  // asked of the device by that session after a crash. When it throws, nothing
+  // is sent and a failure reply comes back.
+  static TJsonSAT Transmitir(Enum_Operacao operacao, const TJsonSAT& dadosNota,
+                             const std::function<void(int& sessao)>& aoNumerarSessao = {});
 
   TNotaFiscal();
   ~TNotaFiscal();
@@ -44,6 +50,7 @@ class TNotaFiscal {
   std::string lerXMLAutorizado(const std::string& chCanc);
   void Log(const QString& texto, const QString& tag = QStringLiteral("Comunicador"));
 
+  std::function<void(int&)> aoNumerarSessao_;
   std::unique_ptr<TVURuIntegrador> FIntegrador;  // the MF-e kind only
   std::unique_ptr<TVURuSAT> FVURuSat;
   QString mensagemErro;

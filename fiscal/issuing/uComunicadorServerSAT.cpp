@@ -72,6 +72,18 @@ void LeRetorno(const TJsonSAT& resp, TRetornoCFe& r) {
   r.serieSAT = TextoResposta(resp, "serieSAT");
 }
 
+// The signed sale of a reply read into `sat`'s CF-e: its number and emission time.
+void LeCFeAssinado(TVURuSAT& sat, const std::string& xml, TRetornoCFe& r) {
+  r.XML = QString::fromStdString(xml);
+  ArquivoTemporario arq(r.Chave, xml);
+  VURuCFe::TCFe& c = sat.CFe();
+  c.LoadFromFile(arq.Nome());
+  r.numCFe = c.ide.nCFe;
+  const double dh = std::floor(c.ide.dEmi()) + (c.ide.hEmi() - std::floor(c.ide.hEmi()));
+  r.DataHoraEmissao = QDateTime(QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(dh))),
+                                QTime(0, 0).addMSecs(static_cast<int>(std::llround((dh - std::floor(dh)) * 86400000.0))));
+}
+
 void Inicia(TRetornoCFe& r) {
   r = TRetornoCFe();
   r.Mensagem = QStringLiteral("Erro desconhecido (Erro na função)");
@@ -262,20 +274,14 @@ void AutorizarCFe::PrepararImpressao() {
 bool AutorizarCFe::transmitir(TRetornoCFe& r) {
   Inicia(r);
   gerarJson();
-  const TJsonSAT resp = TNotaFiscal::Transmitir(opAutorizar, objJson);
+  const TJsonSAT resp = TNotaFiscal::Transmitir(opAutorizar, objJson, OnGetNumeroSessao);
   LeRetorno(resp, r);
   r.tipo_fiscal = TextoResposta(resp, "tipo_fiscal");
   if (lerValor(resp, "codigoDeRetorno") != "6000") return false;
   const std::string xml = lerValor(resp, "XML");
   r.XML = QString::fromStdString(xml);
   try {
-    ArquivoTemporario arq(r.Chave, xml);
-    VURuCFe::TCFe& c = FVuruSAT->CFe();
-    c.LoadFromFile(arq.Nome());
-    r.numCFe = c.ide.nCFe;
-    const double dh = std::floor(c.ide.dEmi()) + (c.ide.hEmi() - std::floor(c.ide.hEmi()));
-    r.DataHoraEmissao = QDateTime(QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(dh))),
-                                  QTime(0, 0).addMSecs(static_cast<int>(std::llround((dh - std::floor(dh)) * 86400000.0))));
+    LeCFeAssinado(*FVuruSAT, xml, r);
     PrepararImpressao();
     FVuruSAT->ImprimirExtrato();
   } catch (const std::exception& e) {
@@ -394,6 +400,12 @@ void ConsultarCFe::gerarJson() {
 bool ConsultarCFe::transmitir(TRetornoCFe& r) {
   Inicia(r);
   gerarJson();
-  LeRetorno(TNotaFiscal::Transmitir(opConsultar, objJson), r);
+  const TJsonSAT resp = TNotaFiscal::Transmitir(opConsultar, objJson);
+  LeRetorno(resp, r);
+  r.tipo_fiscal = TextoResposta(resp, "tipo_fiscal");
+  if (r.codigoRetorno == 6000) {
+    TVURuSAT sat;
+    LeCFeAssinado(sat, lerValor(resp, "XML"), r);
+  }
   return true;
 }

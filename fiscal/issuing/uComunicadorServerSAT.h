@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -77,6 +78,9 @@ class AutorizarCFe : public TExtratosCFe {
   void PrepararImpressao();
 
   TJsonSAT objJson;
+  // Told the session number of the sale before the device is asked (see
+  // TNotaFiscal::Transmitir); a throw sends nothing.
+  std::function<void(int& sessao)> OnGetNumeroSessao;
 
  private:
   int numeroCaixa = 0;
@@ -114,6 +118,8 @@ class ConsultarCFe {
   bool addGeral(const QString& ambiente, int numSessao);
   void clear();
   void gerarJson();
+  // A sale the device signed under the session (code 6000) also gives its XML,
+  // number, emission time and kind, as an authorisation does; nothing is printed.
   bool transmitir(TRetornoCFe& r);
 
   TJsonSAT objJson;

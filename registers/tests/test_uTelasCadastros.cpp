@@ -14,6 +14,7 @@
 #include "GravadorMensagens.h"
 #include "TestDatabase.h"
 #include "uAjusteestoque.h"
+#include "MenuTeste.h"
 #include "uArquivoServidor.h"
 #include "uConfirmacaoSenha.h"
 #include "uConfiguracao.h"
@@ -36,21 +37,15 @@ class TelasCadastros : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(pasta.isValid());
     quorvi::internal::DefinePastaPrograma(pasta.path());
-    const auto s = quorvi::test::TestDatabase::Server();
-    quorvi::internal::DefineParametrosBancoPadrao(
-        {QString::fromStdString(tdb.Name()), QString::fromStdString(s.user), s.port});
-    DefineJanelaLogin([] { return true; });
     tdb.Exec("insert into empresas (emp_001, emp_002, emp_003) values (1, 'Razão', 'Fantasia')");
     SessaoAtual = Projeto{};
     SessaoAtual.iEmp = 1;
     SessaoAtual.iUsuario = 1;
-    CriaPastaPrograma(QStringLiteral("CONF"));
-    GravaArquivoServidor("127.0.0.1", "x", CaminhoPrograma("CONF\\SERVER.XML"));
+    quorvi::test::LigaMenuAoBancoDeTeste(tdb);
   }
   void TearDown() override {
     frm.reset();
-    DefineJanelaLogin({});
-    quorvi::internal::DefineParametrosBancoPadrao({});
+    quorvi::test::DesligaMenuDoBancoDeTeste();
     quorvi::internal::DefinePastaPrograma({});
     SessaoAtual = Projeto{};
   }

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <stdexcept>
 
+#include "uConexaoPrincipal.h"
 #include "ConsultaTeste.h"
 #include "Funcao_DB.h"
 #include "GravadorMensagens.h"
@@ -32,7 +33,8 @@ namespace {
 
 class EmissorMesa final : public TEmissorFiscal {
  public:
-  TResultadoFiscal Emite(TDocumentoFiscal documento, int id_venda, int, const QString&, QSqlDatabase c) override {
+  TResultadoFiscal Emite(TDocumentoFiscal documento, int id_venda, int, const QString&) override {
+    QSqlDatabase c = ConexaoPrincipal();
     vendas.push_back(id_venda);
     TResultadoFiscal r;
     r.emitido = !recusa;
@@ -452,7 +454,7 @@ namespace {
 // keep a second press, or the closing, from issuing again.
 class EmissorSemLinha final : public TEmissorFiscal {
  public:
-  TResultadoFiscal Emite(TDocumentoFiscal, int id_venda, int, const QString&, QSqlDatabase) override {
+  TResultadoFiscal Emite(TDocumentoFiscal, int id_venda, int, const QString&) override {
     vendas.push_back(id_venda);
     TResultadoFiscal r;
     r.emitido = true;

@@ -25,7 +25,7 @@ constexpr const char* kVariavelBanco = "QUORVI_ESTACAO_FILHA_BANCO";
 // never answers.
 class EmissorQueNaoVolta final : public TEmissorFiscal {
  public:
-  TResultadoFiscal Emite(TDocumentoFiscal, int, int, const QString&, QSqlDatabase) override {
+  TResultadoFiscal Emite(TDocumentoFiscal, int, int, const QString&) override {
     std::cout << "EMITINDO" << std::endl;
     for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
   }

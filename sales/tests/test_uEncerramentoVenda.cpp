@@ -238,8 +238,9 @@ TEST_F(EncerramentoVenda, IssuedDocumentIsNeverIssuedAgain) {
   // doomed by a statement that breaks the transaction inside the issuer).
   struct Quebra final : TEmissorFiscal {
     EmissorGravador* base;
-    TResultadoFiscal Emite(TDocumentoFiscal doc, int v, int e, const QString& t, QSqlDatabase c) override {
-      TResultadoFiscal r = base->Emite(doc, v, e, t, c);
+    TResultadoFiscal Emite(TDocumentoFiscal doc, int v, int e, const QString& t) override {
+      QSqlDatabase c = ConexaoPrincipal();
+      TResultadoFiscal r = base->Emite(doc, v, e, t);
       // The finish breaks: its stock movement is refused.
       QSqlQuery(c).exec(QStringLiteral(
           "create function falha() returns trigger language plpgsql as $$ begin raise exception 'falha'; end $$;"
@@ -383,10 +384,10 @@ TEST_F(EncerramentoVenda, ASlowIssuerOnOneStationDelaysNoClosingOnAnother) {
   struct Lento final : TEmissorFiscal {
     EmissorGravador* base = nullptr;
     std::atomic<bool> dentro{false};
-    TResultadoFiscal Emite(TDocumentoFiscal doc, int v, int e, const QString& t, QSqlDatabase c) override {
+    TResultadoFiscal Emite(TDocumentoFiscal doc, int v, int e, const QString& t) override {
       dentro = true;
       std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-      return base->Emite(doc, v, e, t, c);
+      return base->Emite(doc, v, e, t);
     }
   } lento;
   lento.base = &emissor;
@@ -438,6 +439,28 @@ TEST_F(EncerramentoVenda, ASlowIssuerOnOneStationDelaysNoClosingOnAnother) {
   EXPECT_EQ(Um("select count(*), count(distinct item) from caixaitem where id_caixa = 1"), QStringLiteral("3 3"));
 }
 
+// What a SAT issuer wrote into the sale stays when the closing finishes: the
+// MF-e kind, and the serial number stored when the device gave none this run.
+TEST_F(EncerramentoVenda, TheFinishKeepsTheMFeKindAndAStoredSerialTheIssuerDidNotLearn) {
+  tdb.Exec("update venda set ven_036 = '900004019' where ven_001 = 10");
+  struct MFe final : TEmissorFiscal {
+    TResultadoFiscal Emite(TDocumentoFiscal, int v, int, const QString&) override {
+      QSqlQuery(ConexaoPrincipal()).exec(QStringLiteral("update venda set tipofiscal = 'MFE' where ven_001 = %1").arg(v));
+      TResultadoFiscal r;
+      r.emitido = true;
+      r.numero = 12;
+      r.chave = QStringLiteral("CHAVE");
+      return r;  // no serial
+    }
+  } mfe;
+  DefineEmissorFiscal(&mfe);
+  auto d = Mesa({Linha(kDinheiro, 80)});
+  d.documento = TDocumentoFiscal::SAT;
+  ASSERT_TRUE(TEncerramentoVenda(db, 1, 7).Encerra(d).encerrada);
+  EXPECT_EQ(Um("select tipofiscal, numero_cupom, ven_036, ven_038 from venda where ven_001 = 10"),
+            QStringLiteral("MFE 12 900004019 CHAVE"));
+}
+
 // The SAT shortcut of the table closing: the sale is claimed, not locked, while
 // the SAT works, so another station waits on nothing and cannot issue a second
 // document; a failure in the middle leaves a claim the next press settles.
@@ -445,9 +468,9 @@ TEST_F(EncerramentoVenda, ADocumentIssuedOutsideTheClosingHoldsNoLockWhileTheIss
   struct Observador final : TEmissorFiscal {
     EmissorGravador* base = nullptr;
     std::function<void()> durante;
-    TResultadoFiscal Emite(TDocumentoFiscal doc, int v, int e, const QString& t, QSqlDatabase c) override {
+    TResultadoFiscal Emite(TDocumentoFiscal doc, int v, int e, const QString& t) override {
       if (durante) durante();
-      return base->Emite(doc, v, e, t, c);
+      return base->Emite(doc, v, e, t);
     }
     TSituacaoDocumento Consulta(TDocumentoFiscal doc, int v, int e, TResultadoFiscal& r) override {
       return base->Consulta(doc, v, e, r);

@@ -18,10 +18,12 @@
 #include <memory>
 
 #include "BalancaPty.h"
+#include "FalsosFechamento.h"
 #include "Funcao_DB.h"
 #include "GravadorMensagens.h"
 #include "TestDatabase.h"
 #include "VURuSpooler.h"
+#include "MenuTeste.h"
 #include "uArquivoServidor.h"
 #include "uCaminhos.h"
 #include "uConfiguracao.h"
@@ -124,6 +126,31 @@ TEST_F(TelaPDV, ProductTypedGoesInAndAnEmptySaleLeftBehindIsDeleted) {
   EXPECT_TRUE(pdv.ConfirmaCancelaVenda());
   EXPECT_EQ(msgs.mensagens.size(), antes);
   EXPECT_EQ(Um(QStringLiteral("select count(*) from venda where ven_001 = %1").arg(nova)), QStringLiteral("0"));
+}
+
+// Ctrl+N: the CF-e of the last sale this station closed (not the company's
+// newest, closed at another till), once.
+TEST_F(TelaPDV, TheSATShortcutIssuesTheLastSaleThisStationClosedOnce) {
+  quorvi::test::EmissorGravador emissor;
+  DefineEmissorFiscal(&emissor);
+  const std::string aqui = NomeComputador().toStdString();
+  tdb.Exec("insert into venda (ven_001, emp_001, ven_024, ven_029, sit_001) values (70, 1, 'P', 1, 1),"
+           " (71, 1, 'P', 2, 1);"
+           "insert into encerravenda (enc_001, emp_001, ven_001, estacao) values (1, 1, 70, '" + aqui + "'),"
+           " (2, 1, 71, 'OUTRO-CAIXA');");
+  TfrmPDV pdv(nullptr, nullptr);
+  pdv.show();
+  ASSERT_TRUE(pdv.Sat->isEnabled());
+  EXPECT_EQ(pdv.Sat->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+  pdv.Sat->trigger();
+  EXPECT_EQ(emissor.chamadas, std::vector<int>{70});
+  EXPECT_EQ(Um(QStringLiteral("select tipofiscal || ' ' || numero_cupom from venda_documento_fiscal where id_venda = 70")),
+            QStringLiteral("SAT 77"));
+  pdv.Sat->trigger();
+  EXPECT_EQ(emissor.chamadas.size(), 1u);
+  ASSERT_FALSE(msgs.mensagens.empty());
+  EXPECT_EQ(msgs.mensagens.back().texto, QStringLiteral("Arquivo fiscal já emitido para esta venda"));
+  DefineEmissorFiscal(nullptr);
 }
 
 // A product weighed at the scale, typed by its code, is priced by the weight the
@@ -295,23 +322,17 @@ class TelasVendas : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(pasta.isValid());
     quorvi::internal::DefinePastaPrograma(pasta.path());
-    const auto s = quorvi::test::TestDatabase::Server();
-    quorvi::internal::DefineParametrosBancoPadrao(
-        {QString::fromStdString(tdb.Name()), QString::fromStdString(s.user), s.port});
-    DefineJanelaLogin([] { return true; });
     tdb.Exec(
         "insert into empresas (emp_001, emp_002, emp_003) values (1, 'Razão', 'Fantasia');"
         "insert into usuarios (usu_001, usu_002, usu_003, sit_001, b_acesso_venda_pdv) values (1, 'Ana', 'ana', 4, true);");
     SessaoAtual = Projeto{};
     SessaoAtual.iEmp = 1;
     SessaoAtual.iUsuario = 1;
-    CriaPastaPrograma(QStringLiteral("CONF"));
-    GravaArquivoServidor("127.0.0.1", "x", CaminhoPrograma("CONF\\SERVER.XML"));
+    quorvi::test::LigaMenuAoBancoDeTeste(tdb);
   }
   void TearDown() override {
     frm.reset();
-    DefineJanelaLogin({});
-    quorvi::internal::DefineParametrosBancoPadrao({});
+    quorvi::test::DesligaMenuDoBancoDeTeste();
     quorvi::internal::DefinePastaPrograma({});
     SessaoAtual = Projeto{};
   }

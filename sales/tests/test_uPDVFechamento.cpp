@@ -20,6 +20,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include "uConexaoPrincipal.h"
 #include "ConsultaTeste.h"
 #include "Funcao_DB.h"
 #include "GravadorMensagens.h"
@@ -37,7 +38,8 @@ namespace {
 
 class EmissorPDV final : public TEmissorFiscal {
  public:
-  TResultadoFiscal Emite(TDocumentoFiscal documento, int id_venda, int, const QString& tef, QSqlDatabase c) override {
+  TResultadoFiscal Emite(TDocumentoFiscal documento, int id_venda, int, const QString& tef) override {
+    QSqlDatabase c = ConexaoPrincipal();
     vendas.push_back(id_venda);
     textoTef = tef;
     TResultadoFiscal r;

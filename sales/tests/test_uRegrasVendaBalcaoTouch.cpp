@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 
+#include "uConexaoPrincipal.h"
 #include "VendaBalcaoFixture.h"
 #include "uControleMesaFechamento.h"
 #include "uFuncoes.h"
@@ -67,7 +68,8 @@ TEST(TecladoBalcaoTouch, PagingAndBrandTexts) {
 
 class EmissorBalcaoTouch final : public TEmissorFiscal {
  public:
-  TResultadoFiscal Emite(TDocumentoFiscal documento, int id_venda, int, const QString&, QSqlDatabase c) override {
+  TResultadoFiscal Emite(TDocumentoFiscal documento, int id_venda, int, const QString&) override {
+    QSqlDatabase c = ConexaoPrincipal();
     vendas.push_back(id_venda);
     TResultadoFiscal r;
     r.emitido = !recusa;
@@ -287,12 +289,17 @@ TEST_F(RegrasBalcaoTouch, CancellingTheSaleGivesItsReasonAndOpensANewOne) {
   EXPECT_NE(r->Venda->id_venda, venda);
 }
 
-TEST_F(RegrasBalcaoTouch, FiscalShortcutIssuesThisStationsNewestClosedSaleOnce) {
+TEST_F(RegrasBalcaoTouch, FiscalShortcutIssuesTheLastSaleThisStationClosedOnce) {
   EmissorBalcaoTouch emissor;
   DefineEmissorFiscal(&emissor);
   const std::string aqui = NomeComputador().toStdString();
+  // 60 closed here; 61, opened here, and 62, the company's newest, closed at
+  // another till; 63 closed here and then cancelled.
   tdb.Exec("insert into venda (ven_001, emp_001, ven_024, ven_029, sit_001, terminal_abertura) values"
-           " (60, 1, 'B', 1, 1, '" + aqui + "'), (61, 1, 'B', 2, 1, 'OUTRO-CAIXA')");
+           " (60, 1, 'B', 1, 1, 'OUTRO-CAIXA'), (61, 1, 'B', 2, 1, '" + aqui + "'), (62, 1, 'B', 3, 1, 'OUTRO-CAIXA'),"
+           " (63, 1, 'B', 4, 2, '" + aqui + "');"
+           "insert into encerravenda (enc_001, emp_001, ven_001, estacao) values (1, 1, 60, '" + aqui + "'),"
+           " (2, 1, 61, 'OUTRO-CAIXA'), (3, 1, 62, 'OUTRO-CAIXA'), (4, 1, 63, '" + aqui + "');");
   {
     auto r = Regras();
     emissor.recusa = true;

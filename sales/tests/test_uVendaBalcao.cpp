@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 
 #include "VendaBalcaoFixture.h"
+#include "MenuTeste.h"
 #include "uArquivoServidor.h"
 #include "uMenuComandos.h"
 #include "uTelasVendas.h"
@@ -168,16 +169,11 @@ class MenuBalcao : public VendaBalcaoFixture {
  protected:
   void SetUp() override {
     VendaBalcaoFixture::SetUp();
-    const auto sv = quorvi::test::TestDatabase::Server();
-    quorvi::internal::DefineParametrosBancoPadrao(
-        {QString::fromStdString(tdb.Name()), QString::fromStdString(sv.user), sv.port});
-    DefineJanelaLogin([] { return true; });
-    GravaArquivoServidor("127.0.0.1", "x", CaminhoPrograma(QStringLiteral("CONF\\SERVER.XML")));
+    quorvi::test::LigaMenuAoBancoDeTeste(tdb);
   }
   void TearDown() override {
     frm.reset();
-    DefineJanelaLogin({});
-    quorvi::internal::DefineParametrosBancoPadrao({});
+    quorvi::test::DesligaMenuDoBancoDeTeste();
     VendaBalcaoFixture::TearDown();
   }
   std::unique_ptr<TfrmMenu> frm;

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 
 #include "MesasFixture.h"
+#include "MenuTeste.h"
 #include "uArquivoServidor.h"
 #include "uBloqueiocomanda.h"
 #include "uConsComanda.h"
@@ -23,16 +24,11 @@ class TelasMesas : public MesasFixture {
  protected:
   void SetUp() override {
     MesasFixture::SetUp();
-    const auto sv = quorvi::test::TestDatabase::Server();
-    quorvi::internal::DefineParametrosBancoPadrao(
-        {QString::fromStdString(tdb.Name()), QString::fromStdString(sv.user), sv.port});
-    DefineJanelaLogin([] { return true; });
-    GravaArquivoServidor("127.0.0.1", "x", CaminhoPrograma(QStringLiteral("CONF\\SERVER.XML")));
+    quorvi::test::LigaMenuAoBancoDeTeste(tdb);
   }
   void TearDown() override {
     frm.reset();
-    DefineJanelaLogin({});
-    quorvi::internal::DefineParametrosBancoPadrao({});
+    quorvi::test::DesligaMenuDoBancoDeTeste();
     MesasFixture::TearDown();
   }
   std::unique_ptr<TfrmMenu> frm;

@@ -11,6 +11,7 @@
 #include <QTableView>
 
 #include "BaseFinanceiro.h"
+#include "MenuTeste.h"
 #include "uArquivoServidor.h"
 #include "uConsFinanceiro.h"
 #include "uAnalisefinanceira.h"
@@ -145,20 +146,14 @@ class MenuFinanceiro : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(pasta.isValid());
     quorvi::internal::DefinePastaPrograma(pasta.path());
-    const auto s = quorvi::test::TestDatabase::Server();
-    quorvi::internal::DefineParametrosBancoPadrao(
-        {QString::fromStdString(tdb.Name()), QString::fromStdString(s.user), s.port});
-    DefineJanelaLogin([] { return true; });
     tdb.Exec("insert into empresas (emp_001, emp_002, emp_003) values (1, 'Razão', 'Fantasia')");
     SessaoAtual = Projeto{};
     SessaoAtual.iEmp = 1;
     SessaoAtual.iUsuario = 1;
-    CriaPastaPrograma(QStringLiteral("CONF"));
-    GravaArquivoServidor("127.0.0.1", "x", CaminhoPrograma("CONF\\SERVER.XML"));
+    quorvi::test::LigaMenuAoBancoDeTeste(tdb);
   }
   void TearDown() override {
-    DefineJanelaLogin({});
-    quorvi::internal::DefineParametrosBancoPadrao({});
+    quorvi::test::DesligaMenuDoBancoDeTeste();
     quorvi::internal::DefinePastaPrograma({});
     SessaoAtual = Projeto{};
   }

@@ -18,6 +18,7 @@
 #include "CupsPrivado.h"
 #include "PdfTeste.h"
 #include "RelatorioPreview.h"
+#include "MenuTeste.h"
 #include "uArquivoServidor.h"
 #include "uBuscaRegistro.h"
 #include "uConsultaSQL.h"
@@ -74,11 +75,10 @@ TEST_F(Selecao, EachReportEnablesOnlyItsFiltersAndUnbuiltReportsCannotBePicked) 
   QList<int> disponiveis;
   for (int i = 0; i < 31; ++i)
     if (modelo->item(i)->isEnabled()) disponiveis << i;
-  EXPECT_EQ(disponiveis, (QList<int>{0, 1, 2, 3, 6, 7, 8, 9, 10, 11, 15, 16, 20, 23, 24, 29, 30}));
-  // Report 12 is not built yet: "Imprimir" runs nothing.
-  frm.btImprimir->click();
-  EXPECT_TRUE(msgs.mensagens.empty());
-  EXPECT_TRUE(msgs.dialogosExecutados.empty());
+  // Every report is built now: each entry can be picked.
+  QList<int> todos;
+  for (int i = 0; i < 31; ++i) todos << i;
+  EXPECT_EQ(disponiveis, todos);
 
   // From 25 to 28 the situation list changes and "Todas" is selected.
   frm.cbRelatorio->setCurrentIndex(25);
@@ -387,20 +387,14 @@ class MenuRelatorios : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(pasta.isValid());
     quorvi::internal::DefinePastaPrograma(pasta.path());
-    const auto s = quorvi::test::TestDatabase::Server();
-    quorvi::internal::DefineParametrosBancoPadrao(
-        {QString::fromStdString(tdb.Name()), QString::fromStdString(s.user), s.port});
-    DefineJanelaLogin([] { return true; });
     tdb.Exec("insert into empresas (emp_001, emp_002, emp_003) values (1, 'Razão', 'Fantasia')");
     SessaoAtual = Projeto{};
     SessaoAtual.iEmp = 1;
     SessaoAtual.iUsuario = 1;
-    CriaPastaPrograma(QStringLiteral("CONF"));
-    GravaArquivoServidor("127.0.0.1", "x", CaminhoPrograma("CONF\\SERVER.XML"));
+    quorvi::test::LigaMenuAoBancoDeTeste(tdb);
   }
   void TearDown() override {
-    DefineJanelaLogin({});
-    quorvi::internal::DefineParametrosBancoPadrao({});
+    quorvi::test::DesligaMenuDoBancoDeTeste();
     quorvi::internal::DefinePastaPrograma({});
     SessaoAtual = Projeto{};
   }
@@ -417,9 +411,9 @@ TEST_F(MenuRelatorios, EachCommandOfABuiltReportOpensTheSelectorOnIt) {
   const struct {
     const char* acao;
     int indice;  // -1: its report is not built, the command stays disabled
-  } casos[] = {{"btProdutosMaisVendidos", 0}, {"btResumoVendas", 1}, {"btProdutosCancelados", 2},
-               {"btTaxaServico", -1},         {"btCaixinhaGarcons", -1}, {"btResumoFinanceiro", -1},
-               {"btRelatorioContasPagar", -1}};
+  } casos[] = {{"btProdutosMaisVendidos", 0}, {"btResumoVendas", 1},       {"btProdutosCancelados", 2},
+               {"btTaxaServico", 4},          {"btCaixinhaGarcons", 12},   {"btResumoFinanceiro", 19},
+               {"btSangriaSuprimento", 21},   {"btRelatorioContasPagar", 25}, {"btRelatorioContasReceber", 28}};
   for (const auto& c : casos) {
     auto* acao = menu->findChild<QAction*>(QString::fromLatin1(c.acao));
     ASSERT_NE(acao, nullptr) << c.acao;

@@ -111,3 +111,28 @@ TEST_F(Transacao, ADatabaseErrorNamesTheStatementAndItsParameters) {
 }
 
 }  // namespace
+
+namespace {
+
+// A two-step commit keeps its first guard in scope after committing it; the
+// guard of the second step must be a transaction of its own, not a join of one
+// that has ended (its writes would each commit alone, and a failure halfway
+// would keep half of them).
+TEST_F(Transacao, AGuardAfterACommittedOneInScopeIsATransactionOfItsOwn) {
+  TransacaoBanco primeira;
+  ExecutaSQL("update estoque set qtd = 9 where id = 1");
+  primeira.Commit();
+  EXPECT_FALSE(TransacaoBanco::Ativa(db));
+  EXPECT_THROW(Movimenta(3, true), Exception);
+  EXPECT_DOUBLE_EQ(QtdVistaDeFora(), 9);
+  {
+    TransacaoBanco segunda;
+    EXPECT_TRUE(segunda.Externa());
+    Movimenta(2, false);  // joins the second one
+    EXPECT_DOUBLE_EQ(QtdVistaDeFora(), 9);
+    segunda.Commit();
+  }
+  EXPECT_DOUBLE_EQ(QtdVistaDeFora(), 7);
+}
+
+}  // namespace

@@ -347,10 +347,17 @@ TEST_F(Menu, LoginRefusedEndsTheProgramAndLogoffLogsInAgain) {
   GravaArquivoServidor("127.0.0.1", "x", Conf("SERVER.XML"));
   tdb.Exec("insert into empresas (emp_001, emp_002, emp_003) values (1, 'Razão', 'Fantasia')");
   SessaoAtual.iEmp = 1;
+  // The station's start hook runs once the user is in and the company loaded.
+  QString empresaAoIniciar;
+  const TAoIniciarEstacao anterior = DefineAoIniciarEstacao([&](QSqlDatabase c) {
+    empresaAoIniciar = SessaoAtual.sEmpFantasia + (c.isOpen() ? QStringLiteral(" aberta") : QString());
+  });
   Cria();
   Mostra();
+  DefineAoIniciarEstacao(anterior);
   EXPECT_EQ(logins, 1);
   EXPECT_EQ(SessaoAtual.sEmpFantasia, "Fantasia");
+  EXPECT_EQ(empresaAoIniciar, QStringLiteral("Fantasia aberta"));
 
   // A window the main window opened is closed by the log-off.
   auto* filha = new QWidget(frm.get(), Qt::Window);

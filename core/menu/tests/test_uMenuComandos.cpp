@@ -29,6 +29,7 @@
 #include "uBackup.h"
 #include "GravadorMensagens.h"
 #include "TestDatabase.h"
+#include "MenuTeste.h"
 #include "uArquivoServidor.h"
 #include "uCaminhos.h"
 #include "uConfiguracao.h"
@@ -49,10 +50,6 @@ class MenuComandos : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(pasta.isValid());
     quorvi::internal::DefinePastaPrograma(pasta.path());
-    const auto s = quorvi::test::TestDatabase::Server();
-    quorvi::internal::DefineParametrosBancoPadrao(
-        {QString::fromStdString(tdb.Name()), QString::fromStdString(s.user), s.port});
-    DefineJanelaLogin([] { return true; });
     DefineEscolhaArquivoSalvar([this](const QString& proposto) {
       propostos.push_back(proposto);
       return escolhido;
@@ -61,14 +58,12 @@ class MenuComandos : public ::testing::Test {
     SessaoAtual = Projeto{};
     SessaoAtual.iEmp = 1;
     SessaoAtual.iUsuario = 1;
-    CriaPastaPrograma(QStringLiteral("CONF"));
-    GravaArquivoServidor("127.0.0.1", "x", CaminhoPrograma("CONF\\SERVER.XML"));
+    quorvi::test::LigaMenuAoBancoDeTeste(tdb);
   }
   void TearDown() override {
     frm.reset();
-    DefineJanelaLogin({});
     DefineEscolhaArquivoSalvar({});
-    quorvi::internal::DefineParametrosBancoPadrao({});
+    quorvi::test::DesligaMenuDoBancoDeTeste();
     quorvi::internal::DefinePastaPrograma({});
     SessaoAtual = Projeto{};
   }

@@ -24,6 +24,7 @@
 #include "TestDatabase.h"
 #include "VURuPosPrinter.h"
 #include "VURuSpooler.h"
+#include "MenuTeste.h"
 #include "uArquivoServidor.h"
 #include "uCaminhos.h"
 #include "uConfiguracao.h"
@@ -441,16 +442,12 @@ class MenuServicos : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(pasta.isValid());
     quorvi::internal::DefinePastaPrograma(pasta.path());
-    const auto srv = quorvi::test::TestDatabase::Server();
-    quorvi::internal::DefineParametrosBancoPadrao(
-        {QString::fromStdString(tdb.Name()), QString::fromStdString(srv.user), srv.port});
-    CriaPastaPrograma("CONF");
-    GravaArquivoServidor("127.0.0.1", "x", CaminhoPrograma("CONF\\SERVER.XML"));
+    quorvi::test::LigaMenuAoBancoDeTeste(tdb);
     SessaoAtual = Projeto{};
   }
   void TearDown() override {
     frm.reset();
-    quorvi::internal::DefineParametrosBancoPadrao({});
+    quorvi::test::DesligaMenuDoBancoDeTeste();
     quorvi::internal::DefinePastaPrograma({});
     SessaoAtual = Projeto{};
   }

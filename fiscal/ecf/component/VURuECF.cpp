@@ -65,12 +65,10 @@ TVURuECF::TVURuECF(TComponent* AOwner) : TVURuComponent(AOwner) {
   fsTagProcessor = std::make_unique<TVURuTagProcessor>();
   RegistraTags(*fsTagProcessor);
   fsTagProcessor->OnTraduzirTag = [this](const AnsiString& ATag, AnsiString& Traduzida) {
-    Traduzida = fsECF->TraduzirTag(ATag);
+    TraduzirTag(ATag, Traduzida);
   };
   fsTagProcessor->OnTraduzirTagBloco = [this](const AnsiString& ATag, const AnsiString& Conteudo,
-                                              AnsiString& Traduzido) {
-    Traduzido = fsECF->TraduzirTagBloco(ATag, Conteudo);
-  };
+                                              AnsiString& Traduzido) { TraduzirTagBloco(ATag, Conteudo, Traduzido); };
   fsECF = std::make_unique<TVURuECFClass>(this);
   fsConfigBarras = std::make_unique<TVURuECFConfigBarras>();
   fsConfigBarras->MostrarCodigo = true;

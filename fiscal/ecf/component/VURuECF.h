@@ -332,6 +332,62 @@ class TVURuECF : public TVURuComponent, public TVURuECFDonoDriver {
   std::string CupomManiaTelefoneProcon;
   std::string CupomManiaTelefoneAlerj;
 
+  // ---- Non-fiscal receipts and cash movements (VURuECFNaoFiscal.cpp) ----
+  // The whole receipt in one call, as the driver composes it or prints it.
+  void NaoFiscalCompleto(const std::string& CodCNF, double Valor, const std::string& CodFormaPagto,
+                         const AnsiString& Obs = "", int IndiceBMP = 0);
+  void AbreNaoFiscal(const std::string& CPF_CNPJ = "", const std::string& Nome = "", const std::string& Endereco = "");
+  void RegistraItemNaoFiscal(const std::string& CodCNF, double Valor, const AnsiString& Obs = "");
+  void CancelaItemNaoFiscal(int AItem);
+  // "|" in MensagemRodape breaks the line; the message closes the receipt when
+  // FechaNaoFiscal is given no observation.
+  void SubtotalizaNaoFiscal(double DescontoAcrescimo = 0, const AnsiString& MensagemRodape = "");
+  void EfetuaPagamentoNaoFiscal(const std::string& CodFormaPagto, double Valor, const AnsiString& Observacao = "",
+                                bool ImprimeVinculado = false);
+  void FechaNaoFiscal(const AnsiString& Observacao = "", int IndiceBMP = 0);
+  void CancelaNaoFiscal();
+  // Empty descriptions mean the receipt "SANGRIA" (or "SUPRIMENTO") paid in "DINHEIRO".
+  void Sangria(double Valor, const AnsiString& Obs = "", const std::string& DescricaoCNF = "",
+               const std::string& DescricaoFPG = "", int IndiceBMP = 0);
+  void Suprimento(double Valor, const AnsiString& Obs = "", const std::string& DescricaoCNF = "",
+                  const std::string& DescricaoFPG = "", int IndiceBMP = 0);
+  // The card vouchers reversed: every one of the last coupon, or the last.
+  int EstornaCCD(bool Todos = true);
+  void AbreGaveta();
+
+  // ---- Readings and reports (VURuECFRelatorios.cpp) ----
+  void LeituraX();
+  // The X reading as text, in the program's characters; the file is replaced.
+  void LeituraXSerial(TStringList& Linhas);
+  void LeituraXSerial(const std::string& NomeArquivo);
+  void ReducaoZ(TDateTime DataHora = 0);
+  // A whole report in Vias copies, with a pause between them.
+  void RelatorioGerencial(TStringList& Relatorio, int Vias = 1, int Indice = 0);
+  void AbreRelatorioGerencial(int Indice = 0);
+  // With MaxLinhasBuffer above 0 the text goes in blocks of that many lines,
+  // and a report the printer closed meanwhile is opened again.
+  void LinhaRelatorioGerencial(const AnsiString& Linha, int IndiceBMP = 0);
+  void CupomVinculado(const std::string& COO, const std::string& CodFormaPagto, double Valor, TStringList& Relatorio,
+                      int Vias = 1);
+  void CupomVinculado(const std::string& COO, const std::string& CodFormaPagto,
+                      const std::string& CodComprovanteNaoFiscal, double Valor, TStringList& Relatorio, int Vias = 1);
+  void AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto, double Valor);
+  // The form the driver's whole voucher uses: no events, no grand-total check.
+  void AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto,
+                          const std::string& CodComprovanteNaoFiscal, double Valor);
+  void LinhaCupomVinculado(const AnsiString& Linha);
+  void SegundaViaVinculado();
+  void ReimpressaoVinculado();
+  void FechaRelatorio();
+  // 0 feeds LinhasEntreCupons lines.
+  void PulaLinhas(int NumLinhas = 0);
+  void CortaPapel(bool CorteParcial = false);
+  void PreparaTEF();
+  // The tag processor's translations: the driver's, or the component's own
+  // rules, line feeds and alignment when the driver gives nothing back.
+  void TraduzirTag(const AnsiString& ATag, AnsiString& TagTraduzida);
+  void TraduzirTagBloco(const AnsiString& ATag, const AnsiString& ConteudoBloco, AnsiString& BlocoTraduzido);
+
   // Formatting tags become printer commands; with CodificarPaginaDeCodigo the
   // text is first brought to the printer's code page (the tags are ASCII, so
   // the conversion never touches them).
@@ -424,6 +480,29 @@ class TVURuECF : public TVURuComponent, public TVURuECFDonoDriver {
   // in six digits.
   virtual void MemoCancelaCupom(TVURuECFEstado EstadoAnterior, double SubtotalAnterior, const std::string& COO);
 
+  // The non-fiscal receipts' and the reports' share (VURuECFGanchos.cpp). Tipo
+  // is the RFD document kind: "CN", "NC", "LX", "RG", "CC".
+  virtual void RFDDocumento(const std::string& Tipo);
+  // The Z data as read before the reduction.
+  virtual void RFDReducaoZ(const std::string& DadosReducaoZ);
+  virtual void MemoAbreNaoFiscal(const std::string& CPF_CNPJ);
+  virtual void MemoRegistraItemNaoFiscal(const std::string& DescricaoCNF, double Valor, const std::string& Obs);
+  virtual void MemoCancelaItemNaoFiscal(int NumItem);
+  // The observation already cut to the mirror's columns.
+  virtual void MemoFechaNaoFiscal(const std::string& Observacao);
+  virtual void MemoCancelaNaoFiscal(TVURuECFEstado EstadoAnterior, double SubtotalAnterior, const std::string& COO);
+  // One call per voucher reversed, with its COO.
+  virtual void MemoEstornaCCD(int COO);
+  virtual void MemoLeituraX();
+  virtual void MemoReducaoZ();
+  virtual void MemoAbreRelatorioGerencial();
+  // The line as the caller gave it, before tag translation.
+  virtual void MemoLinhaRelatorioGerencial(const std::string& Linha);
+  virtual void MemoAbreCupomVinculado();
+  virtual void MemoLinhaCupomVinculado(const std::string& Linha);
+  virtual void MemoFechaRelatorio();
+  virtual void MemoPulaLinhas(int NumLinhas);
+
   int fsMemoColunas = 48;
 
  private:
@@ -448,6 +527,9 @@ class TVURuECF : public TVURuComponent, public TVURuECFDonoDriver {
   std::string RodapeRestaurante();
   std::string RodapeProgramasEstaduais();
   std::string RodapeImposto();
+  void MovimentoCaixa(bool EhSangria, double Valor, const AnsiString& Obs, const std::string& DescricaoCNF,
+                      const std::string& DescricaoFPG, int IndiceBMP);
+  void EnviaBlocoRelatorio(const AnsiString& Bloco, int IndiceBMP);
 
   // Reads the mirror layout; filled with the receipt mirror.
   void MemoLeParams() {}

@@ -1,5 +1,7 @@
 // The driver base: construction, the shared state and the defaults of the
-// operation slots. The command loop is in VURuECFComando.cpp.
+// operation slots. The command loop is in VURuECFComando.cpp, the defaults on
+// the tables in VURuECFPadroes.cpp and the composed ones in
+// VURuECFCompostos.cpp.
 
 #include "VURuECFClass.h"
 
@@ -69,10 +71,7 @@ std::string TVURuECFClass::GetPathDLL() const {
 #define VURU_ECF_NADA(...)
 #define VURU_ECF_NI(n, R, Nome, P, Texto) \
   R TVURuECFClass::Nome P { ErroNaoImplementado(Texto); }
-#define VURU_ECF_PC(n, R, Nome, P) \
-  R TVURuECFClass::Nome P { ErroNaoImplementado(#Nome); }
-VURU_ECF_SLOTS(VURU_ECF_NADA, VURU_ECF_PC, VURU_ECF_NI)
-#undef VURU_ECF_PC
+VURU_ECF_SLOTS(VURU_ECF_NADA, VURU_ECF_NADA, VURU_ECF_NI)
 #undef VURU_ECF_NI
 #undef VURU_ECF_NADA
 #pragma GCC diagnostic pop

@@ -118,6 +118,15 @@ class TVURuECFClass : public TObject {
   VURU_ECF_SLOTS(VURU_ECF_DECLARA, VURU_ECF_DECLARA, VURU_ECF_DECLARA)
 #undef VURU_ECF_DECLARA
 
+  // ---- Reports in copies (not slots: a driver changes what they run) ----
+  // Opens the report through the component, prints the copies through slot
+  // 73 (74 for the voucher) under the please-wait form, which alone shows
+  // progress meanwhile; Retentar is off for the copies, so a silent printer
+  // ends the report with an error instead of a question.
+  void RelatorioGerencial(TStringList& Relatorio, int Vias, int Indice);
+  void CupomVinculado(const std::string& COO, const std::string& CodFormaPagto,
+                      const std::string& CodComprovanteNaoFiscal, double Valor, TStringList& Relatorio, int Vias);
+
   // ---- The guarded command (the reply's data bytes) ----
   AnsiString EnviaComando(const AnsiString& cmd);
   // For this command only the larger of lTimeOut and TimeOut (and of
@@ -224,6 +233,9 @@ class TVURuECFClass : public TObject {
   bool PerguntaTentarNovamente(const std::string& Mensagem, const std::string& Situacao);
   void ImprimeLinhaALinha(const AnsiString& Texto, const AnsiString& Prefixo);
   [[noreturn]] void ErroNaoImplementado(const std::string& NomeProcedure);
+  // Waits PausaRelatorio seconds for the operator to tear copy Via off;
+  // Enter on the please-wait form ends the wait.
+  void PausaEntreVias(int Via);
 
   TVURuDevice* fpDevice = nullptr;
   TComponent* fpOwner = nullptr;
@@ -260,6 +272,12 @@ class TVURuECFClass : public TObject {
   bool FormMsgPodeFechar() const { return fsFormMsgEstado != fmsProcessando; }
   void BloqueiaEntrada(bool Bloquear, bool LimparTeclado);
   void GravaErro(const std::exception& Erro);
+  // The copies of slots 73 and 74 under the please-wait form.
+  void ImprimeVias(bool Vinculado);
+
+  TStringList* fsRelatorio = nullptr;
+  int fsVias = 0;
+  int fsIndiceRG = 0;
 
   bool fsAguardandoResposta = false;
   int fsBytesRec = 0;

@@ -8,37 +8,12 @@
 // the next attempt.
 
 #include "VURuECF.h"
+#include "VURuECFInterno.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilNumeros.h"
 #include "VURuUtilTexto.h"
 
-namespace {
-
-std::string LogicoRotulo(bool b) { return b ? "-1" : "0"; }
-std::string NumRotulo(double v) { return FloatToStr(v); }
-
-// CR LF first, so a Windows line break becomes one LF, not two.
-std::string BarrasEmLinhas(std::string Texto) {
-  TrocarTodasOcorrencias(Texto, "\r\n", "\n");
-  TrocarTodasOcorrencias(Texto, "|", "\n");
-  return Texto;
-}
-
-// A payment's observation goes on one line of the printer: blanks at the end
-// and every line break dropped.
-std::string ObservacaoPagamento(const std::string& Observacao) {
-  std::string r = TrimRight(Observacao);
-  std::erase_if(r, [](char c) { return c == '\r' || c == '\n'; });
-  return r;
-}
-
-// The printer's columns count characters of its 8-bit code page, so the text
-// is wrapped in ANSI bytes; an accented letter is then one column, not two.
-std::string AjustarColunasTexto(const std::string& Texto, int Colunas, int MaxLinhas) {
-  return BytesAnsiParaTexto(AjustarTextoColunas(TextoParaBytesAnsi(Texto), Colunas, MaxLinhas));
-}
-
-}  // namespace
+using namespace vuruecf;
 
 // ---- Opening ----
 

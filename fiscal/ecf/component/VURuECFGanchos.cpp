@@ -1,4 +1,4 @@
-// Where the coupon operations meet the PAF-ECF files and the receipt mirror.
+// Where the printing operations meet the PAF-ECF files and the receipt mirror.
 // The operations call these only where their rules say (the grand-total update
 // after a surcharge only, the RFD and the mirror after the printer accepted);
 // this component attaches no auxiliary file, RFD writer or mirror writer yet,
@@ -34,3 +34,20 @@ void TVURuECF::MemoLinhasPagamento(const std::string&, const std::string&, doubl
 void TVURuECF::MemoEscreve(const std::string&) {}
 void TVURuECF::MemoFechaCupom(const std::string&) {}
 void TVURuECF::MemoCancelaCupom(TVURuECFEstado, double, const std::string&) {}
+
+void TVURuECF::RFDDocumento(const std::string&) {}
+void TVURuECF::RFDReducaoZ(const std::string&) {}
+void TVURuECF::MemoAbreNaoFiscal(const std::string&) {}
+void TVURuECF::MemoRegistraItemNaoFiscal(const std::string&, double, const std::string&) {}
+void TVURuECF::MemoCancelaItemNaoFiscal(int) {}
+void TVURuECF::MemoFechaNaoFiscal(const std::string&) {}
+void TVURuECF::MemoCancelaNaoFiscal(TVURuECFEstado, double, const std::string&) {}
+void TVURuECF::MemoEstornaCCD(int) {}
+void TVURuECF::MemoLeituraX() {}
+void TVURuECF::MemoReducaoZ() {}
+void TVURuECF::MemoAbreRelatorioGerencial() {}
+void TVURuECF::MemoLinhaRelatorioGerencial(const std::string&) {}
+void TVURuECF::MemoAbreCupomVinculado() {}
+void TVURuECF::MemoLinhaCupomVinculado(const std::string&) {}
+void TVURuECF::MemoFechaRelatorio() {}
+void TVURuECF::MemoPulaLinhas(int) {}

@@ -7,9 +7,8 @@
 //   PD(slot, result, name, parameters)        the base gives a working default
 //   PC(slot, result, name, parameters)        a default composed of other
 //                                             operations (receipts in copies,
-//                                             cash movements); until it is
-//                                             built it refuses as not
-//                                             implemented
+//                                             cash movements), mostly through
+//                                             the owning component
 //   NI(slot, result, name, parameters, text)  the base refuses as not
 //                                             implemented, naming `text`
 // Overloads that differ by date or counter take TDateTime (a double) against

@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 
+#include "cfe_apoio.h"
 #include "apoio_comunicador.h"
 
 using namespace comunicadorteste;
@@ -24,29 +25,6 @@ std::string XMLDaChamada(const std::string& linha) {
   return p == std::string::npos ? std::string() : linha.substr(p);
 }
 
-class Documento {
- public:
-  explicit Documento(const std::string& xml)
-      : doc_(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "cfe.xml", nullptr, XML_PARSE_NONET)) {}
-  ~Documento() { xmlFreeDoc(doc_); }
-  std::string Valor(const char* xpath) const {
-    if (!doc_) return "<sem documento>";
-    xmlXPathContextPtr ctx = xmlXPathNewContext(doc_);
-    xmlXPathObjectPtr o = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(xpath), ctx);
-    std::string r = "<ausente>";
-    if (o && o->nodesetval && o->nodesetval->nodeNr > 0) {
-      xmlChar* t = xmlNodeGetContent(o->nodesetval->nodeTab[0]);
-      r = reinterpret_cast<const char*>(t);
-      xmlFree(t);
-    }
-    xmlXPathFreeObject(o);
-    xmlXPathFreeContext(ctx);
-    return r;
-  }
-
- private:
-  xmlDocPtr doc_;
-};
 
 const std::vector<std::string> kParesFalha = {"tipo_fiscal", "numeroSessao", "codigoDeRetorno", "Chave",
                                               "mensagem",    "serieSAT",     "XML"};
@@ -75,7 +53,7 @@ TEST_F(Comunicador, ASignedSaleIsArchivedInTheDevicesMonthAndRepliedInOrder) {
   const auto envios = Chamadas("EnviarDadosVenda");
   ASSERT_EQ(envios.size(), 1u);
   EXPECT_NE(envios[0].find(std::string("|") + satteste::kCodigo + "|"), std::string::npos);
-  const Documento x(XMLDaChamada(envios[0]));
+  const cfeteste::Xml x(XMLDaChamada(envios[0]));
   const struct {
     const char* xpath;
     const char* valor;
@@ -171,7 +149,7 @@ TEST_F(Comunicador, CodesAcceptedMapIntoTheDocumentSent) {
   EXPECT_EQ(r["Chave"], "");
   const auto envios = Chamadas("EnviarDadosVenda");
   ASSERT_EQ(envios.size(), 1u);
-  const Documento x(XMLDaChamada(envios[0]));
+  const cfeteste::Xml x(XMLDaChamada(envios[0]));
   EXPECT_EQ(x.Valor("//det/prod/indRegra"), "T");
   EXPECT_EQ(x.Valor("//det/imposto/ICMS/ICMS00/Orig"), "8");
   EXPECT_EQ(x.Valor("//det/imposto/ICMS/ICMS00/CST"), "00");
@@ -280,7 +258,7 @@ TEST_F(ComunicadorCancelamento, ACancellationRepliesWithTheSignedSaleOfTheSalesM
   const auto canc = Chamadas("CancelarUltimaVenda");
   ASSERT_EQ(canc.size(), 1u);
   EXPECT_NE(canc[0].find(std::string("|CFe") + satteste::kChave + "|"), std::string::npos);
-  const Documento x(XMLDaChamada(canc[0]));
+  const cfeteste::Xml x(XMLDaChamada(canc[0]));
   EXPECT_EQ(x.Valor("//infCFe/@chCanc"), std::string("CFe") + satteste::kChave);
   EXPECT_EQ(x.Valor("//ide/signAC"), "SGR-SAT");
   EXPECT_EQ(x.Valor("//ide/numeroCaixa"), "003");

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "cfe_apoio.h"
 #include "FakeSATLib.h"
 #include "IntegradorFalso.h"
 #include "JanelaConfiguracao.h"
@@ -22,29 +23,6 @@
 
 namespace {
 
-class CFeEnviado {
- public:
-  explicit CFeEnviado(const std::string& xml)
-      : doc_(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "cfe.xml", nullptr, XML_PARSE_NONET)) {}
-  ~CFeEnviado() { xmlFreeDoc(doc_); }
-  std::string Valor(const char* xpath) const {
-    if (!doc_) return "<sem documento>";
-    xmlXPathContextPtr ctx = xmlXPathNewContext(doc_);
-    xmlXPathObjectPtr o = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(xpath), ctx);
-    std::string r = "<ausente>";
-    if (o && o->nodesetval && o->nodesetval->nodeNr > 0) {
-      xmlChar* t = xmlNodeGetContent(o->nodesetval->nodeTab[0]);
-      r = reinterpret_cast<const char*>(t);
-      xmlFree(t);
-    }
-    xmlXPathFreeObject(o);
-    xmlXPathFreeContext(ctx);
-    return r;
-  }
-
- private:
-  xmlDocPtr doc_;
-};
 
 class BotoesSAT : public JanelaConfiguracao {
  protected:
@@ -204,7 +182,7 @@ TEST_F(BotoesSAT, TheEndToEndSaleFollowsTheCompanysRegimeAndARefusalShowsErro) {
     std::string todas;
     for (const auto& l : lib.Chamadas()) todas += l + "\n";
     const auto ini = todas.find('<', todas.find("TesteFimAFim|"));
-    const CFeEnviado x(todas.substr(ini, todas.find("</CFe>", ini) + 6 - ini));
+    const cfeteste::Xml x(todas.substr(ini, todas.find("</CFe>", ini) + 6 - ini));
     for (const auto& [xpath, valor] : c.campos) EXPECT_EQ(x.Valor(xpath), valor) << xpath;
     if (c.campos.empty()) continue;
     // What every test sale carries, whatever the regime.

@@ -53,6 +53,21 @@ class Xml {
     xmlXPathFreeContext(ctx);
     return out;
   }
+  // The text of the first node the expression selects, "<ausente>" when none does.
+  std::string Valor(const std::string& expr) const {
+    if (!doc_) return "<sem documento>";
+    xmlXPathContextPtr ctx = xmlXPathNewContext(doc_);
+    xmlXPathObjectPtr o = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(expr.c_str()), ctx);
+    std::string r = "<ausente>";
+    if (o && o->nodesetval && o->nodesetval->nodeNr > 0) {
+      xmlChar* t = xmlNodeGetContent(o->nodesetval->nodeTab[0]);
+      r = reinterpret_cast<const char*>(t);
+      xmlFree(t);
+    }
+    if (o) xmlXPathFreeObject(o);
+    xmlXPathFreeContext(ctx);
+    return r;
+  }
   // The names of the children of the element the expression selects, in order.
   std::string Filhos(const std::string& expr) const {
     std::string out;

@@ -288,9 +288,11 @@ TEST(ComponenteECF, ODriverChegaAoComponenteQueODetem) {
   DonoSemPorta outro;
   TDriverSoConstrutor d(&outro);
   EXPECT_EQ(ComponenteECFDoDriver(&d), nullptr);
-  // The tag decoder knows the four groups and hands blocks to the driver.
+  // The tag decoder knows the four groups and hands blocks to the driver; the
+  // plain driver translates nothing, so the component centres the block itself.
   EXPECT_EQ(ecf.TagProcessor().Tags().Count(), 13 + 3 + 3 + 16);
-  EXPECT_EQ(ecf.TagProcessor().DecodificarTagsFormatacao("<n>a</n><ce>b</ce><x>"), "ab<x>");
+  EXPECT_EQ(ecf.TagProcessor().DecodificarTagsFormatacao("<n>a</n><ce>b</ce><x>"),
+            "a" + std::string(23, ' ') + "b" + std::string(24, ' ') + "<x>");
   EXPECT_TRUE(ecf.ConfigBarras().MostrarCodigo);
   EXPECT_EQ(ecf.GetPorta(), "COM1");
 }

@@ -58,6 +58,16 @@ class ECFComGanchos : public TVURuECF {
     ganchos.push_back("Memo CancelaCupom(" + NomeValor(Estado) + ", " + N(Subtotal) + ", " + COO + ")");
   }
   void MemoEscreve(const std::string& Linhas) override { ganchos.push_back("Memo Escreve(" + Linhas + ")"); }
+  void RFDDocumento(const std::string& Tipo) override { ganchos.push_back("RFD Documento(" + Tipo + ")"); }
+  void RFDReducaoZ(const std::string&) override { ganchos.push_back("RFD ReducaoZ"); }
+  void MemoReducaoZ() override { ganchos.push_back("Memo ReducaoZ"); }
+  void MemoFechaNaoFiscal(const std::string& Observacao) override {
+    ganchos.push_back("Memo FechaNaoFiscal(" + Observacao + ")");
+  }
+  void MemoFechaRelatorio() override { ganchos.push_back("Memo FechaRelatorio"); }
+  void MemoLinhaRelatorioGerencial(const std::string& Linha) override {
+    ganchos.push_back("Memo LinhaRelatorioGerencial(" + Linha + ")");
+  }
 
  private:
   static std::string N(double v) { return FloatToStr(v, FormatoECF()); }

@@ -4,6 +4,7 @@
 // management reports and linked receipts; and the component that creates it.
 // A test can make one extension point fail, to see the memory come back.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,13 @@ class TVURuECFVirtualEmulacaoClass : public TVURuECFVirtualClass {
   std::vector<std::string> Linhas;
   // The extension point named here raises EVURuECFErro "Falha em " + its name.
   std::string FalharEm;
+  // Sees every call as it is recorded, before FalharEm; may raise a failure of
+  // its own or change the memory, as a printer would on the way.
+  std::function<void(const std::string& Chamada)> AoRegistrar;
+
+  // Raised once the reduction went through, as by a printer that printed it
+  // and then failed to answer.
+  std::string FalharAposReducaoZ;
 
   // The state as the memory holds it, without the state read's date rules.
   TVURuECFEstado EstadoMemoria() const { return EstadoAtual(); }
@@ -89,6 +97,10 @@ class TVURuECFVirtualEmulacaoClass : public TVURuECFVirtualClass {
     Registra("LinhaRelatorioGerencial", Linha + ", " + IntToStr(IndiceBMP));
     TVURuECFVirtualClass::LinhaRelatorioGerencial(Linha, IndiceBMP);
   }
+  void ReducaoZ(TDateTime DataHora) override {
+    TVURuECFVirtualClass::ReducaoZ(DataHora);
+    if (!FalharAposReducaoZ.empty()) throw EVURuECFTimeOut(FalharAposReducaoZ);
+  }
   void CortaPapel(bool CorteParcial) override {
     Registra("CortaPapel", CorteParcial ? "-1" : "0");
     TVURuECFVirtualClass::CortaPapel(CorteParcial);
@@ -98,6 +110,7 @@ class TVURuECFVirtualEmulacaoClass : public TVURuECFVirtualClass {
   static std::string Num(double v) { return FloatToStr(v, FormatoECF()); }
   void Registra(const std::string& Nome, const std::string& Argumentos) {
     Chamadas.push_back(Nome + "(" + Argumentos + ")");
+    if (AoRegistrar) AoRegistrar(Chamadas.back());
     if (Nome == FalharEm) throw EVURuECFErro("Falha em " + Nome);
   }
 };
