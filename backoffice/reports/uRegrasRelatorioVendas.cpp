@@ -5,6 +5,7 @@
 #include "Funcao_DB.h"
 #include "uFormatoBR.h"
 #include "uRelatoriosFinanceiros.h"
+#include "uRelatoriosFiscais.h"
 #include "uRelatoriosProdutos.h"
 #include "uRelatoriosServicos.h"
 
@@ -21,25 +22,25 @@ const TEntradaRelatorio kCatalogo[] = {
     {3, "Produtos vendidos por fornecedor", frPeriodo | frFornecedor, kSemDadosExibir, RelatorioProdFornecedor},
     {4, "Taxas e serviços", frPeriodo | frTipoVenda | frImpressora, kSemDadosPeriodo, RelatorioTaxasServicos},
     {5, "Taxas de Couvert", frPeriodo | frTipoVenda, kSemDadosPeriodo, RelatorioTaxasCouvert},
-    {6, "CFe emitidos (SAT)", frPeriodo, kSemDadosPeriodo, nullptr},
-    {7, "CFe cancelados (SAT)", frPeriodo, kSemDadosPeriodo, nullptr},
-    {8, "CFe emitidos (NFCe)", frPeriodo, kSemDadosPeriodo, nullptr},
-    {9, "CFe cancelados (NFCe)", frPeriodo, kSemDadosPeriodo, nullptr},
-    {10, "Cupons fiscais emitidos (ECF)", frPeriodo, kSemDadosPeriodo, nullptr},
-    {11, "Cupons fiscais cancelados (ECF)", frPeriodo, kSemDadosPeriodo, nullptr},
+    {6, "CFe emitidos (SAT)", frPeriodo, kSemDadosPeriodo, RelatorioFiscalCatalogo<6>},
+    {7, "CFe cancelados (SAT)", frPeriodo, kSemDadosPeriodo, RelatorioFiscalCatalogo<7>},
+    {8, "CFe emitidos (NFCe)", frPeriodo, kSemDadosPeriodo, RelatorioFiscalCatalogo<8>},
+    {9, "CFe cancelados (NFCe)", frPeriodo, kSemDadosPeriodo, RelatorioFiscalCatalogo<9>},
+    {10, "Cupons fiscais emitidos (ECF)", frPeriodo, kSemDadosPeriodo, RelatorioFiscalCatalogo<10>},
+    {11, "Cupons fiscais cancelados (ECF)", frPeriodo, kSemDadosPeriodo, RelatorioFiscalCatalogo<11>},
     {12, "Caixinha dos garçons", frPeriodo, kSemDadosPeriodo, RelatorioCaixinhaGarcons},
     {13, "Comissão de vendas (resumido)", frPeriodo, kSemDadosPeriodo, RelatorioComissaoResumido},
     {14, "Comissão de vendas (detalhado)", frPeriodo, kSemDadosPeriodo, RelatorioComissaoDetalhado},
-    {15, "Notas fiscais de saida (NFe)", frPeriodo | frNFe | frCliente, kSemDadosPeriodo, nullptr},
-    {16, "Notas fiscais de saida canceladas (NFe)", frPeriodo | frNFe | frCliente, kSemDadosPeriodo, nullptr},
+    {15, "Notas fiscais de saida (NFe)", frPeriodo | frNFe | frCliente, kSemDadosPeriodo, RelatorioFiscalCatalogo<15>},
+    {16, "Notas fiscais de saida canceladas (NFe)", frPeriodo | frNFe | frCliente, kSemDadosPeriodo, RelatorioFiscalCatalogo<16>},
     {17, "Pagamentos parciais (Mesa/Comanda)", frPeriodo, kSemDadosPeriodo, RelatorioPagamentosParciais},
     {18, "Pagamentos parciais cancelados (Mesa/Comanda)", frPeriodo, kSemDadosPeriodo, RelatorioPagamentosCancelados},
     {19, "Resumo financeiro", frPeriodo, kSemDadosPeriodo, GeraRelatorioResumoFinanceiro},
     {20, "Produtos com margem de lucro", frCategoria, kSemDadosExibir, RelatorioProdMargem},
     {21, "Listagem de sangria e suprimentos", frPeriodo, kSemDadosExibir, RelatorioSangriaSuprimento},
     {22, "Listagem de entrada por forma de pagamento", frPeriodo, kSemDadosExibir, RelatorioEntradaFormaPagamento},
-    {23, "CFe emitidos (MFE)", frPeriodo, kSemDadosPeriodo, nullptr},
-    {24, "CFe cancelados (MFE)", frPeriodo, kSemDadosPeriodo, nullptr},
+    {23, "CFe emitidos (MFE)", frPeriodo, kSemDadosPeriodo, RelatorioFiscalCatalogo<23>},
+    {24, "CFe cancelados (MFE)", frPeriodo, kSemDadosPeriodo, RelatorioFiscalCatalogo<24>},
     {25, "Listagem de contas à pagar", frPeriodo | frSituacao, kSemDadosExibir, RelatorioContasPagar},
     {26, "Listagem notas de compras", frPeriodo, kSemDadosExibir, RelatorioNotasCompra},
     {27, "Relatório de vendas por garçom", frPeriodo, kSemDadosExibir, RelatorioVendasGarcom},

@@ -84,6 +84,12 @@ class TfrmRelatorioVendas : public QDialog {
   // The filters as the controls hold them.
   TFiltrosRelatorio LeFiltros() const;
 
+  // A fiscal document report over a period (uGeraRelatorioCFe.cpp): shown in
+  // the preview, or written to `caminho_pdf` without a question; false when the
+  // period holds no document. The window may stay hidden.
+  bool GeraRelatorioCFe(int indice_rel, QDate data_inicial, QDate data_final, const QString& tipo_fiscal,
+                        bool exporta_pdf, const QString& caminho_pdf, const QString& cfop_rep);
+
  protected:
   void showEvent(QShowEvent* e) override;
 

@@ -3,7 +3,9 @@
 #include "uMenu.h"
 #include "uMenuComandos.h"
 #include "uRelatorioVendas.h"
+#include "uTelasEnvioCFe.h"
 #include "uTelasGraficos.h"
+#include "uTelasRelatoriosEstoqueClientes.h"
 
 namespace {
 
@@ -39,4 +41,6 @@ void RegistraTelasRelatorios() {
     DefineAberturaComando(c.nome, e && e->gera ? c.abre : nullptr);
   }
   RegistraTelasGraficos();
+  RegistraTelasRelatoriosEstoqueClientes();
+  RegistraTelasEnvioCFe();
 }

@@ -75,12 +75,10 @@ TEST_F(Selecao, EachReportEnablesOnlyItsFiltersAndUnbuiltReportsCannotBePicked) 
   QList<int> disponiveis;
   for (int i = 0; i < 31; ++i)
     if (modelo->item(i)->isEnabled()) disponiveis << i;
-  EXPECT_EQ(disponiveis, (QList<int>{0, 1, 2, 3, 4, 5, 12, 13, 14, 17, 18, 19, 20, 21, 22, 25, 26, 27, 28, 29, 30}));
-  // Report 6 is not built yet: "Imprimir" runs nothing.
-  frm.cbRelatorio->setCurrentIndex(6);
-  frm.btImprimir->click();
-  EXPECT_TRUE(msgs.mensagens.empty());
-  EXPECT_TRUE(msgs.dialogosExecutados.empty());
+  // Every report is built now: each entry can be picked.
+  QList<int> todos;
+  for (int i = 0; i < 31; ++i) todos << i;
+  EXPECT_EQ(disponiveis, todos);
 
   // From 25 to 28 the situation list changes and "Todas" is selected.
   frm.cbRelatorio->setCurrentIndex(25);
