@@ -1,0 +1,167 @@
+// The NF-e import's last step: the reviewed note written as a purchase invoice
+// and posted at once.
+//
+// Everything is one transaction: the CFOP, the header, the items with the tax
+// profile of their products, the references, the instalments and the posting.
+// A failure anywhere leaves no note, no stock, no payable and no new CFOP. The
+// duplicate check runs inside it with the supplier's row locked, so two
+// stations (or a double click) importing the same note write it once; the
+// unique access key of the company's purchase notes backs it.
+#include "Funcao_DB.h"
+#include "Transacao.h"
+#include "uDinheiro.h"
+#include "uLancamentoNotaEntrada.h"
+#include "uRegrasImportacaoNFe.h"
+
+namespace {
+
+const QString kDuplicada = QStringLiteral(
+    "select 1 from nota_entrada where id_empresa = :emp and ((id_fornecedor = :forn and numero = :numero and "
+    "serie = :serie and extract(year from data_emissao) = :ano) or (:chave <> '' and chave_autorizacao = :chave)) "
+    "limit 1");
+
+QVariantList ParametrosDuplicada(int empresa, const TNotaImportacao& h) {
+  return {empresa, h.id_fornecedor_interno.value_or(0), h.numero, h.serie, h.data_emissao.date().year(),
+          h.chave_autorizacao.isNull() ? QString("") : h.chave_autorizacao};
+}
+
+double M(double v) { return ArredondaDinheiro(v); }
+
+}  // namespace
+
+bool TImportacaoNFe::NotaJaCadastrada() {
+  if (!cdsNotaEntrada) return false;
+  TQuery q(conexao_);
+  return AbreSQL(q, kDuplicada, ParametrosDuplicada(empresa_, *cdsNotaEntrada));
+}
+
+TResultadoGravacaoImportacao TImportacaoNFe::GravaNota() {
+  TResultadoGravacaoImportacao r;
+  id_nota = 0;
+  int nota = 0;
+  const TNotaImportacao& h = *cdsNotaEntrada;
+  const QVariant nuloInt(QMetaType(QMetaType::Int)), nuloTexto(QMetaType(QMetaType::QString));
+  const auto opt = [&](const std::optional<int>& v) { return v ? QVariant(*v) : nuloInt; };
+  const auto texto = [&](const QString& s) { return s.isEmpty() ? nuloTexto : QVariant(s); };
+
+  TransacaoBanco t(conexao_);
+  {
+    // The supplier's row is the lock every import of its notes takes.
+    TQuery q(conexao_);
+    if (!h.id_fornecedor_interno ||
+        !AbreSQL(q,
+                 QStringLiteral("select id_fornecedor from fornecedor where id_fornecedor = :forn and "
+                                "id_empresa = :emp for update"),
+                 {*h.id_fornecedor_interno, empresa_})) {
+      t.Commit();
+      r.situacao = TResultadoGravacaoImportacao::FornecedorNaoEncontrado;
+      return r;
+    }
+    if (AbreSQL(q, kDuplicada, ParametrosDuplicada(empresa_, h))) {
+      t.Commit();
+      r.situacao = TResultadoGravacaoImportacao::JaCadastrada;
+      return r;
+    }
+  }
+
+  // Another station may add the same CFOP meanwhile: the first one stays.
+  ExecutaSQLParametros(conexao_,
+                       QStringLiteral("insert into cfop (cfop_codigo, cfop_descricao, cfop_descritivonf) select "
+                                      ":cfop, :natureza, :natureza where not exists (select 1 from cfop where "
+                                      "cfop_codigo = :digitos) on conflict do nothing"),
+                       {h.cfop, h.natureza_operacao.isEmpty() ? QString("") : h.natureza_operacao,
+                        SomenteDigitos(h.cfop)});
+
+  {
+    TQuery q(conexao_);
+    AbreSQL(q,
+            QStringLiteral(
+                "insert into nota_entrada (id_empresa, id_fornecedor, id_usuario, id_situacao, numero, data_emissao, "
+                "data_entrada, cfop, serie, valor_icms, valor_base_icms, valor_icms_sub, valor_base_icms_sub, "
+                "valor_frete, valor_seguro, valor_ipi, valor_despesas, valor_desconto, valor_total, valor_produtos, "
+                "valor_icms_retido, valor_pis, valor_cofins, chave_autorizacao, info_complementar, numero_fatura, "
+                "tipo_pagamento, id_transportador, transp_numero_volumes, transp_quantidade_volumes, transp_especie, "
+                "transp_marca, transp_peso_liquido, transp_peso_bruto, transp_modalidade, transp_placa_numero, "
+                "transp_placa_uf, transp_rntc) values (:emp, :forn, :usuario, 0, :numero, :emissao, localtimestamp, "
+                ":cfop, :serie, :icms, :base_icms, :icms_sub, :base_icms_sub, :frete, :seguro, :ipi, :despesas, "
+                ":desconto, :total, :produtos, 0, :pis, :cofins, :chave, :info, :fatura, :tipo_pagamento, "
+                ":transportador, :numero_volumes, :quantidade_volumes, :especie, :marca, :peso_liquido, :peso_bruto, "
+                ":modalidade, :placa, :placa_uf, :rntc) returning id_nota_entrada"),
+            {empresa_, *h.id_fornecedor_interno, id_usuario_nota, h.numero, h.data_emissao.date(),
+             h.cfop.isNull() ? QString("") : h.cfop, h.serie, M(h.valor_icms), M(h.valor_base_icms),
+             M(h.valor_icms_sub), M(h.valor_base_icms_sub), M(h.valor_frete), M(h.valor_seguro), M(h.valor_ipi),
+             M(h.valor_despesas), M(h.valor_desconto), M(h.valor_total), M(h.valor_produtos), M(h.valor_pis),
+             M(h.valor_cofins), texto(h.chave_autorizacao), texto(h.info_complementar), texto(h.numero_fatura),
+             h.tipo_pagamento, opt(h.id_transportador_interno), texto(h.transp_numero_volumes),
+             h.transp_quantidade_volumes, texto(h.transp_especie), texto(h.transp_marca), h.transp_peso_liquido,
+             h.transp_peso_bruto, h.transp_modalidade, texto(h.transp_placa), texto(h.transp_placa_uf),
+             texto(h.transp_rntc)});
+    nota = q.Fields(0).AsInteger();
+  }
+
+  // The sale tax profile a product bought from this issuer takes.
+  const bool normal = regime_fornecedor == 2;
+  int item = 0;
+  for (const TItemImportacao& it : cdsNotaEntradaItem) {
+    const bool produto = it.tipo_item == QLatin1String("M");
+    ExecutaSQLParametros(
+        conexao_,
+        QStringLiteral(
+            "insert into nota_entrada_item (id_nota_entrada, id_empresa, item, id_material, codigo_fornecedor, "
+            "descricao_fornecedor, codigo_ean, cst, cfop, quantidade, peso_unitario_liquido, peso_unitario_bruto, "
+            "valor_unitario, valor_total, valor_frete, valor_seguro, valor_despesas, icms_aliq, icms_aliq_reducao, "
+            "valor_base_icms, valor_icms, icms_aliq_sub, valor_base_icms_sub, valor_icms_sub, valor_icms_isento, "
+            "valor_icms_nao_trib, valor_desconto, tipo_ipi, ipi_aliq, pis_aliq, cofins_aliq, valor_base_ipi, "
+            "valor_base_pis_cofins, valor_ipi, id_situacao, ncm, valor_pis, valor_cofins, unidade, serial, "
+            "numeracao, complemento_descricao, cest, csosn, cst_pis, cst_cofins, mvast, margem, valor_venda, "
+            "id_composicao, tipo_item) values (:nota, :emp, :item, :material, :codigo, :descricao, :ean, :cst, "
+            ":cfop, :quantidade, 0, 0, :unitario, :total, :frete, :seguro, :despesas, :icms_aliq, :reducao, "
+            ":base_icms, :icms, :icms_aliq_sub, :base_icms_sub, :icms_sub, 0, 0, :desconto, 0, :ipi_aliq, :pis_aliq, "
+            ":cofins_aliq, :base_ipi, :base_pis_cofins, :ipi, 4, :ncm, :pis, :cofins, :unidade, null, null, "
+            ":complemento, :cest, :csosn, :cst_pis, :cst_cofins, :mvast, :margem, :venda, :composicao, :tipo)"),
+        {nota, empresa_, ++item, produto ? opt(it.id_produto_interno) : nuloInt, texto(it.codigo),
+         texto(it.descricao), texto(it.codigo_ean), opt(it.cst_icms), texto(it.cfop), it.qtde_frac, it.vlr_frac,
+         M(it.valor_total), M(it.valor_frete), M(it.valor_seguro), M(it.valor_despesas), it.icms_aliq,
+         it.icms_aliq_reducao, M(it.valor_base_icms), M(it.valor_icms), it.icms_aliq_sub, M(it.valor_base_icms_sub),
+         M(it.valor_icms_sub), M(it.valor_desconto), it.ipi_aliq, it.pis_aliq, it.cofins_aliq, M(it.valor_base_ipi),
+         M(it.valor_base_pis_cofins), M(it.valor_ipi), texto(it.ncm), M(it.valor_pis), M(it.valor_cofins),
+         texto(it.unidade), texto(it.complemento_descricao), texto(it.cest), opt(it.csosn), opt(it.cst_pis),
+         opt(it.cst_cofins), it.mvast, it.margem, M(it.valor_venda), produto ? nuloInt : opt(it.id_produto_interno),
+         it.tipo_item});
+    if (produto)
+      ExecutaSQLParametros(conexao_,
+                           QStringLiteral("update materiais set orm_codigo = 0, pis_codigo_saida = 49, "
+                                          "cof_codigo_saida = 49, cfop_consumidor = :cfop, cst_consumidor = :cst, "
+                                          "cso_codigo = :csosn where mat_001 = :id and emp_001 = :emp"),
+                           {normal ? QStringLiteral("5405") : QStringLiteral("5102"), normal ? 60 : 0,
+                            normal ? 500 : 102, opt(it.id_produto_interno), empresa_});
+  }
+
+  item = 0;
+  for (const TDocRefImportacao& d : cdsDocRef)
+    ExecutaSQLParametros(conexao_,
+                         QStringLiteral("insert into nota_entrada_doc_referenciado (id_nota_entrada, id_empresa, item, "
+                                        "tipo_doc, chave_nfe, numero_ecf, numero_cupom_ecf, id_situacao) values "
+                                        "(:nota, :emp, :item, :tipo, :chave, :ecf, :coo, 4)"),
+                         {nota, empresa_, ++item, d.tipo_doc, texto(d.chave_nfe), opt(d.numero_ecf),
+                          opt(d.numero_cupom_ecf)});
+  item = 0;
+  for (const TDuplicataImportacao& d : cdsDuplicata)
+    ExecutaSQLParametros(conexao_,
+                         QStringLiteral("insert into nota_entrada_duplicata (id_nota_entrada, id_empresa, item, "
+                                        "numero_duplicata, data_vencimento, valor, id_situacao) values (:nota, :emp, "
+                                        ":item, :numero, :vencimento, :valor, 4)"),
+                         {nota, empresa_, ++item, d.numero_duplicata.isNull() ? QString("") : d.numero_duplicata,
+                          d.data_vencimento.isValid() ? QVariant(d.data_vencimento) : QVariant(QDate::currentDate()),
+                          M(d.valor)});
+
+  // The posting joins this transaction: its failure takes the note with it.
+  TLancamentoNotaEntrada lancamento(conexao_, empresa_, id_usuario_nota);
+  const TResultadoLancamentoNota lancada = lancamento.Lanca(nota, id_usuario_nota);
+  t.Commit();
+  id_nota = nota;
+  r.situacao = TResultadoGravacaoImportacao::Importada;
+  r.id_nota = nota;
+  r.aviso_lancamento = lancada.Aviso();
+  return r;
+}
