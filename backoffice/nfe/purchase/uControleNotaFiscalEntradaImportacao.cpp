@@ -644,15 +644,20 @@ void TfrmControleNotaFiscalEntradaImportacao::btImportarNFeClick() {
                       BotaoPadrao::Nao))
     return;
   const TResultadoGravacaoImportacao r = Regras.GravaNota();
-  if (r.situacao == TResultadoGravacaoImportacao::JaCadastrada) {
-    MostraInformacao(jaCadastrada);
-    return;
-  }
-  if (r.situacao == TResultadoGravacaoImportacao::FornecedorNaoEncontrado) {
-    MostraInformacao(QStringLiteral("Impossível fazer a importação!\n") + naoEncontrado);
-    Regras.VerificaFornecedorTransportador();
-    MostraCasamento();
-    return;
+  switch (r.situacao) {
+    case TResultadoGravacaoImportacao::Importada: break;
+    case TResultadoGravacaoImportacao::JaCadastrada: MostraInformacao(jaCadastrada); return;
+    case TResultadoGravacaoImportacao::FornecedorNaoEncontrado:
+      // Deleted on another station since the check: matched again, so the
+      // window shows it missing.
+      MostraInformacao(QStringLiteral("Impossível fazer a importação!\n") + naoEncontrado);
+      Regras.VerificaFornecedorTransportador();
+      MostraCasamento();
+      return;
+    case TResultadoGravacaoImportacao::OutroDestinatario: MostraAviso(Regras.TextoOutroDestinatario()); return;
+    case TResultadoGravacaoImportacao::SemNota:
+      MostraInformacao(QStringLiteral("Nenhuma nota selecionada para importar!"));
+      return;
   }
   Tag = 1;
   if (!r.aviso_lancamento.isEmpty()) MostraAviso(r.aviso_lancamento);

@@ -7,6 +7,10 @@
 // duplicate check runs inside it with the supplier's row locked, so two
 // stations (or a double click) importing the same note write it once; the
 // unique access key of the company's purchase notes backs it.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include "Funcao_DB.h"
 #include "Transacao.h"
 #include "uDinheiro.h"
@@ -27,6 +31,31 @@ QVariantList ParametrosDuplicada(int empresa, const TNotaImportacao& h) {
 
 double M(double v) { return ArredondaDinheiro(v); }
 
+// An empty text is stored as null, as typed notes store it.
+QJsonValue T(const QString& s) { return s.isEmpty() ? QJsonValue() : QJsonValue(s); }
+
+QJsonValue Opcional(const std::optional<int>& v) { return v ? QJsonValue(*v) : QJsonValue(); }
+
+QJsonObject Linha(std::initializer_list<std::pair<const char*, QJsonValue>> campos) {
+  QJsonObject o;
+  for (const auto& [nome, valor] : campos) o.insert(QLatin1String(nome), valor);
+  return o;
+}
+
+QString Json(const QJsonArray& a) { return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact)); }
+
+// The rows into the table in one statement, each row's columns by name; the
+// columns are those of the first row, the table's own names.
+void InsereLinhas(QSqlDatabase conexao, const QString& tabela, const QJsonArray& linhas) {
+  if (linhas.isEmpty()) return;
+  const QString colunas = linhas.first().toObject().keys().join(QStringLiteral(", "));
+  ExecutaSQLParametros(conexao,
+                       QStringLiteral("insert into %1 (%2) select %2 from json_populate_recordset(null::%1, "
+                                      "cast(:linhas as json))")
+                           .arg(tabela, colunas),
+                       {Json(linhas)});
+}
+
 }  // namespace
 
 bool TImportacaoNFe::NotaJaCadastrada() {
@@ -38,6 +67,15 @@ bool TImportacaoNFe::NotaJaCadastrada() {
 TResultadoGravacaoImportacao TImportacaoNFe::GravaNota() {
   TResultadoGravacaoImportacao r;
   id_nota = 0;
+  if (!cdsNotaEntrada) {
+    r.situacao = TResultadoGravacaoImportacao::SemNota;
+    return r;
+  }
+  // A note addressed to someone else is never written.
+  if (!DestinatarioEhEmpresa()) {
+    r.situacao = TResultadoGravacaoImportacao::OutroDestinatario;
+    return r;
+  }
   int nota = 0;
   const TNotaImportacao& h = *cdsNotaEntrada;
   const QVariant nuloInt(QMetaType(QMetaType::Int)), nuloTexto(QMetaType(QMetaType::QString));
@@ -99,61 +137,65 @@ TResultadoGravacaoImportacao TImportacaoNFe::GravaNota() {
     nota = q.Fields(0).AsInteger();
   }
 
-  // The sale tax profile a product bought from this issuer takes.
-  const bool normal = regime_fornecedor == 2;
+  // Items, references and instalments each in one statement, numbered 1..n in
+  // the order of their tables.
+  QJsonArray itens, refs, dups, produtos;
   int item = 0;
   for (const TItemImportacao& it : cdsNotaEntradaItem) {
     const bool produto = it.tipo_item == QLatin1String("M");
-    ExecutaSQLParametros(
-        conexao_,
-        QStringLiteral(
-            "insert into nota_entrada_item (id_nota_entrada, id_empresa, item, id_material, codigo_fornecedor, "
-            "descricao_fornecedor, codigo_ean, cst, cfop, quantidade, peso_unitario_liquido, peso_unitario_bruto, "
-            "valor_unitario, valor_total, valor_frete, valor_seguro, valor_despesas, icms_aliq, icms_aliq_reducao, "
-            "valor_base_icms, valor_icms, icms_aliq_sub, valor_base_icms_sub, valor_icms_sub, valor_icms_isento, "
-            "valor_icms_nao_trib, valor_desconto, tipo_ipi, ipi_aliq, pis_aliq, cofins_aliq, valor_base_ipi, "
-            "valor_base_pis_cofins, valor_ipi, id_situacao, ncm, valor_pis, valor_cofins, unidade, serial, "
-            "numeracao, complemento_descricao, cest, csosn, cst_pis, cst_cofins, mvast, margem, valor_venda, "
-            "id_composicao, tipo_item) values (:nota, :emp, :item, :material, :codigo, :descricao, :ean, :cst, "
-            ":cfop, :quantidade, 0, 0, :unitario, :total, :frete, :seguro, :despesas, :icms_aliq, :reducao, "
-            ":base_icms, :icms, :icms_aliq_sub, :base_icms_sub, :icms_sub, 0, 0, :desconto, 0, :ipi_aliq, :pis_aliq, "
-            ":cofins_aliq, :base_ipi, :base_pis_cofins, :ipi, 4, :ncm, :pis, :cofins, :unidade, null, null, "
-            ":complemento, :cest, :csosn, :cst_pis, :cst_cofins, :mvast, :margem, :venda, :composicao, :tipo)"),
-        {nota, empresa_, ++item, produto ? opt(it.id_produto_interno) : nuloInt, texto(it.codigo),
-         texto(it.descricao), texto(it.codigo_ean), opt(it.cst_icms), texto(it.cfop), it.qtde_frac, it.vlr_frac,
-         M(it.valor_total), M(it.valor_frete), M(it.valor_seguro), M(it.valor_despesas), it.icms_aliq,
-         it.icms_aliq_reducao, M(it.valor_base_icms), M(it.valor_icms), it.icms_aliq_sub, M(it.valor_base_icms_sub),
-         M(it.valor_icms_sub), M(it.valor_desconto), it.ipi_aliq, it.pis_aliq, it.cofins_aliq, M(it.valor_base_ipi),
-         M(it.valor_base_pis_cofins), M(it.valor_ipi), texto(it.ncm), M(it.valor_pis), M(it.valor_cofins),
-         texto(it.unidade), texto(it.complemento_descricao), texto(it.cest), opt(it.csosn), opt(it.cst_pis),
-         opt(it.cst_cofins), it.mvast, it.margem, M(it.valor_venda), produto ? nuloInt : opt(it.id_produto_interno),
-         it.tipo_item});
-    if (produto)
-      ExecutaSQLParametros(conexao_,
-                           QStringLiteral("update materiais set orm_codigo = 0, pis_codigo_saida = 49, "
-                                          "cof_codigo_saida = 49, cfop_consumidor = :cfop, cst_consumidor = :cst, "
-                                          "cso_codigo = :csosn where mat_001 = :id and emp_001 = :emp"),
-                           {normal ? QStringLiteral("5405") : QStringLiteral("5102"), normal ? 60 : 0,
-                            normal ? 500 : 102, opt(it.id_produto_interno), empresa_});
+    if (produto && it.id_produto_interno) produtos.append(*it.id_produto_interno);
+    itens.append(Linha({{"id_nota_entrada", nota}, {"id_empresa", empresa_}, {"item", ++item},
+                        {"id_material", produto ? Opcional(it.id_produto_interno) : QJsonValue()},
+                        {"codigo_fornecedor", T(it.codigo)}, {"descricao_fornecedor", T(it.descricao)},
+                        {"codigo_ean", T(it.codigo_ean)}, {"cst", Opcional(it.cst_icms)}, {"cfop", T(it.cfop)},
+                        {"quantidade", it.qtde_frac}, {"peso_unitario_liquido", 0}, {"peso_unitario_bruto", 0},
+                        {"valor_unitario", it.vlr_frac}, {"valor_total", M(it.valor_total)},
+                        {"valor_frete", M(it.valor_frete)}, {"valor_seguro", M(it.valor_seguro)},
+                        {"valor_despesas", M(it.valor_despesas)}, {"icms_aliq", it.icms_aliq},
+                        {"icms_aliq_reducao", it.icms_aliq_reducao}, {"valor_base_icms", M(it.valor_base_icms)},
+                        {"valor_icms", M(it.valor_icms)}, {"icms_aliq_sub", it.icms_aliq_sub},
+                        {"valor_base_icms_sub", M(it.valor_base_icms_sub)}, {"valor_icms_sub", M(it.valor_icms_sub)},
+                        {"valor_icms_isento", 0}, {"valor_icms_nao_trib", 0}, {"valor_desconto", M(it.valor_desconto)},
+                        {"tipo_ipi", 0}, {"ipi_aliq", it.ipi_aliq}, {"pis_aliq", it.pis_aliq},
+                        {"cofins_aliq", it.cofins_aliq}, {"valor_base_ipi", M(it.valor_base_ipi)},
+                        {"valor_base_pis_cofins", M(it.valor_base_pis_cofins)}, {"valor_ipi", M(it.valor_ipi)},
+                        {"id_situacao", 4}, {"ncm", T(it.ncm)}, {"valor_pis", M(it.valor_pis)},
+                        {"valor_cofins", M(it.valor_cofins)}, {"unidade", T(it.unidade)}, {"serial", QJsonValue()},
+                        {"numeracao", QJsonValue()}, {"complemento_descricao", T(it.complemento_descricao)},
+                        {"cest", T(it.cest)}, {"csosn", Opcional(it.csosn)}, {"cst_pis", Opcional(it.cst_pis)},
+                        {"cst_cofins", Opcional(it.cst_cofins)}, {"mvast", it.mvast}, {"margem", it.margem},
+                        {"valor_venda", M(it.valor_venda)},
+                        {"id_composicao", produto ? QJsonValue() : Opcional(it.id_produto_interno)},
+                        {"tipo_item", T(it.tipo_item)}}));
   }
-
   item = 0;
   for (const TDocRefImportacao& d : cdsDocRef)
-    ExecutaSQLParametros(conexao_,
-                         QStringLiteral("insert into nota_entrada_doc_referenciado (id_nota_entrada, id_empresa, item, "
-                                        "tipo_doc, chave_nfe, numero_ecf, numero_cupom_ecf, id_situacao) values "
-                                        "(:nota, :emp, :item, :tipo, :chave, :ecf, :coo, 4)"),
-                         {nota, empresa_, ++item, d.tipo_doc, texto(d.chave_nfe), opt(d.numero_ecf),
-                          opt(d.numero_cupom_ecf)});
+    refs.append(Linha({{"id_nota_entrada", nota}, {"id_empresa", empresa_}, {"item", ++item}, {"tipo_doc", d.tipo_doc},
+                       {"chave_nfe", T(d.chave_nfe)}, {"numero_ecf", Opcional(d.numero_ecf)},
+                       {"numero_cupom_ecf", Opcional(d.numero_cupom_ecf)}, {"id_situacao", 4}}));
   item = 0;
   for (const TDuplicataImportacao& d : cdsDuplicata)
+    dups.append(Linha({{"id_nota_entrada", nota}, {"id_empresa", empresa_}, {"item", ++item},
+                       {"numero_duplicata", d.numero_duplicata.isNull() ? QString("") : d.numero_duplicata},
+                       // An instalment without a due date falls due on the note's emission.
+                       {"data_vencimento", (d.data_vencimento.isValid() ? d.data_vencimento : h.data_emissao.date())
+                                               .toString(Qt::ISODate)},
+                       {"valor", M(d.valor)}, {"id_situacao", 4}}));
+  InsereLinhas(conexao_, QStringLiteral("nota_entrada_item"), itens);
+  // The sale tax profile a product bought from this issuer takes, matched or
+  // created by the import alike.
+  if (!produtos.isEmpty()) {
+    const bool normal = regime_fornecedor == 2;
     ExecutaSQLParametros(conexao_,
-                         QStringLiteral("insert into nota_entrada_duplicata (id_nota_entrada, id_empresa, item, "
-                                        "numero_duplicata, data_vencimento, valor, id_situacao) values (:nota, :emp, "
-                                        ":item, :numero, :vencimento, :valor, 4)"),
-                         {nota, empresa_, ++item, d.numero_duplicata.isNull() ? QString("") : d.numero_duplicata,
-                          d.data_vencimento.isValid() ? QVariant(d.data_vencimento) : QVariant(QDate::currentDate()),
-                          M(d.valor)});
+                         QStringLiteral("update materiais set orm_codigo = 0, pis_codigo_saida = 49, "
+                                        "cof_codigo_saida = 49, cfop_consumidor = :cfop, cst_consumidor = :cst, "
+                                        "cso_codigo = :csosn where emp_001 = :emp and mat_001 in (select "
+                                        "cast(value as integer) from json_array_elements_text(cast(:ids as json)))"),
+                         {normal ? QStringLiteral("5405") : QStringLiteral("5102"), normal ? 60 : 0,
+                          normal ? 500 : 102, empresa_, Json(produtos)});
+  }
+  InsereLinhas(conexao_, QStringLiteral("nota_entrada_doc_referenciado"), refs);
+  InsereLinhas(conexao_, QStringLiteral("nota_entrada_duplicata"), dups);
 
   // The posting joins this transaction: its failure takes the note with it.
   TLancamentoNotaEntrada lancamento(conexao_, empresa_, id_usuario_nota);

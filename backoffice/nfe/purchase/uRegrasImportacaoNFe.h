@@ -97,6 +97,8 @@ struct TResultadoGravacaoImportacao {
     Importada,               // written and posted
     JaCadastrada,            // the same note is there already: nothing written
     FornecedorNaoEncontrado, // the matched supplier is gone: nothing written
+    OutroDestinatario,       // addressed to another CNPJ than the company's: nothing written
+    SemNota,                 // no note loaded
   } situacao = Importada;
   int id_nota = 0;
   QString aviso_lancamento;  // the posting's own warning, empty when none
