@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "Mensagens.h"
 #include "uBuscaRegistro.h"
@@ -570,6 +571,20 @@ void TfrmControleNotaFiscalEntradaImportacao::btCategoriaClick() {
 
 // ---- registering and importing
 
+void TfrmControleNotaFiscalEntradaImportacao::Grava(const std::function<void()>& escrita) {
+  Regras.erro_sql.clear();
+  try {
+    escrita();
+  } catch (const EDatabaseError&) {
+    // The transaction has been rolled back by now: nothing stays locked while
+    // the box waits.
+    if (!Regras.erro_sql.isEmpty())
+      Mensagens().Mostra(QStringLiteral("Erro Executando SQL"), std::exchange(Regras.erro_sql, QString()),
+                         IconeMensagem::Erro);
+    throw;
+  }
+}
+
 void TfrmControleNotaFiscalEntradaImportacao::btVerificarCadastrosClick() {
   if (!Regras.cdsNotaEntrada) return;
   // Nothing is registered for a note addressed to someone else.
@@ -598,7 +613,7 @@ void TfrmControleNotaFiscalEntradaImportacao::btVerificarCadastrosClick() {
   if (!PerguntaSimNao(QStringLiteral("Confirma a importação dos dados de fornecedor e produtos desta nota?")))
     return;
   if (p.fornecedor || p.transportador) {
-    Regras.ImportaFornecedorTransportador();
+    Grava([this] { Regras.ImportaFornecedorTransportador(); });
     Regras.VerificaFornecedorTransportador();
   }
   if (p.produtos) {
@@ -606,7 +621,7 @@ void TfrmControleNotaFiscalEntradaImportacao::btVerificarCadastrosClick() {
     struct Cursor {
       ~Cursor() { QApplication::restoreOverrideCursor(); }
     } cursor;
-    Regras.ImportaProdutos();
+    Grava([this] { Regras.ImportaProdutos(); });
   }
 }
 
@@ -643,7 +658,8 @@ void TfrmControleNotaFiscalEntradaImportacao::btImportarNFeClick() {
   if (!PerguntaSimNao(QStringLiteral("Confirma a importação desta nota?"), kTituloAtencao, IconeMensagem::Pergunta,
                       BotaoPadrao::Nao))
     return;
-  const TResultadoGravacaoImportacao r = Regras.GravaNota();
+  TResultadoGravacaoImportacao r;
+  Grava([&] { r = Regras.GravaNota(); });
   switch (r.situacao) {
     case TResultadoGravacaoImportacao::Importada: break;
     case TResultadoGravacaoImportacao::JaCadastrada: MostraInformacao(jaCadastrada); return;

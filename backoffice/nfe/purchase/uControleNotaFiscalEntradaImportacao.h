@@ -112,6 +112,9 @@ class TfrmControleNotaFiscalEntradaImportacao : public TfrmModelo {
   void MostraCasamento();
   void MostraItemAtual();
   int ItemAtual() const;
+  // Runs a write of the rules; a statement that failed is told once its
+  // transaction has been rolled back.
+  void Grava(const std::function<void()>& escrita);
   bool mostrando_ = false;
 };
 

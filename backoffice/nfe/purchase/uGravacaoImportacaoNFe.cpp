@@ -46,11 +46,10 @@ QString Json(const QJsonArray& a) { return QString::fromUtf8(QJsonDocument(a).to
 
 // The rows into the table in one statement, each row's columns by name; the
 // columns are those of the first row, the table's own names.
-void InsereLinhas(QSqlDatabase conexao, const QString& tabela, const QJsonArray& linhas) {
+void InsereLinhas(TImportacaoNFe& imp, const QString& tabela, const QJsonArray& linhas) {
   if (linhas.isEmpty()) return;
   const QString colunas = linhas.first().toObject().keys().join(QStringLiteral(", "));
-  ExecutaSQLParametros(conexao,
-                       QStringLiteral("insert into %1 (%2) select %2 from json_populate_recordset(null::%1, "
+  imp.Executa(QStringLiteral("insert into %1 (%2) select %2 from json_populate_recordset(null::%1, "
                                       "cast(:linhas as json))")
                            .arg(tabela, colunas),
                        {Json(linhas)});
@@ -103,7 +102,7 @@ TResultadoGravacaoImportacao TImportacaoNFe::GravaNota() {
   }
 
   // Another station may add the same CFOP meanwhile: the first one stays.
-  ExecutaSQLParametros(conexao_,
+  Executa(
                        QStringLiteral("insert into cfop (cfop_codigo, cfop_descricao, cfop_descritivonf) select "
                                       ":cfop, :natureza, :natureza where not exists (select 1 from cfop where "
                                       "cfop_codigo = :digitos) on conflict do nothing"),
@@ -181,12 +180,12 @@ TResultadoGravacaoImportacao TImportacaoNFe::GravaNota() {
                        {"data_vencimento", (d.data_vencimento.isValid() ? d.data_vencimento : h.data_emissao.date())
                                                .toString(Qt::ISODate)},
                        {"valor", M(d.valor)}, {"id_situacao", 4}}));
-  InsereLinhas(conexao_, QStringLiteral("nota_entrada_item"), itens);
+  InsereLinhas(*this, QStringLiteral("nota_entrada_item"), itens);
   // The sale tax profile a product bought from this issuer takes, matched or
   // created by the import alike.
   if (!produtos.isEmpty()) {
     const bool normal = regime_fornecedor == 2;
-    ExecutaSQLParametros(conexao_,
+    Executa(
                          QStringLiteral("update materiais set orm_codigo = 0, pis_codigo_saida = 49, "
                                         "cof_codigo_saida = 49, cfop_consumidor = :cfop, cst_consumidor = :cst, "
                                         "cso_codigo = :csosn where emp_001 = :emp and mat_001 in (select "
@@ -194,8 +193,8 @@ TResultadoGravacaoImportacao TImportacaoNFe::GravaNota() {
                          {normal ? QStringLiteral("5405") : QStringLiteral("5102"), normal ? 60 : 0,
                           normal ? 500 : 102, empresa_, Json(produtos)});
   }
-  InsereLinhas(conexao_, QStringLiteral("nota_entrada_doc_referenciado"), refs);
-  InsereLinhas(conexao_, QStringLiteral("nota_entrada_duplicata"), dups);
+  InsereLinhas(*this, QStringLiteral("nota_entrada_doc_referenciado"), refs);
+  InsereLinhas(*this, QStringLiteral("nota_entrada_duplicata"), dups);
 
   // The posting joins this transaction: its failure takes the note with it.
   TLancamentoNotaEntrada lancamento(conexao_, empresa_, id_usuario_nota);

@@ -228,6 +228,19 @@ void TImportacaoNFe::CarregarNFe(const TNFe& n) {
   CalculandoValores = true;
 }
 
+int TImportacaoNFe::Executa(const QString& sql, const QVariantList& valores) {
+  TQuery q(conexao_);
+  DefineSQL(q, sql);
+  for (int i = 0; i < valores.size(); ++i) q.Params(i).Value = valores[i];
+  const QString listagem = ParametrosTexto(q);
+  try {
+    return q.ExecSQL();
+  } catch (const EDatabaseError&) {
+    erro_sql = listagem;
+    throw;
+  }
+}
+
 // ---- supplier and carrier
 
 void TImportacaoNFe::VerificaFornecedorTransportador() {
@@ -268,7 +281,7 @@ void TImportacaoNFe::ImportaFornecedorTransportador() {
       cidade = c.Fields(0).Value();
     // A note need not carry a trade name; the register requires one.
     const QString fantasia = h.fornecedor_nome_fantasia.isEmpty() ? h.fornecedor_razao : h.fornecedor_nome_fantasia;
-    ExecutaSQLParametros(conexao_, insert,
+    Executa(insert,
                          {Texto(fantasia), cidade, Texto(h.fornecedor_razao), id_usuario_nota, empresa_,
                           textoOuNulo(h.fornecedor_logradouro), textoOuNulo(h.fornecedor_end_numero),
                           textoOuNulo(h.fornecedor_bairro), textoOuNulo(h.fornecedor_cidade),
@@ -289,7 +302,7 @@ void TImportacaoNFe::ImportaFornecedorTransportador() {
       cidade = c.Fields(0).Value();
       ibge = c.Fields(1).Value();
     }
-    ExecutaSQLParametros(conexao_, insert,
+    Executa(insert,
                          {Texto(h.transportador_razao), cidade, Texto(h.transportador_razao), id_usuario_nota,
                           empresa_, textoOuNulo(h.transportador_endereco), nulo, nulo,
                           textoOuNulo(h.transportador_cidade), textoOuNulo(h.transportador_uf), nulo, nulo, nulo,

@@ -182,6 +182,13 @@ class TImportacaoNFe {
   // supplier's lock. Messages are left to the caller.
   TResultadoGravacaoImportacao GravaNota();
 
+  // A statement of the import's writes. Inside their transaction a failure is
+  // not told at once (the rows would stay locked while the box waits on the
+  // user): its parameter listing is kept in erro_sql for the window to show
+  // once the transaction has been rolled back, and the error goes on.
+  int Executa(const QString& sql, const QVariantList& valores);
+  QString erro_sql;
+
   QSqlDatabase Conexao() const { return conexao_; }
   int Empresa() const { return empresa_; }
 

@@ -401,7 +401,7 @@ int TImportacaoNFe::GarantirUnidade(const QString& unidade) {
   const int id = ProximoNumero(TColunaNumerada{QStringLiteral("unidades"), QStringLiteral("uni_001"),
                                                QStringLiteral("emp_001"), {}},
                                empresa_, conexao_);
-  ExecutaSQLParametros(conexao_,
+  Executa(
                        QStringLiteral("insert into unidades (uni_001, emp_001, uni_002, uni_003, sit_001, usu_001_1, "
                                       "dat_001_1) values (:id, :emp, :nome, :nome, 4, :usuario, localtimestamp)"),
                        {id, empresa_, unidade.toUpper(), id_usuario_nota});
@@ -443,8 +443,7 @@ void TImportacaoNFe::ImportaProdutos() {
         }
         categoria = categoriaPadrao;
       }
-      ExecutaSQLParametros(
-          conexao_,
+      Executa(
           QStringLiteral(
               "insert into materiais (mat_001, emp_001, mat_003, mat_004, uni_001, mat_008, mtp_001, mat_009, "
               "usu_001_1, usu_001_2, dat_001_1, dat_001_2, mat_006, mat_012, cat_001, mat_021, orm_codigo, "
@@ -458,20 +457,19 @@ void TImportacaoNFe::ImportaProdutos() {
            it.icms_aliq, opt(it.cst_icms), it.pis_aliq, it.cofins_aliq, opt(it.cst_pis), opt(it.cst_cofins),
            texto(it.ncm), opt(it.csosn), texto(it.cest), it.margem, opt(fornecedor), it.fracao});
       if (fornecedor)
-        ExecutaSQLParametros(conexao_,
+        Executa(
                              QStringLiteral("insert into materiais_fornecedor (id_material, id_empresa, id_fornecedor, "
                                             "codigo_fornecedor) values (:id, :emp, :forn, :codigo) "
                                             "on conflict do nothing"),
                              {id, empresa_, *fornecedor, it.codigo});
     } else {
-      ExecutaSQLParametros(
-          conexao_,
+      Executa(
           QStringLiteral("insert into composicao (id_composicao, descricao, valor_custo, estoque_minimo, id_situacao, "
                          "id_empresa, id_unidade, codigo_ref, id_setor, fracao) values (:id, :nome, :custo, 0, 4, "
                          ":emp, :unidade, :codigo, 1, :fracao)"),
           {id, it.descricao, ArredondaDinheiro(it.vlr_frac), empresa_, unidade, codigo, it.fracao});
       if (fornecedor)
-        ExecutaSQLParametros(conexao_,
+        Executa(
                              QStringLiteral("insert into composicao_fornecedor (id_composicao, id_empresa, "
                                             "id_fornecedor, codigo_fornecedor) values (:id, :emp, :forn, :codigo) "
                                             "on conflict do nothing"),

@@ -146,6 +146,10 @@ TEST_F(GravaImportacao, AFailureAtTheLastInstalmentLeavesNothing) {
            " execute function falha_duplicata();");
   EXPECT_THROW(imp.GravaNota(), EDatabaseError);
   EXPECT_EQ(imp.id_nota, 0);
+  // Nothing told while the rows were locked: the failed statement's listing
+  // waits for the window.
+  EXPECT_TRUE(msgs.mensagens.empty());
+  EXPECT_TRUE(imp.erro_sql.startsWith("linhas : [{")) << imp.erro_sql.toStdString();
   EXPECT_EQ(Gravado(), antes);
   EXPECT_EQ(Linhas("select count(*) from nota_entrada_item where id_nota_entrada > 1"), "0");
   EXPECT_EQ(Linhas("select count(*) from nota_entrada_doc_referenciado"), "0");
