@@ -36,25 +36,6 @@ QJsonValue T(const QString& s) { return s.isEmpty() ? QJsonValue() : QJsonValue(
 
 QJsonValue Opcional(const std::optional<int>& v) { return v ? QJsonValue(*v) : QJsonValue(); }
 
-QJsonObject Linha(std::initializer_list<std::pair<const char*, QJsonValue>> campos) {
-  QJsonObject o;
-  for (const auto& [nome, valor] : campos) o.insert(QLatin1String(nome), valor);
-  return o;
-}
-
-QString Json(const QJsonArray& a) { return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact)); }
-
-// The rows into the table in one statement, each row's columns by name; the
-// columns are those of the first row, the table's own names.
-void InsereLinhas(TImportacaoNFe& imp, const QString& tabela, const QJsonArray& linhas) {
-  if (linhas.isEmpty()) return;
-  const QString colunas = linhas.first().toObject().keys().join(QStringLiteral(", "));
-  imp.Executa(QStringLiteral("insert into %1 (%2) select %2 from json_populate_recordset(null::%1, "
-                                      "cast(:linhas as json))")
-                           .arg(tabela, colunas),
-                       {Json(linhas)});
-}
-
 }  // namespace
 
 bool TImportacaoNFe::NotaJaCadastrada() {
@@ -180,7 +161,7 @@ TResultadoGravacaoImportacao TImportacaoNFe::GravaNota() {
                        {"data_vencimento", (d.data_vencimento.isValid() ? d.data_vencimento : h.data_emissao.date())
                                                .toString(Qt::ISODate)},
                        {"valor", M(d.valor)}, {"id_situacao", 4}}));
-  InsereLinhas(*this, QStringLiteral("nota_entrada_item"), itens);
+  InsereLinhas(QStringLiteral("nota_entrada_item"), itens);
   // The sale tax profile a product bought from this issuer takes, matched or
   // created by the import alike.
   if (!produtos.isEmpty()) {
@@ -193,8 +174,8 @@ TResultadoGravacaoImportacao TImportacaoNFe::GravaNota() {
                          {normal ? QStringLiteral("5405") : QStringLiteral("5102"), normal ? 60 : 0,
                           normal ? 500 : 102, empresa_, Json(produtos)});
   }
-  InsereLinhas(*this, QStringLiteral("nota_entrada_doc_referenciado"), refs);
-  InsereLinhas(*this, QStringLiteral("nota_entrada_duplicata"), dups);
+  InsereLinhas(QStringLiteral("nota_entrada_doc_referenciado"), refs);
+  InsereLinhas(QStringLiteral("nota_entrada_duplicata"), dups);
 
   // The posting joins this transaction: its failure takes the note with it.
   TLancamentoNotaEntrada lancamento(conexao_, empresa_, id_usuario_nota);

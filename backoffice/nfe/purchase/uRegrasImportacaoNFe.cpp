@@ -2,6 +2,8 @@
 // and carrier matched and registered.
 #include "uRegrasImportacaoNFe.h"
 
+#include <QJsonDocument>
+#include <QStringList>
 #include <cmath>
 
 #include "Funcao_DB.h"
@@ -239,6 +241,31 @@ int TImportacaoNFe::Executa(const QString& sql, const QVariantList& valores) {
     erro_sql = listagem;
     throw;
   }
+}
+
+QJsonObject Linha(std::initializer_list<std::pair<const char*, QJsonValue>> campos) {
+  QJsonObject o;
+  for (const auto& [nome, valor] : campos) o.insert(QLatin1String(nome), valor);
+  return o;
+}
+
+QString Json(const QJsonArray& a) { return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact)); }
+
+void TImportacaoNFe::InsereLinhas(const QString& tabela, const QJsonArray& linhas,
+                                  const std::vector<std::pair<QString, QString>>& calculadas,
+                                  const QString& sufixo) {
+  if (linhas.isEmpty()) return;
+  // The table and column names are this unit's own, never outside input; the
+  // values travel as one bound parameter.
+  QStringList colunas = linhas.first().toObject().keys(), valores = colunas;
+  for (const auto& [coluna, expressao] : calculadas) {
+    colunas << coluna;
+    valores << expressao;
+  }
+  Executa(QStringLiteral("insert into %1 (%2) select %3 from json_populate_recordset(null::%1, cast(:linhas as "
+                         "json))%4")
+              .arg(tabela, colunas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")), sufixo),
+          {Json(linhas)});
 }
 
 // ---- supplier and carrier

@@ -14,6 +14,9 @@
 // starting the reverse calculation.
 
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QSqlDatabase>
 #include <QString>
 #include <optional>
@@ -188,6 +191,12 @@ class TImportacaoNFe {
   // once the transaction has been rolled back, and the error goes on.
   int Executa(const QString& sql, const QVariantList& valores);
   QString erro_sql;
+  // Rows into a table in one statement, each row a JSON object of the table's
+  // columns by name (all rows with the same ones); `calculadas` adds columns the
+  // server computes (name, SQL expression of the caller's own), `sufixo` ends
+  // the statement (" on conflict do nothing").
+  void InsereLinhas(const QString& tabela, const QJsonArray& linhas,
+                    const std::vector<std::pair<QString, QString>>& calculadas = {}, const QString& sufixo = {});
 
   QSqlDatabase Conexao() const { return conexao_; }
   int Empresa() const { return empresa_; }
@@ -218,3 +227,6 @@ QString TextoFracaoInvalida();
 QString TextoSemAcessoImportacaoNFe();
 // The digits of a text (CNPJ, CPF).
 QString SomenteDigitos(const QString& texto);
+// A JSON row from (column, value) pairs, and a JSON array as compact text.
+QJsonObject Linha(std::initializer_list<std::pair<const char*, QJsonValue>> campos);
+QString Json(const QJsonArray& a);

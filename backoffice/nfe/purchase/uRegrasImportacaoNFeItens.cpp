@@ -411,13 +411,16 @@ int TImportacaoNFe::GarantirUnidade(const QString& unidade) {
 void TImportacaoNFe::ImportaProdutos() {
   if (!cdsNotaEntrada) return;
   const std::optional<int> fornecedor = cdsNotaEntrada->id_fornecedor_interno;
-  const QVariant nuloInt(QMetaType(QMetaType::Int)), nuloTexto(QMetaType(QMetaType::QString));
-  const auto opt = [&](const std::optional<int>& v) { return v ? QVariant(*v) : nuloInt; };
-  const auto texto = [&](const QString& s) { return s.isEmpty() ? nuloTexto : QVariant(s); };
-  // One click's registers are written together or not at all.
+  const auto opt = [](const std::optional<int>& v) { return v ? QJsonValue(*v) : QJsonValue(); };
+  const auto texto = [](const QString& s) { return s.isEmpty() ? QJsonValue() : QJsonValue(s); };
+  // One click's registers are written together or not at all. Each register
+  // takes its number from the allocator; the rows of each table then go in
+  // one statement.
   TransacaoBanco t(conexao_);
+  std::map<QString, int> unidades;  // by name in upper case: one look-up per unit of the note
   std::optional<int> categoriaPadrao;
   bool categoriaLida = false;
+  QJsonArray produtos, ligacoesProdutos, composicoes, ligacoesComposicoes;
   for (TItemImportacao& it : cdsNotaEntradaItem) {
     if (it.flag_encontrado) continue;
     const bool produto = it.tipo_item == QLatin1String("M");
@@ -429,7 +432,9 @@ void TImportacaoNFe::ImportaProdutos() {
                                                            QStringLiteral("id_empresa"), {}},
                                            empresa_, conexao_);
     const QString codigo = BarraPesquisavel(it.codigo_ean) ? it.codigo_ean : QString::number(id);
-    const int unidade = GarantirUnidade(it.unidade);
+    const QString nomeUnidade = it.unidade.toUpper();
+    if (!unidades.count(nomeUnidade)) unidades[nomeUnidade] = GarantirUnidade(it.unidade);
+    const int unidade = unidades[nomeUnidade];
     if (produto) {
       std::optional<int> categoria = it.id_categoria;
       if (!categoria) {
@@ -443,39 +448,37 @@ void TImportacaoNFe::ImportaProdutos() {
         }
         categoria = categoriaPadrao;
       }
-      Executa(
-          QStringLiteral(
-              "insert into materiais (mat_001, emp_001, mat_003, mat_004, uni_001, mat_008, mtp_001, mat_009, "
-              "usu_001_1, usu_001_2, dat_001_1, dat_001_2, mat_006, mat_012, cat_001, mat_021, orm_codigo, "
-              "cfop_consumidor, icms, cst_consumidor, pis, cofins, pis_codigo_saida, cof_codigo_saida, ncm, "
-              "cso_codigo, tipo_producao, valor_tabela2, cest, sit_001, mat_018, id_fornecedor, id_setor, fracao) "
-              "values (:id, :emp, :nome, :codigo, :unidade, :venda, 1, 1, :usuario, null, localtimestamp, null, 0.00, "
-              ":custo, :categoria, 0, :origem, :cfop, :icms, :cst, :pis, :cofins, :cst_pis, :cst_cofins, :ncm, "
-              ":csosn, 'T', :venda, :cest, 4, :margem, :fornecedor, 1, :fracao)"),
-          {id, empresa_, it.descricao.left(100), codigo, unidade, ArredondaDinheiro(it.valor_venda),
-           id_usuario_nota, ArredondaDinheiro(it.vlr_frac), opt(categoria), it.icms_origem, texto(it.cfop),
-           it.icms_aliq, opt(it.cst_icms), it.pis_aliq, it.cofins_aliq, opt(it.cst_pis), opt(it.cst_cofins),
-           texto(it.ncm), opt(it.csosn), texto(it.cest), it.margem, opt(fornecedor), it.fracao});
+      produtos.append(Linha({{"mat_001", id}, {"emp_001", empresa_}, {"mat_003", it.descricao.left(100)},
+                             {"mat_004", codigo}, {"uni_001", unidade}, {"mat_008", ArredondaDinheiro(it.valor_venda)},
+                             {"mtp_001", 1}, {"mat_009", 1}, {"usu_001_1", id_usuario_nota}, {"usu_001_2", QJsonValue()},
+                             {"dat_001_2", QJsonValue()}, {"mat_006", 0}, {"mat_012", ArredondaDinheiro(it.vlr_frac)},
+                             {"cat_001", opt(categoria)}, {"mat_021", 0}, {"orm_codigo", it.icms_origem},
+                             {"cfop_consumidor", texto(it.cfop)}, {"icms", it.icms_aliq},
+                             {"cst_consumidor", opt(it.cst_icms)}, {"pis", it.pis_aliq}, {"cofins", it.cofins_aliq},
+                             {"pis_codigo_saida", opt(it.cst_pis)}, {"cof_codigo_saida", opt(it.cst_cofins)},
+                             {"ncm", texto(it.ncm)}, {"cso_codigo", opt(it.csosn)}, {"tipo_producao", "T"},
+                             {"valor_tabela2", ArredondaDinheiro(it.valor_venda)}, {"cest", texto(it.cest)},
+                             {"sit_001", 4}, {"mat_018", it.margem}, {"id_fornecedor", opt(fornecedor)},
+                             {"id_setor", 1}, {"fracao", it.fracao}}));
       if (fornecedor)
-        Executa(
-                             QStringLiteral("insert into materiais_fornecedor (id_material, id_empresa, id_fornecedor, "
-                                            "codigo_fornecedor) values (:id, :emp, :forn, :codigo) "
-                                            "on conflict do nothing"),
-                             {id, empresa_, *fornecedor, it.codigo});
+        ligacoesProdutos.append(Linha({{"id_material", id}, {"id_empresa", empresa_}, {"id_fornecedor", *fornecedor},
+                                       {"codigo_fornecedor", it.codigo}}));
     } else {
-      Executa(
-          QStringLiteral("insert into composicao (id_composicao, descricao, valor_custo, estoque_minimo, id_situacao, "
-                         "id_empresa, id_unidade, codigo_ref, id_setor, fracao) values (:id, :nome, :custo, 0, 4, "
-                         ":emp, :unidade, :codigo, 1, :fracao)"),
-          {id, it.descricao, ArredondaDinheiro(it.vlr_frac), empresa_, unidade, codigo, it.fracao});
+      composicoes.append(Linha({{"id_composicao", id}, {"descricao", it.descricao},
+                                {"valor_custo", ArredondaDinheiro(it.vlr_frac)}, {"estoque_minimo", 0},
+                                {"id_situacao", 4}, {"id_empresa", empresa_}, {"id_unidade", unidade},
+                                {"codigo_ref", codigo}, {"id_setor", 1}, {"fracao", it.fracao}}));
       if (fornecedor)
-        Executa(
-                             QStringLiteral("insert into composicao_fornecedor (id_composicao, id_empresa, "
-                                            "id_fornecedor, codigo_fornecedor) values (:id, :emp, :forn, :codigo) "
-                                            "on conflict do nothing"),
-                             {id, empresa_, *fornecedor, it.codigo});
+        ligacoesComposicoes.append(Linha({{"id_composicao", id}, {"id_empresa", empresa_},
+                                          {"id_fornecedor", *fornecedor}, {"codigo_fornecedor", it.codigo}}));
     }
   }
+  InsereLinhas(QStringLiteral("materiais"), produtos, {{QStringLiteral("dat_001_1"), QStringLiteral("localtimestamp")}});
+  InsereLinhas(QStringLiteral("composicao"), composicoes);
+  // A supplier code already linked keeps its register.
+  InsereLinhas(QStringLiteral("materiais_fornecedor"), ligacoesProdutos, {}, QStringLiteral(" on conflict do nothing"));
+  InsereLinhas(QStringLiteral("composicao_fornecedor"), ligacoesComposicoes, {},
+               QStringLiteral(" on conflict do nothing"));
   t.Commit();
   VerificaProdutos(true);
 }

@@ -284,6 +284,33 @@ class ItensImportacao : public ImportacaoFixture {
   }
 };
 
+TEST_F(ItensImportacao, MatchingSendsAsManyStatementsForTwentyItemsAsForTwo) {
+  // Products by barcode for the even items, by supplier code for the odd ones.
+  tdb.Exec("insert into materiais (mat_001, emp_001, mat_003, mat_004, uni_001, mat_018, cat_001)"
+           " select 100 + g, 1, 'P' || g, cast(7890000000000 + g as text), 1, 10, 1 from generate_series(0, 19) g;"
+           "insert into materiais_fornecedor select 100 + g, 1, 7, 'C' || g from generate_series(0, 19) g"
+           " where g % 2 = 1;");
+  const auto consultas = [&](int itens) {
+    NotaXml n;
+    n.itens.clear();
+    for (int k = 0; k < itens; ++k) {
+      ItemXml i;
+      i.cProd = "C" + std::to_string(k);
+      i.cEAN = k % 2 == 0 ? std::to_string(7890000000000LL + k) : "SEM GTIN";
+      n.itens.push_back(i);
+    }
+    TImportacaoNFe imp = Carrega(n);
+    const long long antes = ConsultasExecutadas();
+    imp.VerificaProdutos(false);
+    const long long enviadas = ConsultasExecutadas() - antes;
+    for (const TItemImportacao& it : imp.cdsNotaEntradaItem) EXPECT_TRUE(it.flag_encontrado) << it.codigo.toStdString();
+    return enviadas;
+  };
+  const long long duas = consultas(2);
+  EXPECT_GT(duas, 0);
+  EXPECT_EQ(consultas(20), duas);
+}
+
 TEST_F(ItensImportacao, AFractionDividesCostAndPricePerStockUnitAndZeroIsRefused) {
   TImportacaoNFe imp = Carrega(NotaXml{});  // 2 boxes, 120.00
   imp.AlteraMargem(0, 50);
