@@ -8,6 +8,8 @@
 #include <QTableWidget>
 
 #include "ImportacaoFixture.h"
+#include "Transacao.h"
+#include "uBuscaRegistro.h"
 #include "uBuscafornecedores.h"
 #include "uConfirmacaoSenha.h"
 #include "uControleNotaFiscalEntrada.h"
@@ -21,6 +23,11 @@ using Janela = TfrmControleNotaFiscalEntradaImportacao;
 
 class JanelaImportacao : public ImportacaoFixture {
  protected:
+  void SetUp() override {
+    ImportacaoFixture::SetUp();
+    // The search dialogs keep their choices in the station settings.
+    CriaPastaPrograma(QStringLiteral("CONF"));
+  }
   std::unique_ptr<Janela> Abre() {
     auto j = Janela::Cria(nullptr, 5);
     if (j) j->show();
@@ -148,6 +155,99 @@ TEST_F(JanelaImportacao, ANoteIsLoadedItsRegistersCreatedAndImported) {
   msgs.mensagens.clear();
   outra->btImportarNFe->click();
   EXPECT_EQ(msgs.Textos(), std::vector<QString>{"Esta nota já foi cadastrada!"});
+}
+
+TEST_F(JanelaImportacao, RegistersAndCategoriesArePickedFromTheSearch) {
+  CadastraFornecedor();
+  tdb.Exec("insert into materiais (mat_001, emp_001, mat_003, mat_004, uni_001, mat_008, mat_018, fracao, cat_001,"
+           " sit_001) values (30, 1, 'CHOPP BARRIL', 'CH30', 1, 9, 25, 1, 1, 4);"
+           "insert into composicao (id_composicao, id_empresa, descricao, codigo_ref, id_unidade, id_setor, fracao,"
+           " id_situacao) values (6, 1, 'LUPULO', 'LP6', 1, 1, 1, 4);");
+  NotaXml n;
+  n.itens[0].cEAN = "SEM GTIN";
+  auto j = Abre();
+  j->CarregaArquivo(Escreve(n));
+  const auto procura = [this](const char* termo) {
+    msgs.dialogos.push_back([termo](QDialog& d) {
+      auto& busca = dynamic_cast<TfrmBuscaRegistro&>(d);
+      busca.edBusca->setText(QString::fromLatin1(termo));
+      busca.btPesquisar->click();
+      busca.btConfirma->click();
+    });
+  };
+  // Without a type there is nothing to search.
+  j->btCodInt->click();
+  EXPECT_EQ(msgs.Textos(), std::vector<QString>{"Coluna tipo de produto não definida!"});
+  // A product: its code, name and margin; the price follows the margin over
+  // the cost of 60.00 a box.
+  Tipo(*j, 0, 1);
+  procura("CHOPP");
+  j->btCodInt->click();
+  EXPECT_EQ(j->grItens->item(0, Janela::cCodInt)->text(), "CH30");
+  EXPECT_EQ(j->grItens->item(0, Janela::cProdutoInterno)->text(), "CHOPP BARRIL");
+  EXPECT_EQ(j->grItens->item(0, Janela::cMargem)->text(), "25,00");
+  EXPECT_EQ(j->grItens->item(0, Janela::cVenda)->text(), "75,0000");
+  EXPECT_EQ(j->grItens->item(0, Janela::cEncontrado)->data(Qt::UserRole).toInt(), 5);
+  // A matched item keeps its register's category: no search opens.
+  const size_t dialogos = msgs.dialogosExecutados.size();
+  j->btCategoria->click();
+  EXPECT_EQ(msgs.dialogosExecutados.size(), dialogos);
+  // Another type clears the match; a raw material and a category are picked.
+  Tipo(*j, 0, 2);
+  EXPECT_TRUE(j->grItens->item(0, Janela::cCodInt)->text().isEmpty());
+  procura("BEBIDAS");
+  j->btCategoria->click();
+  EXPECT_EQ(j->grItens->item(0, Janela::cCategoria)->text(), "1");
+  procura("LUPULO");
+  j->btCodInt->click();
+  EXPECT_EQ(j->grItens->item(0, Janela::cCodInt)->text(), "LP6");
+  EXPECT_EQ(j->grItens->item(0, Janela::cTipo)->text(), "Matéria Prima");
+  EXPECT_EQ(j->Regras.cdsNotaEntradaItem[0].tipo_item, "C");
+  EXPECT_EQ(j->Regras.cdsNotaEntradaItem[0].id_produto_interno, 6);
+  // The margin box edits the current item.
+  j->edMargem->setText(QStringLiteral("20"));
+  emit j->edMargem->editingFinished();
+  EXPECT_EQ(j->grItens->item(0, Janela::cVenda)->text(), "72,0000");
+  EXPECT_EQ(msgs.Textos(), std::vector<QString>{"Coluna tipo de produto não definida!"});
+}
+
+TEST_F(JanelaImportacao, AFailedWriteIsToldAfterItsTransactionEnded) {
+  CadastraFornecedor();
+  tdb.Exec("insert into fornecedor (id_fornecedor, id_empresa, nome_fantasia, razao_social, cnpj,"
+           " id_usuario_cadastro) values (9, 1, 'T', 'T', '33444555000166', 5);"
+           "create function falha_material() returns trigger language plpgsql as $$"
+           " begin raise exception 'disco cheio'; end $$;"
+           "create trigger falha before insert on materiais for each row execute function falha_material();");
+  auto j = Abre();
+  j->CarregaArquivo(Escreve(NotaXml{}));
+  Tipo(*j, 0, 1);
+  Edita(*j, 0, Janela::cCategoria, "1");
+  Edita(*j, 0, Janela::cMargem, "10");
+  // The box waits on the user only once nothing is held: the service records
+  // whether a transaction was open when it was shown.
+  struct Observador final : public ServicoMensagens {
+    ServicoMensagens* anterior;
+    QSqlDatabase db;
+    std::vector<std::pair<QString, bool>> vistas;
+    void Mostra(const QString& t, const QString& x, IconeMensagem i) override {
+      vistas.emplace_back(t, TransacaoBanco::Ativa(db));
+      anterior->Mostra(t, x, i);
+    }
+    bool PerguntaSimNao(const QString& t, const QString& x, IconeMensagem i, BotaoPadrao p) override {
+      return anterior->PerguntaSimNao(t, x, i, p);
+    }
+    int ExecutaModal(QDialog& d) override { return anterior->ExecutaModal(d); }
+  } observador;
+  observador.db = db;
+  observador.anterior = InstalaServicoMensagens(&observador);
+  msgs.respostas.push_back(true);
+  j->btVerificarCadastros->click();
+  InstalaServicoMensagens(observador.anterior);
+  ASSERT_GE(observador.vistas.size(), 1u);
+  EXPECT_EQ(observador.vistas[0], (std::pair<QString, bool>{"Erro Executando SQL", false}));
+  EXPECT_TRUE(msgs.mensagens[1].texto.startsWith("linhas : [{")) << msgs.mensagens[1].texto.toStdString();
+  EXPECT_EQ(Linhas("select count(*) from materiais where mat_003 = 'CERVEJA LATA 350ML'"), "0");
+  EXPECT_EQ(j->btTransportador->property("ImageIndex").toInt(), 5);
 }
 
 TEST_F(JanelaImportacao, ANoteAddressedToAnotherCompanyIsRefusedBeforeAnythingIsWritten) {
