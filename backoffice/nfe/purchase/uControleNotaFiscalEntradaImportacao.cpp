@@ -560,7 +560,8 @@ void TfrmControleNotaFiscalEntradaImportacao::btCategoriaClick() {
   if (i < 0 || Regras.cdsNotaEntradaItem[size_t(i)].flag_encontrado) return;
   TfrmBuscaRegistro busca(this,
                           QStringLiteral("select cat_001, cat_002, fn_situacoes(sit_001) as situacao from categoria"),
-                          {0, 1, 2}, {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Situação")},
+                          {0, 1, 2},
+                          {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Situação")},
                           0, 1, QStringLiteral(" sit_001=4 and emp_001=") + QString::number(SessaoAtual.iEmp), 800,
                           500, false, {});
   ExecutaModal(busca);

@@ -82,38 +82,51 @@ TResultadoGravacaoImportacao TImportacaoNFe::GravaNota() {
     }
   }
 
-  // Another station may add the same CFOP meanwhile: the first one stays.
-  Executa(
-                       QStringLiteral("insert into cfop (cfop_codigo, cfop_descricao, cfop_descritivonf) select "
-                                      ":cfop, :natureza, :natureza where not exists (select 1 from cfop where "
-                                      "cfop_codigo = :digitos) on conflict do nothing"),
-                       {h.cfop, h.natureza_operacao.isEmpty() ? QString("") : h.natureza_operacao,
-                        SomenteDigitos(h.cfop)});
+  // Another station may add the same CFOP meanwhile: the first one stays. A
+  // note without items has none to add.
+  if (!h.cfop.isEmpty())
+    Executa(QStringLiteral("insert into cfop (cfop_codigo, cfop_descricao, cfop_descritivonf) select :cfop, "
+                           ":natureza, :natureza where not exists (select 1 from cfop where cfop_codigo = :digitos) "
+                           "on conflict do nothing"),
+            {h.cfop, h.natureza_operacao.isEmpty() ? QString("") : h.natureza_operacao, SomenteDigitos(h.cfop)});
 
   {
     TQuery q(conexao_);
-    AbreSQL(q,
-            QStringLiteral(
-                "insert into nota_entrada (id_empresa, id_fornecedor, id_usuario, id_situacao, numero, data_emissao, "
-                "data_entrada, cfop, serie, valor_icms, valor_base_icms, valor_icms_sub, valor_base_icms_sub, "
-                "valor_frete, valor_seguro, valor_ipi, valor_despesas, valor_desconto, valor_total, valor_produtos, "
-                "valor_icms_retido, valor_pis, valor_cofins, chave_autorizacao, info_complementar, numero_fatura, "
-                "tipo_pagamento, id_transportador, transp_numero_volumes, transp_quantidade_volumes, transp_especie, "
-                "transp_marca, transp_peso_liquido, transp_peso_bruto, transp_modalidade, transp_placa_numero, "
-                "transp_placa_uf, transp_rntc) values (:emp, :forn, :usuario, 0, :numero, :emissao, localtimestamp, "
-                ":cfop, :serie, :icms, :base_icms, :icms_sub, :base_icms_sub, :frete, :seguro, :ipi, :despesas, "
-                ":desconto, :total, :produtos, 0, :pis, :cofins, :chave, :info, :fatura, :tipo_pagamento, "
-                ":transportador, :numero_volumes, :quantidade_volumes, :especie, :marca, :peso_liquido, :peso_bruto, "
-                ":modalidade, :placa, :placa_uf, :rntc) returning id_nota_entrada"),
-            {empresa_, *h.id_fornecedor_interno, id_usuario_nota, h.numero, h.data_emissao.date(),
-             h.cfop.isNull() ? QString("") : h.cfop, h.serie, M(h.valor_icms), M(h.valor_base_icms),
-             M(h.valor_icms_sub), M(h.valor_base_icms_sub), M(h.valor_frete), M(h.valor_seguro), M(h.valor_ipi),
-             M(h.valor_despesas), M(h.valor_desconto), M(h.valor_total), M(h.valor_produtos), M(h.valor_pis),
-             M(h.valor_cofins), texto(h.chave_autorizacao), texto(h.info_complementar), texto(h.numero_fatura),
-             h.tipo_pagamento, opt(h.id_transportador_interno), texto(h.transp_numero_volumes),
-             h.transp_quantidade_volumes, texto(h.transp_especie), texto(h.transp_marca), h.transp_peso_liquido,
-             h.transp_peso_bruto, h.transp_modalidade, texto(h.transp_placa), texto(h.transp_placa_uf),
-             texto(h.transp_rntc)});
+    try {
+      AbreSQL(q,
+              QStringLiteral(
+                  "insert into nota_entrada (id_empresa, id_fornecedor, id_usuario, id_situacao, numero, data_emissao, "
+                  "data_entrada, cfop, serie, valor_icms, valor_base_icms, valor_icms_sub, valor_base_icms_sub, "
+                  "valor_frete, valor_seguro, valor_ipi, valor_despesas, valor_desconto, valor_total, valor_produtos, "
+                  "valor_icms_retido, valor_pis, valor_cofins, chave_autorizacao, info_complementar, numero_fatura, "
+                  "tipo_pagamento, id_transportador, transp_numero_volumes, transp_quantidade_volumes, transp_especie, "
+                  "transp_marca, transp_peso_liquido, transp_peso_bruto, transp_modalidade, transp_placa_numero, "
+                  "transp_placa_uf, transp_rntc) values (:emp, :forn, :usuario, 0, :numero, :emissao, localtimestamp, "
+                  ":cfop, :serie, :icms, :base_icms, :icms_sub, :base_icms_sub, :frete, :seguro, :ipi, :despesas, "
+                  ":desconto, :total, :produtos, 0, :pis, :cofins, :chave, :info, :fatura, :tipo_pagamento, "
+                  ":transportador, :numero_volumes, :quantidade_volumes, :especie, :marca, :peso_liquido, :peso_bruto, "
+                  ":modalidade, :placa, :placa_uf, :rntc) returning id_nota_entrada"),
+              {empresa_, *h.id_fornecedor_interno, id_usuario_nota, h.numero, h.data_emissao.date(),
+               h.cfop.isNull() ? QString("") : h.cfop, h.serie, M(h.valor_icms), M(h.valor_base_icms),
+               M(h.valor_icms_sub), M(h.valor_base_icms_sub), M(h.valor_frete), M(h.valor_seguro), M(h.valor_ipi),
+               M(h.valor_despesas), M(h.valor_desconto), M(h.valor_total), M(h.valor_produtos), M(h.valor_pis),
+               M(h.valor_cofins), texto(h.chave_autorizacao), texto(h.info_complementar), texto(h.numero_fatura),
+               h.tipo_pagamento, opt(h.id_transportador_interno), texto(h.transp_numero_volumes),
+               h.transp_quantidade_volumes, texto(h.transp_especie), texto(h.transp_marca), h.transp_peso_liquido,
+               h.transp_peso_bruto, h.transp_modalidade, texto(h.transp_placa), texto(h.transp_placa_uf),
+               texto(h.transp_rntc)});
+    } catch (const EDatabaseError& e) {
+      // The same key written meanwhile by a station that matched the issuer to
+      // another supplier row (it held another lock): the company's unique key
+      // refused this one, and the transaction goes back.
+      if (e.Codigo() == QLatin1String("23505") &&
+          e.Mensagem().contains(QLatin1String("nota_entrada_chave_autorizacao"))) {
+        r.situacao = TResultadoGravacaoImportacao::JaCadastrada;
+        return r;
+      }
+      erro_sql = e.Parametros();
+      throw;
+    }
     nota = q.Fields(0).AsInteger();
   }
 

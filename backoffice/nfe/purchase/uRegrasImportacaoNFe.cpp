@@ -115,7 +115,8 @@ void TImportacaoNFe::CarregarNFe(const TNFe& n) {
   h.fornecedor_telefone = Q(e.EnderEmit.fone, 50);
   // The postcode is a number in the model: its leading zero comes back here
   // ("01310100", not "1310100").
-  h.fornecedor_cep = e.EnderEmit.CEP == 0 ? QString() : QStringLiteral("%1").arg(e.EnderEmit.CEP, 8, 10, QLatin1Char('0'));
+  h.fornecedor_cep =
+      e.EnderEmit.CEP == 0 ? QString() : QStringLiteral("%1").arg(e.EnderEmit.CEP, 8, 10, QLatin1Char('0'));
   h.fornecedor_logradouro = Q(e.EnderEmit.xLgr, 100);
   h.fornecedor_end_numero = Q(e.EnderEmit.nro);
   h.fornecedor_end_complemento = Q(e.EnderEmit.xCpl, 50);

@@ -450,7 +450,8 @@ void TImportacaoNFe::ImportaProdutos() {
       }
       produtos.append(Linha({{"mat_001", id}, {"emp_001", empresa_}, {"mat_003", it.descricao.left(100)},
                              {"mat_004", codigo}, {"uni_001", unidade}, {"mat_008", ArredondaDinheiro(it.valor_venda)},
-                             {"mtp_001", 1}, {"mat_009", 1}, {"usu_001_1", id_usuario_nota}, {"usu_001_2", QJsonValue()},
+                             {"mtp_001", 1}, {"mat_009", 1}, {"usu_001_1", id_usuario_nota},
+                             {"usu_001_2", QJsonValue()},
                              {"dat_001_2", QJsonValue()}, {"mat_006", 0}, {"mat_012", ArredondaDinheiro(it.vlr_frac)},
                              {"cat_001", opt(categoria)}, {"mat_021", 0}, {"orm_codigo", it.icms_origem},
                              {"cfop_consumidor", texto(it.cfop)}, {"icms", it.icms_aliq},
@@ -473,7 +474,8 @@ void TImportacaoNFe::ImportaProdutos() {
                                           {"id_fornecedor", *fornecedor}, {"codigo_fornecedor", it.codigo}}));
     }
   }
-  InsereLinhas(QStringLiteral("materiais"), produtos, {{QStringLiteral("dat_001_1"), QStringLiteral("localtimestamp")}});
+  InsereLinhas(QStringLiteral("materiais"), produtos,
+               {{QStringLiteral("dat_001_1"), QStringLiteral("localtimestamp")}});
   InsereLinhas(QStringLiteral("composicao"), composicoes);
   // A supplier code already linked keeps its register.
   InsereLinhas(QStringLiteral("materiais_fornecedor"), ligacoesProdutos, {}, QStringLiteral(" on conflict do nothing"));

@@ -26,7 +26,8 @@ struct NotaXml {
   std::string modFrete = "0", transporta =
       "<transporta><CNPJ>33444555000166</CNPJ><xNome>TRANSPORTES LTDA</xNome><IE>987654</IE>"
       "<xEnder>AV B, 20</xEnder><xMun>Campinas</xMun><UF>SP</UF></transporta>"
-      "<vol><qVol>2</qVol><esp>CAIXA</esp><marca>MX</marca><nVol>7</nVol><pesoL>10.500</pesoL><pesoB>11.250</pesoB></vol>";
+      "<vol><qVol>2</qVol><esp>CAIXA</esp><marca>MX</marca><nVol>7</nVol><pesoL>10.500</pesoL>"
+      "<pesoB>11.250</pesoB></vol>";
   std::string refs = "<NFref><refNFe>35250111111111000111550010000000011000000010</refNFe></NFref>"
                      "<NFref><refECF><mod>2D</mod><nECF>3</nECF><nCOO>123</nCOO></refECF></NFref>";
   std::string cobr = "<cobr><fat><nFat>4321</nFat><vOrig>120.00</vOrig><vLiq>120.00</vLiq></fat>"

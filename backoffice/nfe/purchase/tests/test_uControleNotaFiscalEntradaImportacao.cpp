@@ -140,7 +140,8 @@ TEST_F(JanelaImportacao, ANoteIsLoadedItsRegistersCreatedAndImported) {
   msgs.mensagens.clear();
   msgs.respostas.push_back(true);
   j->btImportarNFe->click();
-  EXPECT_EQ(msgs.Textos(), (std::vector<QString>{"Confirma a importação desta nota?", "Nota importada com sucesso!"}));
+  EXPECT_EQ(msgs.Textos(),
+            (std::vector<QString>{"Confirma a importação desta nota?", "Nota importada com sucesso!"}));
   EXPECT_EQ(j->Tag, 1);
   EXPECT_EQ(j->result(), QDialog::Accepted);
   EXPECT_EQ(Linhas("select i.quantidade, i.valor_unitario, n.id_situacao from nota_entrada n join nota_entrada_item i"

@@ -252,6 +252,39 @@ TEST_F(GravaImportacao, TwoStationsImportingTheSameNoteWriteItOnce) {
   EXPECT_EQ(Linhas("select count(*) from nota_entrada where chave_autorizacao <> ''"), "1");
 }
 
+TEST_F(GravaImportacao, TwoSupplierRowsOfOneIssuerStillImportTheNoteOnce) {
+  // The issuer registered twice and each station matched another row, so
+  // their supplier locks never meet: the unique key of the notes does.
+  tdb.Exec("insert into fornecedor (id_fornecedor, id_empresa, nome_fantasia, razao_social, cnpj,"
+           " id_usuario_cadastro) values (10, 1, 'DISTRIB', 'DISTRIBUIDORA', '22333444000155', 5)");
+  TImportacaoNFe a = Pronta();
+  ASSERT_EQ(a.cdsNotaEntrada->id_fornecedor_interno, 7);
+  std::optional<TransacaoBanco> t(std::in_place, db);
+  ASSERT_EQ(a.GravaNota().situacao, TResultadoGravacaoImportacao::Importada);
+  const QString arquivo = Escreve(NotaXml{}, QStringLiteral("estacao_b.xml"));
+  std::optional<Situacao> segunda;
+  bool esperou = false;
+  const std::string erro = RodaSegundaEstacao(
+      tdb,
+      [&](QSqlDatabase b) {
+        TImportacaoNFe imp(b, 1, 5);
+        imp.CarregaArquivo(arquivo);
+        imp.cdsNotaEntrada->id_fornecedor_interno = 10;
+        imp.AlteraFracao(0, 12);
+        segunda = imp.GravaNota().situacao;
+      },
+      [&] {
+        t->Commit();
+        t.reset();
+      },
+      esperou);
+  EXPECT_EQ(erro, "");
+  EXPECT_TRUE(esperou);
+  EXPECT_EQ(segunda, TResultadoGravacaoImportacao::JaCadastrada);
+  EXPECT_EQ(Linhas("select id_fornecedor from nota_entrada where chave_autorizacao <> ''"), "7");
+  EXPECT_EQ(Linhas("select count(*) from movimentoestoque"), "1");
+}
+
 TEST_F(GravaImportacao, TheAccessKeyIsUniqueAmongTheCompanysNotes) {
   // Even past the import's own check (another supplier row with the same
   // key), the database refuses a second note of the key.
