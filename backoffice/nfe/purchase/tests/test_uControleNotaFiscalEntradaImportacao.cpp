@@ -299,17 +299,29 @@ TEST_F(JanelaImportacao, TheInvoiceListAndTheStockMovementWindowOpenIt) {
   });
   mov->btnentradanota->click();
   EXPECT_EQ(usuario, 5);
+  // A supplier registered from the search shows in it at once.
   QString botao;
+  int antes = -1, depois = -1;
   msgs.dialogos.push_back([&](QDialog& d) {
     auto& busca = dynamic_cast<TfrmBuscafornecedores&>(d);
     botao = busca.btCadastraFornecedor->text();
+    antes = busca.cxGrid1->model()->rowCount();
+    msgs.dialogos.push_back([&](QDialog& cadastro) {
+      tdb.Exec("insert into fornecedor (id_fornecedor, id_empresa, nome_fantasia, razao_social,"
+               " id_usuario_cadastro) values (30, 1, 'NOVO', 'NOVO LTDA', 5)");
+      cadastro.accept();
+    });
+    busca.btCadastraFornecedor->click();
+    depois = busca.cxGrid1->model()->rowCount();
     d.reject();
   });
   mov->btFornecedor->click();
   EXPECT_EQ(botao, "Cadastra Fornecedor");
+  EXPECT_EQ(depois, antes + 1);
   EXPECT_EQ(msgs.dialogosExecutados,
             (std::vector<QString>{"frmConfirmacaoSenha", "frmControleNotaFiscalEntradaImportacao",
-                                  "frmControleNotaFiscalEntradaImportacao", "frmBuscafornecedores"}));
+                                  "frmControleNotaFiscalEntradaImportacao", "frmBuscafornecedores",
+                                  "frmDetalheFornecedor"}));
   DefineJanelaNFeEntrada(nullptr);
   DefineBuscaFornecedores(nullptr);
 }
