@@ -6,6 +6,7 @@
 
 #include "EstacaoConcorrente.h"
 #include "ImportacaoFixture.h"
+#include "Migrator.h"
 #include "Transacao.h"
 
 namespace {
@@ -296,6 +297,26 @@ TEST_F(GravaImportacao, TheAccessKeyIsUniqueAmongTheCompanysNotes) {
   // Notes typed without a key are not concerned.
   tdb.Exec("insert into nota_entrada (id_empresa, id_fornecedor, id_usuario, numero, cfop, chave_autorizacao)"
            " values (1, 1, 5, 2, '1102', ''), (1, 1, 5, 3, '1102', ''), (1, 1, 5, 4, '1102', null)");
+}
+
+TEST_F(GravaImportacao, ADatabaseHoldingARepeatedKeyUpgradesAndKeepsItsNotes) {
+  // Before the unique key: one key typed on two notes, one of them posted.
+  tdb.Exec("drop index nota_entrada_chave_autorizacao;"
+           "insert into nota_entrada (id_nota_entrada, id_empresa, id_fornecedor, id_usuario, numero, cfop,"
+           " chave_autorizacao, id_situacao) values (50, 1, 1, 5, 1, '1102', 'K1', 1),"
+           " (51, 1, 1, 5, 2, '1102', 'K1', 0)");
+  std::string sql;
+  for (const quorvi::db::Migration& m : quorvi::db::LoadMigrations())
+    if (m.version == "0176_nota_entrada_chave_unica") sql = m.sql;
+  ASSERT_FALSE(sql.empty());
+  tdb.Exec(sql);
+  EXPECT_EQ(Linhas("select id_nota_entrada from nota_entrada where chave_autorizacao = 'K1' order by 1"), "50;51");
+  // The notes written from now on are held to it all the same.
+  tdb.Exec("insert into nota_entrada (id_nota_entrada, id_empresa, id_fornecedor, id_usuario, numero, cfop,"
+           " chave_autorizacao) values (60, 1, 1, 5, 3, '1102', 'K2')");
+  EXPECT_THROW(tdb.Exec("insert into nota_entrada (id_nota_entrada, id_empresa, id_fornecedor, id_usuario, numero,"
+                        " cfop, chave_autorizacao) values (61, 1, 1, 5, 4, '1102', 'K2')"),
+               std::exception);
 }
 
 }  // namespace
