@@ -89,6 +89,7 @@ void GravaMovimento(const TDadosMovimento& d) {
 namespace {
 
 TAbreNFeEntrada abreNFeEntrada = nullptr;
+TCriaBuscaFornecedores criaBuscaFornecedores = nullptr;
 
 QWidget* LinhaCodigoMov(QWidget* pai, QLineEdit* ed, QPushButton* bt, QLabel* desc) {
   auto* w = new QWidget(pai);
@@ -114,6 +115,7 @@ QLineEdit* EditoValorMov(QWidget* pai, const QString& nome, bool semMenos) {
 }  // namespace
 
 void DefineJanelaNFeEntrada(TAbreNFeEntrada abre) { abreNFeEntrada = abre; }
+void DefineBuscaFornecedores(TCriaBuscaFornecedores cria) { criaBuscaFornecedores = cria; }
 
 // ---- window
 
@@ -379,17 +381,21 @@ void TfrmMovimentoEstoque::acPesquisarItemExecute() {
 }
 
 void TfrmMovimentoEstoque::btFornecedorClick() {
-  TfrmBuscaRegistro busca(
-      this,
-      QStringLiteral("select id_fornecedor, nome_fantasia, razao_social, id_situacao, "
-                     "cast(fn_situacoes(id_situacao) as varchar(40)) as status from fornecedor"),
-      {0, 1, 2, 4},
-      {QStringLiteral("Código"), QStringLiteral("Nome Fantasia"), QStringLiteral("Razão Social"), QStringLiteral("Status")},
-      0, 1, QStringLiteral(" id_situacao = 4 and id_empresa = %1").arg(SessaoAtual.iEmp), 700, 550, false, {});
-  busca.setObjectName(QStringLiteral("frmBuscafornecedores"));
-  ExecutaModal(busca);
-  if (busca.Tag != 1) return;
-  edFornecedor->setText(busca.valor_retorno.toString());
+  const QString sql = QStringLiteral(
+      "select id_fornecedor, nome_fantasia, razao_social, id_situacao, "
+      "cast(fn_situacoes(id_situacao) as varchar(40)) as status from fornecedor");
+  const QList<int> campos{0, 1, 2, 4};
+  const QStringList descricoes{QStringLiteral("Código"), QStringLiteral("Nome Fantasia"),
+                               QStringLiteral("Razão Social"), QStringLiteral("Status")};
+  const QString where = QStringLiteral(" id_situacao = 4 and id_empresa = %1").arg(SessaoAtual.iEmp);
+  std::unique_ptr<TfrmBuscaRegistro> busca =
+      criaBuscaFornecedores ? criaBuscaFornecedores(this, sql, campos, descricoes, 0, 1, where, 700, 550, false, {})
+                            : std::make_unique<TfrmBuscaRegistro>(this, sql, campos, descricoes, 0, 1, where, 700,
+                                                                  550, false, QString());
+  busca->setObjectName(QStringLiteral("frmBuscafornecedores"));
+  ExecutaModal(*busca);
+  if (busca->Tag != 1) return;
+  edFornecedor->setText(busca->valor_retorno.toString());
   edFornecedorExit();
 }
 

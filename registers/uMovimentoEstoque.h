@@ -8,8 +8,10 @@
 // below; the window gathers the values and shows the refusals.
 
 #include <QDate>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -71,6 +73,14 @@ void GravaMovimento(const TDadosMovimento& d);
 // window's button stays disabled.
 using TAbreNFeEntrada = void (*)(QWidget* owner, int idUsuario);
 void DefineJanelaNFeEntrada(TAbreNFeEntrada abre);
+
+// The supplier picker, wired by the unit that has it (with its "Cadastra
+// Fornecedor" button); without it the plain search dialog is used.
+class TfrmBuscaRegistro;
+using TCriaBuscaFornecedores = std::unique_ptr<TfrmBuscaRegistro> (*)(
+    QWidget* Sender, const QString& sql, const QList<int>& campos, const QStringList& descricoes, int retorno,
+    int filtro, const QString& where, int largura, int altura, bool touch, const QString& order_by);
+void DefineBuscaFornecedores(TCriaBuscaFornecedores cria);
 
 class TfrmMovimentoEstoque : public TfrmModelo {
   Q_OBJECT

@@ -14,6 +14,7 @@
 
 #include "Mensagens.h"
 #include "uBuscaRegistro.h"
+#include "uControleNotaFiscalEntradaImportacao.h"
 #include "uDetalheNotaFiscalEntrada.h"
 #include "uFormatoBR.h"
 #include "uFuncoes.h"
@@ -120,8 +121,6 @@ TfrmControleNotaFiscalEntrada::TfrmControleNotaFiscalEntrada(QWidget* Sender) : 
   btExcluir = AdicionaBotao(QStringLiteral("btExcluir"), QStringLiteral("Excluir"));
   btAlterar = AdicionaBotao(QStringLiteral("btAlterar"), QStringLiteral("Alterar"));
   btIncluir = AdicionaBotao(QStringLiteral("btIncluir"), QStringLiteral("Incluir"));
-  // The NF-e XML import is not part of this build yet.
-  btImportarXML->setEnabled(false);
   resize(1000, 600);
 
   connect(btFiltrar, &QPushButton::clicked, this, Evento([this] { btFiltrarClick(); }));
@@ -134,6 +133,7 @@ TfrmControleNotaFiscalEntrada::TfrmControleNotaFiscalEntrada(QWidget* Sender) : 
   connect(grNotas, &QTableWidget::cellDoubleClicked, this, Evento([this] { btAlterarClick(); }));
   connect(btExcluir, &QPushButton::clicked, this, Evento([this] { btExcluirClick(); }));
   connect(btLancarNota, &QPushButton::clicked, this, Evento([this] { btLancarNotaClick(); }));
+  connect(btImportarXML, &QPushButton::clicked, this, Evento([this] { btImportarXMLClick(); }));
   connect(btSair, &QPushButton::clicked, this, &QDialog::reject);
 
   btFiltrarClick();
@@ -289,5 +289,10 @@ void TfrmControleNotaFiscalEntrada::btLancarNotaClick() {
     btFiltrarClick();
     throw;
   }
+  btFiltrarClick();
+}
+
+void TfrmControleNotaFiscalEntrada::btImportarXMLClick() {
+  TfrmControleNotaFiscalEntradaImportacao::Abre(this, id_usuario_nota);
   btFiltrarClick();
 }

@@ -2,8 +2,8 @@
 // "Nota Fiscal de Entrada": the back office's list of purchase invoices. It asks
 // for the NF-e right when created (no window when refused), filters the company's
 // notes, opens the header editor to include or change one, deletes a note not
-// yet posted and posts a note to stock and payables. The rules live in
-// uRegrasControleNotaFiscalEntrada.h and uLancamentoNotaEntrada.h.
+// yet posted, posts a note to stock and payables and opens the NF-e XML import.
+// The rules live in uRegrasControleNotaFiscalEntrada.h and uLancamentoNotaEntrada.h.
 
 #include <vector>
 
@@ -59,6 +59,7 @@ class TfrmControleNotaFiscalEntrada : public TfrmModelo {
   void btAlterarClick();
   void btExcluirClick();
   void btLancarNotaClick();
+  void btImportarXMLClick();
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;

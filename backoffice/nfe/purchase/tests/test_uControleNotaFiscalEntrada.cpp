@@ -107,7 +107,7 @@ TEST_F(ControleNotaEntrada, OpensOnlyForAUserWithTheNfeRight) {
   auto j = Janela();
   EXPECT_EQ(msgs.dialogosExecutados, (std::vector<QString>{"frmConfirmacaoSenha", "frmConfirmacaoSenha"}));
   EXPECT_EQ(j->id_usuario_nota, 5);
-  EXPECT_FALSE(j->btImportarXML->isEnabled());
+  EXPECT_TRUE(j->btImportarXML->isEnabled());
   EXPECT_EQ(j->cbTipoData->currentText(), "Entrada");
   EXPECT_EQ(j->cbSituacao->currentText(), "Todas");
   // By entry date, then number; another company's note never shows.
