@@ -16,6 +16,7 @@
 #include "Funcao_DB.h"
 #include "GravadorMensagens.h"
 #include "TestDatabase.h"
+#include "MenuTeste.h"
 #include "uArquivoServidor.h"
 #include "uCaminhos.h"
 #include "uFuncoes.h"
@@ -181,10 +182,8 @@ TEST_F(MovimentoEstoque, TheMenuCommandOpensTheWindow) {
   quorvi::internal::DefineParametrosBancoPadrao(
       {QString::fromStdString(tdb.Name()), QString::fromStdString(quorvi::test::TestDatabase::Server().user),
        quorvi::test::TestDatabase::Server().port});
-  DefineJanelaLogin([] { return true; });
   SessaoAtual.iUsuario = 5;
-  CriaPastaPrograma(QStringLiteral("CONF"));
-  GravaArquivoServidor("127.0.0.1", "x", CaminhoPrograma("CONF\\SERVER.XML"));
+  quorvi::test::LigaMenuAoBancoDeTeste(tdb);
   RegistraTelasCadastros();
   auto menu = std::make_unique<TfrmMenu>();
   menu->show();
@@ -200,8 +199,7 @@ TEST_F(MovimentoEstoque, TheMenuCommandOpensTheWindow) {
   acao->trigger();
   EXPECT_TRUE(aberta);
   menu.reset();
-  DefineJanelaLogin({});
-  quorvi::internal::DefineParametrosBancoPadrao({});
+  quorvi::test::DesligaMenuDoBancoDeTeste();
 }
 
 }  // namespace
