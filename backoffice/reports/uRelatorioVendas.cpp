@@ -347,7 +347,7 @@ void TfrmRelatorioVendas::acClienteExecute() {
 
 void TfrmRelatorioVendas::edCFOPExit() {
   PreencheDescricaoCodigo(cfop, edCFOP, lbDescricaoCFOP,
-                          QStringLiteral("select cfop_descricao from cfop where cfop_codigo = %d"),
+                          QStringLiteral("select cfop_descricao from cfop where cfop_codigo = '%d'"),
                           QStringLiteral("CFOP"), true);
 }
 

@@ -234,6 +234,16 @@ TEST_F(SelecaoImprime, ASupplierCodeWithLettersIsRefusedForReport3) {
   EXPECT_EQ(frm.lbNomeFornecedor->text(), "DISTRIBUIDORA");
 }
 
+TEST_F(Selecao, ACfopTypedShowsItsDescriptionAndAnUnknownOneClearsIt) {
+  TfrmRelatorioVendas frm(nullptr, 15);
+  frm.edCFOP->setText("5102");
+  frm.edCFOPExit();
+  EXPECT_EQ(frm.lbDescricaoCFOP->text(), "Venda de mercadoria adquirida ou recebida de terceiros");
+  frm.edCFOP->setText("9999");
+  frm.edCFOPExit();
+  EXPECT_EQ(frm.lbDescricaoCFOP->text(), "");
+}
+
 TEST_F(Selecao, TheSecondCustomerPickerTakesOnlyActiveCustomersOfTheCompany) {
   tdb.Exec("insert into clientes (cli_001, emp_001, cli_002, cli_003, sit_001) values"
            " (7, 1, 'JOÃO', 'JOÃO LTDA', 4), (8, 1, 'INATIVO', 'X', 3), (9, 2, 'DE OUTRA', 'Y', 4)");
