@@ -410,3 +410,12 @@ QString FloatParaSQL(double valor) {
   // QString::number is locale-independent: always "." and never a group separator.
   return QString::number(valor, 'g', 15);
 }
+
+QString ListaArraySQL(const std::vector<QString>& valores) {
+  QString s = QStringLiteral("{");
+  for (size_t i = 0; i < valores.size(); ++i) {
+    if (i) s += u',';
+    s += valores[i];
+  }
+  return s + u'}';
+}

@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <vector>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -184,3 +185,8 @@ bool InsereRegistrosDataSet(const TMemDataSet& dados, const QString& tabela);
 // A number as an SQL literal: "." as decimal point, no thousands separator, the
 // same on every station whatever its regional settings.
 QString FloatParaSQL(double valor);
+
+// Texts as an SQL array literal ("{a,b,c}"), for one statement over many rows
+// through unnest(cast(:lista as ...[])); the texts are numbers we wrote, never
+// outside input.
+QString ListaArraySQL(const std::vector<QString>& valores);

@@ -29,3 +29,16 @@ double ArredondaDinheiroPar(double valor) {
 }
 
 bool DiferencaZeroPar(double diferenca) { return EmCentavosPar(diferenca) == 0; }
+
+std::vector<long long> RateiaEmCentavos(double total, const std::vector<double>& bases, double soma) {
+  std::vector<long long> partes;
+  if (bases.empty()) return partes;
+  partes.reserve(bases.size());
+  long long soma_partes = 0;
+  for (double b : bases) {
+    partes.push_back(EmCentavos(total * b / soma));
+    soma_partes += partes.back();
+  }
+  partes.front() += EmCentavos(total) - soma_partes;
+  return partes;
+}

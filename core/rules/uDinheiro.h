@@ -9,6 +9,8 @@
 // 0,135 gives 0,14), as the platform's cent rounding did: a split made there must
 // come out the same here. Both read the value through its typed digits.
 
+#include <vector>
+
 // The value rounded to the cent.
 double ArredondaDinheiro(double valor);
 
@@ -27,3 +29,8 @@ long long EmCentavosPar(double valor);
 // Whether a difference of money is zero once rounded to the cent by the
 // ties-to-even rule: how the finance windows ask whether two sums agree.
 bool DiferencaZeroPar(double diferenca);
+
+// `total` shared out in proportion to `bases` over `soma`, each share rounded to
+// the cent; what the rounding leaves over goes to the first share, so the shares
+// always add up to the total's cents. No bases, no shares.
+std::vector<long long> RateiaEmCentavos(double total, const std::vector<double>& bases, double soma);

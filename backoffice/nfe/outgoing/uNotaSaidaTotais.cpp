@@ -10,17 +10,6 @@
 
 namespace {
 
-QString ListaSQLSaida(const std::vector<QString>& valores) {
-  QString s = QStringLiteral("{");
-  for (size_t i = 0; i < valores.size(); ++i) {
-    if (i) s += u',';
-    s += valores[i];
-  }
-  return s + u'}';
-}
-
-QString CentavosSaida(long long c) { return FloatParaSQL(double(c) / 100.0); }
-
 bool TabelaFilhaSaida(const QString& tabela) {
   return tabela == QLatin1String("nota_saida_item") || tabela == QLatin1String("nota_saida_duplicata") ||
          tabela == QLatin1String("nota_saida_doc_referenciado") || tabela == QLatin1String("nota_saida_pagamentos");
@@ -132,26 +121,22 @@ void RateiaFreteSeguro(int id_nota, double valor_frete, double valor_seguro, QSq
   }
   if (produtos == 0) produtos = 0.01;
 
-  const long long frete = EmCentavos(valor_frete), seguro = EmCentavos(valor_seguro);
-  std::vector<long long> fretes, seguros;
-  long long somaFrete = 0, somaSeguro = 0;
+  std::vector<double> pesos, valores;
   for (const Linha& l : linhas) {
-    const double f = pesoTotal > 0 ? valor_frete * l.peso / pesoTotal : valor_frete * l.valor / produtos;
-    fretes.push_back(EmCentavos(f));
-    seguros.push_back(EmCentavos(valor_seguro * l.valor / produtos));
-    somaFrete += fretes.back();
-    somaSeguro += seguros.back();
+    pesos.push_back(l.peso);
+    valores.push_back(l.valor);
   }
   // The rest goes to the first active line, never to an inactive one: the NF-e
   // carries only the active lines, and their shares must add up to the header's.
-  fretes.front() += frete - somaFrete;
-  seguros.front() += seguro - somaSeguro;
+  const std::vector<long long> fretes = pesoTotal > 0 ? RateiaEmCentavos(valor_frete, pesos, pesoTotal)
+                                                      : RateiaEmCentavos(valor_frete, valores, produtos);
+  const std::vector<long long> seguros = RateiaEmCentavos(valor_seguro, valores, produtos);
 
   std::vector<QString> itens, tf, ts;
   for (size_t i = 0; i < linhas.size(); ++i) {
     itens.push_back(QString::number(linhas[i].item));
-    tf.push_back(CentavosSaida(fretes[i]));
-    ts.push_back(CentavosSaida(seguros[i]));
+    tf.push_back(FloatParaSQL(double(fretes[i]) / 100.0));
+    ts.push_back(FloatParaSQL(double(seguros[i]) / 100.0));
   }
   // One statement for all the shares.
   ExecutaSQLParametros(conexao,
@@ -160,7 +145,7 @@ void RateiaFreteSeguro(int id_nota, double valor_frete, double valor_seguro, QSq
                                       "unnest(cast(:fretes as numeric[])) as frete, "
                                       "unnest(cast(:seguros as numeric[])) as seguro) v "
                                       "where i.id_nota_saida = :id and i.id_empresa = :emp and i.item = v.item"),
-                       {ListaSQLSaida(itens), ListaSQLSaida(tf), ListaSQLSaida(ts), id_nota, SessaoAtual.iEmp});
+                       {ListaArraySQL(itens), ListaArraySQL(tf), ListaArraySQL(ts), id_nota, SessaoAtual.iEmp});
   t.Commit();
 }
 

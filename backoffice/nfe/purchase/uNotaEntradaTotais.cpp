@@ -19,21 +19,6 @@ void TravaNotaEntradaEmDigitacao(QSqlDatabase conexao, int id_nota) {
     throw Exception(TextoNotaEntradaLancada().toStdString());
 }
 
-namespace {
-
-QString ListaSQL(const std::vector<QString>& valores) {
-  QString s = QStringLiteral("{");
-  for (size_t i = 0; i < valores.size(); ++i) {
-    if (i) s += u',';
-    s += valores[i];
-  }
-  return s + u'}';
-}
-
-QString Centavos(long long c) { return FloatParaSQL(double(c) / 100.0); }
-
-}  // namespace
-
 QString TextoNotaEntradaLancada() {
   return QStringLiteral("Esta nota foi lançada ou excluída em outra estação e não pode mais ser alterada!");
 }
@@ -69,27 +54,23 @@ void RateiaFreteSeguro(int id_nota, double valor_frete, double valor_seguro, QSq
   if (linhas.empty()) return;
   if (produtos == 0) produtos = 0.01;
 
-  const long long frete = EmCentavos(valor_frete), seguro = EmCentavos(valor_seguro);
-  std::vector<long long> fretes, seguros;
-  long long somaFrete = 0, somaSeguro = 0;
+  std::vector<double> pesos, valores;
   for (const Linha& l : linhas) {
-    const double f = pesoTotal > 0 ? valor_frete * l.peso / pesoTotal : valor_frete * l.valor / produtos;
-    fretes.push_back(EmCentavos(f));
-    seguros.push_back(EmCentavos(valor_seguro * l.valor / produtos));
-    somaFrete += fretes.back();
-    somaSeguro += seguros.back();
+    pesos.push_back(l.peso);
+    valores.push_back(l.valor);
   }
   // The rest goes to the first active item, never to an inactive one, so the
   // shares of the items that count add up to the header. It is negative when
   // the items' expenses make their net values exceed the product total.
-  fretes.front() += frete - somaFrete;
-  seguros.front() += seguro - somaSeguro;
+  const std::vector<long long> fretes = pesoTotal > 0 ? RateiaEmCentavos(valor_frete, pesos, pesoTotal)
+                                                      : RateiaEmCentavos(valor_frete, valores, produtos);
+  const std::vector<long long> seguros = RateiaEmCentavos(valor_seguro, valores, produtos);
 
   std::vector<QString> itens, tf, ts;
   for (size_t i = 0; i < linhas.size(); ++i) {
     itens.push_back(QString::number(linhas[i].item));
-    tf.push_back(Centavos(fretes[i]));
-    ts.push_back(Centavos(seguros[i]));
+    tf.push_back(FloatParaSQL(double(fretes[i]) / 100.0));
+    ts.push_back(FloatParaSQL(double(seguros[i]) / 100.0));
   }
   // One statement for all the shares.
   ExecutaSQLParametros(conexao,
@@ -98,7 +79,7 @@ void RateiaFreteSeguro(int id_nota, double valor_frete, double valor_seguro, QSq
                                       "unnest(cast(:fretes as numeric[])) as frete, "
                                       "unnest(cast(:seguros as numeric[])) as seguro) v "
                                       "where i.id_nota_entrada = :id and i.id_empresa = :emp and i.item = v.item"),
-                       {ListaSQL(itens), ListaSQL(tf), ListaSQL(ts), id_nota, SessaoAtual.iEmp});
+                       {ListaArraySQL(itens), ListaArraySQL(tf), ListaArraySQL(ts), id_nota, SessaoAtual.iEmp});
   t.Commit();
 }
 

@@ -38,3 +38,30 @@ TEST(Dinheiro, FinanceRoundsTiesToEvenOnTheTypedDigits) {
   EXPECT_FALSE(DiferencaZeroPar(0.015));  // a tie goes to the even 2
   EXPECT_FALSE(DiferencaZeroPar(-0.01));
 }
+
+TEST(Dinheiro, SharesAddUpToTheTotalWithTheRestOnTheFirst) {
+  struct Caso {
+    double total;
+    std::vector<double> bases;
+    double soma;
+    std::vector<long long> partes;
+  };
+  const Caso casos[] = {
+      {10.00, {1, 1, 1}, 3, {334, 333, 333}},
+      // The base of the shares is larger than the listed ones (lines left out):
+      // the first share still takes what the others do not.
+      {1.00, {1, 1}, 4, {75, 25}},
+      {0.00, {2, 5}, 7, {0, 0}},
+      {-0.10, {1, 2}, 3, {-3, -7}},
+      {5.00, {}, 0, {}},
+  };
+  for (const auto& c : casos) {
+    const std::vector<long long> r = RateiaEmCentavos(c.total, c.bases, c.soma);
+    EXPECT_EQ(r, c.partes) << c.total;
+    long long soma = 0;
+    for (long long p : r) soma += p;
+    if (!r.empty()) {
+      EXPECT_EQ(soma, EmCentavos(c.total)) << c.total;
+    }
+  }
+}
