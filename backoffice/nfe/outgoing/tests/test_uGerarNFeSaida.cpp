@@ -459,4 +459,169 @@ TEST_F(GeracaoNFeSaida, FixtureNotesAreSchemaValidSignedAndCarryTheirFields) {
   }
 }
 
+TEST_F(GeracaoNFeSaida, PaymentKindsByFormAndCardBrandsByLetter) {
+  Nota n;
+  n.itens[0].unitario = 100;
+  for (int forma = 1; forma <= 10; ++forma) n.pagamentos.emplace_back(forma, 10, "");
+  std::string xml = Gera(Escreve(n));
+  ASSERT_FALSE(xml.empty());
+  const char* tipos[] = {"01", "02", "03", "04", "05", "10", "11", "12", "13", "99"};
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(XPath(xml, "//n:detPag[" + std::to_string(i + 1) + "]/n:tPag"), tipos[i]) << "forma " << i + 1;
+  EXPECT_EQ(XPath(xml, "//n:detPag[10]/n:xPag"), "PIX DA CASA");
+  EXPECT_EQ(XPath(xml, "count(//n:detPag/n:xPag)"), "1");
+  // Cards not integrated: no acquirer, brand or authorisation.
+  EXPECT_EQ(XPath(xml, "//n:detPag[3]/n:card/n:tpIntegra"), "2");
+  EXPECT_EQ(XPath(xml, "count(//n:card/n:CNPJ)"), "0");
+
+  Nota cartoes;
+  cartoes.itens[0].unitario = 110;
+  for (int forma = 20; forma <= 30; ++forma) cartoes.pagamentos.emplace_back(forma, 10, "A" + std::to_string(forma));
+  xml = Gera(Escreve(cartoes));
+  ASSERT_FALSE(xml.empty());
+  ConfereArquivo();
+  const char* bandeiras[] = {"01", "02", "03", "04", "05", "06", "07", "08", "09", "99", "99"};
+  const char* letras[] = {"V", "M", "A", "S", "D", "E", "H", "R", "C", "O", "X"};
+  for (int i = 0; i < 11; ++i) {
+    const std::string p = "//n:detPag[" + std::to_string(i + 1) + "]/n:card/";
+    EXPECT_EQ(XPath(xml, p + "n:tBand"), bandeiras[i]) << letras[i];
+    EXPECT_EQ(XPath(xml, p + "n:tpIntegra"), "1") << letras[i];
+    EXPECT_EQ(XPath(xml, p + "n:cAut"), "A" + std::to_string(20 + i)) << letras[i];
+  }
+
+  // A payment form of a kind the layout does not know is refused, not sent as cash.
+  Nota desconhecida;
+  desconhecida.pagamentos = {{12, 100, ""}};
+  std::string erro;
+  EXPECT_EQ(Gera(Escreve(desconhecida), &erro), "");
+  EXPECT_EQ(erro, "Forma de Pagamento não cadastrado [12].");
+}
+
+TEST_F(GeracaoNFeSaida, DestinationPurposeAndPresence) {
+  struct Caso {
+    int cliente, finalidade, indpres;
+    std::string cfop, idDest, indIEDest, tpNF, finNFe, indPres, indIntermed, tPag;
+  };
+  const Caso casos[] = {
+      {1, 0, 1, "5102", "1", "9", "1", "1", "1", "", "01"},
+      {3, 0, 1, "6102", "2", "1", "1", "1", "1", "", "01"},
+      {4, 0, 1, "6102", "2", "2", "1", "1", "1", "", "01"},
+      {5, 0, 1, "7102", "3", "9", "1", "1", "1", "", "01"},
+      {1, 0, 2, "5102", "1", "9", "1", "1", "2", "1", "01"},
+      {1, 0, 3, "5102", "1", "9", "1", "1", "3", "1", "01"},
+      {1, 0, 9, "5102", "1", "9", "1", "1", "9", "", "01"},
+      {1, 3, 2, "5202", "1", "9", "1", "4", "0", "", "90"},
+      {1, 7, 1, "5202", "1", "9", "0", "4", "0", "", "90"},
+      {1, 8, 1, "5102", "1", "9", "0", "1", "0", "", "90"},
+      {1, 9, 1, "5102", "1", "9", "1", "1", "0", "", "90"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.cliente) + "/" + std::to_string(c.finalidade) + "/" + std::to_string(c.indpres));
+    Nota n;
+    n.cliente = c.cliente;
+    n.finalidade = c.finalidade;
+    n.indpres = c.indpres;
+    n.cfop = n.itens[0].cfop = c.cfop;
+    if (c.finalidade == 3 || c.finalidade == 7) n.chaves_referenciadas = {NotaAutorizadaDe(2024)};
+    const std::string xml = Gera(Escreve(n));
+    if (xml.empty()) continue;
+    EXPECT_EQ(XPath(xml, "//n:ide/n:idDest"), c.idDest);
+    EXPECT_EQ(XPath(xml, "//n:dest/n:indIEDest"), c.indIEDest);
+    EXPECT_EQ(XPath(xml, "//n:ide/n:tpNF"), c.tpNF);
+    EXPECT_EQ(XPath(xml, "//n:ide/n:finNFe"), c.finNFe);
+    EXPECT_EQ(XPath(xml, "//n:ide/n:indPres"), c.indPres);
+    EXPECT_EQ(XPath(xml, "//n:ide/n:indIntermed"), c.indIntermed);
+    EXPECT_EQ(XPath(xml, "count(//n:ide/n:indIntermed)"), c.indIntermed.empty() ? "0" : "1");
+    EXPECT_EQ(XPath(xml, "//n:detPag/n:tPag"), c.tPag);
+    EXPECT_EQ(XPath(xml, "count(//n:detPag)"), "1");
+    EXPECT_EQ(XPath(xml, "//n:dest/n:IE"), c.indIEDest == "1" ? "99999993" : "");
+  }
+}
+
+TEST_F(GeracaoNFeSaida, RefusalsStopTheGenerationAndLeaveTheNote) {
+  struct Caso {
+    const char* nome;
+    std::function<void(Nota&)> monta;
+    std::string mensagem;
+  };
+  const std::vector<Caso> casos = {
+      {"address without number and neighbourhood", [](Nota& n) { n.cliente = 6; },
+       "Dados de endereço do cliente inválidos ou insuficientes:\r\n- Número não informado\r\n"
+       "- Bairro não informado\r\n"},
+      {"product without origin", [](Nota& n) { n.itens[0].material = 5; }, "Origem do Produto não cadastrada []."},
+      {"unknown CST", [](Nota& n) { n.itens[0].cst = "99"; }, "CST/CSOSN do Produto não cadastrado [99]."},
+      {"CST 2 of a normal-regime issuer", [](Nota& n) { n.itens[0].cst = "2"; },
+       "CST/CSOSN do Produto não cadastrado [02]."},
+      {"unknown PIS situation", [](Nota& n) { n.itens[0].cst_pis = "10"; }, "PIS CST do Produto não cadastrado [10]."},
+      {"no COFINS situation", [](Nota& n) { n.itens[0].cst_cofins = "null"; },
+       "COFINS CST do Produto não cadastrado []."},
+      {"a line with IPI", [](Nota& n) { n.itens[0].ipi = 5; }, kTextoNotaSaidaComIPI.toStdString()},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Nota n;
+    c.monta(n);
+    const int id = Escreve(n);
+    std::string erro;
+    EXPECT_EQ(Gera(id, &erro), "");
+    EXPECT_EQ(erro, c.mensagem);
+    EXPECT_EQ(Linha(QStringLiteral("select id_situacao::text || '/' || coalesce(chave_autorizacao, '-') from "
+                                   "nota_saida where id_nota_saida = %1")
+                        .arg(id)),
+              QStringLiteral("0/-"));
+  }
+  // Simples Nacional: the CSOSN is the item's code, and a missing one is told empty.
+  tdb.Exec("update empresas set crt_codigo = 1");
+  Nota simples;
+  simples.itens[0].cst = "0";
+  std::string erro;
+  EXPECT_EQ(Gera(Escreve(simples), &erro), "");
+  EXPECT_EQ(erro, "CST/CSOSN do Produto não cadastrado [].");
+  // A company without a regime has no CRT to send.
+  tdb.Exec("update empresas set crt_codigo = null");
+  EXPECT_EQ(Gera(Escreve(Nota{}), &erro), "");
+  EXPECT_EQ(erro, "Regime tributário (CRT) da empresa não informado.");
+  EXPECT_TRUE(msgs.mensagens.empty());
+}
+
+TEST_F(GeracaoNFeSaida, ProductCodesAsGTINOnlyWithTheirCheckDigit) {
+  struct Caso {
+    std::string codigo, cEAN;
+  };
+  const std::vector<Caso> casos = {
+      {gtin, gtin},
+      {"789123456789", "SEM GTIN"},
+      {"7891234567890", "SEM GTIN"},
+      {"ABCDEFGHIJKLM", "SEM GTIN"},
+      {"78912345678950", "SEM GTIN"},
+      {"", "SEM GTIN"},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(GTINNotaSaida(c.codigo), c.cEAN) << c.codigo;
+
+  // In the document, for both the commercial and the taxable unit.
+  Nota n;
+  n.itens = {Item{}, Item{}, Item{}};
+  n.itens[1].material = 3;
+  n.itens[2].material = 4;
+  const std::string xml = Gera(Escreve(n));
+  ASSERT_FALSE(xml.empty());
+  ConfereArquivo();
+  const std::string esperados[] = {gtin, "SEM GTIN", "SEM GTIN"};
+  for (int i = 0; i < 3; ++i) {
+    const std::string p = "//n:det[" + std::to_string(i + 1) + "]/n:prod/";
+    EXPECT_EQ(XPath(xml, p + "n:cEAN"), esperados[i]);
+    EXPECT_EQ(XPath(xml, p + "n:cEANTrib"), esperados[i]);
+  }
+}
+
+TEST(RegrasItemNotaSaida, ShareOfReturnsAndCodesWithoutTheShareOrWithRepass) {
+  const std::pair<std::optional<int>, int> partilhas[] = {
+      {2016, 40}, {2017, 60}, {2018, 80}, {2019, 100}, {2020, 100}, {2015, 100}, {std::nullopt, 100}};
+  for (const auto& [ano, p] : partilhas) EXPECT_EQ(PartilhaDifalDevolucao(ano), p) << ano.value_or(0);
+  for (const char* c : {"6922", "5925", "1414", " 6929 "}) EXPECT_TRUE(CFOPSemDifalNotaSaida(c)) << c;
+  for (const char* c : {"6102", "6108", "", "abc"}) EXPECT_FALSE(CFOPSemDifalNotaSaida(c)) << c;
+  for (const char* c : {"210203001", "830101001", "320102005"}) EXPECT_TRUE(CodigoANPRepasse(c)) << c;
+  for (const char* c : {"210203002", "", "820101007"}) EXPECT_FALSE(CodigoANPRepasse(c)) << c;
+}
+
 }  // namespace
