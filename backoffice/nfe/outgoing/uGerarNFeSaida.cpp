@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "Funcao_DB.h"
+#include "Transacao.h"
 #include "VURuChaveAcesso.h"
 #include "VURuConversao.h"
 #include "VURuNFeDANFeRL.h"
@@ -208,6 +209,15 @@ class TGeracao {
 };
 
 void TGeracao::Executa() {
+  // The note is read from one snapshot: a line another station saves meanwhile
+  // cannot give a document whose header and lines are of two moments. Nothing
+  // is written and nothing is held past the reading.
+  TransacaoBanco leitura(f_.conexao);
+  if (leitura.Externa()) {
+    TQuery q(f_.conexao);
+    q.SetSQL(QStringLiteral("set transaction isolation level repeatable read read only"));
+    q.ExecSQL();
+  }
   f_.Abre(nota_, kSqlNota);
   if (nota_.Eof()) throw Exception("Nota fiscal de saída " + std::to_string(f_.id_nota) + " não encontrada(o)!");
   f_.Abre(empresa_, kSqlEmpresa);
@@ -247,6 +257,9 @@ void TGeracao::Executa() {
   n.compra.xNEmp.clear();
   n.compra.xPed.clear();
   n.compra.xCont.clear();
+  nota_.Close();
+  empresa_.Close();
+  leitura.Commit();
 
   notas.GerarNFe();
   nota.Assinar();

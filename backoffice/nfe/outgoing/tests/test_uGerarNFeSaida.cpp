@@ -73,6 +73,7 @@ struct Nota {
   // Payment rows as (form, value, authorisation); none: one cash row of the total.
   std::vector<std::tuple<int, double, std::string>> pagamentos;
   std::vector<std::string> chaves_referenciadas;
+  std::vector<std::pair<int, int>> cupons_referenciados;  // (ECF, COO), after the keys
   std::string info = "null";
 };
 
@@ -212,6 +213,11 @@ class GeracaoNFeSaida : public EstacaoNFeSaida {
       tdb.Exec("insert into nota_saida_doc_referenciado (id_nota_saida, id_empresa, item, tipo_doc, chave_nfe)"
                " values (" +
                std::to_string(id) + ", 1, " + std::to_string(++r) + ", 'NFE', '" + chave + "')");
+    for (const auto& [ecf, coo] : n.cupons_referenciados)
+      tdb.Exec("insert into nota_saida_doc_referenciado (id_nota_saida, id_empresa, item, tipo_doc, numero_ecf,"
+               " numero_cupom_ecf) values (" +
+               std::to_string(id) + ", 1, " + std::to_string(++r) + ", 'ECF', " + std::to_string(ecf) + ", " +
+               std::to_string(coo) + ")");
     return id;
   }
 
@@ -365,8 +371,14 @@ TEST_F(GeracaoNFeSaida, FixtureNotesAreSchemaValidSignedAndCarryTheirFields) {
          n.finalidade = 3;
          n.cfop = n.itens[0].cfop = "6202";
          n.chaves_referenciadas = {t.NotaAutorizadaDe(2020)};
+         n.cupons_referenciados = {{1, 123}};
        },
-       {{"//n:ICMSUFDest/n:pICMSInterPart", "100.0000"}, {"//n:ICMSUFDest/n:vICMSUFDest", "80.00"}}},
+       {{"//n:ICMSUFDest/n:pICMSInterPart", "100.0000"},
+        {"//n:ICMSUFDest/n:vICMSUFDest", "80.00"},
+        {"count(//n:ide/n:NFref)", "2"},
+        {"//n:ide/n:NFref[2]/n:refECF/n:mod", "2D"},
+        {"//n:ide/n:NFref[2]/n:refECF/n:nECF", "001"},
+        {"//n:ide/n:NFref[2]/n:refECF/n:nCOO", "000123"}}},
       {"LPG of starting weight 13 with situation 60",
        [](GeracaoNFeSaida&, Nota& n) {
          n.itens[0].material = 2;
