@@ -26,14 +26,18 @@ inline const teste::CertificadoTeste& Empresa() {
   return AC().Emitir({"restaurante", kSujeitoEmpresa, teste::SanCNPJ("12345678000195")});
 }
 
-// A company certificate that ends at the last second (UTC) of the day `dias`
-// days from today.
+// A company certificate that ends at noon (local time) of the day `dias` days
+// from today: the same calendar day whether its end is read in UTC or locally.
 inline const teste::CertificadoTeste& EmpresaVencendoEm(int dias) {
   const std::time_t t = std::time(nullptr) + std::time_t(dias) * 86400;
-  std::tm tm{};
-  gmtime_r(&t, &tm);
+  std::tm local{};
+  localtime_r(&t, &local);
+  local.tm_hour = 12, local.tm_min = 0, local.tm_sec = 0, local.tm_isdst = -1;
+  const std::time_t meioDia = std::mktime(&local);
+  std::tm utc{};
+  gmtime_r(&meioDia, &utc);
   char fim[32];
-  std::strftime(fim, sizeof(fim), "%Y%m%d235959Z", &tm);
+  std::strftime(fim, sizeof(fim), "%Y%m%d%H%M%SZ", &utc);
   return AC().Emitir({"vence" + std::to_string(dias), kSujeitoEmpresa, teste::SanCNPJ("12345678000195"), "",
                       "20200101000000Z", fim});
 }
