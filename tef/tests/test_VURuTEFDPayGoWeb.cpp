@@ -267,22 +267,27 @@ TEST_F(PayGoWebBackEnd, PagamentoAprovadoImpressoEConfirmadoUmaVez) {
   EXPECT_EQ(Backups(), 0);
 }
 
-// Two cards on one coupon: the first is confirmed before the second is taken,
-// each with its own references.
-TEST_F(PayGoWebBackEnd, MultiplosCartoesConfirmaOAnteriorComSuasReferencias) {
-  TVURuTEFD& t = Iniciado(80);
-  t.SetAutoFinalizarCupom(false);
-  t.SetMultiplosCartoes(true);
-  Aprovada("111");
-  ASSERT_TRUE(t.CRT(30, "03", "1"));
-  Aprovada("222");
-  ASSERT_TRUE(t.CRT(50, "03", "1"));
-  EXPECT_EQ(Confirmacoes(), std::vector<std::string>{"289|70111|L111|111|LOJA9|CIELO"});
-  t.FinalizarCupom();
-  t.ImprimirTransacoesPendentes();
-  EXPECT_EQ(Confirmacoes(), (std::vector<std::string>{"289|70111|L111|111|LOJA9|CIELO",
-                                                      "289|70222|L222|222|LOJA9|CIELO"}));
-  EXPECT_EQ(Backups(), 0);
+// Two cards on one coupon, each confirmed with its own references: with
+// multiple cards the first before the second is taken, else both once printed.
+TEST_F(PayGoWebBackEnd, DoisCartoesConfirmadosCadaUmComSuasReferencias) {
+  const std::string cnf111 = "289|70111|L111|111|LOJA9|CIELO", cnf222 = "289|70222|L222|222|LOJA9|CIELO";
+  for (bool multiplos : {true, false}) {
+    SCOPED_TRACE(multiplos);
+    host = Host();
+    TVURuTEFD& t = Iniciado(80);
+    t.SetAutoFinalizarCupom(false);
+    t.SetMultiplosCartoes(multiplos);
+    Aprovada("111");
+    ASSERT_TRUE(t.CRT(30, "03", "1"));
+    Aprovada("222");
+    ASSERT_TRUE(t.CRT(50, "03", "1"));
+    EXPECT_EQ(Confirmacoes(), multiplos ? std::vector<std::string>{cnf111} : std::vector<std::string>{});
+    t.FinalizarCupom();
+    t.ImprimirTransacoesPendentes();
+    EXPECT_EQ(Confirmacoes(), (std::vector<std::string>{cnf111, cnf222}));
+    EXPECT_EQ(Backups(), 0);
+    tef.reset();
+  }
 }
 
 // A payment the host does not ask to confirm is settled at the approval: no
@@ -559,6 +564,37 @@ TEST_F(PayGoWebRecuperacao, CadaPendenteResolvidaUmaVez) {
     tef.reset();
     avaliar = nullptr;
   }
+}
+
+// Cancellations, administrative transactions and unconfirmed payments are
+// settled before the confirmed payments, whatever order the folder lists them in.
+TEST_F(PayGoWebRecuperacao, ConfirmadosPorUltimo) {
+  struct Backup {
+    const char* header;
+    const char* nsu;
+    bool confirmado;
+  } backups[] = {{"CRT", "1", true}, {"ADM", "3", true}, {"CRT", "2", false}, {"CNC", "4", true}, {"CRT", "5", true}};
+  int n = 0;
+  for (const Backup& x : backups) {
+    TVURuTEFDRespPayGoWeb r;
+    r.Conteudo().GravaInformacao(899, 100, x.header);
+    r.Conteudo().GravaInformacao(PWINFO_CNFREQ, 0, "1");
+    r.Conteudo().GravaInformacao(PWINFO_AUTEXTREF, 0, x.nsu);
+    r.Conteudo().GravaInformacao(PWINFO_REQNUM, 0, std::string("9") + x.nsu);
+    r.SetCNFEnviado(x.confirmado);
+    char nome[64];
+    std::snprintf(nome, sizeof nome, "/backup/VURu_PayGoWeb_%03d.tef", ++n);
+    r.Conteudo().GravarArquivo(pasta + nome);
+  }
+  std::vector<std::string> ordem;
+  avaliar = [&](std::uint32_t&, const std::string&, TVURuTEFDResp* r) { ordem.push_back(r->NSU); };
+  Reiniciar(true);
+  ASSERT_EQ(ordem.size(), 5u);
+  std::sort(ordem.begin(), ordem.begin() + 3);
+  std::sort(ordem.begin() + 3, ordem.end());
+  EXPECT_EQ(ordem, (std::vector<std::string>{"2", "3", "4", "1", "5"}));
+  EXPECT_EQ(Confirmacoes(), std::vector<std::string>{"12833|92||2||"});  // only the unconfirmed one
+  EXPECT_EQ(Backups(), 0);
 }
 
 // A confirmation the host refuses at the start keeps that backup for the next
