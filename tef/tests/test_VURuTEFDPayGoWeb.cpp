@@ -597,6 +597,26 @@ TEST_F(PayGoWebRecuperacao, ConfirmadosPorUltimo) {
   EXPECT_EQ(Backups(), 0);
 }
 
+// A host that takes the settled lists is given them instead of the messages.
+TEST_F(PayGoWebRecuperacao, ListasParaOHostEmVezDasMensagens) {
+  DuasPendentes();
+  lib.Rodada(PWRET_OK);
+  lib.RodadaResultado(PWINFO_RESULTMSG, "CANCELAMENTO OK");
+  TVURuTEFD& t = Componente();
+  b->SetConfirmarTransacoesPendentes(false);
+  std::vector<std::string> canceladas;
+  bool confirmadas = false;
+  t.OnDepoisConfirmarTransacoes = [&](TVURuTEFDRespostasPendentes*) { confirmadas = true; };
+  t.OnDepoisCancelarTransacoes = [&](TVURuTEFDRespostasPendentes* l) {
+    for (int i = 0; i < l->Count(); ++i) canceladas.push_back(dynamic_cast<TVURuTEFDResp*>((*l)[i])->NSU);
+  };
+  t.Inicializar(gpPayGoWeb);
+  EXPECT_FALSE(confirmadas);
+  EXPECT_EQ(canceladas, (std::vector<std::string>{"222", "111"}));
+  EXPECT_TRUE(host.Eventos("msg:opmOK:Transação TEF").empty());
+  EXPECT_EQ(Backups(), 0);
+}
+
 // A confirmation the host refuses at the start keeps that backup for the next
 // start, and the station still starts.
 TEST_F(PayGoWebRecuperacao, ConfirmacaoRecusadaFicaParaOProximoInicio) {
