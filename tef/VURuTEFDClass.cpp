@@ -15,6 +15,7 @@
 #include "VURuTEFDCliDTEF.h"
 #include "VURuTEFDCliSiTef.h"
 #include "VURuTEFDPayGo.h"
+#include "VURuTEFDPayGoWeb.h"
 #include "VURuTEFDTicketCar.h"
 #include "VURuTEFDVeSPagueProtocolo.h"
 #include "VURuUtilArquivos.h"
@@ -100,6 +101,7 @@ TVURuTEFDResp* TVURuTEFDClass::CriarResposta(TVURuTEFDTipo ATipo) const {
   TVURuTEFDResp* r = nullptr;
   switch (ATipo) {
     case gpPayGo: r = new TVURuTEFDRespPayGo(); break;
+    case gpPayGoWeb: r = new TVURuTEFDRespPayGoWeb(); break;
     case gpBanese: r = new TVURuTEFDRespBanese(); break;
     case gpTicketCar: r = new TVURuTEFDRespTicketCar(); break;
     case gpCliDTEF: r = new TVURuTEFDRespCliDTEF(); break;

@@ -5,6 +5,7 @@
 #include "VURuTEFDCliDTEF.h"
 #include "VURuTEFDCliSiTef.h"
 #include "VURuTEFDPayGo.h"
+#include "VURuTEFDPayGoWeb.h"
 #include "VURuTEFDTXT.h"
 #include "VURuTEFDTicketCar.h"
 #include "VURuTEFDVeSPague.h"
@@ -13,7 +14,7 @@ namespace {
 
 const TVURuTEFDGerenciador kGerenciadores[] = {
     {gpPayGo, "PagGo", "TVURuTEFDPayGo", true},
-    {gpPayGoWeb, "TEFPayGoWeb", "TVURuTEFDPayGoWeb", false},
+    {gpPayGoWeb, "PayGoWeb", "TVURuTEFDPayGoWeb", false},
     {gpTefDial, "TEFDial", "TVURuTEFDDial", true},
     {gpTefAuttar, "TEFAuttar", "TVURuTEFDAuttar", true},
     {gpTefDisc, "TEFDisc", "TVURuTEFDDisc", true},
@@ -43,6 +44,7 @@ TVURuTEFDClass* CriarGerenciadorTEF(TComponent* AOwner, const TVURuTEFDGerenciad
   switch (G.Tipo) {
     case gpTefAuttar: return new TVURuTEFDAuttar(AOwner);
     case gpPayGo: return new TVURuTEFDPayGo(AOwner);
+    case gpPayGoWeb: return new TVURuTEFDPayGoWeb(AOwner);
     case gpBanese: return new TVURuTEFDBanese(AOwner);
     case gpTicketCar: return new TVURuTEFDTicketCar(AOwner);
     case gpCliSiTef: return new TVURuTEFDCliSiTef(AOwner);
