@@ -235,8 +235,11 @@ void Tdmnotasdestinadas::GravarEvento(int id_dfe, TVURuTpEvento tipo, int nseq, 
                                       const QString& xmotivo, int cstat) {
   TQuery q(db_);
   if (EventoManifestacaoRegistrado(cstat)) {
+    // A repeated event (573) comes without protocol or XML: the row keeps
+    // those of the registration it already has.
     DefineSQL(q, QStringLiteral("update dfe set cstat = :cstat, xmotivo = :xmotivo, dhregevento = :dhregevento,"
-                                " nprotevento = :nprotevento, xmlevento = :xmlevento,"
+                                " nprotevento = coalesce(nullif(:nprotevento, ''), nprotevento),"
+                                " xmlevento = coalesce(nullif(:xmlevento, ''), xmlevento),"
                                 " situacao_conf = :situacao_conf, nseqevento = :nseqevento"
                                 " where id_dfe = :id_dfe"));
     q.ParamByName(QStringLiteral("dhregevento")).Value = dhregevento.isValid() ? QVariant(dhregevento) : QVariant();

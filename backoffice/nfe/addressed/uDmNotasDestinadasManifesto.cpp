@@ -61,12 +61,16 @@ void Tdmnotasdestinadas::EnviaManifesto(const QList<TNotaDestinada>& PQrNotas, i
     try {
       VURuNFe.EnviarEvento(1);
     } catch (const std::exception& e) {
-      erro = QStringLiteral("Erro: ") + QString::fromUtf8(e.what());
+      erro = QString::fromUtf8(e.what());
     }
     const TRetEventoNFe& ret = envio.EventoRetorno();
-    resultado = erro.isEmpty() ? QString::number(ret.cStat) + QStringLiteral(" - ") + Texto(ret.xMotivo) : erro;
-    // A processed batch gives each event its own result, also when some of
-    // them were refused (which is what raised).
+    // The batch's own answer when there is one; the events refused inside a
+    // processed batch (what made the component raise) are listed after it.
+    if (ret.cStat == 0)
+      resultado = QStringLiteral("Erro: ") + erro;
+    else
+      resultado = QString::number(ret.cStat) + QStringLiteral(" - ") + Texto(ret.xMotivo) +
+                  (ret.cStat == 128 && !erro.isEmpty() ? QStringLiteral("\n") + erro : QString());
     if (ret.cStat != 128) return;
     for (int i = 0; i < ret.retEvento.Count(); ++i) {
       const TRetInfEvento& r = ret.retEvento.Items(i)->RetInfEvento;
