@@ -22,7 +22,9 @@ TRegrasNotasDestinadas::TRegrasNotasDestinadas(QSqlDatabase conexao, int id_empr
       empresa_(id_empresa) {}
 
 void TRegrasNotasDestinadas::AplicarFiltro() {
-  QString sql = FSqlSelect + QStringLiteral("where id_empresa = :id_empresa");
+  // The blank after the company's parameter keeps the manifestation and
+  // download conditions, which start without one, apart from its name.
+  QString sql = FSqlSelect + QStringLiteral("where id_empresa = :id_empresa ");
   QVariantMap p{{QStringLiteral("id_empresa"), empresa_}};
   if (DataIni.isValid() && DataFin.isValid()) {
     sql += QStringLiteral(" and dataemissao between :dataini and :datafin ");
