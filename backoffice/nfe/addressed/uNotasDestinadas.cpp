@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <memory>
+#include <utility>
 
 #include "Mensagens.h"
 #include "uConexaoPrincipal.h"
@@ -34,7 +35,7 @@ int TModeloNotasDestinadas::columnCount(const QModelIndex& parent) const { retur
 
 QVariant TModeloNotasDestinadas::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= regras_.Linhas.size()) return {};
-  const TNotaDestinada& n = regras_.Linhas[index.row()];
+  const TNotaDestinada& n = std::as_const(regras_.Linhas)[index.row()];
   const bool marcado = n.selecionado == QLatin1String("S");
   if (index.column() == cSelecionado) {
     if (role == Qt::UserRole) return marcado ? 1 : 0;
@@ -175,7 +176,11 @@ Tfrmnotasdestinadas::Tfrmnotasdestinadas(QWidget* owner, Tdmnotasdestinadas& mod
   resize(1000, 560);
 }
 
-Tfrmnotasdestinadas::~Tfrmnotasdestinadas() = default;
+Tfrmnotasdestinadas::~Tfrmnotasdestinadas() {
+  // The rows go with this object's members, before the base class hides the
+  // grid (which asks its model for sizes): the grid lets go of them first.
+  grNotas->setModel(nullptr);
+}
 
 void Tfrmnotasdestinadas::AplicarFiltro() {
   Regras.DataIni = FormatoBR().LeData(edDataIni->text()).value_or(QDate());

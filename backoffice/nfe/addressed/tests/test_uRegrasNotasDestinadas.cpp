@@ -166,6 +166,18 @@ TEST(RegrasNotasDestinadasSemBanco, WhatEachManifestationItemSends) {
             (QStringList{"Confirmar Operação", "Operação Não Realizada"}));
   EXPECT_EQ(TRegrasNotasDestinadas::ItensManifestacao(fmSemManifestacao).size(), 4);
   EXPECT_TRUE(TRegrasNotasDestinadas::ItensManifestacao(fmOperacaoConfirmada).isEmpty());
+
+  // Only ticked rows not yet at the target count: with none, "Enviar" sends
+  // nothing.
+  TRegrasNotasDestinadas r(QSqlDatabase(), 1);
+  TNotaDestinada n;
+  n.situacao_conf = 2;
+  n.selecionado = "S";
+  r.Linhas = {n, n};
+  EXPECT_EQ(r.ContaParaEnviar(2), 0);
+  EXPECT_EQ(r.ContaParaEnviar(1), 2);
+  r.Linhas[1].selecionado = "N";
+  EXPECT_EQ(r.ContaParaEnviar(1), 1);
 }
 
 }  // namespace
