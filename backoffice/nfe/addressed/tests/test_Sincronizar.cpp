@@ -142,6 +142,17 @@ TEST_F(Sincronizar, ARefusalEndsAfterOneRequestAndLeavesTheNSU) {
   }
 }
 
+// An answer "found" that brings nothing past the NSU asked would be asked for
+// again and again until the authority blocks the company.
+TEST_F(Sincronizar, AFoundAnswerThatDoesNotMoveTheNSUEndsTheWalk) {
+  tdb.Exec("update empresas set ultimonsu = '000000000000040'");
+  Distribuicao({Dist(138, "000000000000040"), Dist(138, "000000000000040"), Dist(137, "000000000000040")});
+  Modulo().Sincronizar();
+  EXPECT_EQ(NSUsPedidos(), std::vector<std::string>{"000000000000040"});
+  EXPECT_EQ(UltimoNSU(), "000000000000040");
+  EXPECT_TRUE(LogDaSincronizacao().contains(" O NSU não avançou (000000000000040); consulta encerrada."));
+}
+
 TEST_F(Sincronizar, KeysThatAreNoKeysAreLoggedAndSkipped) {
   const std::string boa = Chave(41);
   Distribuicao({Dist(138, "000000000000003",
