@@ -9,6 +9,7 @@
 #include "uItens.h"
 #include "uMenu.h"
 #include "uNFeSelecionarCertificado.h"
+#include "uNotasDestinadas.h"
 #include "uTelasCadastros.h"
 #include "uTelasDelivery.h"
 #include "uTelasFinanceiro.h"
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
   RegistraTelasVendas();
   RegistraTelasFinanceiro();
   RegistraTelasNotaEntrada();
+  // The NF-e import window opens the list of the notes addressed to the house.
+  RegistraTelasNotasDestinadas();
   RegistraTelasRelatorios();
 
   auto* menu = new TfrmMenu;
