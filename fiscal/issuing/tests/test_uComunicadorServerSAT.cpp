@@ -178,6 +178,28 @@ TEST_F(ConstrutorVenda, AFailureReplyGivesZerosAndItsMessage) {
   EXPECT_TRUE(r.Mensagem.startsWith(QStringLiteral("A data do computador"))) << r.Mensagem.toStdString();
 }
 
+TEST_F(ConstrutorVenda, AQueryThatFindsASignedSaleGivesItAndArchivesItInItsOwnMonth) {
+  // The device signed session 4242 in August 2015 (the fixture's emission).
+  lib.Responder("ConsultarNumeroSessao", satteste::R6000("4242", satteste::Assinada().bytes, false));
+  ConsultarCFe c;
+  c.addGeral(QStringLiteral("H"), 4242);
+  TRetornoCFe r;
+  EXPECT_TRUE(c.transmitir(r));
+  EXPECT_EQ(r.codigoRetorno, 6000);
+  EXPECT_EQ(r.numeroSessao, 4242);
+  EXPECT_EQ(r.Chave, QString::fromLatin1(satteste::kChave));
+  EXPECT_EQ(r.tipo_fiscal, QStringLiteral("SAT"));
+  EXPECT_EQ(r.XML.toStdString(), satteste::Assinada().bytes);
+  EXPECT_EQ(r.numCFe, 42);
+  EXPECT_EQ(r.DataHoraEmissao, QDateTime(QDate(2015, 8, 21), QTime(14, 5, 9)));
+  const auto consultas = Chamadas("ConsultarNumeroSessao");
+  ASSERT_EQ(consultas.size(), 1u);
+  EXPECT_TRUE(consultas[0].ends_with("|4242")) << consultas[0];
+  EXPECT_TRUE(QFileInfo::exists(ConfiguracaoSAT::PastaCFeVenda + QStringLiteral("2015/08/CFe") +
+                                QString::fromLatin1(satteste::kChave) + QStringLiteral(".xml")));
+  EXPECT_FALSE(QFileInfo::exists(Temporario()));
+}
+
 // A cancellation of today's fixture sale with the station's services open (the
 // cashier's POS printer is theirs), the device answering 7000.
 class ConstrutorCancelamento : public CancelamentoTeste {
