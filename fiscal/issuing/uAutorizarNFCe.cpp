@@ -349,12 +349,19 @@ void AutorizarNFCe::Executar(TAcaoEvNFCe acao) {
       notas.Validar();
       Imprimir();
       break;
-    case taEvNFCeConsulta:
+    case taEvNFCeConsulta: {
       notas.Assinar();
       notas.Validar();
       nfce_->Consultar();
+      // The query gives no error of its own when the authority does not hold
+      // the note as processed (217, not found, among others): printed as
+      // issued, the sale would be recorded with a note that does not exist.
+      const TNFeConsulta& consulta = nfce_->WebServices().Consulta();
+      if (!TVURuNFe::CstatProcessado(consulta.cStat()) && !TVURuNFe::CstatCancelada(consulta.cStat()))
+        throw EVURuNFeException(consulta.XMotivo().empty() ? "Falha na consulta da NFC-e" : consulta.XMotivo());
       Imprimir();
       break;
+    }
     case taEvNFCeXmlOffLine:
       regras();
       enviar();
@@ -365,7 +372,8 @@ void AutorizarNFCe::Executar(TAcaoEvNFCe acao) {
   }
 }
 
-void AutorizarNFCe::Resultado(int& codigoRetorno, QString& mensagem, QString& Chave, QString& XML) {
+void AutorizarNFCe::Resultado(int& codigoRetorno, QString& mensagem, QString& Chave, QString& XML,
+                              TAcaoEvNFCe acao) {
   TNotasFiscais& notas = nfce_->NotasFiscais();
   if (notas.Count() == 0) return;
   NotaFiscal& nota = notas.Items(0);
@@ -382,7 +390,13 @@ void AutorizarNFCe::Resultado(int& codigoRetorno, QString& mensagem, QString& Ch
   const TProcNFe& prot = nota.NFe().procNFe;
   int cStat = prot.cStat;
   std::string motivo = prot.xMotivo, protocolo = prot.nProt;
-  if (cStat == 0) {
+  if (cStat == 0 && acao == taEvNFCeConsulta) {
+    // A query that found no protocol: the authority's answer to it.
+    const TNFeConsulta& consulta = nfce_->WebServices().Consulta();
+    cStat = consulta.cStat();
+    motivo = consulta.XMotivo();
+    protocolo = consulta.Protocolo();
+  } else if (cStat == 0) {
     const auto& env = nfce_->WebServices().Enviar();
     cStat = env.cStat();
     motivo = env.Msg();
@@ -450,7 +464,7 @@ bool AutorizarNFCe::transmitir(int& codigoRetorno, QString& mensagem, QString& C
   } catch (...) {
     falha = std::current_exception();
   }
-  Resultado(codigoRetorno, mensagem, Chave, XML);
+  Resultado(codigoRetorno, mensagem, Chave, XML, AEvNFCe);
   notas.Clear();
   if (falha) std::rethrow_exception(falha);
   return true;

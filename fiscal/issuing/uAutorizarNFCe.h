@@ -105,7 +105,7 @@ class AutorizarNFCe {
   void Executar(TAcaoEvNFCe acao);
   void Imprimir();
   Currency AliquotaInterna(const std::string& uf);
-  void Resultado(int& codigoRetorno, QString& mensagem, QString& Chave, QString& XML);
+  void Resultado(int& codigoRetorno, QString& mensagem, QString& Chave, QString& XML, TAcaoEvNFCe acao);
 
   QSqlDatabase conexao_;
   std::unique_ptr<TNFCe> nfce_;

@@ -1,12 +1,13 @@
 #pragma once
 // What the tests of the communicator and the builders share: a program folder of
 // their own with a station settings file that points at the fake SAT library, the
-// SAT settings loaded from it, the device's status answering today's date, and a
-// valid sale request to vary.
+// SAT settings loaded from it, the device's status answering today's date, a
+// valid sale request to vary, and the cancellation of the signed fixture sale.
 
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 #include "Comunicador.h"
 #include "FakeSATLib.h"
 #include "GravadorMensagens.h"
+#include "VURuCFeCanc.h"
 #include "VURuUtilArquivos.h"
 #include "sat_apoio.h"
 #include "uCaminhos.h"
@@ -95,6 +97,40 @@ class ComunicadorTeste : public ::testing::Test {
   QTemporaryDir dir;
   GravadorMensagens msgs;
   FakeSATLib lib;
+};
+
+// A cancellation of the signed fixture sale, and the device answering it.
+class CancelamentoTeste : public ComunicadorTeste {
+ protected:
+  static constexpr const char* kChaveCanc = "35150811111111111111591234567890001234567892";
+  std::string Cancelado() {
+    VURuCFeCanc::TCFeCanc canc;
+    canc.infCFe.ID = kChaveCanc;
+    canc.infCFe.chCanc = "CFe" + std::string(satteste::kChave);
+    canc.ide.CNPJ = "16716114000172";
+    canc.Emit.CNPJ = "11111111111111";
+    return canc.GerarXML(false);
+  }
+  TJsonSAT Pedido(const QDateTime& emissao) {
+    return TJsonSAT{{"Ambiente", "H"},
+                    {"NumeroCaixa", 3},
+                    {"Emit_CNPJ", "11111111111111"},
+                    {"DataHoraEmissao", emissao.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")).toStdString()},
+                    {"ChaveAut", satteste::kChave},
+                    {"Dest_CNPJCPF", ""}};
+  }
+  void ArquivaVenda(const QDate& mes) {
+    const QString pasta = ConfiguracaoSAT::PastaCFeVenda + mes.toString(QStringLiteral("yyyy/MM/"));
+    QDir().mkpath(pasta);
+    QFile f(pasta + QStringLiteral("CFe") + QString::fromLatin1(satteste::kChave) + QStringLiteral(".xml"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::fromStdString(satteste::Assinada().bytes));
+  }
+  void Responde7000() {
+    lib.Responder("CancelarUltimaVenda", "@SESSAO@|07000|0000|Cupom cancelado com sucesso.|||" +
+                                             satteste::B64(Cancelado()) + "|20211022160000|CFe" + kChaveCanc +
+                                             "|9.50||QR");
+  }
 };
 
 }  // namespace comunicadorteste

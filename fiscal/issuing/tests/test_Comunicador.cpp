@@ -209,38 +209,7 @@ TEST_F(Comunicador, AnArchiveThatCannotBeWrittenKeepsWhatTheDeviceSigned) {
   EXPECT_NE(msg.find("CFe" + std::string(satteste::kChave) + ".xml"), std::string::npos) << msg;
 }
 
-class ComunicadorCancelamento : public ComunicadorTeste {
- protected:
-  static constexpr const char* kChaveCanc = "35150811111111111111591234567890001234567892";
-  std::string Cancelado() {
-    VURuCFeCanc::TCFeCanc canc;
-    canc.infCFe.ID = kChaveCanc;
-    canc.infCFe.chCanc = "CFe" + std::string(satteste::kChave);
-    canc.ide.CNPJ = "16716114000172";
-    canc.Emit.CNPJ = "11111111111111";
-    return canc.GerarXML(false);
-  }
-  TJsonSAT Pedido(const QDateTime& emissao) {
-    return TJsonSAT{{"Ambiente", "H"},
-                    {"NumeroCaixa", 3},
-                    {"Emit_CNPJ", "11111111111111"},
-                    {"DataHoraEmissao", emissao.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")).toStdString()},
-                    {"ChaveAut", satteste::kChave},
-                    {"Dest_CNPJCPF", ""}};
-  }
-  void ArquivaVenda(const QDate& mes) {
-    const QString pasta = ConfiguracaoSAT::PastaCFeVenda + mes.toString(QStringLiteral("yyyy/MM/"));
-    QDir().mkpath(pasta);
-    QFile f(pasta + QStringLiteral("CFe") + QString::fromLatin1(satteste::kChave) + QStringLiteral(".xml"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray::fromStdString(satteste::Assinada().bytes));
-  }
-  void Responde7000() {
-    lib.Responder("CancelarUltimaVenda", "@SESSAO@|07000|0000|Cupom cancelado com sucesso.|||" +
-                                             satteste::B64(Cancelado()) + "|20211022160000|CFe" + kChaveCanc +
-                                             "|9.50||QR");
-  }
-};
+class ComunicadorCancelamento : public CancelamentoTeste {};
 
 TEST_F(ComunicadorCancelamento, ACancellationRepliesWithTheSignedSaleOfTheSalesMonth) {
   // The sale was signed last month; it is cancelled today.

@@ -1,7 +1,10 @@
 // The NFC-e built from a sale's values: fixture sales signed, valid against the
 // official schema and verified by xmlsec1; the interstate-destination group and
 // its CFOP list; the payment and card tables; refusals before anything is sent;
-// the actions against the local tax authority and the receipt printed.
+// the actions against the local tax authority and the receipt printed, its QR
+// code read back from what reached the queue.
+#include <cups/cups.h>
+
 #include <QFile>
 #include <QSqlDatabase>
 #include <cstdlib>
@@ -11,8 +14,10 @@
 #include "CupsPrivado.h"
 #include "EstacaoNFCe.h"
 #include "Funcao_DB.h"
+#include "PdfTeste.h"
 #include "TestDatabase.h"
 #include "VURuChaveAcesso.h"
+#include "VURuCodigosFiscais.h"
 #include "VURuNFeDANFCeFortes.h"
 #include "VURuNFeWebServices.h"
 #include "VURuNotasFiscais.h"
@@ -297,8 +302,50 @@ class NFCeAcoes : public TCupsPrivado {
     return v;
   }
   // The key the note will have (issued now, number 321, series 1).
-  static std::string Chave(const AutorizarNFCe& v, int tpEmis = 1) {
-    return MontarChaveAcesso(35, "12345678000195", 1, Now(), 321, tpEmis, v.numero_cnf, 65);
+  static std::string Chave(const AutorizarNFCe& v, int tpEmis = 1, int cUF = 35) {
+    return MontarChaveAcesso(cUF, "12345678000195", 1, Now(), 321, tpEmis, v.numero_cnf, 65);
+  }
+  // The copies each job sent to the queue asked for, in the order sent. The
+  // receipt is handed to the scheduler before transmitir returns, so an empty
+  // list right after it means nothing was printed.
+  static std::vector<int> Copias(const std::string& fila) {
+    ipp_t* pedido = ippNewRequest(IPP_OP_GET_JOBS);
+    const std::string uri = "ipp://localhost/printers/" + fila;
+    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+    ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+    const char* atributos[] = {"job-id", "copies"};
+    ippAddStrings(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, atributos);
+    ipp_t* resposta = cupsDoRequest(CUPS_HTTP_DEFAULT, pedido, "/");
+    // One group of attributes per job, in no fixed order, groups apart by a separator.
+    std::vector<std::pair<int, int>> trabalhos;  // job id, copies
+    std::pair<int, int> atual{0, 1};
+    bool emTrabalho = false;
+    for (ipp_attribute_t* a = ippFirstAttribute(resposta);; a = ippNextAttribute(resposta)) {
+      if (!a || !ippGetName(a) || ippGetGroupTag(a) != IPP_TAG_JOB) {
+        if (emTrabalho) trabalhos.push_back(atual);
+        atual = {0, 1};
+        emTrabalho = false;
+        if (!a) break;
+        continue;
+      }
+      emTrabalho = true;
+      const std::string nome = ippGetName(a);
+      if (nome == "job-id") atual.first = ippGetInteger(a, 0);
+      if (nome == "copies") atual.second = ippGetInteger(a, 0);
+    }
+    ippDelete(resposta);
+    std::sort(trabalhos.begin(), trabalhos.end());
+    std::vector<int> r;
+    for (const auto& t : trabalhos) r.push_back(t.second);
+    return r;
+  }
+  // The note's QR code as its XML holds it.
+  static std::string QRCodeDaNota(const std::string& xml) {
+    const auto i = xml.find("<qrCode>"), f = xml.find("</qrCode>");
+    if (i == std::string::npos || f == std::string::npos) return {};
+    std::string q = xml.substr(i + 8, f - i - 8);
+    if (q.starts_with("<![CDATA[") && q.ends_with("]]>")) q = q.substr(9, q.size() - 12);
+    return q;
   }
   void Iniciar(AutorizarNFCe& v, const teste::AutoridadeNFe::Roteiro& r) {
     aut = std::make_unique<teste::AutoridadeNFe>(r, QUORVI_SCHEMAS_NFE);
@@ -329,6 +376,15 @@ TEST_F(NFCeAcoes, NormalIsAuthorisedWithItsProtocolAndPrintsTheCopies) {
   // Two copies of the receipt on the queue.
   const std::string job = Saida("Caixa", 4000);
   EXPECT_EQ(job.substr(0, 4), "%PDF");
+  EXPECT_EQ(Copias("Caixa"), std::vector<int>{2});
+  // What reached the queue is the receipt's PDF; its QR code is the note's.
+  if (!pdfteste::TemFerramentas()) GTEST_SKIP() << "poppler-utils and zbar-tools come from scripts/setup";
+  const std::string pdf = estacao->pasta + "fila.pdf";
+  std::ofstream(pdf, std::ios::binary) << job;
+  const std::string qr = QRCodeDaNota(xml.toStdString());
+  ASSERT_FALSE(qr.empty());
+  EXPECT_NE(qr.find(chave), std::string::npos) << qr;
+  EXPECT_EQ(pdfteste::QRDoPDF(pdf).toStdString(), qr);
 }
 
 TEST_F(NFCeAcoes, ARejectionRaisesWithTheAuthoritysText) {
@@ -371,6 +427,90 @@ TEST_F(NFCeAcoes, ContingencySignsValidatesAndPrintsWithNoTraffic) {
   EXPECT_TRUE(v.NomeArq.contains("NFCeContingencia")) << v.NomeArq.toStdString();
   EXPECT_TRUE(QFile::exists(v.NomeArq));
   EXPECT_EQ(Saida("Caixa", 2000).substr(0, 4), "%PDF");
+}
+
+TEST_F(NFCeAcoes, ConsultaAsksTheAuthorityByTheKeyAndPrints) {
+  AutorizarNFCe& v = Venda();
+  const std::string chave = Chave(v);
+  Iniciar(v, {.consulta = {teste::AutoridadeNFe::Responder(
+                  teste::kConsulta, teste::RetConsSitNFe(100, "Autorizado o uso da NF-e", chave,
+                                                         teste::ProtNFe(chave, "", "135240000000777")))}});
+  int cod = 0;
+  QString msg, ch, xml;
+  ASSERT_TRUE(v.transmitir(cod, msg, ch, xml, taEvNFCeConsulta));
+  EXPECT_EQ(cod, 100);
+  EXPECT_EQ(msg, "Motivo: Autorizado o uso da NF-e\r\nMensagem: Autorizado o uso da NF-e(100)\r\n"
+                 "Protocolo: 135240000000777");
+  EXPECT_EQ(ch.toStdString(), chave);
+  EXPECT_TRUE(aut->Requisicoes(teste::kAutorizacao).empty());
+  const auto consultas = aut->Requisicoes(teste::kConsulta);
+  ASSERT_EQ(consultas.size(), 1u);
+  EXPECT_NE(consultas[0].corpo.find("<chNFe>" + chave + "</chNFe>"), std::string::npos) << consultas[0].corpo;
+  // The authority's protocol is the note's now.
+  EXPECT_NE(xml.toStdString().find("<nProt>135240000000777</nProt>"), std::string::npos) << xml.toStdString();
+  EXPECT_EQ(Saida("Caixa", 2000).substr(0, 4), "%PDF");
+  EXPECT_EQ(Copias("Caixa"), std::vector<int>{2});
+}
+
+TEST_F(NFCeAcoes, ConsultaOfANoteTheAuthorityDoesNotHaveFailsAndPrintsNothing) {
+  AutorizarNFCe& v = Venda();
+  const std::string chave = Chave(v);
+  Iniciar(v, {.consulta = {teste::AutoridadeNFe::Responder(
+                  teste::kConsulta,
+                  teste::RetConsSitNFe(217, "Rejeição: NF-e não consta na base de dados da SEFAZ", chave))}});
+  int cod = 0;
+  QString msg, ch, xml;
+  try {
+    v.transmitir(cod, msg, ch, xml, taEvNFCeConsulta);
+    ADD_FAILURE() << "printed as issued";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Rejeição: NF-e não consta na base de dados da SEFAZ");
+  }
+  EXPECT_EQ(cod, 217);
+  EXPECT_EQ(msg, "Motivo: Rejeição: NF-e não consta na base de dados da SEFAZ\r\n"
+                 "Mensagem: Rejeição: NF-e não consta na base de dados da SEFAZ(217)\r\nProtocolo: ");
+  EXPECT_EQ(ch.toStdString(), chave);
+  EXPECT_EQ(aut->Requisicoes(teste::kConsulta).size(), 1u);
+  EXPECT_TRUE(Copias("Caixa").empty());
+}
+
+TEST_F(NFCeAcoes, XmlOffLineSendsTheContingencyNoteWithoutPrinting) {
+  // São Paulo refuses consumer notes issued off line (rule 712): a station of
+  // Rio de Janeiro, whose authority the local one stands for.
+  GravaConfigTexto("CBNFCEUF", "RJ");
+  AutorizarNFCe& v = Venda();
+  v.emit_uf = "RJ";
+  v.emit_cod_municip = "3304557";
+  v.emit_cidade = "RIO DE JANEIRO";
+  v.emit_cep = "20010000";
+  v.emit_InscEst = "12345674";
+  ASSERT_TRUE(InscEstadualValida(v.emit_InscEst.toStdString(), "RJ"));
+  const std::string chave = Chave(v, 9, 33);
+  Iniciar(v, {{teste::AutoridadeNFe::Responder(
+                 teste::kAutorizacao,
+                 teste::RetEnviNFe(104, "Lote processado", teste::ProtNFe(chave, "", "133240000000321")))}});
+  {
+    // The table of the local authority under Rio de Janeiro's sections too.
+    TNFCe& n = v.FVURuNFe();
+    const std::string arquivo = n.Configuracoes().Arquivos().GetIniServicos();
+    std::ifstream f(arquivo);
+    std::string ini((std::istreambuf_iterator<char>(f)), {});
+    for (std::size_t p = 0; (p = ini.find("[NFCe_SP_", p)) != std::string::npos;) ini.replace(p, 9, "[NFCe_RJ_");
+    std::ofstream(arquivo) << ini;
+    n.Configuracoes().WebServices().Params().Clear();
+    n.CarregarParamsServicos();
+  }
+  int cod = 0;
+  QString msg, ch, xml;
+  ASSERT_TRUE(v.transmitir(cod, msg, ch, xml, taEvNFCeXmlOffLine)) << msg.toStdString();
+  EXPECT_EQ(cod, 100);
+  EXPECT_EQ(msg, "Motivo: Autorizado o uso da NF-e\r\nMensagem: Autorizado o uso da NF-e(100)\r\n"
+                 "Protocolo: 133240000000321");
+  EXPECT_EQ(ch.toStdString(), chave);
+  EXPECT_EQ(aut->Requisicoes(teste::kAutorizacao).size(), 1u);
+  EXPECT_NE(xml.toStdString().find("<tpEmis>9</tpEmis>"), std::string::npos);
+  EXPECT_TRUE(v.NomeArq.contains("NFCeContingencia")) << v.NomeArq.toStdString();
+  EXPECT_TRUE(Copias("Caixa").empty());
 }
 
 }  // namespace
