@@ -147,7 +147,7 @@ void TVURuECF::SetModelo(TVURuECFModelo Value) {
     fsECF = std::unique_ptr<TVURuECFClass, TVURuECFPosseDriver>(fsECFVirtual->DriverVirtual(),
                                                                  TVURuECFPosseDriver(false));
   else
-    fsECF = CriarDriverECF(Value, this);
+    fsECF = CriarDriver(Value);
 
   SetReTentar(reTentar);
   SetControlePorta(controlePorta);

@@ -555,6 +555,9 @@ class TVURuECF : public TVURuComponent, public TVURuECFDonoDriver {
   TVURuECFModelo fsModelo = ecfNenhum;
 
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // The driver a model change takes (ordinals 1 to 16 and none; the emulated
+  // printer lends its own): the factory's, unless a subclass has its own.
+  virtual std::unique_ptr<TVURuECFClass> CriarDriver(TVURuECFModelo Modelo) { return CriarDriverECF(Modelo, this); }
 
   // ---- What the coupon operations hand to the PAF-ECF files and the mirror
   // (VURuECFGanchos.cpp). Each runs only where its operation calls for it;
@@ -625,6 +628,9 @@ class TVURuECF : public TVURuComponent, public TVURuECFDonoDriver {
  private:
   TVURuECFVirtualLigacao* fsECFVirtual = nullptr;
   TVURuRFDLigacao* fsRFD = nullptr;
+  // Kept apart: the removal notice may come when only the component part of
+  // the writer is left.
+  TComponent* fsRFDComponente = nullptr;
   TVURuAAC* fsAAC = nullptr;
   TVURuEAD* fsEAD = nullptr;
   std::unique_ptr<TVURuEAD> fsEADInterno;

@@ -18,11 +18,12 @@ void TVURuECF::SetRFD(TVURuRFDLigacao* Value) {
   if (Value == fsRFD) return;
   if (fsAtivo) throw EVURuECFErro(TextoNativo("Não é possível mudar VURuECF.RFD com o componente ativo"));
   TVURuRFDLigacao* anterior = fsRFD;
-  if (anterior) RemoveFreeNotification(anterior->ComponenteRFD());
+  if (fsRFDComponente) RemoveFreeNotification(fsRFDComponente);
   fsRFD = Value;
+  fsRFDComponente = Value ? Value->ComponenteRFD() : nullptr;
   if (anterior && anterior->ECFLigado() == this) anterior->SetECFLigado(nullptr);
   if (!Value) return;
-  FreeNotification(Value->ComponenteRFD());
+  FreeNotification(fsRFDComponente);
   if (Value->ECFLigado() != this) Value->SetECFLigado(this);
 }
 
@@ -46,7 +47,10 @@ void TVURuECF::SetEAD(TVURuEAD* Value) {
 void TVURuECF::Notification(TComponent* AComponent, TOperation Operation) {
   TVURuComponent::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
-  if (fsRFD && AComponent == fsRFD->ComponenteRFD()) fsRFD = nullptr;
+  if (fsRFDComponente && AComponent == fsRFDComponente) {
+    fsRFD = nullptr;
+    fsRFDComponente = nullptr;
+  }
   if (fsEAD && AComponent == fsEAD) fsEAD = nullptr;
   if (fsAAC && AComponent == fsAAC) fsAAC = nullptr;
   if (fsECFVirtual && AComponent == fsECFVirtual->ComponenteVirtual()) {
