@@ -133,6 +133,12 @@ bool TVURuECF::ExperimentaPorta() {
     Ativar();
     return true;
   } catch (const std::exception&) {
+    // A printer that did not answer leaves the port open: closed here, so the
+    // scan can move the device to the next one.
+    try {
+      Desativar();
+    } catch (const std::exception&) {
+    }
     return false;
   }
 }
