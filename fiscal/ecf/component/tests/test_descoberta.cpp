@@ -121,6 +121,21 @@ TEST_F(Descoberta, AcharPortaVarreOuTentaSoAPortaDada) {
   EXPECT_TRUE(ecf.ECF()->FormMsgControla);
 }
 
+TEST_F(Descoberta, AtivarSemPortaAchaAImpressoraEOComandoCruPassa) {
+  DefinirCaminhoPorta("COM1", "/nao-existe/tty1");  // only the printer's port is there
+  ecf.SetModelo(ecfDaruma);
+  ecf.SetPorta("");
+  ecf.Ativar();
+  EXPECT_TRUE(ecf.GetAtivo());
+  EXPECT_EQ(ecf.GetPorta(), "COM2");
+  EXPECT_TRUE(Logou("AcharPorta( 3 )"));
+  EXPECT_EQ(ecf.EnviaComando("N"), "001");
+  EXPECT_TRUE(Logou("EnviaComando( N )"));
+  EXPECT_EQ(ecf.EnviaComando("V", 9), "01.00.01");
+  EXPECT_EQ(static_cast<TDriverComponenteTeste&>(*ecf.ECF()).timeOutsVistos.back(), 9);
+  EXPECT_EQ(ecf.GetTimeOut(), 5);
+}
+
 TEST_F(Descoberta, AcharPortaSemModeloUtilRecusa) {
   EXPECT_EQ(ErroDe<EVURuECFErro>([&] { ecf.AcharPorta(1); }), "Modelo não definido");
   ecf.SetModelo(ecfNaoFiscal);

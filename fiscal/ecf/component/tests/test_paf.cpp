@@ -115,6 +115,28 @@ TEST(PafComponente, IdentificaOperadorGuardaONomeEDesligaAPendencia) {
   EXPECT_FALSE(ecf.IdentificarOperadorPendente());
 }
 
+TEST(PafComponente, RepassesRotulamOLogEChegamAoDriver) {
+  ComponenteGravador ecf;
+  std::string resposta;
+  struct Caso {
+    std::function<void()> chama;
+    const char* rotulo;
+  };
+  const Caso casos[] = {
+      {[&] { ecf.RetornaInfoECF("99"); }, "RetornaInfoECF(99)"},
+      {[&] { ecf.DecodificaTexto('1', "abc", resposta); }, "DecodificaTexto"},
+      {[&] { ecf.ProgramarBitmapPromocional(1, "logo.bmp", alCentro); }, "ProgramarBitmapPromocional(1,logo.bmp,Centro)"},
+      {[&] { ecf.ProgramarBitmapPromocional(2, "b.bmp", alDireita); }, "ProgramarBitmapPromocional(2,b.bmp,Direita)"},
+      {[&] { ecf.ProgramarBitmapPromocional(3, "c.bmp", alEsquerda); }, "ProgramarBitmapPromocional(3,c.bmp,Esquerda)"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.rotulo);
+    // The recording driver has none of them: the contract's refusal comes back.
+    EXPECT_NE(ErroQualquer(c.chama).find("não implementada para a Impressora: Gravador"), std::string::npos);
+    EXPECT_EQ(ecf.GetComandoLOG(), c.rotulo);
+  }
+}
+
 // ---- Signing ----
 
 class Assinatura : public ::testing::Test {
