@@ -162,8 +162,10 @@ class Assinatura : public ::testing::Test {
     std::ofstream(nome, std::ios::binary | std::ios::trunc) << "E1 linha\r\nE2 linha\r\n";
     EXPECT_TRUE(ecf.AssinaArquivoComEAD(nome));
     const std::string t = LerArquivo(nome);
-    const auto p = t.rfind("EAD");
-    if (p == std::string::npos) return "sem EAD";
+    // The signature line closes the file: "EAD" and 256 hexadecimal digits,
+    // which may themselves hold the letters E, A, D.
+    if (t.size() < 259 || t.compare(t.size() - 259, 3, "EAD") != 0) return "sem EAD";
+    const std::size_t p = t.size() - 259;
     std::ofstream(Arq("dados.bin"), std::ios::binary | std::ios::trunc) << t.substr(0, p);
     std::ofstream(Arq("sig.bin"), std::ios::binary | std::ios::trunc) << HexaParaBytes(t.substr(p + 3));
     for (const char* k : {"a", "b"})
