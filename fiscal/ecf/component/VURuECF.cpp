@@ -147,7 +147,7 @@ void TVURuECF::SetModelo(TVURuECFModelo Value) {
     fsECF = std::unique_ptr<TVURuECFClass, TVURuECFPosseDriver>(fsECFVirtual->DriverVirtual(),
                                                                  TVURuECFPosseDriver(false));
   else
-    fsECF = CriarDriverECF(Value, this);
+    fsECF = CriarDriver(Value);
 
   SetReTentar(reTentar);
   SetControlePorta(controlePorta);
@@ -209,32 +209,7 @@ void TVURuECF::SetECFVirtual(TVURuECFVirtualLigacao* Value) {
   }
 }
 
-void TVURuECF::Notification(TComponent* AComponent, TOperation Operation) {
-  TVURuComponent::Notification(AComponent, Operation);
-  if (Operation != opRemove || !fsECFVirtual || AComponent != fsECFVirtual->ComponenteVirtual()) return;
-  if (fsModelo == ecfECFVirtual) {
-    fsAtivo = false;
-    fsECF.reset();
-    fsECF = std::make_unique<TVURuECFClass>(this);
-    fsModelo = ecfNenhum;
-  }
-  fsECFVirtual = nullptr;
-}
-
 // ---- Activation ----
-
-bool TVURuECF::AcharPorta(int ATimeOut) {
-  // The search itself comes with the printer discovery; until then the set
-  // port is tried as it stands.
-  fsECF->GravaLog("AcharPorta( " + std::to_string(ATimeOut) + " )");
-  return false;
-}
-
-void TVURuECF::IdentificaOperador(const std::string& Nome) {
-  SetComandoLOG("IdentificaOperador(" + Nome + ")");
-  fsECF->IdentificaOperador(Nome);
-  fsIdentificarOperador = false;
-}
 
 void TVURuECF::Ativar() {
   if (fsAtivo) return;

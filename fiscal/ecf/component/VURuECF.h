@@ -8,11 +8,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "VURuDevice.h"
+#include "VURuEAD.h"
 #include "VURuECFClass.h"
 #include "VURuECFEventos.h"
 #include "VURuPosPrinterTags.h"
+
+class TVURuAAC;
 
 // The stored order: the station setting CBECFMODELO holds the ordinal.
 enum TVURuECFModelo {
@@ -41,6 +45,17 @@ class TVURuECFVirtualLigacao {
   virtual TComponent* ECFLigado() const = 0;
   virtual void SetECFLigado(TComponent* AECF) = 0;
   virtual void EntregaDevice(TVURuDevice* ADevice) = 0;
+};
+
+// The detail-file writer as this component sees it: whether it writes, and
+// the link back through its ECF property. Never owned here.
+class TVURuRFDLigacao {
+ public:
+  virtual ~TVURuRFDLigacao() = default;
+  virtual TComponent* ComponenteRFD() = 0;
+  virtual bool RFDAtivo() const = 0;
+  virtual TComponent* ECFLigado() const = 0;
+  virtual void SetECFLigado(TComponent* AECF) = 0;
 };
 
 // The driver is owned except when it is the emulated printer's.
@@ -75,14 +90,115 @@ class TVURuECF : public TVURuComponent, public TVURuECFDonoDriver {
   bool TestarDialog();
   bool EmLinha(int lTimeOut = 1) { return fsECF->EmLinha(lTimeOut); }
   std::string MontaDadosReducaoZ() { return fsECF->DadosReducaoZClass().MontaDadosReducaoZ(); }
-  // Port search for the set model; filled with the printer discovery.
-  bool AcharPorta(int ATimeOut);
-  void IdentificaOperador(const std::string& Nome);
+  // ---- Printer discovery (VURuECFDescoberta.cpp) ----
+  // Tries the models from ecfBematech on (ProcuraModelo) and every serial port
+  // (ProcuraPorta); what was found stays set, the component inactive.
+  bool AcharECF(bool ProcuraModelo = true, bool ProcuraPorta = true, int ATimeOut = 3);
+  // The set port alone, or every serial port when it is empty or "procurar";
+  // a success leaves the component active on the port found. The operator
+  // cancels with C in the please-wait form.
+  bool AcharPorta(int ATimeOut = 3);
 
   TVURuECFClass* ECF() const { return fsECF.get(); }
   // The attached emulated printer; not owned, unchanged while active.
   TVURuECFVirtualLigacao* GetECFVirtual() const { return fsECFVirtual; }
   void SetECFVirtual(TVURuECFVirtualLigacao* Value);
+
+  // ---- PAF-ECF attachments and services (VURuECFPaf.cpp) ----
+  // None is owned; each link is cleared when its object is destroyed. The RFD
+  // writer and the auxiliary file do not change while active; a signer may.
+  TVURuRFDLigacao* GetRFD() const { return fsRFD; }
+  void SetRFD(TVURuRFDLigacao* Value);
+  TVURuAAC* GetAAC() const { return fsAAC; }
+  void SetAAC(TVURuAAC* Value);
+  TVURuEAD* GetEAD() const { return fsEAD; }
+  // Attaching a signer frees the internal one.
+  void SetEAD(TVURuEAD* Value);
+  // The attached signer, else the internal one, created at the first call with
+  // the key handler OnPAFGetKeyRSA holds then.
+  TVURuEAD& EADEmUso();
+  // Signs a PAF file in place (OnPAFCalcEAD takes it over when assigned).
+  bool AssinaArquivoComEAD(const std::string& Arquivo);
+  TVURuEADCalc OnPAFCalcEAD;
+  TVURuEADGetChave OnPAFGetKeyRSA;
+
+  void IdentificaOperador(const std::string& Nome);
+  // Never fails: a printer that refuses gets the digest printed in the coupon
+  // footer instead.
+  void IdentificaPAF(const std::string& NomeVersao, const std::string& MD5);
+  AnsiString RetornaInfoECF(const std::string& Registrador);
+  bool DecodificaTexto(char Operacao, const std::string& Texto, std::string& Resposta);
+  void ProgramarBitmapPromocional(int AIndice, const AnsiString& APathArquivo, TVURuAlinhamento AAlinhamento);
+  // The item total as the printer computes it: FlagAT "A" rounds, "T"
+  // truncates, anything else follows the printer.
+  double CalculaTotalItem(double AValorUnitario, double AQtd, int ADecimais = 2, char FlagAT = ' ');
+  // May raise Qtd by its smallest step so that a truncating printer prints the
+  // rounded item total (Precisao -2: cents).
+  virtual void ArredondarPorQtd(double& Qtd, double ValorUnitario, int Precisao = -2);
+  // The MFD file of every document of the days, signed.
+  void GerarNotaGaucha(TDateTime DataInicial, TDateTime DataFinal, const std::string& PathArquivo);
+
+  // ---- The DAV, printed as a management report (VURuECFDAV.cpp) ----
+  void DAV_Abrir(TDateTime AEmissao, const std::string& ADescrDocumento, const std::string& ANumero,
+                 const std::string& ASituacao, const std::string& AVendedor, const std::string& AObservacao,
+                 const std::string& ACNPJCPF, const std::string& ANomeCliente, const std::string& AEndereco,
+                 const std::string& ANumFabricacao = "", const std::string& AMarca = "",
+                 const std::string& AModelo = "", const std::string& AAno = "", const std::string& APlaca = "",
+                 const std::string& ARenavam = "", int AIndice = 0);
+  void DAV_RegistrarItem(const std::string& ACodigo, const std::string& ADescricao, const std::string& AUnid,
+                         double AQuantidade, double AVlrUnitario, double AVlrDesconto = 0, double AVlrAcrescimo = 0,
+                         bool ACancelado = false);
+  void DAV_Fechar(const std::string& AObservacao = "", double AVlrDesconto = 0, double AVlrAcrescimo = 0);
+
+  // ---- Fiscal-memory and MFD readings, cheque, switches (VURuECFLeituras.cpp) ----
+  // Raises unless the printer keeps a detail memory.
+  void TestaSeE_MFD();
+  void LeituraMemoriaFiscal(int ReducaoInicial, int ReducaoFinal, bool Simplificada = false);
+  void LeituraMemoriaFiscal(TDateTime DataInicial, TDateTime DataFinal, bool Simplificada = false);
+  // Lines in the program's text; a file is replaced, or left alone when the
+  // reading fails.
+  void LeituraMemoriaFiscalSerial(int ReducaoInicial, int ReducaoFinal, TStringList& Linhas,
+                                  bool Simplificada = false);
+  void LeituraMemoriaFiscalSerial(TDateTime DataInicial, TDateTime DataFinal, TStringList& Linhas,
+                                  bool Simplificada = false);
+  void LeituraMemoriaFiscalSerial(int ReducaoInicial, int ReducaoFinal, const std::string& NomeArquivo,
+                                  bool Simplificada = false);
+  void LeituraMemoriaFiscalSerial(TDateTime DataInicial, TDateTime DataFinal, const std::string& NomeArquivo,
+                                  bool Simplificada = false);
+  void LeituraMFDSerial(TDateTime DataInicial, TDateTime DataFinal, TStringList& Linhas,
+                        TVURuECFTipoDocumentoSet Documentos = {docTodos});
+  void LeituraMFDSerial(int COOInicial, int COOFinal, TStringList& Linhas,
+                        TVURuECFTipoDocumentoSet Documentos = {docTodos});
+  void LeituraMFDSerial(TDateTime DataInicial, TDateTime DataFinal, const std::string& NomeArquivo,
+                        TVURuECFTipoDocumentoSet Documentos = {docTodos});
+  void LeituraMFDSerial(int COOInicial, int COOFinal, const std::string& NomeArquivo,
+                        TVURuECFTipoDocumentoSet Documentos = {docTodos});
+  // The maker's library writes these files itself.
+  void EspelhoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const AnsiString& NomeArquivo,
+                      TVURuECFTipoDocumentoSet Documentos = {docTodos});
+  void EspelhoMFD_DLL(int COOInicial, int COOFinal, const AnsiString& NomeArquivo,
+                      TVURuECFTipoDocumentoSet Documentos = {docTodos});
+  void ArquivoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const AnsiString& NomeArquivo,
+                      TVURuECFTipoDocumentoSet Documentos = {docTodos}, TVURuECFFinalizaArqMFD Finalidade = finMFD);
+  void ArquivoMFD_DLL(int ContInicial, int ContFinal, const AnsiString& NomeArquivo,
+                      TVURuECFTipoDocumentoSet Documentos = {docTodos}, TVURuECFFinalizaArqMFD Finalidade = finMFD,
+                      TVURuECFTipoContador TipoContador = tpcCOO);
+  void ArquivoMF_Binario_DLL(const AnsiString& NomeArquivo);
+  void ArquivoMFD_Binario_DLL(const AnsiString& NomeArquivo);
+  void ArquivoMFD_Binario_DLL(const AnsiString& NomeArquivo, TDateTime DataInicial, TDateTime DataFinal);
+  void ArquivoMFD_Binario_DLL(const AnsiString& NomeArquivo, int COOInicial, int COOFinal);
+  void ImprimeCheque(const std::string& Banco, double Valor, const std::string& Favorecido,
+                     const std::string& Cidade, TDateTime Data, const std::string& Observacao = "");
+  AnsiString LeituraCMC7();
+  void MudaHorarioVerao();
+  void MudaHorarioVerao(bool EHorarioVerao);
+  void MudaArredondamento(bool Arredondar);
+  void ImpactoAgulhas(int NivelForca = 2);
+  // Back to a free printer, with the pending Z reduction when ReducaoZ.
+  void CorrigeEstadoErro(bool ReducaoZ = true);
+  // A raw command through the driver's guarded send; the reply.
+  AnsiString EnviaComando(const AnsiString& cmd);
+  AnsiString EnviaComando(const AnsiString& cmd, int lTimeOut);
   TVURuDevice* Device() const { return fsDevice.get(); }
   TVURuTagProcessor& TagProcessor() { return *fsTagProcessor; }
   TVURuECFConfigBarras& ConfigBarras() { return *fsConfigBarras; }
@@ -439,16 +555,20 @@ class TVURuECF : public TVURuComponent, public TVURuECFDonoDriver {
   TVURuECFModelo fsModelo = ecfNenhum;
 
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // The driver a model change takes (ordinals 1 to 16 and none; the emulated
+  // printer lends its own): the factory's, unless a subclass has its own.
+  virtual std::unique_ptr<TVURuECFClass> CriarDriver(TVURuECFModelo Modelo) { return CriarDriverECF(Modelo, this); }
 
   // ---- What the coupon operations hand to the PAF-ECF files and the mirror
   // (VURuECFGanchos.cpp). Each runs only where its operation calls for it;
   // with no auxiliary file, RFD writer or mirror attached they do nothing.
   virtual void VerificaReCarregarAAC();
+  // Before a document opens: the printer's serial (and grand total) as the
+  // auxiliary file lists them, or the AAC exception before anything else.
   virtual void DoVerificaValorGT();
+  // After the grand total changed: stored in the auxiliary file.
   virtual void DoAtualizarValorGT();
-  // May raise Qtd by its smallest step so that a truncating printer prints the
-  // rounded item total.
-  virtual void ArredondarPorQtd(double& Qtd, double ValorUnitario, int Precisao);
+  // An RFD writer is attached and writing.
   virtual bool RFDEmUso();
   virtual void RFDVerificaParametros();
   virtual void RFDAbreCupom();
@@ -507,6 +627,20 @@ class TVURuECF : public TVURuComponent, public TVURuECFDonoDriver {
 
  private:
   TVURuECFVirtualLigacao* fsECFVirtual = nullptr;
+  TVURuRFDLigacao* fsRFD = nullptr;
+  // Kept apart: the removal notice may come when only the component part of
+  // the writer is left.
+  TComponent* fsRFDComponente = nullptr;
+  TVURuAAC* fsAAC = nullptr;
+  TVURuEAD* fsEAD = nullptr;
+  std::unique_ptr<TVURuEAD> fsEADInterno;
+  // The discovery's steps, inside the please-wait form.
+  void VarrePortas();
+  bool ExperimentaPorta();
+  // A reading into a file: the list overload, then the list saved.
+  template <class F>
+  void LeituraParaArquivo(const std::string& NomeArquivo, F&& Leitura);
+  void ImprimeLinhasDAV(const std::vector<std::string>& Linhas);
   // The label of a query: always, or only when no operation has set one.
   void Rotulo(const std::string& Texto) { SetComandoLOG(Texto); }
   void RotuloSeVazio(const std::string& Texto) {

@@ -1,17 +1,12 @@
 // Where the printing operations meet the PAF-ECF files and the receipt mirror.
 // The operations call these only where their rules say (the grand-total update
 // after a surcharge only, the RFD and the mirror after the printer accepted);
-// this component attaches no auxiliary file, RFD writer or mirror writer yet,
-// so each does nothing, which is how the program runs.
+// the RFD files and the mirror are written by their own objects, so until they
+// come each of these does nothing, which is how the program runs. The
+// auxiliary file's share lives with the PAF services (VURuECFPaf.cpp).
 
 #include "VURuECF.h"
 
-void TVURuECF::VerificaReCarregarAAC() {}
-void TVURuECF::DoVerificaValorGT() {}
-void TVURuECF::DoAtualizarValorGT() {}
-void TVURuECF::ArredondarPorQtd(double&, double, int) {}
-
-bool TVURuECF::RFDEmUso() { return false; }
 void TVURuECF::RFDVerificaParametros() {}
 void TVURuECF::RFDAbreCupom() {}
 void TVURuECF::RFDVendeItem(const std::string&, const std::string&, double, double, const std::string&, double,

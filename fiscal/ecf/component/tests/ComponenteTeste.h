@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "EcfTeste.h"
+#include "PtyTeste.h"
 #include "VURuECF.h"
 #include "VURuUtilNumeros.h"
 
