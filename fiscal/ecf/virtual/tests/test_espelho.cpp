@@ -19,16 +19,12 @@ class EspelhoEmulacaoClass : public TVURuECFVirtualEmulacaoClass {
  public:
   using TVURuECFVirtualEmulacaoClass::TVURuECFVirtualEmulacaoClass;
   int Estornos = 0;
-  bool FalharLeituras = false;
+  bool FalharNumCupom = false;
 
   int EstornaCCD(bool) override { return Estornos; }
   std::string GetNumCupom() override {
-    if (FalharLeituras) throw EVURuECFSemResposta("Impressora nao responde");
+    if (FalharNumCupom) throw EVURuECFSemResposta("Impressora nao responde");
     return TVURuECFVirtualEmulacaoClass::GetNumCupom();
-  }
-  double GetSubtotal() override {
-    if (FalharLeituras) throw EVURuECFSemResposta("Impressora nao responde");
-    return TVURuECFVirtualEmulacaoClass::GetSubtotal();
   }
 };
 
@@ -57,6 +53,11 @@ class ECFEspelho : public TVURuECF {
  public:
   using TVURuECF::MemoEscreve;
 };
+
+bool Contem(const std::vector<std::string>& Linhas, const std::string& Trecho) {
+  return std::any_of(Linhas.begin(), Linhas.end(),
+                     [&](const std::string& l) { return l.find(Trecho) != std::string::npos; });
+}
 
 struct Texto {
   std::string Operacao, Linhas;
@@ -108,14 +109,18 @@ class EspelhoTeste : public OperacoesTeste {
 
   EspelhoEmulacaoClass& X() { return static_cast<EspelhoEmulacaoClass&>(E()); }
 
-  // The layout with one parameter changed (or added) in its section.
-  void Parametro(const std::string& Nome, const std::string& Valor) {
+  // The layout with one parameter of a section changed, or added to it.
+  void Parametro(const std::string& Secao, const std::string& Nome, const std::string& Valor) {
     TStringList p = ecf.GetMemoParams();
-    const int i = p.IndexOfName(Nome);
-    if (i >= 0)
-      p[i] = Nome + "=" + Valor;
-    else
-      p.Add(Nome + "=" + Valor);
+    int i = p.IndexOf("[" + Secao + "]");
+    ASSERT_GE(i, 0) << Secao;
+    for (++i; i < p.Count() && (p[i].empty() || p[i][0] != '['); ++i)
+      if (p.Names(i) == Nome) {
+        p[i] = Nome + "=" + Valor;
+        ecf.SetMemoParams(p);
+        return;
+      }
+    p.Insert(i, Nome + "=" + Valor);
     ecf.SetMemoParams(p);
   }
   // A short layout in the plain form, so a document's own lines stand out.
@@ -216,7 +221,7 @@ TEST_F(EspelhoTeste, CupomEmHTML) {
 }
 
 TEST_F(EspelhoTeste, CupomEmTextoDe48Colunas) {
-  Parametro("HTML", "0");
+  Parametro("Formato", "HTML", "0");
   CupomComTroco();
   const std::string rolo = Rolo();
   EXPECT_EQ(rolo,
@@ -429,6 +434,236 @@ TEST_F(EspelhoTeste, ReducaoZSoQuandoOEstadoMudou) {
   const std::vector<Texto> t = Textos();
   ASSERT_EQ(t.size(), 3u);
   EXPECT_EQ(t[1], (Texto{"reducaoz", "               REDUCAO Z                "}));
+}
+
+// ---- Rendering ----
+
+TEST_F(EspelhoTeste, RegrasDoHTML) {
+  Parametro("Formato", "HTML_Font", "");
+  ecf.MemoLeParams();
+  const std::string coo = ecf.GetNumCupom();
+  const std::string serie = ecf.GetNumSerie();
+  const std::string numero = ecf.GetNumECF();
+  struct Caso {
+    std::string Texto, HTML;
+  };
+  const std::vector<Caso> casos = {
+      {"<table width=100%><tr><td>A</td></tr></table>", "<table width=100%><tr><td>A</td></tr></table>"},
+      {"texto simples", "texto simples<br>"},
+      {"Alfa\n\nBravo", "Alfa<br><br>Bravo<br>"},
+      {"Alfa\r\n", "Alfa<br>"},
+      // A line shorter than nine characters is looked for whole: one that
+      // happens to be part of a closing tag gets no break.
+      {"able", "able"},
+      {"a  b   c", "a&nbsp;&nbsp;b&nbsp;&nbsp; c<br>"},
+      {" recuo", "&nbsp;recuo<br>"},
+      {"<CENTER>T</CENTER>", "<CENTER>T</CENTER>"},
+      {"<hr>", "<hr>"},
+      {"fim<br>", "fim<br><br>"},
+      // The value tags in any case; a name not known is itself in lower case.
+      {"COO <code>NumCupom</code> <code>numcupom</code> <CODE>NUMCOO</Code>",
+       "COO " + coo + " " + coo + " " + coo + "<br>"},
+      {"<code>NumCupon</code>", "numcupon<br>"},
+      {"<code>Data</code> <code>Hora</code>", "10/03/2026 14:30:05<br>"},
+      {"<code>NumSerie</code>/<code>NumECF</code>/<code>vuru</code>", serie + "/" + numero + "/0.9.0a<br>"},
+      {"<code>sem fim", "<code>sem fim<br>"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Texto);
+    ecf.MemoEscreve(c.Texto);
+    const std::vector<Texto> t = Textos();
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].Linhas, c.HTML);
+  }
+  // Nothing to write fires nothing.
+  ecf.MemoEscreve("");
+  EXPECT_TRUE(Textos().empty());
+}
+
+TEST_F(EspelhoTeste, RegrasDoTextoSimples) {
+  Parametro("Formato", "HTML", "0");
+  Parametro("Formato", "Colunas", "12");
+  ecf.MemoLeParams();
+  struct Caso {
+    std::string Texto, Simples;
+  };
+  const std::vector<Caso> casos = {
+      {"<hr>", "------------"},
+      {"  <HR> ", "------------"},
+      {"<center>meio</center>", "    meio    "},
+      {"<table><tr><td>A</td><td>B</td></tr></table>", "A          B"},
+      {"<table><tr><td>A</td><td>B</td><td>C</td></tr></table>", "A    B     C"},
+      {"um<br>dois", "um\r\ndois"},
+      {"<b>negrito</b> e 1 < 2", "negrito e 1 < 2"},
+      {"L1\nL2\n", "L1\r\nL2"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Texto);
+    ecf.MemoEscreve(c.Texto);
+    const std::vector<Texto> t = Textos();
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].Linhas, c.Simples);
+  }
+}
+
+// ---- Who listens ----
+
+TEST_F(EspelhoTeste, SemOuvinteNadaSeEscreveNemSePerguntaAImpressora) {
+  auto leituras = [this] {
+    std::vector<std::string> r;
+    for (const std::string& l : log)
+      if (l.rfind("Get", 0) == 0) r.push_back(l.substr(0, l.find(':')));
+    return r;
+  };
+  CupomComTroco();
+  const std::vector<std::string> comEspelho = leituras();
+  ASSERT_FALSE(Textos().empty());
+
+  Cala();
+  log.clear();
+  CupomComTroco();
+  const std::vector<std::string> semEspelho = leituras();
+  EXPECT_TRUE(textos.empty());
+  EXPECT_TRUE(bobina.Textos.empty());
+  // What the mirror alone asks: the rounding, the COO of the header, the
+  // subtotal and the amount paid before the subtotal and each payment.
+  for (const char* l : {"GetArredonda", "GetNumCupom"}) {
+    EXPECT_TRUE(Contem(comEspelho, l)) << l;
+    EXPECT_FALSE(Contem(semEspelho, l)) << l;
+  }
+  for (const char* l : {"GetSubTotal", "GetTotalPago"})
+    EXPECT_LT(std::count(semEspelho.begin(), semEspelho.end(), l),
+              std::count(comEspelho.begin(), comEspelho.end(), l))
+        << l;
+
+  // A cancellation reads nothing for a mirror nobody hears either.
+  log.clear();
+  ecf.CancelaCupom();
+  EXPECT_FALSE(Contem(log, "GetSubTotal")) << ::testing::PrintToString(log);
+  EXPECT_FALSE(Contem(log, "GetNumCupom")) << ::testing::PrintToString(log);
+}
+
+TEST_F(EspelhoTeste, SoOEventoOuSoABobina) {
+  ecf.SetMemoBobina(nullptr);
+  ecf.LeituraX();
+  EXPECT_FALSE(textos.empty());
+  EXPECT_TRUE(bobina.Textos.empty());
+  textos.clear();
+
+  ecf.OnBobinaAdicionaLinhas = nullptr;
+  ecf.SetMemoBobina(&bobina);
+  EXPECT_TRUE(ecf.MemoEmUso());
+  ecf.LeituraX();
+  EXPECT_TRUE(textos.empty());
+  EXPECT_EQ(bobina.Textos.size(), 3u);
+}
+
+TEST_F(EspelhoTeste, BobinaDestruidaSaiDoComponente) {
+  ecf.OnBobinaAdicionaLinhas = nullptr;
+  auto outra = std::make_unique<BobinaGravada>();
+  ecf.SetMemoBobina(outra.get());
+  outra.reset();
+  EXPECT_EQ(ecf.GetMemoBobina(), nullptr);
+  EXPECT_FALSE(ecf.MemoEmUso());
+  ecf.LeituraX();
+
+  // The component going first leaves the sink free of it.
+  auto componente = std::make_unique<TVURuECF>();
+  BobinaGravada sobrevive;
+  componente->SetMemoBobina(&sobrevive);
+  componente.reset();
+  SUCCEED();
+}
+
+// A coupon left open when the printer is activated again: the mirror goes on
+// with its count, its amount due and what was paid.
+TEST_F(EspelhoTeste, CupomDeixadoAbertoContinuaNoEspelho) {
+  Cala();
+  ecf.AbreCupom();
+  ecf.VendeItem("1", "CAFE", "18", 2, 10);
+  ecf.VendeItem("2", "AGUA", "18", 1, 5);
+  ecf.SubtotalizaCupom();
+  ecf.EfetuaPagamento("02", 20);
+  ecf.Desativar();
+  log.clear();
+  ecf.Ativar();
+  EXPECT_FALSE(Contem(log, "GetNumUltItem")) << "no listener, no reading";
+  EXPECT_EQ(ecf.MemoItens, 0);
+
+  ecf.Desativar();
+  Escuta();
+  ecf.Ativar();
+  EXPECT_EQ(ecf.MemoItens, 2);
+  Parametro("Formato", "HTML", "0");
+  ecf.MemoLeParams();
+  ecf.EfetuaPagamento("01", 10);
+  const std::vector<Texto> t = Textos();
+  ASSERT_FALSE(t.empty());
+  EXPECT_EQ(t.back(), (Texto{"efetuapagamento", "TROCO  R$                                   5,00"}));
+}
+
+// ---- Failures of the mirror ----
+
+// The printer closed the coupon: whatever the mirror meets afterwards goes to
+// the log, and the caller sees the coupon closed.
+TEST_F(EspelhoTeste, FalhaDoEspelhoNaoDesfazOQueAImpressoraFez) {
+  struct Caso {
+    const char* Nome;
+    std::function<void()> Prepara;
+    std::string Erro;
+  };
+  const std::vector<Caso> casos = {
+      {"bobina que falha", [this] { bobina.Falha = "bobina destruida"; }, "bobina destruida"},
+      {"evento que falha",
+       [this] {
+         ecf.OnBobinaAdicionaLinhas = [](const std::string&, const std::string&) {
+           throw std::runtime_error("tela fechada");
+         };
+       },
+       "tela fechada"},
+      {"leitura que falha no rodape",
+       [this] {
+         Parametro("Rodape", "LIN000", "COO <code>NumCupom</code>");
+         ecf.MemoLeParams();
+         X().FalharNumCupom = true;
+       },
+       "Impressora nao responde"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    Reinicia();
+    ecf.AbreCupom();
+    ecf.VendeItem("1", "CAFE", "18", 2, 10);
+    ecf.SubtotalizaCupom();
+    ecf.EfetuaPagamento("01", 20);
+    const int coo = X().fpNumCOO;
+    log.clear();
+    c.Prepara();
+    EXPECT_NO_THROW(ecf.FechaCupom("OBRIGADO"));
+    EXPECT_EQ(X().EstadoMemoria(), estLivre);
+    EXPECT_EQ(X().fpNumCOO, coo);
+    EXPECT_TRUE(Contem(log, "Espelho da bobina: " + c.Erro)) << ::testing::PrintToString(log);
+    bobina.Falha.clear();
+    X().FalharNumCupom = false;
+    Escuta();
+    ecf.SetMemoParams(TVURuECF().GetMemoParams());
+  }
+}
+
+// The readings a cancellation makes for the mirror alone fail: the coupon is
+// cancelled all the same, and the mirror, which knows nothing, writes nothing.
+TEST_F(EspelhoTeste, LeituraQueFalhaAntesDoCancelamentoNaoImpedeOCancelamento) {
+  ecf.AbreCupom();
+  ecf.VendeItem("1", "CAFE", "18", 2, 10);
+  textos.clear();
+  bobina.Textos.clear();
+  log.clear();
+  X().FalharNumCupom = true;
+  EXPECT_NO_THROW(ecf.CancelaCupom());
+  EXPECT_EQ(X().EstadoMemoria(), estLivre);
+  EXPECT_TRUE(Textos().empty());
+  EXPECT_TRUE(Contem(log, "Espelho da bobina: Impressora nao responde"));
+  EXPECT_TRUE(Contem(log, "CancelaCupom"));
 }
 
 }  // namespace
