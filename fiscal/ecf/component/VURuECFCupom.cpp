@@ -251,7 +251,8 @@ void TVURuECF::SubtotalizaCupom(double DescontoAcrescimo, const AnsiString& Mens
   SetComandoLOG(rotulo);
   double devido = 0;
   // A reading the printer fails is the mirror's loss, not the coupon's.
-  const bool memo = MemoEmUso() && MemoSeguro([&] { devido = ArredondarMeioPar(DescontoAcrescimo + GetSubtotal(), -2); });
+  const bool memo =
+      MemoEmUso() && MemoSeguro([&] { devido = ArredondarMeioPar(DescontoAcrescimo + GetSubtotal(), -2); });
   // The reading labelled itself: the command that follows is the subtotal.
   if (MemoEmUso()) SetComandoLOG(rotulo);
   VerificaReCarregarAAC();

@@ -87,7 +87,8 @@ void TVURuECF::SubtotalizaNaoFiscal(double DescontoAcrescimo, const AnsiString& 
   SetComandoLOG(rotulo);
   double devido = 0;
   // A reading the printer fails is the mirror's loss, not the receipt's.
-  const bool memo = MemoEmUso() && MemoSeguro([&] { devido = ArredondarMeioPar(GetSubtotal() + DescontoAcrescimo, -2); });
+  const bool memo =
+      MemoEmUso() && MemoSeguro([&] { devido = ArredondarMeioPar(GetSubtotal() + DescontoAcrescimo, -2); });
   // The reading labelled itself: the command that follows is the subtotal.
   if (MemoEmUso()) SetComandoLOG(rotulo);
   if (EventosSubtotalizaNaoFiscal.OnAntes) EventosSubtotalizaNaoFiscal.OnAntes(DescontoAcrescimo, MensagemRodape);
