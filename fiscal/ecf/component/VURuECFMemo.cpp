@@ -35,7 +35,7 @@ std::string Linha2Celulas(const std::string& Esquerda, const std::string& Direit
          "</td></tr></table>";
 }
 
-std::string Valor(double v) { return FormatarFloatBrasil(v, "#,###,##0.00"); }
+std::string Dinheiro(double v) { return FormatarFloatBrasil(v, "#,###,##0.00"); }
 
 // Every line break as CR LF, whatever the text brought.
 std::string QuebrasCRLF(const std::string& Texto) { return TrocarQuebrasLinha(Texto, kCRLF); }
@@ -262,27 +262,27 @@ void TVURuECF::MemoLinhasSubtotal(double DescontoAcrescimo) {
   fsMemoOperacao = "subtotalizanaofiscal";
   if (DescontoAcrescimo != 0) {
     MemoEscreve("<table width=100%><tr><td align=left><b>SUBTOTAL   R$</b></td><td align=right>" +
-                Valor(fsSubTotalPagto - DescontoAcrescimo) + "</td></tr></table>");
+                Dinheiro(fsSubTotalPagto - DescontoAcrescimo) + "</td></tr></table>");
     const std::string rotulo = DescontoAcrescimo < 0 ? "Desconto " : "Acrescimo";
     MemoEscreve("<table width=100%><tr><td align=left><b>" + rotulo + "  R$</b></td><td align=right>" +
-                Valor(DescontoAcrescimo) + "</td></tr></table>");
+                Dinheiro(DescontoAcrescimo) + "</td></tr></table>");
   }
-  MemoLinhaTitulo(Linha2Celulas("TOTAL  R$", Valor(fsSubTotalPagto)));
+  MemoLinhaTitulo(Linha2Celulas("TOTAL  R$", Dinheiro(fsSubTotalPagto)));
   MemoItens = 0;
 }
 
-void TVURuECF::MemoLinhasPagamento(const std::string& Descricao, const std::string& Observacao, double Valor_) {
+void TVURuECF::MemoLinhasPagamento(const std::string& Descricao, const std::string& Observacao, double Valor) {
   fsMemoOperacao = "efetuapagamento";
   ++MemoItens;
-  MemoEscreve("<table width=100%><tr><td align=left><b>" + Descricao + "</b></td><td align=right>" + Valor(Valor_) +
+  MemoEscreve("<table width=100%><tr><td align=left><b>" + Descricao + "</b></td><td align=right>" + Dinheiro(Valor) +
               "</td></tr></table>");
   MemoEscreve(AjustarColunasTexto(Observacao, fsMemoColunas, 2));
   if (fsTotalPago >= fsSubTotalPagto) {
     if (MemoItens > 1)
       MemoEscreve("<table width=100%><tr><td align=left><b>S O M A  R$</b></td><td align=right>" +
-                  Valor(fsTotalPago) + "</td></tr></table>");
+                  Dinheiro(fsTotalPago) + "</td></tr></table>");
     if (fsTotalPago > fsSubTotalPagto)
-      MemoLinhaTitulo(Linha2Celulas("TROCO  R$", Valor(ArredondarPara(fsTotalPago - fsSubTotalPagto, -2))));
+      MemoLinhaTitulo(Linha2Celulas("TROCO  R$", Dinheiro(ArredondarPara(fsTotalPago - fsSubTotalPagto, -2))));
   }
 }
 
@@ -404,7 +404,7 @@ std::string TextoCancelado(const std::string& RotuloCOO, const std::string& COO,
                            const std::string& Rodape) {
   return "<table width=100%><tr><td align=left>" + RotuloCOO + "</td><td align=right><b>" + COO +
          "</b></td></tr></table>" + kCRLF + kCRLF +
-         "<table width=100%><tr><td align=left>Valor da Operacao  R$:</td><td align=right><b>" + Valor(Subtotal) +
+         "<table width=100%><tr><td align=left>Valor da Operacao  R$:</td><td align=right><b>" + Dinheiro(Subtotal) +
          "</b></td></tr></table>" + kCRLF + kCRLF + Rodape;
 }
 
@@ -434,10 +434,10 @@ void TVURuECF::MemoAbreNaoFiscal(const std::string& CPF_CNPJ) {
   MemoLinhaTitulo("CUPOM NAO FISCAL");
 }
 
-void TVURuECF::MemoRegistraItemNaoFiscal(const std::string& DescricaoCNF, double Valor_, const std::string& Obs) {
+void TVURuECF::MemoRegistraItemNaoFiscal(const std::string& DescricaoCNF, double Valor, const std::string& Obs) {
   ++MemoItens;
   std::string texto = "<table width=100%><tr><td align=left>" + InteiroComZeros(MemoItens, 3) +
-                      "</td><td align=left>" + DescricaoCNF + "</td><td align=right>" + Valor(Valor_) +
+                      "</td><td align=left>" + DescricaoCNF + "</td><td align=right>" + Dinheiro(Valor) +
                       "</td></tr></table>";
   if (!Trim(Obs).empty()) texto += kCRLF + Obs;
   MemoEscreve(texto);
