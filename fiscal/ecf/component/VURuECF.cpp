@@ -72,6 +72,7 @@ TVURuECF::TVURuECF(TComponent* AOwner) : TVURuComponent(AOwner) {
   fsECF = std::make_unique<TVURuECFClass>(this);
   fsConfigBarras = std::make_unique<TVURuECFConfigBarras>();
   fsConfigBarras->MostrarCodigo = true;
+  MemoPadrao();
 }
 
 TVURuECF::~TVURuECF() {
@@ -225,13 +226,18 @@ void TVURuECF::Ativar() {
   fsNumSerieCache.clear();
 
   const TVURuECFEstado e = GetEstado();
-  if (e == estVenda || e == estPagamento) {
-    // A coupon left open: the mirror carries on where it was.
-    MemoItens = GetNumUltItem();
-    fsSubTotalPagto = GetSubtotal();
-    fsTotalPago = GetTotalPago();
+  if (MemoEmUso()) {
+    if (e == estVenda || e == estPagamento) {
+      // A coupon left open: the mirror carries on where it was. The readings
+      // are the mirror's only; one that fails leaves the printer active.
+      MemoSeguro([&] {
+        MemoItens = GetNumUltItem();
+        fsSubTotalPagto = GetSubtotal();
+        fsTotalPago = GetTotalPago();
+      });
+    }
+    MemoSeguro([&] { MemoLeParams(); });
   }
-  if (MemoEmUso()) MemoLeParams();
   // The RFD files join here once an RFD writer can be attached.
   if (fsIdentificarOperador) {
     try {

@@ -14,6 +14,7 @@
 #include "VURuEAD.h"
 #include "VURuECFClass.h"
 #include "VURuECFEventos.h"
+#include "VURuECFMemoBobina.h"
 #include "VURuPosPrinterTags.h"
 
 class TVURuAAC;
@@ -543,8 +544,26 @@ class TVURuECF : public TVURuComponent, public TVURuECFDonoDriver {
   TVURuECFEventosGrupo<TVURuECFOnRelatorioGerencial, TVURuECFOnErrorAbreRelatorioGerencial>
       EventosAbreRelatorioGerencial;
 
-  // The receipt mirror is written to when someone listens.
-  bool MemoEmUso() const { return static_cast<bool>(OnBobinaAdicionaLinhas); }
+  // ---- The receipt mirror (VURuECFMemo.cpp) ----
+  // Written to, and the printer asked for it, only while a sink or the event
+  // listens.
+  bool MemoEmUso() const { return fsMemoBobina != nullptr || static_cast<bool>(OnBobinaAdicionaLinhas); }
+  // Not owned; the component lets go of it when it is destroyed.
+  TVURuECFMemoBobina* GetMemoBobina() const { return fsMemoBobina; }
+  void SetMemoBobina(TVURuECFMemoBobina* Value);
+  // The layout in INI form; read at activation and at every new document.
+  const TStringList& GetMemoParams() const { return fsMemoParams; }
+  void SetMemoParams(const TStringList& Value) { fsMemoParams = Value; }
+  void MemoLeParams();
+  // The layout as last read.
+  int GetMemoColunas() const { return fsMemoColunas; }
+  bool GetMemoHTML() const { return fsMemoHTML; }
+  const std::string& GetMemoCabecalho() const { return fsMemoCabecalho; }
+  const std::string& GetMemoRodape() const { return fsMemoRodape; }
+  const std::string& GetMemoCabItens() const { return fsMemoCabItens; }
+  const std::string& GetMemoMascItens() const { return fsMemoMascItens; }
+  const std::string& GetMemoOperacao() const { return fsMemoOperacao; }
+  // Items written in the current document; after a subtotal, its payments.
   int MemoItens = 0;
 
  protected:
@@ -623,7 +642,25 @@ class TVURuECF : public TVURuComponent, public TVURuECFDonoDriver {
   virtual void MemoFechaRelatorio();
   virtual void MemoPulaLinhas(int NumLinhas);
 
+  // The mirror's own steps: a new document (layout read again, header,
+  // counters zeroed), a title line, and the value tags filled from the printer.
+  virtual void MemoIniciaDocumento();
+  virtual void MemoLinhaTitulo(const std::string& Texto);
+  virtual std::string MemoTrocaCodigos(const std::string& Linhas);
+  // Runs a mirror step after the printer did its part: a failure of the
+  // mirror (a reading, the sink, the handler) goes to the driver's log and
+  // never fails the operation, which the printer already performed.
+  // Returns whether the step ran to its end.
+  bool MemoSeguro(const std::function<void()>& Passo);
+
   int fsMemoColunas = 48;
+  bool fsMemoHTML = true;
+  int fsMemoHTMLTitleSise = 2;
+  std::string fsMemoHTMLFont;
+  std::string fsMemoCabecalho, fsMemoRodape, fsMemoCabItens;
+  std::string fsMemoMascItens;
+  std::string fsMemoOperacao;
+  TStringList fsMemoParams;
 
  private:
   TVURuECFVirtualLigacao* fsECFVirtual = nullptr;
@@ -641,6 +678,11 @@ class TVURuECF : public TVURuComponent, public TVURuECFDonoDriver {
   template <class F>
   void LeituraParaArquivo(const std::string& NomeArquivo, F&& Leitura);
   void ImprimeLinhasDAV(const std::vector<std::string>& Linhas);
+  TVURuECFMemoBobina* fsMemoBobina = nullptr;
+  // The mirror's layout as a new component has it: the default parameters read.
+  void MemoPadrao();
+  // The value tag's text; an unknown name is itself in lower case.
+  std::string MemoValorCodigo(const std::string& Nome);
   // The label of a query: always, or only when no operation has set one.
   void Rotulo(const std::string& Texto) { SetComandoLOG(Texto); }
   void RotuloSeVazio(const std::string& Texto) {
@@ -664,9 +706,6 @@ class TVURuECF : public TVURuComponent, public TVURuECFDonoDriver {
   void MovimentoCaixa(bool EhSangria, double Valor, const AnsiString& Obs, const std::string& DescricaoCNF,
                       const std::string& DescricaoFPG, int IndiceBMP);
   void EnviaBlocoRelatorio(const AnsiString& Bloco, int IndiceBMP);
-
-  // Reads the mirror layout; filled with the receipt mirror.
-  void MemoLeParams() {}
 
   std::unique_ptr<TVURuECFConfigBarras> fsConfigBarras;
   std::unique_ptr<TVURuTagProcessor> fsTagProcessor;

@@ -44,7 +44,7 @@ void TVURuECF::AbreCupom(const std::string& CPF_CNPJ, const std::string& Nome, c
     MemoItens = 0;
     fsSubTotalPagto = 0;
     fsTotalPago = 0;
-    MemoAbreCupom(CPF_CNPJ);
+    MemoSeguro([&] { MemoAbreCupom(CPF_CNPJ); });
   }
   if (RFDEmUso()) RFDAbreCupom();
   if (EventosAbreCupom.OnDepois) EventosAbreCupom.OnDepois(CPF_CNPJ, Nome, Endereco);
@@ -72,7 +72,7 @@ void TVURuECF::AbreBilhetePassagem(const std::string& Origem, const std::string&
     MemoItens = 0;
     fsSubTotalPagto = 0;
     fsTotalPago = 0;
-    MemoAbreBilhetePassagem();
+    MemoSeguro([&] { MemoAbreBilhetePassagem(); });
   }
   if (RFDEmUso()) RFDAbreCupom();
   if (EventosAbreCupom.OnDepois) EventosAbreCupom.OnDepois(PassageiroRG, PassageiroNome, PassageiroEnd);
@@ -139,8 +139,10 @@ void TVURuECF::FinalizaVendeItem(const std::string& Codigo, const std::string& D
                                  const std::string& TipoDescontoAcrescimo, const std::string& DescontoAcrescimo) {
   DoAtualizarValorGT();
   if (MemoEmUso())
-    MemoVendeItem(Codigo, Descricao, AliquotaICMS, Qtd, ValorUnitario, ValorDescontoAcrescimo, Unidade,
-                  TipoDescontoAcrescimo, DescontoAcrescimo);
+    MemoSeguro([&] {
+      MemoVendeItem(Codigo, Descricao, AliquotaICMS, Qtd, ValorUnitario, ValorDescontoAcrescimo, Unidade,
+                    TipoDescontoAcrescimo, DescontoAcrescimo);
+    });
   if (EventosVendeItem.OnDepois)
     EventosVendeItem.OnDepois(Codigo, Descricao, AliquotaICMS, Qtd, ValorUnitario, ValorDescontoAcrescimo, Unidade,
                               TipoDescontoAcrescimo, DescontoAcrescimo);
@@ -214,7 +216,7 @@ void TVURuECF::DescontoAcrescimoItemAnterior(double ValorDescontoAcrescimo, cons
   fsECF->DescontoAcrescimoItemAnterior(ValorDescontoAcrescimo, da, tipo, NumItem);
   // Only a surcharge raises the grand total.
   if (da != "D") DoAtualizarValorGT();
-  if (MemoEmUso()) MemoDescontoAcrescimoItemAnterior(ValorDescontoAcrescimo, da, tipo, NumItem);
+  if (MemoEmUso()) MemoSeguro([&] { MemoDescontoAcrescimoItemAnterior(ValorDescontoAcrescimo, da, tipo, NumItem); });
 }
 
 void TVURuECF::CancelaItemVendido(int NumItem) {
@@ -222,7 +224,7 @@ void TVURuECF::CancelaItemVendido(int NumItem) {
   VerificaReCarregarAAC();
   if (EventosCancelaItemVendido.OnAntes) EventosCancelaItemVendido.OnAntes(NumItem);
   ExecutaComTratamento(EventosCancelaItemVendido.OnError, [&] { fsECF->CancelaItemVendido(NumItem); });
-  if (MemoEmUso()) MemoCancelaItemVendido(NumItem);
+  if (MemoEmUso()) MemoSeguro([&] { MemoCancelaItemVendido(NumItem); });
   if (RFDEmUso()) RFDCancelaItemVendido(NumItem);
   if (EventosCancelaItemVendido.OnDepois) EventosCancelaItemVendido.OnDepois(NumItem);
 }
@@ -231,7 +233,7 @@ void TVURuECF::CancelaItemVendidoParcial(int NumItem, double Quantidade) {
   SetComandoLOG("CancelaItemVendidoParcial");
   VerificaReCarregarAAC();
   fsECF->CancelaItemVendidoParcial(NumItem, Quantidade);
-  if (MemoEmUso()) MemoCancelaItemVendidoParcial(NumItem);
+  if (MemoEmUso()) MemoSeguro([&] { MemoCancelaItemVendidoParcial(NumItem); });
 }
 
 void TVURuECF::CancelaDescontoAcrescimoItem(int NumItem, const std::string& TipoAcrescimoDesconto) {
@@ -248,20 +250,20 @@ void TVURuECF::SubtotalizaCupom(double DescontoAcrescimo, const AnsiString& Mens
   const std::string rotulo = "SubtotalizaCupom( " + NumRotulo(DescontoAcrescimo) + " , " + fsMensagemRodape + " )";
   SetComandoLOG(rotulo);
   double devido = 0;
-  if (MemoEmUso()) {
-    devido = ArredondarMeioPar(DescontoAcrescimo + GetSubtotal(), -2);
-    // The reading labelled itself: the command that follows is the subtotal.
-    SetComandoLOG(rotulo);
-  }
+  // A reading the printer fails is the mirror's loss, not the coupon's.
+  const bool memo =
+      MemoEmUso() && MemoSeguro([&] { devido = ArredondarMeioPar(DescontoAcrescimo + GetSubtotal(), -2); });
+  // The reading labelled itself: the command that follows is the subtotal.
+  if (MemoEmUso()) SetComandoLOG(rotulo);
   VerificaReCarregarAAC();
   fsECF->ModoPreVenda = false;
   if (EventosSubtotalizaCupom.OnAntes) EventosSubtotalizaCupom.OnAntes(DescontoAcrescimo, MensagemRodape);
   ExecutaComTratamento(EventosSubtotalizaCupom.OnError,
                        [&] { fsECF->SubtotalizaCupom(DescontoAcrescimo, fsMensagemRodape); });
   if (DescontoAcrescimo > 0) DoAtualizarValorGT();
-  if (MemoEmUso()) {
+  if (memo) {
     fsSubTotalPagto = devido;
-    MemoLinhasSubtotal(DescontoAcrescimo);
+    MemoSeguro([&] { MemoLinhasSubtotal(DescontoAcrescimo); });
   }
   if (RFDEmUso()) RFDSubTotalizaCupom(DescontoAcrescimo);
   if (EventosSubtotalizaCupom.OnDepois) EventosSubtotalizaCupom.OnDepois(DescontoAcrescimo, fsMensagemRodape);
@@ -282,10 +284,8 @@ void TVURuECF::EfetuaPagamento(const std::string& CodFormaPagto, double Valor, c
                              LogicoRotulo(ImprimeVinculado) + ", " + IntToStr(CodMeioPagamento) + " )";
   SetComandoLOG(rotulo);
   double pago = 0;
-  if (MemoEmUso()) {
-    pago = ArredondarMeioPar(Valor + GetTotalPago(), -2);
-    SetComandoLOG(rotulo);
-  }
+  const bool memo = MemoEmUso() && MemoSeguro([&] { pago = ArredondarMeioPar(Valor + GetTotalPago(), -2); });
+  if (MemoEmUso()) SetComandoLOG(rotulo);
   VerificaReCarregarAAC();
 
   const TVURuECFFormaPagamento* forma = AchaFPGIndice(codigo);
@@ -298,9 +298,9 @@ void TVURuECF::EfetuaPagamento(const std::string& CodFormaPagto, double Valor, c
   if (EventosEfetuaPagamento.OnAntes) EventosEfetuaPagamento.OnAntes(codigo, Valor, obs, ImprimeVinculado);
   ExecutaComTratamento(EventosEfetuaPagamento.OnError,
                        [&] { fsECF->EfetuaPagamento(codigo, Valor, obs, ImprimeVinculado, CodMeioPagamento); });
-  if (MemoEmUso()) {
+  if (memo) {
     fsTotalPago = pago;
-    MemoLinhasPagamento(descricaoForma, obs, Valor);
+    MemoSeguro([&] { MemoLinhasPagamento(descricaoForma, obs, Valor); });
   }
   if (RFDEmUso()) RFDEfetuaPagamento(descricaoForma, Valor);
   if (EventosEfetuaPagamento.OnDepois) EventosEfetuaPagamento.OnDepois(codigo, Valor, obs, ImprimeVinculado);
@@ -342,7 +342,7 @@ void TVURuECF::FechaCupom(const AnsiString& Observacao, int IndiceBMP) {
     obs += pecasConsumidor();
   } else if (IdentificaConsumidorRodape() && MemoEmUso()) {
     const std::string linhas = Trim(BarrasEmLinhas(pecasConsumidor()));
-    if (!linhas.empty()) MemoEscreve(AjustarColunasTexto(linhas, fsMemoColunas, 8));
+    if (!linhas.empty()) MemoSeguro([&] { MemoEscreve(AjustarColunasTexto(linhas, fsMemoColunas, 8)); });
   }
 
   obs = TrocarQuebrasLinha(obs, "\n");
@@ -356,7 +356,7 @@ void TVURuECF::FechaCupom(const AnsiString& Observacao, int IndiceBMP) {
   if (EventosFechaCupom.OnAntes) EventosFechaCupom.OnAntes(obs, IndiceBMP);
   ExecutaComTratamento(EventosFechaCupom.OnError,
                        [&] { fsECF->FechaCupom(DecodificarTagsFormatacao(obs, true), IndiceBMP); });
-  if (MemoEmUso()) MemoFechaCupom(obs);
+  if (MemoEmUso()) MemoSeguro([&] { MemoFechaCupom(obs); });
   if (RFDEmUso()) RFDFechaCupom();
   // The handler gets the program's text, as the closing was given it; only
   // the driver saw the printer's bytes.
@@ -374,19 +374,24 @@ void TVURuECF::CancelaCupom(int NumCOOCancelar) {
   TVURuECFEstado estadoAnterior = estDesconhecido;
   double subtotalAnterior = 0;
   std::string coo;
-  const bool memo = MemoEmUso();
-  if (rfd || memo) {
+  bool memo = MemoEmUso();
+  auto leAnteriores = [&] {
     estadoAnterior = GetEstado();
     subtotalAnterior = GetSubtotal();
     coo = InteiroComZeros(StrToInt(Trim(GetNumCupom())), 6);
-    SetComandoLOG("CancelaCupom");
-  }
+  };
+  // The RFD needs them; for the mirror alone a failed reading cancels all the same.
+  if (rfd)
+    leAnteriores();
+  else if (memo)
+    memo = MemoSeguro(leAnteriores);
+  if (rfd || MemoEmUso()) SetComandoLOG("CancelaCupom");
   if (EventosCancelaCupom.OnAntes) EventosCancelaCupom.OnAntes();
   ExecutaComTratamento(EventosCancelaCupom.OnError, [&] { fsECF->CancelaCupom(NumCOOCancelar); });
   DoAtualizarValorGT();
   if (rfd) RFDCancelaCupom(StrToIntDef(coo, 0));
   LimpaCupom();
-  if (memo) MemoCancelaCupom(estadoAnterior, subtotalAnterior, coo);
+  if (memo) MemoSeguro([&] { MemoCancelaCupom(estadoAnterior, subtotalAnterior, coo); });
   if (EventosCancelaCupom.OnDepois) EventosCancelaCupom.OnDepois();
 }
 

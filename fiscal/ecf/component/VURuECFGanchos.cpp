@@ -1,9 +1,8 @@
-// Where the printing operations meet the PAF-ECF files and the receipt mirror.
-// The operations call these only where their rules say (the grand-total update
-// after a surcharge only, the RFD and the mirror after the printer accepted);
-// the RFD files and the mirror are written by their own objects, so until they
-// come each of these does nothing, which is how the program runs. The
-// auxiliary file's share lives with the PAF services (VURuECFPaf.cpp).
+// Where the printing operations meet the RFD detail files. The operations call
+// these only where their rules say (after the printer accepted); the files are
+// written by their own object, so until it comes each of these does nothing,
+// which is how the program runs. The auxiliary file's share lives with the PAF
+// services (VURuECFPaf.cpp), the receipt mirror's steps in VURuECFMemo.cpp.
 
 #include "VURuECF.h"
 
@@ -17,32 +16,5 @@ void TVURuECF::RFDEfetuaPagamento(const std::string&, double) {}
 void TVURuECF::RFDFechaCupom() {}
 void TVURuECF::RFDCancelaCupom(int) {}
 
-void TVURuECF::MemoAbreCupom(const std::string&) {}
-void TVURuECF::MemoAbreBilhetePassagem() {}
-void TVURuECF::MemoVendeItem(const std::string&, const std::string&, const std::string&, double, double, double,
-                             const std::string&, const std::string&, const std::string&) {}
-void TVURuECF::MemoDescontoAcrescimoItemAnterior(double, const std::string&, const std::string&, int) {}
-void TVURuECF::MemoCancelaItemVendido(int) {}
-void TVURuECF::MemoCancelaItemVendidoParcial(int) {}
-void TVURuECF::MemoLinhasSubtotal(double) {}
-void TVURuECF::MemoLinhasPagamento(const std::string&, const std::string&, double) {}
-void TVURuECF::MemoEscreve(const std::string&) {}
-void TVURuECF::MemoFechaCupom(const std::string&) {}
-void TVURuECF::MemoCancelaCupom(TVURuECFEstado, double, const std::string&) {}
-
 void TVURuECF::RFDDocumento(const std::string&) {}
 void TVURuECF::RFDReducaoZ(const std::string&) {}
-void TVURuECF::MemoAbreNaoFiscal(const std::string&) {}
-void TVURuECF::MemoRegistraItemNaoFiscal(const std::string&, double, const std::string&) {}
-void TVURuECF::MemoCancelaItemNaoFiscal(int) {}
-void TVURuECF::MemoFechaNaoFiscal(const std::string&) {}
-void TVURuECF::MemoCancelaNaoFiscal(TVURuECFEstado, double, const std::string&) {}
-void TVURuECF::MemoEstornaCCD(int) {}
-void TVURuECF::MemoLeituraX() {}
-void TVURuECF::MemoReducaoZ() {}
-void TVURuECF::MemoAbreRelatorioGerencial() {}
-void TVURuECF::MemoLinhaRelatorioGerencial(const std::string&) {}
-void TVURuECF::MemoAbreCupomVinculado() {}
-void TVURuECF::MemoLinhaCupomVinculado(const std::string&) {}
-void TVURuECF::MemoFechaRelatorio() {}
-void TVURuECF::MemoPulaLinhas(int) {}

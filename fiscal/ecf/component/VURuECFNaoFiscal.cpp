@@ -48,7 +48,7 @@ void TVURuECF::AbreNaoFiscal(const std::string& CPF_CNPJ, const std::string& Nom
     MemoItens = 0;
     fsSubTotalPagto = 0;
     fsTotalPago = 0;
-    MemoAbreNaoFiscal(CPF_CNPJ);
+    MemoSeguro([&] { MemoAbreNaoFiscal(CPF_CNPJ); });
   }
   if (RFDEmUso()) {
     RFDDocumento("CN");
@@ -68,14 +68,14 @@ void TVURuECF::RegistraItemNaoFiscal(const std::string& CodCNF, double Valor, co
   const std::string descricao = comprovante->Descricao;
   fsECF->RegistraItemNaoFiscal(cnf, Valor, obs);
   DoAtualizarValorGT();
-  if (MemoEmUso()) MemoRegistraItemNaoFiscal(descricao, Valor, obs);
+  if (MemoEmUso()) MemoSeguro([&] { MemoRegistraItemNaoFiscal(descricao, Valor, obs); });
 }
 
 void TVURuECF::CancelaItemNaoFiscal(int AItem) {
   SetComandoLOG("CancelaItemNaoFiscal");
   if (EventosCancelaItemNaoFiscal.OnAntes) EventosCancelaItemNaoFiscal.OnAntes(AItem);
   ExecutaComTratamento(EventosCancelaItemNaoFiscal.OnError, [&] { fsECF->CancelaItemNaoFiscal(AItem); });
-  if (MemoEmUso()) MemoCancelaItemNaoFiscal(AItem);
+  if (MemoEmUso()) MemoSeguro([&] { MemoCancelaItemNaoFiscal(AItem); });
   if (EventosCancelaItemNaoFiscal.OnDepois) EventosCancelaItemNaoFiscal.OnDepois(AItem);
 }
 
@@ -86,18 +86,18 @@ void TVURuECF::SubtotalizaNaoFiscal(double DescontoAcrescimo, const AnsiString& 
       "SubtotalizaNaoFiscal( " + NumRotulo(DescontoAcrescimo) + " , " + fsMensagemRodape + " )";
   SetComandoLOG(rotulo);
   double devido = 0;
-  if (MemoEmUso()) {
-    devido = ArredondarMeioPar(GetSubtotal() + DescontoAcrescimo, -2);
-    // The reading labelled itself: the command that follows is the subtotal.
-    SetComandoLOG(rotulo);
-  }
+  // A reading the printer fails is the mirror's loss, not the receipt's.
+  const bool memo =
+      MemoEmUso() && MemoSeguro([&] { devido = ArredondarMeioPar(GetSubtotal() + DescontoAcrescimo, -2); });
+  // The reading labelled itself: the command that follows is the subtotal.
+  if (MemoEmUso()) SetComandoLOG(rotulo);
   if (EventosSubtotalizaNaoFiscal.OnAntes) EventosSubtotalizaNaoFiscal.OnAntes(DescontoAcrescimo, MensagemRodape);
   ExecutaComTratamento(EventosSubtotalizaNaoFiscal.OnError,
                        [&] { fsECF->SubtotalizaNaoFiscal(DescontoAcrescimo, fsMensagemRodape); });
   if (DescontoAcrescimo > 0) DoAtualizarValorGT();
-  if (MemoEmUso()) {
+  if (memo) {
     fsSubTotalPagto = devido;
-    MemoLinhasSubtotal(DescontoAcrescimo);
+    MemoSeguro([&] { MemoLinhasSubtotal(DescontoAcrescimo); });
   }
   if (EventosSubtotalizaNaoFiscal.OnDepois) EventosSubtotalizaNaoFiscal.OnDepois(DescontoAcrescimo, MensagemRodape);
 }
@@ -118,17 +118,15 @@ void TVURuECF::EfetuaPagamentoNaoFiscal(const std::string& CodFormaPagto, double
   const std::string descricaoForma = forma->Descricao;
 
   double pago = 0;
-  if (MemoEmUso()) {
-    pago = ArredondarMeioPar(GetTotalPago() + Valor, -2);
-    SetComandoLOG(rotulo);
-  }
+  const bool memo = MemoEmUso() && MemoSeguro([&] { pago = ArredondarMeioPar(GetTotalPago() + Valor, -2); });
+  if (MemoEmUso()) SetComandoLOG(rotulo);
   if (EventosEfetuaPagamentoNaoFiscal.OnAntes)
     EventosEfetuaPagamentoNaoFiscal.OnAntes(codigo, Valor, obs, ImprimeVinculado);
   ExecutaComTratamento(EventosEfetuaPagamentoNaoFiscal.OnError,
                        [&] { fsECF->EfetuaPagamentoNaoFiscal(codigo, Valor, obs, ImprimeVinculado); });
-  if (MemoEmUso()) {
+  if (memo) {
     fsTotalPago = pago;
-    MemoLinhasPagamento(descricaoForma, obs, Valor);
+    MemoSeguro([&] { MemoLinhasPagamento(descricaoForma, obs, Valor); });
   }
   if (RFDEmUso()) RFDEfetuaPagamento(descricaoForma, Valor);
   if (EventosEfetuaPagamentoNaoFiscal.OnDepois)
@@ -145,7 +143,7 @@ void TVURuECF::FechaNaoFiscal(const AnsiString& Observacao, int IndiceBMP) {
   LimpaCupom();
   if (MemoEmUso()) {
     obs = AjustarColunasTexto(obs, fsMemoColunas, 8);
-    MemoFechaNaoFiscal(obs);
+    MemoSeguro([&] { MemoFechaNaoFiscal(obs); });
   }
   // As for the coupon, the handler gets the program's text; only the driver
   // saw the printer's bytes.
@@ -158,16 +156,15 @@ void TVURuECF::CancelaNaoFiscal() {
   TVURuECFEstado estadoAnterior = estDesconhecido;
   double subtotalAnterior = 0;
   std::string coo;
-  const bool memo = MemoEmUso();
-  if (memo) {
+  const bool memo = MemoEmUso() && MemoSeguro([&] {
     estadoAnterior = GetEstado();
     subtotalAnterior = GetSubtotal();
     coo = InteiroComZeros(StrToInt(Trim(GetNumCupom())), 6);
-    SetComandoLOG("CancelaNaoFiscal");
-  }
+  });
+  if (MemoEmUso()) SetComandoLOG("CancelaNaoFiscal");
   if (EventosCancelaNaoFiscal.OnAntes) EventosCancelaNaoFiscal.OnAntes();
   ExecutaComTratamento(EventosCancelaNaoFiscal.OnError, [&] { fsECF->CancelaNaoFiscal(); });
-  if (memo) MemoCancelaNaoFiscal(estadoAnterior, subtotalAnterior, coo);
+  if (memo) MemoSeguro([&] { MemoCancelaNaoFiscal(estadoAnterior, subtotalAnterior, coo); });
   if (RFDEmUso()) RFDDocumento("NC");
   if (EventosCancelaNaoFiscal.OnDepois) EventosCancelaNaoFiscal.OnDepois();
 }
@@ -211,17 +208,16 @@ int TVURuECF::EstornaCCD(bool Todos) {
   SetComandoLOG(rotulo);
   VerificaReCarregarAAC();
   int coo = -1;
-  const bool memo = MemoEmUso();
-  if (memo) {
-    coo = StrToInt(Trim(GetNumCupom()));
-    SetComandoLOG(rotulo);
-  }
+  const bool memo = MemoEmUso() && MemoSeguro([&] { coo = StrToInt(Trim(GetNumCupom())); });
+  if (MemoEmUso()) SetComandoLOG(rotulo);
   if (EventosCancelaNaoFiscal.OnAntes) EventosCancelaNaoFiscal.OnAntes();
   int estornados = 0;
   ExecutaComTratamento(EventosCancelaNaoFiscal.OnError, [&] { estornados = fsECF->EstornaCCD(Todos); });
   // The printer reversed the vouchers of the latest documents, newest first.
   if (memo)
-    for (int i = 0; i < estornados; ++i) MemoEstornaCCD(coo - i);
+    MemoSeguro([&] {
+      for (int i = 0; i < estornados; ++i) MemoEstornaCCD(coo - i);
+    });
   if (RFDEmUso()) RFDDocumento("NC");
   if (EventosCancelaNaoFiscal.OnDepois) EventosCancelaNaoFiscal.OnDepois();
   return estornados;

@@ -53,6 +53,7 @@ void TVURuECF::Notification(TComponent* AComponent, TOperation Operation) {
   }
   if (fsEAD && AComponent == fsEAD) fsEAD = nullptr;
   if (fsAAC && AComponent == fsAAC) fsAAC = nullptr;
+  if (fsMemoBobina && AComponent == fsMemoBobina) fsMemoBobina = nullptr;
   if (fsECFVirtual && AComponent == fsECFVirtual->ComponenteVirtual()) {
     if (fsModelo == ecfECFVirtual) {
       // Its driver goes with it: the plain contract takes its place.

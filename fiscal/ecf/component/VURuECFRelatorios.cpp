@@ -34,7 +34,7 @@ void TVURuECF::LeituraX() {
   SetComandoLOG("LeituraX");
   if (EventosLeituraX.OnAntes) EventosLeituraX.OnAntes();
   ExecutaComTratamento(EventosLeituraX.OnError, [&] { fsECF->LeituraX(); });
-  if (MemoEmUso()) MemoLeituraX();
+  if (MemoEmUso()) MemoSeguro([&] { MemoLeituraX(); });
   if (rfd) {
     // The RFD reads the printer; the caller still reads the X reading's reply.
     const AnsiString resposta = fsECF->fpRespostaComando;
@@ -74,7 +74,7 @@ void TVURuECF::ReducaoZ(TDateTime DataHora) {
   // mirror and the RFD must know it whatever the reply.
   auto depois = [&] {
     if (GetEstado() == antes) return;
-    if (MemoEmUso()) MemoReducaoZ();
+    if (MemoEmUso()) MemoSeguro([&] { MemoReducaoZ(); });
     if (rfd) RFDReducaoZ(dados);
   };
   try {
@@ -129,7 +129,7 @@ void TVURuECF::AbreRelatorioGerencial(int Indice) {
   fsIndiceGerencial = Indice;
   if (EventosAbreRelatorioGerencial.OnAntes) EventosAbreRelatorioGerencial.OnAntes(Indice);
   ExecutaComTratamento(EventosAbreRelatorioGerencial.OnError, [&] { fsECF->AbreRelatorioGerencial(Indice); }, Indice);
-  if (MemoEmUso()) MemoAbreRelatorioGerencial();
+  if (MemoEmUso()) MemoSeguro([&] { MemoAbreRelatorioGerencial(); });
   if (RFDEmUso()) RFDDocumento("RG");
   if (EventosAbreRelatorioGerencial.OnDepois) EventosAbreRelatorioGerencial.OnDepois(Indice);
 }
@@ -182,7 +182,7 @@ void TVURuECF::LinhaRelatorioGerencial(const AnsiString& Linha, int IndiceBMP) {
     SetComandoLOG("LinhaRelatorioGerencial( \"" + Linha + "\", " + IntToStr(IndiceBMP) + " )");
     fsECF->LinhaRelatorioGerencial(DecodificarTagsFormatacao(Linha, true), IndiceBMP);
   }
-  if (MemoEmUso()) MemoLinhaRelatorioGerencial(Linha);
+  if (MemoEmUso()) MemoSeguro([&] { MemoLinhaRelatorioGerencial(Linha); });
 }
 
 // ---- Linked vouchers ----
@@ -196,7 +196,7 @@ void TVURuECF::AbreCupomVinculado(const std::string& COO, const std::string& Cod
   if (EventosAbreCupomVinculado.OnAntes) EventosAbreCupomVinculado.OnAntes();
   ExecutaComTratamento(EventosAbreCupomVinculado.OnError,
                        [&] { fsECF->AbreCupomVinculado(COO, forma, "", Valor); });
-  if (MemoEmUso()) MemoAbreCupomVinculado();
+  if (MemoEmUso()) MemoSeguro([&] { MemoAbreCupomVinculado(); });
   if (RFDEmUso()) RFDDocumento("CC");
   if (EventosAbreCupomVinculado.OnDepois) EventosAbreCupomVinculado.OnDepois();
 }
@@ -208,7 +208,7 @@ void TVURuECF::AbreCupomVinculado(const std::string& COO, const std::string& Cod
   const std::string cnf = Trim(CodComprovanteNaoFiscal);
   SetComandoLOG("AbreCupomVinculado( " + COO + " , " + forma + " , " + cnf + " , " + NumRotulo(Valor) + " )");
   fsECF->AbreCupomVinculado(COO, forma, cnf, Valor);
-  if (MemoEmUso()) MemoAbreCupomVinculado();
+  if (MemoEmUso()) MemoSeguro([&] { MemoAbreCupomVinculado(); });
   if (RFDEmUso()) RFDDocumento("CC");
 }
 
@@ -236,7 +236,7 @@ void TVURuECF::LinhaCupomVinculado(const AnsiString& Linha) {
     SetComandoLOG("LinhaCupomVinculado( " + Linha + " )");
     fsECF->LinhaCupomVinculado(DecodificarTagsFormatacao(Linha, true));
   }
-  if (MemoEmUso()) MemoLinhaCupomVinculado(Linha);
+  if (MemoEmUso()) MemoSeguro([&] { MemoLinhaCupomVinculado(Linha); });
 }
 
 void TVURuECF::SegundaViaVinculado() {
@@ -254,22 +254,22 @@ void TVURuECF::ReimpressaoVinculado() {
 void TVURuECF::FechaRelatorio() {
   SetComandoLOG("FechaRelatorio");
   TVURuECFEstado antes = estDesconhecido;
-  const bool memo = MemoEmUso();
-  if (memo) {
-    antes = GetEstado();
-    SetComandoLOG("FechaRelatorio");
-  }
+  const bool memo = MemoEmUso() && MemoSeguro([&] { antes = GetEstado(); });
+  if (MemoEmUso()) SetComandoLOG("FechaRelatorio");
   if (EventosFechaRelatorio.OnAntes) EventosFechaRelatorio.OnAntes();
   ExecutaComTratamento(EventosFechaRelatorio.OnError, [&] { fsECF->FechaRelatorio(); });
   // Closing with nothing open changes nothing and prints nothing.
-  if (memo && GetEstado() != antes) MemoFechaRelatorio();
+  if (memo)
+    MemoSeguro([&] {
+      if (GetEstado() != antes) MemoFechaRelatorio();
+    });
   if (EventosFechaRelatorio.OnDepois) EventosFechaRelatorio.OnDepois();
 }
 
 void TVURuECF::PulaLinhas(int NumLinhas) {
   SetComandoLOG("PulaLinhas( " + IntToStr(NumLinhas) + " ) ");
   fsECF->PulaLinhas(NumLinhas);
-  if (MemoEmUso()) MemoPulaLinhas(NumLinhas);
+  if (MemoEmUso()) MemoSeguro([&] { MemoPulaLinhas(NumLinhas); });
 }
 
 void TVURuECF::CortaPapel(bool CorteParcial) {

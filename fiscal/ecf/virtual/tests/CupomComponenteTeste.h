@@ -58,6 +58,9 @@ class ECFComGanchos : public TVURuECF {
     ganchos.push_back("Memo CancelaCupom(" + NomeValor(Estado) + ", " + N(Subtotal) + ", " + COO + ")");
   }
   void MemoEscreve(const std::string& Linhas) override { ganchos.push_back("Memo Escreve(" + Linhas + ")"); }
+  void MemoFechaCupom(const std::string& Observacao) override {
+    ganchos.push_back("Memo FechaCupom(" + Observacao + ")");
+  }
   void RFDDocumento(const std::string& Tipo) override { ganchos.push_back("RFD Documento(" + Tipo + ")"); }
   void RFDReducaoZ(const std::string&) override { ganchos.push_back("RFD ReducaoZ"); }
   void MemoReducaoZ() override { ganchos.push_back("Memo ReducaoZ"); }

@@ -128,7 +128,8 @@ TEST_F(CupomComponenteTeste, ConsumidorImpressoPelaImpressoraVaiAoEspelhoNaoAoTe
   ecf.FechaCupom("OBRIGADO");
   EXPECT_EQ(ecf.ganchos,
             (std::vector<std::string>{
-                "Memo Escreve(CPF/CNPJ consumidor: 123.456.789-09\nNome: JOSE\nEndereco: RUA A\n)", "AAC"}));
+                "Memo Escreve(CPF/CNPJ consumidor: 123.456.789-09\nNome: JOSE\nEndereco: RUA A\n)", "AAC",
+                "Memo FechaCupom(OBRIGADO)"}));
   EXPECT_EQ(E().ChamadasDe("EmulaFechaCupom"), std::vector<std::string>{"EmulaFechaCupom(OBRIGADO, 0)"});
 }
 
