@@ -211,6 +211,7 @@ void TVURuECF::SetECFVirtual(TVURuECFVirtualLigacao* Value) {
 
 void TVURuECF::Notification(TComponent* AComponent, TOperation Operation) {
   TVURuComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && fsRFD && AComponent == fsRFD->ComponenteRFD()) fsRFD = nullptr;
   if (Operation != opRemove || !fsECFVirtual || AComponent != fsECFVirtual->ComponenteVirtual()) return;
   if (fsModelo == ecfECFVirtual) {
     fsAtivo = false;
@@ -257,7 +258,7 @@ void TVURuECF::Ativar() {
     fsTotalPago = GetTotalPago();
   }
   if (MemoEmUso()) MemoLeParams();
-  // The RFD files join here once an RFD writer can be attached.
+  RFDAtivar();
   if (fsIdentificarOperador) {
     try {
       IdentificaOperador(GetOperador());
@@ -272,6 +273,7 @@ void TVURuECF::Desativar() {
   SetComandoLOG(DateToStr(Date()) + " Desativar");
   fsECF->Desativar();
   fsAtivo = false;
+  RFDDesativar();
 }
 
 // ---- State ----

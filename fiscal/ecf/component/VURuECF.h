@@ -43,6 +43,17 @@ class TVURuECFVirtualLigacao {
   virtual void EntregaDevice(TVURuDevice* ADevice) = 0;
 };
 
+// The detail-file writer as this component sees it: whether it writes, and
+// the link back through its ECF property. Never owned here.
+class TVURuRFDLigacao {
+ public:
+  virtual ~TVURuRFDLigacao() = default;
+  virtual TComponent* ComponenteRFD() = 0;
+  virtual bool RFDAtivo() const = 0;
+  virtual TComponent* ECFLigado() const = 0;
+  virtual void SetECFLigado(TComponent* AECF) = 0;
+};
+
 // The driver is owned except when it is the emulated printer's.
 struct TVURuECFPosseDriver {
   bool Dono = true;
@@ -83,6 +94,9 @@ class TVURuECF : public TVURuComponent, public TVURuECFDonoDriver {
   // The attached emulated printer; not owned, unchanged while active.
   TVURuECFVirtualLigacao* GetECFVirtual() const { return fsECFVirtual; }
   void SetECFVirtual(TVURuECFVirtualLigacao* Value);
+  // The attached detail-file writer; not owned, unchanged while active.
+  TVURuRFDLigacao* GetRFD() const { return fsRFD; }
+  void SetRFD(TVURuRFDLigacao* Value);
   TVURuDevice* Device() const { return fsDevice.get(); }
   TVURuTagProcessor& TagProcessor() { return *fsTagProcessor; }
   TVURuECFConfigBarras& ConfigBarras() { return *fsConfigBarras; }
@@ -461,6 +475,9 @@ class TVURuECF : public TVURuComponent, public TVURuECFDonoDriver {
   virtual void RFDEfetuaPagamento(const std::string& DescricaoFormaPagto, double Valor);
   virtual void RFDFechaCupom();
   virtual void RFDCancelaCupom(int COO);
+  // Activation and deactivation of the attached writer with the printer's.
+  virtual void RFDAtivar();
+  virtual void RFDDesativar();
   virtual void MemoAbreCupom(const std::string& CPF_CNPJ);
   virtual void MemoAbreBilhetePassagem();
   virtual void MemoVendeItem(const std::string& Codigo, const std::string& Descricao, const std::string& AliquotaICMS,
@@ -507,6 +524,7 @@ class TVURuECF : public TVURuComponent, public TVURuECFDonoDriver {
 
  private:
   TVURuECFVirtualLigacao* fsECFVirtual = nullptr;
+  TVURuRFDLigacao* fsRFD = nullptr;
   // The label of a query: always, or only when no operation has set one.
   void Rotulo(const std::string& Texto) { SetComandoLOG(Texto); }
   void RotuloSeVazio(const std::string& Texto) {

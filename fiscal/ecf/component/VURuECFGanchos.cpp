@@ -1,8 +1,9 @@
 // Where the printing operations meet the PAF-ECF files and the receipt mirror.
 // The operations call these only where their rules say (the grand-total update
 // after a surcharge only, the RFD and the mirror after the printer accepted);
-// this component attaches no auxiliary file, RFD writer or mirror writer yet,
-// so each does nothing, which is how the program runs.
+// the auxiliary file and the mirror writer are not attached yet, so theirs do
+// nothing, which is how the program runs. The RFD writer's share is in
+// VURuECFGanchosRFD.cpp.
 
 #include "VURuECF.h"
 
@@ -10,17 +11,6 @@ void TVURuECF::VerificaReCarregarAAC() {}
 void TVURuECF::DoVerificaValorGT() {}
 void TVURuECF::DoAtualizarValorGT() {}
 void TVURuECF::ArredondarPorQtd(double&, double, int) {}
-
-bool TVURuECF::RFDEmUso() { return false; }
-void TVURuECF::RFDVerificaParametros() {}
-void TVURuECF::RFDAbreCupom() {}
-void TVURuECF::RFDVendeItem(const std::string&, const std::string&, double, double, const std::string&, double,
-                            const std::string&) {}
-void TVURuECF::RFDCancelaItemVendido(int) {}
-void TVURuECF::RFDSubTotalizaCupom(double) {}
-void TVURuECF::RFDEfetuaPagamento(const std::string&, double) {}
-void TVURuECF::RFDFechaCupom() {}
-void TVURuECF::RFDCancelaCupom(int) {}
 
 void TVURuECF::MemoAbreCupom(const std::string&) {}
 void TVURuECF::MemoAbreBilhetePassagem() {}
@@ -35,8 +25,6 @@ void TVURuECF::MemoEscreve(const std::string&) {}
 void TVURuECF::MemoFechaCupom(const std::string&) {}
 void TVURuECF::MemoCancelaCupom(TVURuECFEstado, double, const std::string&) {}
 
-void TVURuECF::RFDDocumento(const std::string&) {}
-void TVURuECF::RFDReducaoZ(const std::string&) {}
 void TVURuECF::MemoAbreNaoFiscal(const std::string&) {}
 void TVURuECF::MemoRegistraItemNaoFiscal(const std::string&, double, const std::string&) {}
 void TVURuECF::MemoCancelaItemNaoFiscal(int) {}
