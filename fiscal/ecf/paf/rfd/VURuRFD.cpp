@@ -137,7 +137,12 @@ std::string TVURuRFD::GetArqINI() const { return fsDirECF.empty() ? std::string(
 std::string TVURuRFD::GetArqRFDID() { return GetDirRFD() + "/rfdid.ini"; }
 
 std::string TVURuRFD::NomeArqRFD(TDateTime DtMov) const {
-  return fsDirECF + "/" + FormatDateTime("yyyymm", DtMov) + "/" + NomeArqCAT52(fsECF_RFDID, fsNumSerie, DtMov);
+  // The serial's last characters name the file too: only its letters and
+  // digits, as for the folder.
+  std::string serie;
+  for (const char c : fsNumSerie)
+    if (CaractereLetra(static_cast<unsigned char>(c)) || CaractereDigito(static_cast<unsigned char>(c))) serie += c;
+  return fsDirECF + "/" + FormatDateTime("yyyymm", DtMov) + "/" + NomeArqCAT52(fsECF_RFDID, serie, DtMov);
 }
 
 void TVURuRFD::DefinirDiaMov(TDateTime Dia) {
