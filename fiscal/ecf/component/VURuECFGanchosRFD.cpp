@@ -53,9 +53,8 @@ void TVURuECF::RFDAbreCupom() {
   if (TVURuRFDGanchos* g = Ganchos(fsRFD)) g->AbreCupom();
 }
 
-void TVURuECF::RFDVendeItem(const std::string& Codigo, const std::string& Descricao, double Qtd,
-                            double ValorUnitario, const std::string& Unidade, double Desconto,
-                            const std::string& AliquotaRFD) {
+void TVURuECF::RFDVendeItem(const std::string& Codigo, const std::string& Descricao, double Qtd, double ValorUnitario,
+                            const std::string& Unidade, double Desconto, const std::string& AliquotaRFD) {
   if (TVURuRFDGanchos* g = Ganchos(fsRFD))
     g->VendeItem(Codigo, Descricao, Qtd, ValorUnitario, Unidade, Desconto, AliquotaRFD);
 }

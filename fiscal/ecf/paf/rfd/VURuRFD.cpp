@@ -114,7 +114,12 @@ void TVURuRFD::SetSH_VersaoAplicativo(const std::string& Value) { fsSH_VersaoApl
 void TVURuRFD::SetSH_Linha1(const std::string& Value) { fsSH_Linha1 = InicioTexto(Value, 42); }
 void TVURuRFD::SetSH_Linha2(const std::string& Value) { fsSH_Linha2 = InicioTexto(Value, 42); }
 
-void TVURuRFD::SetECF_RFDID(const std::string& Value) { fsECF_RFDID = InicioTexto(UpperCase(Value), 3); }
+void TVURuRFD::SetECF_RFDID(const std::string& Value) {
+  fsECF_RFDID = InicioTexto(UpperCase(Value), 3);
+  // The identifier is part of the day's file name: a name made with the old
+  // one would store the day under a file no reader looks for.
+  if (!fsDirECF.empty()) DefinirDiaMov(fsDiaMov);
+}
 void TVURuRFD::SetAtoCotepe(const std::string& Value) { fsAtoCotepe = InicioTexto(Value, 15); }
 void TVURuRFD::SetCONT_CNPJ(const std::string& Value) { fsCONT_CNPJ = Digitos(Value, 14); }
 void TVURuRFD::SetCONT_IE(const std::string& Value) { fsCONT_IE = Digitos(Value, 14); }

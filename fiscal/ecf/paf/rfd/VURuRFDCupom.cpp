@@ -18,8 +18,7 @@ namespace {
 char Letra(const std::string& Valor, char A, char B, const std::string& Campo) {
   const std::string v = UpperCase(Trim(Valor));
   if (v.size() == 1 && (v[0] == A || v[0] == B)) return v[0];
-  throw Exception("Valores válidos para " + Campo + ", \"" + std::string(1, A) + "\" ou \"" + std::string(1, B) +
-                  "\"");
+  throw Exception("Valores válidos para " + Campo + ", \"" + std::string(1, A) + "\" ou \"" + std::string(1, B) + "\"");
 }
 
 std::string Numero(double v) { return FloatToStr(v); }
@@ -160,9 +159,8 @@ void TVURuRFDCupom::GravarArquivo() {
   GravarArquivoRFD(fNomeArq, TextoParaBytesAnsi(linhas.Text()));
 }
 
-void TVURuRFDCupom::VendeItem(const std::string& Codigo, const std::string& Descricao, double Qtd,
-                              double ValorUnitario, const std::string& Unidade, double ValorDescAcres,
-                              const std::string& Aliquota) {
+void TVURuRFDCupom::VendeItem(const std::string& Codigo, const std::string& Descricao, double Qtd, double ValorUnitario,
+                              const std::string& Unidade, double ValorDescAcres, const std::string& Aliquota) {
   TVURuRFDItemCupom it;
   it.Codigo = Codigo;
   it.Descricao = Descricao;

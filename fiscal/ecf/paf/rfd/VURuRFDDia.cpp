@@ -56,9 +56,7 @@ TVURuRFDIntegridade TVURuRFD::Integridade() const {
   return i;
 }
 
-TVURuRFDIdentificacao TVURuRFD::Identificacao() {
-  return {fsNumSerie, AchaRFDID(fsECF_RFDID), CONT_NumUsuario};
-}
+TVURuRFDIdentificacao TVURuRFD::Identificacao() { return {fsNumSerie, AchaRFDID(fsECF_RFDID), CONT_NumUsuario}; }
 
 void TVURuRFD::GravarLinhaDetalhe(const std::string& Arquivo, const std::string& Corpo) {
   AnexarDetalhe(Arquivo, Integridade().LinhaDetalhe(Corpo) + "\r\n");
@@ -248,8 +246,16 @@ void TVURuRFD::GerarRFD() {
   auto linha = [&](const std::string& Registro) {
     if (!Registro.empty()) texto += Registro + "\r\n";
   };
-  TVURuRFDE00 e00{fsSH_COO,          fsSH_NumeroAplicativo, fsSH_CNPJ,   fsSH_IE,     fsSH_IM,
-                  fsSH_RazaoSocial,  fsSH_NomeAplicativo,   fsSH_VersaoAplicativo, fsSH_Linha1, fsSH_Linha2};
+  TVURuRFDE00 e00{fsSH_COO,
+                  fsSH_NumeroAplicativo,
+                  fsSH_CNPJ,
+                  fsSH_IE,
+                  fsSH_IM,
+                  fsSH_RazaoSocial,
+                  fsSH_NomeAplicativo,
+                  fsSH_VersaoAplicativo,
+                  fsSH_Linha1,
+                  fsSH_Linha2};
   linha(RegistroE00(id, e00));
   TVURuRFDE01 e01;
   e01.NumVersao = ecf.GetNumVersao();

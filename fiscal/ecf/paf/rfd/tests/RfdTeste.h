@@ -93,8 +93,8 @@ class RfdTeste : public ::testing::Test {
   // The printer with an ICMS rate of 18 % and a card form allowing linked
   // receipts (programmed once: the printer's memory outlives a restart), the
   // component on it, and the writer linked but not yet active.
-  void Monta(const std::string& NumSerie = "BE0507756100") {
-    virt = std::make_unique<TVURuECFVirtual>();
+  void Monta(const std::string& NumSerie = "BE0507756100", std::unique_ptr<TVURuECFVirtual> Virtual = nullptr) {
+    virt = Virtual ? std::move(Virtual) : std::make_unique<TVURuECFVirtual>();
     virt->SetNumSerie(NumSerie);
     ecf = std::make_unique<TVURuECF>();
     ecf->SetECFVirtual(virt.get());
@@ -145,7 +145,8 @@ class RfdTeste : public ::testing::Test {
   // A coupon of the given items at 18 %, paid in cash and closed.
   void Cupom(int Itens, double Valor = 10) {
     ecf->AbreCupom();
-    for (int i = 0; i < Itens; ++i) ecf->VendeItem(std::to_string(100 + i), "ITEM " + std::to_string(i + 1), "18", 1, Valor);
+    for (int i = 0; i < Itens; ++i)
+      ecf->VendeItem(std::to_string(100 + i), "ITEM " + std::to_string(i + 1), "18", 1, Valor);
     ecf->SubtotalizaCupom();
     ecf->EfetuaPagamento("01", Itens * Valor);
     ecf->FechaCupom();

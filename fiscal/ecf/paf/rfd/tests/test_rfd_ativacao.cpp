@@ -2,7 +2,6 @@
 // stops a document it could not record, the folder names and the link with the
 // fiscal-printer component.
 #include "RfdTeste.h"
-
 #include "VURuIniMemoria.h"
 
 namespace {
@@ -44,21 +43,20 @@ TEST_F(Rfd, FirstActivationWritesThePrinterValuesAndTheNextCouponIsRefusedWithTh
   } catch (const EVURuRFDINIIncompleto& e) {
     mensagem = e.what();
   }
-  EXPECT_EQ(mensagem,
-            "Arquivo \"VURuRFD.ini\" não configurado corretamente\r\n" + rfd->GetArqINI() +
-                "\r\n\r\n"
-                "RFDID () não encontrado.\r\n"
-                "Consulte o arquivo:\r\n" +
-                dirRFD +
-                "/rfdid.ini\r\n\r\n"
-                "Razão Social, Endereço, \r\n"
-                "do Contribuinte, não definido(s).\r\n"
-                "(Obtenha esses dados no Cabeçalho da Leitura X)\r\n\r\n"
-                "Numero de Usuário, \r\n"
-                "Data/Hora do Cadastro, \r\n"
-                "CRO no momento do Cadastro, \r\n"
-                "do Usuário atual do ECF, não definido(s).\r\n"
-                "(Obtenha esses dados a partir de uma Leitura da Memória Fiscal)");
+  EXPECT_EQ(mensagem, "Arquivo \"VURuRFD.ini\" não configurado corretamente\r\n" + rfd->GetArqINI() +
+                          "\r\n\r\n"
+                          "RFDID () não encontrado.\r\n"
+                          "Consulte o arquivo:\r\n" +
+                          dirRFD +
+                          "/rfdid.ini\r\n\r\n"
+                          "Razão Social, Endereço, \r\n"
+                          "do Contribuinte, não definido(s).\r\n"
+                          "(Obtenha esses dados no Cabeçalho da Leitura X)\r\n\r\n"
+                          "Numero de Usuário, \r\n"
+                          "Data/Hora do Cadastro, \r\n"
+                          "CRO no momento do Cadastro, \r\n"
+                          "do Usuário atual do ECF, não definido(s).\r\n"
+                          "(Obtenha esses dados a partir de uma Leitura da Memória Fiscal)");
   // Stopped before the printer was addressed, and nothing buffered.
   EXPECT_EQ(ecf->GetNumCupom(), coo);
   EXPECT_EQ(ecf->GetEstado(), estLivre);
@@ -95,9 +93,9 @@ TEST_F(Rfd, TheCheckRefusesInTheOrderOfItsConditions) {
   EXPECT_TRUE(sh);
   rfd->SetSH_VersaoAplicativo("1.0");
   rfd->ECF_CROAtual = 0;
-  EXPECT_EQ(MensagemDe([&] { rfd->VerificaParametros(); }),
-            "Arquivo \"VURuRFD.ini\" não configurado corretamente\r\n" + rfd->GetArqINI() +
-                "\r\n\r\nCRO Atual do ECF, não definido");
+  EXPECT_EQ(MensagemDe([&] { rfd->VerificaParametros(); }), "Arquivo \"VURuRFD.ini\" não configurado corretamente\r\n" +
+                                                                rfd->GetArqINI() +
+                                                                "\r\n\r\nCRO Atual do ECF, não definido");
 
   // The component's deactivation takes the writer's along.
   ecf->Desativar();
@@ -159,8 +157,12 @@ TEST_F(Rfd, PrinterFolderNamesComeFromTheSerialsLettersAndDigitsOnly) {
     const char* pasta;
   };
   const Caso casos[] = {
-      {"ABCDEFGHIJKLMNOP", "FGHIJKLM.NOP"}, {"12345678", "12345678"}, {"123456789", "12345678.9"},
-      {"../AB12", "AB12"},                 {"..\\..\\X/9", "X9"},     {"A1\tB2\x01.C3", "A1B2C3"},
+      {"ABCDEFGHIJKLMNOP", "FGHIJKLM.NOP"},
+      {"12345678", "12345678"},
+      {"123456789", "12345678.9"},
+      {"../AB12", "AB12"},
+      {"..\\..\\X/9", "X9"},
+      {"A1\tB2\x01.C3", "A1B2C3"},
       {"", ""},
   };
   for (const Caso& c : casos) EXPECT_EQ(TVURuRFD::NomePastaECF(c.serie), c.pasta) << c.serie;
@@ -245,8 +247,7 @@ TEST_F(Rfd, LinkFromEitherSideMovesBetweenComponentsAndEndsWithEither) {
 TEST_F(Rfd, AnActiveComponentKeepsItsWriter) {
   Monta();
   TVURuRFD outro;
-  EXPECT_EQ(MensagemDe([&] { outro.SetECF(ecf.get()); }),
-            "Não é possível mudar VURuECF.RFD com o componente ativo");
+  EXPECT_EQ(MensagemDe([&] { outro.SetECF(ecf.get()); }), "Não é possível mudar VURuECF.RFD com o componente ativo");
   EXPECT_EQ(outro.GetECF(), nullptr);
   EXPECT_EQ(ecf->GetRFD(), rfd.get());
   EXPECT_EQ(MensagemDe([&] { rfd->SetECF(nullptr); }), "Não é possível mudar VURuECF.RFD com o componente ativo");

@@ -37,7 +37,9 @@ TEST_F(RfdComponente, ActivationTakesTheWriterAlongOnlyForAPrinterItRecords) {
   };
   // The emulated printer keeps a detail memory.
   const Caso casos[] = {
-      {ecfSweda, false, true},       {ecfSweda, true, false},        {ecfNaoFiscal, false, false},
+      {ecfSweda, false, true},
+      {ecfSweda, true, false},
+      {ecfNaoFiscal, false, false},
       {ecfECFVirtual, false, false},
   };
   for (const Caso& c : casos) {

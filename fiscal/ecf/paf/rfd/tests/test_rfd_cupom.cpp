@@ -1,10 +1,9 @@
 // The coupon buffer: its field rules, its file across a reload and a killed
 // process, and the cancellation of a coupon already discharged.
-#include "RfdTeste.h"
-
 #include <signal.h>
 #include <sys/wait.h>
 
+#include "RfdTeste.h"
 #include "VURuIniMemoria.h"
 
 namespace {
@@ -40,8 +39,8 @@ TEST_F(RfdCupom, LetterFieldsTakeEitherCaseAndRefuseTheRest) {
     k.set(std::string(1, b));
     EXPECT_EQ(k.get(), b) << k.campo;
     for (const char* errado : {"X", "", "SN"}) {
-      EXPECT_EQ(MensagemDe([&] { k.set(errado); }), std::string("Valores válidos para ") + k.campo + ", \"" + a +
-                                                         "\" ou \"" + b + "\"")
+      EXPECT_EQ(MensagemDe([&] { k.set(errado); }),
+                std::string("Valores válidos para ") + k.campo + ", \"" + a + "\" ou \"" + b + "\"")
           << k.campo << " " << errado;
       EXPECT_EQ(k.get(), b) << k.campo;
     }

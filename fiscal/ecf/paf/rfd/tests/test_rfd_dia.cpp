@@ -1,10 +1,9 @@
 // A movement day recorded through the fiscal-printer component, its Z
 // reduction and the signed RFD file, the change of day, and a generation whose
 // file cannot be stored.
-#include "RfdTeste.h"
-
 #include <sys/stat.h>
 
+#include "RfdTeste.h"
 #include "VURuIniMemoria.h"
 #include "VURuUtilNumeros.h"
 
@@ -199,6 +198,60 @@ TEST_F(RfdDia, ADayChangeWithRecordsAndNoZDataWritesTheOldDaysFileWithoutE12AndE
   const auto tipos = Tipos(Registros(rfd->GetArqRFD()));
   EXPECT_EQ(tipos[3], "E12");
   EXPECT_EQ(tipos.back(), "E16");
+}
+
+// A printer that answers the last Z reduction's data, as the emulated one does not.
+class UltimaZClass : public TVURuECFVirtualClass {
+ public:
+  using TVURuECFVirtualClass::TVURuECFVirtualClass;
+  std::string UltimaZ;
+  std::string GetDadosUltimaReducaoZ() override { return UltimaZ; }
+};
+class VirtualComUltimaZ : public TVURuECFVirtual {
+ public:
+  VirtualComUltimaZ() { Inicializa(); }
+  UltimaZClass& Driver() { return static_cast<UltimaZClass&>(ECFVirtualClass()); }
+
+ protected:
+  std::unique_ptr<TVURuECFVirtualClass> CriarECFVirtualClass() override {
+    return std::make_unique<UltimaZClass>(this);
+  }
+};
+
+TEST_F(RfdDia, ADayChangeRecoversTheZDataOfTheOldDayOnly) {
+  struct Caso {
+    const char* dataMovimento;
+    bool recuperado;
+  };
+  for (const Caso& c : {Caso{"10/03/26", true}, Caso{"09/03/26", false}}) {
+    auto* v = new VirtualComUltimaZ();
+    Monta("BE0507756100", std::unique_ptr<TVURuECFVirtual>(v));
+    rfd->Ativar();
+    Completa();
+    ecf->LeituraX();
+    const std::string arq = rfd->GetArqRFD(), rz = rfd->GetArqReducaoZ();
+    EXPECT_EQ(fs::path(arq).filename(), NomeArqCAT52("BEJ", "BE0507756100", Dia10()));
+    rfd->Desativar();
+    v->Driver().UltimaZ = std::string("[ECF]\r\nDataMovimento = ") + c.dataMovimento +
+                          "\r\nNumCRZ = 000007\r\nNumCOO = 000100\r\n[Totalizadores]\r\nVendaBruta = 12,34\r\n";
+    quorvi::internal::DefinirAgora(Dia10() + 1.25);
+    v->Driver().fpDia = Dia10() + 1;
+    rfd->Ativar();
+    ASSERT_TRUE(Existe(arq)) << c.dataMovimento;
+    const auto tipos = Tipos(Registros(arq));
+    EXPECT_EQ(Existe(rz), c.recuperado) << c.dataMovimento;
+    EXPECT_EQ(tipos[3] == "E12", c.recuperado) << c.dataMovimento;
+    if (c.recuperado) {
+      EXPECT_EQ(TMemIniFile(rz).ReadString("ECF", "DataHoraEmissao", ""), "20260311203005");
+      const auto e12 = Registros(arq)[3];
+      EXPECT_EQ(e12[2], "000007");
+      EXPECT_EQ(e12[7], "00000000001234");
+    }
+    Desmonta();
+    fs::remove_all(pasta + "/RFD");
+    fs::remove(pasta + "/vuruecf001.ini");
+    quorvi::internal::DefinirAgora(Dia10());
+  }
 }
 
 TEST_F(RfdDia, AFileThatCannotBeStoredKeepsEveryRecordAndALaterGenerationWritesIt) {
