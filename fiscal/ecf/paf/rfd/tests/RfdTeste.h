@@ -169,8 +169,10 @@ class RfdTeste : public ::testing::Test {
   // The file's EAD line checked by the openssl tool against the public key.
   bool EadConfere(const std::string& nome) {
     const std::string conteudo = Ler(nome);
-    const auto p = conteudo.rfind("EAD");
-    if (p == std::string::npos || conteudo.size() - p != 259) return false;
+    // The line is "EAD" and 256 hexadecimal digits, which may hold "EAD" too.
+    if (conteudo.size() < 259) return false;
+    const std::size_t p = conteudo.size() - 259;
+    if (conteudo.compare(p, 3, "EAD") != 0) return false;
     Gravar(pasta + "/dados.bin", conteudo.substr(0, p));
     Gravar(pasta + "/sig.bin", HexaParaBytesTeste(conteudo.substr(p + 3)));
     return Rodar("openssl dgst -md5 -verify " + Chave("pub.pem") + " -signature " + pasta + "/sig.bin " + pasta +
