@@ -113,6 +113,9 @@ class TVURuRFDCupom {
   std::string fNomeArq;
   char fTipoDesconto = 'V', fTipoAcrescimo = 'V', fOrdemDA = 'D', fCancelado = 'N';
   std::string fDoctoConsumidor;
+  // While a discharge is under way: the sizes of the detail files before it,
+  // so that a discharge cut short by a crash is taken back and done once.
+  std::string fDescarga;
 };
 
 class TVURuRFD : public TVURuComponent, public TVURuRFDLigacao, public TVURuRFDGanchos {

@@ -71,6 +71,7 @@ void TVURuRFDCupom::Limpar() {
   fCancelado = 'N';
   NomeConsumidor.clear();
   fDoctoConsumidor.clear();
+  fDescarga.clear();
   Itens.clear();
   Pagamentos.clear();
 }
@@ -94,6 +95,7 @@ void TVURuRFDCupom::LerArquivo() {
   SetCancelado(ini.ReadString(s, "Cancelado", C(fCancelado)));
   NomeConsumidor = ini.ReadString(s, "NomeConsumidor", NomeConsumidor);
   SetDoctoConsumidor(ini.ReadString(s, "DoctoConsumidor", fDoctoConsumidor));
+  fDescarga = ini.ReadString(s, "Descarga", "");
 
   for (std::size_t i = 0;; ++i) {
     const std::string sec = SecaoItem(i);
@@ -136,6 +138,7 @@ void TVURuRFDCupom::GravarArquivo() {
   ini.WriteString(s, "Cancelado", C(fCancelado));
   ini.WriteString(s, "NomeConsumidor", NomeConsumidor);
   ini.WriteString(s, "DoctoConsumidor", fDoctoConsumidor);
+  if (!fDescarga.empty()) ini.WriteString(s, "Descarga", fDescarga);
   for (std::size_t i = 0; i < Itens.size(); ++i) {
     const TVURuRFDItemCupom& it = Itens[i];
     const std::string sec = SecaoItem(i);
@@ -216,6 +219,40 @@ void TVURuRFDCupom::Descarrega() {
   const bool arredonda = ecf.GetArredonda();
   const std::int64_t gnf = ContadorRFD(ecf.GetNumGNF());
   const TVURuRFDIntegridade integridade = fRFD.Integridade();
+
+  // The appends below are three writes: the buffer first notes where the
+  // files ended, and a discharge found noted was cut short and is undone.
+  const char* const arquivos[] = {"e14.txt", "e15.txt", "e21.txt"};
+  if (fDescarga.empty()) {
+    for (const char* a : arquivos) {
+      std::error_code ec;
+      const auto t = fs::file_size(fRFD.ArquivoDetalhe(a), ec);
+      fDescarga += std::string(a) + "=" + std::to_string(ec ? 0 : t) + ";";
+    }
+    GravarArquivo();
+  } else {
+    std::size_t ini = 0;
+    while (ini < fDescarga.size()) {
+      const std::size_t fim = fDescarga.find(';', ini);
+      const std::string par = fDescarga.substr(ini, fim == std::string::npos ? std::string::npos : fim - ini);
+      ini = fim == std::string::npos ? fDescarga.size() : fim + 1;
+      const auto igual = par.find('=');
+      if (igual == std::string::npos) continue;
+      const std::string nome = par.substr(0, igual);
+      std::uintmax_t tamanho = 0;
+      try {
+        tamanho = std::stoull(par.substr(igual + 1));
+      } catch (const std::exception&) {
+        continue;
+      }
+      bool conhecido = false;
+      for (const char* a : arquivos) conhecido = conhecido || nome == a;
+      if (!conhecido) continue;
+      const std::string arq = fRFD.ArquivoDetalhe(nome);
+      std::error_code ec;
+      if (fs::exists(arq, ec) && fs::file_size(arq, ec) > tamanho) fs::resize_file(arq, tamanho);
+    }
+  }
 
   TVURuRFDE14 e14;
   e14.CCF = CCF;

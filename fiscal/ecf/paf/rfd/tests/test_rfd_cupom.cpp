@@ -165,4 +165,28 @@ TEST_F(RfdCupom, CancellingADischargedCouponNeedsItsLine) {
   EXPECT_EQ(depois[1].substr(0, 76), antes[1].substr(0, 76));
 }
 
+TEST_F(RfdCupom, ADischargeCutShortIsUndoneAndDoneOnceByTheNextProcess) {
+  MontaAtivo();
+  Cupom(2);
+  // The payment's file cannot be written: the coupon's and items' lines are.
+  fs::create_directory(Log("e21.txt"));
+  EXPECT_THROW(ecf->LeituraX(), EWriteError);
+  ASSERT_EQ(Linhas(Log("e14.txt")).size(), 1u);
+  ASSERT_EQ(Linhas(Log("e15.txt")).size(), 2u);
+  ASSERT_TRUE(Existe(Log("cupom.ini")));
+  fs::remove(Log("e21.txt"));
+
+  // A new process finds the buffer and its interrupted discharge.
+  Desmonta();
+  Monta();
+  rfd->Ativar();
+  ecf->LeituraX();
+  EXPECT_EQ(Linhas(Log("e14.txt")).size(), 1u);
+  EXPECT_EQ(Linhas(Log("e15.txt")).size(), 2u);
+  EXPECT_EQ(Linhas(Log("e21.txt")).size(), 1u);
+  // The first X reading's failure reached its caller; the second is recorded.
+  EXPECT_EQ(Linhas(Log("e16.txt")).size(), 1u);
+  EXPECT_FALSE(Existe(Log("cupom.ini")));
+}
+
 }  // namespace

@@ -213,9 +213,7 @@ class VirtualComUltimaZ : public TVURuECFVirtual {
   UltimaZClass& Driver() { return static_cast<UltimaZClass&>(ECFVirtualClass()); }
 
  protected:
-  std::unique_ptr<TVURuECFVirtualClass> CriarECFVirtualClass() override {
-    return std::make_unique<UltimaZClass>(this);
-  }
+  std::unique_ptr<TVURuECFVirtualClass> CriarECFVirtualClass() override { return std::make_unique<UltimaZClass>(this); }
 };
 
 TEST_F(RfdDia, ADayChangeRecoversTheZDataOfTheOldDayOnly) {
