@@ -307,8 +307,11 @@ TEST_F(RfdDia, TamperedLinesAreMarkedAndTheApplicationMaySignAndComputeTheCodes)
   std::replace(marcado.begin(), marcado.end(), ' ', '?');
   for (const std::string& l : linhas) {
     const auto campos = CamposRFD(l);
-    if (campos[0] == "E14") EXPECT_EQ(campos[1].substr(21, 20), marcado);
-    if (campos[0] == "E15" || campos[0] == "E16") EXPECT_EQ(campos[1].substr(21, 20), modelo) << campos[0];
+    if (campos[0] == "E14") {
+      EXPECT_EQ(campos[1].substr(21, 20), marcado);
+    } else if (campos[0] == "E15" || campos[0] == "E16") {
+      EXPECT_EQ(campos[1].substr(21, 20), modelo) << campos[0];
+    }
   }
 
   // The application's own code replaces the computed one.
