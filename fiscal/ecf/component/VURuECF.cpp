@@ -238,7 +238,7 @@ void TVURuECF::Ativar() {
     }
     MemoSeguro([&] { MemoLeParams(); });
   }
-  // The RFD files join here once an RFD writer can be attached.
+  RFDAtivar();
   if (fsIdentificarOperador) {
     try {
       IdentificaOperador(GetOperador());
@@ -253,6 +253,7 @@ void TVURuECF::Desativar() {
   SetComandoLOG(DateToStr(Date()) + " Desativar");
   fsECF->Desativar();
   fsAtivo = false;
+  RFDDesativar();
 }
 
 // ---- State ----

@@ -600,6 +600,9 @@ class TVURuECF : public TVURuComponent, public TVURuECFDonoDriver {
   virtual void RFDEfetuaPagamento(const std::string& DescricaoFormaPagto, double Valor);
   virtual void RFDFechaCupom();
   virtual void RFDCancelaCupom(int COO);
+  // Activation and deactivation of the attached writer with the printer's.
+  virtual void RFDAtivar();
+  virtual void RFDDesativar();
   virtual void MemoAbreCupom(const std::string& CPF_CNPJ);
   virtual void MemoAbreBilhetePassagem();
   virtual void MemoVendeItem(const std::string& Codigo, const std::string& Descricao, const std::string& AliquotaICMS,
