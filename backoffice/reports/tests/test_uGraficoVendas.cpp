@@ -77,7 +77,9 @@ TEST_F(JanelaGrafico, EachChartShowsItsControlsAndIsDrawnWhenTheWindowShows) {
     EXPECT_EQ(frm.rgFiltroTipo->isVisible(), c.datas) << c.grafico;
     EXPECT_EQ(frm.gbPeriodo->isVisible(), c.mensal) << c.grafico;
     EXPECT_EQ(frm.rgFiltroTipo->isEnabled(), c.analise_livre) << c.grafico;
-    if (!c.analise_livre) EXPECT_EQ(frm.rgFiltroTipoItens->checkedId(), 1) << c.grafico;
+    if (!c.analise_livre) {
+      EXPECT_EQ(frm.rgFiltroTipoItens->checkedId(), 1) << c.grafico;
+    }
     EXPECT_EQ(frm.dtpDataInicial->date(), QDate(hoje.year(), hoje.month(), 1));
     EXPECT_EQ(frm.dtpDataFinal->date(), hoje);
     EXPECT_EQ(frm.cbMesInicial->currentText(), "Janeiro");

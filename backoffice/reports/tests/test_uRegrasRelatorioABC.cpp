@@ -215,7 +215,9 @@ TEST_F(CurvaABC, TheWindowsFillTheirGridsAndPrintOnlyWhatIsLoaded) {
   });
   frm.btImprimir->click();
   EXPECT_EQ(msgs.dialogosExecutados.size(), 1u);
-  if (pdfteste::TemFerramentas()) EXPECT_EQ(analise, "Análise por: Quantidade");
+  if (pdfteste::TemFerramentas()) {
+    EXPECT_EQ(analise, "Análise por: Quantidade");
+  }
 
   // An empty period empties the grid and "Imprimir" says so.
   frm.dtpDataInicial->setDate(QDate(2024, 7, 1));

@@ -52,7 +52,9 @@ TEST_F(RegrasNotasDestinadas, TheFilterNarrowsTheCompanysRows) {
     r.Manifestacao = c.manifestacao;
     r.DownloadXML = c.download;
     EXPECT_EQ(Nomes(r), c.esperado);
-    if (*c.emitente) EXPECT_FALSE(r.SQL.contains(QString(c.emitente).trimmed(), Qt::CaseInsensitive));
+    if (*c.emitente) {
+      EXPECT_FALSE(r.SQL.contains(QString(c.emitente).trimmed(), Qt::CaseInsensitive));
+    }
   }
   // The text typed never enters the statement.
   r.Emitente = "x' or '1'='1";
