@@ -358,7 +358,14 @@ void AutorizarNFCe::Executar(TAcaoEvNFCe acao) {
     case taEvNFCeConsulta:
       notas.Assinar();
       notas.Validar();
-      nfce_->Consultar();
+      cStatConsulta = 0;
+      try {
+        nfce_->Consultar();
+      } catch (...) {
+        cStatConsulta = nfce_->WebServices().Consulta().cStat();
+        throw;
+      }
+      cStatConsulta = nfce_->WebServices().Consulta().cStat();
       // Only a note the authority holds as authorised stands.
       if (notas.Count() > 0 && TVURuNFe::CstatProcessado(notas.Items(0).NFe().procNFe.cStat)) emitida();
       Imprimir();

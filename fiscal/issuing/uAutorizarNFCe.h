@@ -87,6 +87,8 @@ class AutorizarNFCe {
   TDateTime dhEmissao = 0;
   // The authority's protocol of the last answer (empty without one).
   QString Protocolo;
+  // The status the authority gave to the last query of the note (0: none).
+  int cStatConsulta = 0;
   // Called once the note stands (authorised by the authority, or signed and
   // saved off line), before the receipt is printed: what is recorded here is not
   // undone by a printer that fails afterwards. The outputs are read through

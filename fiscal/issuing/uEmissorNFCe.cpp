@@ -12,6 +12,9 @@ TResultadoFiscal ResultadoNFCeEN(const GerarNFCe& g) {
   f.emitido = true;
   f.codigoRet = g.codigoRet;
   f.mensagem = g.mensagem;
+  // Issued all the same: the receipt is printed again from the sales console.
+  if (!g.impresso)
+    f.mensagem += QStringLiteral("\r\nA NFC-e foi autorizada, mas não foi impressa: ") + g.erroImpressao;
   f.numero = g.numero_nfce;
   f.serie = g.serie;
   f.chave = g.chave;

@@ -63,6 +63,9 @@ QString ListaTextosNV(const std::vector<QString>& v) {
 
 // The connection failures after which the note may go off line; anything else
 // is the authority's (or the note's) own answer.
+// "NF-e não consta na base de dados da SEFAZ".
+constexpr int kNFCeNaoConsta = 217;
+
 bool FalhaConexaoNV(const QString& erro) {
   const QString u = erro.toUpper();
   for (const char* c : {"12007", "12002", "12029", "12157"})
@@ -421,6 +424,15 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
   if (nova) {
     numero_cupom = d.numero_cupom;
     numero_nfce = GerarNumNFCe(serie);
+    // A number another sale already holds (a counter set behind the sales) is
+    // never given to this one: the next is drawn.
+    for (int tentativas = 0; ExiteNumNFCe(numero_nfce, serie); ++tentativas) {
+      if (tentativas >= 1000)
+        throw Exception("Os números de NFC-e da série " + serie.toStdString() +
+                        " seguintes ao contador já estão em uso: ajuste o número da NFC-e.");
+      LimparNumNFCe(serie);
+      numero_nfce = GerarNumNFCe(serie);
+    }
     cnf = SortearCodigoNumerico(numero_nfce);
     GravarNFCe(numero_nfce, serie, QString::number(cnf));
   } else {
@@ -520,13 +532,16 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
           depoisDeEmitida(e2);
         }
       } else if (erro.toUpper().contains(QLatin1String("DUPLICIDADE")) || erro.trimmed().isEmpty()) {
-        if (ExiteNumNFCe(numero_nfce, serie)) {
+        // The number is another note's: the reserve goes, so the next issue
+        // draws a new one, and the sale is back to no fiscal document.
+        auto duplicada = [&] {
           mensagem = QStringLiteral("NFC-e em Duplicidade!\r\n Favor tentar novamente.");
           Duplicidade = true;
-          // The number is another sale's: the reserve goes, so the next issue
-          // draws a new one.
           LimparNumNFCe(serie);
           DesfazMarcacao();
+        };
+        if (ExiteNumNFCe(numero_nfce, serie)) {
+          duplicada();
           return false;
         }
         // Received before (a lost answer): the authority's copy is taken.
@@ -535,12 +550,22 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
         } catch (const EAbort&) {
           throw;
         } catch (const std::exception& e2) {
+          // The authority does not hold this key: the number went with another
+          // note of the issuer (a different key), and sending this one again
+          // would be refused for ever.
+          if (!emitida_ && b.cStatConsulta == kNFCeNaoConsta) {
+            duplicada();
+            return false;
+          }
           if (!emitida_) throw;
           depoisDeEmitida(e2);
         }
         if (!emitida_) {
-          // The authority holds no authorised note under the key: left under
-          // way for the next try.
+          if (b.cStatConsulta == kNFCeNaoConsta) {
+            duplicada();
+            return false;
+          }
+          // No verdict of the authority: left under way for the next try.
           pendente = true;
           return false;
         }
