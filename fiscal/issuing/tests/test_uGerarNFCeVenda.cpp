@@ -5,6 +5,7 @@
 // authorisation; a write-back that fails; a station gone between the answer and
 // the write-back; a company of regime 2.
 #include "PdfTeste.h"
+#include "VURuNotasFiscais.h"
 #include "VendaNFCe.h"
 
 using namespace vendanfce;
