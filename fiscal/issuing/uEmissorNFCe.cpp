@@ -2,6 +2,8 @@
 // closing's rows are committed with its claim before the note goes out; a
 // refusal removes them (the window stays open); a lost answer keeps the claim,
 // and the next try sends the same note again.
+#include <vector>
+
 #include "Funcao_DB.h"
 #include "uGerarNFCe.h"
 
@@ -128,6 +130,36 @@ TSituacaoDocumento TEmissorNFCe::Consulta(TDocumentoFiscal documento, int id_ven
     return TSituacaoDocumento::Emitido;
   }
   return g.pendente ? TSituacaoDocumento::Desconhecida : TSituacaoDocumento::NaoEmitido;
+}
+
+int TEmissorNFCe::RegravaPendentes(int id_empresa) {
+  int n = outros_ ? outros_->RegravaPendentes(id_empresa) : 0;
+  std::vector<int> vendas;
+  {
+    TQuery q(ConexaoPrincipal());
+    // Closed sales whose note the closings recorded but whose closing never got
+    // the note's status: the write-back rolled back.
+    AbreSQL(q,
+            QStringLiteral("select v.ven_001 from venda v join encerravenda e on e.ven_001 = v.ven_001"
+                           " and e.emp_001 = v.emp_001 join venda_documento_fiscal d on d.id_empresa = v.emp_001"
+                           " and d.id_venda = v.ven_001 and d.tipofiscal = 'NFCE' where v.emp_001 = :emp"
+                           " and length(d.ven_038) = 44 and e.ven_satstatus is distinct from 23 and v.sit_001 = 1"
+                           " order by v.ven_001"),
+            {id_empresa});
+    for (; !q.Eof(); q.Next()) vendas.push_back(q.Fields(0).AsInteger());
+  }
+  for (int v : vendas) {
+    GerarNFCe g;
+    if (OnCriar) OnCriar(g);
+    try {
+      if (g.RegravarDadosNFCe(v, id_empresa)) ++n;
+    } catch (const EAbort&) {
+      throw;
+    } catch (const std::exception&) {
+      // Left for the next start.
+    }
+  }
+  return n;
 }
 
 void InstalaEmissorNFCe() {

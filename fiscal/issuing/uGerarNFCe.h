@@ -73,6 +73,10 @@ class GerarNFCe {
   // refusal of the authority, or of the sale's data, is raised with the
   // marking undone.
   bool Autorizar(int id_venda, int id_empresa, TAcaoEvNFCe AEvNFCe, const QString& InfTransTef);
+  // Writes the fiscal columns of a sale whose note stands but whose write-back
+  // failed, from the issued document's record and the sale's rows, sending
+  // nothing. False (with mensagem) when the sale has no such note.
+  bool RegravarDadosNFCe(int id_venda, int id_empresa);
   // Marks the sale as an NFC-e under way with this number, series and numeric
   // code (committed). Refused when the sale holds another document.
   void GravarNFCe(int numero, const QString& ASerie, const QString& codigo);
@@ -164,7 +168,8 @@ class TEmissorNFCe final : public TEmissorFiscal {
   TResultadoFiscal Emite(TDocumentoFiscal documento, int id_venda, int id_empresa, const QString& textoTef) override;
   TSituacaoDocumento Consulta(TDocumentoFiscal documento, int id_venda, int id_empresa,
                               TResultadoFiscal& resultado) override;
-  int RegravaPendentes(int id_empresa) override { return outros_ ? outros_->RegravaPendentes(id_empresa) : 0; }
+  // The sales whose NFC-e stands without its write-back, written now.
+  int RegravaPendentes(int id_empresa) override;
 
   // Sees each GerarNFCe before it runs (tests).
   std::function<void(GerarNFCe&)> OnCriar;

@@ -618,6 +618,51 @@ void GerarNFCe::Emitida(AutorizarNFCe& b, TAcaoEvNFCe acao, const TDados& d) {
   }
 }
 
+bool GerarNFCe::RegravarDadosNFCe(int Aid_venda, int Aid_empresa) {
+  id_venda = Aid_venda;
+  id_empresa = Aid_empresa;
+  gravado = true;
+  erroGravacao.clear();
+  TQuery q(conexao_);
+  if (!AbreSQL(q,
+               QStringLiteral("select numero_cupom, ven_036, ven_037, ven_038, protocolo from venda_documento_fiscal"
+                              " where id_empresa = :emp and id_venda = :venda and tipofiscal = 'NFCE'"
+                              " and length(ven_038) = 44"),
+               {id_empresa, id_venda})) {
+    mensagem = QStringLiteral("A venda não tem NFC-e emitida.");
+    return false;
+  }
+  numero_nfce = q.Fields(0).AsInteger();
+  serie = q.Fields(1).AsString();
+  emissao = q.Fields(2).AsDateTime();
+  chave = q.Fields(3).AsString();
+  protocolo = q.Fields(4).AsString();
+  q.Close();
+  TDados d;
+  AbrirConsultasVenda(d);
+  const TValores v = CalcularValores(d.itens, d.Regime, d.Descto, d.Acresc, d.total_venda);
+  AutorizarNFCe b(conexao_);
+  b.emit_RegTrib = d.Regime;
+  for (const TProdutoNFCe& p : v.produtos) b.addProduto(p);
+  for (const TDados::TPagamento& pg : d.pagamentos)
+    b.addFormasPagto(pg.formaPagto, pg.Valor, pg.admCartao, pg.CNPJCRED, pg.BANDEIRA_CARTAO, pg.AUTORIZACAO,
+                     pg.TIPO_INTEGRACAO, pg.xPag);
+  // The emission kind is in the key (its 35th digit: 9 off line).
+  const TAcaoEvNFCe acao = chave.mid(34, 1) == QLatin1String("9") ? taEvNFCeOffLine : taEvNFCeNormal;
+  try {
+    TransacaoBanco t(conexao_);
+    AtualizarSituacaoCFe(chave, acao, emissao);
+    AtualizarDadosVendaCFe(b, d);
+    t.Commit();
+  } catch (const EAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    gravado = false;
+    erroGravacao = QString::fromUtf8(e.what());
+  }
+  return gravado;
+}
+
 void GerarNFCe::DesfazMarcacao() {
   if (numero_cupom == 0)
     numero_cupom = ProximoNumero({QStringLiteral("venda"), QStringLiteral("numero_cupom"), QStringLiteral("emp_001"),

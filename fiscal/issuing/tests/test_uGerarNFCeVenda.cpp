@@ -208,6 +208,19 @@ TEST_F(VendaNFCe, AFailedWriteBackIsToldApartAndTheClosingStandsOnTheRecord) {
   EXPECT_EQ((Um("select v.ven_038 || ' ' || d.protocolo from venda v join venda_documento_fiscal d"
                " on d.id_venda = v.ven_001 where v.ven_001 = 10")).toStdString(), (QString::fromStdString(chave) + QStringLiteral(" 135240000000041")).toStdString());
   EXPECT_EQ((Um("select coalesce(icms_valor::text, 'null') from vendaitem where ven_001 = 10 and ite_001 = 1")).toStdString(), (QStringLiteral("null")).toStdString());
+
+  // Mended at the next start, from the record and the sale's rows: nothing sent.
+  tdb.Exec("drop trigger falha_item on vendaitem");
+  EXPECT_EQ(emissor.RegravaPendentes(1), 1);
+  EXPECT_EQ(aut->Requisicoes(teste::kAutorizacao).size(), 1u);
+  EXPECT_EQ(Um("select string_agg(icms_valor::text, ' ' order by ite_001) from vendaitem where ven_001 = 10"
+               " and sit_001 = 4").toStdString(),
+            "12.00 7.20");
+  EXPECT_EQ(Um("select v.ven_038 || ' ' || v.nfce_contingencia || v.nfce_contingencia_enviada || ' ' ||"
+               " e.ven_satstatus from venda v join encerravenda e on e.ven_001 = v.ven_001 where v.ven_001 = 10")
+                .toStdString(),
+            chave + " falsefalse 23");
+  EXPECT_EQ(emissor.RegravaPendentes(1), 0);
 }
 
 TEST_F(VendaNFCe, AStationGoneBetweenTheAnswerAndTheWriteBackIsSettledByTheAuthoritysCopy) {
