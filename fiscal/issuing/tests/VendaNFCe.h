@@ -162,6 +162,12 @@ class VendaNFCe : public TCupsPrivado {
     return teste::AutoridadeNFe::Responder(
         teste::kAutorizacao, teste::RetEnviNFe(104, "Lote processado", teste::ProtNFe(chave, "", protocolo)));
   }
+  // Authorised, whatever note it is sent (the answer names the key it got).
+  static nlohmann::json AutorizadaQualquer(const std::string& protocolo) {
+    nlohmann::json r = Autorizada("@CHAVE@", protocolo);
+    r["substitute"] = {{"@CHAVE@", "Id=\"NFe([0-9]{44})\""}};
+    return r;
+  }
   static nlohmann::json Rejeitada(const std::string& chave, int cStat, const std::string& motivo, double atraso = 0) {
     return teste::AutoridadeNFe::Responder(
         teste::kAutorizacao, teste::RetEnviNFe(104, "Lote processado", teste::ProtNFe(chave, "", "", cStat, motivo)),

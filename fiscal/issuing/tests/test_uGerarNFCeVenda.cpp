@@ -101,11 +101,13 @@ TEST_F(VendaNFCe, ATimeOutWithTheSettingIssuesOffLine) {
 TEST_F(VendaNFCe, ATimeOutWithoutTheSettingLeavesTheSalePendingAndTheSameNoteGoesAgain) {
   tempoMs = 1000;
   roteiro = [](const std::string& c) {
-    return teste::AutoridadeNFe::Roteiro{
-        {Rejeitada(c, 100, "Autorizado o uso da NF-e", 3), Rejeitada(c, 204, "Rejeição: Duplicidade de NF-e")},
-        {},
-        {Consultada(c, "135240000000007")}};
+    return teste::AutoridadeNFe::Roteiro{{Rejeitada(c, 100, "Autorizado o uso da NF-e", 3),
+                                          AutorizadaQualquer("135240000000008"),
+                                          Rejeitada(c, 204, "Rejeição: Duplicidade de NF-e")},
+                                         {},
+                                         {Consultada(c, "135240000000007")}};
   };
+  CriaVendaNFCe(tdb, 11);
   TResultadoEncerramento r;
   try {
     r = Fechar();
@@ -117,14 +119,20 @@ TEST_F(VendaNFCe, ATimeOutWithoutTheSettingLeavesTheSalePendingAndTheSameNoteGoe
   EXPECT_EQ((Um("select tipofiscal || ' ' || numero_cupom || ' ' || nfce_contingencia || nfce_contingencia_enviada"
                " || ' ' || sit_001 || ' ' || length(ven_038) from venda where ven_001 = 10")).toStdString(), (QStringLiteral("NFCE 1 falsetrue 0 ") + QString::number(QString::number(std::stoi(chave.substr(35, 8))).size())).toStdString());
   EXPECT_EQ((Um("select count(*) from encerramento_reserva where id_venda = 10")).toStdString(), (QStringLiteral("1")).toStdString());
-  // The number stays reserved for it.
+  // The number stays reserved for it, and is never given to another sale.
   EXPECT_EQ(GerarNFCe().NumeroReservado(QStringLiteral("1")), 1);
+  ASSERT_TRUE(Fechar(11).encerrada);
+  EXPECT_EQ(Um("select numero_cupom from venda where ven_001 = 11").toStdString(), "2");
 
   // The next confirmation sends the same note: the authority, which had it,
   // calls it a duplicate, and the query gives its protocol.
   r = Fechar();
   ASSERT_TRUE(r.encerrada) << r.recusa.toStdString();
-  EXPECT_EQ(ChavesEnviadas(), (std::vector<std::string>{chave, chave}));
+  const std::vector<std::string> chaves = ChavesEnviadas();
+  ASSERT_EQ(chaves.size(), 3u);
+  EXPECT_EQ(chaves[0], chave);
+  EXPECT_NE(chaves[1], chave);
+  EXPECT_EQ(chaves[2], chave);
   EXPECT_EQ(aut->Requisicoes(teste::kConsulta).size(), 1u);
   EXPECT_EQ((Um("select ven_038 || ' ' || nfce_contingencia || nfce_contingencia_enviada || ' ' || sit_001"
                " from venda where ven_001 = 10")).toStdString(), (QString::fromStdString(chave) + QStringLiteral(" falsefalse 1")).toStdString());
