@@ -86,7 +86,7 @@ inline TDadosEncerramento DadosFechamentoNFCe(QSqlDatabase c, int venda) {
   return d;
 }
 
-class VendaNFCe : public TCupsPrivado {
+class VendaNFCe : public ::testing::Test {
  protected:
   struct Estacao : estacao_nfce::EstacaoNFCe {
     void TestBody() override {}
@@ -95,15 +95,27 @@ class VendaNFCe : public TCupsPrivado {
     using EstacaoNFCe::TearDown;
     using EstacaoNFCe::pasta;
   };
+  // The private print scheduler, only for the tests that print.
+  struct Cups : TCupsPrivado {
+    void TestBody() override {}
+    using TCupsPrivado::NovaFila;
+    using TCupsPrivado::Saida;
+    using TCupsPrivado::SetUp;
+    using TCupsPrivado::TearDown;
+  };
+  virtual bool ComImpressora() const { return false; }
 
   void SetUp() override {
-    TCupsPrivado::SetUp();
-    if (IsSkipped()) return;
+    if (ComImpressora()) {
+      cups = std::make_unique<Cups>();
+      cups->SetUp();
+      if (IsSkipped()) return;
+      cups->NovaFila("Caixa");
+    }
     estacao = std::make_unique<Estacao>();
     estacao->SetUp();
     estacao->ConfiguraEstacao();
     pasta = estacao->pasta;
-    NovaFila("Caixa");
     GravaConfigTexto("CAMIMPCAIXA", "Caixa");
     db = tdb.Open(QStringLiteral("conexao_nfce"));
     DefineConexaoPrincipal(db);
@@ -116,20 +128,20 @@ class VendaNFCe : public TCupsPrivado {
     DefineEmissorFiscal(&emissor);
   }
   void TearDown() override {
-    if (!estacao) {
-      TCupsPrivado::TearDown();
-      return;
+    if (estacao) {
+      DefineEmissorFiscal(nullptr);
+      aut.reset();
+      DefineConexaoPrincipal(QSqlDatabase());
+      db = QSqlDatabase();
+      QSqlDatabase::removeDatabase(QStringLiteral("conexao_nfce"));
+      SessaoAtual = Projeto{};
+      estacao->TearDown();
+      estacao.reset();
     }
-    DefineEmissorFiscal(nullptr);
-    aut.reset();
-    DefineConexaoPrincipal(QSqlDatabase());
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("conexao_nfce"));
-    SessaoAtual = Projeto{};
-    estacao->TearDown();
-    estacao.reset();
-    TCupsPrivado::TearDown();
+    if (cups) cups->TearDown();
+    cups.reset();
   }
+  std::string Saida(const std::string& fila, std::size_t n) { return cups->Saida(fila, n); }
 
   // The key of the note the builder is about to send (series 1).
   static std::string ChaveDe(const AutorizarNFCe& b, int tpEmis = 1) {
@@ -198,6 +210,7 @@ class VendaNFCe : public TCupsPrivado {
     return r;
   }
 
+  std::unique_ptr<Cups> cups;
   std::unique_ptr<Estacao> estacao;
   std::string pasta;
   quorvi::test::TestDatabase tdb;
@@ -209,6 +222,11 @@ class VendaNFCe : public TCupsPrivado {
   std::string chave;
   int tempoMs = 5000;
   bool imprimir = false;
+};
+
+class VendaNFCeImpressa : public VendaNFCe {
+ protected:
+  bool ComImpressora() const override { return true; }
 };
 
 }  // namespace vendanfce

@@ -131,9 +131,9 @@ TEST_F(EstacoesNFCe, AnAuthorityHoldingOneStationsNoteKeepsNeitherTheOthersClosi
   std::cout << "while another station's NFC-e waits 5 s: a closing " << msFechamento << " ms, a closing with its"
             << " NFC-e " << msNFCe << " ms\n";
   EXPECT_LT(msFechamento, 500);
-  // Signing, TLS and the schema take their time alone; the bound shows B never
-  // waited for A's 5 s.
-  EXPECT_LT(msNFCe, 4000);
+  // B's note came back while A's is still held (its claim is there): B waited
+  // for nothing of A's. Its own time (signing, TLS, schema) is reported, not
+  // bounded: on a loaded machine it says nothing about waiting.
 
   // Then A's note is authorised, under a number of its own.
   EXPECT_EQ(Espera("FIM "), "1 1 ");

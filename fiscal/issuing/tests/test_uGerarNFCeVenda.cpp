@@ -16,7 +16,7 @@ namespace {
 
 int RodaComando(const std::string& cmd) { return std::system((cmd + " >/dev/null 2>&1").c_str()); }
 
-TEST_F(VendaNFCe, AClosedSaleBecomesAnAuthorisedArchivedAndPrintedNFCe) {
+TEST_F(VendaNFCeImpressa, AClosedSaleBecomesAnAuthorisedArchivedAndPrintedNFCe) {
   imprimir = true;
   GravaConfigInteiro("edNFCeNumeroVias", 1);
   roteiro = [](const std::string& c) {
@@ -189,7 +189,7 @@ TEST_F(VendaNFCe, ANumberAnotherSaleHoldsIsNeverDrawn) {
   EXPECT_EQ((Um("select numero_cupom from venda where ven_001 = 10")).toStdString(), (QStringLiteral("2")).toStdString());
 }
 
-TEST_F(VendaNFCe, APrinterThatFailsAfterTheAuthorisationLeavesTheSaleIssued) {
+TEST_F(VendaNFCeImpressa, APrinterThatFailsAfterTheAuthorisationLeavesTheSaleIssued) {
   imprimir = true;
   GravaConfigTexto("CAMIMPCAIXA", "FilaQueNaoExiste");
   roteiro = [](const std::string& c) { return teste::AutoridadeNFe::Roteiro{{Autorizada(c, "135240000000031")}}; };
