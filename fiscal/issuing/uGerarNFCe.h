@@ -152,6 +152,7 @@ class GerarNFCe {
   // The write-back of a note that stands, in one transaction.
   void Emitida(AutorizarNFCe& b, TAcaoEvNFCe acao, const TDados& d);
   void DesfazMarcacao();
+  void LimparReservaPropria();
   bool emitida_ = false;
   void GravaReserva(const QString& ASerie, int numero);
   QSqlDatabase conexao_ = ConexaoPrincipal();

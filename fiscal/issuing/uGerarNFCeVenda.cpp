@@ -537,7 +537,7 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
         auto duplicada = [&] {
           mensagem = QStringLiteral("NFC-e em Duplicidade!\r\n Favor tentar novamente.");
           Duplicidade = true;
-          LimparNumNFCe(serie);
+          LimparReservaPropria();
           DesfazMarcacao();
         };
         if (ExiteNumNFCe(numero_nfce, serie)) {
@@ -582,7 +582,7 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
     pendente = true;
     return false;
   }
-  LimparNumNFCe(serie);
+  LimparReservaPropria();
   return true;
 }
 
@@ -661,6 +661,12 @@ bool GerarNFCe::RegravarDadosNFCe(int Aid_venda, int Aid_empresa) {
     erroGravacao = QString::fromUtf8(e.what());
   }
   return gravado;
+}
+
+void GerarNFCe::LimparReservaPropria() {
+  // The reserve belongs to the sale that took it: another sale's pending number
+  // stays reserved.
+  if (NumeroReservado(serie) == numero_nfce) LimparNumNFCe(serie);
 }
 
 void GerarNFCe::DesfazMarcacao() {
