@@ -18,6 +18,7 @@
 #include "uTelasRelatorios.h"
 #include "uTelasVendas.h"
 #include "uGeradorSAT.h"
+#include "uGerarNFCe.h"
 #include "uSATConfiguracao.h"
 #include "untConstSAT.h"
 
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
   InstalaBotoesSATConfiguracao();
   // The closings issue the CF-e of a SAT or MF-e sale through the fiscal layer.
   InstalaEmissorSAT();
+  // And the NFC-e, on top of it.
+  InstalaEmissorNFCe();
 
   // The screens of the folders built on core wire their menu commands first.
   RegistraTelasCadastros();

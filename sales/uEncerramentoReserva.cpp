@@ -111,6 +111,16 @@ int TEncerramentoVenda::Conclui(const TConclusao& c) {
   // A closed sale is charged no more: whoever was charging it is done.
   Executa(QStringLiteral("delete from venda_cobranca_cartao where id_empresa = :emp and id_venda = :venda"),
           {empresa_, c.id_venda});
+  if (c.modo_pdv && c.fiscal) {
+    // An NFC-e's number is the sale's receipt number: a receipt number drawn over
+    // it would lose the note's number (and may be another note's).
+    TQuery q(conexao_);
+    if (AbreSQL(q,
+                QStringLiteral("select numero_cupom from venda_documento_fiscal where id_empresa = :emp"
+                               " and id_venda = :venda and tipofiscal = 'NFCE'"),
+                {empresa_, c.id_venda}))
+      return q.Fields(0).AsInteger();
+  }
   return c.modo_pdv || !c.fiscal ? NumeroCupom(c.id_venda) : 0;
 }
 

@@ -808,7 +808,8 @@ void TEncerramentoVenda::RegistraDocumentoEmitido(int id_venda, const TDocumento
   const QVariantList v{empresa_, id_venda, TipoFiscal(documento), f.numero > 0 ? QVariant(f.numero) : QVariant(),
                        f.serie.isEmpty() ? QVariant() : QVariant(f.serie),
                        f.emissao.isValid() ? QVariant(f.emissao) : QVariant(),
-                       f.chave.isEmpty() ? QVariant() : QVariant(f.chave)};
+                       f.chave.isEmpty() ? QVariant() : QVariant(f.chave),
+                       f.protocolo.isEmpty() ? QVariant() : QVariant(f.protocolo)};
   struct Conexao {
     QString nome = QStringLiteral("registro_fiscal_") + QUuid::createUuid().toString(QUuid::Id128);
     ~Conexao() { QSqlDatabase::removeDatabase(nome); }
@@ -819,8 +820,8 @@ void TEncerramentoVenda::RegistraDocumentoEmitido(int id_venda, const TDocumento
   ExecutaSQLParametros(
       registro,
       QStringLiteral("insert into venda_documento_fiscal (id_empresa, id_venda, tipofiscal, numero_cupom,"
-                     " ven_036, ven_037, ven_038) values (:emp, :venda, :tipo, :numero, :serie, :emissao,"
-                     " :chave) on conflict do nothing"),
+                     " ven_036, ven_037, ven_038, protocolo) values (:emp, :venda, :tipo, :numero, :serie, :emissao,"
+                     " :chave, :protocolo) on conflict do nothing"),
       v);
   registro.close();
   registro = QSqlDatabase();

@@ -27,6 +27,7 @@ struct TResultadoFiscal {
   QString serie;
   QString chave;
   QDateTime emissao;
+  QString protocolo;  // the tax authority's protocol (NFC-e), kept in the record
   // Issued, but the back end's own fiscal columns of the sale (the CF-e's taxes
   // per line, its payment kinds) could not be written: "emitido, não gravado".
   // The document stands and the closing finishes with it; the back end writes

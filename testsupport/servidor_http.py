@@ -6,7 +6,9 @@
 ROUTES.json: {"routes": [{"method": "GET", "path": "/a", "query": "x=1" (optional),
 "responses": [{"status": 302, "reason": "Found", "headers": [["Location", "/b"]],
 "body": "text sent as UTF-8" | "body_hex": "...", "delay": seconds (optional, waited
-before answering)}]}]}. Method "*" matches any;
+before answering), "substitute": {"MARKER": "regex"} (optional: each marker in the
+body becomes the first group the regex finds in the request's body, so one
+scripted answer can name what each request carried)}]}]}. Method "*" matches any;
 "prefix": true matches every path that begins with "path".
 Answers of a route are served in turn, the last one repeated. Every request is
 logged (one JSON object per line, written before the answer) with its method,
@@ -16,6 +18,7 @@ requires a client certificate issued by that authority: a client without one
 fails the TLS handshake. The chosen port is printed first.
 """
 import json
+import re
 import ssl
 import sys
 import threading
@@ -70,7 +73,11 @@ class Tratador(BaseHTTPRequestHandler):
         if "body_hex" in resposta:
             dados = bytes.fromhex(resposta["body_hex"])
         else:
-            dados = resposta.get("body", "").encode("utf-8")
+            texto = resposta.get("body", "")
+            for marca, padrao in resposta.get("substitute", {}).items():
+                achado = re.search(padrao, corpo.decode("utf-8", "replace"))
+                texto = texto.replace(marca, achado.group(1) if achado else "")
+            dados = texto.encode("utf-8")
         self.send_response(resposta["status"], resposta.get("reason"))
         for k, v in resposta.get("headers", []):
             self.send_header(k, v)

@@ -145,11 +145,11 @@ void AutorizarNFCe::Preencher(TNFe& n, TAcaoEvNFCe acao) {
   ide.serie = serie_nfce;
   ide.nNF = numero_nfce;
   ide.cNF = numero_cnf;
-  ide.dEmi = Now();
+  ide.dEmi = dhEmissao > 0 ? dhEmissao : Now();
   ide.tpNF = tnSaida;
   if (AcaoContingencia(acao)) {
     ide.tpEmis = teOffLine;
-    ide.dhCont = Now();
+    ide.dhCont = ide.dEmi;
     ide.xJust = nfce_->justificativa_contingencia;
   } else {
     ide.tpEmis = teNormal;
@@ -320,6 +320,7 @@ void AutorizarNFCe::Imprimir() {
 }
 
 void AutorizarNFCe::Executar(TAcaoEvNFCe acao) {
+  ultimaAcao_ = acao;
   TNotasFiscais& notas = nfce_->NotasFiscais();
   auto regras = [&] {
     std::string erros;
@@ -332,33 +333,48 @@ void AutorizarNFCe::Executar(TAcaoEvNFCe acao) {
       throw EVURuNFeException(nfce_->WebServices().Enviar().Msg().empty() ? "Falha no envio da NFC-e"
                                                                            : nfce_->WebServices().Enviar().Msg());
   };
+  auto emitida = [&] {
+    if (OnEmitida) OnEmitida(acao);
+  };
   switch (acao) {
     case taEvNFCeNormal:
       regras();
       enviar();
+      emitida();
       Imprimir();
       break;
     case taEvNFCeOffLine:
       regras();
       notas.Assinar();
       notas.Validar();
+      emitida();
       Imprimir();
       break;
     case taEvNFCeSugOffLine:
       notas.Assinar();
       notas.Validar();
+      emitida();
       Imprimir();
       break;
     case taEvNFCeConsulta: {
       notas.Assinar();
       notas.Validar();
-      nfce_->Consultar();
+      cStatConsulta = 0;
+      try {
+        nfce_->Consultar();
+      } catch (...) {
+        cStatConsulta = nfce_->WebServices().Consulta().cStat();
+        throw;
+      }
+      const TNFeConsulta& consulta = nfce_->WebServices().Consulta();
+      cStatConsulta = consulta.cStat();
       // The query gives no error of its own when the authority does not hold
       // the note as processed (217, not found, among others): printed as
       // issued, the sale would be recorded with a note that does not exist.
-      const TNFeConsulta& consulta = nfce_->WebServices().Consulta();
       if (!TVURuNFe::CstatProcessado(consulta.cStat()) && !TVURuNFe::CstatCancelada(consulta.cStat()))
         throw EVURuNFeException(consulta.XMotivo().empty() ? "Falha na consulta da NFC-e" : consulta.XMotivo());
+      // Only a note the authority holds as authorised stands.
+      if (notas.Count() > 0 && TVURuNFe::CstatProcessado(notas.Items(0).NFe().procNFe.cStat)) emitida();
       Imprimir();
       break;
     }
@@ -370,6 +386,10 @@ void AutorizarNFCe::Executar(TAcaoEvNFCe acao) {
     case taEvNFCeCancela:
       break;
   }
+}
+
+void AutorizarNFCe::Retorno(int& codigoRetorno, QString& mensagem, QString& Chave, QString& XML) {
+  Resultado(codigoRetorno, mensagem, Chave, XML, ultimaAcao_);
 }
 
 void AutorizarNFCe::Resultado(int& codigoRetorno, QString& mensagem, QString& Chave, QString& XML,
@@ -402,6 +422,7 @@ void AutorizarNFCe::Resultado(int& codigoRetorno, QString& mensagem, QString& Ch
     motivo = env.Msg();
     protocolo = env.Protocolo();
   }
+  Protocolo = QString::fromStdString(protocolo);
   if (cStat == 0 && protocolo.empty() && motivo.empty()) return;  // no answer: the code stays -1
   const QString m = QString::fromStdString(motivo);
   mensagem = "Motivo: " + m + "\r\nMensagem: " + m + "(" + QString::number(cStat) + ")\r\nProtocolo: " +
@@ -413,6 +434,7 @@ bool AutorizarNFCe::transmitir(int& codigoRetorno, QString& mensagem, QString& C
                                TAcaoEvNFCe AEvNFCe) {
   mensagem = QStringLiteral("Erro desconhecido (Erro na função)");
   codigoRetorno = -1;
+  Protocolo.clear();
   Chave.clear();
   XML.clear();
   TNotasFiscais& notas = nfce_->NotasFiscais();

@@ -7,6 +7,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -80,6 +81,22 @@ class AutorizarNFCe {
   QString infAdicCFe;
   QString NomeArq;
   QString ChaveAut;
+  // The emission time of the note (0: now). A note sent again after a lost
+  // answer keeps the time it had, so its key and its digest are those the
+  // authority may already hold.
+  TDateTime dhEmissao = 0;
+  // The authority's protocol of the last answer (empty without one).
+  QString Protocolo;
+  // The status the authority gave to the last query of the note (0: none).
+  int cStatConsulta = 0;
+  // Called once the note stands (authorised by the authority, or signed and
+  // saved off line), before the receipt is printed: what is recorded here is not
+  // undone by a printer that fails afterwards. The outputs are read through
+  // Retorno.
+  std::function<void(TAcaoEvNFCe acao)> OnEmitida;
+
+  // The outputs of the note as they stand now (as transmitir leaves them).
+  void Retorno(int& codigoRetorno, QString& mensagem, QString& Chave, QString& XML);
 
   bool addProduto(const TProdutoNFCe& produto);
   void clearFormasPagto() { aPagto.clear(); }
@@ -109,5 +126,7 @@ class AutorizarNFCe {
 
   QSqlDatabase conexao_;
   std::unique_ptr<TNFCe> nfce_;
+  // The action the outputs belong to, for Retorno.
+  TAcaoEvNFCe ultimaAcao_ = taEvNFCeAuto;
   Currency totalFCPUFDest_, totalICMSUFDest_, totalICMSUFRemet_;
 };

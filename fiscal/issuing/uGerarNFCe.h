@@ -1,14 +1,28 @@
 #pragma once
-// GerarNFCe: the one way the program asks for NFC-e work. This part holds the
-// numbering: the company-wide counter `empresas.numero_nfce` and the station's
-// reserve file quorvi.ini, which keeps a number taken for an issue that has not
-// yet succeeded, so the next issue of the series on this station uses it again
-// and no number is left unused.
+// GerarNFCe: the one way the program asks for NFC-e work.
+//
+// The numbering: the company-wide counter `empresas.numero_nfce` and the
+// station's reserve file quorvi.ini, which keeps a number taken for an issue that
+// has not yet succeeded, so the next issue of the series on this station uses it
+// again and no number is left unused.
+//
+// The NFC-e of a closed sale (Autorizar): the sale read and its amounts worked
+// out in fixed point, the number drawn and the sale marked as an NFC-e under way
+// (committed) before the note goes out, nothing held open while the authority
+// answers, and the result written back in one transaction the moment the note
+// stands, before its receipt is printed.
 
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
+#include <functional>
+#include <vector>
 
+#include "VURuTypes.h"
+#include "uAutorizarNFCe.h"
 #include "uConexaoPrincipal.h"
+#include "uServicosFechamento.h"
 
 // The reserve file beside the program.
 inline constexpr const char* kArquivoReservaNFCe = "quorvi.ini";
@@ -28,6 +42,87 @@ class GerarNFCe {
   int codigoRet = -1;
   QString mensagem;
   bool Duplicidade = false;
+
+  // What the last Autorizar learnt besides the Part's three results.
+  int numero_nfce = 0;
+  QString serie;
+  QString chave;        // the access key of the note
+  QString protocolo;    // the authority's protocol (empty off line)
+  QDateTime emissao;    // the note's emission time
+  bool contingencia = false;  // issued off line
+  // The connection failed and the note was not issued off line: the sale stays
+  // marked as an NFC-e under way (number and code kept) for a later send of the
+  // same note.
+  bool pendente = false;
+  // False when the note stands but its write-back rolled back; the reason in
+  // erroGravacao (never mixed into mensagem).
+  bool gravado = true;
+  QString erroGravacao;
+  // False when the note stands but its receipt could not be printed.
+  bool impresso = true;
+  QString erroImpressao;
+
+  // Sees the builder before it transmits (tests: the authority's address, the
+  // receipt's output).
+  std::function<void(AutorizarNFCe&)> OnPreparar;
+
+  // The NFC-e of the closed sale with the action taEvNFCeAuto.
+  bool Autorizar(int id_venda, int id_empresa, const QString& InfTransTef);
+  // True when the sale has its NFC-e (authorised, or issued off line). False
+  // with codigoRet and mensagem (and Duplicidade, or pendente) otherwise; a
+  // refusal of the authority, or of the sale's data, is raised with the
+  // marking undone.
+  bool Autorizar(int id_venda, int id_empresa, TAcaoEvNFCe AEvNFCe, const QString& InfTransTef);
+  // Writes the fiscal columns of a sale whose note stands but whose write-back
+  // failed, from the issued document's record and the sale's rows, sending
+  // nothing. False (with mensagem) when the sale has no such note.
+  bool RegravarDadosNFCe(int id_venda, int id_empresa);
+  // Marks the sale as an NFC-e under way with this number, series and numeric
+  // code (committed). Refused when the sale holds another document.
+  void GravarNFCe(int numero, const QString& ASerie, const QString& codigo);
+  // Takes the marking away again; a sale holding an issued note (its 44-digit
+  // key) is never touched.
+  void LimpaNFCe();
+
+  // One row of the sale's item query.
+  struct TItemVenda {
+    QString codigo;
+    int nItem = 0;
+    QString EAN, descricao, NCM, CEST, CFOP, Unidade;
+    double Quant = 0;
+    QVariant Unitario;  // null when the quantity is 0
+    QString ICMS_Origem;
+    QVariant ICMS_CST, ICMS_CSOSN;
+    double ICMS_Perc = 0;
+    int PIS_CST = 0;
+    double PIS_Perc = 0;
+    int COFINS_CST = 0;
+    double COFINS_Perc = 0;
+    int Modalidade = 0;
+    double RedBc = 0, RedBcSt = 0;
+    double ALIQMUNICIPAL = 0, ALIQESTADUAL = 0, ALIQFEDERAL = 0;
+  };
+  // The note's amounts worked out from the sale.
+  struct TValores {
+    std::vector<TProdutoNFCe> produtos;
+    Currency desc, acresc, totalVenda, vTrib, est, fed, mun;
+  };
+  // Discount and surcharge netted and spread over the items (the remainder on
+  // the first), approximate taxes, ICMS, PIS and COFINS per item. A sale
+  // without items, totalling 0, or with an item of quantity 0 is refused
+  // (Exception with the reason) before anything is written.
+  static TValores CalcularValores(const std::vector<TItemVenda>& itens, int regime, Currency Descto, Currency Acresc,
+                                  Currency total_venda);
+  // x to the cent: x × 100 in extended precision to the nearest whole number,
+  // ties to the even one. The one rounding rule of the NFC-e's amounts.
+  static Currency cents(long double x);
+  // A floating value in fixed point, to the nearest, ties to even.
+  static Currency Fixo(long double x);
+  // ICMS of an item: only the codes "00", "20", "90", "0" and "101" carry it;
+  // "20" and "90" on the base reduced by pRedBC percent; a positive value under
+  // one cent is one cent.
+  static void CalcularICMS(const QString& codigo, Currency base, Currency pRedBC, Currency pICMS, Currency& vBC,
+                           Currency& vICMS);
 
   // The number to use for the series: the reserved one, else the next of the
   // company counter (then reserved). A reserved number that another sale already
@@ -50,7 +145,40 @@ class GerarNFCe {
   static QString ArquivoReserva();
 
  private:
+  struct TDados;
+  void AbrirConsultasVenda(TDados& d);
+  void AtualizarSituacaoCFe(const QString& Chave, TAcaoEvNFCe acao, const QDateTime& hora);
+  void AtualizarDadosVendaCFe(const AutorizarNFCe& b, const TDados& d);
+  // The write-back of a note that stands, in one transaction.
+  void Emitida(AutorizarNFCe& b, TAcaoEvNFCe acao, const TDados& d);
+  void DesfazMarcacao();
+  void LimparReservaPropria();
+  bool emitida_ = false;
   void GravaReserva(const QString& ASerie, int numero);
   QSqlDatabase conexao_ = ConexaoPrincipal();
   QString arquivo_ = ArquivoReserva();
 };
+
+// The issuer of the closings for the NFC-e; other documents go to the issuer
+// installed before it. A connection failure that leaves the sale's note under
+// way throws, so the closing keeps its claim; the next try (Consulta) sends the
+// same note again, and the authority's answer settles it.
+class TEmissorNFCe final : public TEmissorFiscal {
+ public:
+  explicit TEmissorNFCe(TEmissorFiscal* outros = nullptr) : outros_(outros) {}
+  TResultadoFiscal Emite(TDocumentoFiscal documento, int id_venda, int id_empresa, const QString& textoTef) override;
+  TSituacaoDocumento Consulta(TDocumentoFiscal documento, int id_venda, int id_empresa,
+                              TResultadoFiscal& resultado) override;
+  // The sales whose NFC-e stands without its write-back, written now.
+  int RegravaPendentes(int id_empresa) override;
+
+  // Sees each GerarNFCe before it runs (tests).
+  std::function<void(GerarNFCe&)> OnCriar;
+
+ private:
+  TEmissorFiscal* outros_;
+};
+
+// Installs TEmissorNFCe as the closings' issuer (once; the earlier issuer keeps
+// the other documents).
+void InstalaEmissorNFCe();

@@ -1,0 +1,231 @@
+// Closed sales to authorised NFC-e, one station, against the local tax
+// authority over TLS (client certificate), on a throwaway database of the test
+// cluster: each iteration closes a sale with its NFC-e (the closing's claim, the
+// sale read and its amounts worked out, the number drawn and the sale marked,
+// the note built, signed, checked against the schema and sent, the write-back,
+// the closing finished). The counters give the notes per second and each
+// stage's share of the time:
+//   leitura      closing rows and claim committed, sale read, amounts, marking
+//   assinatura   building, signing and schema check of the same note, measured
+//                alone in the same run (the off-line road, which sends nothing)
+//   envio        the rest up to the authority's answer: TLS and the authority
+//   gravacao     the write-back transaction
+//   conclusao    the closing finished after the note
+// Without the test cluster (QUORVI_TEST_PGHOST unset) the benchmark skips.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "Mensagens.h"
+#include "TestDatabase.h"
+#include "VURuDFeSSL.h"
+#include "VURuUtilArquivos.h"
+#include "autoridade_nfe_teste.h"
+#include "certificados_teste.h"
+#include "uCaminhos.h"
+#include "uConexaoPrincipal.h"
+#include "uConfiguracao.h"
+#include "uEncerramentoVenda.h"
+#include "uGerarNFCe.h"
+#include "uSegredos.h"
+#include "uSessao.h"
+
+namespace {
+
+using Relogio = std::chrono::steady_clock;
+
+class MensagensDoBench final : public ServicoMensagens {
+ public:
+  void Mostra(const QString&, const QString& texto, IconeMensagem) override {
+    std::fprintf(stderr, "mensagem: %s\n", texto.toUtf8().constData());
+  }
+  bool PerguntaSimNao(const QString&, const QString&, IconeMensagem, BotaoPadrao) override { return false; }
+  int ExecutaModal(QDialog&) override { return 0; }
+};
+
+double Segundos(Relogio::duration d) { return std::chrono::duration<double>(d).count(); }
+
+void BM_VendaParaNFCeAutorizada(benchmark::State& state) {
+  if (!std::getenv("QUORVI_TEST_PGHOST")) {
+    state.SkipWithError("QUORVI_TEST_PGHOST não definido: rode com o cluster de teste (scripts/test o exporta)");
+    return;
+  }
+  int argc = 1;
+  char nome[] = "bench_nfce_venda";
+  char* argv[] = {nome, nullptr};
+  static QCoreApplication* app = new QCoreApplication(argc, argv);
+  (void)app;
+  MensagensDoBench msgs;
+  ServicoMensagens* anterior = InstalaServicoMensagens(&msgs);
+
+  // The station: program folder, settings, schemas, the authority's roots.
+  QTemporaryDir dir;
+  const std::string pasta = dir.path().toStdString() + "/";
+  quorvi::internal::DefinePastaPrograma(dir.path());
+  quorvi::internal::DefinirPastaAplicacao(pasta);
+  QDir(dir.path()).mkpath("CONF");
+  QDir(dir.path()).mkpath("NFCe");
+  CriaChaveSegredos();
+  std::filesystem::create_directory_symlink(QUORVI_SCHEMAS_NFE, pasta + "NFCe/Schemas");
+  std::filesystem::create_directories(pasta + kPastaCertificadosAC);
+  teste::AutoridadeTeste& ac = teste::AutoridadeTeste::Comum();
+  std::filesystem::copy_file(ac.CA(), pasta + kPastaCertificadosAC + "/ac-teste.pem");
+  const teste::CertificadoTeste& empresa =
+      ac.Emitir({"restaurante", "/C=BR/O=ICP-Brasil/OU=RFB e-CNPJ A1/CN=RESTAURANTE EXEMPLO LTDA",
+                 teste::SanCNPJ("12345678000195")});
+  std::filesystem::copy_file(empresa.pfx, pasta + "empresa.pfx");
+  GravaConfigTexto("EDNFCECAMINHOCERTIFICADO", QString::fromStdString(pasta + "empresa.pfx"));
+  GravaConfigTexto("EDNFCESENHACERTIFICADO", "1234");
+  GravaConfigInteiro("CBNFCEVERSAODF", 3);
+  GravaConfigTexto("EDNFCEIDTOKEN", "1");
+  GravaConfigTexto("EDNFCETOKEN", "CSCTESTE0123456789");
+  GravaConfigTexto("CBNFCEUF", "SP");
+  GravaConfigInteiro("RGNFCETIPOAMB", 0);
+
+  // One authorization answer for every note, naming the key it was sent.
+  nlohmann::json resposta = teste::AutoridadeNFe::Responder(
+      teste::kAutorizacao,
+      teste::RetEnviNFe(104, "Lote processado", teste::ProtNFe("@CHAVE@", "", "135240000000001")));
+  resposta["substitute"] = {{"@CHAVE@", "Id=\"NFe([0-9]{44})\""}};
+  teste::AutoridadeNFe aut({{resposta}}, QUORVI_SCHEMAS_NFE);
+  const std::string servicos = aut.GravarTabelaServicos(pasta);
+
+  {
+    quorvi::test::TestDatabase tdb;
+    tdb.Exec(
+        "insert into cidades (cid_001, cid_002, cid_003, est_001)"
+        " select 1, 'SAO PAULO', '3550308', est_001 from estados where est_003 = 'SP';"
+        "insert into empresas (emp_001, emp_002, emp_003, emp_004, emp_005, emp_007, cep_002, cep_003, cep_004,"
+        " emp_013, cid_001, crt_codigo, serie_nfce, numero_nfce, aliqestadualpadrao, aliqfednacionalpadrao) values"
+        " (1, 'RESTAURANTE EXEMPLO LTDA', 'CANTINA EXEMPLO', '12.345.678/0001-95', '110.042.490.114', '100',"
+        " '01001-000', 'CENTRO', 'RUA DAS FLORES', '(11) 3333-4444', 1, 3, 1, 0, 18, 10);"
+        "insert into unidades (uni_001, emp_001, uni_002, uni_003) values (1, 1, 'Unidade', 'UN');"
+        "insert into materiais (mat_001, emp_001, mat_003, uni_001, ncm, cfop_consumidor, orm_codigo, cst_consumidor,"
+        " icms, redbasecalcicms, pis_codigo_saida, pis, cof_codigo_saida, cofins) values"
+        " (1, 1, 'PICANHA', 1, '02013000', '5102', 0, 20, 18, 33.33, 1, 1.65, 1, 7.6),"
+        " (2, 1, 'SUCO', 1, '20091100', '5102', 0, 0, 18, null, 1, 1.65, 1, 7.6);"
+        "insert into formapgto (for_001, emp_001, for_002, sfi_codigo) values (1, 1, 'Dinheiro', 1),"
+        " (2, 1, 'Cartão', 3);"
+        "insert into caixa (id_caixa, id_empresa, id_usuario, terminal, id_situacao) values (1, 1, 7, 'A', 4);"
+        // Enough open sales for every iteration: 100.00 of CST 20, 2 × 20.00 of CST 00.
+        "insert into venda (ven_001, emp_001, ven_024, ven_029, sit_001, ven_009)"
+        " select n, 1, 'B', n, 0, 140 from generate_series(1, 5000) n;"
+        "insert into vendaitem (emp_001, ven_001, ite_001, mat_001, ite_002, ite_003, ite_005, sit_001)"
+        " select 1, n, 1, 1, 1, 100, 100, 4 from generate_series(1, 5000) n"
+        " union all select 1, n, 2, 2, 2, 20, 40, 4 from generate_series(1, 5000) n;");
+    QSqlDatabase db = tdb.Open(QStringLiteral("bench_nfce"));
+    DefineConexaoPrincipal(db);
+    SessaoAtual = Projeto{};
+    SessaoAtual.iEmp = 1;
+    SessaoAtual.iUsuario = 7;
+
+    Relogio::time_point inicio, preparado, emitida, gravada;
+    Relogio::duration leitura{}, envio{}, gravacao{}, conclusao{}, total{};
+    TEmissorNFCe emissor;
+    emissor.OnCriar = [&](GerarNFCe& g) {
+      g.OnPreparar = [&](AutorizarNFCe& b) {
+        TNFCe& n = b.FVURuNFe();
+        n.Configuracoes().Arquivos().SetIniServicos(servicos);
+        n.Configuracoes().WebServices().Params().Clear();
+        n.CarregarParamsServicos();
+        n.SetDANFE(nullptr);
+        auto gravar = b.OnEmitida;
+        b.OnEmitida = [&, gravar](TAcaoEvNFCe a) {
+          emitida = Relogio::now();
+          gravar(a);
+          gravada = Relogio::now();
+        };
+        preparado = Relogio::now();
+      };
+    };
+    DefineEmissorFiscal(&emissor);
+
+    int venda = 0;
+    for (auto _ : state) {
+      ++venda;
+      TDadosEncerramento d;
+      d.id_venda = venda;
+      d.tipo_venda = QStringLiteral("B");
+      d.nro_venda = venda;
+      d.id_caixa = 1;
+      d.valor_total_venda = 142;
+      d.acrescimos = 5;
+      d.desconto = 3;
+      TLinhaPagamento dinheiro;
+      dinheiro.id_formapgto = 1;
+      dinheiro.valor = 110;
+      dinheiro.dinheiro = true;
+      TLinhaPagamento cartao;
+      cartao.id_formapgto = 2;
+      cartao.valor = 42;
+      d.linhas = {dinheiro, cartao};
+      d.valor_troco = 10;
+      d.linha_troco = 0;
+      d.documento = TDocumentoFiscal::NFCe;
+      inicio = Relogio::now();
+      const TResultadoEncerramento r = TEncerramentoVenda(db, 1, 7).Encerra(d);
+      const Relogio::time_point fim = Relogio::now();
+      if (!r.encerrada || !r.fiscal.gravado) {
+        state.SkipWithError(("não encerrada: " + r.recusa.toStdString()).c_str());
+        break;
+      }
+      leitura += preparado - inicio;
+      envio += emitida - preparado;
+      gravacao += gravada - emitida;
+      conclusao += fim - gravada;
+      total += fim - inicio;
+    }
+
+    // The building, signing and schema check of the same note alone: the
+    // off-line road of a sale marked as under way (nothing is sent).
+    Relogio::duration assinatura{};
+    int assinadas = 0;
+    {
+      GerarNFCe g;
+      emissor.OnCriar(g);
+      auto preparar = g.OnPreparar;
+      Relogio::time_point t0;
+      g.OnPreparar = [&](AutorizarNFCe& b) {
+        preparar(b);
+        t0 = Relogio::now();
+        b.OnEmitida = [&](TAcaoEvNFCe) {
+          assinatura += Relogio::now() - t0;
+          ++assinadas;
+          throw EAbort();  // nothing written
+        };
+      };
+      for (int i = 1; i <= std::min(venda, 20); ++i) {
+        try {
+          g.Autorizar(i, 1, taEvNFCeSugOffLine, QString());
+        } catch (const EAbort&) {
+        }
+      }
+    }
+    const double t = Segundos(total);
+    if (t > 0) {
+      const double sign = assinadas > 0 ? Segundos(assinatura) / assinadas * venda : 0;
+      state.counters["notas/s"] = benchmark::Counter(venda / t);
+      state.counters["leitura"] = Segundos(leitura) / t;
+      state.counters["assinatura"] = sign / t;
+      state.counters["envio"] = (Segundos(envio) - sign) / t;
+      state.counters["gravacao"] = Segundos(gravacao) / t;
+      state.counters["conclusao"] = Segundos(conclusao) / t;
+    }
+    DefineEmissorFiscal(nullptr);
+    DefineConexaoPrincipal(QSqlDatabase());
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("bench_nfce"));
+  }
+  quorvi::internal::DefinirPastaAplicacao("");
+  quorvi::internal::DefinePastaPrograma(QString());
+  InstalaServicoMensagens(anterior);
+}
+BENCHMARK(BM_VendaParaNFCeAutorizada)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
+
+}  // namespace

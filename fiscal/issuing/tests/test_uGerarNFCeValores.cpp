@@ -1,0 +1,153 @@
+// The amounts of the NFC-e of a sale, worked out in fixed point: discount and
+// surcharge netted and spread over the items with the remainder on the first,
+// the ICMS base and value, the cent rounding (ties to even), and the sales that
+// cannot become a note.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "uGerarNFCe.h"
+
+namespace {
+
+Currency MV(double v) { return Currency::FromRaw(std::llround(v * Currency::kScale)); }
+double DV(Currency c) { return double(c.raw) / Currency::kScale; }
+
+GerarNFCe::TItemVenda ItemV(double total, int cst = 0, double icms = 0, double reducao = 0, double quant = 1) {
+  GerarNFCe::TItemVenda i;
+  i.codigo = QStringLiteral("1");
+  i.descricao = QStringLiteral("PRATO");
+  i.Quant = quant;
+  i.Unitario = quant == 0 ? QVariant() : QVariant(std::round(total / quant * 1000) / 1000);
+  i.ICMS_Origem = QStringLiteral("0");
+  i.ICMS_CST = cst;
+  i.ICMS_CSOSN = 102;
+  i.ICMS_Perc = icms;
+  i.RedBc = reducao;
+  i.PIS_CST = 1;
+  i.PIS_Perc = 1.65;
+  i.COFINS_CST = 1;
+  i.COFINS_Perc = 7.6;
+  return i;
+}
+
+TEST(ValoresNFCe, DiscountAndSurchargeNettedSharedAndTheRemainderOnTheFirstItem) {
+  struct Caso {
+    const char* nome;
+    std::vector<double> itens;
+    double desc, acresc;
+    double descNota, acrescNota;           // after netting
+    std::vector<double> descItens, outrosItens;
+  };
+  const Caso casos[] = {
+      {"10.00 off, 3.00 on: 7.00 off", {100}, 10, 3, 7, 0, {7}, {0}},
+      {"3.00 off, 3.00 on: neither", {100}, 3, 3, 0, 0, {0}, {0}},
+      {"3.00 off, 10.00 on: 7.00 on", {100}, 3, 10, 0, 7, {0}, {7}},
+      {"10.00 and 20.00, 1.00 off: 0.33 and 0.67", {10, 20}, 1, 0, 1, 0, {0.33, 0.67}, {0, 0}},
+      {"three of 10.00, 1.00 off: 0.01 more on the first", {10, 10, 10}, 1, 0, 1, 0, {0.34, 0.33, 0.33}, {0, 0, 0}},
+      {"three of 10.00, 2.00 on: 0.01 less on the first", {10, 10, 10}, 0, 2, 0, 2, {0, 0, 0}, {0.66, 0.67, 0.67}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::vector<GerarNFCe::TItemVenda> itens;
+    double total = 0;
+    for (double v : c.itens) {
+      itens.push_back(ItemV(v));
+      total += v;
+    }
+    const GerarNFCe::TValores v = GerarNFCe::CalcularValores(itens, 3, MV(c.desc), MV(c.acresc), MV(total));
+    EXPECT_EQ(DV(v.desc), c.descNota);
+    EXPECT_EQ(DV(v.acresc), c.acrescNota);
+    ASSERT_EQ(v.produtos.size(), c.itens.size());
+    for (std::size_t i = 0; i < c.itens.size(); ++i) {
+      EXPECT_EQ(DV(v.produtos[i].descto), c.descItens[i]) << i;
+      EXPECT_EQ(DV(v.produtos[i].outros), c.outrosItens[i]) << i;
+      EXPECT_EQ(DV(v.produtos[i].total_item), c.itens[i]) << i;
+    }
+  }
+}
+
+TEST(ValoresNFCe, ICMSBaseAndValue) {
+  struct Caso {
+    const char* nome;
+    const char* codigo;
+    double base, reducao, aliquota, vBC, vICMS;
+  };
+  for (const Caso& c : {Caso{"CST 20 reduced 33.33 % at 18 %", "20", 100, 33.33, 18, 66.67, 12.00},
+                        {"CST 00 at 18 %", "00", 100, 0, 18, 100, 18},
+                        {"CST 90 reduced", "90", 50, 10, 12, 45, 5.40},
+                        {"CSOSN 101", "101", 10, 0, 2.5, 10, 0.25},
+                        {"0.004 becomes 0.01", "00", 0.02, 0, 18, 0.02, 0.01},
+                        {"CST 40 carries none", "40", 100, 0, 18, 0, 0},
+                        {"CSOSN 102 carries none", "102", 100, 0, 18, 0, 0}}) {
+    SCOPED_TRACE(c.nome);
+    Currency vBC, vICMS;
+    GerarNFCe::CalcularICMS(QString::fromLatin1(c.codigo), MV(c.base), MV(c.reducao), MV(c.aliquota), vBC, vICMS);
+    EXPECT_EQ(DV(vBC), c.vBC);
+    EXPECT_EQ(DV(vICMS), c.vICMS);
+  }
+  // Through the sale: the normal regime's CST 20 on an item of 100.00.
+  const GerarNFCe::TValores v = GerarNFCe::CalcularValores({ItemV(100, 20, 18, 33.33)}, 3, {}, {}, MV(100));
+  EXPECT_EQ(v.produtos[0].ICMS_CSTCSOSN, QStringLiteral("20"));
+  EXPECT_EQ(DV(v.produtos[0].ICMS_vBC), 66.67);
+  EXPECT_EQ(DV(v.produtos[0].ICMS_Valor), 12.00);
+  EXPECT_EQ(DV(v.produtos[0].PIS_Valor), 1.65);
+  EXPECT_EQ(DV(v.produtos[0].COFINS_Valor), 7.60);
+}
+
+TEST(ValoresNFCe, CentsGoToTheEvenNeighbourOnATie) {
+  for (const auto& [x, esperado] : std::vector<std::pair<long double, double>>{
+           {0.125L, 0.12}, {0.375L, 0.38}, {0.625L, 0.62}, {0.3333L, 0.33}, {0.6666L, 0.67}, {-0.125L, -0.12},
+           {1.005L, 1.0}, {12.0006L, 12.0}})
+    EXPECT_EQ(DV(GerarNFCe::cents(x)), esperado) << double(x);
+}
+
+TEST(ValoresNFCe, TheCodeOfTheRegime) {
+  // The Simples Nacional sends the CSOSN; every other regime, 2 included, the CST.
+  for (const auto& [regime, codigo] : std::vector<std::pair<int, const char*>>{{1, "102"}, {2, "00"}, {3, "00"}}) {
+    const GerarNFCe::TValores v = GerarNFCe::CalcularValores({ItemV(10, 0, 18)}, regime, {}, {}, MV(10));
+    EXPECT_EQ(v.produtos[0].ICMS_CSTCSOSN, QString::fromLatin1(codigo)) << regime;
+  }
+}
+
+TEST(ValoresNFCe, ApproximateTaxesPerItemAndSummed) {
+  GerarNFCe::TItemVenda a = ItemV(33.33), b = ItemV(10);
+  a.ALIQFEDERAL = b.ALIQFEDERAL = 13.45;
+  a.ALIQESTADUAL = b.ALIQESTADUAL = 18;
+  a.ALIQMUNICIPAL = 2;
+  const GerarNFCe::TValores v = GerarNFCe::CalcularValores({a, b}, 3, {}, {}, MV(43.33));
+  // 33.33: 4.48 + 6.00 + 0.67; 10.00: 1.34 + 1.80.
+  EXPECT_EQ(DV(v.produtos[0].vTrib12741), 11.15);
+  EXPECT_EQ(DV(v.produtos[1].vTrib12741), 3.14);
+  EXPECT_EQ(DV(v.fed), 5.82);
+  EXPECT_EQ(DV(v.est), 7.80);
+  EXPECT_EQ(DV(v.mun), 0.67);
+  EXPECT_EQ(DV(v.vTrib), 14.29);
+}
+
+TEST(ValoresNFCe, SalesThatCannotBecomeANoteAreRefused) {
+  struct Caso {
+    const char* nome;
+    std::vector<GerarNFCe::TItemVenda> itens;
+    double total;
+    const char* mensagem;
+  };
+  const Caso casos[] = {
+      {"no items", {}, 10, "A venda não tem itens para a NFC-e."},
+      {"total 0", {ItemV(0)}, 0, "O total da venda é zero: a NFC-e não pode ser emitida."},
+      {"quantity 0", {ItemV(10), ItemV(5, 0, 0, 0, 0)}, 10,
+       "O item 0 (PRATO) tem quantidade zero: a NFC-e não pode ser emitida."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    try {
+      GerarNFCe::CalcularValores(c.itens, 3, {}, {}, MV(c.total));
+      ADD_FAILURE() << "computed";
+    } catch (const std::exception& e) {
+      EXPECT_STREQ(e.what(), c.mensagem);
+    }
+  }
+}
+
+}  // namespace
