@@ -32,11 +32,6 @@ QString TextoOuPadrao(const QString& chave, const QString& padrao) {
 
 }  // namespace
 
-std::uint32_t MilissegundosConfiguracao(const QString& texto, const QString& padrao) {
-  const int v = InteiroDoTexto(TextoVazio(texto) ? padrao : texto);
-  if (v < 0) return 0;
-  return v < 1000 ? std::uint32_t(v) * 1000u : std::uint32_t(v);
-}
 
 TNFCe::TNFCe() : TVURuNFe(nullptr) {
   path_venda = Pasta(PastasNFCe::kVenda);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "VURuNFeComponente.h"
+#include "uTempoConfiguracao.h"
 
 class TVURuNFeDANFCeFortes;
 
@@ -26,9 +27,6 @@ inline constexpr const char* kLogs = "NFCe\\NFCeLogs";
 // refuses one under 15 characters.
 inline constexpr const char* kJustificativaContingenciaPadrao = "Problemas com a conexão de internet";
 
-// Milliseconds of a waiting setting: below 1000 the value was typed in seconds.
-// Throws EConvertError for a text that is not a whole number.
-std::uint32_t MilissegundosConfiguracao(const QString& texto, const QString& padrao);
 
 class TNFCe : public TVURuNFe {
  public:

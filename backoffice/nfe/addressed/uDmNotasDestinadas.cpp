@@ -16,6 +16,7 @@
 #include "uFuncoes.h"
 #include "uNotasDestinadasApoio.h"
 #include "uSessao.h"
+#include "uTempoConfiguracao.h"
 
 Tdmnotasdestinadas* Tdmnotasdestinadas::dmnotasdestinadas = nullptr;
 
@@ -33,14 +34,6 @@ int SituacaoConfDoEvento(TVURuTpEvento tipo) {
 bool ChaveValida(const QString& chave) {
   static const QRegularExpression k44(QStringLiteral("^[0-9]{44}$"));
   return k44.match(chave).hasMatch();
-}
-
-int MilissegundosDaConfiguracao(const QString& texto, const QString& padrao) {
-  const QString t = (TextoVazio(texto) ? padrao : texto).trimmed();
-  bool ok = false;
-  const int v = t.toInt(&ok);
-  if (!ok) throw EConvertError(("'" + t + "' is not a valid integer value").toStdString());
-  return v < 1000 ? v * 1000 : v;
 }
 
 namespace notas_destinadas {
@@ -166,7 +159,7 @@ void Tdmnotasdestinadas::ConfigurarComponente() {
   c.WebServices().Visualizar = false;
   c.WebServices().Salvar = LerConfigLogico(QStringLiteral("CKNCFESALVARSOAP"), false);
   c.WebServices().AjustaAguardaConsultaRet = LerConfigLogico(QStringLiteral("CKNCFEAJUSTARAUT"), false);
-  c.WebServices().AguardarConsultaRet = MilissegundosDaConfiguracao(
+  c.WebServices().AguardarConsultaRet = MilissegundosConfiguracao(
       LerConfigTexto(QStringLiteral("EDNFCEAGUARDAR"), QString()), QStringLiteral("1000"));
   {
     QString t = LerConfigTexto(QStringLiteral("EDNFCETENTATIVAS"), QString());
@@ -175,7 +168,7 @@ void Tdmnotasdestinadas::ConfigurarComponente() {
     if (!ok) throw EConvertError(("'" + t + "' is not a valid integer value").toStdString());
     c.WebServices().SetTentativas(n);
   }
-  c.WebServices().SetIntervaloTentativas(MilissegundosDaConfiguracao(
+  c.WebServices().SetIntervaloTentativas(MilissegundosConfiguracao(
       LerConfigTexto(QStringLiteral("EDNFCEINTERVALO"), QString()), QStringLiteral("1000")));
   c.WebServices().SetProxyHost(Texto(LerConfigTexto(QStringLiteral("EDNFCEPROXYHOST"), QString())));
   c.WebServices().SetProxyPort(Texto(LerConfigTexto(QStringLiteral("EDNFCEPROXYPORTA"), QString())));

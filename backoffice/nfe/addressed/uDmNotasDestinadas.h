@@ -56,10 +56,6 @@ int SituacaoConfDoEvento(TVURuTpEvento tipo);
 // 44 digits.
 bool ChaveValida(const QString& chave);
 
-// The milliseconds of a wait setting: blank takes the default text; a number
-// below 1000 is seconds, otherwise milliseconds. Throws EConvertError on a
-// text that is no whole number.
-int MilissegundosDaConfiguracao(const QString& texto, const QString& padrao);
 
 class Tdmnotasdestinadas {
  public:

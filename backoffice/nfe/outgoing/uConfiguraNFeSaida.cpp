@@ -14,6 +14,7 @@
 #include "uConfiguracao.h"
 #include "uFuncoes.h"
 #include "uSessao.h"
+#include "uTempoConfiguracao.h"
 
 namespace {
 
@@ -36,11 +37,6 @@ QString TextoOuPadrao(const QString& chave, const QString& padrao) {
 
 }  // namespace
 
-std::uint32_t MilissegundosNFeSaida(const QString& texto, const QString& padrao) {
-  const int v = InteiroDoTexto(TextoVazio(texto) ? padrao : texto);
-  if (v < 0) return 0;
-  return v < 1000 ? std::uint32_t(v) * 1000u : std::uint32_t(v);
-}
 
 TComponenteNFeSaida::TComponenteNFeSaida()
     : nfe_(std::make_unique<TVURuNFe>()), danfe_(std::make_unique<TVURuNFeDANFeRL>()) {
@@ -103,12 +99,12 @@ void TComponenteNFeSaida::LerConfiguracoes() {
   c.WebServices().AjustaAguardaConsultaRet = LerConfigLogico("CKNCFEAJUSTARAUT", false);
 
   c.WebServices().AguardarConsultaRet =
-      MilissegundosNFeSaida(LerConfigTexto("EDNFCEAGUARDAR", QString()), QStringLiteral("1000"));
+      MilissegundosConfiguracao(LerConfigTexto("EDNFCEAGUARDAR", QString()), QStringLiteral("1000"));
   c.WebServices().SetTentativas(InteiroDoTexto(TextoOuPadrao("EDNFCETENTATIVAS", QStringLiteral("5"))));
   c.WebServices().SetIntervaloTentativas(
-      MilissegundosNFeSaida(LerConfigTexto("EDNFCEINTERVALO", QString()), QStringLiteral("1000")));
+      MilissegundosConfiguracao(LerConfigTexto("EDNFCEINTERVALO", QString()), QStringLiteral("1000")));
   c.WebServices().SetTimeOut(
-      int(MilissegundosNFeSaida(LerConfigTexto("EDNFCETIMEOUT", QString()), QStringLiteral("20000"))));
+      int(MilissegundosConfiguracao(LerConfigTexto("EDNFCETIMEOUT", QString()), QStringLiteral("20000"))));
   c.WebServices().SetProxyHost(Utf8(LerConfigTexto("EDNFCEPROXYHOST", QString())));
   c.WebServices().SetProxyPort(Utf8(LerConfigTexto("EDNFCEPROXYPORTA", QString())));
   c.WebServices().SetProxyUser(Utf8(LerConfigTexto("EDNFCEPROXYUSER", QString())));

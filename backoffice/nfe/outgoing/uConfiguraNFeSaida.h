@@ -35,10 +35,6 @@ inline const QString kTextoConfiguracaoNFeIncorreta = QStringLiteral(
     "As configurações da NFE não estão corretas, confira a parametrização nas configurações do sistema antes de "
     "continuar!");
 
-// Milliseconds of a time typed at the station: empty takes `padrao`; below 1000
-// the value was typed in seconds. Throws EConvertError for a text that is not a
-// whole number.
-std::uint32_t MilissegundosNFeSaida(const QString& texto, const QString& padrao);
 
 class TComponenteNFeSaida {
  public:
