@@ -216,3 +216,44 @@ TEST(RegrasECF, TextoDaAliquotaPorSituacao) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Morte {};
+
+// The station dies right after the printer closed the coupon, before anything
+// was written: the next attempt asks the printer and records that coupon.
+TEST_F(GerarECFTeste, EstacaoMortaAposFecharOCupomRegistraOMesmoCupomNoRetorno) {
+  const int antes = COO();
+  emissor.OnCriar = [](GerarECF& g) { g.OnCupomFechado = [](int) { throw Morte{}; }; };
+  EXPECT_THROW(Fecha(20, {{1, 1, 10.00}}), Morte);
+  EXPECT_EQ(COO(), antes + 1);
+  EXPECT_EQ(Um("select ecf_coo from encerramento_reserva where id_venda = 20"), QString::number(antes + 1));
+  // Its connection goes with it.
+  DefineConexaoPrincipal(QSqlDatabase());
+  db.close();
+  db = QSqlDatabase();
+  QSqlDatabase::removeDatabase(QStringLiteral("conexao_ecf"));
+  db = tdb.Open(QStringLiteral("conexao_ecf"));
+  DefineConexaoPrincipal(db);
+  emissor.OnCriar = [](GerarECF&) {};
+  TDadosEncerramento d;
+  d.id_venda = 20;
+  d.tipo_venda = QStringLiteral("B");
+  d.nro_venda = 20;
+  d.id_caixa = 1;
+  d.valor_total_venda = 10;
+  TLinhaPagamento dinheiro;
+  dinheiro.id_formapgto = 1;
+  dinheiro.valor = 10;
+  dinheiro.dinheiro = true;
+  d.linhas = {dinheiro};
+  d.documento = TDocumentoFiscal::ECF;
+  const TResultadoEncerramento r = TEncerramentoVenda(db, 1, 7).Encerra(d);
+  EXPECT_TRUE(r.encerrada) << r.recusa.toStdString() << r.fiscal.mensagem.toStdString();
+  EXPECT_EQ(COO(), antes + 1);
+  EXPECT_EQ(Um("select numero_cupom || '|' || tipofiscal || '|' || sit_001 from venda where ven_001 = 20"),
+            QStringLiteral("%1|ECF|1").arg(antes + 1));
+}
+
+}  // namespace
