@@ -17,6 +17,7 @@
 #include "uTelasNotaEntrada.h"
 #include "uTelasRelatorios.h"
 #include "uTelasVendas.h"
+#include "uEmissorECF.h"
 #include "uGeradorSAT.h"
 #include "uSATConfiguracao.h"
 #include "untConstSAT.h"
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
   InstalaBotoesSATConfiguracao();
   // The closings issue the CF-e of a SAT or MF-e sale through the fiscal layer.
   InstalaEmissorSAT();
+  // And the coupon of an ECF sale on the station's fiscal printer.
+  InstalaEmissorECF();
 
   // The screens of the folders built on core wire their menu commands first.
   RegistraTelasCadastros();

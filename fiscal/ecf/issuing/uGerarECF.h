@@ -130,4 +130,4 @@ class TEmissorECF final : public TEmissorFiscal {
   TEmissorFiscal* outros_;
 };
 
-void InstalaEmissorECF();
+#include "uEmissorECF.h"
