@@ -257,3 +257,57 @@ TEST_F(GerarECFTeste, EstacaoMortaAposFecharOCupomRegistraOMesmoCupomNoRetorno) 
 }
 
 }  // namespace
+
+namespace {
+
+// The closing's net discount or addition goes to the coupon's subtotal.
+TEST_F(GerarECFTeste, DescontoEAcrescimoDoFechamentoSaoLiquidadosNoSubtotal) {
+  const struct {
+    double desconto, acrescimo, noDesconto, noAcrescimo;
+  } casos[] = {{5, 2, 3, 0}, {2, 5, 0, 3}, {4, 4, 0, 0}, {1.5, 0, 1.5, 0}};
+  int venda = 30;
+  for (const auto& c : casos) {
+    double d0, a0;
+    {
+      TECF e;
+      d0 = e.GetTotalDescontos();
+      a0 = e.GetTotalAcrescimos();
+    }
+    const TResultadoEncerramento r = Fecha(venda++, {{1, 2, 20.00}}, c.desconto, c.acrescimo);
+    ASSERT_TRUE(r.fiscal.emitido) << r.fiscal.mensagem.toStdString() << r.recusa.toStdString();
+    TECF e;
+    EXPECT_NEAR(e.GetTotalDescontos() - d0, c.noDesconto, 0.001) << c.desconto << " / " << c.acrescimo;
+    EXPECT_NEAR(e.GetTotalAcrescimos() - a0, c.noAcrescimo, 0.001) << c.desconto << " / " << c.acrescimo;
+  }
+}
+
+// The state programmes of the footer follow the company's state; the DF one
+// credits the coupon's own ICMS.
+TEST_F(GerarECFTeste, RodapeDoEstadoDaEmpresa) {
+  tdb.Exec(
+      "insert into cidades (cid_001, cid_002, est_001) select 9000 + e.est_001, 'Capital', e.est_001 from estados e"
+      " where e.est_003 in ('DF', 'SP');");
+  struct Visto {
+    bool df = false, mania = false, minas = false, paraiba = false;
+    double icms = -1;
+  } visto;
+  emissor.OnCriar = [&visto](GerarECF& g) {
+    TECF* e = g.FVURuECF.get();
+    // Before the printer closes the coupon, which empties its own values.
+    e->EventosFechaCupom.OnAntes = [e, &visto](const AnsiString&, int) {
+      TVURuECFRodape& r = e->InfoRodapeCupom();
+      visto = {r.NotaLegalDF.Imprimir && r.NotaLegalDF.ProgramaDeCredito, r.CupomMania, r.MinasLegal,
+               r.ParaibaLegal, r.NotaLegalDF.ValorICMS};
+    };
+  };
+  tdb.Exec("update empresas set cid_001 = (select 9000 + est_001 from estados where est_003 = 'DF')");
+  ASSERT_TRUE(Fecha(40, {{1, 1, 10.00}, {2, 1, 5.00}}).fiscal.emitido);
+  EXPECT_TRUE(visto.df);
+  EXPECT_DOUBLE_EQ(visto.icms, 1.80);  // 18 % of the 10.00 line; the exempt one carries none
+  EXPECT_FALSE(visto.mania || visto.minas || visto.paraiba);
+  tdb.Exec("update empresas set cid_001 = (select 9000 + est_001 from estados where est_003 = 'SP')");
+  ASSERT_TRUE(Fecha(41, {{1, 1, 10.00}}).fiscal.emitido);
+  EXPECT_FALSE(visto.df || visto.mania || visto.minas || visto.paraiba);
+}
+
+}  // namespace
