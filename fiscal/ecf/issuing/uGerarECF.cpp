@@ -186,12 +186,13 @@ void GerarECF::LeVenda() {
   }
   q.Close();
 
-  // A card the closing charged carries its approval (the NSU the card service
-  // recorded): it is registered like cash, never charged a second time.
+  // A card the closing charged carries its approval (the authorisation the
+  // closing took from the card service): it is registered like cash, never
+  // charged a second time.
   AbreSQL(q,
           QStringLiteral(
               "select it.ite_003 + coalesce(it.troco_dinheiro, 0), f.codigo_ecf, f.for_002, coalesce(f.b_tef, false),"
-              " it.ite_001, it.tef_transacao is not null"
+              " it.ite_001, coalesce(it.autorizacao, '') <> '' or it.tef_transacao is not null"
               " from encerravendaitem it join encerravenda e on e.enc_001 = it.enc_001 and e.emp_001 = it.emp_001"
               " join formapgto f on f.for_001 = it.id_formapgto and f.emp_001 = it.emp_001"
               " where e.ven_001 = :venda and e.emp_001 = :empresa"

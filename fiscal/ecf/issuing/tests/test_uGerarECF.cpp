@@ -84,7 +84,7 @@ class GerarECFTeste : public ::testing::Test {
 
   // A counter sale of `linhas` (product, quantity, line total), closed in cash.
   TResultadoEncerramento Fecha(int venda, std::vector<std::tuple<int, double, double>> linhas, double desconto = 0,
-                               double acrescimo = 0) {
+                               double acrescimo = 0, double cartao = 0) {
     double total = 0;
     QString itens;
     int n = 0;
@@ -118,12 +118,25 @@ class GerarECFTeste : public ::testing::Test {
     d.modo_pdv = false;
     TLinhaPagamento dinheiro;
     dinheiro.id_formapgto = 1;
-    dinheiro.valor = d.valor_total_venda;
+    dinheiro.valor = d.valor_total_venda - cartao;
     dinheiro.dinheiro = true;
     d.linhas = {dinheiro};
+    if (cartao > 0) {
+      TLinhaPagamento c;
+      c.id_formapgto = 2;
+      c.valor = cartao;
+      d.linhas.push_back(c);
+    }
     d.documento = TDocumentoFiscal::ECF;
     d.itens_vistos = AssinaturaItensVenda(db, 1, {venda});
-    return TEncerramentoVenda(db, 1, 7).Encerra(d);
+    TEncerramentoVenda enc(db, 1, 7);
+    // As the closing windows do: the cards first, with no transaction open.
+    if (const auto recusa = enc.PagaCartoes(d.linhas, venda, venda)) {
+      TResultadoEncerramento r;
+      r.recusa = *recusa;
+      return r;
+    }
+    return enc.Encerra(d);
   }
 
   QString Um(const QString& sql) { return quorvi::test::TextoConsulta(db, sql); }
@@ -308,6 +321,33 @@ TEST_F(GerarECFTeste, RodapeDoEstadoDaEmpresa) {
   tdb.Exec("update empresas set cid_001 = (select 9000 + est_001 from estados where est_003 = 'SP')");
   ASSERT_TRUE(Fecha(41, {{1, 1, 10.00}}).fiscal.emitido);
   EXPECT_FALSE(visto.df || visto.mania || visto.minas || visto.paraiba);
+}
+
+}  // namespace
+
+namespace {
+
+// A card the closing charged (its approval taken from the card service) is
+// registered on the printer as paid; nothing charges it again.
+TEST_F(GerarECFTeste, CartaoCobradoNoFechamentoERegistradoSemNovaCobranca) {
+  tdb.Exec(
+      "update formapgto set b_tef = true where for_001 = 2;"
+      "insert into venda_tef (id_empresa, id_venda, id_formapgto, valor, autorizacao, nsu, situacao)"
+      " values (1, 50, 2, 15.00, 'A123', '999', 4);");
+  int cartoes = 0;
+  emissor.OnCriar = [&cartoes](GerarECF& g) {
+    g.OnCartao = [&cartoes](const TPagamentoECF&, int, double) {
+      ++cartoes;
+      return false;
+    };
+  };
+  const int antes = COO();
+  const TResultadoEncerramento r = Fecha(50, {{1, 2, 20.00}}, 0, 0, 15.00);
+  ASSERT_TRUE(r.encerrada) << r.recusa.toStdString() << r.fiscal.mensagem.toStdString();
+  ASSERT_TRUE(r.fiscal.emitido) << r.fiscal.mensagem.toStdString();
+  EXPECT_EQ(cartoes, 0);
+  EXPECT_EQ(COO(), antes + 1);
+  EXPECT_EQ(Um("select count(*) from venda_tef where id_venda = 50"), QStringLiteral("1"));
 }
 
 }  // namespace
