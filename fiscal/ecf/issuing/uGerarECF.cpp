@@ -266,14 +266,6 @@ bool GerarECF::VerificaFormasPagamentoCadastradas(QString& msg) {
   return ok;
 }
 
-QString GerarECF::EstadoAtual() {
-  try {
-    return NomeEstadoECF(FVURuECF->GetEstado());
-  } catch (const std::exception&) {
-    return NomeEstadoECF(estDesconhecido);
-  }
-}
-
 bool GerarECF::EmitirECF(QString& msg) {
   msg.clear();
   TVURuECF& ecf = *FVURuECF;
@@ -440,6 +432,8 @@ TResultadoFiscal Resultado(const GerarECF& g, bool emitido) {
     f.numero = g.numero_cupom;
     f.chave = QString::number(g.numero_cupom);
     f.emissao = g.emissao.isValid() ? g.emissao : QDateTime::currentDateTime();
+    // The closing's finish writes the same four columns of the sale from what
+    // it recorded, so a write-back that failed here loses nothing.
   }
   return f;
 }

@@ -106,7 +106,6 @@ class GerarECF {
 
  private:
   void LeVenda();
-  QString EstadoAtual();
   QSqlDatabase conexao_;
 };
 
