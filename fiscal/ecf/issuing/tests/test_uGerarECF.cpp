@@ -139,6 +139,23 @@ class GerarECFTeste : public ::testing::Test {
     return enc.Encerra(d);
   }
 
+  // Closes again, in cash, a sale whose earlier closing did not finish.
+  TResultadoEncerramento Refecha(int venda, double total) {
+    TDadosEncerramento d;
+    d.id_venda = venda;
+    d.tipo_venda = QStringLiteral("B");
+    d.nro_venda = venda;
+    d.id_caixa = 1;
+    d.valor_total_venda = total;
+    TLinhaPagamento dinheiro;
+    dinheiro.id_formapgto = 1;
+    dinheiro.valor = total;
+    dinheiro.dinheiro = true;
+    d.linhas = {dinheiro};
+    d.documento = TDocumentoFiscal::ECF;
+    return TEncerramentoVenda(db, 1, 7).Encerra(d);
+  }
+
   QString Um(const QString& sql) { return quorvi::test::TextoConsulta(db, sql); }
   int COO() {
     TVURuECF e;
@@ -191,8 +208,20 @@ TEST_F(GerarECFTeste, RecusaNoMeioDoCupomCancelaEORetornoEmiteUmSo) {
   EXPECT_FALSE(r.fiscal.emitido);
   EXPECT_NE(r.fiscal.mensagem.indexOf(QStringLiteral("Erro : Papel acabou\r\nStatus do ECF: ")), -1)
       << r.fiscal.mensagem.toStdString();
-  TECF e;
-  EXPECT_EQ(e.GetEstado(), estLivre);
+  {
+    TECF e;
+    EXPECT_EQ(e.GetEstado(), estLivre);
+  }
+  const int cancelado = COO();
+  EXPECT_EQ(Um("select coalesce(numero_cupom, 0) || '|' || sit_001 from venda where ven_001 = 12"),
+            QStringLiteral("0|0"));
+  // The retry prints one coupon, the next COO.
+  falharNaVenda = false;
+  const TResultadoEncerramento again = Refecha(12, 10);
+  ASSERT_TRUE(again.fiscal.emitido) << again.fiscal.mensagem.toStdString() << again.recusa.toStdString();
+  EXPECT_EQ(COO(), cancelado + 1);
+  EXPECT_EQ(Um("select numero_cupom || '|' || sit_001 from venda where ven_001 = 12"),
+            QStringLiteral("%1|1").arg(cancelado + 1));
 }
 
 TEST_F(GerarECFTeste, PrecoRefeitoComDuasCasasNaoMudaOTotalDoCupom) {
@@ -250,19 +279,7 @@ TEST_F(GerarECFTeste, EstacaoMortaAposFecharOCupomRegistraOMesmoCupomNoRetorno) 
   db = tdb.Open(QStringLiteral("conexao_ecf"));
   DefineConexaoPrincipal(db);
   emissor.OnCriar = [](GerarECF&) {};
-  TDadosEncerramento d;
-  d.id_venda = 20;
-  d.tipo_venda = QStringLiteral("B");
-  d.nro_venda = 20;
-  d.id_caixa = 1;
-  d.valor_total_venda = 10;
-  TLinhaPagamento dinheiro;
-  dinheiro.id_formapgto = 1;
-  dinheiro.valor = 10;
-  dinheiro.dinheiro = true;
-  d.linhas = {dinheiro};
-  d.documento = TDocumentoFiscal::ECF;
-  const TResultadoEncerramento r = TEncerramentoVenda(db, 1, 7).Encerra(d);
+  const TResultadoEncerramento r = Refecha(20, 10);
   EXPECT_TRUE(r.encerrada) << r.recusa.toStdString() << r.fiscal.mensagem.toStdString();
   EXPECT_EQ(COO(), antes + 1);
   EXPECT_EQ(Um("select numero_cupom || '|' || tipofiscal || '|' || sit_001 from venda where ven_001 = 20"),
