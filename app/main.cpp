@@ -17,6 +17,7 @@
 #include "uTelasNotaEntrada.h"
 #include "uTelasRelatorios.h"
 #include "uTelasVendas.h"
+#include "uEmissorECF.h"
 #include "uGeradorSAT.h"
 #include "uGerarNFCe.h"
 #include "uSATConfiguracao.h"
@@ -45,13 +46,14 @@ int main(int argc, char** argv) {
   InstalaEmissorSAT();
   // And the NFC-e, on top of it.
   InstalaEmissorNFCe();
+  // And the coupon of an ECF sale on the station's fiscal printer.
+  InstalaEmissorECF();
 
   // The screens of the folders built on core wire their menu commands first.
   RegistraTelasCadastros();
   RegistraTelasMesas();
   RegistraTelasVendas();
   RegistraTelasDelivery();
-  RegistraTelasVendas();
   RegistraTelasFinanceiro();
   RegistraTelasNotaEntrada();
   // The NF-e import window opens the list of the notes addressed to the house.

@@ -1,0 +1,519 @@
+#include "uGerarECF.h"
+
+#include <QCoreApplication>
+#include <QVariant>
+#include <cmath>
+#include <exception>
+
+#include "Funcao_DB.h"
+#include "Transacao.h"
+#include "VURuUtilTexto.h"
+#include "uConfiguracao.h"
+#include "uDinheiro.h"
+#include "uSessao.h"
+
+namespace {
+
+TPreparaECF& Prepara() {
+  static TPreparaECF p;
+  return p;
+}
+
+std::string Std(const QString& s) { return s.toStdString(); }
+
+int InteiroDoTexto(const QString& chave, const QString& texto) {
+  bool ok = false;
+  const int v = texto.trimmed().toInt(&ok);
+  if (!ok) throw Exception(("'" + texto + "' is not a valid integer value (" + chave + ")").toStdString());
+  return v;
+}
+
+QString Linhas(const QString& antes, const QString& linha) {
+  return antes.isEmpty() ? linha : antes + QStringLiteral("\r\n") + linha;
+}
+
+int NumeroOuZero(const std::string& s) {
+  bool ok = false;
+  const int v = QString::fromStdString(s).trimmed().toInt(&ok);
+  return ok ? v : 0;
+}
+
+}  // namespace
+
+TPreparaECF DefinePreparaECF(TPreparaECF prepara) {
+  TPreparaECF anterior = std::move(Prepara());
+  Prepara() = std::move(prepara);
+  return anterior;
+}
+
+bool AplicaConfiguracaoECF(TVURuECF& ecf) {
+  const QString arq = ArquivoConfiguracao();
+  ecf.SetPorta(Std(LerConfigTexto(QStringLiteral("CBECFPORTA"), arq, QString())));
+  ecf.SetModelo(ModeloECFDeOrdinal(LerConfigInteiro(QStringLiteral("CBECFMODELO"), arq, 0)));
+  TVURuDevice& dev = *ecf.Device();
+  dev.SetBaud(InteiroDoTexto(QStringLiteral("CBECFBAUD"), LerConfigTexto(QStringLiteral("CBECFBAUD"), arq, "9600")));
+  dev.SetData(InteiroDoTexto(QStringLiteral("CBECFDATABITS"), LerConfigTexto(QStringLiteral("CBECFDATABITS"), arq, "8")));
+  dev.SetParity(static_cast<TVURuSerialParity>(LerConfigInteiro(QStringLiteral("CBECFPARITY"), arq, 0)));
+  dev.SetStop(static_cast<TVURuSerialStop>(LerConfigInteiro(QStringLiteral("CBECFSTOPBITS"), arq, 0)));
+  dev.SetHandShake(static_cast<TVURuHandShake>(LerConfigInteiro(QStringLiteral("CBECFHANDSHAKING"), arq, 0)));
+  ecf.SetReTentar(LerConfigLogico(QStringLiteral("CKECFTENTARNOVAMENTE"), arq, false));
+  // Never blocked here: the TEF waits and the operator's messages need them.
+  ecf.SetBloqueiaMouseTeclado(false);
+  ecf.SetExibeMensagem(LerConfigLogico(QStringLiteral("ckECFExibeMsg"), arq, false));
+  ecf.SetArredondaPorQtd(LerConfigLogico(QStringLiteral("ckECFArredondaPorQtd"), arq, false));
+  ecf.SetArredondaItemMFD(LerConfigLogico(QStringLiteral("ckECFArredondamentoItemMFD"), arq, false));
+  ecf.SetTimeOut(LerConfigInteiro(QStringLiteral("edECFTimeOut"), arq, 0));
+  ecf.SetIntervaloAposComando(LerConfigInteiro(QStringLiteral("edECFIntervaloAposComando"), arq, 0));
+  ecf.SetMaxLinhasBuffer(LerConfigInteiro(QStringLiteral("edECFLinBuf"), arq, 0));
+  ecf.SetPaginaDeCodigo(static_cast<std::uint16_t>(LerConfigInteiro(QStringLiteral("edECFPaginaCodigo"), arq, 0)));
+  ecf.SetMsgTrabalhando(Std(LerConfigTexto(QStringLiteral("edECFMsgTrabalhando"), arq, QString())));
+  ecf.SetMsgAguarde(Std(LerConfigTexto(QStringLiteral("edECFMsgAguarde"), arq, QString())));
+  return LerConfigLogico(QStringLiteral("ckECFindiceFormaPagDuasCasas"), arq, false);
+}
+
+TECF::TECF() {
+  if (Prepara()) Prepara()(*this);
+  forma_pag_duas_casas = AplicaConfiguracaoECF(*this);
+  Ativar();
+}
+
+QString NomeEstadoECF(TVURuECFEstado estado) {
+  static const char* const nomes[] = {"Não Inicializada", "Desconhecido", "Livre",     "Venda",    "Pagamento",
+                                      "Relatório",        "Bloqueada",    "Requer Z",  "Requer X", "Nao Fiscal"};
+  const int i = static_cast<int>(estado);
+  return i >= 0 && i < 10 ? QString::fromUtf8(nomes[i]) : QStringLiteral("Desconhecido");
+}
+
+GerarECF::GerarECF(QSqlDatabase conexao) : conexao_(conexao) { FVURuECF = std::make_unique<TECF>(); }
+
+GerarECF::~GerarECF() {
+  if (FVURuECF && FVURuECF->GetAtivo()) {
+    try {
+      FVURuECF->Desativar();
+    } catch (const std::exception&) {
+    }
+  }
+}
+
+bool GerarECF::addProduto(const TProdutoECF& p) {
+  aProdutos.push_back(p);
+  return true;
+}
+
+bool GerarECF::addFormasPagto(const TPagamentoECF& p) {
+  aPagto.push_back(p);
+  return true;
+}
+
+QString GerarECF::AliquotaVenda(const QString& s, double perc) {
+  if (s == QLatin1String("40") || s == QLatin1String("400")) return QStringLiteral("II");
+  if (s == QLatin1String("41") || s == QLatin1String("300")) return QStringLiteral("NN");
+  if (s == QLatin1String("60") || s == QLatin1String("500")) return QStringLiteral("FF");
+  return QString::asprintf("%.2f", perc);
+}
+
+void GerarECF::LeVenda() {
+  lr_TotalFederal = lr_TotalEstadual = lr_TotalMunicipal = 0;
+  const QVariantList p{id_venda, id_empresa};
+  TQuery q(conexao_);
+  AbreSQL(q,
+          QStringLiteral(
+              "select coalesce(e.ven_cpfconsum, c.cli_004) as cpf, coalesce(v.nome_cliente, c.cli_002) as nome,"
+              " es.est_003, c.cep_004, c.cli_008, c.cep_003, c.cidade_desc, c.uf, e.enc_007, e.enc_006,"
+              " coalesce(em.crt_codigo, 0) as crt"
+              " from venda v join encerravenda e on e.ven_001 = v.ven_001 and e.emp_001 = v.emp_001"
+              " join empresas em on em.emp_001 = v.emp_001"
+              " left join cidades ci on ci.cid_001 = em.cid_001"
+              " left join estados es on es.est_001 = ci.est_001"
+              " left join clientes c on c.cli_001 = v.cli_001 and c.emp_001 = v.emp_001"
+              " where v.ven_001 = :venda and v.emp_001 = :empresa order by e.enc_001 desc limit 1"),
+          p);
+  if (q.Eof()) throw Exception("Venda " + std::to_string(id_venda) + " sem fechamento!");
+  dest_CNPJCPF = q.Fields(0).AsString();
+  dest_Nome = q.Fields(1).AsString();
+  emit_uf = q.Fields(2).AsString();
+  logradouro = q.Fields(3).AsString();
+  numero = q.Fields(4).AsString();
+  bairro = q.Fields(5).AsString();
+  municipio = q.Fields(6).AsString();
+  estado = q.Fields(7).AsString();
+  double D = ArredondaDinheiro(q.Fields(8).AsFloat());
+  double A = ArredondaDinheiro(q.Fields(9).AsFloat());
+  const int regime = q.Fields(10).AsInteger();
+  q.Close();
+  if (D > 0 && A > 0) {
+    if (D > A) {
+      D = ArredondaDinheiro(D - A);
+      A = 0;
+    } else {
+      A = ArredondaDinheiro(A - D);
+      D = 0;
+    }
+  }
+  totalDesconto = D;
+  totalAcrescimo = A;
+
+  AbreSQL(q,
+          QStringLiteral(
+              "select m.mat_001, m.mat_003, u.uni_003, i.ite_002, round(i.ite_005 / i.ite_002, 3),"
+              " coalesce((select b.aliqestadual from ibpt b where b.ncm = m.ncm order by b.ibpt_001 limit 1),"
+              "  em.aliqestadualpadrao, 0),"
+              " coalesce((select b.aliqmunicipal from ibpt b where b.ncm = m.ncm order by b.ibpt_001 limit 1),"
+              "  em.aliqmunicipalpadrao, 0),"
+              " coalesce((select b.aliqfednacional from ibpt b where b.ncm = m.ncm order by b.ibpt_001 limit 1),"
+              "  em.aliqfednacionalpadrao, 0),"
+              " m.cst_consumidor, m.cso_codigo, m.icms, i.ite_005"
+              " from vendaitem i join materiais m on m.mat_001 = i.mat_001 and m.emp_001 = i.emp_001"
+              " left join unidades u on u.uni_001 = m.uni_001 and u.emp_001 = m.emp_001"
+              " join empresas em on em.emp_001 = i.emp_001"
+              " where i.ven_001 = :venda and i.emp_001 = :empresa and i.sit_001 not in (0, 1, 2, 3)"
+              " order by i.ite_001"),
+          p);
+  for (; !q.Eof(); q.Next()) {
+    TProdutoECF it;
+    it.codigo = q.Fields(0).AsString();
+    it.descricao = q.Fields(1).AsString();
+    it.unidade = q.Fields(2).AsString();
+    it.quantidade = std::round(q.Fields(3).AsFloat() * 10000) / 10000;
+    it.unitario = ArredondaDinheiroPar(q.Fields(4).AsFloat());
+    const double total = ArredondaDinheiro(it.quantidade * it.unitario);
+    lr_TotalEstadual += ArredondaDinheiro(total * q.Fields(5).AsFloat() / 100);
+    lr_TotalMunicipal += ArredondaDinheiro(total * q.Fields(6).AsFloat() / 100);
+    lr_TotalFederal += ArredondaDinheiro(total * q.Fields(7).AsFloat() / 100);
+    it.ICMS_CSTCSOSN = regime == 3 ? QString::asprintf("%02d", q.Fields(8).AsInteger()) : q.Fields(9).AsString();
+    it.ICMS_Perc = ArredondaDinheiro(q.Fields(10).AsFloat());
+    addProduto(it);
+  }
+  q.Close();
+
+  // A card the closing charged carries its approval (the authorisation the
+  // closing took from the card service): it is registered like cash, never
+  // charged a second time.
+  AbreSQL(q,
+          QStringLiteral(
+              "select it.ite_003 + coalesce(it.troco_dinheiro, 0), f.codigo_ecf, f.for_002, coalesce(f.b_tef, false),"
+              " it.ite_001, coalesce(it.autorizacao, '') <> '' or it.tef_transacao is not null"
+              " from encerravendaitem it join encerravenda e on e.enc_001 = it.enc_001 and e.emp_001 = it.emp_001"
+              " join formapgto f on f.for_001 = it.id_formapgto and f.emp_001 = it.emp_001"
+              " where e.ven_001 = :venda and e.emp_001 = :empresa"
+              " order by coalesce(f.b_tef, false), it.ite_001"),
+          p);
+  for (; !q.Eof(); q.Next()) {
+    TPagamentoECF pg;
+    pg.valor = ArredondaDinheiro(q.Fields(0).AsFloat());
+    pg.codigoECF = FVURuECF->forma_pag_duas_casas ? QString::asprintf("%.2d", q.Fields(1).AsInteger())
+                                                  : QString::asprintf("%d", q.Fields(1).AsInteger());
+    pg.descricao = q.Fields(2).AsString();
+    pg.usa_tef = q.Fields(3).AsBoolean();
+    pg.numero_pagamento = q.Fields(4).AsInteger();
+    pg.aprovado = q.Fields(5).AsBoolean();
+    addFormasPagto(pg);
+  }
+}
+
+bool GerarECF::Emitir(int Ven_001, int Emp_001) {
+  id_venda = Ven_001;
+  id_empresa = Emp_001;
+  LeVenda();
+  if (!EmitirECF(mensagem)) return false;
+  try {
+    GravaCupom(numero_cupom);
+  } catch (const std::exception& e) {
+    // The printer closed the coupon: it stands whatever the database says; the
+    // closing's finish (or the retry) records the COO the claim holds.
+    gravado = false;
+    aviso = QStringLiteral("Cupom %1 emitido, mas não gravado na venda: %2")
+                .arg(numero_cupom)
+                .arg(QString::fromStdString(e.what()));
+  }
+  return true;
+}
+
+void GerarECF::GravaCupom(int coo) {
+  TQuery q(conexao_);
+  AbreSQL(q,
+          QStringLiteral("update venda set numero_cupom = :coo, tipofiscal = 'ECF', ven_038 = cast(:texto as varchar(30)),"
+                         " ven_037 = localtimestamp where ven_001 = :venda and emp_001 = :empresa returning ven_037"),
+          {coo, QString::number(coo), id_venda, id_empresa});
+  if (!q.Eof()) emissao = q.Fields(0).AsDateTime();
+}
+
+bool GerarECF::VerificaAliquotasCadastradas(QString& msg) {
+  msg.clear();
+  bool ok = true;
+  for (const TProdutoECF& p : aProdutos) {
+    static const QStringList isentos{"40", "41", "60", "400", "300", "500"};
+    if (isentos.contains(p.ICMS_CSTCSOSN)) continue;
+    if (!FVURuECF->AchaICMSAliquota(p.ICMS_Perc, ' ')) {
+      msg = Linhas(msg, QString::asprintf("Aliquota %.2f do produto ", p.ICMS_Perc) + p.descricao +
+                            QStringLiteral(" não encontrada no ECF!"));
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+bool GerarECF::VerificaFormasPagamentoCadastradas(QString& msg) {
+  msg.clear();
+  bool ok = true;
+  for (const TPagamentoECF& p : aPagto) {
+    if (!FVURuECF->AchaFPGIndice(Std(p.codigoECF))) {
+      msg = Linhas(msg, QStringLiteral("Índice %1 da forma de pagamento %2 não encontrada no ECF!")
+                            .arg(p.codigoECF, p.descricao));
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+bool GerarECF::EmitirECF(QString& msg) {
+  msg.clear();
+  TVURuECF& ecf = *FVURuECF;
+  try {
+    ecf.TestaPodeAbrirCupom();
+    if (!VerificaAliquotasCadastradas(msg)) return false;
+    msg.clear();
+    if (!VerificaFormasPagamentoCadastradas(msg)) return false;
+
+    if (!dest_CNPJCPF.isEmpty()) {
+      const QString endereco =
+          logradouro.trimmed().isEmpty()
+              ? QString()
+              : QStringLiteral("%1 %2, %3, %4, %5").arg(logradouro, numero, bairro, municipio, estado).trimmed();
+      ecf.AbreCupom(Std(dest_CNPJCPF), Std(dest_Nome), Std(endereco), false);
+    } else {
+      ecf.AbreCupom();
+    }
+    const int coo = NumeroOuZero(ecf.GetNumCupom());
+    if (OnCupomAberto)
+      OnCupomAberto(QString::fromStdString(ecf.GetNumSerie()).trimmed(), coo, NumeroOuZero(ecf.GetNumCFC()));
+
+    double total = 0;
+    for (const TProdutoECF& p : aProdutos) {
+      ecf.VendeItem(Std(p.codigo), Std(p.descricao), Std(AliquotaVenda(p.ICMS_CSTCSOSN, p.ICMS_Perc)), p.quantidade,
+                    p.unitario, 0, Std(p.unidade), "$", "D", -1);
+      total += ArredondaDinheiro(p.quantidade * p.unitario);
+    }
+    total = ArredondaDinheiro(total);
+    double pago = 0;
+    for (const TPagamentoECF& p : aPagto) pago += p.valor;
+    pago = ArredondaDinheiro(pago);
+
+    // The unit prices rebuilt at two decimals may make the items differ from
+    // what the closing charged by a few cents (3 x 3.34 for a line of 10.01):
+    // the subtotal takes the difference, so the coupon totals what was paid.
+    double ajuste = totalDesconto > 0 ? -totalDesconto : (totalAcrescimo > 0 ? totalAcrescimo : 0);
+    double troco = 0;
+    {
+      TQuery q(conexao_);
+      AbreSQL(q,
+              QStringLiteral("select coalesce(sum(it.troco_dinheiro), 0) from encerravendaitem it join encerravenda e"
+                             " on e.enc_001 = it.enc_001 and e.emp_001 = it.emp_001"
+                             " where e.ven_001 = :venda and e.emp_001 = :empresa"),
+              {id_venda, id_empresa});
+      if (!q.Eof()) troco = ArredondaDinheiro(q.Fields(0).AsFloat());
+    }
+    const double devido = ArredondaDinheiro(pago - troco);
+    if (devido > 0 && std::fabs(ArredondaDinheiro(total + ajuste) - devido) < 0.10)
+      ajuste = ArredondaDinheiro(devido - total);
+    ecf.SubtotalizaCupom(ajuste, TextoParaBytesAnsi(Std(SessaoAtual.sInfoDevSistema2)));
+
+    TVURuECFRodape& r = ecf.InfoRodapeCupom();
+    r.CupomMania = emit_uf == QLatin1String("RJ");
+    r.MinasLegal = emit_uf == QLatin1String("MG");
+    r.ParaibaLegal = emit_uf == QLatin1String("PB");
+    r.NotaLegalDF.Imprimir = emit_uf == QLatin1String("DF");
+    if (r.NotaLegalDF.Imprimir) {
+      r.NotaLegalDF.ProgramaDeCredito = true;
+      // The coupon's own ICMS, which the programme credits the consumer on.
+      double icms = 0;
+      for (const TProdutoECF& p : aProdutos) {
+        static const QStringList isentos{"40", "41", "60", "400", "300", "500"};
+        if (!isentos.contains(p.ICMS_CSTCSOSN))
+          icms += ArredondaDinheiro(ArredondaDinheiro(p.quantidade * p.unitario) * p.ICMS_Perc / 100);
+      }
+      r.NotaLegalDF.ValorICMS = ArredondaDinheiro(icms);
+      r.NotaLegalDF.ValorISS = 0;
+    }
+    r.Imposto.ValorAproximadoFederal = ArredondaDinheiro(lr_TotalFederal);
+    r.Imposto.ValorAproximadoEstadual = ArredondaDinheiro(lr_TotalEstadual);
+    r.Imposto.ValorAproximadoMunicipal = ArredondaDinheiro(lr_TotalMunicipal);
+    r.Imposto.Fonte = "IBPT/FECOMERCIO (" + Std(LerConfigTexto(QStringLiteral("IBPTCHAVE"), QString())) + ")";
+    r.Imposto.ModoCompacto = true;
+    r.NF.clear();
+
+    int indice_tef = 0;
+    bool cartoes = false;
+    for (const TPagamentoECF& p : aPagto) {
+      if (!p.usa_tef || p.aprovado) {
+        ecf.EfetuaPagamento(Std(p.codigoECF), p.valor, "", false);
+        continue;
+      }
+      cartoes = true;
+      const double saldo = ArredondaDinheiro(ecf.GetSubtotal() - ecf.GetTotalPago());
+      if (!OnCartao || !OnCartao(p, indice_tef++, saldo)) throw Exception("Operação TEF cancelada!");
+    }
+    // Cards taken here close the coupon once they cover it; a coupon still open
+    // after every payment was not paid in full.
+    if (!cartoes || ecf.GetEstado() == estPagamento) {
+      if (cartoes && ArredondaDinheiro(ecf.GetSubtotal() - ecf.GetTotalPago()) > 0)
+        throw Exception("Operação TEF cancelada!");
+      ecf.FechaCupom(TextoParaBytesAnsi(Std(SessaoAtual.sInfoDevSistema1)));
+    }
+    numero_cupom = NumeroOuZero(ecf.GetNumCupom());
+  } catch (const std::exception& e) {
+    msg = QStringLiteral("Erro : ") + QString::fromStdString(e.what()) + QStringLiteral("\r\nStatus do ECF: ");
+    TVURuECFEstado est = estDesconhecido;
+    try {
+      est = ecf.GetEstado();
+    } catch (const std::exception&) {
+    }
+    msg += NomeEstadoECF(est);
+    if (est == estVenda || est == estPagamento) {
+      try {
+        ecf.CancelaCupom();
+      } catch (const std::exception&) {
+      }
+    }
+    numero_cupom = 0;
+    return false;
+  }
+  // The coupon is closed on the printer: nothing after this may make it vanish.
+  if (OnCupomFechado) {
+    try {
+      OnCupomFechado(numero_cupom);
+    } catch (const std::exception& e) {
+      aviso = QString::fromStdString(e.what());
+    }
+  }
+  return true;
+}
+
+bool GerarECF::Cancelar(int Ven_001, int Emp_001) {
+  id_venda = Ven_001;
+  id_empresa = Emp_001;
+  mensagem.clear();
+  int gravado_coo = 0;
+  {
+    TQuery q(conexao_);
+    AbreSQL(q,
+            QStringLiteral("select coalesce(numero_cupom, 0) from venda where ven_001 = :venda and emp_001 = :empresa"),
+            {id_venda, id_empresa});
+    if (!q.Eof()) gravado_coo = q.Fields(0).AsInteger();
+  }
+  int coo = 0;
+  try {
+    coo = NumeroOuZero(FVURuECF->GetNumCupom());
+  } catch (const std::exception&) {
+    coo = 0;
+  }
+  if (coo == 0 || gravado_coo == 0 || coo != gravado_coo) {
+    mensagem = QStringLiteral(
+        "Não é possível cancelar pois o ECF permite apenas o cancelamento do último cupom emitido, porém, esta venda "
+        "não foi o último movimento no ECF.");
+    return false;
+  }
+  FVURuECF->CancelaCupom();
+  ExecutaSQLParametros(conexao_,
+                       QStringLiteral("update venda set ven_034 = :coo where ven_001 = :venda and emp_001 = :empresa"),
+                       {QString::number(coo), id_venda, id_empresa});
+  return true;
+}
+
+// ---- The closings' issuer ----
+
+namespace {
+
+TResultadoFiscal Resultado(const GerarECF& g, bool emitido) {
+  TResultadoFiscal f;
+  f.emitido = emitido;
+  f.mensagem = emitido ? g.aviso : g.mensagem;
+  if (emitido) {
+    f.numero = g.numero_cupom;
+    f.chave = QString::number(g.numero_cupom);
+    f.emissao = g.emissao.isValid() ? g.emissao : QDateTime::currentDateTime();
+    // The closing's finish writes the same four columns of the sale from what
+    // it recorded, so a write-back that failed here loses nothing.
+  }
+  return f;
+}
+
+}  // namespace
+
+TResultadoFiscal TEmissorECF::Emite(TDocumentoFiscal documento, int id_venda, int id_empresa, const QString& textoTef) {
+  if (documento != TDocumentoFiscal::ECF) {
+    if (outros_) return outros_->Emite(documento, id_venda, id_empresa, textoTef);
+    TResultadoFiscal f;
+    f.mensagem = QStringLiteral("Emissão fiscal não disponível nesta estação!");
+    return f;
+  }
+  GerarECF g;
+  if (OnCriar) OnCriar(g);
+  QSqlDatabase conexao = ConexaoPrincipal();
+  auto aberto = g.OnCupomAberto;
+  g.OnCupomAberto = [&, aberto](const QString& serie, int coo, int cancelados) {
+    if (aberto) aberto(serie, coo, cancelados);
+    ExecutaSQLParametros(conexao,
+                         QStringLiteral("update encerramento_reserva set ecf_serie = :serie, ecf_coo = :coo,"
+                                        " ecf_cancelados = :canc where id_empresa = :emp and id_venda = :venda"),
+                         {serie, coo, cancelados, id_empresa, id_venda});
+  };
+  const bool ok = g.Emitir(id_venda, id_empresa);
+  return Resultado(g, ok);
+}
+
+TSituacaoDocumento TEmissorECF::Consulta(TDocumentoFiscal documento, int id_venda, int id_empresa,
+                                         TResultadoFiscal& resultado) {
+  if (documento != TDocumentoFiscal::ECF)
+    return outros_ ? outros_->Consulta(documento, id_venda, id_empresa, resultado) : TSituacaoDocumento::Desconhecida;
+  mensagemConsulta.clear();
+  TQuery q(ConexaoPrincipal());
+  AbreSQL(q,
+          QStringLiteral("select ecf_serie, ecf_coo, ecf_cancelados from encerramento_reserva"
+                         " where id_empresa = :emp and id_venda = :venda"),
+          {id_empresa, id_venda});
+  // No coupon opened: the station died before the printer was asked.
+  if (q.Eof() || q.Fields(1).IsNull()) return TSituacaoDocumento::NaoEmitido;
+  const QString serie = q.Fields(0).AsString();
+  const int coo = q.Fields(1).AsInteger();
+  const int cancelados = q.Fields(2).AsInteger();
+  q.Close();
+  GerarECF g;
+  if (OnCriar) OnCriar(g);
+  g.id_venda = id_venda;
+  g.id_empresa = id_empresa;
+  TVURuECF& ecf = *g.FVURuECF;
+  const QString serieAtual = QString::fromStdString(ecf.GetNumSerie()).trimmed();
+  const int cooAtual = NumeroOuZero(ecf.GetNumCupom());
+  const int canceladosAtual = NumeroOuZero(ecf.GetNumCFC());
+  const TVURuECFEstado est = ecf.GetEstado();
+  if (serieAtual != serie || cooAtual != coo) {
+    mensagemConsulta = QStringLiteral(
+                           "Não foi possível confirmar o cupom %1 desta venda: o ECF ligado não tem esse cupom como "
+                           "último documento. Verifique o ECF (série %2) antes de emitir novamente.")
+                           .arg(coo)
+                           .arg(serie);
+    resultado.mensagem = mensagemConsulta;
+    return TSituacaoDocumento::Desconhecida;
+  }
+  if (est == estVenda || est == estPagamento) {
+    ecf.CancelaCupom();
+    return TSituacaoDocumento::NaoEmitido;
+  }
+  if (canceladosAtual != cancelados) return TSituacaoDocumento::NaoEmitido;
+  g.numero_cupom = coo;
+  try {
+    g.GravaCupom(coo);
+  } catch (const std::exception& e) {
+    g.aviso = QString::fromStdString(e.what());
+  }
+  resultado = Resultado(g, true);
+  return TSituacaoDocumento::Emitido;
+}
+
+void InstalaEmissorECF() {
+  static TEmissorECF* emissor = nullptr;
+  if (emissor) return;
+  emissor = new TEmissorECF(EmissorFiscal());
+  DefineEmissorFiscal(emissor);
+}

@@ -1,0 +1,132 @@
+#pragma once
+// The coupon of a closed sale on the station's fiscal printer.
+//
+// TECF is the printer configured from the station settings and activated.
+// GerarECF reads a sale a closing has paid, prints it as one coupon and writes
+// the COO back into the sale; it also cancels the coupon of a sale while that
+// coupon is the printer's last document. TEmissorECF puts it on the closings'
+// two-step commit: once the printer opened the coupon, the printer's serial,
+// the COO and its cancelled-coupon counter are recorded in the sale's claim, so
+// a retry asks that printer what became of the coupon and never prints a second.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "VURuECF.h"
+#include "uConexaoPrincipal.h"
+#include "uServicosFechamento.h"
+
+// The printer of the station, configured from CONF/CONFIGURACAO.XML and active.
+class TECF : public TVURuECF {
+ public:
+  // Reads the settings in order, applies them, then activates the printer. A
+  // setting that is not a number where one is needed, or a printer that does
+  // not activate, throws.
+  TECF();
+  bool forma_pag_duas_casas = false;
+};
+
+// Sees each printer before its settings are applied (tests attach the emulated
+// printer here); returns the previous one.
+using TPreparaECF = std::function<void(TECF&)>;
+TPreparaECF DefinePreparaECF(TPreparaECF prepara);
+
+// Applies the station's printer settings to a printer, in their fixed order
+// (the port and model before the serial parameters); the fiscal menu shares it.
+// Returns forma_pag_duas_casas.
+bool AplicaConfiguracaoECF(TVURuECF& ecf);
+
+// The text of a printer state as messages show it.
+QString NomeEstadoECF(TVURuECFEstado estado);
+
+struct TProdutoECF {
+  QString codigo, descricao, unidade;
+  double quantidade = 0, unitario = 0;
+  QString ICMS_CSTCSOSN;
+  double ICMS_Perc = 0;
+};
+
+struct TPagamentoECF {
+  double valor = 0;
+  QString codigoECF, descricao;
+  bool usa_tef = false;
+  int numero_pagamento = 0;
+  bool aprovado = false;  // a card the closing already charged (its approval recorded)
+};
+
+class GerarECF {
+ public:
+  explicit GerarECF(QSqlDatabase conexao = ConexaoPrincipal());
+  ~GerarECF();
+  GerarECF(const GerarECF&) = delete;
+  GerarECF& operator=(const GerarECF&) = delete;
+
+  int id_venda = 0, id_empresa = 0;
+  int numero_cupom = 0;
+  std::unique_ptr<TECF> FVURuECF;
+  std::vector<TProdutoECF> aProdutos;
+  std::vector<TPagamentoECF> aPagto;
+  double lr_TotalFederal = 0, lr_TotalEstadual = 0, lr_TotalMunicipal = 0;
+  double totalDesconto = 0, totalAcrescimo = 0;
+  QString mensagem;
+  QString emit_uf, dest_CNPJCPF, dest_Nome;
+  QString logradouro, numero, bairro, municipio, estado;
+  // Set by Emitir when the coupon was closed by the printer but writing the COO
+  // into the sale failed: the coupon stands (a warning, never a second print).
+  bool gravado = true;
+  QString aviso;
+  QDateTime emissao;  // the server time written into ven_037
+
+  // Once the coupon is open: the printer's serial, the COO and its
+  // cancelled-coupon counter (the claim records them before anything else).
+  std::function<void(const QString& serie, int coo, int cancelados)> OnCupomAberto;
+  // Once the printer reports the coupon closed, before the sale row is written.
+  std::function<void(int coo)> OnCupomFechado;
+  // A card payment without a recorded approval: true when it was charged and
+  // registered on the printer. Without one such a payment cannot be taken.
+  std::function<bool(const TPagamentoECF& pagamento, int indice_tef, double saldo)> OnCartao;
+
+  bool Emitir(int Ven_001, int Emp_001);
+  bool EmitirECF(QString& mensagem);
+  bool VerificaAliquotasCadastradas(QString& mensagem);
+  bool VerificaFormasPagamentoCadastradas(QString& mensagem);
+  bool addProduto(const TProdutoECF& p);
+  bool addFormasPagto(const TPagamentoECF& p);
+  bool Cancelar(int Ven_001, int Emp_001);
+
+  // The sale row updated with the COO: numero_cupom, tipofiscal, ven_038 and
+  // ven_037 (the server's time). Throws on a database error.
+  void GravaCupom(int coo);
+
+  // The rate text a tax situation sells with: "II", "NN", "FF" or the rate.
+  static QString AliquotaVenda(const QString& situacao, double perc);
+
+ private:
+  void LeVenda();
+  QSqlDatabase conexao_;
+};
+
+// The closings' issuer for the ECF coupon; other documents go to the issuer
+// installed before it.
+class TEmissorECF final : public TEmissorFiscal {
+ public:
+  explicit TEmissorECF(TEmissorFiscal* outros = nullptr) : outros_(outros) {}
+  TResultadoFiscal Emite(TDocumentoFiscal documento, int id_venda, int id_empresa, const QString& textoTef) override;
+  // A claim left with a coupon opened: the printer is asked. Its last COO is
+  // the claimed one, closed and not cancelled: issued (recorded now). Still
+  // open: cancelled, not issued. Cancelled: not issued. Another printer or a
+  // later document: unknown, the claim stays with a message.
+  TSituacaoDocumento Consulta(TDocumentoFiscal documento, int id_venda, int id_empresa,
+                              TResultadoFiscal& resultado) override;
+  // Sees each emitter before it runs (tests).
+  std::function<void(GerarECF&)> OnCriar;
+  QString mensagemConsulta;
+
+ private:
+  TEmissorFiscal* outros_;
+};
+
+#include "uEmissorECF.h"
