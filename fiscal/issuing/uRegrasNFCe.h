@@ -37,3 +37,6 @@ TLeituraErroContingencia LeErroContingencia(const QString& texto);
 // merely raised no error proves nothing (217: the authority does not know it).
 bool NFCeAutorizadaPelaSefaz(int cStat, const QString& chave_protocolo, const QString& chave_nota);
 
+
+// Status of a number range the authority voided.
+inline constexpr int kStatusInutilizacaoHomologada = 102;
