@@ -5,9 +5,14 @@
 #include "Funcao_DB.h"
 #include "Transacao.h"
 #include "VURuIniMemoria.h"
+#include "VURuNFeStatusInutilizacao.h"
+#include "VURuNFeWebServices.h"
 #include "VURuUtilTexto.h"
 #include "uArquivoAtomico.h"
 #include "uCaminhos.h"
+#include "uInutilizarNFCe.h"
+#include "uRegrasNFCe.h"
+#include "uSessao.h"
 
 namespace {
 
@@ -82,4 +87,33 @@ int GerarNFCe::AjustarNumNFCe(const QString& ASerie) {
   q.Open();
   if (q.Eof()) throw Exception("Empresa " + std::to_string(id_empresa) + " não encontrada(o)!");
   return q.FieldByName(QStringLiteral("numero_nfce")).AsInteger() + 1;
+}
+
+bool GerarNFCe::Inutilizar(const QString& justificativa, int ano, int modelo, int serie, int numero_inicial,
+                           int numero_final) {
+  codigoRet = -1;
+  mensagem.clear();
+  std::unique_ptr<InutilizarNFCe> op;
+  try {
+    op = std::make_unique<InutilizarNFCe>();
+    if (OnPrepararNFCe) OnPrepararNFCe(op->FVURuNFe());
+    QString cnpj;
+    TQuery q(conexao_);
+    if (AbreSQL(q, QStringLiteral("select emp_004 from empresas where emp_001 = :emp"), {SessaoAtual.iEmp}))
+      cnpj = q.Fields(0).AsString();
+    q.Close();
+    op->Inutilizar(cnpj, justificativa, ano, modelo, serie, numero_inicial, numero_final);
+  } catch (const std::exception& e) {
+    mensagem = QString::fromUtf8(e.what());
+  }
+  // The authority's own answer decides: a range it did not void (563: already
+  // asked for, among others) is no success, whether or not the service raised.
+  if (op) {
+    const TNFeInutilizacao& s = op->FVURuNFe().WebServices().Inutilizacao();
+    if (s.cStat() != 0) {
+      codigoRet = s.cStat();
+      mensagem = QString::fromStdString(s.xMotivo());
+    }
+  }
+  return codigoRet == kStatusInutilizacaoHomologada;
 }

@@ -22,6 +22,7 @@
 #include "VURuTypes.h"
 #include "uAutorizarNFCe.h"
 #include "uConexaoPrincipal.h"
+#include "uNFCe.h"
 #include "uServicosFechamento.h"
 
 // The reserve file beside the program.
@@ -65,6 +66,17 @@ class GerarNFCe {
   // Sees the builder before it transmits (tests: the authority's address, the
   // receipt's output).
   std::function<void(AutorizarNFCe&)> OnPreparar;
+
+  // Sees the component of each operation on an issued note before it talks to
+  // the authority (tests: the authority's address).
+  std::function<void(TNFCe&)> OnPrepararNFCe;
+
+  // Voids a range of numbers never used, for the logged-in company's CNPJ.
+  // True only when the authority voided the range (102); otherwise false with
+  // codigoRet (the answer's status, -1 when none came) and mensagem (its
+  // reason, or the error's text). Nothing is raised.
+  bool Inutilizar(const QString& justificativa, int ano, int modelo, int serie, int numero_inicial,
+                  int numero_final);
 
   // The NFC-e of the closed sale with the action taEvNFCeAuto.
   bool Autorizar(int id_venda, int id_empresa, const QString& InfTransTef);
