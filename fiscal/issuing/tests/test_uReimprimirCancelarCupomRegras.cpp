@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString kChave = QStringLiteral("35260312345678000195650010000000041000000041");
+const QString kChaveVenda = QStringLiteral("35260312345678000195650010000000041000000041");
 
 class ReimprimirCancelarCupom : public ::testing::Test {
  protected:
@@ -29,7 +29,7 @@ class ReimprimirCancelarCupom : public ::testing::Test {
         " (1, 1, 'B', 1, 10.5, '2026-03-10 10:00', null, null, 9, null, null, 101),"
         " (2, 1, 'M', 2, 20, '2026-03-11 23:00', 5, null, null, null, null, 102),"
         " (3, 1, 'C', 1, 30, '2026-03-10 11:00', null, 12, null, 'NFCE', '12345678', 7),"
-        " (4, 1, 'P', 1, 40, '2026-03-10 12:00', null, null, null, 'NFCE', '" + kChave.toStdString() + "', 4),"
+        " (4, 1, 'P', 1, 40, '2026-03-10 12:00', null, null, null, 'NFCE', '" + kChaveVenda.toStdString() + "', 4),"
         " (5, 1, 'D', 1, 50, '2026-03-10 13:00', null, null, null, 'SAT', '1', 5),"
         " (6, 1, 'B', 1, 60, '2026-03-10 14:00', null, null, null, null, null, 106),"
         " (7, 1, 'B', 1, 70, '2026-03-11 23:00', null, null, null, null, null, 107),"
@@ -38,7 +38,7 @@ class ReimprimirCancelarCupom : public ::testing::Test {
         " (10, 1, 'B', 1, 100, null, null, null, null, null, null, 110),"
         " (11, 1, 'X', 1, 110, '2026-03-10 15:00', null, null, null, '', null, 111);"
         "insert into venda_documento_fiscal (id_empresa, id_venda, tipofiscal, numero_cupom, ven_038) values"
-        " (1, 6, 'NFCE', 6, '" + kChave.toStdString() + "');"
+        " (1, 6, 'NFCE', 6, '" + kChaveVenda.toStdString() + "');"
         // Sale 11 is paid in two cash items; sale 2 closes on the final date's last second and
         // sale 7 on the first second after it, sale 8 on the last second before the initial date.
         "insert into caixaitem (id_empresa, id_caixa, item, tipo_movimento, valor, id_venda) values"
@@ -189,7 +189,7 @@ TEST_F(ReimprimirCancelarCupom, TheLateIssueReadsTheSaleAfresh) {
       PesquisaVendasCupom(db, QDate(2026, 3, 10), QDate(2026, 3, 11), 1, TSituacaoFiltro::Todas, TTipoVendaFiltro::Todos);
   ASSERT_EQ(lista.size(), 4u);
   tdb.Exec("update venda set tipofiscal = 'SAT', ven_038 = 'CFe123' where ven_001 = 1 and emp_001 = 1;"
-           "update venda set ven_038 = '" + kChave.toStdString() + "' where ven_001 = 3 and emp_001 = 1;");
+           "update venda set ven_038 = '" + kChaveVenda.toStdString() + "' where ven_001 = 3 and emp_001 = 1;");
   EXPECT_EQ(RecusaEmissaoTardia(db, 1, 1), ja);
   EXPECT_EQ(RecusaEmissaoTardia(db, 3, 1), ja);
   // A document recorded for a sale whose row was not written yet counts as issued.
