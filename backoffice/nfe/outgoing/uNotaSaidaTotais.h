@@ -17,6 +17,7 @@
 #include <QString>
 
 #include "uConexaoPrincipal.h"
+#include "uTotaisItensNota.h"
 
 class TQueryCadastro;
 
@@ -71,11 +72,7 @@ QString TextoNumeroNotaSaidaJaUsado(int numero, int serie);
 namespace NotaSaida {
 
 // The header columns the totals write.
-struct TTotaisNota {
-  double valor_produtos = 0, valor_desconto = 0, valor_despesas = 0, valor_ipi = 0,
-         valor_base_icms = 0, valor_icms = 0, valor_base_icms_sub = 0, valor_icms_sub = 0,
-         valor_icms_retido = 0, valor_pis = 0, valor_cofins = 0, valor_total = 0;
-};
+using TTotaisNota = TTotaisItensNota;
 
 // Writes each active line's share of the note's freight and insurance: freight
 // by gross weight when the active lines weigh anything, else by value over the

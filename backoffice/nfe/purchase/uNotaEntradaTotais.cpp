@@ -86,32 +86,8 @@ void RateiaFreteSeguro(int id_nota, double valor_frete, double valor_seguro, QSq
 TTotaisNotaEntrada CalculaTotaisNota(int id_nota, double valor_frete, double valor_seguro,
                                      QSqlDatabase conexao) {
   RateiaFreteSeguro(id_nota, valor_frete, valor_seguro, conexao);
-  TQuery q(conexao);
-  q.SetSQL(QStringLiteral(
-      "select coalesce(sum(valor_base_icms), 0), coalesce(sum(valor_icms), 0), "
-      "coalesce(sum(valor_base_icms_sub), 0), coalesce(sum(valor_icms_sub), 0), coalesce(sum(valor_ipi), 0), "
-      "coalesce(sum(valor_despesas), 0), coalesce(sum(valor_desconto), 0), coalesce(sum(valor_pis), 0), "
-      "coalesce(sum(valor_cofins), 0), coalesce(sum(coalesce(valor_unitario, 0) * quantidade), 0), "
-      "coalesce(sum(valor_total), 0) "
-      "from nota_entrada_item where id_nota_entrada = :id and id_empresa = :emp"));
-  q.ParamByName(QStringLiteral("id")).Value = id_nota;
-  q.ParamByName(QStringLiteral("emp")).Value = SessaoAtual.iEmp;
-  q.Open();
-  auto v = [&q](int i) { return ArredondaDinheiro(q.Fields(i).AsFloat()); };
-  TTotaisNotaEntrada t;
-  t.valor_base_icms = v(0);
-  t.valor_icms = v(1);
-  t.valor_base_icms_sub = v(2);
-  t.valor_icms_sub = v(3);
-  t.valor_ipi = v(4);
-  t.valor_despesas = v(5);
-  t.valor_desconto = v(6);
-  t.valor_pis = v(7);
-  t.valor_cofins = v(8);
-  t.valor_produtos = v(9);
-  t.valor_icms_retido = 0;
-  t.valor_total = ArredondaDinheiro(valor_frete + v(10) + valor_seguro);
-  return t;
+  return SomaItensNota(conexao, QStringLiteral("nota_entrada_item"), QStringLiteral("id_nota_entrada"), id_nota,
+                       valor_frete, valor_seguro);
 }
 
 void AtualizaTotalNota(TQueryCadastro& nota) {

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include "uConexaoPrincipal.h"
+#include "uTotaisItensNota.h"
 
 class TQueryCadastro;
 
@@ -29,11 +30,7 @@ QString TextoNotaEntradaLancada();
 void TravaNotaEntradaEmDigitacao(QSqlDatabase conexao, int id_nota_entrada);
 
 // The header columns the totals write.
-struct TTotaisNotaEntrada {
-  double valor_produtos = 0, valor_desconto = 0, valor_despesas = 0, valor_ipi = 0,
-         valor_base_icms = 0, valor_icms = 0, valor_base_icms_sub = 0, valor_icms_sub = 0,
-         valor_icms_retido = 0, valor_pis = 0, valor_cofins = 0, valor_total = 0;
-};
+using TTotaisNotaEntrada = TTotaisItensNota;
 
 // Writes each active item's share of freight and insurance: freight by gross
 // weight when the items weigh anything, else by value; insurance always by value.
