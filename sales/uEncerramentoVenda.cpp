@@ -514,7 +514,32 @@ TResultadoFiscal TEncerramentoVenda::EmiteAvulso(TDocumentoFiscal documento, int
     return f;
   };
   // A claim this station left on the sale (its issuer failed) is settled first.
+  bool reivindicada = false;
+  {
+    TQuery q(conexao_);
+    reivindicada = AbreSQL(
+        q, QStringLiteral("select 1 from encerramento_reserva where id_empresa = :emp and id_venda = :venda"),
+        {empresa_, id_venda});
+  }
   if (const auto pendente = Retoma(id_venda)) return recusada(*pendente);
+  // Settled as issued (the same document, answered now): that is this request's
+  // document, not one issued before it.
+  if (reivindicada) {
+    TQuery q(conexao_);
+    if (AbreSQL(q,
+                QStringLiteral("select numero_cupom, ven_036, ven_037, ven_038, protocolo from venda_documento_fiscal"
+                               " where id_empresa = :emp and id_venda = :venda"),
+                {empresa_, id_venda})) {
+      TResultadoFiscal f;
+      f.emitido = true;
+      f.numero = q.Fields(0).AsInteger();
+      f.serie = q.Fields(1).AsString();
+      f.emissao = q.Fields(2).AsDateTime();
+      f.chave = q.Fields(3).AsString();
+      f.protocolo = q.Fields(4).AsString();
+      return f;
+    }
+  }
   // The sale is claimed for the document and the claim committed: a second
   // station is refused by the claim, and nothing is locked while the issuer runs.
   {
