@@ -211,12 +211,13 @@ void TfrmReimpressaoCupom::Pesquisar() {
 }
 
 void TfrmReimpressaoCupom::btImprimirClick() {
-  if (const TVendaCupom* v = VendaSelecionada()) {
-    if (const auto recusa = RecusaReimpressao(*v))
-      MostraInformacao(recusa->texto);
-    else
-      ReimprimeCupomVenda(servicos_, v->id_venda);
-  }
+  // An empty list leaves the window open for another search.
+  const TVendaCupom* v = VendaSelecionada();
+  if (!v) return;
+  if (const auto recusa = RecusaReimpressao(*v))
+    MostraInformacao(recusa->texto);
+  else
+    ReimprimeCupomVenda(servicos_, v->id_venda);
   close();
 }
 
