@@ -84,7 +84,11 @@ QString NomeEstadoECF(TVURuECFEstado estado) {
   return i >= 0 && i < 10 ? QString::fromUtf8(nomes[i]) : QStringLiteral("Desconhecido");
 }
 
-GerarECF::GerarECF(QSqlDatabase conexao) : conexao_(conexao) { FVURuECF = std::make_unique<TECF>(); }
+GerarECF::GerarECF(QSqlDatabase conexao) : conexao_(conexao) {
+  FVURuECF = std::make_unique<TECF>();
+  FVURuTef = std::make_unique<TTEF>();
+  LigaEventosTEF();
+}
 
 GerarECF::~GerarECF() {
   if (FVURuECF && FVURuECF->GetAtivo()) {
@@ -285,6 +289,7 @@ bool GerarECF::EmitirECF(QString& msg) {
       ecf.AbreCupom();
     }
     const int coo = NumeroOuZero(ecf.GetNumCupom());
+    coo_aberto_ = coo;
     if (OnCupomAberto)
       OnCupomAberto(QString::fromStdString(ecf.GetNumSerie()).trimmed(), coo, NumeroOuZero(ecf.GetNumCFC()));
 
@@ -342,6 +347,9 @@ bool GerarECF::EmitirECF(QString& msg) {
     r.Imposto.ModoCompacto = true;
     r.NF.clear();
 
+    // A card the closing charged is paid like cash; one without an approval is
+    // charged here, through the TEF component, which registers the cards and
+    // closes the coupon once they cover its balance.
     int indice_tef = 0;
     bool cartoes = false;
     for (const TPagamentoECF& p : aPagto) {
@@ -350,15 +358,13 @@ bool GerarECF::EmitirECF(QString& msg) {
         continue;
       }
       cartoes = true;
-      const double saldo = ArredondaDinheiro(ecf.GetSubtotal() - ecf.GetTotalPago());
-      if (!OnCartao || !OnCartao(p, indice_tef++, saldo)) throw Exception("Operação TEF cancelada!");
+      PagaCartaoTEF(p, indice_tef++);
     }
-    // Cards taken here close the coupon once they cover it; a coupon still open
-    // after every payment was not paid in full.
-    if (!cartoes || ecf.GetEstado() == estPagamento) {
-      if (cartoes && ArredondaDinheiro(ecf.GetSubtotal() - ecf.GetTotalPago()) > 0)
-        throw Exception("Operação TEF cancelada!");
+    // A coupon still open after every payment was not paid in full.
+    if (!cartoes) {
       ecf.FechaCupom(TextoParaBytesAnsi(Std(SessaoAtual.sInfoDevSistema1)));
+    } else if (!cupomFechado_) {
+      throw Exception("Operação TEF cancelada!");
     }
     numero_cupom = NumeroOuZero(ecf.GetNumCupom());
   } catch (const std::exception& e) {
@@ -369,14 +375,34 @@ bool GerarECF::EmitirECF(QString& msg) {
     } catch (const std::exception&) {
     }
     msg += NomeEstadoECF(est);
-    if (est == estVenda || est == estPagamento) {
+    if (cupomFechado_) {
+      // The printer closed the coupon (its cards registered) before this
+      // failed: the coupon stands and is recorded; what failed is a warning.
+      aviso = msg;
+      msg.clear();
       try {
-        ecf.CancelaCupom();
+        numero_cupom = NumeroOuZero(ecf.GetNumCupom());
       } catch (const std::exception&) {
+        numero_cupom = coo_aberto_;
       }
+      if (numero_cupom == 0) numero_cupom = coo_aberto_;
+    } else {
+      if (est == estVenda || est == estPagamento) {
+        try {
+          ecf.CancelaCupom();
+        } catch (const std::exception&) {
+        }
+      }
+      // Approved cards still waiting go with the coupon.
+      if (FVURuTef && FVURuTef->RespostasPendentes().Count() > 0) {
+        try {
+          FVURuTef->CancelarTransacoesPendentes();
+        } catch (const std::exception&) {
+        }
+      }
+      numero_cupom = 0;
+      return false;
     }
-    numero_cupom = 0;
-    return false;
   }
   // The coupon is closed on the printer: nothing after this may make it vanish.
   if (OnCupomFechado) {
