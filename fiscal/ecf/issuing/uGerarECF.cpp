@@ -220,6 +220,7 @@ bool GerarECF::Emitir(int Ven_001, int Emp_001) {
   id_empresa = Emp_001;
   LeVenda();
   if (!EmitirECF(mensagem)) return false;
+  if (cupomGravado_) return true;  // written back the moment the cards closed it
   try {
     GravaCupom(numero_cupom);
   } catch (const std::exception& e) {
@@ -366,7 +367,9 @@ bool GerarECF::EmitirECF(QString& msg) {
     } else if (!cupomFechado_) {
       throw Exception("Operação TEF cancelada!");
     }
-    numero_cupom = NumeroOuZero(ecf.GetNumCupom());
+    // The card vouchers are documents of their own: the printer's last COO is
+    // then theirs, not the coupon's.
+    numero_cupom = coo_aberto_ > 0 ? coo_aberto_ : NumeroOuZero(ecf.GetNumCupom());
   } catch (const std::exception& e) {
     msg = QStringLiteral("Erro : ") + QString::fromStdString(e.what()) + QStringLiteral("\r\nStatus do ECF: ");
     TVURuECFEstado est = estDesconhecido;
@@ -380,12 +383,7 @@ bool GerarECF::EmitirECF(QString& msg) {
       // failed: the coupon stands and is recorded; what failed is a warning.
       aviso = msg;
       msg.clear();
-      try {
-        numero_cupom = NumeroOuZero(ecf.GetNumCupom());
-      } catch (const std::exception&) {
-        numero_cupom = coo_aberto_;
-      }
-      if (numero_cupom == 0) numero_cupom = coo_aberto_;
+      numero_cupom = coo_aberto_;
     } else {
       if (est == estVenda || est == estPagamento) {
         try {
@@ -503,6 +501,22 @@ TSituacaoDocumento TEmissorECF::Consulta(TDocumentoFiscal documento, int id_vend
   const QString serie = q.Fields(0).AsString();
   const int coo = q.Fields(1).AsInteger();
   const int cancelados = q.Fields(2).AsInteger();
+  q.Close();
+  // A coupon the cards closed was written back into the sale at that moment;
+  // its vouchers came after it, so the printer's last COO is not its own.
+  AbreSQL(q,
+          QStringLiteral("select ven_037 from venda where ven_001 = :venda and emp_001 = :emp"
+                         " and tipofiscal = 'ECF' and numero_cupom = :coo"),
+          {id_venda, id_empresa, coo});
+  if (!q.Eof()) {
+    TResultadoFiscal f;
+    f.emitido = true;
+    f.numero = coo;
+    f.chave = QString::number(coo);
+    f.emissao = q.Fields(0).AsDateTime();
+    resultado = f;
+    return TSituacaoDocumento::Emitido;
+  }
   q.Close();
   GerarECF g;
   if (OnCriar) OnCriar(g);

@@ -143,12 +143,15 @@ class GerarECF {
   // The card payment of a line without a recorded approval, through CRT.
   void PagaCartaoTEF(const TPagamentoECF& pagamento, int indice_tef);
   void Espera(int ms);
+  // The coupon the cards closed, written into the sale at once.
+  void GravaCupomFechado();
   QSqlDatabase conexao_;
   // Set once the printer closed the coupon inside a TEF event: what fails
   // after that (the vouchers, the confirmations, their record) is a warning,
   // never a coupon to print again.
   bool cupomFechado_ = false;
   int coo_aberto_ = 0;  // the COO of the coupon this emitter opened
+  bool cupomGravado_ = false;  // the COO written into the sale already
 };
 
 // The closings' issuer for the ECF coupon; other documents go to the issuer

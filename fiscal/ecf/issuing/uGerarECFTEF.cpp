@@ -89,6 +89,21 @@ static int ComandoECF(QString& erro, const std::function<void()>& comando) {
   }
 }
 
+void GerarECF::GravaCupomFechado() {
+  // The vouchers and the confirmations come after: the coupon is recorded
+  // first, so nothing that fails later can leave it unrecorded. A failure here
+  // is a warning; the claim holds the COO for the closing's finish.
+  numero_cupom = coo_aberto_;
+  try {
+    GravaCupom(coo_aberto_);
+    cupomGravado_ = true;
+  } catch (const std::exception& e) {
+    aviso = QStringLiteral("Cupom %1 emitido, mas não gravado na venda: %2")
+                .arg(coo_aberto_)
+                .arg(QString::fromStdString(e.what()));
+  }
+}
+
 void GerarECF::VURuTEFDComandaECF(TVURuTEFDOperacaoECF Operacao, TVURuTEFDResp*, int& RetornoECF) {
   TVURuECF& ecf = *FVURuECF;
   RetornoECF = ComandoECF(erroECFTef, [&] {
@@ -115,6 +130,7 @@ void GerarECF::VURuTEFDComandaECF(TVURuTEFDOperacaoECF Operacao, TVURuTEFDResp*,
         } else {
           ecf.FechaCupom(Ansi(SessaoAtual.sInfoDevSistema1), 0);
           cupomFechado_ = true;
+          GravaCupomFechado();
         }
         break;
       case opeCancelaCupom:
