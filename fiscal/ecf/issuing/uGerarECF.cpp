@@ -294,20 +294,19 @@ bool GerarECF::EmitirECF(QString& msg) {
     if (OnCupomAberto)
       OnCupomAberto(QString::fromStdString(ecf.GetNumSerie()).trimmed(), coo, NumeroOuZero(ecf.GetNumCFC()));
 
-    double total = 0;
-    for (const TProdutoECF& p : aProdutos) {
+    for (const TProdutoECF& p : aProdutos)
       ecf.VendeItem(Std(p.codigo), Std(p.descricao), Std(AliquotaVenda(p.ICMS_CSTCSOSN, p.ICMS_Perc)), p.quantidade,
                     p.unitario, 0, Std(p.unidade), "$", "D", -1);
-      total += ArredondaDinheiro(p.quantidade * p.unitario);
-    }
-    total = ArredondaDinheiro(total);
+    // What the printer summed: it rounds or truncates each item its own way.
+    const double total = ArredondaDinheiro(ecf.GetSubtotal());
     double pago = 0;
     for (const TPagamentoECF& p : aPagto) pago += p.valor;
     pago = ArredondaDinheiro(pago);
 
-    // The unit prices rebuilt at two decimals may make the items differ from
-    // what the closing charged by a few cents (3 x 3.34 for a line of 10.01):
-    // the subtotal takes the difference, so the coupon totals what was paid.
+    // The unit prices rebuilt at two decimals, and the printer's own rounding
+    // of each item, may make the items differ from what the closing charged by
+    // a few cents (3 x 3.34 for a line of 10.01): the subtotal takes the
+    // difference, so the coupon totals what was paid.
     double ajuste = totalDesconto > 0 ? -totalDesconto : (totalAcrescimo > 0 ? totalAcrescimo : 0);
     double troco = 0;
     {

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 
 #include "ConsultaTeste.h"
@@ -180,9 +181,11 @@ class GerarECFTeste : public ::testing::Test {
   }
 
   // A sale closed with its cards left to the coupon (no approval recorded):
-  // `dinheiro` in cash, then one card line of the TEF form 2 per value.
+  // `dinheiro` in cash, then one card line of the TEF form 2 per value (the
+  // cards first in the closing when `cartoesPrimeiro`).
   TResultadoEncerramento FechaComCartoes(int venda, std::vector<std::tuple<int, double, double>> linhas,
-                                         double dinheiro, std::vector<double> cartoes) {
+                                         double dinheiro, std::vector<double> cartoes,
+                                         bool cartoesPrimeiro = false) {
     tdb.Exec("update formapgto set b_tef = true where for_001 = 2");
     double total = 0;
     QString itens;
@@ -208,6 +211,7 @@ class GerarECFTeste : public ::testing::Test {
                  .arg(itens)
                  .toStdString());
     TDadosEncerramento d = Dados(venda, total, dinheiro, cartoes);
+    if (cartoesPrimeiro && dinheiro > 0) std::rotate(d.linhas.begin(), d.linhas.begin() + 1, d.linhas.end());
     d.itens_vistos = AssinaturaItensVenda(db, 1, {venda});
     return TEncerramentoVenda(db, 1, 7).Encerra(d);
   }

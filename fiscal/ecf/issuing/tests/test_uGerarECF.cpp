@@ -195,3 +195,126 @@ TEST_F(GerarECFTeste, CartaoCobradoNoFechamentoERegistradoSemNovaCobranca) {
 }
 
 }  // namespace
+
+namespace {
+
+// Weighed lines: unit prices rebuilt at two decimals and the printer's own
+// rounding of each item may each move the coupon a cent; whatever the
+// printer summed, the coupon totals what the sale was paid, to the cent.
+TEST_F(GerarECFTeste, LinhasPesadasFechamOCupomNoTotalDaVenda) {
+  const struct {
+    std::vector<std::tuple<int, double, double>> linhas;
+    double total;
+  } casos[] = {
+      {{{1, 0.347, 12.47}, {1, 1.235, 30.00}}, 42.47},
+      {{{1, 2.5, 10.01}, {1, 1.5, 1.01}, {1, 0.875, 9.99}}, 21.01},
+      {{{1, 0.003, 5.00}, {1, 0.333, 7.77}, {1, 1.999, 19.99}}, 32.76},
+  };
+  double subtotal = -1, pago = -1;
+  emissor.OnCriar = [&](GerarECF& g) {
+    TECF* e = g.FVURuECF.get();
+    e->EventosFechaCupom.OnAntes = [e, &subtotal, &pago](const AnsiString&, int) {
+      subtotal = e->GetSubtotal();
+      pago = e->GetTotalPago();
+    };
+  };
+  int venda = 80;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(venda);
+    const TResultadoEncerramento r = Fecha(venda++, c.linhas);
+    ASSERT_TRUE(r.fiscal.emitido) << r.fiscal.mensagem.toStdString() << r.recusa.toStdString();
+    EXPECT_NEAR(subtotal, c.total, 0.001);
+    EXPECT_NEAR(pago, c.total, 0.001);
+  }
+}
+
+// The rate text each product sells with follows the company's regime: CST of
+// the consumer under regime 3, the CSOSN otherwise. The printer is seen
+// choosing its totalizer for each text: "07" its 18 % rate, I1 exempt ("II"),
+// F1 substitution ("FF"), N1 not taxed ("NN").
+TEST_F(GerarECFTeste, TextoDaAliquotaPeloRegimeDaEmpresa) {
+  tdb.Exec(
+      "update materiais set cst_consumidor = 60, cso_codigo = '300' where mat_001 = 3;"
+      "update materiais set icms = 18, cso_codigo = '102' where mat_001 = 1;"
+      "update materiais set cso_codigo = '500' where mat_001 = 2;"
+      "update materiais set cst_consumidor = 41, cso_codigo = '400' where mat_001 = 4;");
+  const struct {
+    int regime;
+    const char* textos;
+  } casos[] = {{3, "07 I1 F1 N1"}, {1, "07 F1 N1 I1"}};
+  std::string textos;
+  emissor.OnCriar = [&textos](GerarECF& g) {
+    g.FVURuECF->EventosVendeItem.OnAntes = [&textos](const std::string&, const std::string&,
+                                                     const std::string& aliquota, auto&&...) {
+      textos += (textos.empty() ? "" : " ") + aliquota;
+    };
+  };
+  int venda = 90;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.regime);
+    tdb.Exec(QStringLiteral("update empresas set crt_codigo = %1").arg(c.regime).toStdString());
+    textos.clear();
+    const TResultadoEncerramento r = Fecha(venda++, {{1, 1, 10.00}, {2, 1, 3.00}, {3, 1, 20.00}, {4, 1, 30.00}});
+    ASSERT_TRUE(r.fiscal.emitido) << r.fiscal.mensagem.toStdString();
+    EXPECT_EQ(textos, c.textos);
+  }
+}
+
+// The payment-form index the printer is given: two digits or as stored.
+TEST_F(GerarECFTeste, IndiceDaFormaDePagamentoComDuasCasasOuNao) {
+  tdb.Exec("update formapgto set codigo_ecf = 3 where for_001 = 1");
+  const struct {
+    bool duasCasas;
+    const char* indice;
+  } casos[] = {{true, "03"}, {false, "3"}};
+  int venda = 95;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.indice);
+    Config(c.duasCasas);
+    const TResultadoEncerramento r = Fecha(venda++, {{1, 1, 10.00}});
+    EXPECT_FALSE(r.fiscal.emitido);
+    // The printer knows no form 3: the pre-check names the index as it was sent.
+    EXPECT_NE(r.fiscal.mensagem.indexOf(QStringLiteral("Índice %1 da forma de pagamento Dinheiro não encontrada no ECF!")
+                                            .arg(QString::fromLatin1(c.indice))),
+              -1)
+        << r.fiscal.mensagem.toStdString();
+  }
+}
+
+// The write-back of the COO fails once, after the printer closed the coupon:
+// the coupon stands, the closing's finish records it, and it is printed once.
+TEST_F(GerarECFTeste, GravacaoDoCupomQueFalhaDepoisDeFecharNaoImprimeOutro) {
+  tdb.Exec(
+      "create sequence falhas_cupom;"  // a sequence: the failed update does not roll it back
+      "create function falha_cupom() returns trigger language plpgsql as $$ begin"
+      " if new.numero_cupom is not null and old.numero_cupom is null and nextval('falhas_cupom') = 1 then"
+      "  raise exception 'conexão perdida'; end if; return new; end $$;"
+      "create trigger falha_cupom before update on venda for each row execute function falha_cupom();");
+  const int antes = COO();
+  const TResultadoEncerramento r = Fecha(97, {{1, 1, 10.00}});
+  ASSERT_TRUE(r.encerrada) << r.recusa.toStdString() << r.fiscal.mensagem.toStdString();
+  EXPECT_TRUE(r.fiscal.emitido);
+  EXPECT_EQ(COO(), antes + 1);
+  EXPECT_EQ(Um("select numero_cupom || '|' || tipofiscal || '|' || sit_001 from venda where ven_001 = 97"),
+            QStringLiteral("%1|ECF|1").arg(antes + 1));
+}
+
+// Another station changes the sale while its coupon prints: the write-back
+// sets the coupon's columns only, and keeps what the other station wrote.
+TEST_F(GerarECFTeste, OutraEstacaoMudandoAVendaDuranteOCupom) {
+  QSqlDatabase outra = tdb.Open(QStringLiteral("outra_estacao"));
+  emissor.OnCriar = [&outra](GerarECF& g) {
+    g.OnCupomAberto = [&outra](const QString&, int, int) {
+      QSqlQuery q(outra);
+      ASSERT_TRUE(q.exec(QStringLiteral("update venda set nome_cliente = 'Maria' where ven_001 = 98")));
+    };
+  };
+  const TResultadoEncerramento r = Fecha(98, {{1, 1, 10.00}});
+  ASSERT_TRUE(r.fiscal.emitido) << r.fiscal.mensagem.toStdString();
+  EXPECT_EQ(Um("select nome_cliente || '|' || tipofiscal || '|' || (numero_cupom > 0) from venda where ven_001 = 98"),
+            QStringLiteral("Maria|ECF|true"));
+  outra = QSqlDatabase();
+  QSqlDatabase::removeDatabase(QStringLiteral("outra_estacao"));
+}
+
+}  // namespace

@@ -60,7 +60,8 @@ TEST_F(CartoesECF, CartaoSemAprovacaoPagoPeloCRTDepoisDoDinheiro) {
   Visto v;
   emissor.OnCriar = [&](GerarECF& g) { Observa(g, v); };
   const int antes = COO();
-  const TResultadoEncerramento r = FechaComCartoes(60, {{1, 2, 20.00}}, 5.00, {15.00});
+  // The card comes first in the closing; the cash is registered first anyway.
+  const TResultadoEncerramento r = FechaComCartoes(60, {{1, 2, 20.00}}, 5.00, {15.00}, true);
   ASSERT_TRUE(r.encerrada) << r.recusa.toStdString() << r.fiscal.mensagem.toStdString();
   ASSERT_TRUE(r.fiscal.emitido) << r.fiscal.mensagem.toStdString();
   EXPECT_EQ(r.fiscal.mensagem, QString());
