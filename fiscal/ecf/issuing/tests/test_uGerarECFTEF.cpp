@@ -207,6 +207,49 @@ TEST_F(CartoesECF, RegistroDoCartaoQueFalhaNaoDesfazOCupom) {
             QStringLiteral("%1|ECF").arg(antes + 1));
 }
 
+// The printer refuses to close the coupon the card paid: the operator is asked
+// to try again; Yes closes it, No cancels the coupon and undoes the card.
+TEST_F(CartoesECF, ImpressoraQueRecusaFecharPerguntaSeTentaDeNovo) {
+  const struct {
+    bool sim;
+    bool emitido;
+    const char* headers;
+  } casos[] = {{true, true, "CRT CNF"}, {false, false, "CRT NCN"}};
+  int venda = 75;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.sim);
+    Gerenciador();
+    int falhas = 1;
+    emissor.OnCriar = [&](GerarECF& g) {
+      Prepara(g);
+      g.FVURuECF->EventosFechaCupom.OnAntes = [&falhas](const AnsiString&, int) {
+        if (falhas-- > 0) throw Exception("Tampa aberta");
+      };
+    };
+    msgs.mensagens.clear();
+    msgs.respostas = {c.sim};
+    const TResultadoEncerramento r = FechaComCartoes(venda, {{1, 1, 10.00}}, 0, {10.00});
+    EXPECT_EQ(r.fiscal.emitido, c.emitido) << r.fiscal.mensagem.toStdString();
+    EXPECT_EQ(gerenciador->Headers(), c.headers);
+    // One question; after a No the manager's word on the undone card follows.
+    ASSERT_FALSE(msgs.mensagens.empty());
+    EXPECT_EQ(msgs.mensagens[0].texto, QStringLiteral("Erro na impressão.\r\nDeseja tentar novamente ?"));
+    EXPECT_EQ(std::count_if(msgs.mensagens.begin(), msgs.mensagens.end(), [](const auto& m) { return m.pergunta; }),
+              1);
+    {
+      TECF e;
+      EXPECT_EQ(e.GetEstado(), estLivre);
+    }
+    EXPECT_EQ(Um(QStringLiteral("select coalesce(tipofiscal, '-') from venda where ven_001 = %1").arg(venda)),
+              c.emitido ? QStringLiteral("ECF") : QStringLiteral("-"));
+    gerenciador.reset();
+    QDir(dir.path() + QStringLiteral("/req")).removeRecursively();
+    QDir(dir.path() + QStringLiteral("/resp")).removeRecursively();
+    QFile::remove(dir.path() + QStringLiteral("/log.jsonl"));
+    ++venda;
+  }
+}
+
 // The handlers' answers that no coupon shows: the printer's state letters and
 // balance, and which questions reach the operator.
 TEST_F(CartoesECF, RespostasDosEventosDoTEF) {
