@@ -4,10 +4,17 @@
 // TECF is the printer configured from the station settings and activated.
 // GerarECF reads a sale a closing has paid, prints it as one coupon and writes
 // the COO back into the sale; it also cancels the coupon of a sale while that
-// coupon is the printer's last document. TEmissorECF puts it on the closings'
-// two-step commit: once the printer opened the coupon, the printer's serial,
-// the COO and its cancelled-coupon counter are recorded in the sale's claim, so
-// a retry asks that printer what became of the coupon and never prints a second.
+// coupon is the printer's last document. A card the closing charged is paid on
+// the coupon like cash; one without an approval is charged here through the
+// station's TEF component (TTEF), whose printer events the emitter answers:
+// the component registers the cards, closes the coupon once they cover it
+// (the COO is written into the sale at that moment), prints the vouchers and
+// confirms the cards, each recorded in its closing payment row at once.
+// TEmissorECF puts it on the closings' two-step commit: once the printer
+// opened the coupon, the printer's serial, the COO and its cancelled-coupon
+// counter are recorded in the sale's claim, so a retry asks that printer (or
+// the sale, for a coupon its cards closed) what became of the coupon and never
+// prints a second.
 
 #include <QSqlDatabase>
 #include <QString>
