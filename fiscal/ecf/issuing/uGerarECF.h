@@ -150,8 +150,10 @@ class GerarECF {
   // The card payment of a line without a recorded approval, through CRT.
   void PagaCartaoTEF(const TPagamentoECF& pagamento, int indice_tef);
   void Espera(int ms);
-  // The coupon the cards closed, written into the sale at once.
+  // The coupon the cards closed, written into the sale at once; and undone
+  // when the component cancels it after all.
   void GravaCupomFechado();
+  void DesfazCupomFechado();
   QSqlDatabase conexao_;
   // Set once the printer closed the coupon inside a TEF event: what fails
   // after that (the vouchers, the confirmations, their record) is a warning,

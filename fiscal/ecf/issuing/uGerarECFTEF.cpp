@@ -104,6 +104,24 @@ void GerarECF::GravaCupomFechado() {
   }
 }
 
+void GerarECF::DesfazCupomFechado() {
+  cupomFechado_ = false;
+  if (!cupomGravado_) return;
+  cupomGravado_ = false;
+  // The printer did cancel it: a failure here must not tell the component
+  // otherwise. The claim still holds the COO, and the printer's cancelled
+  // counter tells a retry the coupon is gone.
+  try {
+    ExecutaSQLParametros(conexao_,
+                         QStringLiteral("update venda set numero_cupom = null, tipofiscal = null, ven_038 = null,"
+                                        " ven_037 = null where ven_001 = :venda and emp_001 = :empresa"
+                                        " and numero_cupom = :coo"),
+                         {id_venda, id_empresa, coo_aberto_});
+  } catch (const std::exception& e) {
+    erroECFTef = QString::fromStdString(e.what());
+  }
+}
+
 void GerarECF::VURuTEFDComandaECF(TVURuTEFDOperacaoECF Operacao, TVURuTEFDResp*, int& RetornoECF) {
   TVURuECF& ecf = *FVURuECF;
   RetornoECF = ComandoECF(erroECFTef, [&] {
@@ -134,10 +152,14 @@ void GerarECF::VURuTEFDComandaECF(TVURuTEFDOperacaoECF Operacao, TVURuTEFDResp*,
         }
         break;
       case opeCancelaCupom:
-        if (naoFiscal)
+        if (naoFiscal) {
           ecf.CancelaNaoFiscal();
-        else
+        } else {
           ecf.CancelaCupom();
+          // A voucher the operator gave up on takes the closed coupon with it:
+          // the sale is not issued after all.
+          if (cupomFechado_) DesfazCupomFechado();
+        }
         break;
       case opeImprimePagamentos: break;
     }

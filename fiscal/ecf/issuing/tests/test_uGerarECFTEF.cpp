@@ -250,6 +250,28 @@ TEST_F(CartoesECF, ImpressoraQueRecusaFecharPerguntaSeTentaDeNovo) {
   }
 }
 
+// The voucher of a card will not print and the operator gives up: the closed
+// coupon is cancelled with the card, and the sale waits with no coupon.
+TEST_F(CartoesECF, ComprovanteQueNaoImprimeCancelaOCupomFechado) {
+  Gerenciador();
+  emissor.OnCriar = [this](GerarECF& g) {
+    Prepara(g);
+    g.FVURuECF->EventosAbreCupomVinculado.OnAntes = [] { throw Exception("Sem papel"); };
+    g.FVURuECF->EventosAbreRelatorioGerencial.OnAntes = [](int) { throw Exception("Sem papel"); };
+  };
+  msgs.respostas = {false};
+  const int cancelados = Cancelados();
+  const TResultadoEncerramento r = FechaComCartoes(77, {{1, 1, 10.00}}, 0, {10.00});
+  EXPECT_FALSE(r.fiscal.emitido);
+  EXPECT_TRUE(r.fiscal.mensagem.startsWith(QStringLiteral("Erro : Operação TEF cancelada!")))
+      << r.fiscal.mensagem.toStdString();
+  EXPECT_EQ(gerenciador->Headers(), "CRT NCN");
+  EXPECT_EQ(Cancelados(), cancelados + 1);
+  EXPECT_EQ(Um("select coalesce(numero_cupom, 0) || '|' || coalesce(tipofiscal, '-') || '|' || sit_001"
+               " from venda where ven_001 = 77"),
+            QStringLiteral("0|-|0"));
+}
+
 // The handlers' answers that no coupon shows: the printer's state letters and
 // balance, and which questions reach the operator.
 TEST_F(CartoesECF, RespostasDosEventosDoTEF) {
