@@ -502,20 +502,14 @@ TSituacaoDocumento TEmissorECF::Consulta(TDocumentoFiscal documento, int id_vend
   const int cancelados = q.Fields(2).AsInteger();
   q.Close();
   // A coupon the cards closed was written back into the sale at that moment;
-  // its vouchers came after it, so the printer's last COO is not its own.
+  // its vouchers came after it, so the printer's last COO is not its own. The
+  // sale's record holds while that printer has cancelled nothing since.
   AbreSQL(q,
           QStringLiteral("select ven_037 from venda where ven_001 = :venda and emp_001 = :emp"
                          " and tipofiscal = 'ECF' and numero_cupom = :coo"),
           {id_venda, id_empresa, coo});
-  if (!q.Eof()) {
-    TResultadoFiscal f;
-    f.emitido = true;
-    f.numero = coo;
-    f.chave = QString::number(coo);
-    f.emissao = q.Fields(0).AsDateTime();
-    resultado = f;
-    return TSituacaoDocumento::Emitido;
-  }
+  const bool gravadoNaVenda = !q.Eof();
+  const QDateTime emissaoGravada = gravadoNaVenda ? q.Fields(0).AsDateTime() : QDateTime();
   q.Close();
   GerarECF g;
   if (OnCriar) OnCriar(g);
@@ -526,6 +520,15 @@ TSituacaoDocumento TEmissorECF::Consulta(TDocumentoFiscal documento, int id_vend
   const int cooAtual = NumeroOuZero(ecf.GetNumCupom());
   const int canceladosAtual = NumeroOuZero(ecf.GetNumCFC());
   const TVURuECFEstado est = ecf.GetEstado();
+  if (gravadoNaVenda && serieAtual == serie && canceladosAtual == cancelados && cooAtual >= coo) {
+    TResultadoFiscal f;
+    f.emitido = true;
+    f.numero = coo;
+    f.chave = QString::number(coo);
+    f.emissao = emissaoGravada;
+    resultado = f;
+    return TSituacaoDocumento::Emitido;
+  }
   if (serieAtual != serie || cooAtual != coo) {
     mensagemConsulta = QStringLiteral(
                            "Não foi possível confirmar o cupom %1 desta venda: o ECF ligado não tem esse cupom como "
