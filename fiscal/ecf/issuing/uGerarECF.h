@@ -154,6 +154,11 @@ class GerarECF {
   // when the component cancels it after all.
   void GravaCupomFechado();
   void DesfazCupomFechado();
+  // A card left at the manager by a station that died: confirmed when the
+  // coupon it paid was recorded (its payment row then records it), kept while
+  // that coupon's claim is unsettled, otherwise undone.
+  TVURuTEFDDestinoPendente DestinoCartaoPendente(const TVURuTEFDResp& r);
+  void GravaCartaoPendente(const TVURuTEFDResp& r);
   QSqlDatabase conexao_;
   // Set once the printer closed the coupon inside a TEF event: what fails
   // after that (the vouchers, the confirmations, their record) is a warning,

@@ -53,6 +53,71 @@ void GerarECF::LigaEventosTEF() {
   t.OnAntesFinalizarRequisicao = [this](TVURuTEFDReq* r) { VURuTEFDAntesFinalizarRequisicao(r); };
   t.OnMudaEstadoReq = [this](TVURuTEFDReqEstado e) { VURuTEFDMudaEstadoReq(e); };
   t.OnMudaEstadoResp = [this](TVURuTEFDRespEstado e) { VURuTEFDMudaEstadoResp(e); };
+  // A card a station that died left at the manager is settled by what the
+  // database says of its coupon, never by the printer's state at the next
+  // start (another coupon may be open by then).
+  t.OnDestinoPendente = [this](const TVURuTEFDResp& r) { return DestinoCartaoPendente(r); };
+  t.OnPendenteResolvido = [this](const TVURuTEFDResp& r, TVURuTEFDDestinoPendente destino) {
+    if (destino == TVURuTEFDDestinoPendente::Confirmar) GravaCartaoPendente(r);
+  };
+}
+
+namespace {
+
+// The card lines of an issued coupon that have no transaction recorded, with
+// the card's value: what a card left pending by a dead station may belong to.
+const char* const kLinhaSemCartaoDoCupom =
+    " from venda v join encerravenda e on e.ven_001 = v.ven_001 and e.emp_001 = v.emp_001"
+    " join encerravendaitem it on it.enc_001 = e.enc_001 and it.emp_001 = e.emp_001"
+    " join formapgto f on f.for_001 = it.id_formapgto and f.emp_001 = it.emp_001"
+    " where v.tipofiscal = 'ECF' and v.numero_cupom = :coo and coalesce(f.b_tef, false)"
+    " and it.tef_transacao is null and it.ite_003 = :valor";
+
+int CooDoCartao(const TVURuTEFDResp& r) {
+  bool ok = false;
+  const int coo = QString::fromStdString(r.DocumentoVinculado).trimmed().toInt(&ok);
+  return ok ? coo : 0;
+}
+
+// Field 011-000 of a response read back from its file ("011-000 = value").
+QString Campo11(const TVURuTEFDResp& r) {
+  for (const std::string& l : r.Conteudo().Conteudo())
+    if (l.rfind("011-000 = ", 0) == 0) return QString::fromStdString(l.substr(10));
+  return QString();
+}
+
+}  // namespace
+
+TVURuTEFDDestinoPendente GerarECF::DestinoCartaoPendente(const TVURuTEFDResp& r) {
+  const int coo = CooDoCartao(r);
+  if (coo <= 0) return TVURuTEFDDestinoPendente::Desfazer;
+  const double valor = ArredondaDinheiro(r.ValorTotal);
+  TQuery q(conexao_);
+  // Its coupon was issued and recorded: the card paid it.
+  if (AbreSQL(q, QStringLiteral("select 1") + QLatin1String(kLinhaSemCartaoDoCupom) + QStringLiteral(" limit 1"),
+              {coo, valor}))
+    return TVURuTEFDDestinoPendente::Confirmar;
+  // Its coupon's claim is still to be settled by asking the printer.
+  if (AbreSQL(q, QStringLiteral("select 1 from encerramento_reserva where ecf_coo = :coo limit 1"), {coo}))
+    return TVURuTEFDDestinoPendente::Manter;
+  return TVURuTEFDDestinoPendente::Desfazer;
+}
+
+void GerarECF::GravaCartaoPendente(const TVURuTEFDResp& r) {
+  try {
+    ExecutaSQLParametros(
+        conexao_,
+        QStringLiteral("update encerravendaitem set tef_transacao = :nsu, tef_confirmacao = :confirmacao,"
+                       " tef_rede = :rede, tef_campo_11 = :campo11 where (enc_001, emp_001, ite_001) ="
+                       " (select it.enc_001, it.emp_001, it.ite_001") +
+            QLatin1String(kLinhaSemCartaoDoCupom) + QStringLiteral(" order by it.ite_001 limit 1)"),
+        {QString::fromStdString(r.NSU), QString::fromStdString(r.Header + " ID: " + std::to_string(r.ID)),
+         QString::fromStdString(r.Rede), Campo11(r),
+         CooDoCartao(r), ArredondaDinheiro(r.ValorTotal)});
+  } catch (const std::exception& e) {
+    aviso = QStringLiteral("Cartão %1 confirmado, mas não gravado na venda: %2")
+                .arg(QString::fromStdString(r.NSU), QString::fromStdString(e.what()));
+  }
 }
 
 void GerarECF::Espera(int ms) {

@@ -272,6 +272,77 @@ TEST_F(CartoesECF, ComprovanteQueNaoImprimeCancelaOCupomFechado) {
             QStringLiteral("0|-|0"));
 }
 
+// A card a dead station left approved but unconfirmed at the manager is
+// settled at the next start by what the database says of its coupon: the
+// coupon recorded as issued keeps the card (and its payment row records it),
+// a claim still unsettled keeps it waiting, anything else undoes it.
+TEST_F(CartoesECF, CartaoPendenteDeEstacaoMortaPeloQueOBancoDiz) {
+  const struct {
+    const char* nome;
+    bool cupomGravado, reservaAberta;
+    const char* headers;
+  } casos[] = {
+      {"cupom gravado", true, false, "CRT CNF"},
+      {"reserva por resolver", false, true, "CRT"},
+      {"nada gravado", false, false, "CRT NCN"},
+  };
+  int venda = 100;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Gerenciador();
+    // A sale closed with its card line left unpaid by the manager.
+    TDadosEncerramento d = Dados(venda, 10, 0, {10.00});
+    tdb.Exec(QStringLiteral("update formapgto set b_tef = true where for_001 = 2;"
+                            "insert into venda (ven_001, emp_001, ven_024, ven_029, sit_001, ven_009) values"
+                            " (%1, 1, 'B', %1, 0, 10);"
+                            "insert into vendaitem (emp_001, ven_001, ite_001, mat_001, ite_002, ite_003, ite_005,"
+                            " sit_001) values (1, %1, 1, 1, 1, 10, 10, 4);")
+                 .arg(venda)
+                 .toStdString());
+    d.documento = TDocumentoFiscal::Nenhum;
+    d.itens_vistos = AssinaturaItensVenda(db, 1, {venda});
+    ASSERT_TRUE(TEncerramentoVenda(db, 1, 7).Encerra(d).encerrada);
+    // The station charges the card on its coupon and dies before confirming.
+    std::string coo;
+    {
+      GerarECF g;
+      Prepara(g);
+      TECF& e = *g.FVURuECF;
+      e.AbreCupom();
+      e.VendeItem("1", "Refrigerante", "18.00", 1, 10, 0, "UN", "$", "D", -1);
+      e.SubtotalizaCupom(0);
+      coo = e.GetNumCupom();
+      g.FVURuTef->SetAutoFinalizarCupom(false);
+      g.FVURuTef->Inicializar(gpTefDial);
+      ASSERT_TRUE(g.FVURuTef->CRT(10, "02", coo, 0));
+      e.CancelaCupom();
+    }
+    if (c.cupomGravado)
+      tdb.Exec(QStringLiteral("update venda set tipofiscal = 'ECF', numero_cupom = %1 where ven_001 = %2")
+                   .arg(QString::fromStdString(coo))
+                   .arg(venda)
+                   .toStdString());
+    if (c.reservaAberta)
+      tdb.Exec(QStringLiteral("insert into encerramento_reserva (id_empresa, id_venda, enc_001, tipofiscal, pid,"
+                              " inicio_sessao, modo_pdv, aguarda_liberacao, valor_venda, acrescimos, descontos,"
+                              " ecf_coo) values (1, %1, 1, 'ECF', 1, now(), false, false, 10, 0, 0, %2)")
+                   .arg(venda)
+                   .arg(QString::fromStdString(coo))
+                   .toStdString());
+    {
+      GerarECF g;
+      Prepara(g);
+      g.FVURuTef->Inicializar(gpTefDial);
+    }
+    EXPECT_EQ(gerenciador->Headers(), c.headers);
+    EXPECT_EQ(Tef(venda).contains(QStringLiteral(":CRT ID: ")), c.cupomGravado) << Tef(venda).toStdString();
+    gerenciador.reset();
+    for (const char* pasta : {"/req", "/resp", "/backup"}) QDir(dir.path() + QLatin1String(pasta)).removeRecursively();
+    QFile::remove(dir.path() + QStringLiteral("/log.jsonl"));
+    ++venda;
+  }
+}
+
 // The handlers' answers that no coupon shows: the printer's state letters and
 // balance, and which questions reach the operator.
 TEST_F(CartoesECF, RespostasDosEventosDoTEF) {
