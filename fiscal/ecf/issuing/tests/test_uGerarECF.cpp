@@ -274,10 +274,9 @@ TEST_F(GerarECFTeste, IndiceDaFormaDePagamentoComDuasCasasOuNao) {
     const TResultadoEncerramento r = Fecha(venda++, {{1, 1, 10.00}});
     EXPECT_FALSE(r.fiscal.emitido);
     // The printer knows no form 3: the pre-check names the index as it was sent.
-    EXPECT_NE(r.fiscal.mensagem.indexOf(QStringLiteral("Índice %1 da forma de pagamento Dinheiro não encontrada no ECF!")
-                                            .arg(QString::fromLatin1(c.indice))),
-              -1)
-        << r.fiscal.mensagem.toStdString();
+    const QString esperada = QStringLiteral("Índice %1 da forma de pagamento Dinheiro não encontrada no ECF!")
+                                 .arg(QString::fromLatin1(c.indice));
+    EXPECT_NE(r.fiscal.mensagem.indexOf(esperada), -1) << r.fiscal.mensagem.toStdString();
   }
 }
 
