@@ -255,6 +255,12 @@ TEST_F(JanelaCupom, CancellationRefusalsComeBeforeThePasswordAndReadTheSaleAsItI
       {"cancelled", 2, nullptr, "Esta venda já foi cancelada!", IconeMensagem::Informacao},
       {"register closed", 5, nullptr, "O caixa desta venda não encontra-se aberto!", IconeMensagem::Informacao},
       {"unknown type", 4, nullptr, "Sem permissão para cancelar esse tipo de venda!", IconeMensagem::Aviso},
+      {"its document being issued elsewhere", 1,
+       "insert into encerramento_reserva (id_empresa, id_venda, enc_001, tipofiscal, pid, inicio_sessao, estacao,"
+       " modo_pdv, aguarda_liberacao, valor_venda, acrescimos, descontos, somente_documento)"
+       " select 1, 1, 0, 'NFCE', pid, backend_start, 'CAIXA2', false, false, 0, 0, 0, true"
+       " from pg_stat_activity where pid = pg_backend_pid()",
+       "Esta venda está sendo encerrada em outra estação!", IconeMensagem::Aviso},
       {"register closed meanwhile", 1, "update caixa set id_situacao = 5 where id_caixa = 1 and id_empresa = 1",
        "O caixa desta venda não encontra-se aberto!", IconeMensagem::Informacao},
       {"cancelled meanwhile", 3, "update venda set sit_001 = 2 where ven_001 = 3", "Esta venda já foi cancelada!",
