@@ -88,6 +88,13 @@ class GerarNFCe {
   // when the note stays for a later try, or another station is sending it; an
   // error the send's text does not explain is raised.
   bool TransmitirContingencia(int id_venda, int id_empresa);
+  // Cancels the sale's NFC-e by a cancellation event. True when the authority
+  // registered it (135): the event's protocol is written into the sale
+  // (VEN_034) before the event is printed, so a printer that fails afterwards
+  // (impresso false, erroImpressao) loses nothing. A refusal of the authority
+  // is false with its status and reason, and changes nothing; a missing file
+  // is false with code -1. Errors without an answer are raised.
+  bool Cancelar(int id_venda, int id_empresa, const QString& justificativa);
 
   // The NFC-e of the closed sale with the action taEvNFCeAuto.
   bool Autorizar(int id_venda, int id_empresa, const QString& InfTransTef);

@@ -1,5 +1,5 @@
 // GerarNFCe's operations on a sale's issued NFC-e: sending the note issued off
-// line.
+// line, cancelling it.
 //
 // A call to the authority about a sale's note is claimed first: the sale is
 // locked, its state re-checked and the claim written and committed; the call
@@ -15,6 +15,7 @@
 
 #include "Funcao_DB.h"
 #include "Transacao.h"
+#include "uCancelarNFCe.h"
 #include "uFuncoes.h"
 #include "uGerarNFCe.h"
 #include "uRegrasNFCe.h"
@@ -24,6 +25,8 @@ namespace {
 
 const QString kOperacaoContingencia = QStringLiteral("CONTINGENCIA");
 const QString kOperacaoCancelamento = QStringLiteral("CANCELAMENTO");
+
+constexpr int kEventoRegistrado = 135;
 
 QString Pasta(const std::string& p) { return QString::fromStdString(p); }
 
@@ -316,4 +319,77 @@ bool GerarNFCe::ReemiteContingencia(const QString& pasta_venda) {
     mensagem = QString::fromUtf8(e.what());
     return false;
   }
+}
+
+bool GerarNFCe::Cancelar(int Aid_venda, int Aid_empresa, const QString& justificativa) {
+  id_venda = Aid_venda;
+  id_empresa = Aid_empresa;
+  codigoRet = -1;
+  mensagem.clear();
+  protocolo.clear();
+  gravado = impresso = true;
+  erroGravacao.clear();
+  erroImpressao.clear();
+  if (TransacaoBanco::Ativa(conexao_))
+    throw std::logic_error("GerarNFCe::Cancelar dentro de uma transação: nada pode ficar travado enquanto a SEFAZ"
+                           " responde");
+  CancelarNFCe op;
+  if (OnPrepararNFCe) OnPrepararNFCe(op.FVURuNFe());
+  QString recusa;
+  if (ReservaNFCe(kOperacaoCancelamento, recusa) != TReserva::Tomada) {
+    mensagem = recusa;
+    return false;
+  }
+  TLiberaReserva libera{[this] { LiberaReservaNFCe(); }};
+  TDadosFiscais d;
+  if (!ConsultarDadosFiscais(d)) {
+    mensagem = QStringLiteral("Venda %1 não encontrada.").arg(id_venda);
+    return false;
+  }
+  const QString caminho = CaminhoXMLNFCe(Pasta(op.FVURuNFe().path_venda), d.DataHoraEmissao, d.ChaveAut);
+  QString prot;
+  std::exception_ptr falha;
+  QString erro;
+  try {
+    op.transmitir(caminho, justificativa, prot, mensagem, codigoRet);
+  } catch (const EAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    falha = std::current_exception();
+    erro = QString::fromUtf8(e.what());
+  }
+  if (codigoRet == kEventoRegistrado) {
+    // Registered: the sale says so before anything else may fail.
+    protocolo = prot;
+    try {
+      TransacaoBanco t(conexao_);
+      TQuery q(conexao_);
+      AbreSQL(q, QStringLiteral("select 1 from venda where ven_001 = :venda and emp_001 = :emp for update"),
+              {id_venda, id_empresa});
+      q.Close();
+      AtualizarSituacaoCFe(prot, taEvNFCeCancela, QDateTime::currentDateTime());
+      t.Commit();
+    } catch (const EAbort&) {
+      throw;
+    } catch (const std::exception& e) {
+      gravado = false;
+      erroGravacao = QString::fromUtf8(e.what());
+      mensagem += QStringLiteral("AtualizarSituacaoCFe erro => ") + erroGravacao;
+    }
+    // The event's file could not be filed: it stays where the component saved it.
+    if (falha) mensagem += QStringLiteral("\r\n") + erro;
+    try {
+      op.ImprimirEvento();
+    } catch (const EAbort&) {
+      throw;
+    } catch (const std::exception& e) {
+      impresso = false;
+      erroImpressao = QString::fromUtf8(e.what());
+    }
+    return true;
+  }
+  // A refusal the authority answered is told, and changes nothing.
+  if (falha && codigoRet == -1) std::rethrow_exception(falha);
+  if (falha && mensagem.isEmpty()) mensagem = erro;
+  return false;
 }

@@ -1,0 +1,120 @@
+#include "uCancelarNFCe.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "VURuDFeDANFeReport.h"
+#include "VURuNFeEnvEvento.h"
+#include "VURuNFeWebServices.h"
+#include "VURuNotasFiscais.h"
+#include "VURuPlataforma.h"
+#include "uFuncoes.h"
+#include "uRegrasNFCe.h"
+
+namespace {
+
+QDateTime DeTDateTime(TDateTime t) {
+  if (t == 0) return QDateTime();
+  return QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addMSecs(static_cast<qint64>(std::llround(t * 86400000.0)));
+}
+
+constexpr int kEventoRegistrado = 135;
+
+}  // namespace
+
+CancelarNFCe::CancelarNFCe() : nfe_(std::make_unique<TNFCe>()) {}
+
+bool CancelarNFCe::transmitir(const QString& caminho, const QString& justificativa, QString& Chave,
+                              QString& mensagem, int& codigo) {
+  mensagem.clear();
+  Chave.clear();
+  dhRegEvento = QDateTime();
+  ArquivoEvento.clear();
+  TNotasFiscais& notas = nfe_->NotasFiscais();
+  notas.Clear();
+  if (!QFileInfo::exists(caminho)) {
+    mensagem = QStringLiteral("Arquivo XML não encontrado! Caminho: ") + caminho;
+    codigo = -1;
+    return false;
+  }
+  codigo = -1;
+  if (!notas.LoadFromFile(caminho.toStdString(), false))
+    throw EVURuNFeException("Erro ao abrir o arquivo XML! Caminho: " + caminho.toStdString());
+
+  TEventoNFe& lote = nfe_->EventoNFe();
+  lote.Evento.Clear();
+  lote.idLote = 1;
+  TInfEvento& ev = lote.Evento.New()->InfEvento;
+  ev.dhEvento = Now();
+  ev.tpEvento = teCancelamento;
+  ev.detEvento.xJust = justificativa.toStdString();
+
+  std::exception_ptr falha;
+  try {
+    nfe_->EnviarEvento(1);
+  } catch (...) {
+    falha = std::current_exception();
+  }
+  // The first event's answer: the item's own result, else the batch's.
+  const TRetEventoNFe& ret = nfe_->WebServices().EnvEvento().EventoRetorno();
+  const TRetInfEvento* r = nullptr;
+  if (ret.retEvento.Count() > 0) r = &ret.retEvento.Items(0)->RetInfEvento;
+  else if (lote.Evento.Count() > 0 && lote.Evento.Items(0)->RetInfEvento.cStat != 0)
+    r = &lote.Evento.Items(0)->RetInfEvento;
+  if (r) {
+    codigo = r->cStat;
+    mensagem = QString::fromStdString(r->xMotivo);
+  } else if (ret.cStat != 0) {
+    codigo = ret.cStat;
+    mensagem = QString::fromStdString(ret.xMotivo);
+  }
+  if (codigo == kEventoRegistrado && r) {
+    Chave = QString::fromStdString(r->nProt);
+    dhRegEvento = DeTDateTime(r->dhRegEvento);
+    std::string salvo = r->NomeArquivo;
+    if (salvo.empty() && lote.Evento.Count() > 0) salvo = lote.Evento.Items(0)->RetInfEvento.NomeArquivo;
+    if (!falha) {
+      try {
+        Arquivar(salvo);
+      } catch (...) {
+        falha = std::current_exception();
+      }
+    }
+  }
+  if (falha) std::rethrow_exception(falha);
+  return codigo == kEventoRegistrado;
+}
+
+void CancelarNFCe::Arquivar(const std::string& salvo) {
+  if (salvo.empty() || !dhRegEvento.isValid()) return;
+  const QString origem = QString::fromStdString(salvo);
+  const QString pasta = PastaEventoNFCe(QString::fromStdString(nfe_->path_cancelamento), dhRegEvento);
+  ForcaDiretorio(pasta);
+  const QString destino = pasta + QLatin1Char('/') + QFileInfo(origem).fileName();
+  if (QFileInfo(origem).absoluteFilePath() == QFileInfo(destino).absoluteFilePath()) {
+    ArquivoEvento = destino;
+    return;
+  }
+  // The copy is in place before the component's file goes: the event's only
+  // record on this station is never lost halfway.
+  const QString temporario = destino + QStringLiteral(".tmp");
+  QFile::remove(temporario);
+  if (!QFile::copy(origem, temporario))
+    throw Exception("Não foi possível copiar o evento para " + destino.toStdString());
+  QFile::remove(destino);
+  if (!QFile::rename(temporario, destino)) {
+    QFile::remove(temporario);
+    throw Exception("Não foi possível copiar o evento para " + destino.toStdString());
+  }
+  ArquivoEvento = destino;
+  QFile::remove(origem);
+}
+
+void CancelarNFCe::ImprimirEvento() {
+  TVURuDFeDANFeReport* danfe = nfe_->DANFE();
+  if (!danfe) return;  // no printout attached
+  danfe->MostraPreview = danfe->Impressora.empty();
+  danfe->SetNumCopias(nfe_->numero_vias_impressao);
+  danfe->ImprimirEVENTO(nullptr);
+}
