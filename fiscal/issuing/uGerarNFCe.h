@@ -95,6 +95,12 @@ class GerarNFCe {
   // is false with its status and reason, and changes nothing; a missing file
   // is false with code -1. Errors without an answer are raised.
   bool Cancelar(int id_venda, int id_empresa, const QString& justificativa);
+  // Prints the sale's NFC-e, or exports it to caminho_pdf under that name, from
+  // the contingency folder while the note issued off line is unsent and from
+  // the sales' folder otherwise. Failures are false with codigoRet -1 and
+  // mensagem, never raised.
+  bool Imprimir(int id_venda, int id_empresa, bool imprimir_pdf, const QString& caminho_pdf);
+
 
   // The NFC-e of the closed sale with the action taEvNFCeAuto.
   bool Autorizar(int id_venda, int id_empresa, const QString& InfTransTef);

@@ -1,5 +1,5 @@
 // GerarNFCe's operations on a sale's issued NFC-e: sending the note issued off
-// line, cancelling it.
+// line, cancelling it, printing it.
 //
 // A call to the authority about a sale's note is claimed first: the sale is
 // locked, its state re-checked and the claim written and committed; the call
@@ -18,6 +18,7 @@
 #include "uCancelarNFCe.h"
 #include "uFuncoes.h"
 #include "uGerarNFCe.h"
+#include "uImprimirNFCe.h"
 #include "uRegrasNFCe.h"
 #include "uTransmitirContingenciaNFCe.h"
 
@@ -392,4 +393,31 @@ bool GerarNFCe::Cancelar(int Aid_venda, int Aid_empresa, const QString& justific
   if (falha && codigoRet == -1) std::rethrow_exception(falha);
   if (falha && mensagem.isEmpty()) mensagem = erro;
   return false;
+}
+
+bool GerarNFCe::Imprimir(int Aid_venda, int Aid_empresa, bool imprimir_pdf, const QString& caminho_pdf) {
+  id_venda = Aid_venda;
+  id_empresa = Aid_empresa;
+  codigoRet = -1;
+  mensagem.clear();
+  std::unique_ptr<ImprimirNFCe> op;
+  try {
+    op = std::make_unique<ImprimirNFCe>();
+  } catch (const EAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    mensagem = QString::fromUtf8(e.what());
+    return false;
+  }
+  if (OnPrepararNFCe) OnPrepararNFCe(op->FVURuNFe());
+  TDadosFiscais d;
+  if (!ConsultarDadosFiscais(d)) {
+    mensagem = QStringLiteral("Venda %1 não encontrada.").arg(id_venda);
+    return false;
+  }
+  const TNFCe& n = op->FVURuNFe();
+  const QString pasta = PastaImpressaoNFCe(d.nfce_contingencia, d.nfce_contingencia_enviada, Pasta(n.path_venda),
+                                           Pasta(n.path_contingencia));
+  return op->Imprimir(CaminhoXMLNFCe(pasta, d.DataHoraEmissao, d.ChaveAut), codigoRet, caminho_pdf, imprimir_pdf,
+                      mensagem);
 }

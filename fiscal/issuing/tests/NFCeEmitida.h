@@ -54,11 +54,14 @@ class NFCeEmitida : public VendaNFCe {
   void Autoridade(const teste::AutoridadeNFe::Roteiro& r) {
     aut = std::make_unique<teste::AutoridadeNFe>(r, QUORVI_SCHEMAS_NFE);
   }
+  // The component talks to the test authority, when one was started.
   void Aponta(TNFCe& n) {
-    n.Configuracoes().Arquivos().SetIniServicos(aut->GravarTabelaServicos(pasta));
-    n.Configuracoes().WebServices().Params().Clear();
-    n.CarregarParamsServicos();
-    n.Configuracoes().WebServices().SetTimeOut(tempoMs);
+    if (aut) {
+      n.Configuracoes().Arquivos().SetIniServicos(aut->GravarTabelaServicos(pasta));
+      n.Configuracoes().WebServices().Params().Clear();
+      n.CarregarParamsServicos();
+      n.Configuracoes().WebServices().SetTimeOut(tempoMs);
+    }
     if (!imprimir) n.SetDANFE(nullptr);
     if (aoPrepararNFCe) aoPrepararNFCe(n);
   }
