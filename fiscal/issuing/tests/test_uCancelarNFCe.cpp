@@ -2,6 +2,8 @@
 // event's protocol in the sale before anything is printed, the event filed by
 // the month of its registration, a refusal that changes nothing, a printer
 // that fails after the registration, a missing file.
+#include <QSqlQuery>
+
 #include "NFCeEmitida.h"
 
 using namespace vendanfce;
@@ -103,6 +105,26 @@ TEST_F(CancelamentoNFCe, AMissingNoteFileIsToldWithItsPathAndNothingIsSent) {
   EXPECT_EQ(g.mensagem.toStdString(), "Arquivo XML não encontrado! Caminho: " + Venda().toStdString());
   EXPECT_TRUE(aut->Requisicoes(teste::kEvento).empty());
   EXPECT_EQ(Venda034(), "null " + emitida);
+}
+
+TEST_F(CancelamentoNFCe, ACancellationAnotherStationIsSendingIsRefusedBeforeTheAuthority) {
+  Autoridade({{}, {}, {}, {Evento(135, "Evento registrado e vinculado a NF-e", "135240000000296")}});
+  QSqlDatabase outra = tdb.Open(QStringLiteral("outra_estacao"));
+  {
+    QSqlQuery q(outra);
+    ASSERT_TRUE(q.exec(QStringLiteral(
+        "insert into nfce_envio_reserva (id_empresa, id_venda, operacao, pid, inicio_sessao, estacao)"
+        " select 1, 10, 'CANCELAMENTO', pid, backend_start, 'CAIXA2' from pg_stat_activity"
+        " where pid = pg_backend_pid()")));
+  }
+  GerarNFCe g = Gerador();
+  EXPECT_FALSE(g.Cancelar(10, 1, kJustificativa));
+  EXPECT_EQ(g.mensagem.toStdString(), "A NFC-e da venda 10 está sendo cancelada em outra estação (CAIXA2).");
+  EXPECT_TRUE(aut->Requisicoes(teste::kEvento).empty());
+  EXPECT_EQ(Venda034(), "null " + emitida);
+  outra.close();
+  outra = QSqlDatabase();
+  QSqlDatabase::removeDatabase(QStringLiteral("outra_estacao"));
 }
 
 }  // namespace

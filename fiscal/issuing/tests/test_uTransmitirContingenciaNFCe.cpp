@@ -3,6 +3,11 @@
 // contingency file gone only once the processed note is among the sales'
 // notes; the failures that leave it for a later try; a duplicate settled by the
 // query; a lost file issued again from the sale.
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+
 #include "NFCeEmitida.h"
 
 using namespace vendanfce;
@@ -158,6 +163,53 @@ TEST_F(ContingenciaNFCe, AFileDeletedByHandAndAConnectionFailureLeavesTheSaleUns
   EXPECT_EQ(Flags(), "truefalse");
   EXPECT_EQ(Um("select ven_038 from venda where ven_001 = 10").toStdString(), chave);
   EXPECT_FALSE(QFile::exists(Venda()));
+}
+
+TEST_F(ContingenciaNFCe, AnAuthorisedNoteThatCannotBeFiledAmongTheSalesKeepsItsContingencyFile) {
+  // Where the sales' copy would go stands a folder: no file can be written there.
+  ASSERT_TRUE(QDir().mkpath(Venda()));
+  Autoridade({{Autorizada(chave, "135240000000131")}});
+  GerarNFCe g = Gerador();
+  ASSERT_TRUE(g.TransmitirContingencia(10, 1)) << g.mensagem.toStdString();
+  EXPECT_NE(g.mensagem.indexOf(QStringLiteral("arquivo de contingência foi mantido")), -1) << g.mensagem.toStdString();
+  // Authorised, so marked; the only copy of the note stays.
+  EXPECT_EQ(Flags(), "truetrue");
+  ASSERT_TRUE(QFile::exists(Contingencia()));
+  QFile f(Contingencia());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.readAll().contains("<nProt>135240000000131</nProt>"));
+}
+
+TEST_F(ContingenciaNFCe, AnotherStationsLiveClaimRefusesAndADeadOnesIsTakenOver) {
+  Autoridade({{Autorizada(chave, "135240000000141")}});
+  // A second station (its own connection) holds the claim.
+  QSqlDatabase outra = tdb.Open(QStringLiteral("outra_estacao"));
+  QSqlQuery q(outra);
+  ASSERT_TRUE(q.exec(QStringLiteral(
+      "insert into nfce_envio_reserva (id_empresa, id_venda, operacao, pid, inicio_sessao, estacao)"
+      " select 1, 10, 'CONTINGENCIA', pid, backend_start, 'CAIXA2' from pg_stat_activity"
+      " where pid = pg_backend_pid()")))
+      << q.lastError().text().toStdString();
+  GerarNFCe g = Gerador();
+  EXPECT_FALSE(g.TransmitirContingencia(10, 1));
+  EXPECT_EQ(g.mensagem.toStdString(), "A NFC-e da venda 10 está sendo enviada à SEFAZ por outra estação (CAIXA2).");
+  EXPECT_TRUE(aut->Requisicoes(teste::kAutorizacao).empty());
+  EXPECT_EQ(Flags(), "truefalse");
+
+  // That station died: its claim is taken over and the note sent.
+  const QString pid = Um("select pid from nfce_envio_reserva");
+  q.finish();
+  outra.close();
+  outra = QSqlDatabase();
+  QSqlDatabase::removeDatabase(QStringLiteral("outra_estacao"));
+  // Its backend leaves the server's list a moment after the connection closes.
+  for (int i = 0; i < 500 && Um("select count(*) from pg_stat_activity where pid = " + pid) != QLatin1String("0"); ++i)
+    QThread::msleep(10);
+  GerarNFCe h = Gerador();
+  ASSERT_TRUE(h.TransmitirContingencia(10, 1)) << h.mensagem.toStdString();
+  EXPECT_EQ(aut->Requisicoes(teste::kAutorizacao).size(), 1u);
+  EXPECT_EQ(Flags(), "truetrue");
+  EXPECT_EQ(Um("select count(*) from nfce_envio_reserva").toStdString(), "0");
 }
 
 }  // namespace
