@@ -3,12 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include "VURuDFeDANFeReport.h"
 #include "VURuNFeEnvEvento.h"
 #include "VURuNFeWebServices.h"
 #include "VURuNotasFiscais.h"
 #include "VURuPlataforma.h"
+#include "VURuRetConsSitNFe.h"
+#include "VURuUtilTexto.h"
 #include "uFuncoes.h"
 #include "uRegrasNFCe.h"
 
@@ -18,8 +21,6 @@ QDateTime DeTDateTime(TDateTime t) {
   if (t == 0) return QDateTime();
   return QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addMSecs(static_cast<qint64>(std::llround(t * 86400000.0)));
 }
-
-constexpr int kEventoRegistrado = 135;
 
 }  // namespace
 
@@ -69,7 +70,7 @@ bool CancelarNFCe::transmitir(const QString& caminho, const QString& justificati
     codigo = ret.cStat;
     mensagem = QString::fromStdString(ret.xMotivo);
   }
-  if (codigo == kEventoRegistrado && r) {
+  if (CancelamentoNFCeRegistrado(codigo) && r) {
     Chave = QString::fromStdString(r->nProt);
     dhRegEvento = DeTDateTime(r->dhRegEvento);
     std::string salvo = r->NomeArquivo;
@@ -81,9 +82,58 @@ bool CancelarNFCe::transmitir(const QString& caminho, const QString& justificati
         falha = std::current_exception();
       }
     }
+  } else if (codigo == kStatusEventoDuplicado) {
+    // The authority holds a cancellation of this note already: one sent
+    // before whose answer never came back. Its registration is the query's.
+    std::string documento;
+    if (RegistroAnterior(Chave, mensagem, codigo, documento)) {
+      falha = nullptr;
+      ArquivarTexto(documento);
+    }
   }
   if (falha) std::rethrow_exception(falha);
-  return codigo == kEventoRegistrado;
+  return CancelamentoNFCeRegistrado(codigo);
+}
+
+bool CancelarNFCe::RegistroAnterior(QString& Chave, QString& mensagem, int& codigo, std::string& documento) {
+  TNotasFiscais& notas = nfe_->NotasFiscais();
+  if (notas.Count() == 0) return false;
+  const std::string chave = notas.Items(0).NumID();
+  TNFeConsulta& consulta = nfe_->WebServices().Consulta();
+  consulta.SetNFeChave(chave);
+  try {
+    consulta.Executar();
+  } catch (const std::exception&) {
+    return false;  // no verdict: the refusal stands as it came
+  }
+  for (const TRetEventoNFeCollectionItem* item : consulta.procEventoNFe()) {
+    const TRetEventoNFe& ev = item->RetEventoNFe;
+    for (const TRetInfEventoCollectionItem* ri : ev.retEvento) {
+      const TRetInfEvento& r = ri->RetInfEvento;
+      if (r.tpEvento != teCancelamento || !CancelamentoNFCeRegistrado(r.cStat) || FiltrarDigitos(r.chNFe) != chave)
+        continue;
+      codigo = r.cStat;
+      mensagem = QString::fromStdString(r.xMotivo);
+      Chave = QString::fromStdString(r.nProt);
+      dhRegEvento = DeTDateTime(r.dhRegEvento);
+      const std::string id = FiltrarDigitos(ev.InfEvento.id);
+      nomeEvento_ = (id.empty() ? "110111" + chave + "01" : id) + "-procEventoNFe.xml";
+      documento = ev.XML;
+      return true;
+    }
+  }
+  return false;
+}
+
+void CancelarNFCe::ArquivarTexto(const std::string& documento) {
+  if (documento.empty() || !dhRegEvento.isValid()) return;
+  const QString pasta = PastaEventoNFCe(QString::fromStdString(nfe_->path_cancelamento), dhRegEvento);
+  ForcaDiretorio(pasta);
+  const QString destino = pasta + QLatin1Char('/') + QString::fromStdString(nomeEvento_);
+  QSaveFile f(destino);
+  if (f.open(QIODevice::WriteOnly) && f.write(documento.data(), qint64(documento.size())) == qint64(documento.size()) &&
+      f.commit())
+    ArquivoEvento = destino;
 }
 
 void CancelarNFCe::Arquivar(const std::string& salvo) {

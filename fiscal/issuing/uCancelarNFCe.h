@@ -15,9 +15,10 @@ class CancelarNFCe {
   TNFCe& FVURuNFe() const { return *nfe_; }
 
   // Sends the cancellation of the note in the file. True when the authority
-  // registered it (135): then Chave holds the event's protocol and the event's
-  // file is filed under the cancellation folder by the month of its
-  // registration. Code and message are the first event answer's. A missing
+  // registered it (135, or 155 late): then Chave holds the event's protocol
+  // and the event's file is filed under the cancellation folder by the month
+  // of its registration. A duplicate (573: a cancellation sent before whose
+  // answer was lost) takes the registration the query of the note shows. Code and message are the first event answer's. A missing
   // file gives false with code -1. Errors propagate once code, message and
   // protocol are worked out; the event is not printed here (ImprimirEvento),
   // so what the authority registered is recorded before a printer can fail.
@@ -34,5 +35,8 @@ class CancelarNFCe {
 
  private:
   void Arquivar(const std::string& salvo);
+  bool RegistroAnterior(QString& Chave, QString& mensagem, int& codigo, std::string& documento);
+  void ArquivarTexto(const std::string& documento);
+  std::string nomeEvento_;
   std::unique_ptr<TNFCe> nfe_;
 };

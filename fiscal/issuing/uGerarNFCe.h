@@ -89,7 +89,8 @@ class GerarNFCe {
   // error the send's text does not explain is raised.
   bool TransmitirContingencia(int id_venda, int id_empresa);
   // Cancels the sale's NFC-e by a cancellation event. True when the authority
-  // registered it (135): the event's protocol is written into the sale
+  // registered it (135, or 155 late; a duplicate of a cancellation whose answer
+  // was lost takes the registration the query shows): the event's protocol is written into the sale
   // (VEN_034) before the event is printed, so a printer that fails afterwards
   // (impresso false, erroImpressao) loses nothing. A refusal of the authority
   // is false with its status and reason, and changes nothing; a missing file

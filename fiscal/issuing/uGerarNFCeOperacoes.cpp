@@ -27,8 +27,6 @@ namespace {
 const QString kOperacaoContingencia = QStringLiteral("CONTINGENCIA");
 const QString kOperacaoCancelamento = QStringLiteral("CANCELAMENTO");
 
-constexpr int kEventoRegistrado = 135;
-
 QString Pasta(const std::string& p) { return QString::fromStdString(p); }
 
 // The file holds the authority's processed note (nfeProc) authorised for this
@@ -359,7 +357,7 @@ bool GerarNFCe::Cancelar(int Aid_venda, int Aid_empresa, const QString& justific
     falha = std::current_exception();
     erro = QString::fromUtf8(e.what());
   }
-  if (codigoRet == kEventoRegistrado) {
+  if (CancelamentoNFCeRegistrado(codigoRet)) {
     // Registered: the sale says so before anything else may fail.
     protocolo = prot;
     try {

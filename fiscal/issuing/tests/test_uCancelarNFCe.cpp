@@ -86,7 +86,8 @@ TEST_F(CancelamentoNFCe, ARefusalComesBackWithItsStatusAndChangesNothing) {
 TEST_F(CancelamentoNFCe, APrinterThatFailsAfterTheRegistrationStillRecordsTheProtocol) {
   imprimir = true;
   GravaConfigTexto("CAMIMPCAIXA", "FilaQueNaoExiste");
-  Autoridade({{}, {}, {}, {Evento(135, "Evento registrado e vinculado a NF-e", "135240000000298")}});
+  // Homologated after the deadline (155): cancelled all the same.
+  Autoridade({{}, {}, {}, {Evento(155, "Cancelamento homologado fora de prazo", "135240000000298")}});
   GerarNFCe g = Gerador();
   ASSERT_TRUE(g.Cancelar(10, 1, kJustificativa)) << g.mensagem.toStdString();
   EXPECT_FALSE(g.impresso);
@@ -125,6 +126,43 @@ TEST_F(CancelamentoNFCe, ACancellationAnotherStationIsSendingIsRefusedBeforeTheA
   outra.close();
   outra = QSqlDatabase();
   QSqlDatabase::removeDatabase(QStringLiteral("outra_estacao"));
+}
+
+TEST_F(CancelamentoNFCe, ADuplicateOfACancellationWhoseAnswerWasLostTakesTheRegistrationTheQueryShows) {
+  const std::string evento =
+      "<procEventoNFe versao=\"1.00\"><evento versao=\"1.00\"><infEvento Id=\"ID110111" + chave +
+      "01\"><cOrgao>35</cOrgao><tpAmb>1</tpAmb><CNPJ>12345678000195</CNPJ><chNFe>" + chave +
+      "</chNFe><dhEvento>2024-01-16T08:59:00-03:00</dhEvento><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento>"
+      "<verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>Cancelamento</descEvento>"
+      "<nProt>135240000000201</nProt><xJust>Venda lancada em duplicidade pelo caixa</xJust></detEvento></infEvento>"
+      "</evento>" +
+      teste::RetEvento(chave, "110111", 1, 135, "Evento registrado e vinculado a NF-e", "135240000000294") +
+      "</procEventoNFe>";
+  const auto consulta = [&](int cStat, const std::string& motivo, const std::string& eventos) {
+    return teste::AutoridadeNFe::Responder(
+        teste::kConsulta,
+        teste::RetConsSitNFe(cStat, motivo, chave, teste::ProtNFe(chave, "", "135240000000201"), eventos));
+  };
+  // The query shows no cancellation: the refusal stands.
+  Autoridade({{}, {}, {consulta(100, "Autorizado o uso da NF-e", "")}, {Evento(573, "Rejeição: Duplicidade de evento")}});
+  GerarNFCe g = Gerador();
+  EXPECT_FALSE(g.Cancelar(10, 1, kJustificativa));
+  EXPECT_EQ(g.codigoRet, 573);
+  EXPECT_EQ(Venda034(), "null " + emitida);
+
+  // It shows the earlier one: that is the sale's cancellation.
+  Autoridade({{},
+              {},
+              {consulta(101, "Cancelamento de NF-e homologado", evento)},
+              {Evento(573, "Rejeição: Duplicidade de evento")}});
+  GerarNFCe h = Gerador();
+  ASSERT_TRUE(h.Cancelar(10, 1, kJustificativa)) << h.mensagem.toStdString();
+  EXPECT_EQ(h.codigoRet, 135);
+  EXPECT_EQ(aut->Requisicoes(teste::kConsulta).size(), 1u);
+  EXPECT_EQ(Venda034(), "135240000000294 " + emitida);
+  const QStringList eventos = Arquivos(QStringLiteral("*-procEventoNFe.xml"));
+  ASSERT_EQ(eventos.size(), 1) << eventos.join(QLatin1Char(' ')).toStdString();
+  EXPECT_EQ(eventos[0].toStdString(), "NFCeCancelamento/202401/110111" + chave + "01-procEventoNFe.xml");
 }
 
 }  // namespace
