@@ -17,7 +17,7 @@
 
 namespace {
 
-QDateTime DeTDateTime(TDateTime t) {
+QDateTime DeTDateTimeCancelamento(TDateTime t) {
   if (t == 0) return QDateTime();
   return QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addMSecs(static_cast<qint64>(std::llround(t * 86400000.0)));
 }
@@ -26,8 +26,8 @@ QDateTime DeTDateTime(TDateTime t) {
 
 CancelarNFCe::CancelarNFCe() : nfe_(std::make_unique<TNFCe>()) {}
 
-bool CancelarNFCe::transmitir(const QString& caminho, const QString& justificativa, QString& Chave,
-                              QString& mensagem, int& codigo) {
+bool CancelarNFCe::transmitir(const QString& caminho, const QString& justificativa, QString& Chave, QString& mensagem,
+                              int& codigo) {
   mensagem.clear();
   Chave.clear();
   dhRegEvento = QDateTime();
@@ -60,7 +60,8 @@ bool CancelarNFCe::transmitir(const QString& caminho, const QString& justificati
   // The first event's answer: the item's own result, else the batch's.
   const TRetEventoNFe& ret = nfe_->WebServices().EnvEvento().EventoRetorno();
   const TRetInfEvento* r = nullptr;
-  if (ret.retEvento.Count() > 0) r = &ret.retEvento.Items(0)->RetInfEvento;
+  if (ret.retEvento.Count() > 0)
+    r = &ret.retEvento.Items(0)->RetInfEvento;
   else if (lote.Evento.Count() > 0 && lote.Evento.Items(0)->RetInfEvento.cStat != 0)
     r = &lote.Evento.Items(0)->RetInfEvento;
   if (r) {
@@ -72,7 +73,7 @@ bool CancelarNFCe::transmitir(const QString& caminho, const QString& justificati
   }
   if (CancelamentoNFCeRegistrado(codigo) && r) {
     Chave = QString::fromStdString(r->nProt);
-    dhRegEvento = DeTDateTime(r->dhRegEvento);
+    dhRegEvento = DeTDateTimeCancelamento(r->dhRegEvento);
     std::string salvo = r->NomeArquivo;
     if (salvo.empty() && lote.Evento.Count() > 0) salvo = lote.Evento.Items(0)->RetInfEvento.NomeArquivo;
     if (!falha) {
@@ -115,7 +116,7 @@ bool CancelarNFCe::RegistroAnterior(QString& Chave, QString& mensagem, int& codi
       codigo = r.cStat;
       mensagem = QString::fromStdString(r.xMotivo);
       Chave = QString::fromStdString(r.nProt);
-      dhRegEvento = DeTDateTime(r.dhRegEvento);
+      dhRegEvento = DeTDateTimeCancelamento(r.dhRegEvento);
       const std::string id = FiltrarDigitos(ev.InfEvento.id);
       nomeEvento_ = (id.empty() ? "110111" + chave + "01" : id) + "-procEventoNFe.xml";
       documento = ev.XML;

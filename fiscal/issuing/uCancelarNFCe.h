@@ -18,12 +18,10 @@ class CancelarNFCe {
   // registered it (135, or 155 late): then Chave holds the event's protocol
   // and the event's file is filed under the cancellation folder by the month
   // of its registration. A duplicate (573: a cancellation sent before whose
-  // answer was lost) takes the registration the query of the note shows. Code and message are the first event answer's. A missing
-  // file gives false with code -1. Errors propagate once code, message and
-  // protocol are worked out; the event is not printed here (ImprimirEvento),
-  // so what the authority registered is recorded before a printer can fail.
-  bool transmitir(const QString& caminho, const QString& justificativa, QString& Chave, QString& mensagem,
-                  int& codigo);
+  // answer was lost) takes the registration the query of the note shows. Code and message are the first event answer's.
+  // A missing file gives false with code -1. Errors propagate once code, message and protocol are worked out; the event
+  // is not printed here (ImprimirEvento), so what the authority registered is recorded before a printer can fail.
+  bool transmitir(const QString& caminho, const QString& justificativa, QString& Chave, QString& mensagem, int& codigo);
 
   // Prints the cancelled note (no preview when the station names a printer).
   void ImprimirEvento();

@@ -27,11 +27,11 @@ namespace {
 const QString kOperacaoContingencia = QStringLiteral("CONTINGENCIA");
 const QString kOperacaoCancelamento = QStringLiteral("CANCELAMENTO");
 
-QString Pasta(const std::string& p) { return QString::fromStdString(p); }
+QString PastaOp(const std::string& p) { return QString::fromStdString(p); }
 
 // The file holds the authority's processed note (nfeProc) authorised for this
 // key: only then may the contingency copy go.
-bool NFeProcAutorizada(const QString& caminho, const QString& chave) {
+bool NFeProcAutorizadaOp(const QString& caminho, const QString& chave) {
   QFile f(caminho);
   if (!f.open(QIODevice::ReadOnly)) return false;
   const QByteArray t = f.readAll();
@@ -42,7 +42,7 @@ bool NFeProcAutorizada(const QString& caminho, const QString& chave) {
 
 // Writes the whole text and renames it into place: a half-written note never
 // stands in the archive.
-bool GravaArquivo(const QString& caminho, const std::string& texto) {
+bool GravaArquivoOp(const QString& caminho, const std::string& texto) {
   QDir().mkpath(QFileInfo(caminho).absolutePath());
   QSaveFile f(caminho);
   if (!f.open(QIODevice::WriteOnly)) return false;
@@ -50,7 +50,7 @@ bool GravaArquivo(const QString& caminho, const std::string& texto) {
   return f.commit();
 }
 
-bool Mesmo(const QString& a, const QString& b) {
+bool MesmoArquivoOp(const QString& a, const QString& b) {
   return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 
@@ -59,14 +59,13 @@ bool Mesmo(const QString& a, const QString& b) {
 bool GerarNFCe::ConsultarDadosFiscais(TDadosFiscais& d) {
   TQuery q(conexao_);
   if (!AbreSQL(q,
-               QStringLiteral(
-                   "select 'P' as Ambiente, V.VEN_033 as Sessao, V.VEN_034 as Chave, 1 as numCaixa,"
-                   " E.EMP_004 as EmitCNPJ, V.VEN_037 as DataHoraEmissao, V.VEN_038 as ChaveAut,"
-                   " EV.VEN_CPFCONSUM as DestCNPJCPF, V.nfce_contingencia, V.nfce_contingencia_enviada"
-                   " from VENDA V left join CLIENTES C on C.emp_001 = V.emp_001 and C.cli_001 = V.cli_001"
-                   " join ENCERRAVENDA EV on EV.ven_001 = V.ven_001 and EV.emp_001 = V.emp_001"
-                   " join EMPRESAS E on E.emp_001 = V.emp_001"
-                   " where V.ven_001 = :VENDA and V.emp_001 = :EMPRESA order by EV.enc_001 desc limit 1"),
+               QStringLiteral("select 'P' as Ambiente, V.VEN_033 as Sessao, V.VEN_034 as Chave, 1 as numCaixa,"
+                              " E.EMP_004 as EmitCNPJ, V.VEN_037 as DataHoraEmissao, V.VEN_038 as ChaveAut,"
+                              " EV.VEN_CPFCONSUM as DestCNPJCPF, V.nfce_contingencia, V.nfce_contingencia_enviada"
+                              " from VENDA V left join CLIENTES C on C.emp_001 = V.emp_001 and C.cli_001 = V.cli_001"
+                              " join ENCERRAVENDA EV on EV.ven_001 = V.ven_001 and EV.emp_001 = V.emp_001"
+                              " join EMPRESAS E on E.emp_001 = V.emp_001"
+                              " where V.ven_001 = :VENDA and V.emp_001 = :EMPRESA order by EV.enc_001 desc limit 1"),
                {id_venda, id_empresa}))
     return false;
   d.Ambiente = q.FieldByName(QStringLiteral("Ambiente")).AsString();
@@ -85,11 +84,12 @@ bool GerarNFCe::ConsultarDadosFiscais(TDadosFiscais& d) {
 GerarNFCe::TReserva GerarNFCe::ReservaNFCe(const QString& operacao, QString& recusa) {
   TransacaoBanco t(conexao_);
   TQuery q(conexao_);
-  if (!AbreSQL(q,
-               QStringLiteral("select coalesce(tipofiscal, ''), coalesce(trim(ven_038), ''), coalesce(trim(ven_034), ''),"
-                              " nfce_contingencia, nfce_contingencia_enviada from venda"
-                              " where ven_001 = :venda and emp_001 = :emp for update"),
-               {id_venda, id_empresa})) {
+  if (!AbreSQL(
+          q,
+          QStringLiteral("select coalesce(tipofiscal, ''), coalesce(trim(ven_038), ''), coalesce(trim(ven_034), ''),"
+                         " nfce_contingencia, nfce_contingencia_enviada from venda"
+                         " where ven_001 = :venda and emp_001 = :emp for update"),
+          {id_venda, id_empresa})) {
     recusa = QStringLiteral("Venda %1 não encontrada.").arg(id_venda);
     return TReserva::Recusada;
   }
@@ -124,11 +124,12 @@ GerarNFCe::TReserva GerarNFCe::ReservaNFCe(const QString& operacao, QString& rec
               {id_empresa, id_venda})) {
     const QString estacao = q.Fields(1).AsString().trimmed();
     const QString onde = estacao.isEmpty() ? QString() : QStringLiteral(" (") + estacao + QLatin1Char(')');
-    recusa = q.Fields(0).AsString() == kOperacaoCancelamento
-                 ? QStringLiteral("A NFC-e da venda %1 está sendo cancelada em outra estação%2.").arg(id_venda).arg(onde)
-                 : QStringLiteral("A NFC-e da venda %1 está sendo enviada à SEFAZ por outra estação%2.")
-                       .arg(id_venda)
-                       .arg(onde);
+    recusa =
+        q.Fields(0).AsString() == kOperacaoCancelamento
+            ? QStringLiteral("A NFC-e da venda %1 está sendo cancelada em outra estação%2.").arg(id_venda).arg(onde)
+            : QStringLiteral("A NFC-e da venda %1 está sendo enviada à SEFAZ por outra estação%2.")
+                  .arg(id_venda)
+                  .arg(onde);
     return TReserva::Recusada;
   }
   q.Close();
@@ -173,9 +174,9 @@ void GerarNFCe::MarcaContingenciaEnviada() {
 
 namespace {
 // Whatever way an operation ends, its claim goes with it.
-struct TLiberaReserva {
+struct TLiberaReservaOp {
   std::function<void()> libera;
-  ~TLiberaReserva() {
+  ~TLiberaReservaOp() {
     try {
       libera();
     } catch (...) {
@@ -191,11 +192,12 @@ bool GerarNFCe::TransmitirContingencia(int Aid_venda, int Aid_empresa) {
   codigoRet = -1;
   mensagem.clear();
   if (TransacaoBanco::Ativa(conexao_))
-    throw std::logic_error("GerarNFCe::TransmitirContingencia dentro de uma transação: nada pode ficar travado"
-                           " enquanto a SEFAZ responde");
+    throw std::logic_error(
+        "GerarNFCe::TransmitirContingencia dentro de uma transação: nada pode ficar travado"
+        " enquanto a SEFAZ responde");
   auto op = std::make_unique<TransmitirContingenciaNFCe>();
   if (OnPrepararNFCe) OnPrepararNFCe(op->FVURuNFe());
-  const QString pasta_venda = Pasta(op->FVURuNFe().path_venda);
+  const QString pasta_venda = PastaOp(op->FVURuNFe().path_venda);
   QString recusa;
   switch (ReservaNFCe(kOperacaoContingencia, recusa)) {
     case TReserva::Recusada:
@@ -207,13 +209,13 @@ bool GerarNFCe::TransmitirContingencia(int Aid_venda, int Aid_empresa) {
     case TReserva::Tomada:
       break;
   }
-  TLiberaReserva libera{[this] { LiberaReservaNFCe(); }};
+  TLiberaReservaOp libera{[this] { LiberaReservaNFCe(); }};
   TDadosFiscais d;
   if (!ConsultarDadosFiscais(d)) {
     mensagem = QStringLiteral("Venda %1 não encontrada.").arg(id_venda);
     return false;
   }
-  const QString caminho = CaminhoXMLNFCe(Pasta(op->FVURuNFe().path_contingencia), d.DataHoraEmissao, d.ChaveAut);
+  const QString caminho = CaminhoXMLNFCe(PastaOp(op->FVURuNFe().path_contingencia), d.DataHoraEmissao, d.ChaveAut);
   if (!QFileInfo::exists(caminho)) {
     op.reset();
     return ReemiteContingencia(pasta_venda);
@@ -268,13 +270,13 @@ bool GerarNFCe::ConcluiContingencia(const QString& caminho, const std::string& x
   const QString venda = CaminhoXMLNFCe(pasta_venda, d.DataHoraEmissao, d.ChaveAut);
   // The component files the processed note among the sales' as it takes the
   // protocol; written here when it did not.
-  if (!NFeProcAutorizada(venda, d.ChaveAut) && !xml.empty()) GravaArquivo(venda, xml);
-  if (!NFeProcAutorizada(venda, d.ChaveAut)) {
+  if (!NFeProcAutorizadaOp(venda, d.ChaveAut) && !xml.empty()) GravaArquivoOp(venda, xml);
+  if (!NFeProcAutorizadaOp(venda, d.ChaveAut)) {
     mensagem += QStringLiteral("\r\nA NFC-e foi autorizada, mas não foi possível gravá-la em ") + venda +
                 QStringLiteral(": o arquivo de contingência foi mantido.");
     return true;
   }
-  if (!Mesmo(caminho, venda)) QFile::remove(caminho);
+  if (!MesmoArquivoOp(caminho, venda)) QFile::remove(caminho);
   return true;
 }
 
@@ -298,14 +300,14 @@ bool GerarNFCe::ReemiteContingencia(const QString& pasta_venda) {
     ConsultarDadosFiscais(d);
     MarcaContingenciaEnviada();
     const QString destino = CaminhoXMLNFCe(pasta_venda, d.DataHoraEmissao, d.ChaveAut);
-    if (!NomeArq.isEmpty() && !Mesmo(NomeArq, destino)) {
+    if (!NomeArq.isEmpty() && !MesmoArquivoOp(NomeArq, destino)) {
       // Copied whole before the issue's own file goes.
       QFile origem(NomeArq);
       if (!origem.open(QIODevice::ReadOnly))
         throw Exception("Não foi possível abrir o arquivo " + NomeArq.toStdString());
       const QByteArray t = origem.readAll();
       origem.close();
-      if (!GravaArquivo(destino, t.toStdString()))
+      if (!GravaArquivoOp(destino, t.toStdString()))
         throw Exception("Não foi possível gravar o arquivo " + destino.toStdString());
       QFile::remove(NomeArq);
     }
@@ -330,8 +332,9 @@ bool GerarNFCe::Cancelar(int Aid_venda, int Aid_empresa, const QString& justific
   erroGravacao.clear();
   erroImpressao.clear();
   if (TransacaoBanco::Ativa(conexao_))
-    throw std::logic_error("GerarNFCe::Cancelar dentro de uma transação: nada pode ficar travado enquanto a SEFAZ"
-                           " responde");
+    throw std::logic_error(
+        "GerarNFCe::Cancelar dentro de uma transação: nada pode ficar travado enquanto a SEFAZ"
+        " responde");
   CancelarNFCe op;
   if (OnPrepararNFCe) OnPrepararNFCe(op.FVURuNFe());
   QString recusa;
@@ -339,13 +342,13 @@ bool GerarNFCe::Cancelar(int Aid_venda, int Aid_empresa, const QString& justific
     mensagem = recusa;
     return false;
   }
-  TLiberaReserva libera{[this] { LiberaReservaNFCe(); }};
+  TLiberaReservaOp libera{[this] { LiberaReservaNFCe(); }};
   TDadosFiscais d;
   if (!ConsultarDadosFiscais(d)) {
     mensagem = QStringLiteral("Venda %1 não encontrada.").arg(id_venda);
     return false;
   }
-  const QString caminho = CaminhoXMLNFCe(Pasta(op.FVURuNFe().path_venda), d.DataHoraEmissao, d.ChaveAut);
+  const QString caminho = CaminhoXMLNFCe(PastaOp(op.FVURuNFe().path_venda), d.DataHoraEmissao, d.ChaveAut);
   QString prot;
   std::exception_ptr falha;
   QString erro;
@@ -414,8 +417,8 @@ bool GerarNFCe::Imprimir(int Aid_venda, int Aid_empresa, bool imprimir_pdf, cons
     return false;
   }
   const TNFCe& n = op->FVURuNFe();
-  const QString pasta = PastaImpressaoNFCe(d.nfce_contingencia, d.nfce_contingencia_enviada, Pasta(n.path_venda),
-                                           Pasta(n.path_contingencia));
+  const QString pasta = PastaImpressaoNFCe(d.nfce_contingencia, d.nfce_contingencia_enviada, PastaOp(n.path_venda),
+                                           PastaOp(n.path_contingencia));
   return op->Imprimir(CaminhoXMLNFCe(pasta, d.DataHoraEmissao, d.ChaveAut), codigoRet, caminho_pdf, imprimir_pdf,
                       mensagem);
 }

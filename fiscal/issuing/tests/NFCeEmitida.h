@@ -46,9 +46,7 @@ class NFCeEmitida : public VendaNFCe {
     return QString::fromStdString(pasta) + QStringLiteral("/") + mes + QLatin1Char('/') +
            QString::fromStdString(chave) + QStringLiteral("-nfe.xml");
   }
-  QString Contingencia() const {
-    return QString::fromStdString(pasta) + Arquivo("NFCe/NFCeContingencia");
-  }
+  QString Contingencia() const { return QString::fromStdString(pasta) + Arquivo("NFCe/NFCeContingencia"); }
   QString Venda() const { return QString::fromStdString(pasta) + Arquivo("NFCe/NFCeVenda"); }
 
   void Autoridade(const teste::AutoridadeNFe::Roteiro& r) {

@@ -42,8 +42,7 @@ TEST_F(EstacaoContingenciaFilha, TransmiteContingencia) {
   SessaoAtual.iUsuario = 8;
   const std::string chave = qgetenv(kChaveContingencia).toStdString();
   const nlohmann::json resposta = teste::AutoridadeNFe::Responder(
-      teste::kAutorizacao, teste::RetEnviNFe(104, "Lote processado", teste::ProtNFe(chave, "", "135240000000901")),
-      3);
+      teste::kAutorizacao, teste::RetEnviNFe(104, "Lote processado", teste::ProtNFe(chave, "", "135240000000901")), 3);
   teste::AutoridadeNFe aut(teste::AutoridadeNFe::Roteiro{{resposta}}, QUORVI_SCHEMAS_NFE);
   {
     GerarNFCe g(c);
@@ -55,8 +54,8 @@ TEST_F(EstacaoContingenciaFilha, TransmiteContingencia) {
       n.SetDANFE(nullptr);
     };
     const bool ok = g.TransmitirContingencia(10, 1);
-    std::cout << "FIM " << ok << " " << aut.Requisicoes(teste::kAutorizacao).size() << " "
-              << g.mensagem.toStdString() << std::endl;
+    std::cout << "FIM " << ok << " " << aut.Requisicoes(teste::kAutorizacao).size() << " " << g.mensagem.toStdString()
+              << std::endl;
   }
   DefineConexaoPrincipal(QSqlDatabase());
 }
@@ -118,12 +117,13 @@ class EstacoesContingencia : public NFCeEmitida {
 };
 
 TEST_F(EstacoesContingencia, OneNoteSentByTwoStationsAtOnceIsAuthorisedOnceAndMarkedOnce) {
-  tdb.Exec("create table marcas_envio (id_venda integer);"
-           "create function marca_envio() returns trigger language plpgsql as $$ begin"
-           " insert into marcas_envio values (new.ven_001); return new; end $$;"
-           "create trigger marca_envio after update on venda for each row"
-           " when (not old.nfce_contingencia_enviada and new.nfce_contingencia_enviada)"
-           " execute function marca_envio();");
+  tdb.Exec(
+      "create table marcas_envio (id_venda integer);"
+      "create function marca_envio() returns trigger language plpgsql as $$ begin"
+      " insert into marcas_envio values (new.ven_001); return new; end $$;"
+      "create trigger marca_envio after update on venda for each row"
+      " when (not old.nfce_contingencia_enviada and new.nfce_contingencia_enviada)"
+      " execute function marca_envio();");
   // This station's authority would authorise it too, if asked.
   Autoridade({{Autorizada(chave, "135240000000902")}});
   Inicia();
@@ -147,9 +147,9 @@ TEST_F(EstacoesContingencia, OneNoteSentByTwoStationsAtOnceIsAuthorisedOnceAndMa
   EXPECT_TRUE(h.TransmitirContingencia(10, 1)) << h.mensagem.toStdString();
   EXPECT_TRUE(aut->Requisicoes(teste::kAutorizacao).empty());
   EXPECT_EQ(Um("select count(*) from marcas_envio").toStdString(), "1");
-  EXPECT_EQ(Um("select nfce_contingencia || '' || nfce_contingencia_enviada from venda where ven_001 = 10")
-                .toStdString(),
-            "truetrue");
+  EXPECT_EQ(
+      Um("select nfce_contingencia || '' || nfce_contingencia_enviada from venda where ven_001 = 10").toStdString(),
+      "truetrue");
   EXPECT_FALSE(QFile::exists(Contingencia()));
   EXPECT_TRUE(QFile::exists(Venda()));
   EXPECT_EQ(Um("select count(*) from nfce_envio_reserva").toStdString(), "0");

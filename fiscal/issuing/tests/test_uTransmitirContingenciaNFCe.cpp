@@ -14,7 +14,7 @@ using namespace vendanfce;
 
 namespace {
 
-int Roda(const std::string& cmd) { return std::system((cmd + " >/dev/null 2>&1").c_str()); }
+int RodaXmllintContingencia(const std::string& cmd) { return std::system((cmd + " >/dev/null 2>&1").c_str()); }
 
 class ContingenciaNFCe : public NFCeEmitida {
  protected:
@@ -53,8 +53,8 @@ TEST_F(ContingenciaNFCe, SentAndAuthorisedIsMarkedSentFiledAmongTheSalesAndItsFi
   EXPECT_EQ(Arquivos(QString::fromStdString(chave) + QStringLiteral("*")),
             QStringList{QStringLiteral("NFCeVenda/") + mes + QLatin1Char('/') + QString::fromStdString(chave) +
                         QStringLiteral("-nfe.xml")});
-  EXPECT_EQ(Roda("xmllint --noout --schema '" + std::string(QUORVI_SCHEMAS_NFE) + "/procNFe_v4.00.xsd' '" +
-                 Venda().toStdString() + "'"),
+  EXPECT_EQ(RodaXmllintContingencia("xmllint --noout --schema '" + std::string(QUORVI_SCHEMAS_NFE) +
+                                    "/procNFe_v4.00.xsd' '" + Venda().toStdString() + "'"),
             0);
   EXPECT_EQ(Um("select count(*) from nfce_envio_reserva").toStdString(), "0");
 
@@ -116,8 +116,8 @@ TEST_F(ContingenciaNFCe, ADuplicateIsTakenOnlyWhenTheQueryFindsItAuthorised) {
   ASSERT_TRUE(h.TransmitirContingencia(10, 1)) << h.mensagem.toStdString();
   EXPECT_EQ(Flags(), "truetrue");
   EXPECT_FALSE(QFile::exists(Contingencia()));
-  EXPECT_EQ(Roda("xmllint --noout --schema '" + std::string(QUORVI_SCHEMAS_NFE) + "/procNFe_v4.00.xsd' '" +
-                 Venda().toStdString() + "'"),
+  EXPECT_EQ(RodaXmllintContingencia("xmllint --noout --schema '" + std::string(QUORVI_SCHEMAS_NFE) +
+                                    "/procNFe_v4.00.xsd' '" + Venda().toStdString() + "'"),
             0);
 }
 
@@ -146,8 +146,8 @@ TEST_F(ContingenciaNFCe, AFileDeletedByHandIsIssuedAgainFromTheSaleAndFiledAmong
   EXPECT_EQ(Arquivos(QString::fromStdString(chave) + QStringLiteral("*")),
             QStringList{QStringLiteral("NFCeVenda/") + mes + QLatin1Char('/') + QString::fromStdString(chave) +
                         QStringLiteral("-nfe.xml")});
-  EXPECT_EQ(Roda("xmllint --noout --schema '" + std::string(QUORVI_SCHEMAS_NFE) + "/procNFe_v4.00.xsd' '" +
-                 Venda().toStdString() + "'"),
+  EXPECT_EQ(RodaXmllintContingencia("xmllint --noout --schema '" + std::string(QUORVI_SCHEMAS_NFE) +
+                                    "/procNFe_v4.00.xsd' '" + Venda().toStdString() + "'"),
             0);
 }
 
@@ -185,10 +185,10 @@ TEST_F(ContingenciaNFCe, AnotherStationsLiveClaimRefusesAndADeadOnesIsTakenOver)
   // A second station (its own connection) holds the claim.
   QSqlDatabase outra = tdb.Open(QStringLiteral("outra_estacao"));
   QSqlQuery q(outra);
-  ASSERT_TRUE(q.exec(QStringLiteral(
-      "insert into nfce_envio_reserva (id_empresa, id_venda, operacao, pid, inicio_sessao, estacao)"
-      " select 1, 10, 'CONTINGENCIA', pid, backend_start, 'CAIXA2' from pg_stat_activity"
-      " where pid = pg_backend_pid()")))
+  ASSERT_TRUE(q.exec(
+      QStringLiteral("insert into nfce_envio_reserva (id_empresa, id_venda, operacao, pid, inicio_sessao, estacao)"
+                     " select 1, 10, 'CONTINGENCIA', pid, backend_start, 'CAIXA2' from pg_stat_activity"
+                     " where pid = pg_backend_pid()")))
       << q.lastError().text().toStdString();
   GerarNFCe g = Gerador();
   EXPECT_FALSE(g.TransmitirContingencia(10, 1));
