@@ -32,6 +32,7 @@
 namespace {
 
 TAbreRecebimentoCliente AbreRecebimentoCliente = nullptr;
+TAbreMenuFiscalECF AbreMenuFiscal = nullptr;
 
 // The layout at design time: the controls scale from these.
 constexpr int kPdvLargura = 835;
@@ -51,6 +52,7 @@ QAction* TfrmPDV::Acao(const char* nome, const QString& texto, const QKeySequenc
 }
 
 void DefineRecebimentoClientePDV(TAbreRecebimentoCliente abre) { AbreRecebimentoCliente = abre; }
+void DefineMenuFiscalECFPDV(TAbreMenuFiscalECF abre) { AbreMenuFiscal = abre; }
 
 TfrmPDV::TfrmPDV(QWidget* owner, TServicosMenu* servicos, std::optional<TConfigPDV> config)
     : QDialog(owner), servicos_(servicos) {
@@ -140,10 +142,16 @@ TfrmPDV::TfrmPDV(QWidget* owner, TServicosMenu* servicos, std::optional<TConfigP
   // off, never a stand-in window.
   if (AbreRecebimentoCliente)
     connect(acRecebimentoCliente, &QAction::triggered, this, Evento([this] { AbreRecebimentoCliente(this, servicos_); }));
-  for (QAction* a : {acConsultarProduto, Action1, acDescontoItem, acAbreMenuFiscalECF,
-                     reimprimir, acAbreCancelamentoCupom, acAbreCancelamentoSAT}) {
+  for (QAction* a : {acConsultarProduto, Action1, acDescontoItem, reimprimir, acAbreCancelamentoCupom,
+                     acAbreCancelamentoSAT}) {
     a->setEnabled(false);
     a->setProperty("semTela", true);
+  }
+  if (AbreMenuFiscal) {
+    connect(acAbreMenuFiscalECF, &QAction::triggered, this, Evento([this] { AbreMenuFiscal(this); }));
+  } else {
+    acAbreMenuFiscalECF->setEnabled(false);
+    acAbreMenuFiscalECF->setProperty("semTela", true);
   }
   // The manual SAT emission: the CF-e of the last sale this station closed.
   connect(Sat, &QAction::triggered, this, Evento([] { EmiteSATUltimaVendaEstacao(ConexaoPrincipal()); }));

@@ -21,6 +21,11 @@ class TServicosMenu;
 using TAbreRecebimentoCliente = void (*)(QWidget* dono, TServicosMenu* servicos);
 void DefineRecebimentoClientePDV(TAbreRecebimentoCliente abre);
 
+// The fiscal menu of the station's fiscal printer (built on the sale screens);
+// without one the action stays off.
+using TAbreMenuFiscalECF = void (*)(QWidget* dono);
+void DefineMenuFiscalECFPDV(TAbreMenuFiscalECF abre);
+
 class TfrmPDV : public QDialog {
   Q_OBJECT
 

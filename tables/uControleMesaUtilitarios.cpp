@@ -14,6 +14,7 @@
 #include "uCaixaLancaMovimento.h"
 #include "uCaminhos.h"
 #include "uConfiguracao.h"
+#include "uEmissorECF.h"
 #include "uFormatoBR.h"
 #include "uMenuServicos.h"
 #include "untConstSAT.h"
@@ -158,8 +159,8 @@ TfrmControleMesaUtilitarios::TfrmControleMesaUtilitarios(QWidget* Sender, TServi
   btCancelarCupomNaoFiscal = botao("btCancelarCupomNaoFiscal", "Cancelar cupom não fiscal");
   btReimpressaoCupomNaoFiscal = botao("btReimpressaoCupomNaoFiscal", "Reimpressão cupom não fiscal");
   btSair = botao("btSair", "Sair");
-  for (QPushButton* b : {btCancelarCupomFiscal, btReimpressaoCupomFiscal, btImpressoraFiscal,
-                         btCancelarCupomNaoFiscal, btReimpressaoCupomNaoFiscal})
+  for (QPushButton* b : {btCancelarCupomFiscal, btReimpressaoCupomFiscal, btCancelarCupomNaoFiscal,
+                         btReimpressaoCupomNaoFiscal})
     b->setEnabled(false);
   btBalanca->setEnabled(LerConfigLogico(QStringLiteral("CKUTILIZABALANCA"), false));
   btGaveta->setEnabled(LerConfigLogico(QStringLiteral("CKUTILIZAGAVETA"), false));
@@ -168,6 +169,7 @@ TfrmControleMesaUtilitarios::TfrmControleMesaUtilitarios(QWidget* Sender, TServi
   connect(btSuprimento, &QPushButton::clicked, this, Evento([this] { btSuprimentoClick(); }));
   connect(btBalanca, &QPushButton::clicked, this, Evento([this] { btBalancaClick(); }));
   connect(btGaveta, &QPushButton::clicked, this, Evento([this] { btGavetaClick(); }));
+  connect(btImpressoraFiscal, &QPushButton::clicked, this, Evento([this] { AbreMenuFiscalECF(this); }));
   connect(btSair, &QPushButton::clicked, this, &QDialog::reject);
 
   // The query always goes through the library, also where the station's kind is

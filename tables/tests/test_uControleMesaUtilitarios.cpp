@@ -1,6 +1,7 @@
 // The utilities panel's SAT query against the fake SAT library: the device's
 // message shown whatever its code, through the library also on an MF-e station.
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 
 #include "FakeSATLib.h"
@@ -52,6 +53,21 @@ TEST_F(UtilitariosSAT, TheQueryShowsTheDevicesMessageWhateverItsCode) {
     ASSERT_EQ(chamadas.size(), 1u);
     EXPECT_TRUE(chamadas[0].starts_with("ConsultarSAT|"));
   }
+}
+
+// The fiscal printer's button opens its menu modally (the printer left off).
+TEST_F(UtilitariosSAT, TheFiscalPrinterButtonOpensTheFiscalMenu) {
+  TfrmControleMesaUtilitarios frm(nullptr, *s);
+  ASSERT_TRUE(frm.btImpressoraFiscal->isEnabled());
+  QString titulo;
+  msgs.dialogos.push_back([&](QDialog& d) {
+    titulo = d.findChild<QLabel*>(QStringLiteral("lbTitulo"))->text();
+    d.reject();
+  });
+  frm.btImpressoraFiscal->click();
+  EXPECT_EQ(msgs.dialogosExecutados, std::vector<QString>{QStringLiteral("frmPDVMenuFiscalECF")});
+  EXPECT_EQ(titulo, QStringLiteral("Menu Fiscal - ECF"));
+  EXPECT_TRUE(msgs.mensagens.empty());
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "uChaveEAD.h"
 #include "uConfiguracao.h"
 #include "uGerarECF.h"
+#include "uPDV.h"
 #include "uSessao.h"
 
 TfrmPDVMenuFiscalECF* frmPDVMenuFiscalECF = nullptr;
@@ -386,3 +387,5 @@ void AbreMenuFiscalECF(QWidget* owner) {
   frmPDVMenuFiscalECF = &frm;
   ExecutaModal(frm);
 }
+
+void InstalaMenuFiscalECF() { DefineMenuFiscalECFPDV(&AbreMenuFiscalECF); }

@@ -13,6 +13,7 @@
 
 #include "VURuECF.h"
 #include "VURuTEFD.h"
+#include "uEmissorECF.h"
 #include "uFrmModelo.h"
 #include "uGerenciaTefRegras.h"
 
@@ -85,6 +86,5 @@ extern TfrmPDVMenuFiscalECF* frmPDVMenuFiscalECF;
 using TPreparaMenuFiscalECF = std::function<void(TfrmPDVMenuFiscalECF&)>;
 TPreparaMenuFiscalECF DefinePreparaMenuFiscalECF(TPreparaMenuFiscalECF prepara);
 
-// Creates the window, shows it modally and frees it (the PDV and the table
-// utilities open it so).
-void AbreMenuFiscalECF(QWidget* owner);
+// AbreMenuFiscalECF (uEmissorECF.h) creates the window, shows it modally and
+// frees it: the PDV and the table utilities open it so.
