@@ -383,6 +383,8 @@ void TfrmPDVMenuFiscalECF::VURuTEFD1ExibeMsg(TVURuTEFDOperacaoMensagem Operacao,
 }
 
 void AbreMenuFiscalECF(QWidget* owner) {
+  // One at a time: a second would fight the first for the printer's port.
+  if (frmPDVMenuFiscalECF) return;
   TfrmPDVMenuFiscalECF frm(owner);
   frmPDVMenuFiscalECF = &frm;
   ExecutaModal(frm);
