@@ -34,7 +34,7 @@ const char kPerguntaZ[] =
     "A Redução Z vai bloquear o ECF até o próximo dia útil. Confirma a geração da Redução Z?";
 // The TEF component asks it after a card was declined with others approved;
 // the menu takes no payment, so the answer is always No.
-const char kContinuarOutraForma[] = "Gostaria de continuar a transação com outra(s) forma(s) de pagamento ?";
+const char kMenuContinuarOutraForma[] = "Gostaria de continuar a transação com outra(s) forma(s) de pagamento ?";
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 TDateTime DataECF(const QDate& d) { return EncodeDate(d.year(), d.month(), d.day()); }
@@ -364,7 +364,7 @@ void TfrmPDVMenuFiscalECF::VURuTEFD1ExibeMsg(TVURuTEFDOperacaoMensagem Operacao,
       AModalResult = 1;  // the box's OK
       break;
     case opmYesNo:
-      if (Mensagem == kContinuarOutraForma)
+      if (Mensagem == kMenuContinuarOutraForma)
         AModalResult = mrNo;
       else
         AModalResult = PerguntaSimNao(texto) ? mrYes : mrNo;
