@@ -124,7 +124,7 @@ TfrmPDVMenuFiscalECF::TfrmPDVMenuFiscalECF(QWidget* owner) : TfrmModelo(owner) {
   connect(btCancelar, &QPushButton::clicked, this, &QDialog::reject);
 
   VURuECF1 = std::make_unique<TVURuECF>();
-  VURuTEFD1 = std::make_unique<TVURuTEFD>();
+  VURuTEFD1 = std::make_unique<TTEF>();
   TVURuTEFD& t = *VURuTEFD1;
   t.OnComandaECF = [this](TVURuTEFDOperacaoECF op, TVURuTEFDResp* r, int& ret) { VURuTEFD1ComandaECF(op, r, ret); };
   t.OnComandaECFSubtotaliza = [this](double d, int& ret) { VURuTEFD1ComandaECFSubtotaliza(d, ret); };
@@ -171,15 +171,8 @@ void TfrmPDVMenuFiscalECF::FormCreate() {
   edtDtInicial->setDate(QDate(hoje.year(), hoje.month(), 1));
   edtDtFinal->setDate(hoje);
 
-  tipo_tef = static_cast<TVURuTEFDTipo>(LerConfigInteiro(QStringLiteral("cbTEFGP"), 1));
-  TVURuTEFD& t = *VURuTEFD1;
-  t.SetMultiplosCartoes(true);
-  t.AutoAtivarGP = true;
-  t.CHQEmGerencial = true;
-  t.SetAutoEfetuarPagamento(false);
-  t.SetEsperaSleep(LerConfigInteiro(QStringLiteral("edTEFEsperaSleep"), 250));
-  t.SetEsperaSTS(LerConfigInteiro(QStringLiteral("edTEFEsperaSTS"), 7));
-  t.TrocoMaximo = LerConfigReal(QStringLiteral("edTEFValorMaxSaque"), 0);
+  // The TEF component read the station settings when it was made.
+  tipo_tef = VURuTEFD1->tipo_tef;
 }
 
 // ---- The printer buttons ----

@@ -12,10 +12,10 @@
 #include <memory>
 
 #include "VURuECF.h"
-#include "VURuTEFD.h"
 #include "uEmissorECF.h"
 #include "uFrmModelo.h"
 #include "uGerenciaTefRegras.h"
+#include "uTEF.h"
 
 class QDateEdit;
 class QGroupBox;
@@ -47,8 +47,10 @@ class TfrmPDVMenuFiscalECF : public TfrmModelo {
   QPushButton* btCancelar;
 
   std::unique_ptr<TVURuECF> VURuECF1;
-  std::unique_ptr<TVURuTEFD> VURuTEFD1;
-  TVURuTEFDTipo tipo_tef = gpTefDial;
+  // The station's TEF component, configured from the settings as the emitter's
+  // is (tests point it at the fake manager through DefinePreparaTEF).
+  std::unique_ptr<TTEF> VURuTEFD1;
+  TVURuTEFDTipo tipo_tef = gpTefDial;  // the manager of the administrative functions
   // The pause after a copy's box; tests count it instead of waiting.
   TRelogioDestaque Relogio = TRelogioDestaque::Padrao();
 

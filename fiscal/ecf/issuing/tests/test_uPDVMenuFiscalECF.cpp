@@ -66,6 +66,9 @@ class MenuFiscalECF : public ::testing::Test {
     });
     virt = std::make_unique<TVURuECFVirtual>();
     virt->SetNomeArqINI(Memoria());
+    // The TEF component's files stay in the test's folder, never beside the
+    // program where other test processes keep theirs.
+    DefinePreparaTEF([this](TTEF& t) { t.SetPathBackup(dir.filePath("backup").toStdString()); });
     DefinePreparaMenuFiscalECF([this](TfrmPDVMenuFiscalECF& f) {
       if (proprio) {
         f.VURuECF1 = std::make_unique<ComponenteLeituras>();
@@ -77,6 +80,7 @@ class MenuFiscalECF : public ::testing::Test {
   void TearDown() override {
     frm.reset();
     gerenciador.reset();
+    DefinePreparaTEF({});
     DefinePreparaMenuFiscalECF({});
     virt.reset();
     quorvi::internal::DefinirAgora(0);
@@ -222,21 +226,26 @@ TEST_F(MenuFiscalECF, IntervaloDeCRZLidoComoContadoresDeReducao) {
 }
 
 TEST_F(MenuFiscalECF, RelatorioADMDoTEFNaImpressoraDaJanelaComOsDestaques) {
-  Abre();
   const std::string pasta = dir.filePath("gp").toStdString();
   fs::create_directories(pasta);
   gerenciador = std::make_unique<teste::GerenciadorTEF>(
       pasta, nlohmann::json{{"ADM", {{{"linhas", {"RELATORIO ADM", "TOTAL 10,00"}}}}}});
+  // The window's TEF component is the station's: it reaches the fake manager
+  // only through the station component's hook.
+  DefinePreparaTEF([this](TTEF& t) {
+    t.SetPathBackup(dir.filePath("backup").toStdString());
+    t.SetEsperaSleep(10);
+    t.EsperaMinimaMensagemFinal = 0;
+    TVURuTEFDClass& dial = t.GP(gpTefDial);
+    dial.SetArqReq(gerenciador->ArqReq());
+    dial.SetArqTemp(gerenciador->ArqTemp());
+    dial.SetArqResp(gerenciador->ArqResp());
+    dial.SetArqSTS(gerenciador->ArqSTS());
+    dial.AutoAtivarGP = false;
+    dial.EsperaSTS = 3;
+  });
+  Abre();
   TVURuTEFD& t = *frm->VURuTEFD1;
-  t.SetEsperaSleep(10);
-  t.EsperaMinimaMensagemFinal = 0;
-  TVURuTEFDClass& dial = t.GP(gpTefDial);
-  dial.SetArqReq(gerenciador->ArqReq());
-  dial.SetArqTemp(gerenciador->ArqTemp());
-  dial.SetArqResp(gerenciador->ArqResp());
-  dial.SetArqSTS(gerenciador->ArqSTS());
-  dial.AutoAtivarGP = false;
-  dial.EsperaSTS = 3;
   const int relatorios = Contador("NumGRG");
 
   frm->btTransacoesADMTEF->click();
