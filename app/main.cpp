@@ -12,6 +12,7 @@
 #include "uNotasDestinadas.h"
 #include "uTelasCadastros.h"
 #include "uTelasDelivery.h"
+#include "uTelasFiscais.h"
 #include "uTelasFinanceiro.h"
 #include "uTelasMesas.h"
 #include "uTelasNotaEntrada.h"
@@ -55,6 +56,9 @@ int main(int argc, char** argv) {
   RegistraTelasCadastros();
   RegistraTelasMesas();
   RegistraTelasVendas();
+  // The fiscal-choice window of the closings and the reprint, cancellation and
+  // late-issue window of the menu and the PDV.
+  RegistraTelasFiscais();
   RegistraTelasDelivery();
   RegistraTelasFinanceiro();
   RegistraTelasNotaEntrada();

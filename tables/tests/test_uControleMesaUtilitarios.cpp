@@ -1,5 +1,6 @@
 // The utilities panel's SAT query against the fake SAT library: the device's
-// message shown whatever its code, through the library also on an MF-e station.
+// message shown whatever its code, through the library also on an MF-e station;
+// the non-fiscal receipt's buttons opening the reprint window in their modes.
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include "VURuUtilArquivos.h"
 #include "uConfiguracao.h"
 #include "uControleMesaUtilitarios.h"
+#include "uReimprimirCancelarCupom.h"
 #include "uSegredos.h"
 #include "untConstSAT.h"
 
@@ -68,6 +70,28 @@ TEST_F(UtilitariosSAT, TheFiscalPrinterButtonOpensTheFiscalMenu) {
   EXPECT_EQ(msgs.dialogosExecutados, std::vector<QString>{QStringLiteral("frmPDVMenuFiscalECF")});
   EXPECT_EQ(titulo, QStringLiteral("Menu Fiscal - ECF"));
   EXPECT_TRUE(msgs.mensagens.empty());
+}
+
+TEST_F(UtilitariosSAT, TheNonFiscalReceiptButtonsOpenTheReprintWindowInTheirModes) {
+  TfrmControleMesaUtilitarios frm(nullptr, *s);
+  const struct {
+    QPushButton* botao;
+    const char* modo;
+  } casos[] = {{frm.btCancelarCupomNaoFiscal, "C"}, {frm.btReimpressaoCupomNaoFiscal, "I"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.modo);
+    EXPECT_TRUE(c.botao->isEnabled());
+    QString modo;
+    msgs.dialogos.push_back([&modo](QDialog& d) {
+      auto* j = dynamic_cast<TfrmReimpressaoCupom*>(&d);
+      modo = j ? j->Modo : QStringLiteral("-");
+      d.reject();
+    });
+    c.botao->click();
+    EXPECT_EQ(modo, QLatin1String(c.modo));
+  }
+  // The fiscal console is not part of the program yet.
+  EXPECT_FALSE(frm.btCancelarCupomFiscal->isEnabled());
 }
 
 }  // namespace
