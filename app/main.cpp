@@ -49,6 +49,8 @@ int main(int argc, char** argv) {
   InstalaEmissorNFCe();
   // And the coupon of an ECF sale on the station's fiscal printer.
   InstalaEmissorECF();
+  // The PDV's "Menu fiscal" opens the fiscal printer's menu.
+  InstalaMenuFiscalECF();
 
   // The screens of the folders built on core wire their menu commands first.
   RegistraTelasCadastros();

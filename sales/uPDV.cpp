@@ -32,6 +32,7 @@
 namespace {
 
 TAbreRecebimentoCliente AbreRecebimentoCliente = nullptr;
+TAbreMenuFiscalECF AbreMenuFiscal = nullptr;
 TAbreReimpressaoCupom AbreReimpressaoCupom = nullptr;
 
 // The layout at design time: the controls scale from these.
@@ -52,6 +53,7 @@ QAction* TfrmPDV::Acao(const char* nome, const QString& texto, const QKeySequenc
 }
 
 void DefineRecebimentoClientePDV(TAbreRecebimentoCliente abre) { AbreRecebimentoCliente = abre; }
+void DefineMenuFiscalECFPDV(TAbreMenuFiscalECF abre) { AbreMenuFiscal = abre; }
 void DefineReimpressaoCupomPDV(TAbreReimpressaoCupom abre) { AbreReimpressaoCupom = abre; }
 
 TfrmPDV::TfrmPDV(QWidget* owner, TServicosMenu* servicos, std::optional<TConfigPDV> config)
@@ -142,9 +144,15 @@ TfrmPDV::TfrmPDV(QWidget* owner, TServicosMenu* servicos, std::optional<TConfigP
   // off, never a stand-in window.
   if (AbreRecebimentoCliente)
     connect(acRecebimentoCliente, &QAction::triggered, this, Evento([this] { AbreRecebimentoCliente(this, servicos_); }));
-  for (QAction* a : {acConsultarProduto, Action1, acDescontoItem, acAbreMenuFiscalECF, acAbreCancelamentoSAT}) {
+  for (QAction* a : {acConsultarProduto, Action1, acDescontoItem, acAbreCancelamentoSAT}) {
     a->setEnabled(false);
     a->setProperty("semTela", true);
+  }
+  if (AbreMenuFiscal) {
+    connect(acAbreMenuFiscalECF, &QAction::triggered, this, Evento([this] { AbreMenuFiscal(this); }));
+  } else {
+    acAbreMenuFiscalECF->setEnabled(false);
+    acAbreMenuFiscalECF->setProperty("semTela", true);
   }
   if (AbreReimpressaoCupom) {
     connect(reimprimir, &QAction::triggered, this,

@@ -14,6 +14,7 @@
 #include "uCaixaLancaMovimento.h"
 #include "uCaminhos.h"
 #include "uConfiguracao.h"
+#include "uEmissorECF.h"
 #include "uFormatoBR.h"
 #include "uMenuServicos.h"
 #include "uReimprimirCancelarCupom.h"
@@ -159,7 +160,7 @@ TfrmControleMesaUtilitarios::TfrmControleMesaUtilitarios(QWidget* Sender, TServi
   btCancelarCupomNaoFiscal = botao("btCancelarCupomNaoFiscal", "Cancelar cupom não fiscal");
   btReimpressaoCupomNaoFiscal = botao("btReimpressaoCupomNaoFiscal", "Reimpressão cupom não fiscal");
   btSair = botao("btSair", "Sair");
-  for (QPushButton* b : {btCancelarCupomFiscal, btReimpressaoCupomFiscal, btImpressoraFiscal}) b->setEnabled(false);
+  for (QPushButton* b : {btCancelarCupomFiscal, btReimpressaoCupomFiscal}) b->setEnabled(false);
   btBalanca->setEnabled(LerConfigLogico(QStringLiteral("CKUTILIZABALANCA"), false));
   btGaveta->setEnabled(LerConfigLogico(QStringLiteral("CKUTILIZAGAVETA"), false));
   connect(btConsultarSat, &QPushButton::clicked, this, Evento([this] { btConsultarSatClick(); }));
@@ -167,6 +168,7 @@ TfrmControleMesaUtilitarios::TfrmControleMesaUtilitarios(QWidget* Sender, TServi
   connect(btSuprimento, &QPushButton::clicked, this, Evento([this] { btSuprimentoClick(); }));
   connect(btBalanca, &QPushButton::clicked, this, Evento([this] { btBalancaClick(); }));
   connect(btGaveta, &QPushButton::clicked, this, Evento([this] { btGavetaClick(); }));
+  connect(btImpressoraFiscal, &QPushButton::clicked, this, Evento([this] { AbreMenuFiscalECF(this); }));
   connect(btCancelarCupomNaoFiscal, &QPushButton::clicked, this, Evento([this] { btCancelarCupomNaoFiscalClick(); }));
   connect(btReimpressaoCupomNaoFiscal, &QPushButton::clicked, this,
           Evento([this] { btReimpressaoCupomNaoFiscalClick(); }));

@@ -2,6 +2,7 @@
 // message shown whatever its code, through the library also on an MF-e station;
 // the non-fiscal receipt's buttons opening the reprint window in their modes.
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 
 #include "FakeSATLib.h"
@@ -56,6 +57,21 @@ TEST_F(UtilitariosSAT, TheQueryShowsTheDevicesMessageWhateverItsCode) {
   }
 }
 
+// The fiscal printer's button opens its menu modally (the printer left off).
+TEST_F(UtilitariosSAT, TheFiscalPrinterButtonOpensTheFiscalMenu) {
+  TfrmControleMesaUtilitarios frm(nullptr, *s);
+  ASSERT_TRUE(frm.btImpressoraFiscal->isEnabled());
+  QString titulo;
+  msgs.dialogos.push_back([&](QDialog& d) {
+    titulo = d.findChild<QLabel*>(QStringLiteral("lbTitulo"))->text();
+    d.reject();
+  });
+  frm.btImpressoraFiscal->click();
+  EXPECT_EQ(msgs.dialogosExecutados, std::vector<QString>{QStringLiteral("frmPDVMenuFiscalECF")});
+  EXPECT_EQ(titulo, QStringLiteral("Menu Fiscal - ECF"));
+  EXPECT_TRUE(msgs.mensagens.empty());
+}
+
 TEST_F(UtilitariosSAT, TheNonFiscalReceiptButtonsOpenTheReprintWindowInTheirModes) {
   TfrmControleMesaUtilitarios frm(nullptr, *s);
   const struct {
@@ -74,9 +90,8 @@ TEST_F(UtilitariosSAT, TheNonFiscalReceiptButtonsOpenTheReprintWindowInTheirMode
     c.botao->click();
     EXPECT_EQ(modo, QLatin1String(c.modo));
   }
-  // The fiscal console and the fiscal printer's menu are not part of the program yet.
+  // The fiscal console is not part of the program yet.
   EXPECT_FALSE(frm.btCancelarCupomFiscal->isEnabled());
-  EXPECT_FALSE(frm.btImpressoraFiscal->isEnabled());
 }
 
 }  // namespace
