@@ -392,6 +392,7 @@ void TfrmConsVendaSAT::btExcluirClick() {
     }
     TCancelamentoVendaFiscal cancelamento(ConexaoPrincipal(), SessaoAtual.iEmp, SessaoAtual.iUsuario);
     cancelamento.Relogio = Relogio;
+    cancelamento.OnCriarGerarCFe = OnCriarGerarCFe;
     const TCancelamentoVendaFiscal::TResultado r = cancelamento.Cancela(v, autorizador, justificativa);
     if (!r.aviso.isEmpty()) MostraAviso(r.aviso);
     btPesquisarClick();

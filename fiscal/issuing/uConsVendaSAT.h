@@ -77,6 +77,8 @@ class TfrmConsVendaSAT : public TfrmModelo {
   std::function<QDateTime()> Relogio;
   // Sees the receipt of a CF-e before it prints (tests: its output).
   std::function<void(TVURuSATExtratoFortes&)> OnPrepararExtrato;
+  // Sees each GerarCFe of a cancellation before it asks the device (tests).
+  std::function<void(GerarCFe&)> OnCriarGerarCFe;
   // Opens the contingency log (the desktop's program for it by default).
   std::function<void(const QString&)> AbreArquivo;
 

@@ -286,6 +286,7 @@ TCancelamentoVendaFiscal::TResultado TCancelamentoVendaFiscal::Cancela(const TVe
   if (atual->chave_cancelamento.trimmed().isEmpty()) {
     if (tipo == u"SAT" || tipo == u"MFE") {
       GerarCFe g(conexao_);
+      if (OnCriarGerarCFe) OnCriarGerarCFe(g);
       if (!g.Cancelar(id, empresa_)) return {false, CodigoErro(QStringLiteral("SAT/MFE"), g.codigoRet, g.mensagem)};
     } else if (tipo == u"NFCE") {
       TOperacoesNFCe& nfce = OperacoesNFCe();

@@ -18,6 +18,8 @@
 #include "uContingenciaFiscal.h"
 #include "uReimprimirCancelarCupomRegras.h"
 
+class GerarCFe;
+
 // The console's filters in the order of their radio groups (the sale type is the
 // reprint window's TTipoVendaFiltro).
 enum class TSituacaoFiscalFiltro { Todas, Emitidas, Canceladas, EmContingencia };
@@ -130,6 +132,8 @@ class TCancelamentoVendaFiscal {
   TResultado Cancela(const TVendaFiscal& venda, int id_autorizador, const QString& justificativa);
 
   std::function<QDateTime()> Relogio;
+  // Sees each GerarCFe before it asks the device (tests: the receipt's output).
+  std::function<void(GerarCFe&)> OnCriarGerarCFe;
 
  private:
   QSqlDatabase conexao_;

@@ -26,8 +26,8 @@ void PrintTo(const QString& s, std::ostream* os);
 
 namespace {
 
-const QString kChave = QStringLiteral("35260312345678000195650010000000031000000031");
-const QDateTime kAgora(QDate(2026, 3, 11), QTime(12, 0));
+const QString kChaveConsole = QStringLiteral("35260312345678000195650010000000031000000031");
+const QDateTime kAgoraConsole(QDate(2026, 3, 11), QTime(12, 0));
 
 // The printer as the console sees it: what it was asked, and its answer.
 struct ECFGravador final : TCancelamentoECF {
@@ -81,7 +81,7 @@ class ConsVendaSAT : public ::testing::Test {
     DefineConexaoPrincipal(db);
     SessaoAtual.iEmp = 1;
     SessaoAtual.iUsuario = 1;
-    const std::string k = kChave.toStdString();
+    const std::string k = kChaveConsole.toStdString();
     tdb.Exec(
         "insert into empresas (emp_001, emp_002, emp_003) values (1, 'Razão', 'Casa'), (2, 'Outra', 'Outra');"
         "insert into usuarios (usu_001, usu_002, usu_003, sit_001) values (1, 'Ana', 'ana', 4);"
@@ -121,11 +121,11 @@ class ConsVendaSAT : public ::testing::Test {
     f.de = QDate(2026, 3, 10);
     f.ate = QDate(2026, 3, 11);
     std::vector<int> ids;
-    for (const TVendaFiscal& v : PesquisaVendasFiscais(db, f, 1, kAgora)) ids.push_back(v.id_venda);
+    for (const TVendaFiscal& v : PesquisaVendasFiscais(db, f, 1, kAgoraConsole)) ids.push_back(v.id_venda);
     return ids;
   }
   TVendaFiscal Venda(int id) const {
-    const auto v = LeVendaFiscal(db, id, 1, kAgora);
+    const auto v = LeVendaFiscal(db, id, 1, kAgoraConsole);
     EXPECT_TRUE(v) << id;
     return v.value_or(TVendaFiscal{});
   }
@@ -227,11 +227,11 @@ TEST_F(ConsVendaSAT, TheRowsCarryTheStateOfEachNote) {
   EXPECT_EQ(v.nome_cliente, QStringLiteral("JOANA D'ARC"));
   EXPECT_EQ(v.nro_cupom, 501);
   EXPECT_EQ(v.emissao, QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
-  EXPECT_EQ(v.chave_acesso, kChave);
+  EXPECT_EQ(v.chave_acesso, kChaveConsole);
   EXPECT_EQ(Venda(2).chave_cancelamento, QStringLiteral("CFe-canc"));
   // A kind none of the states fits has none.
-  EXPECT_FALSE(StatusEnvioSefaz(1, QStringLiteral("OUTRO"), false, false, kAgora, kAgora));
-  EXPECT_EQ(StatusEnvioSefaz(2, QStringLiteral("nfce"), true, false, kAgora, kAgora), kCancelada);
+  EXPECT_FALSE(StatusEnvioSefaz(1, QStringLiteral("OUTRO"), false, false, kAgoraConsole, kAgoraConsole));
+  EXPECT_EQ(StatusEnvioSefaz(2, QStringLiteral("nfce"), true, false, kAgoraConsole, kAgoraConsole), kCancelada);
 }
 
 TEST_F(ConsVendaSAT, TheSatTotalIsTheCompanysWithoutCancelledCoupons) {
@@ -301,12 +301,12 @@ TEST_F(ConsVendaSAT, TheCFeIsFoundInTheMonthOfItsEmissionOrWhereverTheArchiveHol
     return dir.filePath(relativo);
   };
   const QDateTime marco(QDate(2026, 3, 31), QTime(23, 59));
-  EXPECT_TRUE(ArquivoCFe(QStringLiteral("SAT"), marco, kChave).isEmpty());
-  const QString sat = grava(QStringLiteral("CFeVenda/2026/03/CFe") + kChave + QStringLiteral(".xml"));
-  const QString mfe = grava(QStringLiteral("MFE/MFEVenda/2026/04/CFe") + kChave + QStringLiteral(".xml"));
-  EXPECT_EQ(ArquivoCFe(QStringLiteral("SAT"), marco, kChave), sat);
+  EXPECT_TRUE(ArquivoCFe(QStringLiteral("SAT"), marco, kChaveConsole).isEmpty());
+  const QString sat = grava(QStringLiteral("CFeVenda/2026/03/CFe") + kChaveConsole + QStringLiteral(".xml"));
+  const QString mfe = grava(QStringLiteral("MFE/MFEVenda/2026/04/CFe") + kChaveConsole + QStringLiteral(".xml"));
+  EXPECT_EQ(ArquivoCFe(QStringLiteral("SAT"), marco, kChaveConsole), sat);
   // The device's clock had turned the month: found in April all the same.
-  EXPECT_EQ(ArquivoCFe(QStringLiteral("MFE"), marco, kChave), mfe);
+  EXPECT_EQ(ArquivoCFe(QStringLiteral("MFE"), marco, kChaveConsole), mfe);
   EXPECT_TRUE(ArquivoCFe(QStringLiteral("SAT"), marco, QStringLiteral("123")).isEmpty());
   EXPECT_TRUE(ArquivoCFe(QStringLiteral("SAT"), marco, QString()).isEmpty());
   ConfiguracaoSAT::PastaAplicacao.clear();
@@ -320,7 +320,7 @@ TEST_F(ConsVendaSAT, AnECFCouponIsCancelledOnThePrinterBeforeItsSale) {
   ecf.resposta = QStringLiteral("Não é possível cancelar pois o ECF permite apenas o cancelamento do último cupom");
   tdb.Exec("update caixaitem set id_caixa = 1, item = 99 where id_venda = 9");
   TCancelamentoVendaFiscal c(db, 1, 1);
-  c.Relogio = [] { return kAgora; };
+  c.Relogio = [] { return kAgoraConsole; };
   auto r = c.Cancela(Venda(9), 1, just);
   EXPECT_FALSE(r.cancelada);
   EXPECT_EQ(r.aviso, ecf.resposta);
@@ -349,7 +349,7 @@ TEST_F(ConsVendaSAT, WhatAnotherStationChangedSinceTheListIsRefusedBeforeTheDevi
                        QVariantList());
   ExecutaSQLParametros(outra, QStringLiteral("update venda set sit_001 = 2 where ven_001 = 10"), QVariantList());
   TCancelamentoVendaFiscal c(db, 1, 1);
-  c.Relogio = [] { return kAgora; };
+  c.Relogio = [] { return kAgoraConsole; };
   auto r = c.Cancela(lista3, 1, QStringLiteral("Cliente desistiu da compra"));
   EXPECT_FALSE(r.cancelada);
   EXPECT_EQ(r.aviso, QStringLiteral("O caixa dessa venda não encontra-se aberto!"));
@@ -363,7 +363,7 @@ TEST_F(ConsVendaSAT, WhatAnotherStationChangedSinceTheListIsRefusedBeforeTheDevi
 TEST_F(ConsVendaSAT, AnUnsentContingencyNoteIsSentFirstAndThenCancelled) {
   NFCeGravador nfce;
   TCancelamentoVendaFiscal c(db, 1, 1);
-  c.Relogio = [] { return kAgora; };
+  c.Relogio = [] { return kAgoraConsole; };
   const QString just = QStringLiteral("Cliente desistiu da compra");
   // The authority does not answer: refused with the reason, nothing cancelled,
   // the file of the note untouched.
@@ -417,7 +417,7 @@ TEST_F(ConsVendaSAT, TheContingencySendingLogsEachNoteAndOffersTheLog) {
   f.de = QDate(2026, 3, 10);
   f.ate = QDate(2026, 3, 11);
   // 7, 6 and 5 pending (5 within its hours, 6 and 7 past them), 8 sent; 7 cancelled meanwhile.
-  auto lista = VendasParaEnvio(PesquisaVendasFiscais(db, f, 1, kAgora));
+  auto lista = VendasParaEnvio(PesquisaVendasFiscais(db, f, 1, kAgoraConsole));
   ASSERT_EQ(lista.size(), 4);
   lista[0].sat_cancelado = true;
   msgs.respostas = {true};
@@ -430,7 +430,7 @@ TEST_F(ConsVendaSAT, TheContingencySendingLogsEachNoteAndOffersTheLog) {
   QFile f2(log);
   ASSERT_TRUE(f2.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromUtf8(f2.readAll()),
-            QStringLiteral("Venda 6, Chave ") + kChave + QStringLiteral(" . OK!\r\nVenda 5, Chave ") + kChave +
+            QStringLiteral("Venda 6, Chave ") + kChaveConsole + QStringLiteral(" . OK!\r\nVenda 5, Chave ") + kChaveConsole +
                 QStringLiteral(" . Erro : Erro Interno\r\n"));
   ASSERT_EQ(msgs.mensagens.size(), 1u);
   EXPECT_EQ(msgs.mensagens[0].texto,
@@ -443,7 +443,7 @@ TEST_F(ConsVendaSAT, TheContingencySendingLogsEachNoteAndOffersTheLog) {
   // The cash closing's list: every pending note of its register, whatever its age.
   nfce.chamadas.clear();
   QList<TVendaContingencia> doCaixa;
-  for (int id : {5, 6, 7}) doCaixa << TVendaContingencia{id, false, kChave, 3};
+  for (int id : {5, 6, 7}) doCaixa << TVendaContingencia{id, false, kChaveConsole, 3};
   EXPECT_TRUE(envio.EnviaNFCeContingencia(doCaixa, qtde));
   EXPECT_EQ(qtde, 3);
   EXPECT_EQ(nfce.chamadas.size(), 3);
@@ -451,7 +451,7 @@ TEST_F(ConsVendaSAT, TheContingencySendingLogsEachNoteAndOffersTheLog) {
 
   // Nothing pending: nothing tried, no file.
   nfce.chamadas.clear();
-  EXPECT_TRUE(envio.EnviaNFCeContingencia({TVendaContingencia{8, false, kChave, 2}}, qtde));
+  EXPECT_TRUE(envio.EnviaNFCeContingencia({TVendaContingencia{8, false, kChaveConsole, 2}}, qtde));
   EXPECT_EQ(qtde, 0);
   EXPECT_TRUE(envio.ArquivoLog.isEmpty());
   EXPECT_TRUE(nfce.chamadas.isEmpty());
