@@ -17,6 +17,8 @@
 #include "uTelasNotaEntrada.h"
 #include "uTelasRelatorios.h"
 #include "uTelasVendas.h"
+#include "uTelasFiscais.h"
+#include "uConsVendaSATRegras.h"
 #include "uEmissorECF.h"
 #include "uGeradorSAT.h"
 #include "uGerarNFCe.h"
@@ -48,6 +50,8 @@ int main(int argc, char** argv) {
   InstalaEmissorNFCe();
   // And the coupon of an ECF sale on the station's fiscal printer.
   InstalaEmissorECF();
+  // The cash closing sends the NFC-e its sales got in contingency.
+  InstalaEnvioContingenciaNFCe();
 
   // The screens of the folders built on core wire their menu commands first.
   RegistraTelasCadastros();
@@ -59,6 +63,7 @@ int main(int argc, char** argv) {
   // The NF-e import window opens the list of the notes addressed to the house.
   RegistraTelasNotasDestinadas();
   RegistraTelasRelatorios();
+  RegistraTelasFiscais();
 
   auto* menu = new TfrmMenu;
   menu->setAttribute(Qt::WA_DeleteOnClose);

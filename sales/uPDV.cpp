@@ -32,6 +32,7 @@
 namespace {
 
 TAbreRecebimentoCliente AbreRecebimentoCliente = nullptr;
+TAbreRecebimentoCliente AbreConsultaVendasFiscais = nullptr;
 
 // The layout at design time: the controls scale from these.
 constexpr int kPdvLargura = 835;
@@ -51,6 +52,7 @@ QAction* TfrmPDV::Acao(const char* nome, const QString& texto, const QKeySequenc
 }
 
 void DefineRecebimentoClientePDV(TAbreRecebimentoCliente abre) { AbreRecebimentoCliente = abre; }
+void DefineConsultaVendasFiscaisPDV(TAbreRecebimentoCliente abre) { AbreConsultaVendasFiscais = abre; }
 
 TfrmPDV::TfrmPDV(QWidget* owner, TServicosMenu* servicos, std::optional<TConfigPDV> config)
     : QDialog(owner), servicos_(servicos) {
@@ -141,9 +143,16 @@ TfrmPDV::TfrmPDV(QWidget* owner, TServicosMenu* servicos, std::optional<TConfigP
   if (AbreRecebimentoCliente)
     connect(acRecebimentoCliente, &QAction::triggered, this, Evento([this] { AbreRecebimentoCliente(this, servicos_); }));
   for (QAction* a : {acConsultarProduto, Action1, acDescontoItem, acAbreMenuFiscalECF,
-                     reimprimir, acAbreCancelamentoCupom, acAbreCancelamentoSAT}) {
+                     reimprimir, acAbreCancelamentoCupom}) {
     a->setEnabled(false);
     a->setProperty("semTela", true);
+  }
+  if (AbreConsultaVendasFiscais) {
+    connect(acAbreCancelamentoSAT, &QAction::triggered, this,
+            Evento([this] { AbreConsultaVendasFiscais(this, servicos_); }));
+  } else {
+    acAbreCancelamentoSAT->setEnabled(false);
+    acAbreCancelamentoSAT->setProperty("semTela", true);
   }
   // The manual SAT emission: the CF-e of the last sale this station closed.
   connect(Sat, &QAction::triggered, this, Evento([] { EmiteSATUltimaVendaEstacao(ConexaoPrincipal()); }));

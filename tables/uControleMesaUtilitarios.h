@@ -5,9 +5,9 @@
 //
 // The panel owns a SAT component of its own for the device query, set up from
 // the SAT settings loaded at start and always on the manufacturer's library. The
-// other fiscal buttons (fiscal receipt console, fiscal printer menu, non-fiscal
-// receipt cancel and reprint) stay disabled until their screens are part of the
-// program.
+// two fiscal-receipt buttons open the fiscal sales console; the other fiscal
+// buttons (fiscal printer menu, non-fiscal receipt cancel and reprint) stay
+// disabled until their screens are part of the program.
 #include <QString>
 #include <memory>
 
@@ -78,6 +78,7 @@ class TfrmControleMesaUtilitarios : public TfrmModelo {
   void btConsultarSatClick();
   void btSangriaClick();
   void btSuprimentoClick();
+  void btCancelarCupomFiscalClick();
   void btBalancaClick();
   void btGavetaClick();
 };

@@ -54,4 +54,17 @@ TEST_F(UtilitariosSAT, TheQueryShowsTheDevicesMessageWhateverItsCode) {
   }
 }
 
+TEST_F(UtilitariosSAT, BothFiscalReceiptButtonsOpenTheFiscalConsole) {
+  TfrmControleMesaUtilitarios frm(nullptr, *s);
+  for (QPushButton* b : {frm.btCancelarCupomFiscal, frm.btReimpressaoCupomFiscal}) {
+    SCOPED_TRACE(b->objectName().toStdString());
+    ASSERT_TRUE(b->isEnabled());
+    msgs.dialogos.push_back([](QDialog& d) { d.reject(); });
+    b->click();
+    ASSERT_FALSE(msgs.dialogosExecutados.empty());
+    EXPECT_EQ(msgs.dialogosExecutados.back(), QStringLiteral("frmConsVendaSAT"));
+  }
+  EXPECT_FALSE(frm.btImpressoraFiscal->isEnabled());
+}
+
 }  // namespace
