@@ -12,12 +12,12 @@
 #include "uNotasDestinadas.h"
 #include "uTelasCadastros.h"
 #include "uTelasDelivery.h"
+#include "uTelasFiscais.h"
 #include "uTelasFinanceiro.h"
 #include "uTelasMesas.h"
 #include "uTelasNotaEntrada.h"
 #include "uTelasRelatorios.h"
 #include "uTelasVendas.h"
-#include "uTelasFiscais.h"
 #include "uConsVendaSATRegras.h"
 #include "uEmissorECF.h"
 #include "uGeradorSAT.h"
@@ -57,13 +57,15 @@ int main(int argc, char** argv) {
   RegistraTelasCadastros();
   RegistraTelasMesas();
   RegistraTelasVendas();
+  // The fiscal-choice window of the closings, the reprint, cancellation and
+  // late-issue window and the fiscal sales console of the menu and the PDV.
+  RegistraTelasFiscais();
   RegistraTelasDelivery();
   RegistraTelasFinanceiro();
   RegistraTelasNotaEntrada();
   // The NF-e import window opens the list of the notes addressed to the house.
   RegistraTelasNotasDestinadas();
   RegistraTelasRelatorios();
-  RegistraTelasFiscais();
 
   auto* menu = new TfrmMenu;
   menu->setAttribute(Qt::WA_DeleteOnClose);

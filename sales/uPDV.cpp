@@ -33,6 +33,7 @@ namespace {
 
 TAbreRecebimentoCliente AbreRecebimentoCliente = nullptr;
 TAbreRecebimentoCliente AbreConsultaVendasFiscais = nullptr;
+TAbreReimpressaoCupom AbreReimpressaoCupom = nullptr;
 
 // The layout at design time: the controls scale from these.
 constexpr int kPdvLargura = 835;
@@ -53,6 +54,7 @@ QAction* TfrmPDV::Acao(const char* nome, const QString& texto, const QKeySequenc
 
 void DefineRecebimentoClientePDV(TAbreRecebimentoCliente abre) { AbreRecebimentoCliente = abre; }
 void DefineConsultaVendasFiscaisPDV(TAbreRecebimentoCliente abre) { AbreConsultaVendasFiscais = abre; }
+void DefineReimpressaoCupomPDV(TAbreReimpressaoCupom abre) { AbreReimpressaoCupom = abre; }
 
 TfrmPDV::TfrmPDV(QWidget* owner, TServicosMenu* servicos, std::optional<TConfigPDV> config)
     : QDialog(owner), servicos_(servicos) {
@@ -142,8 +144,7 @@ TfrmPDV::TfrmPDV(QWidget* owner, TServicosMenu* servicos, std::optional<TConfigP
   // off, never a stand-in window.
   if (AbreRecebimentoCliente)
     connect(acRecebimentoCliente, &QAction::triggered, this, Evento([this] { AbreRecebimentoCliente(this, servicos_); }));
-  for (QAction* a : {acConsultarProduto, Action1, acDescontoItem, acAbreMenuFiscalECF,
-                     reimprimir, acAbreCancelamentoCupom}) {
+  for (QAction* a : {acConsultarProduto, Action1, acDescontoItem, acAbreMenuFiscalECF}) {
     a->setEnabled(false);
     a->setProperty("semTela", true);
   }
@@ -153,6 +154,17 @@ TfrmPDV::TfrmPDV(QWidget* owner, TServicosMenu* servicos, std::optional<TConfigP
   } else {
     acAbreCancelamentoSAT->setEnabled(false);
     acAbreCancelamentoSAT->setProperty("semTela", true);
+  }
+  if (AbreReimpressaoCupom) {
+    connect(reimprimir, &QAction::triggered, this,
+            Evento([this] { AbreReimpressaoCupom(this, servicos_, QStringLiteral("I")); }));
+    connect(acAbreCancelamentoCupom, &QAction::triggered, this,
+            Evento([this] { AbreReimpressaoCupom(this, servicos_, QStringLiteral("C")); }));
+  } else {
+    for (QAction* a : {reimprimir, acAbreCancelamentoCupom}) {
+      a->setEnabled(false);
+      a->setProperty("semTela", true);
+    }
   }
   // The manual SAT emission: the CF-e of the last sale this station closed.
   connect(Sat, &QAction::triggered, this, Evento([] { EmiteSATUltimaVendaEstacao(ConexaoPrincipal()); }));

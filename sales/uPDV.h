@@ -23,6 +23,11 @@ void DefineRecebimentoClientePDV(TAbreRecebimentoCliente abre);
 // The fiscal sales console that Ctrl+W opens (fiscal issuing installs it);
 // without one the action stays off.
 void DefineConsultaVendasFiscaisPDV(TAbreRecebimentoCliente abre);
+// The window Ctrl+P (reprint, mode "I") and Ctrl+Q (cancellation, mode "C") open:
+// the reprint, cancellation and late-issue window of fiscal issuing, a folder
+// built on this one; without one both actions stay off.
+using TAbreReimpressaoCupom = void (*)(QWidget* dono, TServicosMenu* servicos, const QString& modo);
+void DefineReimpressaoCupomPDV(TAbreReimpressaoCupom abre);
 
 class TfrmPDV : public QDialog {
   Q_OBJECT

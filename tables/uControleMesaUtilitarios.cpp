@@ -17,6 +17,7 @@
 #include "uConsVendaSAT.h"
 #include "uFormatoBR.h"
 #include "uMenuServicos.h"
+#include "uReimprimirCancelarCupom.h"
 #include "untConstSAT.h"
 
 // ---- rules
@@ -159,8 +160,7 @@ TfrmControleMesaUtilitarios::TfrmControleMesaUtilitarios(QWidget* Sender, TServi
   btCancelarCupomNaoFiscal = botao("btCancelarCupomNaoFiscal", "Cancelar cupom não fiscal");
   btReimpressaoCupomNaoFiscal = botao("btReimpressaoCupomNaoFiscal", "Reimpressão cupom não fiscal");
   btSair = botao("btSair", "Sair");
-  for (QPushButton* b : {btImpressoraFiscal, btCancelarCupomNaoFiscal, btReimpressaoCupomNaoFiscal})
-    b->setEnabled(false);
+  btImpressoraFiscal->setEnabled(false);
   btBalanca->setEnabled(LerConfigLogico(QStringLiteral("CKUTILIZABALANCA"), false));
   btGaveta->setEnabled(LerConfigLogico(QStringLiteral("CKUTILIZAGAVETA"), false));
   connect(btConsultarSat, &QPushButton::clicked, this, Evento([this] { btConsultarSatClick(); }));
@@ -171,6 +171,9 @@ TfrmControleMesaUtilitarios::TfrmControleMesaUtilitarios(QWidget* Sender, TServi
   connect(btReimpressaoCupomFiscal, &QPushButton::clicked, this, Evento([this] { btCancelarCupomFiscalClick(); }));
   connect(btBalanca, &QPushButton::clicked, this, Evento([this] { btBalancaClick(); }));
   connect(btGaveta, &QPushButton::clicked, this, Evento([this] { btGavetaClick(); }));
+  connect(btCancelarCupomNaoFiscal, &QPushButton::clicked, this, Evento([this] { btCancelarCupomNaoFiscalClick(); }));
+  connect(btReimpressaoCupomNaoFiscal, &QPushButton::clicked, this,
+          Evento([this] { btReimpressaoCupomNaoFiscalClick(); }));
   connect(btSair, &QPushButton::clicked, this, &QDialog::reject);
 
   // The query always goes through the library, also where the station's kind is
@@ -220,6 +223,14 @@ void TfrmControleMesaUtilitarios::btCancelarCupomFiscalClick() {
 void TfrmControleMesaUtilitarios::btBalancaClick() {
   if (!btBalanca->isEnabled()) return;
   if (auto frm = TfrmControleMesaUtilitariosBalanca::Cria(this)) ExecutaModal(*frm);
+}
+
+void TfrmControleMesaUtilitarios::btCancelarCupomNaoFiscalClick() {
+  AbreReimpressaoCupom(this, &Servicos, QStringLiteral("C"));
+}
+
+void TfrmControleMesaUtilitarios::btReimpressaoCupomNaoFiscalClick() {
+  AbreReimpressaoCupom(this, &Servicos, QStringLiteral("I"));
 }
 
 void TfrmControleMesaUtilitarios::btGavetaClick() {

@@ -5,9 +5,10 @@
 //
 // The panel owns a SAT component of its own for the device query, set up from
 // the SAT settings loaded at start and always on the manufacturer's library. The
-// two fiscal-receipt buttons open the fiscal sales console; the other fiscal
-// buttons (fiscal printer menu, non-fiscal receipt cancel and reprint) stay
-// disabled until their screens are part of the program.
+// two fiscal-receipt buttons open the fiscal sales console, the non-fiscal
+// receipt's cancel and reprint the reprint, cancellation and late-issue window
+// in its two modes; the fiscal printer menu stays disabled until its screen is
+// part of the program.
 #include <QString>
 #include <memory>
 
@@ -81,4 +82,6 @@ class TfrmControleMesaUtilitarios : public TfrmModelo {
   void btCancelarCupomFiscalClick();
   void btBalancaClick();
   void btGavetaClick();
+  void btCancelarCupomNaoFiscalClick();
+  void btReimpressaoCupomNaoFiscalClick();
 };

@@ -1,5 +1,6 @@
 // The utilities panel's SAT query against the fake SAT library: the device's
-// message shown whatever its code, through the library also on an MF-e station.
+// message shown whatever its code, through the library also on an MF-e station;
+// the non-fiscal receipt's buttons opening the reprint window in their modes.
 #include <QDir>
 #include <QPushButton>
 
@@ -8,6 +9,7 @@
 #include "VURuUtilArquivos.h"
 #include "uConfiguracao.h"
 #include "uControleMesaUtilitarios.h"
+#include "uReimprimirCancelarCupom.h"
 #include "uSegredos.h"
 #include "untConstSAT.h"
 
@@ -64,6 +66,28 @@ TEST_F(UtilitariosSAT, BothFiscalReceiptButtonsOpenTheFiscalConsole) {
     ASSERT_FALSE(msgs.dialogosExecutados.empty());
     EXPECT_EQ(msgs.dialogosExecutados.back(), QStringLiteral("frmConsVendaSAT"));
   }
+  EXPECT_FALSE(frm.btImpressoraFiscal->isEnabled());
+}
+
+TEST_F(UtilitariosSAT, TheNonFiscalReceiptButtonsOpenTheReprintWindowInTheirModes) {
+  TfrmControleMesaUtilitarios frm(nullptr, *s);
+  const struct {
+    QPushButton* botao;
+    const char* modo;
+  } casos[] = {{frm.btCancelarCupomNaoFiscal, "C"}, {frm.btReimpressaoCupomNaoFiscal, "I"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.modo);
+    EXPECT_TRUE(c.botao->isEnabled());
+    QString modo;
+    msgs.dialogos.push_back([&modo](QDialog& d) {
+      auto* j = dynamic_cast<TfrmReimpressaoCupom*>(&d);
+      modo = j ? j->Modo : QStringLiteral("-");
+      d.reject();
+    });
+    c.botao->click();
+    EXPECT_EQ(modo, QLatin1String(c.modo));
+  }
+  // The fiscal printer's menu is not part of the program yet.
   EXPECT_FALSE(frm.btImpressoraFiscal->isEnabled());
 }
 

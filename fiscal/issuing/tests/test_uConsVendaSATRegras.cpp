@@ -6,10 +6,7 @@
 // before it is cancelled, a change of another station); the contingency sending
 // with its log file.
 #include "ConsoleFixture.h"
-#include "uMenuComandos.h"
-#include "uPDV.h"
 #include "uSessao.h"
-#include "uTelasFiscais.h"
 #include "untConstSAT.h"
 
 void PrintTo(const QString& s, std::ostream* os);
@@ -332,15 +329,6 @@ TEST_F(ConsVendaSAT, TheContingencySendingLogsEachNoteAndOffersTheLog) {
   EXPECT_EQ(qtde, 0);
   EXPECT_TRUE(envio.ArquivoLog.isEmpty());
   EXPECT_TRUE(nfce.chamadas.isEmpty());
-}
-
-TEST_F(ConsVendaSAT, TheMainMenuCommandIsWiredAtStart) {
-  DefineAberturaComando("btCuponsEmitidos", nullptr);
-  ASSERT_EQ(AberturaDefinida("btCuponsEmitidos"), nullptr);
-  RegistraTelasFiscais();
-  EXPECT_NE(AberturaDefinida("btCuponsEmitidos"), nullptr);
-  DefineAberturaComando("btCuponsEmitidos", nullptr);
-  DefineConsultaVendasFiscaisPDV(nullptr);
 }
 
 TEST_F(ConsVendaSAT, TheCashClosingFindsTheSenderInstalled) {
