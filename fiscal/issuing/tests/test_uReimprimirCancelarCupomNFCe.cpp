@@ -6,6 +6,7 @@
 
 #include <QPushButton>
 
+#include "GravadorMensagens.h"
 #include "VendaNFCe.h"
 #include "uReimprimirCancelarCupom.h"
 
