@@ -15,6 +15,7 @@
 #include "uFuncoes.h"
 #include "uFuncoesCaixa.h"
 #include "uGeradorSAT.h"
+#include "uGerarNFCe.h"
 #include "uSessao.h"
 #include "untConstSAT.h"
 
@@ -229,18 +230,6 @@ QString ArquivoCFe(const QString& tipofiscal, const QDateTime& emissao, const QS
 
 namespace {
 
-// Until the operations on an issued note are part of the program, the console
-// refuses them with the reason.
-class TOperacoesNFCeIndisponiveis final : public TOperacoesNFCe {
- public:
-  TRetorno TransmitirContingencia(int, int) override { return Indisponivel(); }
-  TRetorno Cancelar(int, int, const QString&) override { return Indisponivel(); }
-  TRetorno Imprimir(int, int, bool, const QString&) override { return Indisponivel(); }
-
- private:
-  static TRetorno Indisponivel() { return {false, -1, QStringLiteral("Operação de NFC-e não disponível.")}; }
-};
-
 TOperacoesNFCe* operacoesInstaladas = nullptr;
 
 }  // namespace
@@ -252,8 +241,37 @@ TOperacoesNFCe* DefineOperacoesNFCe(TOperacoesNFCe* operacoes) {
 }
 
 TOperacoesNFCe& OperacoesNFCe() {
-  static TOperacoesNFCeIndisponiveis padrao;
+  static TOperacoesGerarNFCe padrao;
   return operacoesInstaladas ? *operacoesInstaladas : padrao;
+}
+
+TOperacoesNFCe::TRetorno TOperacoesGerarNFCe::Executa(const std::function<bool(GerarNFCe&)>& operacao) {
+  GerarNFCe g;
+  if (OnCriar) OnCriar(g);
+  TRetorno r;
+  try {
+    r.ok = operacao(g);
+    r.codigoRet = g.codigoRet;
+    r.mensagem = g.mensagem;
+  } catch (const std::exception& e) {
+    r = {false, -1, QString::fromUtf8(e.what()), QString()};
+  }
+  if (r.ok && !g.impresso)
+    r.aviso = QStringLiteral("O evento foi registrado, mas não foi impresso: ") + g.erroImpressao;
+  return r;
+}
+
+TOperacoesNFCe::TRetorno TOperacoesGerarNFCe::TransmitirContingencia(int id_venda, int id_empresa) {
+  return Executa([&](GerarNFCe& g) { return g.TransmitirContingencia(id_venda, id_empresa); });
+}
+
+TOperacoesNFCe::TRetorno TOperacoesGerarNFCe::Cancelar(int id_venda, int id_empresa, const QString& justificativa) {
+  return Executa([&](GerarNFCe& g) { return g.Cancelar(id_venda, id_empresa, justificativa); });
+}
+
+TOperacoesNFCe::TRetorno TOperacoesGerarNFCe::Imprimir(int id_venda, int id_empresa, bool pdf,
+                                                       const QString& caminho_pdf) {
+  return Executa([&](GerarNFCe& g) { return g.Imprimir(id_venda, id_empresa, pdf, caminho_pdf); });
 }
 
 // ---- cancellation
@@ -280,6 +298,7 @@ TCancelamentoVendaFiscal::TResultado TCancelamentoVendaFiscal::Cancela(const TVe
   if (const auto r = RecusaCancelamentoFiscal(*atual)) return {false, r->texto};
   const int id = atual->id_venda;
   const QString tipo = atual->tipofiscal.trimmed().toUpper();
+  QString avisoDocumento;
 
   // A document cancelled before (the sale's cancellation failed after it) is
   // never asked for again: only the sale is left.
@@ -302,6 +321,7 @@ TCancelamentoVendaFiscal::TResultado TCancelamentoVendaFiscal::Cancela(const TVe
       }
       const TOperacoesNFCe::TRetorno r = nfce.Cancelar(id, empresa_, justificativa);
       if (!r.ok) return {false, CodigoErro(QStringLiteral("NFCe"), r.codigoRet, r.mensagem)};
+      avisoDocumento = r.aviso;
     } else {
       QString mensagem;
       if (!CancelamentoECF().Cancelar(id, empresa_, mensagem)) return {false, mensagem};
@@ -317,7 +337,7 @@ TCancelamentoVendaFiscal::TResultado TCancelamentoVendaFiscal::Cancela(const TVe
   } catch (const std::exception& e) {
     falha = QString::fromUtf8(e.what());
   }
-  if (ok) return {true, QString()};
+  if (ok) return {true, avisoDocumento};
   QString aviso = QStringLiteral("O documento fiscal foi cancelado, mas a venda não. Cancele o cupom novamente "
                                  "para concluir o cancelamento da venda.");
   if (!falha.isEmpty()) aviso += QStringLiteral("\r\n") + falha;

@@ -19,6 +19,7 @@
 #include "uReimprimirCancelarCupomRegras.h"
 
 class GerarCFe;
+class GerarNFCe;
 
 // The console's filters in the order of their radio groups (the sale type is the
 // reprint window's TTipoVendaFiltro).
@@ -102,9 +103,13 @@ QString ArquivoCFe(const QString& tipofiscal, const QDateTime& emissao, const QS
 class TOperacoesNFCe {
  public:
   struct TRetorno {
+    TRetorno() = default;
+    TRetorno(bool ok, int codigoRet, QString mensagem, QString aviso = {})
+        : ok(ok), codigoRet(codigoRet), mensagem(std::move(mensagem)), aviso(std::move(aviso)) {}
     bool ok = false;
     int codigoRet = -1;
     QString mensagem;
+    QString aviso;  // done, with something to tell (an event that did not print)
   };
   virtual ~TOperacoesNFCe() = default;
   virtual TRetorno TransmitirContingencia(int id_venda, int id_empresa) = 0;
@@ -115,6 +120,21 @@ class TOperacoesNFCe {
 // The one in use: the installed one, else the operations of GerarNFCe.
 TOperacoesNFCe* DefineOperacoesNFCe(TOperacoesNFCe* operacoes);
 TOperacoesNFCe& OperacoesNFCe();
+
+// The operations of GerarNFCe, one object per call. An error the operation
+// raises comes back as a failure with its text: the note's state stays as the
+// operation left it, and a later try asks the authority again.
+class TOperacoesGerarNFCe final : public TOperacoesNFCe {
+ public:
+  TRetorno TransmitirContingencia(int id_venda, int id_empresa) override;
+  TRetorno Cancelar(int id_venda, int id_empresa, const QString& justificativa) override;
+  TRetorno Imprimir(int id_venda, int id_empresa, bool pdf, const QString& caminho_pdf) override;
+  // Sees each GerarNFCe before it runs (tests: the authority's address).
+  std::function<void(GerarNFCe&)> OnCriar;
+
+ private:
+  TRetorno Executa(const std::function<bool(GerarNFCe&)>& operacao);
+};
 
 // The cancellation of a fiscal document and of its sale. The device or the
 // authority is asked with no transaction open; the sale is cancelled
