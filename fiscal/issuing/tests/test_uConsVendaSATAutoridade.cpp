@@ -5,9 +5,13 @@
 // and the list read again.
 #include <QButtonGroup>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "GravadorMensagens.h"
+#include "ServidorSMTP.h"
+#include "uEnviaEmail.h"
+#include "uEnvioEmail.h"
 #include "NFCeEmitida.h"
 #include "uConsVendaSAT.h"
 #include "uConsVendaSATRegras.h"
@@ -146,6 +150,41 @@ TEST_F(ConsoleAutoridade, TwoPendingNotesAreSentFromTheWindowAndTheRefusedOneLog
   EXPECT_EQ(vendas[0].id_venda, 10);
   EXPECT_EQ(vendas[0].status_envio_sefaz, kEnviada);
   EXPECT_EQ(vendas[1].status_envio_sefaz, kNaoEnviada);
+}
+
+TEST_F(ConsoleAutoridade, TheNoteIsExportedAndEmailedAndThePDFGoesAfterwards) {
+  EmiteAutorizada("135240000000201");
+  imprimir = true;
+  teste_smtp::ServidorSMTP s("tls", "127.0.0.1", 0, "caixa@restaurante.test", "segredo");
+  quorvi::internal::DefineCertificadosEmail(s.Certificado());
+  SessaoAtual.MailHost = s.Host();
+  SessaoAtual.MailPort = s.Porta();
+  SessaoAtual.MailUsername = QStringLiteral("caixa@restaurante.test");
+  SessaoAtual.MailPassword = QStringLiteral("segredo");
+  TfrmConsVendaSAT f(nullptr);
+  f.show();
+  f.grupoTipoFiscal->button(1)->click();
+  f.btPesquisar->click();
+  ASSERT_EQ(f.qrVendasSAT->rowCount(), 1);
+  const QString pdf = QString::fromStdString(pasta) + QStringLiteral("tmp/cupom.pdf");
+  QByteArray inicio;
+  msgs.dialogos.push_back([&](QDialog& d) {
+    auto& e = dynamic_cast<TfrmEnvioEmail&>(d);
+    EXPECT_EQ(e.cdsAnexos.Caminhos(), QStringList{pdf});
+    QFile arquivo(pdf);
+    if (arquivo.open(QIODevice::ReadOnly)) inicio = arquivo.read(5);
+    e.edDestinatario->setText(QStringLiteral("cliente@casa.test"));
+    e.btEnviar->click();
+  });
+  f.btEnviarEmail->click();
+  EXPECT_EQ(inicio, QByteArray("%PDF-"));
+  const auto recebidas = s.Recebidas();
+  ASSERT_EQ(recebidas.size(), 1u) << msgs.Textos().back().toStdString();
+  EXPECT_NE(recebidas[0].dados.indexOf(QStringLiteral("cupom.pdf")), -1);
+  EXPECT_FALSE(QFile::exists(pdf));
+  // No file named after the key is left beside it.
+  EXPECT_TRUE(QDir(QString::fromStdString(pasta) + QStringLiteral("tmp")).entryList(QDir::Files).isEmpty());
+  quorvi::internal::DefineCertificadosEmail({});
 }
 
 }  // namespace
