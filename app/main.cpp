@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
   InstalaEmissorECF();
   // The cash closing sends the NFC-e its sales got in contingency.
   InstalaEnvioContingenciaNFCe();
+  // The PDV's "Menu fiscal" opens the fiscal printer's menu.
+  InstalaMenuFiscalECF();
 
   // The screens of the folders built on core wire their menu commands first.
   RegistraTelasCadastros();

@@ -33,6 +33,7 @@ namespace {
 
 TAbreRecebimentoCliente AbreRecebimentoCliente = nullptr;
 TAbreRecebimentoCliente AbreConsultaVendasFiscais = nullptr;
+TAbreMenuFiscalECF AbreMenuFiscal = nullptr;
 TAbreReimpressaoCupom AbreReimpressaoCupom = nullptr;
 
 // The layout at design time: the controls scale from these.
@@ -54,6 +55,7 @@ QAction* TfrmPDV::Acao(const char* nome, const QString& texto, const QKeySequenc
 
 void DefineRecebimentoClientePDV(TAbreRecebimentoCliente abre) { AbreRecebimentoCliente = abre; }
 void DefineConsultaVendasFiscaisPDV(TAbreRecebimentoCliente abre) { AbreConsultaVendasFiscais = abre; }
+void DefineMenuFiscalECFPDV(TAbreMenuFiscalECF abre) { AbreMenuFiscal = abre; }
 void DefineReimpressaoCupomPDV(TAbreReimpressaoCupom abre) { AbreReimpressaoCupom = abre; }
 
 TfrmPDV::TfrmPDV(QWidget* owner, TServicosMenu* servicos, std::optional<TConfigPDV> config)
@@ -144,7 +146,7 @@ TfrmPDV::TfrmPDV(QWidget* owner, TServicosMenu* servicos, std::optional<TConfigP
   // off, never a stand-in window.
   if (AbreRecebimentoCliente)
     connect(acRecebimentoCliente, &QAction::triggered, this, Evento([this] { AbreRecebimentoCliente(this, servicos_); }));
-  for (QAction* a : {acConsultarProduto, Action1, acDescontoItem, acAbreMenuFiscalECF}) {
+  for (QAction* a : {acConsultarProduto, Action1, acDescontoItem}) {
     a->setEnabled(false);
     a->setProperty("semTela", true);
   }
@@ -154,6 +156,12 @@ TfrmPDV::TfrmPDV(QWidget* owner, TServicosMenu* servicos, std::optional<TConfigP
   } else {
     acAbreCancelamentoSAT->setEnabled(false);
     acAbreCancelamentoSAT->setProperty("semTela", true);
+  }
+  if (AbreMenuFiscal) {
+    connect(acAbreMenuFiscalECF, &QAction::triggered, this, Evento([this] { AbreMenuFiscal(this); }));
+  } else {
+    acAbreMenuFiscalECF->setEnabled(false);
+    acAbreMenuFiscalECF->setProperty("semTela", true);
   }
   if (AbreReimpressaoCupom) {
     connect(reimprimir, &QAction::triggered, this,

@@ -29,6 +29,11 @@ void DefineConsultaVendasFiscaisPDV(TAbreRecebimentoCliente abre);
 using TAbreReimpressaoCupom = void (*)(QWidget* dono, TServicosMenu* servicos, const QString& modo);
 void DefineReimpressaoCupomPDV(TAbreReimpressaoCupom abre);
 
+// The fiscal menu of the station's fiscal printer (built on the sale screens);
+// without one the action stays off.
+using TAbreMenuFiscalECF = void (*)(QWidget* dono);
+void DefineMenuFiscalECFPDV(TAbreMenuFiscalECF abre);
+
 class TfrmPDV : public QDialog {
   Q_OBJECT
 

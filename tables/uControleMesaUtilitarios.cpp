@@ -15,6 +15,7 @@
 #include "uCaminhos.h"
 #include "uConfiguracao.h"
 #include "uConsVendaSAT.h"
+#include "uEmissorECF.h"
 #include "uFormatoBR.h"
 #include "uMenuServicos.h"
 #include "uReimprimirCancelarCupom.h"
@@ -160,7 +161,6 @@ TfrmControleMesaUtilitarios::TfrmControleMesaUtilitarios(QWidget* Sender, TServi
   btCancelarCupomNaoFiscal = botao("btCancelarCupomNaoFiscal", "Cancelar cupom não fiscal");
   btReimpressaoCupomNaoFiscal = botao("btReimpressaoCupomNaoFiscal", "Reimpressão cupom não fiscal");
   btSair = botao("btSair", "Sair");
-  btImpressoraFiscal->setEnabled(false);
   btBalanca->setEnabled(LerConfigLogico(QStringLiteral("CKUTILIZABALANCA"), false));
   btGaveta->setEnabled(LerConfigLogico(QStringLiteral("CKUTILIZAGAVETA"), false));
   connect(btConsultarSat, &QPushButton::clicked, this, Evento([this] { btConsultarSatClick(); }));
@@ -171,6 +171,7 @@ TfrmControleMesaUtilitarios::TfrmControleMesaUtilitarios(QWidget* Sender, TServi
   connect(btReimpressaoCupomFiscal, &QPushButton::clicked, this, Evento([this] { btCancelarCupomFiscalClick(); }));
   connect(btBalanca, &QPushButton::clicked, this, Evento([this] { btBalancaClick(); }));
   connect(btGaveta, &QPushButton::clicked, this, Evento([this] { btGavetaClick(); }));
+  connect(btImpressoraFiscal, &QPushButton::clicked, this, Evento([this] { AbreMenuFiscalECF(this); }));
   connect(btCancelarCupomNaoFiscal, &QPushButton::clicked, this, Evento([this] { btCancelarCupomNaoFiscalClick(); }));
   connect(btReimpressaoCupomNaoFiscal, &QPushButton::clicked, this,
           Evento([this] { btReimpressaoCupomNaoFiscalClick(); }));

@@ -7,8 +7,7 @@
 // the SAT settings loaded at start and always on the manufacturer's library. The
 // two fiscal-receipt buttons open the fiscal sales console, the non-fiscal
 // receipt's cancel and reprint the reprint, cancellation and late-issue window
-// in its two modes; the fiscal printer menu stays disabled until its screen is
-// part of the program.
+// in its two modes, and the fiscal printer's button its menu.
 #include <QString>
 #include <memory>
 

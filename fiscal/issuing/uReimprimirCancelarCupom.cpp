@@ -131,11 +131,17 @@ TfrmReimpressaoCupom::TfrmReimpressaoCupom(QWidget* owner, const QString& modo, 
                            {QStringLiteral("Todos"), QStringLiteral("Mesa"), QStringLiteral("Delivery"),
                             QStringLiteral("Balcão"), QStringLiteral("Comanda"), QStringLiteral("PDV")},
                            grupoTipoVenda);
-  filtros->addWidget(rgTipoVenda);
+  // The sale types go on a row of their own: in one row with the period and
+  // the situation the filters were wider than the window and were cut off.
+  auto* tipos = new QHBoxLayout;
+  tipos->addWidget(rgTipoVenda);
   btPesquisar = new QPushButton(QStringLiteral("Pesquisar"), pnPrincipal);
   btPesquisar->setObjectName(QStringLiteral("btPesquisar"));
-  filtros->addWidget(btPesquisar);
+  tipos->addStretch();
+  tipos->addWidget(btPesquisar, 0, Qt::AlignBottom);
+  filtros->addStretch();
   principal->addLayout(filtros);
+  principal->addLayout(tipos);
 
   qrVendas = new TModeloVendasCupom(this);
   grVendas = new QTableView(pnPrincipal);

@@ -2,6 +2,7 @@
 // message shown whatever its code, through the library also on an MF-e station;
 // the non-fiscal receipt's buttons opening the reprint window in their modes.
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 
 #include "FakeSATLib.h"
@@ -66,7 +67,21 @@ TEST_F(UtilitariosSAT, BothFiscalReceiptButtonsOpenTheFiscalConsole) {
     ASSERT_FALSE(msgs.dialogosExecutados.empty());
     EXPECT_EQ(msgs.dialogosExecutados.back(), QStringLiteral("frmConsVendaSAT"));
   }
-  EXPECT_FALSE(frm.btImpressoraFiscal->isEnabled());
+}
+
+// The fiscal printer's button opens its menu modally (the printer left off).
+TEST_F(UtilitariosSAT, TheFiscalPrinterButtonOpensTheFiscalMenu) {
+  TfrmControleMesaUtilitarios frm(nullptr, *s);
+  ASSERT_TRUE(frm.btImpressoraFiscal->isEnabled());
+  QString titulo;
+  msgs.dialogos.push_back([&](QDialog& d) {
+    titulo = d.findChild<QLabel*>(QStringLiteral("lbTitulo"))->text();
+    d.reject();
+  });
+  frm.btImpressoraFiscal->click();
+  EXPECT_EQ(msgs.dialogosExecutados, std::vector<QString>{QStringLiteral("frmPDVMenuFiscalECF")});
+  EXPECT_EQ(titulo, QStringLiteral("Menu Fiscal - ECF"));
+  EXPECT_TRUE(msgs.mensagens.empty());
 }
 
 TEST_F(UtilitariosSAT, TheNonFiscalReceiptButtonsOpenTheReprintWindowInTheirModes) {
@@ -87,8 +102,6 @@ TEST_F(UtilitariosSAT, TheNonFiscalReceiptButtonsOpenTheReprintWindowInTheirMode
     c.botao->click();
     EXPECT_EQ(modo, QLatin1String(c.modo));
   }
-  // The fiscal printer's menu is not part of the program yet.
-  EXPECT_FALSE(frm.btImpressoraFiscal->isEnabled());
 }
 
 }  // namespace
