@@ -223,9 +223,11 @@ TfrmConfiguracao::TfrmConfiguracao(QWidget* owner, int tab_visivel)
   tmIdChamada_ = new QTimer(this);
   tmIdChamada_->setInterval(100);
 
+  // The printer's test widgets go into their sub-pages' extras before the
+  // pages are laid out: a page shows its extras only when they hold something.
+  CriaTestesECF();
   for (int i = 0; i < kPaginasConfiguracao; ++i) CriaPaginaChaves(i);
   CriaTestesTEF();
-  CriaTestesECF();
   // The drawer's port: a serial port of the station or a printer of the spooler.
   qobject_cast<QComboBox*>(Controle("CBPORTAIMPGAVETA"))->addItems(PortasSeriais() + ImpressorasInstaladas());
   // Buttons beside setting controls: the CFOP look-up and the pg_dump file.

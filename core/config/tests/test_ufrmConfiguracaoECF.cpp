@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <filesystem>
 #include <fstream>
@@ -178,6 +179,10 @@ TEST_F(JanelaConfiguracaoECF, BotoesRecusamComOECFInativo) {
   for (QPushButton* b : {frm->btLerDadosRZ, frm->btLerDadosUltimaRZ, frm->btEfetuarReducaoZ, frm->btLX, frm->btLMFC,
                          frm->btLMFS, frm->btArqMF}) {
     SCOPED_TRACE(b->objectName().toStdString());
+    // On its sub-page, not in a box left hidden: up to the sub-page's tab
+    // nothing is hidden.
+    for (QWidget* w = b; w && !qobject_cast<QStackedWidget*>(w->parentWidget()); w = w->parentWidget())
+      EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();
     msgs.mensagens.clear();
     b->click();
     ASSERT_EQ(msgs.mensagens.size(), 1u);
