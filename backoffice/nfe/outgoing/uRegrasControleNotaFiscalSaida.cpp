@@ -457,6 +457,10 @@ bool TControleNFeSaida::Transmite(const TNota& n, const std::string& chave) {
   // "still processing" (103 received, 105 in process).
   const bool recusada = (lote != 0 && lote != 103 && lote != 105) || (lote == 103 && recibo >= 200);
   if (erro.empty()) erro = ws.Enviar().Msg();
+  // The protocol of another note says nothing in the component's text: the
+  // authority's own answer is told.
+  if (lote == 103 && recibo != 0 && erro.find(ws.Retorno().xMotivo()) == std::string::npos)
+    erro += "\r\n" + std::to_string(recibo) + " - " + ws.Retorno().xMotivo();
   if (recusada) {
     LiberaPendente(n.id, chave);
     std::error_code ec;
