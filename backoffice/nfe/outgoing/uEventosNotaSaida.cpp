@@ -17,6 +17,7 @@
 #include "VURuPlataforma.h"
 #include "VURuUtilTexto.h"
 #include "uCaminhos.h"
+#include "uEnviaEmail.h"
 #include "uConfiguraNFeSaida.h"
 #include "uFuncoes.h"
 #include "uRegrasControleNotaFiscalSaida.h"
@@ -43,11 +44,23 @@ const QString kTextoJaCancelada = QStringLiteral("Esta nota já foi cancelada!")
 // cancelled note.
 bool JaCanceladaNaAutoridade(int cstat) { return cstat == 573 || cstat == 218 || cstat == 420; }
 
-// The first answer of the event batch.
-const TRetInfEvento* PrimeiraResposta(TVURuNFe& nfe) {
-  TRetEventoNFe& r = nfe.WebServices().EnvEvento().EventoRetorno();
-  if (r.retEvento.Count() == 0) return nullptr;
-  return &r.retEvento.Items(0)->RetInfEvento;
+// Sends the event batch (batch 1) and gives the first result of the answer.
+// The component raises for an event the authority did not register: its
+// result is what the caller judges. Without any result (the transport failed,
+// the batch was refused) the component's error goes up.
+const TRetInfEvento& EnviaLoteEvento(TVURuNFe& nfe) {
+  std::string erro;
+  try {
+    nfe.EnviarEvento(1);
+  } catch (const std::exception& e) {
+    erro = e.what();
+  }
+  // The batch's one event carries the result the authority gave for it.
+  TInfEventoCollection& eventos = nfe.EventoNFe().Evento;
+  if (eventos.Count() > 0 && eventos.Items(0)->RetInfEvento.cStat != 0) return eventos.Items(0)->RetInfEvento;
+  if (!erro.empty()) throw Exception(erro);
+  const TRetEventoNFe& ret = nfe.WebServices().EnvEvento().EventoRetorno();
+  throw Exception("Código do erro: " + std::to_string(ret.cStat) + "\r\n" + ret.xMotivo);
 }
 
 }  // namespace
@@ -172,14 +185,14 @@ bool TControleNFeSaida::Cancelar(int id, const QString& justificativa) {
     ev.dhEvento = Now();
     ev.detEvento.xJust = SdeE(just);
     Contatar(QStringLiteral("cancelamento"), n.chave_autorizacao);
-    nfe.EnviarEvento(1);
-    const TRetInfEvento* r = PrimeiraResposta(nfe);
-    const int cstat = r ? r->cStat : nfe.WebServices().EnvEvento().EventoRetorno().cStat;
-    const std::string motivo = r ? r->xMotivo : nfe.WebServices().EnvEvento().EventoRetorno().xMotivo;
-    if (r && (cstat == 135 || cstat == 155)) {
-      origem = r->NomeArquivo;
+    const TRetInfEvento& r = EnviaLoteEvento(nfe);
+    const int cstat = r.cStat;
+    const std::string motivo = r.xMotivo;
+    // 155: registered after the deadline, a cancellation all the same.
+    if (cstat == 135 || cstat == 155) {
+      origem = r.NomeArquivo;
       identificador = fs::path(origem).filename().string().substr(0, 52);
-      registro = DataDeE(r->dhRegEvento);
+      registro = DataDeE(r.dhRegEvento);
     } else if (JaCanceladaNaAutoridade(cstat)) {
       // A retry after a cancellation whose answer was lost: the authority's own
       // record of it is taken.
@@ -258,14 +271,10 @@ bool TControleNFeSaida::CartaCorrecao(int id, const QString& correcao) {
     ev.nSeqEvento = seq;
     ev.detEvento.xCorrecao = SdeE(texto);
     Contatar(QStringLiteral("correcao"), n.chave_autorizacao);
-    nfe.EnviarEvento(1);
-    const TRetInfEvento* r = PrimeiraResposta(nfe);
-    const int cstat = r ? r->cStat : nfe.WebServices().EnvEvento().EventoRetorno().cStat;
-    if (!r || cstat != 135)
-      throw Exception("Código do erro: " + std::to_string(cstat) + "\r\n" +
-                      (r ? r->xMotivo : nfe.WebServices().EnvEvento().EventoRetorno().xMotivo));
-    origem = r->NomeArquivo;
-    registro = DataDeE(r->dhRegEvento);
+    const TRetInfEvento& r = EnviaLoteEvento(nfe);
+    if (r.cStat != 135) throw Exception("Código do erro: " + std::to_string(r.cStat) + "\r\n" + r.xMotivo);
+    origem = r.NomeArquivo;
+    registro = DataDeE(r.dhRegEvento);
     if (!registro.isValid()) registro = QDate::currentDate();
   } catch (const std::exception& e) {
     MostraAviso(kTextoErroCartaCorrecao + QString::fromUtf8(e.what()));
@@ -377,6 +386,10 @@ void TControleNFeSaida::ConsultaChave(int id) {
 }
 
 // ---- e-mail
+
+void EnviaEmailNotaSaida(const TEmailNotaSaida& email) {
+  EnviaEmail(SessaoAtual.sEmp, email.destinatario, email.assunto, email.mensagem, email.anexos, true);
+}
 
 void TControleNFeSaida::EnviarEmail(int id, const TEnviadorEmailNotaSaida& enviar) {
   const TNota n = id > 0 ? LeNota(id) : TNota{};

@@ -116,6 +116,9 @@ struct TEmailNotaSaida {
   QString mensagem, assunto, destinatario;
 };
 using TEnviadorEmailNotaSaida = std::function<void(const TEmailNotaSaida&)>;
+// The plain sender: the session's SMTP account, the company's name as the
+// sender's, the outcome told in a box.
+void EnviaEmailNotaSaida(const TEmailNotaSaida& email);
 
 class TControleNFeSaida {
  public:
