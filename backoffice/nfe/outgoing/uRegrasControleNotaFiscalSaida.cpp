@@ -202,8 +202,9 @@ bool TControleNFeSaida::Excluir(int id) {
       MostraInformacao(kTextoNotaJaEnviadaExclusao);
       return false;
     }
+    // A send whose fate is unknown may stand authorised at the authority.
     if (!q.Fields(1).AsString().isEmpty()) {
-      MostraInformacao(kTextoNotaEmEnvio);
+      MostraInformacao(kTextoNotaEnviadaSemRespostaExclusao.arg(q.Fields(1).AsString()));
       return false;
     }
     for (const char* tabela : {"nota_saida_duplicata", "nota_saida_item", "nota_saida_doc_referenciado",
@@ -308,6 +309,8 @@ bool TControleNFeSaida::Enviar(int id) {
   std::string chave;
   if (reenviar) {
     chave = n.chave_pendente;
+    // Still this note's claim, and still being typed, under its lock.
+    if (!Reivindica(n, chave)) return false;
   } else {
     try {
       ExecutaSQLParametros(conexao_,
@@ -317,6 +320,12 @@ bool TControleNFeSaida::Enviar(int id) {
                            {id, SessaoAtual.iEmp});
       GerarNFe(comp_, id, conexao_);
     } catch (const std::exception& e) {
+      // A document refused before it was sent leaves no file behind.
+      TNotasFiscais& notas = comp_.NFe().NotasFiscais();
+      if (notas.Count() > 0 && notas[0].NumID().size() == 44 && notas[0].NumID() != n.chave_pendente) {
+        std::error_code ec;
+        fs::remove(ArquivoNota(notas[0].NumID()), ec);
+      }
       MostraAviso(kTextoErroGerar + QString::fromUtf8(e.what()));
       return false;
     }

@@ -79,6 +79,9 @@ inline const QString kTextoNotaJaEnviada =
     QStringLiteral("Esta nota já foi enviada à SEFAZ, não será possível refazer o envio!");
 inline const QString kTextoNotaEmEnvio = QStringLiteral(
     "Esta nota está sendo enviada à SEFAZ por outra estação! Aguarde o retorno e tente novamente.");
+inline const QString kTextoNotaEnviadaSemRespostaExclusao = QStringLiteral(
+    "Esta nota foi enviada à SEFAZ sem resposta (chave %1) e pode ter sido autorizada: envie-a novamente para que a "
+    "SEFAZ seja consultada antes de excluí-la.");
 inline const QString kTextoPagamentosDiferem = QStringLiteral("O Valor dos pagamentos difere do valor da nota!");
 inline const QString kTextoErroGerar = QStringLiteral("Erro ao gerar NFe! Detalhes do erro:\r\n");
 inline const QString kTextoErroTransmitir = QStringLiteral("Erro ao transmitir NFe! Detalhes do erro:\r\n");

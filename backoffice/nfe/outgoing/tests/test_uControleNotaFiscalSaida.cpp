@@ -158,12 +158,13 @@ TEST_F(ControleNotaSaida, DeletingRemovesATypedNoteWithItsRowsAndRefusesASentOne
   EXPECT_EQ(Linhas("select count(*) from nota_saida where id_nota_saida = 5"), QStringLiteral("0"));
   EXPECT_EQ(Linhas("select count(*) from nota_saida_duplicata where id_nota_saida = 5"), QStringLiteral("0"));
   EXPECT_EQ(Coluna(j->grNotas, 0), (QStringList{"100", "102", "103"}));
-  // A note another station claimed for sending is not deleted either.
+  // Nor is a note whose send got no answer: the authority may hold it.
   tdb.Exec("update nota_saida set chave_envio_pendente = '1234' where id_nota_saida = 1");
   Seleciona(*j, 100);
   msgs.respostas.push_back(true);
   j->btExcluir->click();
-  EXPECT_EQ(Textos(), (std::vector<QString>{QStringLiteral("Confirma a exclusão da nota 100?"), kTextoNotaEmEnvio}));
+  EXPECT_EQ(Textos(), (std::vector<QString>{QStringLiteral("Confirma a exclusão da nota 100?"),
+                                            kTextoNotaEnviadaSemRespostaExclusao.arg(QStringLiteral("1234"))}));
   EXPECT_EQ(Linhas("select count(*) from nota_saida where id_nota_saida = 1"), QStringLiteral("1"));
 }
 

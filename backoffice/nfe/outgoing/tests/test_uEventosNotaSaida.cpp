@@ -216,6 +216,26 @@ TEST_F(EventosNotaSaida, AnAuthorisedNotePrintsItsDanfeAndACancelledOneItsEvent)
   EXPECT_TRUE(Arquivos("pdf").empty());
 }
 
+TEST_F(EventosNotaSaida, TheKeyQueryAsksForTheProtocolAndPrintsTheDanfe) {
+  const std::string k = Autorizada({}, [](const std::string& k) {
+    return std::vector<nlohmann::json>{Consulta(k, 100, "Autorizado o uso da NF-e")};
+  });
+  fs::remove_all(pasta + "pdf");
+  regras->ConsultaChave(1);
+  EXPECT_TRUE(Textos().empty());
+  ASSERT_EQ(aut->Requisicoes(teste::kConsulta).size(), 1u);
+  EXPECT_EQ(aut->Verificar(aut->Requisicoes(teste::kConsulta)[0], teste::kConsulta), "");
+  EXPECT_TRUE(fs::exists(pasta + "pdf/" + k + "-nfe.pdf"));
+  // Without the saved note nothing is asked and nothing printed.
+  fs::remove(regras->ArquivoNota(k));
+  fs::remove_all(pasta + "pdf");
+  regras->ConsultaChave(1);
+  EXPECT_EQ(Textos(), std::vector<QString>{QStringLiteral("Não foi possível carregar o xml no caminho ") +
+                                           QString::fromStdString(regras->ArquivoNota(k))});
+  EXPECT_EQ(aut->Requisicoes(teste::kConsulta).size(), 1u);
+  EXPECT_TRUE(Arquivos("pdf").empty());
+}
+
 TEST_F(EventosNotaSaida, TheEmailCarriesTheDanfeAndTheXmlAndLeavesTmpEmpty) {
   const std::string k = Autorizada();
   teste_smtp::ServidorSMTP s("tls", "127.0.0.1", 0, "nfe@restaurante.test", "segredo");
