@@ -71,6 +71,20 @@ TEST_F(ControleNFeSaida, AnAuthorisedNoteIsRecordedWithTheStockItsPurposeMoves) 
             "2/Nota: 11/5");
 }
 
+TEST_F(ControleNFeSaida, APrintThatFailsAfterTheAuthorisationLosesNothing) {
+  NovaAutoridade(Autoriza);
+  // The PDF folder cannot be made: a file stands in its place.
+  std::ofstream(pasta + "bloqueado") << "x";
+  componente->DANFE().SetPathPDF(pasta + "bloqueado/pdf/");
+  EXPECT_TRUE(regras->Enviar(1));
+  const auto t = Textos();
+  ASSERT_EQ(t.size(), 1u);
+  EXPECT_TRUE(t[0].startsWith(kTextoErroImprimirAutorizada)) << t[0].toStdString();
+  EXPECT_EQ(Um("select id_situacao || '/' || chave_autorizacao from nota_saida where id_nota_saida = 1"),
+            "11/" + primeiraChave);
+  EXPECT_EQ(Saldo(1), 8);
+}
+
 TEST_F(ControleNFeSaida, RefusalsBeforeTheSendTellWhyAndSendNothing) {
   tdb.Exec("insert into nota_saida (id_nota_saida, id_empresa, id_cliente, id_usuario, numero, cfop)"
            " values (2, 1, 1, 5, 102, '5102'), (3, 1, 2, 5, 103, '5102');"
