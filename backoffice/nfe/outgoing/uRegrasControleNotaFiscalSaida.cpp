@@ -446,9 +446,7 @@ bool TControleNFeSaida::Transmite(const TNota& n, const std::string& chave) {
   }
   TNotasFiscais& notas = nfe.NotasFiscais();
   const bool confirmada = notas.Count() > 0 && notas[0].Confirmada();
-  // The receipt reports this very key as already held: a send of ours that got
-  // no answer in time reached the authority.
-  const bool duplicadaDaMesma = ws.Retorno().cStat() == 204 && Trim(ws.Retorno().ChaveNFe) == Trim(chave);
+  const bool duplicadaDaMesma = VerificaNFEEmitidaTimeout(chave);
   if ((enviado && confirmada) || confirmada || duplicadaDaMesma) {
     if (duplicadaDaMesma && !confirmada) {
       // Its protocol, when the query gives it, goes into the saved document.
@@ -479,6 +477,13 @@ bool TControleNFeSaida::Transmite(const TNota& n, const std::string& chave) {
     MostraAviso(kTextoErroTransmitir + QdeR(erro) + kTextoEnvioSemResposta.arg(QdeR(chave)));
   }
   return false;
+}
+
+bool TControleNFeSaida::VerificaNFEEmitidaTimeout(const std::string& chave) const {
+  // The receipt reports this very key as already held: a send of ours that got
+  // no answer in time reached the authority.
+  const TNFeRetRecepcao& r = comp_.NFe().WebServices().Retorno();
+  return r.cStat() == 204 && Trim(r.ChaveNFe) == Trim(chave);
 }
 
 bool TControleNFeSaida::RegistraAutorizada(const TNota& n, const std::string& chave) {

@@ -163,6 +163,10 @@ class TControleNFeSaida {
   // when the note's status moved elsewhere.
   bool AutorizaNFE(int id_nota_saida, const std::string& chave, const QDate& emissao, const QDate& saida);
 
+  // Whether the component's last receipt answer reports `chave` as a duplicate
+  // (204) of a note the authority holds: a send of ours whose answer was lost.
+  bool VerificaNFEEmitidaTimeout(const std::string& chave) const;
+
   // ---- actions on a note already sent
 
   // The guards of "Cancelar", "Carta de correção" and "Imprimir": the
