@@ -18,6 +18,7 @@
 #include "uMenu.h"
 #include "uMenuComandos.h"
 #include "uRegrasControleNotaFiscalSaida.h"
+#include "uRelatorioVendas.h"
 
 namespace {
 
@@ -190,6 +191,14 @@ TEST_F(ControleNotaSaida, ButtonsTellWhatTheSelectedNoteAllows) {
   Seleciona(*j, 100);
   j->acEnviarEmail->trigger();
   EXPECT_EQ(Textos(), std::vector<QString>{QStringLiteral("Essa nota não foi autorizada, não será possível o envio!")});
+  // "Relatório": the report selector on the outgoing notes' report.
+  QString relatorio;
+  msgs.dialogos.push_back([&relatorio](QDialog& d) {
+    relatorio = dynamic_cast<TfrmRelatorioVendas&>(d).cbRelatorio->currentText();
+    d.reject();
+  });
+  j->btRelatorio->click();
+  EXPECT_EQ(relatorio, QStringLiteral("Notas fiscais de saida (NFe)"));
   // What is not in the program yet is not offered.
   EXPECT_FALSE(j->acInutilizacao->isEnabled());
   EXPECT_FALSE(j->acImportarOrcamento->isEnabled());
