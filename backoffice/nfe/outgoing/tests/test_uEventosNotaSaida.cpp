@@ -102,6 +102,26 @@ TEST_F(EventosNotaSaida, AFailureFilingTheEventLeavesTheCancellationRecorded) {
   EXPECT_EQ(Saldo(1), 10);
 }
 
+TEST_F(EventosNotaSaida, ACancellationAnotherStationRecordedMeanwhileIsNotRecordedTwice) {
+  Autorizada([](const std::string& k) {
+    return std::vector<nlohmann::json>{Evento(k, "110111", 1, 135, kRegistrado)};
+  });
+  // The other station records the cancellation (and gives the stock back)
+  // while this one waits for the authority.
+  regras->OnContatarAutoridade = [this](const QString& etapa, const std::string& chave) {
+    Apontar(chave);
+    if (etapa == QLatin1String("cancelamento"))
+      tdb.Exec("update nota_saida set id_situacao = 2, chave_cancelamento = 'OUTRA' where id_nota_saida = 1;"
+               "update setor_estoque_material set quantidade = quantidade + 2 where id_material = 1;"
+               "update setor_estoque_material set quantidade = quantidade + 1 where id_material = 2;");
+  };
+  EXPECT_TRUE(regras->Cancelar(1, QStringLiteral("Venda desfeita pelo cliente")));
+  EXPECT_EQ(Um("select id_situacao || '/' || chave_cancelamento from nota_saida where id_nota_saida = 1"),
+            "2/OUTRA");
+  EXPECT_EQ(Saldo(1), 10);
+  EXPECT_EQ(Saldo(2), 10);
+}
+
 TEST_F(EventosNotaSaida, ARetryOfACancellationTheAuthorityHoldsRecordsIt) {
   const std::string k = Autorizada(
       [](const std::string& k) {
