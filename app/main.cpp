@@ -13,6 +13,7 @@
 #include "uNotasDestinadas.h"
 #include "uTelasCadastros.h"
 #include "uTelasDelivery.h"
+#include "uTelasFiscais.h"
 #include "uTelasFinanceiro.h"
 #include "uTelasMesas.h"
 #include "uTelasNotaEntrada.h"
@@ -49,11 +50,16 @@ int main(int argc, char** argv) {
   InstalaEmissorNFCe();
   // And the coupon of an ECF sale on the station's fiscal printer.
   InstalaEmissorECF();
+  // The PDV's "Menu fiscal" opens the fiscal printer's menu.
+  InstalaMenuFiscalECF();
 
   // The screens of the folders built on core wire their menu commands first.
   RegistraTelasCadastros();
   RegistraTelasMesas();
   RegistraTelasVendas();
+  // The fiscal-choice window of the closings and the reprint, cancellation and
+  // late-issue window of the menu and the PDV.
+  RegistraTelasFiscais();
   RegistraTelasDelivery();
   RegistraTelasFinanceiro();
   RegistraTelasNotaEntrada();

@@ -494,13 +494,51 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
   return r;
 }
 
-TResultadoFiscal TEncerramentoVenda::EmiteAvulso(TDocumentoFiscal documento, int id_venda, bool& ja_emitido) {
+namespace {
+
+// An NFC-e begun and never finished: marked while ven_038 still holds the
+// numeric code, not the 44-digit key. Its document is still to be issued.
+const QString kNFCeInterrompida =
+    QStringLiteral("(v.tipofiscal = 'NFCE' and coalesce(length(trim(v.ven_038)), 0) <> 44)");
+
+}  // namespace
+
+TResultadoFiscal TEncerramentoVenda::EmiteAvulso(TDocumentoFiscal documento, int id_venda, bool& ja_emitido,
+                                                 QString* recusa) {
   ja_emitido = false;
-  // A claim this station left on the sale (its issuer failed) is settled first.
-  if (const auto pendente = Retoma(id_venda)) {
+  if (recusa) recusa->clear();
+  const auto recusada = [recusa](const QString& texto) {
+    if (recusa) *recusa = texto;
     TResultadoFiscal f;
-    f.mensagem = *pendente;
+    f.mensagem = texto;
     return f;
+  };
+  // A claim this station left on the sale (its issuer failed) is settled first.
+  bool reivindicada = false;
+  {
+    TQuery q(conexao_);
+    reivindicada = AbreSQL(
+        q, QStringLiteral("select 1 from encerramento_reserva where id_empresa = :emp and id_venda = :venda"),
+        {empresa_, id_venda});
+  }
+  if (const auto pendente = Retoma(id_venda)) return recusada(*pendente);
+  // Settled as issued (the same document, answered now): that is this request's
+  // document, not one issued before it.
+  if (reivindicada) {
+    TQuery q(conexao_);
+    if (AbreSQL(q,
+                QStringLiteral("select numero_cupom, ven_036, ven_037, ven_038, protocolo from venda_documento_fiscal"
+                               " where id_empresa = :emp and id_venda = :venda"),
+                {empresa_, id_venda})) {
+      TResultadoFiscal f;
+      f.emitido = true;
+      f.numero = q.Fields(0).AsInteger();
+      f.serie = q.Fields(1).AsString();
+      f.emissao = q.Fields(2).AsDateTime();
+      f.chave = q.Fields(3).AsString();
+      f.protocolo = q.Fields(4).AsString();
+      return f;
+    }
   }
   // The sale is claimed for the document and the claim committed: a second
   // station is refused by the claim, and nothing is locked while the issuer runs.
@@ -508,21 +546,23 @@ TResultadoFiscal TEncerramentoVenda::EmiteAvulso(TDocumentoFiscal documento, int
     TransacaoBanco transacao(conexao_);
     TQuery q(conexao_);
     AbreSQL(q,
-            QStringLiteral("select coalesce(v.tipofiscal, '') <> '' or exists (select 1 from venda_documento_fiscal d"
-                           " where d.id_empresa = v.emp_001 and d.id_venda = v.ven_001),"
-                           " exists (select 1 from encerramento_reserva r where r.id_empresa = v.emp_001"
-                           " and r.id_venda = v.ven_001)"
-                           " from venda v where v.emp_001 = :emp and v.ven_001 = :venda for update of v"),
+            QStringLiteral("select (coalesce(v.tipofiscal, '') <> '' and not ") + kNFCeInterrompida +
+                QStringLiteral(") or exists (select 1 from venda_documento_fiscal d"
+                               " where d.id_empresa = v.emp_001 and d.id_venda = v.ven_001),"
+                               " exists (select 1 from encerramento_reserva r where r.id_empresa = v.emp_001"
+                               " and r.id_venda = v.ven_001), ") +
+                kNFCeInterrompida +
+                QStringLiteral(" from venda v where v.emp_001 = :emp and v.ven_001 = :venda for update of v"),
             {empresa_, id_venda});
     if (q.Eof() || q.Fields(0).AsBoolean()) {
       ja_emitido = !q.Eof();
       return {};
     }
-    if (q.Fields(1).AsBoolean()) {
-      TResultadoFiscal f;
-      f.mensagem = TextoVendaEmEncerramento();
-      return f;
-    }
+    if (q.Fields(1).AsBoolean()) return recusada(TextoVendaEmEncerramento());
+    // The NFC-e under way may have reached the authority: only that same note
+    // (its number and code) may go, never another document beside it.
+    if (q.Fields(2).AsBoolean() && documento != TDocumentoFiscal::NFCe)
+      return recusada(QStringLiteral("Esta venda tem uma NFC-e interrompida: emita-a novamente como NFC-e!"));
     q.Close();
     Executa(QStringLiteral("insert into encerramento_reserva (id_empresa, id_venda, enc_001, tipofiscal, pid,"
                            " inicio_sessao, estacao, modo_pdv, aguarda_liberacao, valor_venda, acrescimos, descontos,"

@@ -158,8 +158,13 @@ class TEncerramentoVenda {
   // stations cannot both issue and no lock waits on the issuer; a second station
   // gets the claim's text in `mensagem`. A communication failure of the issuer
   // throws and leaves the claim, settled by the next attempt from what the
-  // issuer says of the document.
-  TResultadoFiscal EmiteAvulso(TDocumentoFiscal documento, int id_venda, bool& ja_emitido);
+  // issuer says of the document. An NFC-e interrupted before its key came back
+  // is no document yet: it is issued again (as an NFC-e only, with the number
+  // and code it holds). `recusa`, when given, gets the text of a refusal that
+  // came before the issuer was asked (a claim, an interrupted NFC-e asked as
+  // another document), apart from the issuer's own refusals.
+  TResultadoFiscal EmiteAvulso(TDocumentoFiscal documento, int id_venda, bool& ja_emitido,
+                               QString* recusa = nullptr);
 
  private:
   // Whether the advance lines are the active advance payments of the sale (and of

@@ -32,6 +32,8 @@
 namespace {
 
 TAbreRecebimentoCliente AbreRecebimentoCliente = nullptr;
+TAbreMenuFiscalECF AbreMenuFiscal = nullptr;
+TAbreReimpressaoCupom AbreReimpressaoCupom = nullptr;
 
 // The layout at design time: the controls scale from these.
 constexpr int kPdvLargura = 835;
@@ -51,6 +53,8 @@ QAction* TfrmPDV::Acao(const char* nome, const QString& texto, const QKeySequenc
 }
 
 void DefineRecebimentoClientePDV(TAbreRecebimentoCliente abre) { AbreRecebimentoCliente = abre; }
+void DefineMenuFiscalECFPDV(TAbreMenuFiscalECF abre) { AbreMenuFiscal = abre; }
+void DefineReimpressaoCupomPDV(TAbreReimpressaoCupom abre) { AbreReimpressaoCupom = abre; }
 
 TfrmPDV::TfrmPDV(QWidget* owner, TServicosMenu* servicos, std::optional<TConfigPDV> config)
     : QDialog(owner), servicos_(servicos) {
@@ -140,10 +144,26 @@ TfrmPDV::TfrmPDV(QWidget* owner, TServicosMenu* servicos, std::optional<TConfigP
   // off, never a stand-in window.
   if (AbreRecebimentoCliente)
     connect(acRecebimentoCliente, &QAction::triggered, this, Evento([this] { AbreRecebimentoCliente(this, servicos_); }));
-  for (QAction* a : {acConsultarProduto, Action1, acDescontoItem, acAbreMenuFiscalECF,
-                     reimprimir, acAbreCancelamentoCupom, acAbreCancelamentoSAT}) {
+  for (QAction* a : {acConsultarProduto, Action1, acDescontoItem, acAbreCancelamentoSAT}) {
     a->setEnabled(false);
     a->setProperty("semTela", true);
+  }
+  if (AbreMenuFiscal) {
+    connect(acAbreMenuFiscalECF, &QAction::triggered, this, Evento([this] { AbreMenuFiscal(this); }));
+  } else {
+    acAbreMenuFiscalECF->setEnabled(false);
+    acAbreMenuFiscalECF->setProperty("semTela", true);
+  }
+  if (AbreReimpressaoCupom) {
+    connect(reimprimir, &QAction::triggered, this,
+            Evento([this] { AbreReimpressaoCupom(this, servicos_, QStringLiteral("I")); }));
+    connect(acAbreCancelamentoCupom, &QAction::triggered, this,
+            Evento([this] { AbreReimpressaoCupom(this, servicos_, QStringLiteral("C")); }));
+  } else {
+    for (QAction* a : {reimprimir, acAbreCancelamentoCupom}) {
+      a->setEnabled(false);
+      a->setProperty("semTela", true);
+    }
   }
   // The manual SAT emission: the CF-e of the last sale this station closed.
   connect(Sat, &QAction::triggered, this, Evento([] { EmiteSATUltimaVendaEstacao(ConexaoPrincipal()); }));

@@ -20,6 +20,16 @@ class TServicosMenu;
 // which lives in a folder built on this one); without one the action stays off.
 using TAbreRecebimentoCliente = void (*)(QWidget* dono, TServicosMenu* servicos);
 void DefineRecebimentoClientePDV(TAbreRecebimentoCliente abre);
+// The window Ctrl+P (reprint, mode "I") and Ctrl+Q (cancellation, mode "C") open:
+// the reprint, cancellation and late-issue window of fiscal issuing, a folder
+// built on this one; without one both actions stay off.
+using TAbreReimpressaoCupom = void (*)(QWidget* dono, TServicosMenu* servicos, const QString& modo);
+void DefineReimpressaoCupomPDV(TAbreReimpressaoCupom abre);
+
+// The fiscal menu of the station's fiscal printer (built on the sale screens);
+// without one the action stays off.
+using TAbreMenuFiscalECF = void (*)(QWidget* dono);
+void DefineMenuFiscalECFPDV(TAbreMenuFiscalECF abre);
 
 class TfrmPDV : public QDialog {
   Q_OBJECT

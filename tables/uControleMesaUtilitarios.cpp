@@ -14,8 +14,10 @@
 #include "uCaixaLancaMovimento.h"
 #include "uCaminhos.h"
 #include "uConfiguracao.h"
+#include "uEmissorECF.h"
 #include "uFormatoBR.h"
 #include "uMenuServicos.h"
+#include "uReimprimirCancelarCupom.h"
 #include "untConstSAT.h"
 
 // ---- rules
@@ -158,9 +160,7 @@ TfrmControleMesaUtilitarios::TfrmControleMesaUtilitarios(QWidget* Sender, TServi
   btCancelarCupomNaoFiscal = botao("btCancelarCupomNaoFiscal", "Cancelar cupom não fiscal");
   btReimpressaoCupomNaoFiscal = botao("btReimpressaoCupomNaoFiscal", "Reimpressão cupom não fiscal");
   btSair = botao("btSair", "Sair");
-  for (QPushButton* b : {btCancelarCupomFiscal, btReimpressaoCupomFiscal, btImpressoraFiscal,
-                         btCancelarCupomNaoFiscal, btReimpressaoCupomNaoFiscal})
-    b->setEnabled(false);
+  for (QPushButton* b : {btCancelarCupomFiscal, btReimpressaoCupomFiscal}) b->setEnabled(false);
   btBalanca->setEnabled(LerConfigLogico(QStringLiteral("CKUTILIZABALANCA"), false));
   btGaveta->setEnabled(LerConfigLogico(QStringLiteral("CKUTILIZAGAVETA"), false));
   connect(btConsultarSat, &QPushButton::clicked, this, Evento([this] { btConsultarSatClick(); }));
@@ -168,6 +168,10 @@ TfrmControleMesaUtilitarios::TfrmControleMesaUtilitarios(QWidget* Sender, TServi
   connect(btSuprimento, &QPushButton::clicked, this, Evento([this] { btSuprimentoClick(); }));
   connect(btBalanca, &QPushButton::clicked, this, Evento([this] { btBalancaClick(); }));
   connect(btGaveta, &QPushButton::clicked, this, Evento([this] { btGavetaClick(); }));
+  connect(btImpressoraFiscal, &QPushButton::clicked, this, Evento([this] { AbreMenuFiscalECF(this); }));
+  connect(btCancelarCupomNaoFiscal, &QPushButton::clicked, this, Evento([this] { btCancelarCupomNaoFiscalClick(); }));
+  connect(btReimpressaoCupomNaoFiscal, &QPushButton::clicked, this,
+          Evento([this] { btReimpressaoCupomNaoFiscalClick(); }));
   connect(btSair, &QPushButton::clicked, this, &QDialog::reject);
 
   // The query always goes through the library, also where the station's kind is
@@ -212,6 +216,14 @@ void TfrmControleMesaUtilitarios::btSuprimentoClick() {
 void TfrmControleMesaUtilitarios::btBalancaClick() {
   if (!btBalanca->isEnabled()) return;
   if (auto frm = TfrmControleMesaUtilitariosBalanca::Cria(this)) ExecutaModal(*frm);
+}
+
+void TfrmControleMesaUtilitarios::btCancelarCupomNaoFiscalClick() {
+  AbreReimpressaoCupom(this, &Servicos, QStringLiteral("C"));
+}
+
+void TfrmControleMesaUtilitarios::btReimpressaoCupomNaoFiscalClick() {
+  AbreReimpressaoCupom(this, &Servicos, QStringLiteral("I"));
 }
 
 void TfrmControleMesaUtilitarios::btGavetaClick() {

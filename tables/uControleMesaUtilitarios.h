@@ -5,9 +5,10 @@
 //
 // The panel owns a SAT component of its own for the device query, set up from
 // the SAT settings loaded at start and always on the manufacturer's library. The
-// other fiscal buttons (fiscal receipt console, fiscal printer menu, non-fiscal
-// receipt cancel and reprint) stay disabled until their screens are part of the
-// program.
+// non-fiscal receipt's cancel and reprint open the reprint, cancellation and
+// late-issue window in its two modes; the other fiscal buttons (fiscal receipt
+// console, fiscal printer menu) stay disabled until their screens are part of
+// the program.
 #include <QString>
 #include <memory>
 
@@ -80,4 +81,6 @@ class TfrmControleMesaUtilitarios : public TfrmModelo {
   void btSuprimentoClick();
   void btBalancaClick();
   void btGavetaClick();
+  void btCancelarCupomNaoFiscalClick();
+  void btReimpressaoCupomNaoFiscalClick();
 };

@@ -73,11 +73,13 @@ class Tratador(BaseHTTPRequestHandler):
         if "body_hex" in resposta:
             dados = bytes.fromhex(resposta["body_hex"])
         else:
-            texto = resposta.get("body", "")
-            for marca, padrao in resposta.get("substitute", {}).items():
-                achado = re.search(padrao, corpo.decode("utf-8", "replace"))
-                texto = texto.replace(marca, achado.group(1) if achado else "")
-            dados = texto.encode("utf-8")
+            dados = resposta.get("body", "").encode("utf-8")
+        # Markers are ASCII, so they are replaced in the bytes whichever way the
+        # body was given (an answer in hex keeps its own code page).
+        for marca, padrao in resposta.get("substitute", {}).items():
+            achado = re.search(padrao, corpo.decode("utf-8", "replace"))
+            valor = achado.group(1) if achado else ""
+            dados = dados.replace(marca.encode("utf-8"), valor.encode("utf-8"))
         self.send_response(resposta["status"], resposta.get("reason"))
         for k, v in resposta.get("headers", []):
             self.send_header(k, v)

@@ -47,7 +47,7 @@ const char* const kNomesPaginas[kPaginasConfiguracao] = {
 // The object names of the sub-pages, in the order of SubPaginasConfiguracao.
 const char* const kNomesSubPaginasNFe[] = {"tsDadosNFCe", "tsDadosNFe", "tsCertificado",
                                             "tsGeralNFe",  "tsWebService", "tsDANFe"};
-const char* const kNomesSubPaginasECF[] = {"tsECF"};
+const char* const kNomesSubPaginasECF[] = {"tsECF", "tsReducaoZ", "tsMenuFiscal"};
 
 int ChaveExtrasConfiguracao(TPaginaChave local) { return int(local.Pagina) * 16 + local.SubPagina + 1; }
 
@@ -225,6 +225,7 @@ TfrmConfiguracao::TfrmConfiguracao(QWidget* owner, int tab_visivel)
 
   for (int i = 0; i < kPaginasConfiguracao; ++i) CriaPaginaChaves(i);
   CriaTestesTEF();
+  CriaTestesECF();
   // The drawer's port: a serial port of the station or a printer of the spooler.
   qobject_cast<QComboBox*>(Controle("CBPORTAIMPGAVETA"))->addItems(PortasSeriais() + ImpressorasInstaladas());
   // Buttons beside setting controls: the CFOP look-up and the pg_dump file.

@@ -28,6 +28,9 @@ class QFrame;
 class TServicosMenu;
 class TVURuNFe;
 class TTesteTefConfiguracao;
+class TTesteECFConfiguracao;
+class QDateEdit;
+class QSpinBox;
 class TVURuPosPrinter;
 
 class TfrmConfiguracao;
@@ -142,6 +145,44 @@ class TfrmConfiguracao : public TfrmPadrao {
   void bADMClick();
   void AtualizaStatusTEF();
 
+  // The fiscal-printer tests (page "ECF"): the toggle, the response memo, the
+  // last command and the state on "ECF"; the reduction Z data and the reduction
+  // on "Redução Z"; the readings and files of the fiscal menu on "Menu Fiscal".
+  QPushButton* btAtivarECF = nullptr;
+  QPlainTextEdit* mmRespostaECF = nullptr;
+  QLabel* lbComandoECF = nullptr;
+  QLabel* lbEstadoECF = nullptr;
+  QPushButton* btLerDadosRZ = nullptr;
+  QPushButton* btLerDadosUltimaRZ = nullptr;
+  QPushButton* btEfetuarReducaoZ = nullptr;
+  QPlainTextEdit* mmDadosRZ = nullptr;
+  QPushButton* btLX = nullptr;
+  QPushButton* btLMFC = nullptr;
+  QPushButton* btLMFS = nullptr;
+  QPushButton* btArqMF = nullptr;
+  QCheckBox* ckGerarArquivoECF = nullptr;
+  QCheckBox* ckCotepeECF = nullptr;
+  // The range: dates, or Z-reduction counters (CRZ), which the readings take.
+  QTabWidget* pcIntervaloECF = nullptr;
+  QDateEdit* edtDtInicialECF = nullptr;
+  QDateEdit* edtDtFinalECF = nullptr;
+  QSpinBox* edtCRZInicialECF = nullptr;
+  QSpinBox* edtCRZFinalECF = nullptr;
+  TTesteECFConfiguracao& TesteECF() { return *testeECF_; }
+  // The save dialog of the fiscal-menu files: the chosen file, "" when
+  // cancelled. The program asks with a file dialog; tests replace it.
+  std::function<QString(const QString& extensao, const QString& filtro)> EscolheArquivoECF;
+  void btAtivarECFClick();
+  void AtivaECF();
+  void DesativaECF();
+  void MostraRespostaECF();
+  void btLerDadosRZClick(bool ultima);
+  void btEfetuarReducaoZClick();
+  void btLXClick();
+  void btLMFCClick();
+  void btLMFSClick();
+  void btArqMFClick();
+
   // The main window's services (its receipt printer); taken from the main window
   // when there is one. Without them the drawer test uses a printer of its own.
   TServicosMenu* Servicos = nullptr;
@@ -238,6 +279,10 @@ class TfrmConfiguracao : public TfrmPadrao {
   void CriaBotoesSAT();
   void LigaBotoesSAT();
   void CriaTestesTEF();
+  void CriaTestesECF();
+  // The page's buttons but the toggle: an active printer, then the action, its
+  // failure told in a box and in the memo.
+  void AcaoECF(const std::function<void()>& acao);
   void MostraMensagensTEF();
   int ModoImpressao(const QString& local) const;
   // A control with its caption beside it; `botao`, when given, after the control.
@@ -252,6 +297,11 @@ class TfrmConfiguracao : public TfrmPadrao {
   std::unique_ptr<TIdentificadorChamada> idChamada_;
   std::unique_ptr<TVURuPosPrinter> impressoraGaveta_;
   std::unique_ptr<TTesteTefConfiguracao> testeTef_;
+  // Freed where the printer component is known (ufrmConfiguracaoECF.cpp).
+  struct TApagaTesteECF {
+    void operator()(TTesteECFConfiguracao* t) const;
+  };
+  std::unique_ptr<TTesteECFConfiguracao, TApagaTesteECF> testeECF_;
   QTimer* tmIdChamada_;
   bool mostrada_ = false;
 };

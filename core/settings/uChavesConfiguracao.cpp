@@ -171,6 +171,9 @@ const TChaveConfiguracao kChaves[] = {
     {"EDECFINTERVALOAPOSCOMANDO", I, kECF, "Intervalo", nullptr, 0, 1000},
     {"EDECFLINBUF", I, kECF, "Linhas Buffer", nullptr, 0, 1000},
     {"EDECFPAGINACODIGO", I, kECF, "Página de Código:", nullptr, 0, 9999999},
+    // The developer's private key that signs the PAF files: a PEM file readable
+    // by its owner alone; the setting holds its path, never the key.
+    {"EDECFARQCHAVEEAD", T, kECF, "Arquivo da chave EAD (PEM)"},
     {"CKUTILIZAECF", L, pgEcf, "Utiliza ECF"},
     // Mesa
     {"EDMENSAGEMTXSERVICO", T, pgMesa, "Mensagem para taxa de serviço do garçom"},
@@ -378,11 +381,11 @@ std::span<const TChaveConfiguracao> ChavesConfiguracao() { return kChaves; }
 
 QStringList SubPaginasConfiguracao(TPaginaConfiguracao pagina) {
   // The reduction Z and fiscal-menu sub-pages of "ECF" hold only the printer's
-  // tests and come with them.
+  // tests: no key is bound there.
   if (pagina == pgNFCe)
     return {QStringLiteral("Dados NFCe"), QStringLiteral("Dados NFe"), QStringLiteral("Certificado"),
             QStringLiteral("Geral"), QStringLiteral("WebService"), QStringLiteral("DANFe")};
-  if (pagina == pgEcf) return {QStringLiteral("ECF")};
+  if (pagina == pgEcf) return {QStringLiteral("ECF"), QStringLiteral("Redução Z"), QStringLiteral("Menu Fiscal")};
   return {};
 }
 

@@ -27,7 +27,7 @@ enum TPaginaConfiguracao : int {
 
 // Sub-pages of the pages that have a set of their own, in tab order.
 enum TSubPaginaNFe : int { spDadosNFCe, spDadosNFe, spCertificado, spGeralNFe, spWebService, spDANFe };
-enum TSubPaginaECF : int { spECF };
+enum TSubPaginaECF : int { spECF, spReducaoZ, spMenuFiscal };
 
 // Where a control sits: its page and, on "NFE / NFCe" and "ECF", its sub-page (-1
 // for the page's own switch above the set). Reads as the page where only the page
@@ -55,7 +55,7 @@ struct TChaveConfiguracao {
   const char* Nome = nullptr;    // control name when the derived one is not it
 };
 
-// The 265 keys, page by page in the window's order.
+// The 266 keys, page by page in the window's order.
 std::span<const TChaveConfiguracao> ChavesConfiguracao();
 // The entry of a key (upper case), nullptr when the window writes no such key.
 const TChaveConfiguracao* ChaveConfiguracao(const QString& chave);

@@ -379,8 +379,20 @@ void AutorizarNFCe::Executar(TAcaoEvNFCe acao) {
       break;
     }
     case taEvNFCeXmlOffLine:
-      regras();
+      // A note issued off line whose file was lost, sent again as it was: it
+      // was issued already, so the rules are told and the authority judges
+      // (as for the contingency file itself); it stands only once the
+      // authority authorised it.
+      {
+        std::string erros;
+        notas.ValidarRegrasdeNegocios(erros);
+        ErrosRegrasNegocios = QString::fromStdString(erros);
+      }
       enviar();
+      if (notas.Count() > 0) {
+        const TProcNFe& p = notas.Items(0).NFe().procNFe;
+        if ((p.cStat == 100 || p.cStat == 150) && p.chNFe == notas.Items(0).NumID()) emitida();
+      }
       break;
     case taEvNFCeAuto:
     case taEvNFCeCancela:

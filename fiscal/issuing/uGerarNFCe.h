@@ -78,6 +78,31 @@ class GerarNFCe {
   bool Inutilizar(const QString& justificativa, int ano, int modelo, int serie, int numero_inicial,
                   int numero_final);
 
+  // Sends the note the sale issued off line, from the station's contingency
+  // file, or, when that file is gone, issues it again from the sale (same
+  // number, code and emission time) and sends it. True when the authority
+  // holds it as authorised: then, and only then, the sale is marked sent, and
+  // the contingency file goes once the authorised note is filed among the
+  // sales' notes. A note already marked sent is true without a call. False
+  // with mensagem (and codigoRet: the authority's status, -1 when none came)
+  // when the note stays for a later try, or another station is sending it; an
+  // error the send's text does not explain is raised.
+  bool TransmitirContingencia(int id_venda, int id_empresa);
+  // Cancels the sale's NFC-e by a cancellation event. True when the authority
+  // registered it (135, or 155 late; a duplicate of a cancellation whose answer
+  // was lost takes the registration the query shows): the event's protocol is written into the sale
+  // (VEN_034) before the event is printed, so a printer that fails afterwards
+  // (impresso false, erroImpressao) loses nothing. A refusal of the authority
+  // is false with its status and reason, and changes nothing; a missing file
+  // is false with code -1. Errors without an answer are raised.
+  bool Cancelar(int id_venda, int id_empresa, const QString& justificativa);
+  // Prints the sale's NFC-e, or exports it to caminho_pdf under that name, from
+  // the contingency folder while the note issued off line is unsent and from
+  // the sales' folder otherwise. Failures are false with codigoRet -1 and
+  // mensagem, never raised.
+  bool Imprimir(int id_venda, int id_empresa, bool imprimir_pdf, const QString& caminho_pdf);
+
+
   // The NFC-e of the closed sale with the action taEvNFCeAuto.
   bool Autorizar(int id_venda, int id_empresa, const QString& InfTransTef);
   // True when the sale has its NFC-e (authorised, or issued off line). False
@@ -166,6 +191,31 @@ class GerarNFCe {
   void DesfazMarcacao();
   void LimparReservaPropria();
   bool emitida_ = false;
+  TAcaoEvNFCe acaoEmitida_ = taEvNFCeAuto;
+
+  // The sale's fiscal data the operations on an issued note read.
+  struct TDadosFiscais {
+    QString Ambiente;
+    int Sessao = 0;
+    QString Chave;  // VEN_034: the cancellation protocol
+    int numCaixa = 1;
+    QString EmitCNPJ;
+    QDateTime DataHoraEmissao;
+    QString ChaveAut;  // VEN_038: the access key
+    QString DestCNPJCPF;
+    bool nfce_contingencia = false;
+    bool nfce_contingencia_enviada = false;
+  };
+  bool ConsultarDadosFiscais(TDadosFiscais& d);
+  // The claim on the sale's note for a call to the authority, taken under the
+  // sale's lock and committed before the call.
+  enum class TReserva { Tomada, JaFeita, Recusada };
+  TReserva ReservaNFCe(const QString& operacao, QString& recusa);
+  void LiberaReservaNFCe();
+  // The second transaction of a contingency send: the sale marked sent, once.
+  void MarcaContingenciaEnviada();
+  bool ConcluiContingencia(const QString& caminho, const std::string& xml, const QString& pasta_venda);
+  bool ReemiteContingencia(const QString& pasta_venda);
   void GravaReserva(const QString& ASerie, int numero);
   QSqlDatabase conexao_ = ConexaoPrincipal();
   QString arquivo_ = ArquivoReserva();

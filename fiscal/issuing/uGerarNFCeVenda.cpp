@@ -401,6 +401,7 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
   erroGravacao.clear();
   erroImpressao.clear();
   emitida_ = false;
+  acaoEmitida_ = taEvNFCeAuto;
   // The authority may take its time: nothing of this station may be locked
   // meanwhile, and the marking must be committed before the note goes out.
   if (TransacaoBanco::Ativa(conexao_))
@@ -594,6 +595,7 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
 
 void GerarNFCe::Emitida(AutorizarNFCe& b, TAcaoEvNFCe acao, const TDados& d) {
   emitida_ = true;
+  acaoEmitida_ = acao;
   QString msg, xml;
   int cod = -1;
   b.Retorno(cod, msg, chave, xml);

@@ -40,3 +40,9 @@ bool NFCeAutorizadaPelaSefaz(int cStat, const QString& chave_protocolo, const QS
 
 // Status of a number range the authority voided.
 inline constexpr int kStatusInutilizacaoHomologada = 102;
+
+// A cancellation event the authority registered: 135, or 155 when it was
+// homologated after the deadline (the note is cancelled all the same).
+inline bool CancelamentoNFCeRegistrado(int cStat) { return cStat == 135 || cStat == 155; }
+// The authority's answer to a cancellation it already holds for the note.
+inline constexpr int kStatusEventoDuplicado = 573;

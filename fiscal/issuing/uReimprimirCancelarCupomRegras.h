@@ -46,6 +46,11 @@ QString CondicaoTipoVenda(TTipoVendaFiltro tipo);
 std::vector<TVendaCupom> PesquisaVendasCupom(QSqlDatabase conexao, const QDate& de, const QDate& ate, int id_empresa,
                                              TSituacaoFiltro situacao, TTipoVendaFiltro tipo);
 
+// The sale read afresh by id and company, as the list shows it: nothing when it
+// is not a closed sale whose document is still to be issued (another station
+// issued it since the list was read, or it is gone).
+std::optional<TVendaCupom> LeVendaCupom(QSqlDatabase conexao, int id_venda, int id_empresa);
+
 // The user right that cancels a sale of the type (ven_024, any case); none for
 // an unknown type.
 std::optional<QString> DireitoCancelamento(const QString& ven_024);
@@ -57,6 +62,11 @@ struct TRecusaCupom {
   bool aviso = false;  // a warning box; an information box otherwise
 };
 std::optional<TRecusaCupom> RecusaCancelamento(const TVendaCupom& venda);
+// The same on the sale read afresh at the moment of the cancellation, and also
+// refused while another station holds the sale for its document or its closing
+// (a document being issued must not be left standing for a cancelled sale), or
+// once its document was issued ("Arquivo fiscal já emitido para esta venda").
+std::optional<TRecusaCupom> RecusaCancelamentoAtual(QSqlDatabase conexao, int id_venda, int id_empresa);
 // Why a sale may not be reprinted: a cancelled sale's receipt is not printed again.
 std::optional<TRecusaCupom> RecusaReimpressao(const TVendaCupom& venda);
 

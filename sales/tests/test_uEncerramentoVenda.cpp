@@ -545,8 +545,49 @@ TEST_F(EncerramentoVenda, ADocumentIssuedOutsideTheClosingHoldsNoLockWhileTheIss
     if (c.destino == TSituacaoDocumento::Desconhecida) {
       EXPECT_FALSE(r.mensagem.isEmpty());
     }
+    // Settled as issued, the press that asked gets that document, not "already issued".
+    EXPECT_EQ(r.emitido, c.destino != TSituacaoDocumento::Desconhecida);
+    EXPECT_FALSE(ja);
   }
   emissor.consulta = TSituacaoDocumento::NaoEmitido;
+}
+
+// An NFC-e begun and interrupted before its key came back (the numeric code
+// still in ven_038) is no document yet: it is sent again as the same NFC-e,
+// never replaced by another document; a note with its key is issued.
+TEST_F(EncerramentoVenda, AnInterruptedNFCeIsStillToBeIssuedAndOnlyAsAnNFCe) {
+  const QString chave = QStringLiteral("35260312345678000195650010000000041000000041");
+  struct Caso {
+    const char* nome;
+    const char* tipofiscal;
+    QString ven_038;
+    TDocumentoFiscal documento;
+    bool ja_emitido, emite, recusada;
+  } casos[] = {
+      {"interrupted, as NFC-e", "NFCE", QStringLiteral("12345678"), TDocumentoFiscal::NFCe, false, true, false},
+      {"interrupted, as SAT", "NFCE", QStringLiteral("12345678"), TDocumentoFiscal::SAT, false, false, true},
+      {"authorised", "NFCE", chave, TDocumentoFiscal::NFCe, true, false, false},
+      {"a CF-e", "SAT", QStringLiteral("CFe1"), TDocumentoFiscal::SAT, true, false, false},
+      {"none", nullptr, QString(), TDocumentoFiscal::SAT, false, true, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    tdb.Exec("delete from venda_documento_fiscal; delete from encerramento_reserva;");
+    QSqlQuery u(db);
+    u.prepare(QStringLiteral("update venda set tipofiscal = ?, ven_038 = ? where ven_001 = 20"));
+    u.addBindValue(c.tipofiscal ? QVariant(QString::fromLatin1(c.tipofiscal)) : QVariant(QMetaType(QMetaType::QString)));
+    u.addBindValue(c.ven_038.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(c.ven_038));
+    ASSERT_TRUE(u.exec());
+    emissor.chamadas.clear();
+    bool ja = false;
+    QString recusa;
+    const TResultadoFiscal f = TEncerramentoVenda(db, 1, 7).EmiteAvulso(c.documento, 20, ja, &recusa);
+    EXPECT_EQ(ja, c.ja_emitido);
+    EXPECT_EQ(emissor.chamadas.size(), c.emite ? 1u : 0u);
+    EXPECT_EQ(f.emitido, c.emite);
+    EXPECT_EQ(!recusa.isEmpty(), c.recusada) << recusa.toStdString();
+    EXPECT_EQ(Conta("encerramento_reserva", 20), 0);
+  }
 }
 
 TEST_F(EncerramentoVenda, AStationLostBetweenClaimAndFinishLeavesAClaimSettledOnce) {

@@ -128,6 +128,23 @@ TEST_F(TelaPDV, ProductTypedGoesInAndAnEmptySaleLeftBehindIsDeleted) {
   EXPECT_EQ(Um(QStringLiteral("select count(*) from venda where ven_001 = %1").arg(nova)), QStringLiteral("0"));
 }
 
+// Ctrl+F: the fiscal printer's menu once the fiscal layer installed it; off before.
+TEST_F(TelaPDV, FiscalMenuActionOpensTheInstalledMenuOnly) {
+  {
+    TfrmPDV pdv(nullptr, nullptr);
+    EXPECT_FALSE(pdv.acAbreMenuFiscalECF->isEnabled());
+  }
+  static QWidget* aberto = nullptr;
+  DefineMenuFiscalECFPDV([](QWidget* dono) { aberto = dono; });
+  {
+    TfrmPDV pdv(nullptr, nullptr);
+    EXPECT_TRUE(pdv.acAbreMenuFiscalECF->isEnabled());
+    pdv.acAbreMenuFiscalECF->trigger();
+    EXPECT_EQ(aberto, &pdv);
+  }
+  DefineMenuFiscalECFPDV(nullptr);
+}
+
 // Ctrl+N: the CF-e of the last sale this station closed (not the company's
 // newest, closed at another till), once.
 TEST_F(TelaPDV, TheSATShortcutIssuesTheLastSaleThisStationClosedOnce) {

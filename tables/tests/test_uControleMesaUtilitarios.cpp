@@ -1,6 +1,8 @@
 // The utilities panel's SAT query against the fake SAT library: the device's
-// message shown whatever its code, through the library also on an MF-e station.
+// message shown whatever its code, through the library also on an MF-e station;
+// the non-fiscal receipt's buttons opening the reprint window in their modes.
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 
 #include "FakeSATLib.h"
@@ -8,6 +10,7 @@
 #include "VURuUtilArquivos.h"
 #include "uConfiguracao.h"
 #include "uControleMesaUtilitarios.h"
+#include "uReimprimirCancelarCupom.h"
 #include "uSegredos.h"
 #include "untConstSAT.h"
 
@@ -52,6 +55,43 @@ TEST_F(UtilitariosSAT, TheQueryShowsTheDevicesMessageWhateverItsCode) {
     ASSERT_EQ(chamadas.size(), 1u);
     EXPECT_TRUE(chamadas[0].starts_with("ConsultarSAT|"));
   }
+}
+
+// The fiscal printer's button opens its menu modally (the printer left off).
+TEST_F(UtilitariosSAT, TheFiscalPrinterButtonOpensTheFiscalMenu) {
+  TfrmControleMesaUtilitarios frm(nullptr, *s);
+  ASSERT_TRUE(frm.btImpressoraFiscal->isEnabled());
+  QString titulo;
+  msgs.dialogos.push_back([&](QDialog& d) {
+    titulo = d.findChild<QLabel*>(QStringLiteral("lbTitulo"))->text();
+    d.reject();
+  });
+  frm.btImpressoraFiscal->click();
+  EXPECT_EQ(msgs.dialogosExecutados, std::vector<QString>{QStringLiteral("frmPDVMenuFiscalECF")});
+  EXPECT_EQ(titulo, QStringLiteral("Menu Fiscal - ECF"));
+  EXPECT_TRUE(msgs.mensagens.empty());
+}
+
+TEST_F(UtilitariosSAT, TheNonFiscalReceiptButtonsOpenTheReprintWindowInTheirModes) {
+  TfrmControleMesaUtilitarios frm(nullptr, *s);
+  const struct {
+    QPushButton* botao;
+    const char* modo;
+  } casos[] = {{frm.btCancelarCupomNaoFiscal, "C"}, {frm.btReimpressaoCupomNaoFiscal, "I"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.modo);
+    EXPECT_TRUE(c.botao->isEnabled());
+    QString modo;
+    msgs.dialogos.push_back([&modo](QDialog& d) {
+      auto* j = dynamic_cast<TfrmReimpressaoCupom*>(&d);
+      modo = j ? j->Modo : QStringLiteral("-");
+      d.reject();
+    });
+    c.botao->click();
+    EXPECT_EQ(modo, QLatin1String(c.modo));
+  }
+  // The fiscal console is not part of the program yet.
+  EXPECT_FALSE(frm.btCancelarCupomFiscal->isEnabled());
 }
 
 }  // namespace

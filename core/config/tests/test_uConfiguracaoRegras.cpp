@@ -59,7 +59,7 @@ TEST(CatalogoConfiguracao, EveryKeyFollowsTheBindingRuleOfItsControl) {
       EXPECT_LT(c.Pagina.SubPagina, subpaginas);
     }
   }
-  EXPECT_EQ(vistas.size(), 265);
+  EXPECT_EQ(vistas.size(), 266);
   for (const auto& s : ChavesSomenteLeitura()) EXPECT_EQ(ChaveConfiguracao(s.Chave), nullptr) << s.Chave;
   EXPECT_EQ(ChaveConfiguracao("cbxgp")->Pagina, pgTEF);
 }

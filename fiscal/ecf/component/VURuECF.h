@@ -18,6 +18,9 @@
 #include "VURuPosPrinterTags.h"
 
 class TVURuAAC;
+class TVURuECFDAVs;
+class TVURuECFIdentificacaoPAF;
+class TVURuECFInfoPaf;
 
 // The stored order: the station setting CBECFMODELO holds the ordinal.
 enum TVURuECFModelo {
@@ -138,6 +141,41 @@ class TVURuECF : public TVURuComponent, public TVURuECFDonoDriver {
   virtual void ArredondarPorQtd(double& Qtd, double ValorUnitario, int Precisao = -2);
   // The MFD file of every document of the days, signed.
   void GerarNotaGaucha(TDateTime DataInicial, TDateTime DataFinal, const std::string& PathArquivo);
+
+  // ---- The fiscal menu's readings, files and reports (VURuECFMenuFiscal.cpp) ----
+  // The readings by range take Z-reduction counters (CRZ) or dates; the MFD
+  // files take COOs or dates. Every file written here is signed.
+  void PafMF_LX_Impressao();
+  void PafMF_LMFC_Impressao(int CRZInicial, int CRZFinal);
+  void PafMF_LMFC_Impressao(TDateTime DataInicial, TDateTime DataFinal);
+  void PafMF_LMFS_Impressao(int CRZInicial, int CRZFinal);
+  void PafMF_LMFS_Impressao(TDateTime DataInicial, TDateTime DataFinal);
+  void PafMF_LMFC_Espelho(int CRZInicial, int CRZFinal, const std::string& PathArquivo);
+  void PafMF_LMFC_Espelho(TDateTime DataInicial, TDateTime DataFinal, const std::string& PathArquivo);
+  void PafMF_LMFS_Espelho(int CRZInicial, int CRZFinal, const std::string& PathArquivo);
+  void PafMF_LMFS_Espelho(TDateTime DataInicial, TDateTime DataFinal, const std::string& PathArquivo);
+  void PafMF_LMFC_Cotepe1704(int CRZInicial, int CRZFinal, const std::string& PathArquivo);
+  void PafMF_LMFC_Cotepe1704(TDateTime DataInicial, TDateTime DataFinal, const std::string& PathArquivo);
+  void PafMF_MFD_Espelho(int COOInicial, int COOFinal, const std::string& PathArquivo);
+  void PafMF_MFD_Espelho(TDateTime DataInicial, TDateTime DataFinal, const std::string& PathArquivo);
+  void PafMF_MFD_Cotepe1704(int COOInicial, int COOFinal, const std::string& PathArquivo);
+  void PafMF_MFD_Cotepe1704(TDateTime DataInicial, TDateTime DataFinal, const std::string& PathArquivo);
+  // The driver's files of the days in DirArquivos; not signed here.
+  void PafMF_GerarCAT52(TDateTime DataInicial, TDateTime DataFinal, const std::string& DirArquivos);
+  // The binary files; with Assinar the EAD line goes into a file beside them
+  // named with the extension ".TXT", the binary left as the printer gave it.
+  void PafMF_ArqMF_Binario(const std::string& APathArquivo, bool Assinar = true);
+  // Both dates zero, or either: the whole MFD.
+  void PafMF_ArqMFD_Binario(const std::string& APathArquivo, TDateTime DataInicial, TDateTime DataFinal,
+                            bool Assinar = true);
+  void PafMF_RelMeiosPagamento(TVURuECFFormasPagamento& AFormasPagamento, const std::string& ATituloRelatorio,
+                               int AIndiceRelatorio = 0);
+  void PafMF_RelDAVEmitidos(TVURuECFDAVs& DAVsEmitidos, const std::string& TituloRelatorio,
+                            int IndiceRelatorio = 0);
+  // Without data, the attached auxiliary file's.
+  void PafMF_RelIdentificacaoPafECF(TVURuECFIdentificacaoPAF* IdentificacaoPaf, int IndiceRelatorio = 0);
+  void PafMF_RelParametrosConfiguracao(const std::string& APerfilRequisitos, int AIndiceRelatorio = 0);
+  void PafMF_RelParametrosConfiguracao(TVURuECFInfoPaf* AInfoPafECF, int AIndiceRelatorio = 0);
 
   // ---- The DAV, printed as a management report (VURuECFDAV.cpp) ----
   void DAV_Abrir(TDateTime AEmissao, const std::string& ADescrDocumento, const std::string& ANumero,

@@ -84,7 +84,11 @@ QString NomeEstadoECF(TVURuECFEstado estado) {
   return i >= 0 && i < 10 ? QString::fromUtf8(nomes[i]) : QStringLiteral("Desconhecido");
 }
 
-GerarECF::GerarECF(QSqlDatabase conexao) : conexao_(conexao) { FVURuECF = std::make_unique<TECF>(); }
+GerarECF::GerarECF(QSqlDatabase conexao) : conexao_(conexao) {
+  FVURuECF = std::make_unique<TECF>();
+  FVURuTef = std::make_unique<TTEF>();
+  LigaEventosTEF();
+}
 
 GerarECF::~GerarECF() {
   if (FVURuECF && FVURuECF->GetAtivo()) {
@@ -216,6 +220,7 @@ bool GerarECF::Emitir(int Ven_001, int Emp_001) {
   id_empresa = Emp_001;
   LeVenda();
   if (!EmitirECF(mensagem)) return false;
+  if (cupomGravado_) return true;  // written back the moment the cards closed it
   try {
     GravaCupom(numero_cupom);
   } catch (const std::exception& e) {
@@ -285,23 +290,23 @@ bool GerarECF::EmitirECF(QString& msg) {
       ecf.AbreCupom();
     }
     const int coo = NumeroOuZero(ecf.GetNumCupom());
+    coo_aberto_ = coo;
     if (OnCupomAberto)
       OnCupomAberto(QString::fromStdString(ecf.GetNumSerie()).trimmed(), coo, NumeroOuZero(ecf.GetNumCFC()));
 
-    double total = 0;
-    for (const TProdutoECF& p : aProdutos) {
+    for (const TProdutoECF& p : aProdutos)
       ecf.VendeItem(Std(p.codigo), Std(p.descricao), Std(AliquotaVenda(p.ICMS_CSTCSOSN, p.ICMS_Perc)), p.quantidade,
                     p.unitario, 0, Std(p.unidade), "$", "D", -1);
-      total += ArredondaDinheiro(p.quantidade * p.unitario);
-    }
-    total = ArredondaDinheiro(total);
+    // What the printer summed: it rounds or truncates each item its own way.
+    const double total = ArredondaDinheiro(ecf.GetSubtotal());
     double pago = 0;
     for (const TPagamentoECF& p : aPagto) pago += p.valor;
     pago = ArredondaDinheiro(pago);
 
-    // The unit prices rebuilt at two decimals may make the items differ from
-    // what the closing charged by a few cents (3 x 3.34 for a line of 10.01):
-    // the subtotal takes the difference, so the coupon totals what was paid.
+    // The unit prices rebuilt at two decimals, and the printer's own rounding
+    // of each item, may make the items differ from what the closing charged by
+    // a few cents (3 x 3.34 for a line of 10.01): the subtotal takes the
+    // difference, so the coupon totals what was paid.
     double ajuste = totalDesconto > 0 ? -totalDesconto : (totalAcrescimo > 0 ? totalAcrescimo : 0);
     double troco = 0;
     {
@@ -342,6 +347,9 @@ bool GerarECF::EmitirECF(QString& msg) {
     r.Imposto.ModoCompacto = true;
     r.NF.clear();
 
+    // A card the closing charged is paid like cash; one without an approval is
+    // charged here, through the TEF component, which registers the cards and
+    // closes the coupon once they cover its balance.
     int indice_tef = 0;
     bool cartoes = false;
     for (const TPagamentoECF& p : aPagto) {
@@ -350,17 +358,17 @@ bool GerarECF::EmitirECF(QString& msg) {
         continue;
       }
       cartoes = true;
-      const double saldo = ArredondaDinheiro(ecf.GetSubtotal() - ecf.GetTotalPago());
-      if (!OnCartao || !OnCartao(p, indice_tef++, saldo)) throw Exception("Operação TEF cancelada!");
+      PagaCartaoTEF(p, indice_tef++);
     }
-    // Cards taken here close the coupon once they cover it; a coupon still open
-    // after every payment was not paid in full.
-    if (!cartoes || ecf.GetEstado() == estPagamento) {
-      if (cartoes && ArredondaDinheiro(ecf.GetSubtotal() - ecf.GetTotalPago()) > 0)
-        throw Exception("Operação TEF cancelada!");
+    // A coupon still open after every payment was not paid in full.
+    if (!cartoes) {
       ecf.FechaCupom(TextoParaBytesAnsi(Std(SessaoAtual.sInfoDevSistema1)));
+    } else if (!cupomFechado_) {
+      throw Exception("Operação TEF cancelada!");
     }
-    numero_cupom = NumeroOuZero(ecf.GetNumCupom());
+    // The card vouchers are documents of their own: the printer's last COO is
+    // then theirs, not the coupon's.
+    numero_cupom = coo_aberto_ > 0 ? coo_aberto_ : NumeroOuZero(ecf.GetNumCupom());
   } catch (const std::exception& e) {
     msg = QStringLiteral("Erro : ") + QString::fromStdString(e.what()) + QStringLiteral("\r\nStatus do ECF: ");
     TVURuECFEstado est = estDesconhecido;
@@ -369,14 +377,29 @@ bool GerarECF::EmitirECF(QString& msg) {
     } catch (const std::exception&) {
     }
     msg += NomeEstadoECF(est);
-    if (est == estVenda || est == estPagamento) {
-      try {
-        ecf.CancelaCupom();
-      } catch (const std::exception&) {
+    if (cupomFechado_) {
+      // The printer closed the coupon (its cards registered) before this
+      // failed: the coupon stands and is recorded; what failed is a warning.
+      aviso = msg;
+      msg.clear();
+      numero_cupom = coo_aberto_;
+    } else {
+      if (est == estVenda || est == estPagamento) {
+        try {
+          ecf.CancelaCupom();
+        } catch (const std::exception&) {
+        }
       }
+      // Approved cards still waiting go with the coupon.
+      if (FVURuTef && FVURuTef->RespostasPendentes().Count() > 0) {
+        try {
+          FVURuTef->CancelarTransacoesPendentes();
+        } catch (const std::exception&) {
+        }
+      }
+      numero_cupom = 0;
+      return false;
     }
-    numero_cupom = 0;
-    return false;
   }
   // The coupon is closed on the printer: nothing after this may make it vanish.
   if (OnCupomFechado) {
@@ -478,6 +501,16 @@ TSituacaoDocumento TEmissorECF::Consulta(TDocumentoFiscal documento, int id_vend
   const int coo = q.Fields(1).AsInteger();
   const int cancelados = q.Fields(2).AsInteger();
   q.Close();
+  // A coupon the cards closed was written back into the sale at that moment;
+  // its vouchers came after it, so the printer's last COO is not its own. The
+  // sale's record holds while that printer has cancelled nothing since.
+  AbreSQL(q,
+          QStringLiteral("select ven_037 from venda where ven_001 = :venda and emp_001 = :emp"
+                         " and tipofiscal = 'ECF' and numero_cupom = :coo"),
+          {id_venda, id_empresa, coo});
+  const bool gravadoNaVenda = !q.Eof();
+  const QDateTime emissaoGravada = gravadoNaVenda ? q.Fields(0).AsDateTime() : QDateTime();
+  q.Close();
   GerarECF g;
   if (OnCriar) OnCriar(g);
   g.id_venda = id_venda;
@@ -487,6 +520,15 @@ TSituacaoDocumento TEmissorECF::Consulta(TDocumentoFiscal documento, int id_vend
   const int cooAtual = NumeroOuZero(ecf.GetNumCupom());
   const int canceladosAtual = NumeroOuZero(ecf.GetNumCFC());
   const TVURuECFEstado est = ecf.GetEstado();
+  if (gravadoNaVenda && serieAtual == serie && canceladosAtual == cancelados && cooAtual >= coo) {
+    TResultadoFiscal f;
+    f.emitido = true;
+    f.numero = coo;
+    f.chave = QString::number(coo);
+    f.emissao = emissaoGravada;
+    resultado = f;
+    return TSituacaoDocumento::Emitido;
+  }
   if (serieAtual != serie || cooAtual != coo) {
     mensagemConsulta = QStringLiteral(
                            "Não foi possível confirmar o cupom %1 desta venda: o ECF ligado não tem esse cupom como "

@@ -4,10 +4,17 @@
 // TECF is the printer configured from the station settings and activated.
 // GerarECF reads a sale a closing has paid, prints it as one coupon and writes
 // the COO back into the sale; it also cancels the coupon of a sale while that
-// coupon is the printer's last document. TEmissorECF puts it on the closings'
-// two-step commit: once the printer opened the coupon, the printer's serial,
-// the COO and its cancelled-coupon counter are recorded in the sale's claim, so
-// a retry asks that printer what became of the coupon and never prints a second.
+// coupon is the printer's last document. A card the closing charged is paid on
+// the coupon like cash; one without an approval is charged here through the
+// station's TEF component (TTEF), whose printer events the emitter answers:
+// the component registers the cards, closes the coupon once they cover it
+// (the COO is written into the sale at that moment), prints the vouchers and
+// confirms the cards, each recorded in its closing payment row at once.
+// TEmissorECF puts it on the closings' two-step commit: once the printer
+// opened the coupon, the printer's serial, the COO and its cancelled-coupon
+// counter are recorded in the sale's claim, so a retry asks that printer (or
+// the sale, for a coupon its cards closed) what became of the coupon and never
+// prints a second.
 
 #include <QSqlDatabase>
 #include <QString>
@@ -18,6 +25,7 @@
 #include "VURuECF.h"
 #include "uConexaoPrincipal.h"
 #include "uServicosFechamento.h"
+#include "uTEF.h"
 
 // The printer of the station, configured from CONF/CONFIGURACAO.XML and active.
 class TECF : public TVURuECF {
@@ -57,6 +65,13 @@ struct TPagamentoECF {
   bool aprovado = false;  // a card the closing already charged (its approval recorded)
 };
 
+// One card payment started on the coupon: its closing payment number and its
+// place (from 0) among the coupon's card payments.
+struct TTransacaoTEFECF {
+  int npagto = 0;
+  int indice_tef = 0;
+};
+
 class GerarECF {
  public:
   explicit GerarECF(QSqlDatabase conexao = ConexaoPrincipal());
@@ -67,6 +82,8 @@ class GerarECF {
   int id_venda = 0, id_empresa = 0;
   int numero_cupom = 0;
   std::unique_ptr<TECF> FVURuECF;
+  std::unique_ptr<TTEF> FVURuTef;
+  std::vector<TTransacaoTEFECF> cds_transacoes_tef;
   std::vector<TProdutoECF> aProdutos;
   std::vector<TPagamentoECF> aPagto;
   double lr_TotalFederal = 0, lr_TotalEstadual = 0, lr_TotalMunicipal = 0;
@@ -85,9 +102,10 @@ class GerarECF {
   std::function<void(const QString& serie, int coo, int cancelados)> OnCupomAberto;
   // Once the printer reports the coupon closed, before the sale row is written.
   std::function<void(int coo)> OnCupomFechado;
-  // A card payment without a recorded approval: true when it was charged and
-  // registered on the printer. Without one such a payment cannot be taken.
-  std::function<bool(const TPagamentoECF& pagamento, int indice_tef, double saldo)> OnCartao;
+  // The pauses of the card vouchers (3 s to tear a copy off, 200 ms after the
+  // cut), in milliseconds; by default in steps of 200 ms that keep the
+  // interface alive. Tests replace it so they do not sleep.
+  std::function<void(int ms)> Pausa;
 
   bool Emitir(int Ven_001, int Emp_001);
   bool EmitirECF(QString& mensagem);
@@ -104,9 +122,50 @@ class GerarECF {
   // The rate text a tax situation sells with: "II", "NN", "FF" or the rate.
   static QString AliquotaVenda(const QString& situacao, double perc);
 
+  // ---- The TEF component's printer and host events (uGerarECFTEF.cpp) ----
+  void VURuTEFDComandaECF(TVURuTEFDOperacaoECF Operacao, TVURuTEFDResp* Resp, int& RetornoECF);
+  void VURuTEFDComandaECFSubtotaliza(double DescAcre, int& RetornoECF);
+  void VURuTEFDComandaECFPagamento(const std::string& IndiceECF, double Valor, int& RetornoECF);
+  void VURuTEFDComandaECFAbreVinculado(const std::string& COO, const std::string& IndiceECF, double Valor,
+                                       int& RetornoECF);
+  void VURuTEFDComandaECFImprimeVia(TVURuTEFDTipoRelatorio TipoRelatorio, int Via,
+                                    const TStringList& ImagemComprovante, int& RetornoECF);
+  void VURuTEFDInfoECF(TVURuTEFDInfoECF Operacao, std::string& RetornoECF);
+  void VURuTEFDExibeMsg(TVURuTEFDOperacaoMensagem Operacao, const std::string& Mensagem, TModalResult& AModalResult);
+  void VURuTEFDAguardaResp(const std::string& Arquivo, int SegundosTimeOut, bool& Interromper);
+  void VURuTEFDAntesCancelarTransacao(TVURuTEFDResp* RespostaPendente);
+  void VURuTEFDDepoisConfirmarTransacoes(TVURuTEFDRespostasPendentes* RespostasPendentes);
+  void VURuTEFDBloqueiaMouseTeclado(bool Bloqueia, bool& Tratado);
+  void VURuTEFDRestauraFocoAplicacao(bool& Tratado);
+  void VURuTEFDAntesFinalizarRequisicao(TVURuTEFDReq* Req);
+  void VURuTEFDMudaEstadoReq(TVURuTEFDReqEstado EstadoReq);
+  void VURuTEFDMudaEstadoResp(TVURuTEFDRespEstado EstadoResp);
+
+  // The last printer error a TEF event swallowed (its RetornoECF was 0).
+  QString erroECFTef;
+
  private:
   void LeVenda();
+  void LigaEventosTEF();
+  // The card payment of a line without a recorded approval, through CRT.
+  void PagaCartaoTEF(const TPagamentoECF& pagamento, int indice_tef);
+  void Espera(int ms);
+  // The coupon the cards closed, written into the sale at once; and undone
+  // when the component cancels it after all.
+  void GravaCupomFechado();
+  void DesfazCupomFechado();
+  // A card left at the manager by a station that died: confirmed when the
+  // coupon it paid was recorded (its payment row then records it), kept while
+  // that coupon's claim is unsettled, otherwise undone.
+  TVURuTEFDDestinoPendente DestinoCartaoPendente(const TVURuTEFDResp& r);
+  void GravaCartaoPendente(const TVURuTEFDResp& r);
   QSqlDatabase conexao_;
+  // Set once the printer closed the coupon inside a TEF event: what fails
+  // after that (the vouchers, the confirmations, their record) is a warning,
+  // never a coupon to print again.
+  bool cupomFechado_ = false;
+  int coo_aberto_ = 0;  // the COO of the coupon this emitter opened
+  bool cupomGravado_ = false;  // the COO written into the sale already
 };
 
 // The closings' issuer for the ECF coupon; other documents go to the issuer

@@ -1,180 +1,10 @@
 // The coupon of a sale closed by the real closing, printed on the emulated
 // printer attached where the program attaches none.
-#include <gtest/gtest.h>
-
-#include <QDir>
-#include <QTemporaryDir>
-#include <memory>
-
-#include "ConsultaTeste.h"
-#include "TestDatabase.h"
-#include "VURuECFVirtual.h"
-#include "VURuPlataforma.h"
-#include "VURuUtilArquivos.h"
-#include "uCaminhos.h"
-#include "uConfiguracao.h"
-#include "uEncerramentoVenda.h"
-#include "uGerarECF.h"
-#include "uSessao.h"
+#include "GerarECFTeste.h"
 
 namespace {
 
-using quorvi::test::TestDatabase;
-
-class GerarECFTeste : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    quorvi::internal::DefinePastaPrograma(dir.path());
-    quorvi::internal::DefinirPastaAplicacao(dir.path().toStdString() + "/");
-    QDir().mkpath(dir.path() + QStringLiteral("/CONF"));
-    Config(true);  // the printer numbers its payment forms "01", "02"
-    virt = std::make_unique<TVURuECFVirtual>();
-    virt->SetNomeArqINI(dir.path().toStdString() + "/ecf.ini");
-    DefinePreparaECF([this](TECF& e) {
-      e.SetECFVirtual(virt.get());
-      if (falharNaVenda) e.EventosVendeItem.OnAntes = [](auto&&...) { throw Exception("Papel acabou"); };
-    });
-    {
-      TECF e;
-      e.ProgramaAliquota(18, 'T');
-      std::string cartao = "CARTAO";
-      e.ProgramaFormaPagamento(cartao, true);
-    }
-    db = tdb.Open(QStringLiteral("conexao_ecf"));
-    DefineConexaoPrincipal(db);
-    SessaoAtual = Projeto{};
-    SessaoAtual.iEmp = 1;
-    SessaoAtual.iUsuario = 7;
-    SessaoAtual.sInfoDevSistema1 = QStringLiteral("Obrigado");
-    tdb.Exec(
-        "insert into empresas (emp_001, emp_002, emp_004, emp_005, emp_006, crt_codigo, aliqmunicipalpadrao,"
-        " aliqestadualpadrao, aliqfednacionalpadrao) values (1, 'Casa', '11.111.111/1111-11', '111', '1', 3, 1, 2, 3);"
-        "insert into usuarios (usu_001, usu_002, usu_003, sit_001) values (7, 'Pedro', 'pedro', 4);"
-        "insert into unidades (uni_001, emp_001, uni_002, uni_003) values (1, 1, 'Unidade', 'UN');"
-        "insert into materiais (mat_001, emp_001, mat_003, uni_001, ncm, cst_consumidor, icms) values"
-        " (1, 1, 'Refrigerante', 1, '22021000', 0, 18), (2, 1, 'Agua', 1, '22011000', 40, 0),"
-        " (3, 1, 'Vinho', 1, '22042100', 0, 25), (4, 1, 'Licor', 1, '22089000', 0, 12);"
-        "insert into formapgto (for_001, emp_001, for_002, sfi_codigo, b_fiado, b_tef, codigo_ecf) values"
-        " (1, 1, 'Dinheiro', 1, false, false, 1), (2, 1, 'Cartão', 3, false, false, 2);"
-        "insert into caixa (id_caixa, id_empresa, id_usuario, terminal, id_situacao) values (1, 1, 7, 'A', 4);");
-    emissor.OnCriar = [](GerarECF&) {};
-    DefineEmissorFiscal(&emissor);
-  }
-  void TearDown() override {
-    DefineEmissorFiscal(nullptr);
-    DefinePreparaECF({});
-    DefineConexaoPrincipal(QSqlDatabase());
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("conexao_ecf"));
-    virt.reset();
-    SessaoAtual = Projeto{};
-    quorvi::internal::DefinePastaPrograma({});
-    quorvi::internal::DefinirPastaAplicacao("");
-  }
-
-  void Config(bool duasCasas) {
-    TArquivoConfiguracao a(dir.path() + QStringLiteral("/CONF/CONFIGURACAO.XML"));
-    a.Carrega();
-    a.GravaTexto(QStringLiteral("CBECFPORTA"), QStringLiteral("/dev/null"));
-    a.GravaInteiro(QStringLiteral("CBECFMODELO"), ecfECFVirtual);
-    a.GravaLogico(QStringLiteral("ckECFindiceFormaPagDuasCasas"), duasCasas);
-    a.Salva();
-  }
-
-  // A counter sale of `linhas` (product, quantity, line total), closed in cash.
-  TResultadoEncerramento Fecha(int venda, std::vector<std::tuple<int, double, double>> linhas, double desconto = 0,
-                               double acrescimo = 0, double cartao = 0) {
-    double total = 0;
-    QString itens;
-    int n = 0;
-    for (auto [mat, qtd, valor] : linhas) {
-      total += valor;
-      const char* separador = n ? "," : "";
-      ++n;
-      itens += QStringLiteral("%1(1, %2, %3, %4, %5, %6, %7, 4)")
-                   .arg(separador)
-                   .arg(venda)
-                   .arg(n)
-                   .arg(mat)
-                   .arg(qtd)
-                   .arg(valor / qtd, 0, 'f', 4)
-                   .arg(valor);
-    }
-    tdb.Exec(QStringLiteral("insert into venda (ven_001, emp_001, ven_024, ven_029, sit_001, ven_009) values"
-                            " (%1, 1, 'B', %1, 0, %2);"
-                            "insert into vendaitem (emp_001, ven_001, ite_001, mat_001, ite_002, ite_003, ite_005,"
-                            " sit_001) values %3;")
-                 .arg(venda)
-                 .arg(total)
-                 .arg(itens)
-                 .toStdString());
-    TDadosEncerramento d;
-    d.id_venda = venda;
-    d.tipo_venda = QStringLiteral("B");
-    d.nro_venda = venda;
-    d.id_caixa = 1;
-    d.valor_total_venda = total - desconto + acrescimo;
-    d.acrescimos = acrescimo;
-    d.desconto = desconto;
-    d.modo_pdv = false;
-    TLinhaPagamento dinheiro;
-    dinheiro.id_formapgto = 1;
-    dinheiro.valor = d.valor_total_venda - cartao;
-    dinheiro.dinheiro = true;
-    d.linhas = {dinheiro};
-    if (cartao > 0) {
-      TLinhaPagamento c;
-      c.id_formapgto = 2;
-      c.valor = cartao;
-      d.linhas.push_back(c);
-    }
-    d.documento = TDocumentoFiscal::ECF;
-    d.itens_vistos = AssinaturaItensVenda(db, 1, {venda});
-    TEncerramentoVenda enc(db, 1, 7);
-    // As the closing windows do: the cards first, with no transaction open.
-    if (const auto recusa = enc.PagaCartoes(d.linhas, venda, venda)) {
-      TResultadoEncerramento r;
-      r.recusa = *recusa;
-      return r;
-    }
-    return enc.Encerra(d);
-  }
-
-  // Closes again, in cash, a sale whose earlier closing did not finish.
-  TResultadoEncerramento Refecha(int venda, double total) {
-    TDadosEncerramento d;
-    d.id_venda = venda;
-    d.tipo_venda = QStringLiteral("B");
-    d.nro_venda = venda;
-    d.id_caixa = 1;
-    d.valor_total_venda = total;
-    TLinhaPagamento dinheiro;
-    dinheiro.id_formapgto = 1;
-    dinheiro.valor = total;
-    dinheiro.dinheiro = true;
-    d.linhas = {dinheiro};
-    d.documento = TDocumentoFiscal::ECF;
-    return TEncerramentoVenda(db, 1, 7).Encerra(d);
-  }
-
-  QString Um(const QString& sql) { return quorvi::test::TextoConsulta(db, sql); }
-  int COO() {
-    TVURuECF e;
-    e.SetECFVirtual(virt.get());
-    e.SetModelo(ecfECFVirtual);
-    e.SetPorta("/dev/null");
-    e.Ativar();
-    return QString::fromStdString(e.GetNumCupom()).toInt();
-  }
-
-  QTemporaryDir dir;
-  TestDatabase tdb;
-  QSqlDatabase db;
-  std::unique_ptr<TVURuECFVirtual> virt;
-  TEmissorECF emissor;
-  bool falharNaVenda = false;
-};
+using ecfteste::GerarECFTeste;
 
 TEST_F(GerarECFTeste, VendaEmDinheiroViraUmCupomComOCOOGravadoNaVenda) {
   const int antes = COO();
@@ -353,20 +183,137 @@ TEST_F(GerarECFTeste, CartaoCobradoNoFechamentoERegistradoSemNovaCobranca) {
       "update formapgto set b_tef = true where for_001 = 2;"
       "insert into venda_tef (id_empresa, id_venda, id_formapgto, valor, autorizacao, nsu, situacao)"
       " values (1, 50, 2, 15.00, 'A123', '999', 4);");
-  int cartoes = 0;
-  emissor.OnCriar = [&cartoes](GerarECF& g) {
-    g.OnCartao = [&cartoes](const TPagamentoECF&, int, double) {
-      ++cartoes;
-      return false;
-    };
-  };
+  Gerenciador();
+  emissor.OnCriar = [this](GerarECF& g) { Prepara(g); };
   const int antes = COO();
   const TResultadoEncerramento r = Fecha(50, {{1, 2, 20.00}}, 0, 0, 15.00);
   ASSERT_TRUE(r.encerrada) << r.recusa.toStdString() << r.fiscal.mensagem.toStdString();
   ASSERT_TRUE(r.fiscal.emitido) << r.fiscal.mensagem.toStdString();
-  EXPECT_EQ(cartoes, 0);
+  EXPECT_EQ(gerenciador->Headers(), "");  // the payment manager was never asked
   EXPECT_EQ(COO(), antes + 1);
   EXPECT_EQ(Um("select count(*) from venda_tef where id_venda = 50"), QStringLiteral("1"));
+}
+
+}  // namespace
+
+namespace {
+
+// Weighed lines: unit prices rebuilt at two decimals and the printer's own
+// rounding of each item may each move the coupon a cent; whatever the
+// printer summed, the coupon totals what the sale was paid, to the cent.
+TEST_F(GerarECFTeste, LinhasPesadasFechamOCupomNoTotalDaVenda) {
+  const struct {
+    std::vector<std::tuple<int, double, double>> linhas;
+    double total;
+  } casos[] = {
+      {{{1, 0.347, 12.47}, {1, 1.235, 30.00}}, 42.47},
+      {{{1, 2.5, 10.01}, {1, 1.5, 1.01}, {1, 0.875, 9.99}}, 21.01},
+      {{{1, 0.003, 5.00}, {1, 0.333, 7.77}, {1, 1.999, 19.99}}, 32.76},
+  };
+  double subtotal = -1, pago = -1;
+  emissor.OnCriar = [&](GerarECF& g) {
+    TECF* e = g.FVURuECF.get();
+    e->EventosFechaCupom.OnAntes = [e, &subtotal, &pago](const AnsiString&, int) {
+      subtotal = e->GetSubtotal();
+      pago = e->GetTotalPago();
+    };
+  };
+  int venda = 80;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(venda);
+    const TResultadoEncerramento r = Fecha(venda++, c.linhas);
+    ASSERT_TRUE(r.fiscal.emitido) << r.fiscal.mensagem.toStdString() << r.recusa.toStdString();
+    EXPECT_NEAR(subtotal, c.total, 0.001);
+    EXPECT_NEAR(pago, c.total, 0.001);
+  }
+}
+
+// The rate text each product sells with follows the company's regime: CST of
+// the consumer under regime 3, the CSOSN otherwise. The printer is seen
+// choosing its totalizer for each text: "07" its 18 % rate, I1 exempt ("II"),
+// F1 substitution ("FF"), N1 not taxed ("NN").
+TEST_F(GerarECFTeste, TextoDaAliquotaPeloRegimeDaEmpresa) {
+  tdb.Exec(
+      "update materiais set cst_consumidor = 60, cso_codigo = '300' where mat_001 = 3;"
+      "update materiais set icms = 18, cso_codigo = '102' where mat_001 = 1;"
+      "update materiais set cso_codigo = '500' where mat_001 = 2;"
+      "update materiais set cst_consumidor = 41, cso_codigo = '400' where mat_001 = 4;");
+  const struct {
+    int regime;
+    const char* textos;
+  } casos[] = {{3, "07 I1 F1 N1"}, {1, "07 F1 N1 I1"}};
+  std::string textos;
+  emissor.OnCriar = [&textos](GerarECF& g) {
+    g.FVURuECF->EventosVendeItem.OnAntes = [&textos](const std::string&, const std::string&,
+                                                     const std::string& aliquota, auto&&...) {
+      textos += (textos.empty() ? "" : " ") + aliquota;
+    };
+  };
+  int venda = 90;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.regime);
+    tdb.Exec(QStringLiteral("update empresas set crt_codigo = %1").arg(c.regime).toStdString());
+    textos.clear();
+    const TResultadoEncerramento r = Fecha(venda++, {{1, 1, 10.00}, {2, 1, 3.00}, {3, 1, 20.00}, {4, 1, 30.00}});
+    ASSERT_TRUE(r.fiscal.emitido) << r.fiscal.mensagem.toStdString();
+    EXPECT_EQ(textos, c.textos);
+  }
+}
+
+// The payment-form index the printer is given: two digits or as stored.
+TEST_F(GerarECFTeste, IndiceDaFormaDePagamentoComDuasCasasOuNao) {
+  tdb.Exec("update formapgto set codigo_ecf = 3 where for_001 = 1");
+  const struct {
+    bool duasCasas;
+    const char* indice;
+  } casos[] = {{true, "03"}, {false, "3"}};
+  int venda = 95;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.indice);
+    Config(c.duasCasas);
+    const TResultadoEncerramento r = Fecha(venda++, {{1, 1, 10.00}});
+    EXPECT_FALSE(r.fiscal.emitido);
+    // The printer knows no form 3: the pre-check names the index as it was sent.
+    const QString esperada = QStringLiteral("Índice %1 da forma de pagamento Dinheiro não encontrada no ECF!")
+                                 .arg(QString::fromLatin1(c.indice));
+    EXPECT_NE(r.fiscal.mensagem.indexOf(esperada), -1) << r.fiscal.mensagem.toStdString();
+  }
+}
+
+// The write-back of the COO fails once, after the printer closed the coupon:
+// the coupon stands, the closing's finish records it, and it is printed once.
+TEST_F(GerarECFTeste, GravacaoDoCupomQueFalhaDepoisDeFecharNaoImprimeOutro) {
+  tdb.Exec(
+      "create sequence falhas_cupom;"  // a sequence: the failed update does not roll it back
+      "create function falha_cupom() returns trigger language plpgsql as $$ begin"
+      " if new.numero_cupom is not null and old.numero_cupom is null and nextval('falhas_cupom') = 1 then"
+      "  raise exception 'conexão perdida'; end if; return new; end $$;"
+      "create trigger falha_cupom before update on venda for each row execute function falha_cupom();");
+  const int antes = COO();
+  const TResultadoEncerramento r = Fecha(97, {{1, 1, 10.00}});
+  ASSERT_TRUE(r.encerrada) << r.recusa.toStdString() << r.fiscal.mensagem.toStdString();
+  EXPECT_TRUE(r.fiscal.emitido);
+  EXPECT_EQ(COO(), antes + 1);
+  EXPECT_EQ(Um("select numero_cupom || '|' || tipofiscal || '|' || sit_001 from venda where ven_001 = 97"),
+            QStringLiteral("%1|ECF|1").arg(antes + 1));
+}
+
+// Another station changes the sale while its coupon prints: the write-back
+// sets the coupon's columns only, and keeps what the other station wrote.
+TEST_F(GerarECFTeste, OutraEstacaoMudandoAVendaDuranteOCupom) {
+  QSqlDatabase outra = tdb.Open(QStringLiteral("outra_estacao"));
+  emissor.OnCriar = [&outra](GerarECF& g) {
+    g.OnCupomAberto = [&outra](const QString&, int, int) {
+      QSqlQuery q(outra);
+      ASSERT_TRUE(q.exec(QStringLiteral("update venda set nome_cliente = 'Maria' where ven_001 = 98")));
+    };
+  };
+  const TResultadoEncerramento r = Fecha(98, {{1, 1, 10.00}});
+  ASSERT_TRUE(r.fiscal.emitido) << r.fiscal.mensagem.toStdString();
+  EXPECT_EQ(Um("select nome_cliente || '|' || tipofiscal || '|' || (numero_cupom > 0) from venda where ven_001 = 98"),
+            QStringLiteral("Maria|ECF|true"));
+  outra = QSqlDatabase();
+  QSqlDatabase::removeDatabase(QStringLiteral("outra_estacao"));
 }
 
 }  // namespace
