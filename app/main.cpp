@@ -19,6 +19,7 @@
 #include "uTelasNotaEntrada.h"
 #include "uTelasRelatorios.h"
 #include "uTelasVendas.h"
+#include "uConsVendaSATRegras.h"
 #include "uEmissorECF.h"
 #include "uGeradorSAT.h"
 #include "uGerarNFCe.h"
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
   InstalaEmissorNFCe();
   // And the coupon of an ECF sale on the station's fiscal printer.
   InstalaEmissorECF();
+  // The cash closing sends the NFC-e its sales got in contingency.
+  InstalaEnvioContingenciaNFCe();
   // The PDV's "Menu fiscal" opens the fiscal printer's menu.
   InstalaMenuFiscalECF();
 
@@ -57,8 +60,8 @@ int main(int argc, char** argv) {
   RegistraTelasCadastros();
   RegistraTelasMesas();
   RegistraTelasVendas();
-  // The fiscal-choice window of the closings and the reprint, cancellation and
-  // late-issue window of the menu and the PDV.
+  // The fiscal-choice window of the closings, the reprint, cancellation and
+  // late-issue window and the fiscal sales console of the menu and the PDV.
   RegistraTelasFiscais();
   RegistraTelasDelivery();
   RegistraTelasFinanceiro();

@@ -32,6 +32,7 @@
 namespace {
 
 TAbreRecebimentoCliente AbreRecebimentoCliente = nullptr;
+TAbreRecebimentoCliente AbreConsultaVendasFiscais = nullptr;
 TAbreMenuFiscalECF AbreMenuFiscal = nullptr;
 TAbreReimpressaoCupom AbreReimpressaoCupom = nullptr;
 
@@ -53,6 +54,7 @@ QAction* TfrmPDV::Acao(const char* nome, const QString& texto, const QKeySequenc
 }
 
 void DefineRecebimentoClientePDV(TAbreRecebimentoCliente abre) { AbreRecebimentoCliente = abre; }
+void DefineConsultaVendasFiscaisPDV(TAbreRecebimentoCliente abre) { AbreConsultaVendasFiscais = abre; }
 void DefineMenuFiscalECFPDV(TAbreMenuFiscalECF abre) { AbreMenuFiscal = abre; }
 void DefineReimpressaoCupomPDV(TAbreReimpressaoCupom abre) { AbreReimpressaoCupom = abre; }
 
@@ -144,9 +146,16 @@ TfrmPDV::TfrmPDV(QWidget* owner, TServicosMenu* servicos, std::optional<TConfigP
   // off, never a stand-in window.
   if (AbreRecebimentoCliente)
     connect(acRecebimentoCliente, &QAction::triggered, this, Evento([this] { AbreRecebimentoCliente(this, servicos_); }));
-  for (QAction* a : {acConsultarProduto, Action1, acDescontoItem, acAbreCancelamentoSAT}) {
+  for (QAction* a : {acConsultarProduto, Action1, acDescontoItem}) {
     a->setEnabled(false);
     a->setProperty("semTela", true);
+  }
+  if (AbreConsultaVendasFiscais) {
+    connect(acAbreCancelamentoSAT, &QAction::triggered, this,
+            Evento([this] { AbreConsultaVendasFiscais(this, servicos_); }));
+  } else {
+    acAbreCancelamentoSAT->setEnabled(false);
+    acAbreCancelamentoSAT->setProperty("semTela", true);
   }
   if (AbreMenuFiscal) {
     connect(acAbreMenuFiscalECF, &QAction::triggered, this, Evento([this] { AbreMenuFiscal(this); }));

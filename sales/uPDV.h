@@ -20,6 +20,9 @@ class TServicosMenu;
 // which lives in a folder built on this one); without one the action stays off.
 using TAbreRecebimentoCliente = void (*)(QWidget* dono, TServicosMenu* servicos);
 void DefineRecebimentoClientePDV(TAbreRecebimentoCliente abre);
+// The fiscal sales console that Ctrl+W opens (fiscal issuing installs it);
+// without one the action stays off.
+void DefineConsultaVendasFiscaisPDV(TAbreRecebimentoCliente abre);
 // The window Ctrl+P (reprint, mode "I") and Ctrl+Q (cancellation, mode "C") open:
 // the reprint, cancellation and late-issue window of fiscal issuing, a folder
 // built on this one; without one both actions stay off.

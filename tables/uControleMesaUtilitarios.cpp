@@ -14,6 +14,7 @@
 #include "uCaixaLancaMovimento.h"
 #include "uCaminhos.h"
 #include "uConfiguracao.h"
+#include "uConsVendaSAT.h"
 #include "uEmissorECF.h"
 #include "uFormatoBR.h"
 #include "uMenuServicos.h"
@@ -160,12 +161,14 @@ TfrmControleMesaUtilitarios::TfrmControleMesaUtilitarios(QWidget* Sender, TServi
   btCancelarCupomNaoFiscal = botao("btCancelarCupomNaoFiscal", "Cancelar cupom não fiscal");
   btReimpressaoCupomNaoFiscal = botao("btReimpressaoCupomNaoFiscal", "Reimpressão cupom não fiscal");
   btSair = botao("btSair", "Sair");
-  for (QPushButton* b : {btCancelarCupomFiscal, btReimpressaoCupomFiscal}) b->setEnabled(false);
   btBalanca->setEnabled(LerConfigLogico(QStringLiteral("CKUTILIZABALANCA"), false));
   btGaveta->setEnabled(LerConfigLogico(QStringLiteral("CKUTILIZAGAVETA"), false));
   connect(btConsultarSat, &QPushButton::clicked, this, Evento([this] { btConsultarSatClick(); }));
   connect(btSangria, &QPushButton::clicked, this, Evento([this] { btSangriaClick(); }));
   connect(btSuprimento, &QPushButton::clicked, this, Evento([this] { btSuprimentoClick(); }));
+  // Both open the fiscal sales console, which reprints and cancels.
+  connect(btCancelarCupomFiscal, &QPushButton::clicked, this, Evento([this] { btCancelarCupomFiscalClick(); }));
+  connect(btReimpressaoCupomFiscal, &QPushButton::clicked, this, Evento([this] { btCancelarCupomFiscalClick(); }));
   connect(btBalanca, &QPushButton::clicked, this, Evento([this] { btBalancaClick(); }));
   connect(btGaveta, &QPushButton::clicked, this, Evento([this] { btGavetaClick(); }));
   connect(btImpressoraFiscal, &QPushButton::clicked, this, Evento([this] { AbreMenuFiscalECF(this); }));
@@ -211,6 +214,11 @@ void TfrmControleMesaUtilitarios::btSangriaClick() {
 
 void TfrmControleMesaUtilitarios::btSuprimentoClick() {
   if (auto frm = TfrmCaixaLancaMovimento::Cria(Servicos, this, QStringLiteral("E"))) ExecutaModal(*frm);
+}
+
+void TfrmControleMesaUtilitarios::btCancelarCupomFiscalClick() {
+  TfrmConsVendaSAT f(this, &Servicos);
+  ExecutaModal(f);
 }
 
 void TfrmControleMesaUtilitarios::btBalancaClick() {

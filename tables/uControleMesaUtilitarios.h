@@ -5,10 +5,9 @@
 //
 // The panel owns a SAT component of its own for the device query, set up from
 // the SAT settings loaded at start and always on the manufacturer's library. The
-// non-fiscal receipt's cancel and reprint open the reprint, cancellation and
-// late-issue window in its two modes; the other fiscal buttons (fiscal receipt
-// console, fiscal printer menu) stay disabled until their screens are part of
-// the program.
+// two fiscal-receipt buttons open the fiscal sales console, the non-fiscal
+// receipt's cancel and reprint the reprint, cancellation and late-issue window
+// in its two modes, and the fiscal printer's button its menu.
 #include <QString>
 #include <memory>
 
@@ -79,6 +78,7 @@ class TfrmControleMesaUtilitarios : public TfrmModelo {
   void btConsultarSatClick();
   void btSangriaClick();
   void btSuprimentoClick();
+  void btCancelarCupomFiscalClick();
   void btBalancaClick();
   void btGavetaClick();
   void btCancelarCupomNaoFiscalClick();

@@ -211,6 +211,22 @@ TEST_F(TelaPDV, AWeighedProductTakesTheScalesReadingLessItsTare) {
   EXPECT_TRUE(pdv.edCodProduto->text().isEmpty());
 }
 
+TEST_F(TelaPDV, CtrlWOpensTheFiscalConsoleOnceFiscalIssuingInstalledIt) {
+  {
+    TfrmPDV pdv(nullptr, nullptr);
+    EXPECT_FALSE(pdv.acAbreCancelamentoSAT->isEnabled());  // nothing installed
+  }
+  static std::vector<QWidget*> donos;
+  donos.clear();
+  DefineConsultaVendasFiscaisPDV([](QWidget* dono, TServicosMenu*) { donos.push_back(dono); });
+  TfrmPDV pdv(nullptr, nullptr);
+  ASSERT_TRUE(pdv.acAbreCancelamentoSAT->isEnabled());
+  EXPECT_EQ(pdv.acAbreCancelamentoSAT->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
+  pdv.acAbreCancelamentoSAT->trigger();
+  EXPECT_EQ(donos, std::vector<QWidget*>{&pdv});
+  DefineConsultaVendasFiscaisPDV(nullptr);
+}
+
 TEST_F(TelaPDV, WithoutTheRightTheScreenIsNotCreated) {
   SessaoAtual.iUsuario = 2;
   EXPECT_THROW(TfrmPDV(nullptr, nullptr), EAbort);

@@ -57,6 +57,18 @@ TEST_F(UtilitariosSAT, TheQueryShowsTheDevicesMessageWhateverItsCode) {
   }
 }
 
+TEST_F(UtilitariosSAT, BothFiscalReceiptButtonsOpenTheFiscalConsole) {
+  TfrmControleMesaUtilitarios frm(nullptr, *s);
+  for (QPushButton* b : {frm.btCancelarCupomFiscal, frm.btReimpressaoCupomFiscal}) {
+    SCOPED_TRACE(b->objectName().toStdString());
+    ASSERT_TRUE(b->isEnabled());
+    msgs.dialogos.push_back([](QDialog& d) { d.reject(); });
+    b->click();
+    ASSERT_FALSE(msgs.dialogosExecutados.empty());
+    EXPECT_EQ(msgs.dialogosExecutados.back(), QStringLiteral("frmConsVendaSAT"));
+  }
+}
+
 // The fiscal printer's button opens its menu modally (the printer left off).
 TEST_F(UtilitariosSAT, TheFiscalPrinterButtonOpensTheFiscalMenu) {
   TfrmControleMesaUtilitarios frm(nullptr, *s);
@@ -90,8 +102,6 @@ TEST_F(UtilitariosSAT, TheNonFiscalReceiptButtonsOpenTheReprintWindowInTheirMode
     c.botao->click();
     EXPECT_EQ(modo, QLatin1String(c.modo));
   }
-  // The fiscal console is not part of the program yet.
-  EXPECT_FALSE(frm.btCancelarCupomFiscal->isEnabled());
 }
 
 }  // namespace

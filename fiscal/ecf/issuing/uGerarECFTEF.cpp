@@ -288,16 +288,7 @@ void GerarECF::VURuTEFDInfoECF(TVURuTEFDInfoECF Operacao, std::string& RetornoEC
     case ineSubTotal:
       RetornoECF = FormatFloat("0.00", ArredondaDinheiro(ecf.GetSubtotal() - ecf.GetTotalPago()), FormatoBrasileiro());
       break;
-    case ineEstadoECF:
-      switch (ecf.GetEstado()) {
-        case estLivre: RetornoECF = "L"; break;
-        case estVenda: RetornoECF = "V"; break;
-        case estPagamento: RetornoECF = "P"; break;
-        case estRelatorio: RetornoECF = "R"; break;
-        case estNaoFiscal: RetornoECF = "N"; break;
-        default: RetornoECF = "O"; break;
-      }
-      break;
+    case ineEstadoECF: RetornoECF = EstadoECFParaTEF(ecf.GetEstado()); break;
     case ineTotalAPagar: RetornoECF = "0"; break;
   }
 }

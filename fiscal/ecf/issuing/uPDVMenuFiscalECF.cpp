@@ -334,16 +334,7 @@ void TfrmPDVMenuFiscalECF::VURuTEFD1InfoECF(TVURuTEFDInfoECF Operacao, std::stri
   }
   switch (Operacao) {
     case ineSubTotal: RetornoECF = FloatToStr(e.GetSubtotal() - e.GetTotalPago()); break;
-    case ineEstadoECF:
-      switch (e.GetEstado()) {
-        case estLivre: RetornoECF = "L"; break;
-        case estVenda: RetornoECF = "V"; break;
-        case estPagamento: RetornoECF = "P"; break;
-        case estRelatorio: RetornoECF = "R"; break;
-        case estNaoFiscal: RetornoECF = "N"; break;
-        default: RetornoECF = "O"; break;
-      }
-      break;
+    case ineEstadoECF: RetornoECF = EstadoECFParaTEF(e.GetEstado()); break;
     case ineTotalAPagar: RetornoECF = "0"; break;
   }
 }

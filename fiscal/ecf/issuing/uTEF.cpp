@@ -39,3 +39,14 @@ TTEF::TTEF() {
   Identificacao().SetVersaoAplicacao(VersaoArquivo().toStdString());
   if (PreparaTEF()) PreparaTEF()(*this);
 }
+
+const char* EstadoECFParaTEF(TVURuECFEstado estado) {
+  switch (estado) {
+    case estLivre: return "L";
+    case estVenda: return "V";
+    case estPagamento: return "P";
+    case estRelatorio: return "R";
+    case estNaoFiscal: return "N";
+    default: return "O";
+  }
+}

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "VURuECFTipos.h"
 #include "VURuTEFD.h"
 
 class TTEF : public TVURuTEFD {
@@ -20,3 +21,7 @@ class TTEF : public TVURuTEFD {
 // fake payment manager's folders here); returns the previous one.
 using TPreparaTEF = std::function<void(TTEF&)>;
 TPreparaTEF DefinePreparaTEF(TPreparaTEF prepara);
+
+// The printer's state as the TEF component asks it ("ineEstadoECF"): L free,
+// V selling, P paying, R report, N non-fiscal, O anything else.
+const char* EstadoECFParaTEF(TVURuECFEstado estado);

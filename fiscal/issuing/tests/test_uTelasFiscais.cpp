@@ -1,7 +1,8 @@
 // The commands that open the reprint, cancellation and late-issue window, each
-// in its mode: the main menu's "CANCELAR CUPOM" and "REIMPRIMIR CUPOM" on a
-// real main window, and the PDV's Ctrl+P and Ctrl+Q; and the fiscal-choice
-// window installed for the closings.
+// in its mode, and the fiscal sales console: the main menu's "CANCELAR CUPOM",
+// "REIMPRIMIR CUPOM" and "CUPONS EMITIDOS" on a real main window, and the PDV's
+// Ctrl+P, Ctrl+Q and Ctrl+W; and the fiscal-choice window installed for the
+// closings.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -45,6 +46,8 @@ class TelasFiscais : public ::testing::Test {
     DefineReimpressaoCupomPDV(nullptr);
     DefineAberturaComando("btCancelarCupom", nullptr);
     DefineAberturaComando("btReimprimirCupom", nullptr);
+    DefineAberturaComando("btCuponsEmitidos", nullptr);
+    DefineConsultaVendasFiscaisPDV(nullptr);
     quorvi::test::DesligaMenuDoBancoDeTeste();
     DefineConexaoPrincipal(QSqlDatabase());
     quorvi::internal::DefinePastaPrograma({});
@@ -80,6 +83,13 @@ TEST_F(TelasFiscais, TheMainMenusCommandsOpenTheWindowInTheirModes) {
     a->trigger();
     EXPECT_EQ(modo, QLatin1String(esperado));
   }
+  // "CUPONS EMITIDOS": the fiscal sales console.
+  auto* cupons = frm->findChild<QAction*>(QStringLiteral("btCuponsEmitidos"));
+  ASSERT_NE(cupons, nullptr);
+  EXPECT_TRUE(cupons->isEnabled());
+  msgs.dialogos.push_back([](QDialog& d) { d.reject(); });
+  cupons->trigger();
+  EXPECT_EQ(msgs.dialogosExecutados.back(), QStringLiteral("frmConsVendaSAT"));
 }
 
 TEST_F(TelasFiscais, ThePDVsCtrlPAndCtrlQOpenTheWindowInTheirModes) {
@@ -101,6 +111,12 @@ TEST_F(TelasFiscais, ThePDVsCtrlPAndCtrlQOpenTheWindowInTheirModes) {
       a->trigger();
       EXPECT_EQ(modo, QLatin1String(esperado));
     }
+    // Ctrl+W: the fiscal sales console.
+    EXPECT_TRUE(pdv.acAbreCancelamentoSAT->isEnabled());
+    EXPECT_EQ(pdv.acAbreCancelamentoSAT->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
+    msgs.dialogos.push_back([](QDialog& d) { d.reject(); });
+    pdv.acAbreCancelamentoSAT->trigger();
+    EXPECT_EQ(msgs.dialogosExecutados.back(), QStringLiteral("frmConsVendaSAT"));
   }
   // Without the window the two actions stay off.
   DefineReimpressaoCupomPDV(nullptr);

@@ -1,0 +1,190 @@
+// The fiscal sales console's NFC-e road through GerarNFCe against the local tax
+// authority: a note on line cancelled (135) and then its sale; a note issued
+// off line sent before it is cancelled, and refused while the authority does
+// not answer; two pending notes sent from the window, one refused, with the log
+// and the list read again.
+#include <QButtonGroup>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "GravadorMensagens.h"
+#include "ServidorSMTP.h"
+#include "uEnviaEmail.h"
+#include "uEnvioEmail.h"
+#include "NFCeEmitida.h"
+#include "uConsVendaSAT.h"
+#include "uConsVendaSATRegras.h"
+
+using namespace vendanfce;
+
+namespace {
+
+const QString kJustificativaConsole = QStringLiteral("Cliente desistiu da compra no caixa");
+
+class ConsoleAutoridade : public NFCeEmitida {
+ protected:
+  void SetUp() override {
+    NFCeEmitida::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    operacoes.OnCriar = [this](GerarNFCe& g) {
+      g.OnPrepararNFCe = [this](TNFCe& n) { Aponta(n); };
+      g.OnPreparar = [this](AutorizarNFCe& b) { Apontar(b); };
+    };
+    anterior = DefineOperacoesNFCe(&operacoes);
+  }
+  void TearDown() override {
+    DefineOperacoesNFCe(anterior);
+    NFCeEmitida::TearDown();
+  }
+  nlohmann::json EventoConsole(int cStat, const std::string& motivo, const std::string& protocolo) const {
+    return teste::AutoridadeNFe::Responder(
+        teste::kEvento, teste::RetEnvEvento(128, "Lote de evento processado",
+                                            teste::RetEvento(chave, "110111", 1, cStat, motivo, protocolo)));
+  }
+  static nlohmann::json LoteConsole(int cStat, const std::string& motivo, double atraso = 0) {
+    return teste::AutoridadeNFe::Responder(teste::kAutorizacao, teste::RetEnviNFe(cStat, motivo), atraso);
+  }
+  TVendaFiscal Linha(int id) {
+    const auto v = LeVendaFiscal(db, id, 1, QDateTime::currentDateTime());
+    EXPECT_TRUE(v);
+    return v.value_or(TVendaFiscal{});
+  }
+
+  TOperacoesGerarNFCe operacoes;
+  TOperacoesNFCe* anterior = nullptr;
+  GravadorMensagens msgs;
+};
+
+TEST_F(ConsoleAutoridade, ANoteOnLineIsCancelledByTheAuthorityAndThenItsSale) {
+  EmiteAutorizada("135240000000201");
+  Autoridade({{}, {}, {}, {EventoConsole(135, "Evento registrado e vinculado a NF-e", "135240000000299")}});
+  TCancelamentoVendaFiscal c(db, 1, 7);
+  const auto r = c.Cancela(Linha(10), 7, kJustificativaConsole);
+  EXPECT_TRUE(r.cancelada) << r.aviso.toStdString();
+  EXPECT_EQ(aut->Requisicoes(teste::kEvento).size(), 1u);
+  EXPECT_EQ(Um(QStringLiteral("select sit_001 || ' ' || ven_034 from venda where ven_001 = 10")),
+            QStringLiteral("2 135240000000299"));
+  EXPECT_EQ(msgs.Textos().back(), QStringLiteral("Venda cancelada com sucesso!"));
+}
+
+TEST_F(ConsoleAutoridade, ANoteIssuedOffLineIsSentBeforeItIsCancelled) {
+  EmiteOffLine();
+  ASSERT_FALSE(HasFatalFailure());
+  TCancelamentoVendaFiscal c(db, 1, 7);
+  // The authority does not answer: refused with the reason, the note and the
+  // sale as they were.
+  tempoMs = 1000;
+  Autoridade({{LoteConsole(104, "Lote processado", 3)}});
+  auto r = c.Cancela(Linha(10), 7, kJustificativaConsole);
+  EXPECT_FALSE(r.cancelada);
+  EXPECT_NE(r.aviso.indexOf(QStringLiteral("Time Out / Servidor não responde no tempo esperado")), -1)
+      << r.aviso.toStdString();
+  EXPECT_TRUE(aut->Requisicoes(teste::kEvento).empty());
+  EXPECT_TRUE(QFile::exists(Contingencia()));
+  EXPECT_EQ(Um(QStringLiteral("select sit_001 || ' ' || nfce_contingencia_enviada from venda where ven_001 = 10")),
+            QStringLiteral("1 false"));
+
+  // Answering: sent, then cancelled like any other note, then the sale.
+  tempoMs = 5000;
+  Autoridade({{Autorizada(chave, "135240000000101")},
+              {},
+              {},
+              {EventoConsole(135, "Evento registrado e vinculado a NF-e", "135240000000299")}});
+  r = c.Cancela(Linha(10), 7, kJustificativaConsole);
+  EXPECT_TRUE(r.cancelada) << r.aviso.toStdString();
+  EXPECT_EQ(aut->Requisicoes(teste::kAutorizacao).size(), 1u);
+  EXPECT_EQ(aut->Requisicoes(teste::kEvento).size(), 1u);
+  EXPECT_EQ(Um(QStringLiteral("select sit_001 || ' ' || nfce_contingencia_enviada || ' ' || ven_034 from venda"
+                              " where ven_001 = 10")),
+            QStringLiteral("2 true 135240000000299"));
+  EXPECT_FALSE(QFile::exists(Contingencia()));
+}
+
+TEST_F(ConsoleAutoridade, TwoPendingNotesAreSentFromTheWindowAndTheRefusedOneLogged) {
+  EmiteOffLine();
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string chave10 = chave;
+  // A second sale issued off line the same way.
+  CriaVendaNFCe(tdb, 11);
+  GravaConfigLogico("CKNFCESUGERIRCONTINGENCIA", true);
+  tempoMs = 500;
+  roteiro = [](const std::string& c) {
+    return teste::AutoridadeNFe::Roteiro{{Rejeitada(c, 100, "Autorizado o uso da NF-e", 2)}};
+  };
+  ASSERT_TRUE(Fechar(11).encerrada);
+  GravaConfigLogico("CKNFCESUGERIRCONTINGENCIA", false);
+  roteiro = nullptr;
+  aut.reset();
+  tempoMs = 5000;
+  ASSERT_EQ(Um(QStringLiteral("select count(*) from venda where nfce_contingencia and not nfce_contingencia_enviada")),
+            QStringLiteral("2"));
+
+  // The first note authorised, the second refused as a duplicate of nothing.
+  Autoridade({{Autorizada(chave10, "135240000000101"),
+               LoteConsole(999, "Rejeicao: Erro interno no servidor da SEFAZ")}});
+  TfrmConsVendaSAT f(nullptr);
+  QStringList abertos;
+  f.AbreArquivo = [&](const QString& a) { abertos << a; };
+  f.show();
+  f.grupoTipoFiscal->button(1)->click();
+  f.btPesquisar->click();
+  ASSERT_EQ(f.qrVendasSAT->rowCount(), 2);
+  msgs.mensagens.clear();
+  msgs.respostas = {true, true};
+  f.btEnviarNFCEContingencia->click();
+  ASSERT_EQ(msgs.mensagens.size(), 2u) << msgs.Textos().back().toStdString();
+  EXPECT_EQ(msgs.mensagens[0].texto, QStringLiteral("Confirma o envio das NFCe's em contingência à SEFAZ?"));
+  EXPECT_TRUE(msgs.mensagens[1].texto.startsWith(QStringLiteral("Erros ao transmitir NFCe's.")));
+  ASSERT_EQ(abertos.size(), 1);
+  QFile log(abertos[0]);
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QStringList linhas = QString::fromUtf8(log.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(linhas.size(), 2);
+  EXPECT_EQ(linhas[0], QStringLiteral("Venda 10, Chave ") + QString::fromStdString(chave10) + QStringLiteral(" . OK!"));
+  EXPECT_TRUE(linhas[1].startsWith(QStringLiteral("Venda 11, Chave "))) << linhas[1].toStdString();
+  EXPECT_TRUE(linhas[1].endsWith(QStringLiteral(" . Erro : Erro Interno"))) << linhas[1].toStdString();
+  // The list read again: the first sent, the second still waiting.
+  const auto& vendas = f.qrVendasSAT->Vendas();
+  ASSERT_EQ(vendas.size(), 2u);
+  EXPECT_EQ(vendas[0].id_venda, 10);
+  EXPECT_EQ(vendas[0].status_envio_sefaz, kEnviada);
+  EXPECT_EQ(vendas[1].status_envio_sefaz, kNaoEnviada);
+}
+
+TEST_F(ConsoleAutoridade, TheNoteIsExportedAndEmailedAndThePDFGoesAfterwards) {
+  EmiteAutorizada("135240000000201");
+  imprimir = true;
+  teste_smtp::ServidorSMTP s("tls", "127.0.0.1", 0, "caixa@restaurante.test", "segredo");
+  quorvi::internal::DefineCertificadosEmail(s.Certificado());
+  SessaoAtual.MailHost = s.Host();
+  SessaoAtual.MailPort = s.Porta();
+  SessaoAtual.MailUsername = QStringLiteral("caixa@restaurante.test");
+  SessaoAtual.MailPassword = QStringLiteral("segredo");
+  TfrmConsVendaSAT f(nullptr);
+  f.show();
+  f.grupoTipoFiscal->button(1)->click();
+  f.btPesquisar->click();
+  ASSERT_EQ(f.qrVendasSAT->rowCount(), 1);
+  const QString pdf = QString::fromStdString(pasta) + QStringLiteral("tmp/cupom.pdf");
+  QByteArray inicio;
+  msgs.dialogos.push_back([&](QDialog& d) {
+    auto& e = dynamic_cast<TfrmEnvioEmail&>(d);
+    EXPECT_EQ(e.cdsAnexos.Caminhos(), QStringList{pdf});
+    QFile arquivo(pdf);
+    if (arquivo.open(QIODevice::ReadOnly)) inicio = arquivo.read(5);
+    e.edDestinatario->setText(QStringLiteral("cliente@casa.test"));
+    e.btEnviar->click();
+  });
+  f.btEnviarEmail->click();
+  EXPECT_EQ(inicio, QByteArray("%PDF-"));
+  const auto recebidas = s.Recebidas();
+  ASSERT_EQ(recebidas.size(), 1u) << msgs.Textos().back().toStdString();
+  EXPECT_NE(recebidas[0].dados.indexOf(QStringLiteral("cupom.pdf")), -1);
+  EXPECT_FALSE(QFile::exists(pdf));
+  // No file named after the key is left beside it.
+  EXPECT_TRUE(QDir(QString::fromStdString(pasta) + QStringLiteral("tmp")).entryList(QDir::Files).isEmpty());
+  quorvi::internal::DefineCertificadosEmail({});
+}
+
+}  // namespace
