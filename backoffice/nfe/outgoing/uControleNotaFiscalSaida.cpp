@@ -20,8 +20,10 @@
 #include "uConfiguracao.h"
 #include "uDetalheCliente.h"
 #include "uDetalheNotaSaida.h"
+#include "uEnvioEmail.h"
 #include "uFormatoBR.h"
 #include "uFuncoes.h"
+#include "uInutilizacaoNFCe.h"
 #include "uMenu.h"
 #include "uMenuComandos.h"
 #include "uMenuServicos.h"
@@ -39,18 +41,14 @@ int ConfirmaAcessoNFeSaida(QWidget* owner) {
   return usuario;
 }
 
-TEnviadorEmailNotaSaida& EnviadorEmail() {
-  static TEnviadorEmailNotaSaida enviador;
-  return enviador;
-}
-
 // The report selector's entry of the outgoing notes.
 constexpr int kRelatorioNotasSaida = 15;
 
 }  // namespace
 
-void TfrmControleNotaFiscalSaida::DefineEnviadorEmail(TEnviadorEmailNotaSaida enviador) {
-  EnviadorEmail() = std::move(enviador);
+void TfrmControleNotaFiscalSaida::EnviaEmailJanela(QWidget* owner, const TEmailNotaSaida& email) {
+  TfrmEnvioEmail frm(owner, email.destinatario, email.assunto, email.mensagem, email.anexos, false);
+  ExecutaModal(frm);
 }
 
 TfrmControleNotaFiscalSaida::TfrmControleNotaFiscalSaida(QWidget* Sender) : TfrmModelo(Sender) {
@@ -166,9 +164,7 @@ TfrmControleNotaFiscalSaida::TfrmControleNotaFiscalSaida(QWidget* Sender) : Tfrm
   acao(acConsultaChave, "acConsultaChave", QStringLiteral("Consulta Chave"));
   acao(acEditarCliente, "acEditarCliente", QStringLiteral("Editar cliente"));
   acao(acImportarOrcamento, "acImportarOrcamento", QStringLiteral("Importar Orçamento"));
-  // The number-range voiding window of the fiscal issuing is not in this
-  // program yet, and the quotation import has no action: both stay disabled.
-  acInutilizacao->setEnabled(false);
+  // The quotation import has no action: it stays disabled.
   acImportarOrcamento->setEnabled(false);
   resize(1100, 620);
 
@@ -196,6 +192,7 @@ TfrmControleNotaFiscalSaida::TfrmControleNotaFiscalSaida(QWidget* Sender) : Tfrm
   connect(btImprimir, &QPushButton::clicked, this, Evento([this] { btImprimirClick(); }));
   connect(btRelatorio, &QPushButton::clicked, this, Evento([this] { btRelatorioClick(); }));
   connect(btOpcoes, &QPushButton::clicked, this, Evento([this] { btOpcoesClick(); }));
+  connect(acInutilizacao, &QAction::triggered, this, Evento([this] { acInutilizacaoClick(); }));
   connect(acEnviarEmail, &QAction::triggered, this, Evento([this] { acEnviarEmailClick(); }));
   connect(acCartaCorrecao, &QAction::triggered, this, Evento([this] { acCartaCorrecaoClick(); }));
   connect(acConsultaChave, &QAction::triggered, this, Evento([this] { acConsultaChaveClick(); }));
@@ -411,10 +408,13 @@ void TfrmControleNotaFiscalSaida::acConsultaChaveClick() {
   ComCursorEspera([&] { regras_->ConsultaChave(id); });
 }
 
+void TfrmControleNotaFiscalSaida::acInutilizacaoClick() {
+  TfrmInutilizacaoNFCe frm(this, QStringLiteral("NFE"));
+  ExecutaModal(frm);
+}
+
 void TfrmControleNotaFiscalSaida::acEnviarEmailClick() {
-  const int id = IdSelecionada();
-  const TEnviadorEmailNotaSaida enviar = EnviadorEmail() ? EnviadorEmail() : TEnviadorEmailNotaSaida(EnviaEmailNotaSaida);
-  regras_->EnviarEmail(id, enviar);
+  regras_->EnviarEmail(IdSelecionada(), [this](const TEmailNotaSaida& e) { EnviaEmailJanela(this, e); });
 }
 
 void TfrmControleNotaFiscalSaida::acEditarClienteClick() {

@@ -32,8 +32,9 @@ class TfrmControleNotaFiscalSaida : public TfrmModelo {
   // Creates the window (when the right is confirmed), runs it and frees it.
   static void Abre(QWidget* owner);
 
-  // Who sends the e-mail of "Enviar por email"; the plain sender unless set.
-  static void DefineEnviadorEmail(TEnviadorEmailNotaSaida enviador);
+  // "Enviar por email": the fiscal e-mail window, modal, with the note's DANFE
+  // and XML and no attachment added by the user.
+  static void EnviaEmailJanela(QWidget* owner, const TEmailNotaSaida& email);
 
   int cod_cliente = 0;
   int cod_cfop = 0;
@@ -89,6 +90,7 @@ class TfrmControleNotaFiscalSaida : public TfrmModelo {
   void btImprimirClick();
   void btRelatorioClick();
   void btOpcoesClick();
+  void acInutilizacaoClick();
   void acEnviarEmailClick();
   void acCartaCorrecaoClick();
   void acConsultaChaveClick();

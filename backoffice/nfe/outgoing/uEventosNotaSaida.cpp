@@ -17,7 +17,6 @@
 #include "VURuPlataforma.h"
 #include "VURuUtilTexto.h"
 #include "uCaminhos.h"
-#include "uEnviaEmail.h"
 #include "uConfiguraNFeSaida.h"
 #include "uFuncoes.h"
 #include "uRegrasControleNotaFiscalSaida.h"
@@ -387,9 +386,6 @@ void TControleNFeSaida::ConsultaChave(int id) {
 
 // ---- e-mail
 
-void EnviaEmailNotaSaida(const TEmailNotaSaida& email) {
-  EnviaEmail(SessaoAtual.sEmp, email.destinatario, email.assunto, email.mensagem, email.anexos, true);
-}
 
 void TControleNFeSaida::EnviarEmail(int id, const TEnviadorEmailNotaSaida& enviar) {
   const TNota n = id > 0 ? LeNota(id) : TNota{};

@@ -112,16 +112,13 @@ inline const QString kTextoErroPrepararEnvio = QStringLiteral("Erro ao preparar 
 
 // ---- the rules
 
-// What the e-mail action hands to whoever sends it: the window of fiscal
-// e-mails, or the plain sender.
+// What the e-mail action hands to whoever sends it (the list: the fiscal
+// e-mail window).
 struct TEmailNotaSaida {
   QStringList anexos;
   QString mensagem, assunto, destinatario;
 };
 using TEnviadorEmailNotaSaida = std::function<void(const TEmailNotaSaida&)>;
-// The plain sender: the session's SMTP account, the company's name as the
-// sender's, the outcome told in a box.
-void EnviaEmailNotaSaida(const TEmailNotaSaida& email);
 
 class TControleNFeSaida {
  public:

@@ -15,6 +15,7 @@
 #include "uConfirmacaoSenha.h"
 #include "uControleNotaFiscalSaida.h"
 #include "uHashSenha.h"
+#include "uInutilizacaoNFCe.h"
 #include "uMenu.h"
 #include "uMenuComandos.h"
 #include "uRegrasControleNotaFiscalSaida.h"
@@ -199,8 +200,18 @@ TEST_F(ControleNotaSaida, ButtonsTellWhatTheSelectedNoteAllows) {
   });
   j->btRelatorio->click();
   EXPECT_EQ(relatorio, QStringLiteral("Notas fiscais de saida (NFe)"));
-  // What is not in the program yet is not offered.
-  EXPECT_FALSE(j->acInutilizacao->isEnabled());
+  // "Inutilização": the number-voiding window for the NF-e.
+  QString tipo, modelo;
+  msgs.dialogos.push_back([&](QDialog& d) {
+    auto& f = dynamic_cast<TfrmInutilizacaoNFCe&>(d);
+    tipo = f.tipo_nota;
+    modelo = f.edModelo->text();
+    d.reject();
+  });
+  j->acInutilizacao->trigger();
+  EXPECT_EQ(tipo, QStringLiteral("NFE"));
+  EXPECT_EQ(modelo, QStringLiteral("55"));
+  // The quotation import has no action and is not offered.
   EXPECT_FALSE(j->acImportarOrcamento->isEnabled());
   // No row at all.
   j->grNotas->setRowCount(0);

@@ -1,8 +1,8 @@
 // The actions on a note already sent, against the local tax authority: the
 // cancellation recorded before its file is archived or printed, a retry of a
 // cancellation the authority already holds, the correction letter and its
-// sequence, the prints read back from their PDFs, and the e-mail at the local
-// SMTP server.
+// sequence, the prints read back from their PDFs, and the e-mail through the
+// fiscal e-mail window at the local SMTP server.
 #include <QDate>
 #include <QElapsedTimer>
 #include <QThread>
@@ -10,7 +10,9 @@
 #include "ControleNFeSaidaFixture.h"
 #include "PdfTeste.h"
 #include "ServidorSMTP.h"
+#include "uControleNotaFiscalSaida.h"
 #include "uEnviaEmail.h"
+#include "uEnvioEmail.h"
 
 using namespace controle_nfe_saida;
 
@@ -265,10 +267,22 @@ TEST_F(EventosNotaSaida, TheEmailCarriesTheDanfeAndTheXmlAndLeavesTmpEmpty) {
   SessaoAtual.MailUsername = QStringLiteral("nfe@restaurante.test");
   SessaoAtual.MailPassword = QStringLiteral("segredo");
   TEmailNotaSaida visto;
+  // The fiscal e-mail window, as the list shows it: no attachment of the
+  // user's, the values filled; "Enviar" sends.
+  QStringList anexosJanela;
+  bool podeAnexar = true;
+  msgs.dialogos.push_back([&](QDialog& d) {
+    auto& f = dynamic_cast<TfrmEnvioEmail&>(d);
+    anexosJanela = f.cdsAnexos.Caminhos();
+    podeAnexar = f.btAdicionarAnexo->isVisible() && f.btAdicionarAnexo->isEnabled();
+    f.btEnviar->click();
+  });
   regras->EnviarEmail(1, [&](const TEmailNotaSaida& e) {
     visto = e;
-    EnviaEmailNotaSaida(e);
+    TfrmControleNotaFiscalSaida::EnviaEmailJanela(nullptr, e);
   });
+  EXPECT_EQ(anexosJanela, visto.anexos);
+  EXPECT_FALSE(podeAnexar);
   quorvi::internal::DefineCertificadosEmail({});
   EXPECT_EQ(Textos(), std::vector<QString>{QStringLiteral("Mensagem enviada com sucesso!")});
   EXPECT_EQ(visto.destinatario, QStringLiteral("jose@cliente.test"));
