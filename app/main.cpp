@@ -6,6 +6,7 @@
 
 #include "uGanchosECF.h"
 #include "uGanchosEmail.h"
+#include "uControleNotaFiscalSaida.h"
 #include "uItens.h"
 #include "uMenu.h"
 #include "uNFeSelecionarCertificado.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
   RegistraTelasDelivery();
   RegistraTelasFinanceiro();
   RegistraTelasNotaEntrada();
+  RegistraTelasNotaSaida();
   // The NF-e import window opens the list of the notes addressed to the house.
   RegistraTelasNotasDestinadas();
   RegistraTelasRelatorios();

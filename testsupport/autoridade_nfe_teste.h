@@ -282,10 +282,12 @@ class AutoridadeNFe {
           if (std::string(secao) == "AN") ini += std::string("RecepcaoEvento_1.00=") + base + kEventoAN.caminho + "\n";
           ini += "\n";
         }
-    // The events of NF-e in the state; their namespace and action are the
-    // layout's defaults.
+    // The authorization, protocol query and events of NF-e in the state; their
+    // namespace and action are the layout's defaults.
     for (const char* amb : {"P", "H"})
-      ini += std::string("[NFe_SP_") + amb + "]\nNfeConsultaProtocolo_4.00=" + base + kConsulta.caminho +
+      ini += std::string("[NFe_SP_") + amb + "]\nNfeAutorizacao_4.00=" + base + kAutorizacao.caminho +
+             "\nNfeRetAutorizacao_4.00=" + base + kRetAutorizacao.caminho +
+             "\nNfeConsultaProtocolo_4.00=" + base + kConsulta.caminho +
              "\nRecepcaoEvento_1.00=" + base + kEvento.caminho + "\n\n";
     ini += "[WSDL_V4_TESTE]\n";
     for (const OperacaoNFe* op : {&kAutorizacao, &kRetAutorizacao, &kConsulta})

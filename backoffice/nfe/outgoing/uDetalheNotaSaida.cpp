@@ -375,10 +375,14 @@ TfrmDetalheNotaSaida::TfrmDetalheNotaSaida(QWidget* owner, int id_nota_saida, in
   connect(qrCadastro, &TQueryCadastro::StateChange, this, [this] { HabilitaEdicao(); });
 
   AbreRegistro();
-  // An authorised or cancelled note is only shown.
+  // An authorised or cancelled note is only shown; so is one whose send got
+  // no answer, until the next send asks the authority for it.
+  const bool pendente = id_nota_saida != 0 && !qrCadastro->IsEmpty() &&
+                        !Valor(QStringLiteral("chave_envio_pendente")).toString().isEmpty();
   if (id_nota_saida != 0 && !qrCadastro->IsEmpty() &&
-      NotaSaidaEditavel(TField(Valor(QStringLiteral("id_situacao"))).AsInteger()))
+      NotaSaidaEditavel(TField(Valor(QStringLiteral("id_situacao"))).AsInteger()) && !pendente)
     qrCadastro->Edit();
+  if (pendente) MostraInformacao(TextoNotaSaidaEnvioPendente());
   MostraCampos();
   HabilitaEdicao();
   CarregaListas();
@@ -519,8 +523,8 @@ void TfrmDetalheNotaSaida::Protegido(const std::function<void()>& acao) {
   try {
     acao();
   } catch (const Exception& e) {
-    if (QString::fromUtf8(e.what()) != TextoNotaSaidaNaoEditavel()) throw;
-    MostraAviso(TextoNotaSaidaNaoEditavel());
+    if (!RecusaNotaSaida(QString::fromUtf8(e.what()))) throw;
+    MostraAviso(QString::fromUtf8(e.what()));
     qrCadastro->Cancel();
     qrCadastro->Refresh();
     CarregaListas();
@@ -569,7 +573,7 @@ void TfrmDetalheNotaSaida::reject() {
       NotaSaida::GravaTotaisNota(IdNota(), qrCadastro->Conexao);
     } catch (const Exception& e) {
       // Sent meanwhile: the note is the sending's now.
-      if (QString::fromUtf8(e.what()) != TextoNotaSaidaNaoEditavel()) throw;
+      if (!RecusaNotaSaida(QString::fromUtf8(e.what()))) throw;
     }
   }
   TfrmCadastroRegistro::reject();

@@ -335,8 +335,8 @@ void TfrmDetalheNotaSaidaItem::btSalvarClick() {
     regras.Salva(*qrCadastro, [this] { TfrmCadastroRegistro::btSalvarClick(); });
   } catch (const Exception& e) {
     // Sent or removed elsewhere meanwhile: nothing was written.
-    if (QString::fromUtf8(e.what()) != TextoNotaSaidaNaoEditavel()) throw;
-    MostraAviso(TextoNotaSaidaNaoEditavel());
+    if (!RecusaNotaSaida(QString::fromUtf8(e.what()))) throw;
+    MostraAviso(QString::fromUtf8(e.what()));
     reject();
     return;
   }

@@ -80,8 +80,8 @@ void TfrmDetalheNotaSaidaPagamentos::btSalvarClick() {
   try {
     SalvaFilhoNotaSaida(*qrCadastro, id_nota_, [this] { TfrmCadastroRegistro::btSalvarClick(); });
   } catch (const Exception& e) {
-    if (QString::fromUtf8(e.what()) != TextoNotaSaidaNaoEditavel()) throw;
-    MostraAviso(TextoNotaSaidaNaoEditavel());
+    if (!RecusaNotaSaida(QString::fromUtf8(e.what()))) throw;
+    MostraAviso(QString::fromUtf8(e.what()));
     reject();
     return;
   }

@@ -29,13 +29,20 @@ QString TextoNotaSaidaNaoEditavel() {
 
 void TravaNotaSaidaEmDigitacao(QSqlDatabase conexao, int id_nota) {
   TQuery q(conexao);
-  q.SetSQL(QStringLiteral("select id_situacao from nota_saida where id_nota_saida = :id and id_empresa = :emp "
-                          "for update"));
+  q.SetSQL(QStringLiteral("select id_situacao, chave_envio_pendente is not null from nota_saida where"
+                          " id_nota_saida = :id and id_empresa = :emp for update"));
   q.ParamByName(QStringLiteral("id")).Value = id_nota;
   q.ParamByName(QStringLiteral("emp")).Value = SessaoAtual.iEmp;
   q.Open();
   if (q.Eof() || !NotaSaidaEditavel(q.Fields(0).AsInteger()))
     throw Exception(TextoNotaSaidaNaoEditavel().toStdString());
+  // A send of it got no answer: the authority may hold the note as it was.
+  if (q.Fields(1).AsBoolean()) throw Exception(TextoNotaSaidaEnvioPendente().toStdString());
+}
+
+QString TextoNotaSaidaEnvioPendente() {
+  return QStringLiteral("Esta nota foi enviada à SEFAZ sem resposta e pode ter sido autorizada: ela não pode ser "
+                        "alterada antes de um novo envio, que consultará a SEFAZ.");
 }
 
 // ---- numbering
@@ -183,13 +190,14 @@ void AtualizaTotalNota(TQueryCadastro& nota) {
 void GravaTotaisNota(int id_nota, QSqlDatabase conexao) {
   TransacaoBanco t(conexao);
   TQuery q(conexao);
-  q.SetSQL(QStringLiteral("select id_situacao, valor_frete, valor_seguro from nota_saida where id_nota_saida = :id "
-                          "and id_empresa = :emp for update"));
+  q.SetSQL(QStringLiteral("select id_situacao, valor_frete, valor_seguro, chave_envio_pendente is not null from"
+                          " nota_saida where id_nota_saida = :id and id_empresa = :emp for update"));
   q.ParamByName(QStringLiteral("id")).Value = id_nota;
   q.ParamByName(QStringLiteral("emp")).Value = SessaoAtual.iEmp;
   q.Open();
   if (q.Eof() || !NotaSaidaEditavel(q.Fields(0).AsInteger()))
     throw Exception(TextoNotaSaidaNaoEditavel().toStdString());
+  if (q.Fields(3).AsBoolean()) throw Exception(TextoNotaSaidaEnvioPendente().toStdString());
   const TTotaisNota n = CalculaTotaisNota(id_nota, q.Fields(1).AsFloat(), q.Fields(2).AsFloat(), conexao);
   ExecutaSQLParametros(conexao,
                        QStringLiteral("update nota_saida set valor_produtos = :produtos, valor_desconto = :desconto, "

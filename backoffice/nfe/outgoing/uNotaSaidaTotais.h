@@ -33,10 +33,18 @@ inline bool NotaSaidaEditavel(int situacao) { return situacao == SituacaoNotaSai
 // What the user is told when the note is no longer being typed (authorised,
 // cancelled or removed, here or on another station).
 QString TextoNotaSaidaNaoEditavel();
+// What the user is told when a send of the note got no answer: it stays as it
+// was sent until the next send asks the authority for it.
+QString TextoNotaSaidaEnvioPendente();
+// Whether a failure's text is one of the two refusals above.
+inline bool RecusaNotaSaida(const QString& texto) {
+  return texto == TextoNotaSaidaNaoEditavel() || texto == TextoNotaSaidaEnvioPendente();
+}
 
 // Locks the note's header until the open transaction ends (a TransacaoBanco
 // must be active) and refuses a note that is missing or no longer being typed
-// with Exception (TextoNotaSaidaNaoEditavel).
+// with Exception (TextoNotaSaidaNaoEditavel), and one whose send got no answer
+// (TextoNotaSaidaEnvioPendente).
 void TravaNotaSaidaEmDigitacao(QSqlDatabase conexao, int id_nota_saida);
 
 // ---- numbering

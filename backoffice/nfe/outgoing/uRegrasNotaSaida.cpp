@@ -27,7 +27,8 @@ const char* const kColunasNotaSaida[] = {
 // Shown, never written by the editor: the sending, the cancellation and the
 // correction letter write them.
 const char* const kColunasSoLeitura[] = {"chave_autorizacao", "chave_cancelamento", "carta_correcao",
-                                         "carta_correcao_sequencial", "data_saida", "data_cancelamento"};
+                                         "carta_correcao_sequencial", "data_saida", "data_cancelamento",
+                                         "chave_envio_pendente"};
 
 const char* const kTotaisNotaSaida[] = {"valor_produtos", "valor_desconto", "valor_despesas", "valor_frete",
                                         "valor_seguro", "valor_ipi", "valor_base_icms", "valor_icms",
@@ -125,9 +126,10 @@ void PreparaConsultaNotaSaida(TQueryCadastro& q) {
               .arg(select.join(QStringLiteral(", ")));
   q.SQLInsert = QStringLiteral("insert into nota_saida (%1) values (%2) returning id_nota_saida")
                     .arg(colunas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")));
-  // Only a note still being typed is written.
+  // Only a note still being typed is written, and not while a send of it got
+  // no answer: the document the authority may hold is that note as it was.
   q.SQLUpdate = QStringLiteral("update nota_saida set %1 where id_nota_saida = :OLD_id_nota_saida and "
-                               "id_empresa = :OLD_id_empresa and id_situacao = 0")
+                               "id_empresa = :OLD_id_empresa and id_situacao = 0 and chave_envio_pendente is null")
                     .arg(sets.join(QStringLiteral(", ")));
   q.SQLDelete = QStringLiteral("delete from nota_saida where id_nota_saida = :OLD_id_nota_saida and "
                                "id_empresa = :OLD_id_empresa and id_situacao = 0");

@@ -296,6 +296,26 @@ TEST_F(DetalheNotaSaida, AnAuthorisedNoteOpensReadOnly) {
   EXPECT_FALSE(f->isVisible());
 }
 
+TEST_F(DetalheNotaSaida, ANoteWhoseSendGotNoAnswerStaysAsItWasSent) {
+  tdb.Exec("update nota_saida set chave_envio_pendente = repeat('3', 44)");
+  auto f = Editor();
+  EXPECT_EQ(Textos(), std::vector<QString>{TextoNotaSaidaEnvioPendente()});
+  EXPECT_EQ(f->qrCadastro->State(), TQueryCadastro::Estado::Navegando);
+  EXPECT_FALSE(f->btSalvar->isEnabled());
+  EXPECT_FALSE(f->btAdicionarItem->isEnabled());
+  // A payment added is refused under the note's lock and nothing is written.
+  msgs.dialogos.push_back([](QDialog& d) {
+    auto& p = dynamic_cast<TfrmDetalheNotaSaidaPagamentos&>(d);
+    p.cbFormaPagamento->setCurrentIndex(0);
+    p.btSalvar->click();
+  });
+  f->btAdicionarPagamento->click();
+  EXPECT_EQ(Textos(), std::vector<QString>{TextoNotaSaidaEnvioPendente()});
+  EXPECT_EQ(Linhas("select count(*) from nota_saida_pagamentos"), "0");
+  f->btCancelar->click();
+  EXPECT_FALSE(f->isVisible());
+}
+
 TEST_F(DetalheNotaSaida, InstalmentsAndPaymentsProposeWhatIsLeftUntilTheTotalIsReached) {
   tdb.Exec("insert into nota_saida_duplicata (id_nota_saida, id_empresa, item, numero_duplicata, valor) values"
            " (1, 1, 1, 'A', 30), (1, 1, 2, 'B', 20.01);"

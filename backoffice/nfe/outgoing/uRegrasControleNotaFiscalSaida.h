@@ -1,0 +1,223 @@
+#pragma once
+// The outgoing-note list's rules apart from its widgets: the filter (every typed
+// value a bound parameter), the delete, the customer check, the send with its
+// authorisation and stock posting, and the actions on a note already sent
+// (cancellation, correction letter, prints, protocol query, e-mail).
+//
+// The send never issues a note twice. A note is claimed before it goes out:
+// under its lock its status is checked again and the key of the document about
+// to be sent is written to chave_envio_pendente and committed; no lock is held
+// while the authority is called. An authorisation is then recorded in one
+// transaction with the note locked and re-checked. A send whose fate is unknown
+// (a time-out, a dropped connection) keeps that key and the saved document: the
+// next send asks the authority for that key before anything else, records an
+// authorisation found, sends the kept document again when the authority does
+// not know it, and only a refusal by the authority lets a new document (with a
+// new key) be generated.
+//
+// Events follow the same order: what the authority registered is recorded in the
+// database first; archiving the event file and printing come after, and their
+// failure is reported apart.
+//
+// Every action re-reads the note from the database: what the grid showed may be
+// old when another station has worked on the note.
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "uConexaoPrincipal.h"
+
+class TComponenteNFeSaida;
+
+// ---- the list's filter
+
+// In the order of the date-kind box: "Emissão", "Saída", "Cancelamento".
+enum class TTipoDataNotaSaida { Emissao, Saida, Cancelamento };
+// In the order of the status box: "Todas", "Em digitação", "Autorizada", "Cancelada".
+enum class TSituacaoFiltroNotaSaida { Todas, EmDigitacao, Autorizada, Cancelada };
+
+struct TFiltroNotaSaida {
+  TTipoDataNotaSaida tipo_data = TTipoDataNotaSaida::Emissao;
+  QDate inicio, fim;   // both days included
+  int cod_cliente = 0; // 0: any customer
+  QString cfop;        // trimmed; empty: any CFOP
+  TSituacaoFiltroNotaSaida situacao = TSituacaoFiltroNotaSaida::Todas;
+  int finalidade = -1; // 0, 3, 7, 8 or 9; -1: "Todas"
+};
+
+struct TLinhaNotaSaida {
+  int id_nota_saida = 0;
+  int numero = 0;
+  int serie = 0;
+  QDate data_emissao;
+  int id_cliente = 0;
+  QString cliente;
+  QString cfop;
+  double valor_total = 0, valor_desconto = 0, valor_base_icms = 0, valor_icms = 0;
+  int id_situacao = 0;
+  QString Situacao() const;
+};
+
+// 0 "EM DIGITAÇÃO", 11 "AUTORIZADA", 2 "CANCELADA".
+QString TextoSituacaoNotaSaida(int id_situacao);
+
+// The company's notes that pass the filter, by emission date and number; notes
+// whose customer row is missing are not listed.
+std::vector<TLinhaNotaSaida> FiltraNotasSaida(QSqlDatabase conexao, int empresa, const TFiltroNotaSaida& f);
+
+// ---- texts
+
+inline const QString kTextoNenhumaNotaSelecionada = QStringLiteral("Nenhuma nota selecionada!");
+inline const QString kTextoNotaJaEnviadaExclusao =
+    QStringLiteral("Esta nota já foi enviada à SEFAZ, não será possível sua exclusão!");
+inline const QString kTextoNotaJaEnviada =
+    QStringLiteral("Esta nota já foi enviada à SEFAZ, não será possível refazer o envio!");
+inline const QString kTextoNotaEmEnvio = QStringLiteral(
+    "Esta nota está sendo enviada à SEFAZ por outra estação! Aguarde o retorno e tente novamente.");
+inline const QString kTextoNotaEnviadaSemRespostaExclusao = QStringLiteral(
+    "Esta nota foi enviada à SEFAZ sem resposta (chave %1) e pode ter sido autorizada: envie-a novamente para que a "
+    "SEFAZ seja consultada antes de excluí-la.");
+inline const QString kTextoPagamentosDiferem = QStringLiteral("O Valor dos pagamentos difere do valor da nota!");
+inline const QString kTextoErroGerar = QStringLiteral("Erro ao gerar NFe! Detalhes do erro:\r\n");
+inline const QString kTextoErroTransmitir = QStringLiteral("Erro ao transmitir NFe! Detalhes do erro:\r\n");
+inline const QString kTextoEnvioSemResposta = QStringLiteral(
+    "\r\n\r\nA SEFAZ não respondeu se recebeu a nota. O XML enviado foi mantido e a chave %1 será consultada "
+    "antes de qualquer novo envio desta nota.");
+inline const QString kTextoErroConsultaPendente = QStringLiteral(
+    "Não foi possível consultar na SEFAZ a nota enviada anteriormente sem resposta (chave %1). Nenhum novo envio "
+    "será feito antes dessa consulta. Detalhes do erro:\r\n");
+inline const QString kTextoPendenteAutorizada = QStringLiteral(
+    "A nota enviada anteriormente sem resposta (chave %1) foi autorizada pela SEFAZ e foi registrada.");
+inline const QString kTextoErroRegistrarAutorizacao = QStringLiteral(
+    "A NFe foi autorizada pela SEFAZ (chave %1), mas não foi possível registrá-la. A chave será consultada no "
+    "próximo envio desta nota. Detalhes do erro:\r\n");
+inline const QString kTextoErroImprimirAutorizada =
+    QStringLiteral("A NFe foi autorizada e registrada, mas não foi possível imprimir o DANFE! Detalhes do erro:\r\n");
+inline const QString kTextoCabecalhoDadosCliente = QStringLiteral("VERIFIQUE OS DADOS ABAIXO NO CADASTRO DO CLIENTE\r");
+inline const QString kTextoErroCancelar = QStringLiteral("Erro ao cancelar NFe! Detalhes do erro:\r\n");
+inline const QString kTextoErroCartaCorrecao = QStringLiteral("Erro ao emitir carta de correção! Detalhes do erro:\r\n");
+inline const QString kTextoEventoRegistradoSemArquivo = QStringLiteral(
+    "O evento foi registrado pela SEFAZ e gravado nesta nota, mas não foi possível arquivar ou imprimir o "
+    "evento! Detalhes do erro:\r\n");
+inline const QString kTextoErroImprimir = QStringLiteral("Erro ao imprimir! Detalhes do erro:\r\n");
+inline const QString kTextoXMLNaoEncontrado = QStringLiteral(
+    "O arquivo XML desta nota não foi encontrado salvo neste computador (%1). Copie o XML autorizado para esse "
+    "caminho para imprimir a nota.");
+inline const QString kTextoErroPrepararEnvio = QStringLiteral("Erro ao preparar o envio! Detalhes do erro:\r\n");
+
+// ---- the rules
+
+// What the e-mail action hands to whoever sends it (the list: the fiscal
+// e-mail window).
+struct TEmailNotaSaida {
+  QStringList anexos;
+  QString mensagem, assunto, destinatario;
+};
+using TEnviadorEmailNotaSaida = std::function<void(const TEmailNotaSaida&)>;
+
+class TControleNFeSaida {
+ public:
+  TControleNFeSaida(TComponenteNFeSaida& componente, int id_usuario_nota,
+                    QSqlDatabase conexao = ConexaoPrincipal());
+
+  // "Não baixar estoque ao emitir NFe" (setting ckNaoBaixarEstoqueNFe).
+  bool bNaoBaixarEstoque = false;
+  // Prints go to PDF files in the DANFE's PDF folder instead of the preview.
+  bool bImprimirPDF = false;
+  // Called each time the note's key is about to go to the authority (the send,
+  // the query of an unanswered send, an event), with what is done ("envio",
+  // "consulta", "cancelamento", "correcao") and the key: the window shows it on
+  // its status line.
+  std::function<void(const QString& etapa, const std::string& chave)> OnContatarAutoridade;
+
+  TComponenteNFeSaida& Componente() const { return comp_; }
+
+  // ---- list actions
+
+  // Asks "Confirma a exclusão da nota %d?" and deletes a note still being typed
+  // with its child rows, in one transaction with the note locked; true when it
+  // was deleted.
+  bool Excluir(int id_nota_saida);
+
+  // The customer's data a note needs: empty when complete, else the names of
+  // what is missing, each followed by CR. "Cliente não encontrado!" (and false
+  // from VerificaDadosCliente) when there is no customer row.
+  bool VerificaDadosCliente(int id_cliente);
+
+  // The whole send; true when the note stands authorised and recorded at its
+  // end. Every refusal and failure is told in a box.
+  bool Enviar(int id_nota_saida);
+
+  // Records the authorisation of the note under key `chave`: status 11, key,
+  // the document's emission and exit dates, the stock posting, baixou_estoque
+  // and the quotation, in one transaction with the note locked and re-checked.
+  // False (nothing written) when another station recorded it already; raises
+  // when the note's status moved elsewhere.
+  bool AutorizaNFE(int id_nota_saida, const std::string& chave, const QDate& emissao, const QDate& saida);
+
+  // Whether the component's last receipt answer reports `chave` as a duplicate
+  // (204) of a note the authority holds: a send of ours whose answer was lost.
+  bool VerificaNFEEmitidaTimeout(const std::string& chave) const;
+
+  // ---- actions on a note already sent
+
+  // The guards of "Cancelar", "Carta de correção" and "Imprimir": the
+  // configuration, a row, and the status the action needs (told in a box).
+  bool PodeCancelar(int id_nota_saida);
+  bool PodeEmitirCartaCorrecao(int id_nota_saida);
+  bool PodeImprimir(int id_nota_saida);
+
+  // The cancellation with the justification typed; true when the note stands
+  // cancelled and recorded.
+  bool Cancelar(int id_nota_saida, const QString& justificativa);
+  // The correction letter with its text; true when registered and recorded.
+  bool CartaCorrecao(int id_nota_saida, const QString& correcao);
+  // The DANFE of an authorised note, or the cancellation event of a cancelled one.
+  void Imprimir(int id_nota_saida);
+  // Asks the authority for the note's protocol and prints its DANFE.
+  void ConsultaChave(int id_nota_saida);
+  // The DANFE as PDF and the note's XML to the customer's address, handed to
+  // `enviar`; the PDF is deleted afterwards, whatever happened.
+  void EnviarEmail(int id_nota_saida, const TEnviadorEmailNotaSaida& enviar);
+
+  // ---- files
+
+  // The saved note of a key: the notes folder, the month the key carries, the key.
+  std::string ArquivoNota(const std::string& chave) const;
+  // The cancellation event of a note cancelled on `data`.
+  std::string ArquivoCancelamento(const std::string& identificador, const QDate& data) const;
+
+ private:
+  struct TNota {
+    int id = 0;
+    bool existe = false;
+    int numero = 0, situacao = 0, finalidade = 0, id_orcamento = 0, id_cliente = 0, seq_cce = 0;
+    QDate data_emissao, data_cancelamento;
+    std::string chave_autorizacao, chave_cancelamento, chave_pendente;
+    bool baixou_estoque = false;
+  };
+  enum class TResultadoPendente { Autorizada, Reenviar, NovaNota, Parar };
+
+  TNota LeNota(int id_nota_saida);
+  bool PagamentosConferem(int id_nota_saida);
+  TResultadoPendente ResolvePendente(const TNota& n);
+  bool Reivindica(const TNota& n, const std::string& chave);
+  void LiberaPendente(int id_nota_saida, const std::string& chave);
+  bool Transmite(const TNota& n, const std::string& chave);
+  bool RegistraAutorizada(const TNota& n, const std::string& chave);
+  void ImprimeDANFE();
+  void LancarEstoque(int id_nota_saida, const QString& direcao);
+  void CarregaNota(const std::string& arquivo, const QString& texto_faltando);
+  void Contatar(const QString& etapa, const std::string& chave);
+  void RegistraCancelamento(int id_nota_saida, const std::string& identificador, const QDate& data);
+  std::string ArquivaEvento(const std::string& origem, const std::string& pasta, const QDate& registro);
+
+  TComponenteNFeSaida& comp_;
+  int id_usuario_nota_;
+  QSqlDatabase conexao_;
+};
