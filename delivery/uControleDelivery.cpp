@@ -35,6 +35,7 @@
 #include "uMenu.h"
 #include "uMenuServicos.h"
 #include "uQueryCadastro.h"
+#include "uReimprimirCancelarCupom.h"
 #include "uTravaVenda.h"
 
 namespace {
@@ -655,6 +656,13 @@ void TfrmControleDelivery::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_F10: roda([this] { btReimprimirClick(); }); return;
     case Qt::Key_F11: roda([this] { btAlterarClick(); }); return;
     case Qt::Key_F12: roda([this] { btVisualizarClick(); }); return;
+    case Qt::Key_P:
+      // The receipt reprint list, in every tab.
+      if (e->modifiers() & Qt::ControlModifier) {
+        roda([this] { AbreReimpressaoCupom(this, &servicos_, QStringLiteral("I")); });
+        return;
+      }
+      break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
       if (focusWidget() == grdClientes) {

@@ -155,8 +155,8 @@ class TfrmControleMesa : public QDialog {
   QAction* acRenomear;
   QAction* acFechar;
   QAction* acCancelar;
-  QAction* acReimpressao;  // off until fiscal issuing is built
-  QAction* acSat;          // off until fiscal issuing is built
+  QAction* acReimpressao;  // the receipt reprint list (Ctrl+P)
+  QAction* acSat;          // the SAT issue of the newest sale (Ctrl+S)
   QMenu* pmMesa;
   QTimer* tmAtualiza;
 
@@ -186,7 +186,7 @@ class TfrmControleMesa : public QDialog {
 
  private:
   // The closing and cancel actions with their buttons, and the receipt reprint
-  // and SAT shortcuts, which stay off until fiscal issuing is built.
+  // and SAT shortcuts.
   void CriaAcoesEncerramento();
   bool atualizando_ = false;
 };

@@ -1,11 +1,14 @@
 // The map's closing (F6) and cancel (Ctrl+W) of the selected tile, with the
-// receipt reprint and SAT shortcuts, which stay off until fiscal issuing exists.
+// receipt reprint list (Ctrl+P) and the SAT issue of the newest sale (Ctrl+S).
 #include <QAction>
 #include <QPushButton>
 
 #include "Mensagens.h"
 #include "uControleMesa.h"
+#include "uConexaoPrincipal.h"
 #include "uControleMesaAcoes.h"
+#include "uJanelaFechamento.h"
+#include "uReimprimirCancelarCupom.h"
 
 void TfrmControleMesa::CriaAcoesEncerramento() {
   acFechar = new QAction(QStringLiteral("Fechar Mesa [F6]"), this);
@@ -17,15 +20,17 @@ void TfrmControleMesa::CriaAcoesEncerramento() {
   acReimpressao = new QAction(QStringLiteral("Reimpressão"), this);
   acReimpressao->setObjectName(QStringLiteral("acReimpressao"));
   acReimpressao->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-  acReimpressao->setEnabled(false);
   acSat = new QAction(QStringLiteral("SAT"), this);
   acSat->setObjectName(QStringLiteral("acSat"));
   acSat->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  acSat->setEnabled(false);
   for (QAction* a : {acFechar, acCancelar, acReimpressao, acSat}) addAction(a);
   connect(acFechar, &QAction::triggered, this, Evento([this] { acFecharExecute(); }));
   connect(btFechar, &QPushButton::clicked, this, Evento([this] { acFecharExecute(); }));
   connect(acCancelar, &QAction::triggered, this, Evento([this] { acCancelarExecute(); }));
+  connect(acReimpressao, &QAction::triggered, this,
+          Evento([this] { AbreReimpressaoCupom(this, &Regras.Servicos, QStringLiteral("I")); }));
+  // The newest sale this station closed, as the PDV's SAT key issues it.
+  connect(acSat, &QAction::triggered, this, Evento([] { EmiteSATUltimaVendaEstacao(ConexaoPrincipal()); }));
   connect(btCancelar, &QPushButton::clicked, this, Evento([this] { acCancelarExecute(); }));
 }
 

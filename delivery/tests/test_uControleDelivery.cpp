@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -28,6 +30,7 @@
 #include "uEnviaEmail.h"
 #include "uHashSenha.h"
 #include "uMemo.h"
+#include "uReimprimirCancelarCupom.h"
 #include "uMenuServicos.h"
 #include "uRegrasControleDelivery.h"
 #include "uVendaDelivery.h"
@@ -472,6 +475,19 @@ TEST_F(ControleDelivery, AnOrderChangedAtAnotherStationIsNotDispatchedFinishedOr
     f.reset();
     frm.reset();
   }
+}
+
+TEST_F(ControleDelivery, CtrlPOpensTheReceiptReprintListInItsReprintMode) {
+  Abre();
+  QString modo;
+  msgs.dialogos.push_back([&modo](QDialog& d) {
+    auto* j = dynamic_cast<TfrmReimpressaoCupom*>(&d);
+    modo = j ? j->Modo : QStringLiteral("-");
+    d.reject();
+  });
+  QKeyEvent ctrlP(QEvent::KeyPress, Qt::Key_P, Qt::ControlModifier);
+  QCoreApplication::sendEvent(frm.get(), &ctrlP);
+  EXPECT_EQ(modo, QStringLiteral("I"));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "uControleMesaFechamento.h"
 #include "uFechamentoMesaComanda.h"
 #include "uMemo.h"
+#include "uReimprimirCancelarCupom.h"
 
 namespace {
 
@@ -44,8 +45,8 @@ TEST_F(MapaEncerramento, APreBilledTableIsClosedFromTheMap) {
   Linha(20, 1, 59.90);
   TfrmControleMesa mapa(nullptr, *s, QStringLiteral("M"));
   EXPECT_EQ(mapa.btFechar->text(), QStringLiteral("&Fechar mesa [F6]"));
-  EXPECT_FALSE(mapa.acReimpressao->isEnabled());
-  EXPECT_FALSE(mapa.acSat->isEnabled());
+  EXPECT_TRUE(mapa.acReimpressao->isEnabled());
+  EXPECT_TRUE(mapa.acSat->isEnabled());
   mapa.Regras.SelecionaNumero(2, QStringLiteral("M"));
   mapa.AtualizaTela();
   ASSERT_TRUE(mapa.acFechar->isEnabled());
@@ -114,6 +115,18 @@ TEST_F(MapaEncerramento, CancelFromTheMapFollowsTheSalesState) {
     EXPECT_EQ(msgs.mensagens.back().texto, QString::fromUtf8(c.mensagem));
     EXPECT_EQ(Um(QString::fromLatin1(c.depois)), QString::fromLatin1(esperados[k]));
   }
+}
+
+TEST_F(MapaEncerramento, CtrlPOpensTheReceiptReprintListInItsReprintMode) {
+  TfrmControleMesa mapa(nullptr, *s, QStringLiteral("M"));
+  QString modo;
+  msgs.dialogos.push_back([&modo](QDialog& d) {
+    auto* j = dynamic_cast<TfrmReimpressaoCupom*>(&d);
+    modo = j ? j->Modo : QStringLiteral("-");
+    d.reject();
+  });
+  mapa.acReimpressao->trigger();
+  EXPECT_EQ(modo, QStringLiteral("I"));
 }
 
 }  // namespace
