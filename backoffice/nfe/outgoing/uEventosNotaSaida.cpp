@@ -66,7 +66,7 @@ const TRetInfEvento& EnviaLoteEvento(TVURuNFe& nfe) {
 
 // ---- guards
 
-bool TControleNFeSaida::PodeCancelar(int id) {
+bool TControleNFeSaida::PodeEnviarEvento(int id, const QString& texto_nao_enviada) {
   if (!comp_.ConfiguracaoNFeOk()) return false;
   const TNota n = id > 0 ? LeNota(id) : TNota{};
   if (!n.existe) {
@@ -78,30 +78,20 @@ bool TControleNFeSaida::PodeCancelar(int id) {
     return false;
   }
   if (n.situacao != 11) {
-    MostraInformacao(
-        QStringLiteral("Não é possível cancelar esta nota pois a mesma ainda não foi enviada à SEFAZ!"));
+    MostraInformacao(texto_nao_enviada);
     return false;
   }
   return true;
 }
 
+bool TControleNFeSaida::PodeCancelar(int id) {
+  return PodeEnviarEvento(
+      id, QStringLiteral("Não é possível cancelar esta nota pois a mesma ainda não foi enviada à SEFAZ!"));
+}
+
 bool TControleNFeSaida::PodeEmitirCartaCorrecao(int id) {
-  if (!comp_.ConfiguracaoNFeOk()) return false;
-  const TNota n = id > 0 ? LeNota(id) : TNota{};
-  if (!n.existe) {
-    MostraInformacao(kTextoNenhumaNotaSelecionada);
-    return false;
-  }
-  if (n.situacao == 2) {
-    MostraInformacao(kTextoJaCancelada);
-    return false;
-  }
-  if (n.situacao != 11) {
-    MostraInformacao(QStringLiteral(
-        "Não é possível emitir carta de correção para esta nota pois a mesma ainda não foi enviada à SEFAZ!"));
-    return false;
-  }
-  return true;
+  return PodeEnviarEvento(id, QStringLiteral("Não é possível emitir carta de correção para esta nota pois a mesma "
+                                             "ainda não foi enviada à SEFAZ!"));
 }
 
 bool TControleNFeSaida::PodeImprimir(int id) {

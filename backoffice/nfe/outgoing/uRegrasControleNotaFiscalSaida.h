@@ -204,6 +204,9 @@ class TControleNFeSaida {
   enum class TResultadoPendente { Autorizada, Reenviar, NovaNota, Parar };
 
   TNota LeNota(int id_nota_saida);
+  // A cancellation's or correction letter's guard: a note that exists, is not
+  // cancelled and was authorised; otherwise the text of the refusal is shown.
+  bool PodeEnviarEvento(int id_nota_saida, const QString& texto_nao_enviada);
   bool PagamentosConferem(int id_nota_saida);
   TResultadoPendente ResolvePendente(const TNota& n);
   bool Reivindica(const TNota& n, const std::string& chave);
