@@ -26,7 +26,14 @@ TfrmModelo::TfrmModelo(QWidget* parent) : QDialog(parent) {
 }
 
 bool TfrmModelo::eventFilter(QObject* obj, QEvent* e) {
-  if (obj == this && e->type() == QEvent::Show) AjustaJanelaATela(this);
+  if (obj == this && e->type() == QEvent::Show) {
+    // A size set for another platform's fonts may be narrower than the body
+    // laid out here: the window grows to its body rather than cut it behind a
+    // scroll bar, and then keeps to the screen.
+    const QSize corpo = size().expandedTo(sizeHint());
+    if (corpo != size()) resize(corpo);
+    AjustaJanelaATela(this);
+  }
   return QDialog::eventFilter(obj, e);
 }
 

@@ -69,6 +69,18 @@ TEST(AreaRolagem, ABodyThatFitsKeepsItsOwnSizeWithoutScrollBars) {
   NaTela(f, f.btSalvar);
 }
 
+TEST(AreaRolagem, AWindowSizedSmallerThanItsBodyGrowsToItInsteadOfScrolling) {
+  FormModelo f(QSize(600, 300));
+  f.resize(292, 200);  // a size drawn for other fonts
+  f.show();
+  auto* area = f.findChild<QScrollArea*>("sbCorpo");
+  ASSERT_TRUE(area);
+  EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
+  EXPECT_GE(f.bloco->width(), 600);
+  NaTela(f, f.btSalvar);
+}
+
 TEST(AreaRolagem, ASettingsAwareFormSizedPastTheScreenIsBroughtOnIt) {
   QTemporaryDir pasta;
   quorvi::internal::DefinePastaPrograma(pasta.path());
