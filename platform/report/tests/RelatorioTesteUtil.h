@@ -3,6 +3,8 @@
 // sales, the items of each sale, totals per waiter and in all) and the poppler and
 // zbar tools that read back what the engine wrote.
 
+#include <QDate>
+#include <QDateTime>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -11,7 +13,43 @@
 #include <memory>
 
 #include "Relatorio.h"
-#include "uRelatorioBR.h"
+
+// The engine knows no locale: the program hands it the station's pt-BR format
+// object. The tests stand below the program and bring a small formatter of their
+// own with the same conventions (decimal comma, thousands dot, dd/MM/yyyy).
+inline QString NumeroBRTeste(double valor, int casas, bool milhar) {
+  QString s = QString::number(valor, 'f', casas < 0 ? 0 : casas);
+  const bool negativo = s.startsWith(QLatin1Char('-'));
+  if (negativo) s.remove(0, 1);
+  const qsizetype ponto = s.indexOf(QLatin1Char('.'));
+  QString inteiro = ponto < 0 ? s : s.left(ponto);
+  const QString fracao = ponto < 0 ? QString() : s.mid(ponto + 1);
+  if (milhar)
+    for (qsizetype i = inteiro.size() - 3; i > 0; i -= 3) inteiro.insert(i, QLatin1Char('.'));
+  QString out = inteiro;
+  if (!fracao.isEmpty()) out += QLatin1Char(',') + fracao;
+  const bool zero = out.count(QLatin1Char('0')) + out.count(QLatin1Char(',')) + out.count(QLatin1Char('.')) == out.size();
+  return negativo && !zero ? QLatin1Char('-') + out : out;
+}
+inline QString ValorBRTeste(double valor) { return NumeroBRTeste(valor, 2, true); }
+
+class TFormatadorTeste final : public TFormatador {
+ public:
+  QString Numero(double valor, int casas, bool milhar) const override { return NumeroBRTeste(valor, casas, milhar); }
+  QString Data(const QVariant& data) const override {
+    const QDate d = data.metaType().id() == QMetaType::QDateTime ? data.toDateTime().date() : data.toDate();
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : data.toString();
+  }
+  QString DataHora(const QVariant& dataHora) const override {
+    const QDateTime d = dataHora.toDateTime();
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : dataHora.toString();
+  }
+};
+
+inline const TFormatador& FormatadorTeste() {
+  static const TFormatadorTeste f;
+  return f;
+}
 
 // Output of a tool, "" when it is not installed or fails.
 inline QString SaidaFerramenta(const QString& programa, const QStringList& argumentos) {
@@ -56,7 +94,7 @@ inline TRelatorio RelatorioVendas() {
   using E = TElementoRelatorio;
   TRelatorio r;
   r.Nome = QStringLiteral("Vendas por garçom");
-  r.Formatador = &FormatadorRelatorioBR();
+  r.Formatador = &FormatadorTeste();
   r.Dados = vendas;
   r.DadosDetalhe = itens;
   r.CampoMestre = r.CampoDetalhe = QStringLiteral("id_venda");

@@ -50,7 +50,7 @@ TEST(CodigoBarras, SymbolsOnAReportPageDecodeToTheirValues) {
   if (!TemFerramenta("zbarimg")) GTEST_SKIP() << "zbar-tools is installed by scripts/setup";
   using E = TElementoRelatorio;
   TRelatorio r;
-  r.Formatador = &FormatadorRelatorioBR();
+  r.Formatador = &FormatadorTeste();
   r.Papel = TPapel::Bobina80;
   r.MargemEsquerda = 2;  // every symbol inside the paper's 80 mm, with its quiet zone
   r.Variaveis = {{"ean", "7891000315507"}, {"pedido", "PEDIDO-42 mesa 7"}, {"chave", "35260112345678000190650010000001231000001234"},

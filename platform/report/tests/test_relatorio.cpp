@@ -13,7 +13,6 @@
 #include "RelatorioSaida.h"
 #include "RelatorioTesteUtil.h"
 #include "TestDatabase.h"
-#include "uFormatoBR.h"
 
 namespace {
 
@@ -60,7 +59,7 @@ TEST(RelatorioPDF, AMasterDetailReportReadsBackInOrderWithGroupAndGrandTotals) {
     EXPECT_GT(aqui, antes) << "Venda " << v;
     antes = aqui;
     for (int k = 1; k <= TAmostraVendas::ItensPorVenda; ++k) {
-      const QString valor = FormatoBR().FormataValor(TAmostraVendas::ValorItem(v, k));
+      const QString valor = ValorBRTeste(TAmostraVendas::ValorItem(v, k));
       const int item = Posicao(texto, QStringLiteral("Produto %1\\.%2\\s+%3\\b").arg(v).arg(k).arg(
                                           QRegularExpression::escape(valor)));
       EXPECT_GT(item, antes) << "Produto " << v << "." << k;
@@ -76,14 +75,14 @@ TEST(RelatorioPDF, AMasterDetailReportReadsBackInOrderWithGroupAndGrandTotals) {
     const int ultima = primeira + TAmostraVendas::VendasPorGarcom - 1;
     const int cabecalho = Posicao(texto, "Garçom: " + nome);
     const int total = Posicao(texto, QStringLiteral("Total do garçom %1\\s+%2\\s").arg(
-                                         nome, QRegularExpression::escape(FormatoBR().FormataValor(
+                                         nome, QRegularExpression::escape(ValorBRTeste(
                                                    TAmostraVendas::TotalGarcom(g)))));
     EXPECT_GE(cabecalho, 0) << nome.toStdString();
     EXPECT_LT(cabecalho, Posicao(texto, QStringLiteral("Venda %1\\s").arg(primeira)));
     EXPECT_GT(total, Posicao(texto, QStringLiteral("Produto %1\\.6\\s").arg(ultima))) << nome.toStdString();
     geral += TAmostraVendas::TotalGarcom(g);
   }
-  const int total = Posicao(texto, "Total geral\\s+" + QRegularExpression::escape(FormatoBR().FormataValor(geral)));
+  const int total = Posicao(texto, "Total geral\\s+" + QRegularExpression::escape(ValorBRTeste(geral)));
   EXPECT_GT(total, Posicao(texto, "Total do garçom DIEGO"));
   EXPECT_GT(total, paginas[0].size() + paginas[1].size());
 }
@@ -93,7 +92,7 @@ TEST(RelatorioPDF, ARollReportIsOnePageAsTallAsItsContent) {
   auto linhas = std::make_shared<TDadosMemoria>(QStringList{"forma", "valor"});
   for (int i = 0; i < 120; ++i) linhas->Adiciona({QStringLiteral("Forma %1").arg(i), i * 1.5});
   TRelatorio r;
-  r.Formatador = &FormatadorRelatorioBR();
+  r.Formatador = &FormatadorTeste();
   r.Papel = TPapel::Bobina80;
   r.MargemEsquerda = 2, r.MargemDireita = 3, r.MargemSuperior = 10, r.MargemInferior = 10;
   r.Dados = linhas;
@@ -110,7 +109,7 @@ TEST(RelatorioPDF, ARollReportIsOnePageAsTallAsItsContent) {
   // 10 + title 12 + 120 rows of 4 + summary 6 + footer 5 + 10.
   EXPECT_DOUBLE_EQ(paginas[0].Altura, 10 + 12 + 480 + 6 + 5 + 10);
   EXPECT_TRUE(paginas[0].Textos().contains("Página 1 de 1"));
-  EXPECT_TRUE(paginas[0].Textos().contains(FormatoBR().FormataValor(1.5 * 119 * 120 / 2)));
+  EXPECT_TRUE(paginas[0].Textos().contains(ValorBRTeste(1.5 * 119 * 120 / 2)));
 
   ASSERT_TRUE(TemFerramenta("pdfinfo"));
   QTemporaryDir pasta;
@@ -130,7 +129,7 @@ TEST(RelatorioLayout, StretchingBandsGrowWithTheirTextAndHiddenBandsAreLeftOut) 
   notas->Adiciona({QString("uma observação longa ").repeated(12)});
   notas->Adiciona({QString("fim")});
   TRelatorio r;
-  r.Formatador = &FormatadorRelatorioBR();
+  r.Formatador = &FormatadorTeste();
   r.Dados = notas;
   r.Banda(TTipoBanda::Mestre, 5).Com(E::CampoDe(0, 0, 60, 5, "nota").Esticando()).Estica = true;
   r.Banda(TTipoBanda::Sumario, 5).Com(E::Rotulo(0, 0, 60, 5, "oculto")).Visivel = false;
@@ -161,7 +160,7 @@ TEST(RelatorioLayout, ABandWithAConditionIsPlacedOnlyWhereItsFieldIsTrue) {
   notas->Adiciona({1, true, QString("NOTAS")});
   notas->Adiciona({1, false, QString("sem gelo")});
   TRelatorio r;
-  r.Formatador = &FormatadorRelatorioBR();
+  r.Formatador = &FormatadorTeste();
   r.Papel = TPapel::Bobina80;
   r.Dados = linhas;
   r.DadosDetalhe = notas;
@@ -219,7 +218,7 @@ TEST(RelatorioDados, AQueryFeedsTheReportWithItsTypesFormattedInTheStationsForma
     ASSERT_EQ(dados->Linhas(), 2);
     using E = TElementoRelatorio;
     TRelatorio r;
-    r.Formatador = &FormatadorRelatorioBR();
+    r.Formatador = &FormatadorTeste();
     r.Dados = dados;
     r.Banda(TTipoBanda::Mestre, 5)
         .Com(E::Rotulo(0, 0, 30, 5, "[NOME]"))  // names ignore case

@@ -20,7 +20,7 @@ using E = TElementoRelatorio;
 
 TRelatorio Rolo(double largura = 80) {
   TRelatorio r;
-  r.Formatador = &FormatadorRelatorioBR();
+  r.Formatador = &FormatadorTeste();
   r.Papel = TPapel::Personalizado;
   r.LarguraPapel = largura;
   r.AlturaPapel = 0;

@@ -20,7 +20,7 @@ TRelatorio Linhas(int n = 60) {
   auto d = std::make_shared<TDadosMemoria>(QStringList{"n"});
   for (int i = 1; i <= n; ++i) d->Adiciona({i});
   TRelatorio r;
-  r.Formatador = &FormatadorRelatorioBR();
+  r.Formatador = &FormatadorTeste();
   r.Dados = d;
   r.Banda(TTipoBanda::CabecalhoPagina, 20).Com(E::Rotulo(0, 0, 100, 5, "CANHOTO")).Paginas = TPaginasBanda::Primeira;
   r.Banda(TTipoBanda::CabecalhoPagina, 10).Com(E::Rotulo(0, 0, 100, 5, "fl. [PAGINA]/[PAGINAS]"));
@@ -154,7 +154,7 @@ TEST(RelatorioPaginas, ASidePanelOnPageOneNarrowsItAndLaterPagesWidenAtTheDividi
   for (const bool direita : {false, true}) {
     SCOPED_TRACE(direita);
     TRelatorio r;
-    r.Formatador = &FormatadorRelatorioBR();
+    r.Formatador = &FormatadorTeste();
     r.Papel = TPapel::A4Paisagem;
     auto d = std::make_shared<TDadosMemoria>(QStringList{"n"});
     for (int i = 1; i <= 40; ++i) d->Adiciona({i});

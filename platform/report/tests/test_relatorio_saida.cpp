@@ -92,7 +92,7 @@ TRelatorio RelatorioLongo(int linhas) {
   auto dados = std::make_shared<TDadosMemoria>(QStringList{"n"});
   for (int i = 0; i < linhas; ++i) dados->Adiciona({i});
   TRelatorio r;
-  r.Formatador = &FormatadorRelatorioBR();
+  r.Formatador = &FormatadorTeste();
   r.Dados = dados;
   r.Banda(TTipoBanda::Mestre, 5).Com(TElementoRelatorio::CampoDe(0, 0, 50, 5, "n", TFormato::Inteiro));
   return r;
