@@ -2,6 +2,7 @@
 // searches, the scale-relevance mark with the manufacturer's CNPJ, the origin and
 // situation codes, the rates, the CFOP of each kind of operation, the fuel data and
 // the three buttons that set a usual set of codes.
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -159,6 +160,14 @@ QWidget* TfrmDetalheProduto::CriaInformacoesFiscais() {
   botoes->addWidget(btAtualizaImpostos);
   v->addLayout(botoes);
   v->addStretch();
+  // The tax lists' texts are long (a CFOP's description runs past the screen):
+  // the closed list takes the page's width, its open list shows them whole.
+  for (QComboBox* c : pagina->findChildren<QComboBox*>()) {
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(30);
+    c->view()->setTextElideMode(Qt::ElideNone);
+    c->view()->setMinimumWidth(c->view()->sizeHintForColumn(0));
+  }
   return pagina;
 }
 

@@ -12,6 +12,7 @@
 #include "VURuPosPrinter.h"
 #include "VURuPosTextoTag.h"
 #include "uDinheiro.h"
+#include "uFormatoBR.h"
 #include "uConfiguracao.h"
 #include "uEncerramentoVenda.h"
 #include "uMenu.h"
@@ -19,10 +20,11 @@
 
 namespace {
 
-// "Opcional: name (Valor: 4.00)": the extra's price times the line's quantity.
+// "Opcional: name (Valor: 4,00)": the extra's price times the line's quantity,
+// with the decimal comma as every amount on the receipt.
 QString TextoOpcionalCupom(const QString& nome, double valor) {
-  return QStringLiteral("Opcional: ") + nome + QStringLiteral(" (Valor: ") + QString::number(valor, 'f', 2) +
-         QLatin1Char(')');
+  return QStringLiteral("Opcional: ") + nome + QStringLiteral(" (Valor: ") +
+         FormatoBR().FormataNumero(ArredondaDinheiro(valor), 2, false) + QLatin1Char(')');
 }
 
 // "1/2", "1/3", "1/4" for the quantities of a half, third and quarter.
@@ -70,7 +72,7 @@ TDadosCupomPOS DadosCupomFechamento(QSqlDatabase conexao, int id_empresa, int id
               "  when 'GG' then t.tamanho_gg when 'E' then t.tamanho_extra end, '') || ')' else '' end,"
               " vi.ite_003, vi.ite_002, vi.ite_005,"
               " coalesce((select string_agg('Opcional: ' || o.descricao || ' (Valor: ' ||"
-              "  to_char(o.valor * vi.ite_002, 'FM999999990.00') || ')', E'\\n' order by o.descricao)"
+              "  replace(to_char(o.valor * vi.ite_002, 'FM999999990.00'), '.', ',') || ')', E'\\n' order by o.descricao)"
               "  from vendaitemopcional vo join opcional o on o.id_opcional = vo.id_opcional"
               "  and o.id_empresa = vo.id_empresa where vo.id_empresa = vi.emp_001 and vo.id_venda = vi.ven_001"
               "  and vo.id_vendaitem = vi.ite_001), ''),"

@@ -353,6 +353,9 @@ bool TRegrasLancamento::Insere() {
       std::vector<TLinhaVendaMesa> atuais;
       if (bAgruparItensIguais) atuais = CarregaItensVenda(Conexao, SessaoAtual.iEmp, vendaSelecionada, false);
       const TLinhaVendaMesa* igual = nullptr;
+      // A product with optionals keeps a line of its own: they are chosen for
+      // this launch, and growing an equal line would put them on all of it.
+      if (p.opcionais <= 0)
       for (const auto& l : atuais)
         if (l.cod_status == 4 && l.vlrvenda > 0.01 && l.id_material == p.id_material &&
             MesmoValor(l.vlrvenda, p.valor_unit) && l.desconto == 0 && l.tamanho.trimmed() == p.tamanho_padrao &&
@@ -416,16 +419,10 @@ bool TRegrasLancamento::Insere() {
         q.Open();
         item = q.Fields(0).AsInteger();
       }
-      if (bImprimirItemAuto) {
-        TQuery m(Conexao);
-        DefineSQL(m, QStringLiteral(" update vendaitem set  ite_011='S'  where mat_001=:id_material"
-                                    "           and ite_001=:item and emp_001=:emp   and ven_001=:id_venda"));
-        AtribuiParametrosPorNome(m, {{QStringLiteral("id_material"), p.id_material},
-                                     {QStringLiteral("item"), item},
-                                     {QStringLiteral("emp"), SessaoAtual.iEmp},
-                                     {QStringLiteral("id_venda"), vendaSelecionada}});
-        m.ExecSQL();
-      }
+      // A line with optionals goes to production only once they are chosen
+      // (MarcaProducaoLancado, after their dialog): flagged now, the production
+      // tick would print it while the dialog is still open, without them.
+      if (bImprimirItemAuto && p.opcionais <= 0) MarcaProducao(item, p.id_material);
       CalculaTotalVenda(Conexao, SessaoAtual.iEmp, vendaSelecionada);
       t.Commit();
     }
@@ -440,10 +437,30 @@ bool TRegrasLancamento::Insere() {
     case Recusa::Nenhuma: break;
   }
   item_lancado = item;
+  material_lancado = Produto->id_material;
+  producao_pendente = bImprimirItemAuto && Produto->opcionais > 0;
   Servicos.AvisaEsoqueMinimo(Produto->id_material, tipo_venda, Produto->quantidade);
   Produto.reset();
   Atualiza();
   return true;
+}
+
+void TRegrasLancamento::MarcaProducao(int item, int id_material) {
+  TQuery m(Conexao);
+  DefineSQL(m, QStringLiteral(" update vendaitem set  ite_011='S'  where mat_001=:id_material"
+                              "           and ite_001=:item and emp_001=:emp   and ven_001=:id_venda"));
+  AtribuiParametrosPorNome(m, {{QStringLiteral("id_material"), id_material},
+                               {QStringLiteral("item"), item},
+                               {QStringLiteral("emp"), SessaoAtual.iEmp},
+                               {QStringLiteral("id_venda"), vendaSelecionada}});
+  m.ExecSQL();
+}
+
+void TRegrasLancamento::MarcaProducaoLancado() {
+  if (!producao_pendente) return;
+  producao_pendente = false;
+  MarcaProducao(item_lancado, material_lancado);
+  Atualiza();
 }
 
 void TRegrasLancamento::EnviarCozinha(bool reimpressao) {
@@ -720,8 +737,10 @@ void TfrmControlemesalancamento::btInserirClick() {
     return;
   }
   // A product with optionals: they are chosen at once, on the line just written.
-  if (opcionais)
+  if (opcionais) {
     AcaoItensVenda(Regras.Servicos, this, Regras.vendaSelecionada, Regras.tipo_venda, 4, Regras.item_lancado);
+    Regras.MarcaProducaoLancado();
+  }
   FechaLookup();
   edProduto->clear();
   edProduto->setFocus();

@@ -130,8 +130,17 @@ class TRegrasLancamento {
   // The insert button: true when a line was written.
   bool Insere();
   int item_lancado = 0;  // the line the last launch wrote or grew
+  int material_lancado = 0;
+  // The last launch's line has optionals and waits for them before production.
+  bool producao_pendente = false;
+  // Flags the last launch's line for production once its optionals dialog has
+  // closed (nothing when it was flagged at the launch or the setting is off).
+  void MarcaProducaoLancado();
   // "Reimprimir Produtos [F7]".
   void EnviarCozinha(bool reimpressao);
+ private:
+  void MarcaProducao(int item, int id_material);
+ public:
 
   // The actions the selected row allows, recomputed by Atualiza.
   TAcoesLancamento Acoes;

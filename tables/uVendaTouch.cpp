@@ -1,5 +1,8 @@
 #include "uVendaTouch.h"
 
+#include <algorithm>
+#include <set>
+
 #include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -417,6 +420,17 @@ QString TRegrasVendaTouch::GravaItens(int id_venda, const QString& tipo_venda, i
   // The lines as they stand under the lock, before this order: rows of one
   // order never group with each other.
   const std::vector<TLinhaVendaMesa> linhas = CarregaItensVenda(Conexao, SessaoAtual.iEmp, id_venda, false);
+  // Extras belong to the line they were chosen for: an item with extras never
+  // grows an equal line, nor does anything grow a line that has them (its
+  // extras would be lost, or put on quantities that were ordered without).
+  std::set<int> comExtras;
+  {
+    TQuery e(Conexao);
+    AbreSQL(e,
+            QStringLiteral("select distinct id_vendaitem from vendaitemopcional where id_venda = :V and id_empresa = :E"),
+            {id_venda, SessaoAtual.iEmp});
+    for (; !e.Eof(); e.Next()) comExtras.insert(e.Fields(0).AsInteger());
+  }
   TQuery n(Conexao);
   AbreSQL(n,
           QStringLiteral("select coalesce(max(ite_001),0)+1 as item, coalesce(max(numero_pedido),0)+1 as numero_pedido,"
@@ -429,9 +443,11 @@ QString TRegrasVendaTouch::GravaItens(int id_venda, const QString& tipo_venda, i
   const int base_fracionado = n.Fields(2).AsInteger();
   for (const TItemInseridoTouch& r : itens) {
     const TLinhaVendaMesa* igual = nullptr;
-    if (agrupar && r.item_fracionado == 0)
+    const bool temExtras = std::any_of(extras.begin(), extras.end(),
+                                       [&](const TOpcionalInseridoTouch& o) { return o.item == r.item; });
+    if (agrupar && r.item_fracionado == 0 && !temExtras)
       for (const auto& l : linhas)
-        if (l.cod_status == 4 && l.id_material == r.id_material && MesmoValor(l.vlrvenda, r.valor_unitario) &&
+        if (l.cod_status == 4 && !comExtras.count(l.nro_item) && l.id_material == r.id_material && MesmoValor(l.vlrvenda, r.valor_unitario) &&
             l.desconto == 0 && l.tamanho.trimmed() == r.tamanho.trimmed() && l.item_fracionado == 0) {
           igual = &l;
           break;

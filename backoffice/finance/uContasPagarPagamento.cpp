@@ -90,6 +90,13 @@ TfrmContasPagarPagamento::TfrmContasPagarPagamento(QWidget* owner, int id_usuari
   g->addWidget(btConfirma, 7, 2);
   g->addWidget(btCancelar, 7, 3);
 
+  // The names shown beside the codes take the room the window has: a long
+  // account name never widens the window or moves its buttons under the mouse.
+  for (QLabel* l : {lbContaCorrente, lbConta}) {
+    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    l->setMinimumWidth(160);
+  }
+
   campoContaCorrente = new TCampoCodigo(edContaCorrente, btBuscaContaCorrente, lbContaCorrente,
                                         BuscaCodigo(TBuscaCodigo::ContaCorrentePagamento), true, this);
   const QString recusa = regras->Carrega(ids);

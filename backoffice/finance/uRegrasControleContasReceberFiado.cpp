@@ -45,7 +45,8 @@ QString Alinha(const QString& t, const char* lado, int largura) {
   return AlinhaTexto(t, QString::fromLatin1(lado), largura, QStringLiteral(" "));
 }
 
-QString Dois(double v) { return QString::asprintf("%.2f", v); }
+// Two decimals with the station's decimal comma, as every amount on a ticket.
+QString Dois(double v) { return FormatoBR().FormataNumero(ArredondaDinheiro(v), 2, false); }
 
 }  // namespace
 

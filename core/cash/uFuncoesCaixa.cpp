@@ -159,6 +159,19 @@ int TRotinasCaixa::LancaMovimentoContaCorrente(int idEmpresa, int idContaCorrent
            tipoMovimento.toUpper(), IdOuNulo(idUsuario), observacao, OuAgora(data)});
   const int idMovimento = m.Fields(0).AsInteger();
   m.Close();
+  // The account's statement lists its entries, not these movements: each one gets
+  // its statement line, already compensated (it is in the balance from now on),
+  // so the statement adds up to the balance and shows the payment on its day.
+  // The document is the payable's or receivable's number.
+  const QVariant conta = IdVariantOuNulo(idCPagar).isNull() ? IdVariantOuNulo(idCReceber) : IdVariantOuNulo(idCPagar);
+  ExecutaSQLParametros(
+      conexao_,
+      QStringLiteral("insert into tipo_movimento (id_empresa, tipo, data_emissao, valor, documento, observacao,"
+                     " compensado, id_usuario_lancamento, id_contacorrente, id_situacao)"
+                     " values (:emp, :tipo, :data, :valor, :documento, :observacao, 0, :usuario, :idcc, 4)"),
+      {idEmpresa, tipoMovimento.toUpper() == QLatin1String("E") ? 0 : 1, OuAgora(data).date(), v,
+       conta.isNull() ? QString::number(idMovimento) : conta.toString(), observacao.left(140), IdOuNulo(idUsuario),
+       idContaCorrente});
   ExecutaSQLParametros(conexao_,
                               QStringLiteral("update contacorrente set saldo = saldo %1 :valor"
                                              " where id_empresa = :emp and id_contacorrente = :idcc")

@@ -112,6 +112,13 @@ insert into clientes (cli_001, emp_001, cli_002, cli_004, cli_008, cli_012, cep_
 values (1, 1, 'CLIENTE DEMONSTRAÇÃO', '', '10', '(11)99999-0000', '01001-000', 'SÉ', 'PRAÇA DA SÉ',
         1, 1, 'São Paulo', 'SP', 'F', 'N', 'N', 500.00, true, 0, 1);
 
+-- A supplier, so the first payable or purchase has someone to name.
+insert into fornecedor (id_fornecedor, id_empresa, nome_fantasia, razao_social, tipo_pessoa, cnpj,
+                        endereco_logradouro, endereco_numero, endereco_bairro, id_cidade, endereco_cidade,
+                        endereco_uf, endereco_cep, telefone1, id_usuario_cadastro)
+values (1, 1, 'DISTRIBUIDORA DEMONSTRAÇÃO', 'DISTRIBUIDORA DEMONSTRAÇÃO LTDA', 'J', '11222333000181',
+        'RUA DIREITA', '100', 'SÉ', 1, 'São Paulo', 'SP', '01002-000', '(11)3333-0000', 1);
+
 -- Chart of accounts and a bank account for the finance screens.
 insert into conta (id_conta, id_empresa, descricao, b_pagar, b_receber) values
   (1, 1, 'VENDAS A PRAZO', false, true),

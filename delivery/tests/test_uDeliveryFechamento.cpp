@@ -297,12 +297,12 @@ TEST_F(DeliveryFechamento, TheReceiptListsFractionsExtrasPaymentsAndThePickupAtT
   ASSERT_TRUE(r.Carrega(100));
   const TDadosCupomPOS d = DadosCupomDelivery(db, 1, r.venda, r.linhas, QDateTime(QDate(2026, 3, 14), QTime(20, 0)));
   ASSERT_EQ(d.dsVendaItem.size(), 2u);
-  EXPECT_EQ(d.dsVendaItem[1].opcionais, (QStringList{"Obs: gelada", "Opcional: Borda (Valor: 12.00)"}));
+  EXPECT_EQ(d.dsVendaItem[1].opcionais, (QStringList{"Obs: gelada", "Opcional: Borda (Valor: 12,00)"}));
   ASSERT_EQ(d.dsVendaItemFracionadoRep.size(), 2u);
   EXPECT_EQ(d.dsVendaItemFracionadoRep[0].qtd_fracao, "1/2");
   EXPECT_TRUE(d.dsVendaItemFracionadoRep[0].opcionais.isEmpty());
   // The composition's extras, summed, under its last part.
-  EXPECT_EQ(d.dsVendaItemFracionadoRep[1].opcionais, QStringList{"Opcional: Borda (Valor: 6.00)"});
+  EXPECT_EQ(d.dsVendaItemFracionadoRep[1].opcionais, QStringList{"Opcional: Borda (Valor: 6,00)"});
   EXPECT_EQ(FracaoDelivery(1.0 / 3), "1/3");
   EXPECT_EQ(FracaoDelivery(0.25), "1/4");
 
@@ -315,7 +315,7 @@ TEST_F(DeliveryFechamento, TheReceiptListsFractionsExtrasPaymentsAndThePickupAtT
   ASSERT_EQ(paginas.size(), 1u);
   const QStringList t = paginas[0].Textos();
   for (const char* esperado : {"Venda: 100 (DELIVERY)", "CLIENTE: Ana", "OBS.: interfone 12", "RETIRADA NO BALCÃO",
-                               "Opcional: Borda (Valor: 12.00)", "1/2", "TOTAL EM Dinheiro", "100,00",
+                               "Opcional: Borda (Valor: 12,00)", "1/2", "TOTAL EM Dinheiro", "100,00",
                                "TROCO SOLICITADO", "Obrigado!"})
     EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << t.join('\n').toStdString();
   EXPECT_FALSE(t.contains(QStringLiteral("Assinatura do Cliente")));

@@ -28,6 +28,7 @@
 #include "uDetalheFornecedor.h"
 #include "uMenu.h"
 #include "uRegrasCliente.h"
+#include "JanelaNaTela.h"
 
 namespace {
 
@@ -295,6 +296,13 @@ TEST_F(Clientes, DeletingARefusedCustomerOffersInactivationAndClosesTheRecord) {
 }
 
 // ---- suppliers
+
+// The supplier window on a 1366x768 screen: on it, with "Salvar" in reach.
+TEST_F(Clientes, TheSupplierWindowFitsTheScreenWithItsSaveButton) {
+  TfrmDetalheFornecedor f(nullptr, 0);
+  f.show();
+  EXPECT_TRUE(CabeNaTela(f, f.btSalvar));
+}
 
 TEST_F(Clientes, SupplierTaxNumbersAreCheckedAndStoredAsDigits) {
   tdb.Exec("insert into fornecedor (id_fornecedor, id_empresa, nome_fantasia, razao_social, cnpj, "

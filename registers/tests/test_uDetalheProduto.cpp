@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -414,6 +416,10 @@ TEST_F(Produto, TheWindowFitsTheScreenWithItsSaveButton) {
   const QRect salvar(f->btSalvar->mapTo(f.get(), QPoint(0, 0)), f->btSalvar->size());
   EXPECT_TRUE(f->rect().contains(salvar)) << salvar.y() << " in " << f->height();
   EXPECT_TRUE(f->btSalvar->isVisible());
+  // Only the height scrolls: every field is in reach without a sideways scroll.
+  auto* area = f->findChild<QScrollArea*>(QStringLiteral("sbCorpo"));
+  ASSERT_TRUE(area);
+  EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << area->widget()->width() << " in " << area->viewport()->width();
 }
 
 TEST_F(Produto, WithoutTheRightTheWindowNeverOpens) {

@@ -430,7 +430,7 @@ TEST_F(ControleMesaFechamento, ReceiptDataAndCopies) {
   l.valor = 80;
   const TDadosCupomPOS d = DadosCupomFechamento(db, 1, 10, TCupomVenda{}, {l});
   ASSERT_EQ(d.dsVendaItem.size(), 2u);  // the cancelled line is left out
-  EXPECT_EQ(d.dsVendaItem[1].opcionais, QStringList{QStringLiteral("Opcional: Queijo (Valor: 2.00)")});
+  EXPECT_EQ(d.dsVendaItem[1].opcionais, QStringList{QStringLiteral("Opcional: Queijo (Valor: 2,00)")});
   EXPECT_EQ(d.dsParcelasPagamentos.size(), 1u);
   EXPECT_FALSE(d.dsDadosCliente.has_value());
   struct Caso {

@@ -61,7 +61,7 @@ TDadosCupomPOS DadosReciboFechamento() {
   v.valor_troco = 3;
   d.dsVendaItem.push_back({QStringLiteral("Chopp"), 25, 2, 50, {QStringLiteral("Obs: sem gelo")}});
   d.dsVendaItemFracionadoRep.push_back({1, QStringLiteral("Pizza calabresa"), 60, QStringLiteral("1/2"), 30,
-                                        {QStringLiteral("Opcional: Borda (Valor: 4.00)")}});
+                                        {QStringLiteral("Opcional: Borda (Valor: 4,00)")}});
   d.dsParcelasPagamentos.push_back({QStringLiteral("Dinheiro"), 50});
   d.dsParcelasPagamentos.push_back({QStringLiteral("Fiado"), 30});
   d.dsCreceberFiado.push_back({QStringLiteral("520-1"), QDate(2026, 4, 14), 30});
@@ -100,7 +100,7 @@ TEST(RelatorioFechamentoVenda, CounterAndTableLayouts) {
                                "Operador:", "Pedro", "Vendedor:", "Vera", "Descrição", "Valor", "Qtde.", "Total",
                                "Chopp", "25,00", "2,000", "50,00", "Obs: sem gelo",
                                "- - - - - - - - - - - - - - Item Fracionado - - - - - - - - - - - - - -",
-                               "Pizza calabresa", "1/2", "30,00", "Opcional: Borda (Valor: 4.00)", "Sub Total:",
+                               "Pizza calabresa", "1/2", "30,00", "Opcional: Borda (Valor: 4,00)", "Sub Total:",
                                "80,00", "Desconto nos itens:", "1,50", "Desconto (-):", "5,00", "Acréscimo (+):",
                                "2,00", "Total:", "77,00", "Dinheiro", "50,00", "Fiado", "30,00", "Troco", "3,00",
                                "Documento", "Vencimento", "Valor", "520-1", "14/04/2026", "30,00",
@@ -169,12 +169,12 @@ TEST_F(ReciboFechamento, LinesMergedOrOneByOneWithNotesAndFractionalExtras) {
   EXPECT_DOUBLE_EQ(d.dsVendaItem[0].qtdevenda, 3);
   EXPECT_DOUBLE_EQ(d.dsVendaItem[0].valor_total, 30);
   EXPECT_DOUBLE_EQ(d.dsVendaItem[1].qtdevenda, 1);  // the line with a note, merged with none
-  EXPECT_EQ(d.dsVendaItem[2].opcionais, QStringList{QStringLiteral("Opcional: Gelo (Valor: 0.50)")});
+  EXPECT_EQ(d.dsVendaItem[2].opcionais, QStringList{QStringLiteral("Opcional: Gelo (Valor: 0,50)")});
   ASSERT_EQ(d.dsVendaItemFracionadoRep.size(), 2u);
   EXPECT_EQ(d.dsVendaItemFracionadoRep[0].qtd_fracao, QStringLiteral("1/2"));
   EXPECT_TRUE(d.dsVendaItemFracionadoRep[0].opcionais.isEmpty());
   // The composition's extras summed under its last part.
-  EXPECT_EQ(d.dsVendaItemFracionadoRep[1].opcionais, QStringList{QStringLiteral("Opcional: Borda (Valor: 4.00)")});
+  EXPECT_EQ(d.dsVendaItemFracionadoRep[1].opcionais, QStringList{QStringLiteral("Opcional: Borda (Valor: 4,00)")});
 
   TOpcoesDadosCupom balcao;
   balcao.observacoes = true;

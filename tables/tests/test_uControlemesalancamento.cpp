@@ -298,6 +298,39 @@ TEST_F(ProducaoLancamento, ReprintKeyMarksAndPrintsEvenWhenThePasswordIsRefused)
   EXPECT_EQ(Linhas(), (QStringList{"1:11 1x18=18 S/N/0  p3 g7", "2:13 1x69.9=69.9 N/S/1  p0 g7"}));
 }
 
+// A line with optionals reaches the kitchen once they are chosen, and its
+// ticket names them: the production tick while the dialog is open prints
+// nothing, the next one prints the product with its optional.
+TEST_F(ProducaoLancamento, ALineWithOptionalsIsPrintedWithThemAfterTheirDialog) {
+  GravaConfigLogico(QStringLiteral("CHKIMPRIMIRITEMAUTOMESA"), true);
+  tdb.Exec("insert into opcional (id_opcional, id_empresa, descricao, valor, tipo, id_situacao) values"
+           " (1, 1, 'Bacon', 4, 0, 4);"
+           "insert into materiais_opcional (id_material, id_empresa, id_opcional) values (10, 1, 1);");
+  TfrmControlemesalancamento frm(nullptr, *s, 1, QStringLiteral("M"));
+  frm.Regras.SelecionaTamanho = [](int, QString&) { return false; };
+  frm.Regras.ImprimeProducao = [this] { prod->TmImpMobileTimer(); };
+  frm.show();
+  std::string durante;
+  msgs.dialogos.push_back([&](QDialog& d) {
+    prod->TmImpMobileTimer();  // the main window's tick, while the waiter chooses
+    durante = cozinha.Bytes();
+    auto& a = dynamic_cast<TfrmControleMesaItensAcoes&>(d);
+    ASSERT_TRUE(a.Regras.AdicionaOpcional(0, 1));
+    a.btConfirma->click();
+  });
+  frm.edProduto->setText(QStringLiteral("10"));
+  frm.edProdutoExit();
+  frm.btInserirClick();
+  EXPECT_TRUE(msgs.dialogos.empty());
+  EXPECT_EQ(durante.find("parmegiana"), std::string::npos);
+  prod->TmImpMobileTimer();
+  const std::string ticket = cozinha.Bytes();
+  const size_t produto = ticket.find("parmegiana");
+  ASSERT_NE(produto, std::string::npos);
+  EXPECT_NE(ticket.find("Bacon", produto), std::string::npos);
+  EXPECT_EQ(ticket.find("parmegiana", produto + 1), std::string::npos);  // one ticket
+}
+
 TEST_F(Lancamento, ReprintSelectionSendsAPrintedLineAgainToAnotherPlace) {
   auto r = Regras();
   ASSERT_TRUE(r->SaiCodigo(QStringLiteral("10")));

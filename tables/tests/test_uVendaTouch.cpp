@@ -305,6 +305,32 @@ TEST_F(VendaTouch, AnOrderGroupsNumbersAndKeepsCompositionsApart) {
   EXPECT_GT(Inteiro(QStringLiteral("select round(ven_009) from venda where ven_001 = 30")), 0);
 }
 
+// Extras are the line's they were chosen for: an item with extras takes a
+// line of its own, and a plain item grows the plain equal line, never the one
+// with extras.
+TEST_F(VendaTouch, ExtrasKeepTheirLineWhenEqualItemsGroup) {
+  GravaConfigLogico(QStringLiteral("CKAGRUPARITENSIGUAISMESA"), true);
+  Venda(30, "M", 2, 8);
+  tdb.Exec(
+      "insert into vendaitem (emp_001, ven_001, ite_001, mat_001, ite_002, ite_003, ite_005, desconto, sit_001,"
+      " numero_pedido, ite_011, ite_008, quantidade_impressao) values"
+      " (1, 30, 1, 11, 1, 18, 18, 0, 4, 1, 'N', 'S', 0), (1, 30, 2, 11, 1, 18, 18, 0, 4, 1, 'N', 'S', 0);"
+      "insert into vendaitemopcional (id_venda, id_empresa, id_vendaitem, id_opcional) values (30, 1, 1, 2)");
+  TRegrasVendaTouch r(db, *s);
+  std::vector<TItemInseridoTouch> itens(2);
+  for (int i = 0; i < 2; ++i) {
+    itens[size_t(i)].item = i + 1, itens[size_t(i)].id_material = 11, itens[size_t(i)].quantidade = 1;
+    itens[size_t(i)].valor_unitario = itens[size_t(i)].valor_total = 18;
+  }
+  ASSERT_EQ(r.GravaItens(30, QStringLiteral("M"), 9, itens, {{1, QStringLiteral("Borda"), 2, 4}}), QString());
+  EXPECT_EQ(Texto(QStringLiteral("select string_agg(ite_001 || ':' || ite_002::float8, ',' order by ite_001)"
+                                 " from vendaitem where ven_001 = 30")),
+            QStringLiteral("1:1,2:2,3:1"));
+  EXPECT_EQ(Texto(QStringLiteral("select string_agg(id_vendaitem || ':' || id_opcional, ',' order by id_vendaitem)"
+                                 " from vendaitemopcional where id_venda = 30")),
+            QStringLiteral("1:2,3:2"));
+}
+
 TEST_F(VendaTouch, FractionPricesRoundHalfToEven) {
   Venda(40, "M", 2, 8);
   const struct {

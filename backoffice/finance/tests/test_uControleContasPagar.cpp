@@ -1,5 +1,6 @@
 // The payables window offscreen: the right, a payment from the register through
 // the dialog, its reversal, and the entry window's unsaved-data question.
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -71,6 +72,26 @@ TEST_F(ControleContasPagarJanela, PaysFromTheRegisterAndReverses) {
   EXPECT_EQ(msgs.Textos().back(), "Conta(s) estornada(s) com sucesso!");
   EXPECT_EQ(Linhas("select count(*) from cpagar where id_situacao = 4"), "1");
   EXPECT_EQ(Linhas("select valor, tipo_movimento from caixaitem where item = 3"), "60.00/E");
+}
+
+// Choosing a bank account with a long name changes neither the payment
+// dialog's size nor where its buttons are.
+TEST_F(ControleContasPagarJanela, PaymentDialogKeepsItsSizeWhenAnAccountIsChosen) {
+  tdb.Exec("update contacorrente set banco = 'BANCO DE UM NOME BEM MAIS LONGO DO QUE A JANELA COMPORTA',"
+           " titular = 'TITULAR TAMBÉM COM UM NOME MUITO LONGO' where id_contacorrente = 4 and id_empresa = 1");
+  TfrmContasPagarPagamento p(nullptr, 5, {1});
+  p.show();
+  QCoreApplication::processEvents();
+  const QSize antes = p.size();
+  const QRect confirma = p.btConfirma->geometry(), cancelar = p.btCancelar->geometry();
+  p.edContaCorrente->setFocus();
+  p.edContaCorrente->setText("4");
+  emit p.edContaCorrente->editingFinished();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(p.lbContaCorrente->text().isEmpty());
+  EXPECT_EQ(p.size(), antes);
+  EXPECT_EQ(p.btConfirma->geometry(), confirma);
+  EXPECT_EQ(p.btCancelar->geometry(), cancelar);
 }
 
 TEST_F(ControleContasPagarJanela, RefusedWithoutTheRight) {

@@ -82,12 +82,12 @@ TEST_F(ContasReceberFiadoJanela, PendingTicketGroupsInstalmentsByNote) {
                    "</linha_simples>\r\n</ae>Cliente:  JOÃO\r\nEndereço: RUA A 10\r\nBairro:   CENTRO\r\n"
                    "Cidade:   CIDADE\r\nTelefone: 5555\r\nCPF:      123\r\n</ae>\r\n</linha_simples>\r\n"
                    "Documento Vencimento       Vl Parc      Restante\r\n</linha_simples>\r\n"
-                   "</ae>50/1      10/04/2024         15.00         10.00\r\n"
-                   "</ae>50/2      10/05/2024         15.00         15.00\r\n"
+                   "</ae>50/1      10/04/2024         15,00         10,00\r\n"
+                   "</ae>50/2      10/05/2024         15,00         15,00\r\n"
                    "\r\nProduto                  QTD   Vl Unit     Total\r\n</linha_simples>\r\n"
-                   "</ae>CHOPP                   2.00     10.00     20.00\r\n"
-                   "</ae>PASTEL                  1.00     10.00     10.00\r\n"
-                   "</linha_simples>\r\n\r\nTOTAL PENDENTE: 25.00\r\n\r\n</corte_total>"));
+                   "</ae>CHOPP                   2,00     10,00     20,00\r\n"
+                   "</ae>PASTEL                  1,00     10,00     10,00\r\n"
+                   "</linha_simples>\r\n\r\nTOTAL PENDENTE: 25,00\r\n\r\n</corte_total>"));
   // Only manual receivables: no ticket.
   r.SelecionaCliente(1);
   EXPECT_FALSE(r.TextoPendentes(t));

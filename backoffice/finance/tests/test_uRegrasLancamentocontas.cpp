@@ -5,7 +5,10 @@
 #include "BaseLancamentocontas.h"
 #include "EstacaoConcorrente.h"
 #include "Transacao.h"
+#include "uFuncoesCaixa.h"
+#include "uRegrasContasPagar.h"
 #include "uRegrasLancamentocontas.h"
+#include "uRegrasLancamentocontasinclusao.h"
 
 namespace {
 
@@ -258,6 +261,67 @@ TEST_F(Extrato, TwoStationsChoosingTheSameAccount) {
   EXPECT_EQ(Saldo(), "217.50");  // 100 + 30 − 10 + 97,50
   Escolhe();
   EXPECT_EQ(Saldo(), "217.50");
+}
+
+// Every way money enters or leaves an account leaves its line in the
+// statement: the compensated lines of account 5 (which starts at 0,00) add up
+// to its balance after each one, and the payable's payment is listed on its
+// own day.
+TEST_F(Extrato, EveryMovementOfTheBalanceHasItsStatementLine) {
+  auto somaDoExtrato = [&] {
+    TRegrasLancamentocontas r(db, 1);
+    EXPECT_EQ(r.EscolheConta("5", hoje), "");
+    EXPECT_EQ(r.Filtra(hoje.addDays(-400), hoje.addDays(400)), "");
+    long long c = 0;
+    for (const TLinhaExtrato& l : r.linhas)
+      if (l.compensado != CompensadoMovimento::Pendente) c += (l.tipo == 0 ? 1 : -1) * EmCentavosPar(l.valor);
+    return QString::number(double(c) / 100.0, 'f', 2);
+  };
+  QSqlQuery q(db);
+  ASSERT_TRUE(q.exec("insert into cpagar (id_empresa, id_fornecedor, id_conta, nota, documento, valor,"
+                     " data_vencimento, descricao) values (1, 3, 1, 10, 'NF10', 350, current_date, 'COMPRA')"
+                     " returning id_cpagar") &&
+              q.next());
+  const int cpagar = q.value(0).toInt();
+
+  TRegrasContasPagarPagamento p(db, 1, 5, 0);
+  ASSERT_EQ(p.Carrega({cpagar}), "");
+  p.caixa = false;
+  p.cod_conta_corrente = 5;
+  p.valor_banco = p.TotalPago();
+  p.observacao = QStringLiteral("PAGO");
+  ASSERT_TRUE(p.Confirma().Vazia());
+  EXPECT_EQ(Saldo(5), "-350.00");
+  EXPECT_EQ(somaDoExtrato(), "-350.00");
+  {
+    TRegrasLancamentocontas r(db, 1);
+    ASSERT_EQ(r.EscolheConta("5", hoje), "");
+    ASSERT_EQ(r.Filtra(hoje, hoje), "");
+    ASSERT_EQ(r.linhas.size(), 1u);
+    EXPECT_EQ(r.linhas[0].documento, QString::number(cpagar));
+    EXPECT_EQ(r.linhas[0].valor, 350.0);
+  }
+
+  // A receivable paid into the account, by the cash routine.
+  TRotinasCaixa(db, 1, 5).LancaMovimentoContaCorrente(1, 5, 5, 80, QStringLiteral("E"),
+                                                      QStringLiteral("RECEBIMENTO"), {}, QVariant(), 7);
+  EXPECT_EQ(Saldo(5), "-270.00");
+  EXPECT_EQ(somaDoExtrato(), "-270.00");
+
+  EXPECT_EQ(EstornaContasPagar(db, 1, 5, 0, {cpagar}).Mensagem(), "Conta(s) estornada(s) com sucesso!");
+  EXPECT_EQ(Saldo(5), "80.00");
+  EXPECT_EQ(somaDoExtrato(), "80.00");
+
+  ASSERT_TRUE(ConfirmaTransferenciaContas(db, 1, TTransferenciaConta{4, 5, 5, 20}, hoje).Vazia());
+  ASSERT_TRUE(ConfirmaTransferenciaContas(db, 1, TTransferenciaConta{5, 4, 5, 45.5}, hoje).Vazia());
+  EXPECT_EQ(Saldo(5), "54.50");
+  EXPECT_EQ(somaDoExtrato(), "54.50");
+
+  // A card receipt due today joins the balance when the account is chosen.
+  tdb.Exec("update formapgto set id_contacorrente = 5 where for_001 = 3 and emp_001 = 1");
+  Cartao(1, 50, 3, 10, 0);
+  EXPECT_EQ(somaDoExtrato(), "64.50");
+  EXPECT_EQ(Saldo(5), "64.50");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "uDetalheNotaSaida.h"
 #include "uDetalheNotaSaidaItem.h"
 #include "uNotaSaidaTotais.h"
+#include "JanelaNaTela.h"
 
 namespace {
 
@@ -57,6 +58,12 @@ class ItemNotaSaida : public NotaSaidaFixture {
     return f.qrCadastro->Value(QString::fromLatin1(campo));
   }
 };
+
+// On a 1366x768 screen the item window is whole on it, "Salvar" in reach.
+TEST_F(ItemNotaSaida, TheWindowFitsTheScreen) {
+  auto f = Editor();
+  EXPECT_TRUE(CabeNaTela(*f, f->btSalvar));
+}
 
 TEST_F(ItemNotaSaida, TheCfopFollowsThePurposeAndTheCustomersState) {
   const struct {

@@ -12,6 +12,7 @@
 #include "uDetalheNotaEntradaItem.h"
 #include "uDetalheProduto.h"
 #include "uNotaEntradaTotais.h"
+#include "JanelaNaTela.h"
 
 namespace {
 
@@ -50,6 +51,13 @@ class ItemNotaEntrada : public NotaEntradaFixture {
     return l;
   }
 };
+
+// On a 1366x768 screen the item window is whole on it, "Salvar" in reach.
+TEST_F(ItemNotaEntrada, TheWindowFitsTheScreen) {
+  auto f = Editor();
+  f->show();
+  EXPECT_TRUE(CabeNaTela(*f, f->btSalvar));
+}
 
 TEST_F(ItemNotaEntrada, ANewItemStartsAsOneUnitOfAProductAtTheNextNumber) {
   tdb.Exec("insert into nota_entrada_item (id_nota_entrada, id_empresa, item) values (1, 1, 1), (1, 1, 2)");
