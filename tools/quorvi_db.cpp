@@ -97,6 +97,9 @@ int main(int argc, char** argv) {
       LoadSqlFolder(conn, QUORVI_DEMO_DIR);
       std::cout << "dados de demonstração carregados\n";
     }
+    // Freshly created or loaded tables have no statistics until autovacuum comes
+    // by; the first reports would be planned on guesses.
+    if (n > 0 || (created && demo)) conn.Exec("analyze");
     if (!demo && AdminNeedsPassword(conn)) {
       const std::string senha = SenhaAdministrador();
       if (senha.empty()) {

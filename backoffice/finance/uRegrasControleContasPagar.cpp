@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Funcao_DB.h"
+#include "uPeriodo.h"
 #include "Transacao.h"
 #include "uFinanceiro.h"
 #include "uFormatoBR.h"
@@ -25,8 +26,8 @@ TConsultaFiltrada ConsultaContasPagar(const TFiltroContasPagar& f, int empresa) 
   if (f.intervalo) {
     const QString coluna = QString::fromLatin1(kColunasData[int(f.data)]);
     w += QStringLiteral(" and %1 >= :data1 and %1 < :data2").arg(coluna);
-    c.parametros.insert(QStringLiteral("data1"), QDateTime(f.inicio, QTime(0, 0)));
-    c.parametros.insert(QStringLiteral("data2"), QDateTime(f.fim.addDays(1), QTime(0, 0)));
+    c.parametros.insert(QStringLiteral("data1"), InicioPeriodo(f.inicio));
+    c.parametros.insert(QStringLiteral("data2"), FimPeriodo(f.fim));
   }
   const QString texto = f.texto.trimmed();
   switch (f.campo) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Funcao_DB.h"
+#include "uPeriodo.h"
 #include "VURuPosTextoTag.h"
 #include "uDinheiro.h"
 #include "uFormatoBR.h"
@@ -24,15 +25,15 @@ QString CondicaoSituacao(TSituacaoFiltro s, const QString& prefixo) {
 }
 
 // The period: from the start day's midnight to the midnight after the end day,
-// both included, so anything on the end day is listed.
+// that one excluded, so anything on the end day is listed and nothing of the next.
 QString CondicaoPeriodo(TTipoDataFiltro t, const QString& prefixo) {
   const QString c = prefixo + ColunaData(t);
-  return QStringLiteral("(%1 >= :data1 and %1 <= :data2)").arg(c);
+  return QStringLiteral("(%1 >= :data1 and %1 < :data2)").arg(c);
 }
 
 void ParametrosPeriodo(const TFiltroContasReceber& f, QVariantMap& p) {
-  p[QStringLiteral("data1")] = QDateTime(f.inicio, QTime(0, 0));
-  p[QStringLiteral("data2")] = QDateTime(f.fim.addDays(1), QTime(0, 0));
+  p[QStringLiteral("data1")] = InicioPeriodo(f.inicio);
+  p[QStringLiteral("data2")] = FimPeriodo(f.fim);
 }
 
 QString Reais(double v) { return QStringLiteral("R$") + FormatoBR().FormataValor(v); }

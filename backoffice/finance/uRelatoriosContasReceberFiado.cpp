@@ -1,6 +1,7 @@
 #include "uRelatoriosContasReceberFiado.h"
 
 #include "Funcao_DB.h"
+#include "uPeriodo.h"
 #include "uFormatoBR.h"
 #include "uMenu.h"
 #include "uRegrasControleContasReceberFiado.h"
@@ -24,15 +25,15 @@ void Rodape(TRelatorio& r, const QDateTime& agora) {
 // The open instalments of sales of the current customer launched in the period.
 QString CondicaoPeriodo() {
   return QStringLiteral(" cr.id_empresa = :id_empresa and cr.id_situacao = 4 and cr.id_venda > 0"
-                        " and cr.id_cliente = :id_cliente and cr.data >= :data1 and cr.data <= :data2");
+                        " and cr.id_cliente = :id_cliente and cr.data >= :data1 and cr.data < :data2");
 }
 
 QVariantMap ParametrosPeriodo(const TRegrasControleContasReceberFiado& regras) {
   const TClienteFiado* c = regras.ClienteAtual();
   return {{QStringLiteral("id_empresa"), regras.Empresa()},
           {QStringLiteral("id_cliente"), c ? c->cli_001 : 0},
-          {QStringLiteral("data1"), QDateTime(regras.filtro.inicio, QTime(0, 0))},
-          {QStringLiteral("data2"), QDateTime(regras.filtro.fim.addDays(1), QTime(0, 0))}};
+          {QStringLiteral("data1"), InicioPeriodo(regras.filtro.inicio)},
+          {QStringLiteral("data2"), FimPeriodo(regras.filtro.fim)}};
 }
 
 }  // namespace
@@ -115,26 +116,32 @@ TRelatorio RelatorioPeriodoFiado(const TRegrasControleContasReceberFiado& regras
 
   TQuery q(regras.Conexao());
   QString total_mes;
+  // A sale with several open instalments in the period is one sale: its lines and
+  // its total are taken once, whatever the number of its instalments.
+  const QString vendas = QStringLiteral(" (select cr.id_venda from creceber cr where") + CondicaoPeriodo() +
+                         QStringLiteral(")");
   if (agrupado) {
     q.SetSQL(QStringLiteral("select m.mat_004 as cod, m.mat_003 as produto, sum(vi.ite_002) as qtde,"
                             " vi.ite_003 as unit, sum(vi.ite_005) as total"
-                            " from creceber cr join vendaitem vi on vi.ven_001 = cr.id_venda and vi.emp_001 = cr.id_empresa"
-                            " and vi.sit_001 = 4"
-                            " left join materiais m on m.mat_001 = vi.mat_001 and m.emp_001 = vi.emp_001 where") +
-             CondicaoPeriodo() +
+                            " from vendaitem vi"
+                            " left join materiais m on m.mat_001 = vi.mat_001 and m.emp_001 = vi.emp_001"
+                            " where vi.emp_001 = :id_empresa and vi.sit_001 = 4 and vi.ven_001 in") +
+             vendas +
              QStringLiteral(" group by m.mat_004, m.mat_003, vi.ite_003, m.mat_001 order by m.mat_003, vi.ite_003"));
   } else {
-    q.SetSQL(QStringLiteral("select cr.data, cr.nota as venda, m.mat_003 as produto, vi.ite_002 as qtde,"
+    q.SetSQL(QStringLiteral("select s.data, s.venda, m.mat_003 as produto, vi.ite_002 as qtde,"
                             " vi.ite_003 as unitario, vi.ite_005 as total"
-                            " from creceber cr left join vendaitem vi on vi.ven_001 = cr.id_venda"
-                            " and vi.emp_001 = cr.id_empresa"
-                            " left join materiais m on m.mat_001 = vi.mat_001 and m.emp_001 = vi.emp_001 where") +
-             CondicaoPeriodo() + QStringLiteral(" order by cr.data, cr.id_creceber, vi.ite_001"));
-    // One sale total per instalment, as the month's total counts them.
+                            " from (select cr.id_venda, min(cr.nota) as venda, min(cr.data) as data"
+                            " from creceber cr where") +
+             CondicaoPeriodo() +
+             QStringLiteral(" group by cr.id_venda) s"
+                            " left join vendaitem vi on vi.ven_001 = s.id_venda and vi.emp_001 = :id_empresa"
+                            " left join materiais m on m.mat_001 = vi.mat_001 and m.emp_001 = vi.emp_001"
+                            " order by s.data, s.id_venda, vi.ite_001"));
     TQuery t(regras.Conexao());
-    t.SetSQL(QStringLiteral("select coalesce(sum(v.ven_009), 0) from creceber cr left join venda v"
-                            " on v.ven_001 = cr.id_venda and v.emp_001 = cr.id_empresa where") +
-             CondicaoPeriodo());
+    t.SetSQL(QStringLiteral("select coalesce(sum(v.ven_009), 0) from venda v"
+                            " where v.emp_001 = :id_empresa and v.ven_001 in") +
+             vendas);
     AtribuiParametrosPorNome(t, p);
     t.Open();
     total_mes = FormatoBR().FormataValor(t.Fields(0).AsFloat());

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -164,7 +165,11 @@ void TfrmEnvioCFe::Envia() {
       return;
     }
     if (!MostraAndamento(gerando, 1, 2)) return;
-    selecao.GeraRelatorioCFe(a.indice_cancelamento, inicio, fim, tipo, true, a.pdf_cancelamento, QStringLiteral("0"));
+    // A month without cancellations has no cancellation report: one an earlier
+    // export of the month left is not sent as this month's.
+    if (!selecao.GeraRelatorioCFe(a.indice_cancelamento, inicio, fim, tipo, true, a.pdf_cancelamento,
+                                  QStringLiteral("0")))
+      QFile::remove(a.pdf_cancelamento);
   } catch (const ERelatorioCancelado&) {
     return;
   }
@@ -183,8 +188,12 @@ void TfrmEnvioCFe::Envia() {
     arquivos.push_back({a.pasta_correcao, a.zip_correcao, QStringLiteral("Compactando os arquivos de correção..."),
                         QStringLiteral("Erro ao compactar os arquivos de correção!"), false});
   for (const Arquivo& z : arquivos) {
-    // A folder without XML files gives no archive (the sales one is always made).
-    if (!z.sempre && QDir(z.pasta).entryList({QStringLiteral("*.xml")}, QDir::Files).isEmpty()) continue;
+    // A folder without XML files gives no archive (the sales one is always made),
+    // and an archive left by an earlier export of the month goes with them.
+    if (!z.sempre && QDir(z.pasta).entryList({QStringLiteral("*.xml")}, QDir::Files).isEmpty()) {
+      QFile::remove(z.zip);
+      continue;
+    }
     try {
       CompactaXmlPasta(z.pasta, z.zip, [&](int feito, int total) { return MostraAndamento(z.etapa, feito, total); });
     } catch (const ECompactacaoCancelada&) {

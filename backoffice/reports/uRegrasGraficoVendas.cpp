@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "uFormatoBR.h"
+#include "uPeriodo.h"
 #include "uRegrasRelatorioVendas.h"
 #include "uRelatorioBR.h"
 
@@ -160,7 +161,7 @@ TMontadorSQL TRegrasGraficoVendas::MontaSqlFinanceiroAcumulado() const {
       << QStringLiteral(") m group by extract(year from dia), extract(month from dia)")
       << QStringLiteral("order by extract(year from dia), extract(month from dia)");
   sql.Valor(QStringLiteral("inicio"), QDateTime(InicioMensal(), QTime(0, 0)));
-  sql.Valor(QStringLiteral("seguinte"), QDateTime(FimMensal().addDays(1), QTime(0, 0)));
+  sql.Valor(QStringLiteral("seguinte"), FimPeriodo(FimMensal()));
   return sql;
 }
 

@@ -45,8 +45,9 @@ void RodapeABC(TRelatorio& r) {
 TMontadorSQL TRegrasRelatorioABC::MontaSqlVendas(TAnaliseABC analise, TGrupoABC grupo) {
   const bool produto = grupo == TGrupoABC::Produto;
   TMontadorSQL sql;
-  // The lines of the period's closed sales with a unit price. Cancelled lines
-  // were not sold: they are left out. The divisors take every line, also
+  // The lines of the period's closed sales with a unit price that were sold, as
+  // the product reports count them: status 4, never one of 0 to 3 (launched,
+  // not confirmed, cancelled, transferred). The divisors take every line, also
   // those whose product lacks its unit or category row (such lines make no
   // row of their own); a measure of 0 gives shares of 0.
   sql << QStringLiteral("with linhas as (")
@@ -57,7 +58,7 @@ TMontadorSQL TRegrasRelatorioABC::MontaSqlVendas(TAnaliseABC analise, TGrupoABC 
       << QStringLiteral(" join venda v on v.ven_001 = vi.ven_001 and v.emp_001 = vi.emp_001")
       << QStringLiteral(" left join materiais mat on mat.mat_001 = vi.mat_001 and mat.emp_001 = vi.emp_001")
       << QStringLiteral(" where v.emp_001 = :emp and v.sit_001 = 1 and v.ven_004 >= :dtini and v.ven_004 < :dtfim")
-      << QStringLiteral("   and vi.ite_003 > 0 and vi.sit_001 <> 2),")
+      << QStringLiteral("   and vi.ite_003 > 0 and vi.sit_001 not in (0, 1, 2, 3)),")
       << QStringLiteral("total as (select sum(medida) as m from linhas),")
       << QStringLiteral("por_categoria as (select cat_001, sum(medida) as m from linhas group by cat_001)")
       << (produto ? QStringLiteral("select cast(mat.mat_004 as varchar(50)) as cod_ref, mat.mat_003 as descricao,")

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "Funcao_DB.h"
+#include "uPeriodo.h"
 #include "uFormatoBR.h"
 #include "uFuncoes.h"
 
@@ -326,7 +327,7 @@ std::unique_ptr<TQuery> TRegrasRelatorioEstoque::AbreConsulta(int indice) const 
   MontaSql(indice).Prepara(*q);
   if (TParam* p = q->FindParam(QStringLiteral("emp"))) p->Value = emp_;
   if (TParam* p = q->FindParam(QStringLiteral("dtini"))) p->Value = QDateTime(filtros.inicio, QTime(0, 0));
-  if (TParam* p = q->FindParam(QStringLiteral("dtfim"))) p->Value = QDateTime(filtros.fim.addDays(1), QTime(0, 0));
+  if (TParam* p = q->FindParam(QStringLiteral("dtfim"))) p->Value = FimPeriodo(filtros.fim);
   q->Open();
   if (q->Eof()) return nullptr;
   return q;

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "Funcao_DB.h"
+#include "uPeriodo.h"
 #include "uFormatoBR.h"
 #include "uRelatoriosFinanceiros.h"
 #include "uRelatoriosFiscais.h"
@@ -62,6 +63,17 @@ const QString kItensVenda = QStringLiteral(
     "join venda v on v.ven_001 = vi.ven_001 and v.emp_001 = vi.emp_001\n"
     "join materiais mat on mat.mat_001 = vi.mat_001 and mat.emp_001 = vi.emp_001");
 
+// Report 0's sums, per product of the lines and then per code and name.
+const QString kSomasLinhas = QStringLiteral(
+    "sum(vi.ite_002) as qtde, sum(vi.ite_005) as valor, sum(vi.desconto) as desconto,"
+    " sum(vi.acrescimo) as acrescimo");
+const QString kSomasPorProduto = QStringLiteral(
+    " sum(t.qtde) as qtde, sum(t.valor) as valor, coalesce(sum(t.desconto), 0.0) as desconto,"
+    " coalesce(sum(t.acrescimo), 0.0) as acrescimo");
+const QString kProdutosDasSomas = QStringLiteral(
+    "join materiais mat on mat.mat_001 = t.mat_001\n"
+    "where mat.emp_001 = :emp");
+
 const QString kSomasItens = QStringLiteral(
     "sum(vi.ite_002) as qtde, sum(vi.ite_005) as valor, coalesce(sum(vi.desconto), 0.0) as desconto,"
     " coalesce(sum(vi.acrescimo), 0.0) as acrescimo");
@@ -92,9 +104,8 @@ QList<std::pair<QString, int>> TRegrasRelatorioVendas::Categorias() const {
 bool TRegrasRelatorioVendas::PreparaQuery(TQuery& query) const {
   query.Close();
   if (TParam* p = query.FindParam(QStringLiteral("emp"))) p->Value = emp_;
-  if (TParam* p = query.FindParam(QStringLiteral("dtini"))) p->Value = QDateTime(filtros.inicio, QTime(0, 0));
-  if (TParam* p = query.FindParam(QStringLiteral("dtfim")))
-    p->Value = QDateTime(filtros.fim.addDays(1), QTime(0, 0));
+  if (TParam* p = query.FindParam(QStringLiteral("dtini"))) p->Value = InicioPeriodo(filtros.inicio);
+  if (TParam* p = query.FindParam(QStringLiteral("dtfim"))) p->Value = FimPeriodo(filtros.fim);
   query.Open();
   return !query.Eof();
 }
@@ -116,21 +127,35 @@ int TRegrasRelatorioVendas::CodigoFornecedor() const {
   return codigo;
 }
 
-void TRegrasRelatorioVendas::FiltrosVenda(TMontadorSQL& sql) const {
+void TRegrasRelatorioVendas::FiltroTipoVenda(TMontadorSQL& sql) const {
   const QString tipo = TipoVenda();
   sql.Condicao(!tipo.isEmpty(), QStringLiteral("and v.ven_024 = :tipo_venda"), QStringLiteral("tipo_venda"), tipo);
+}
+
+void TRegrasRelatorioVendas::FiltroCategoria(TMontadorSQL& sql) const {
   sql.Condicao(filtros.categoria != 0, QStringLiteral("and mat.cat_001 = :categoria"), QStringLiteral("categoria"),
                filtros.categoria);
 }
 
+void TRegrasRelatorioVendas::FiltrosVenda(TMontadorSQL& sql) const {
+  FiltroTipoVenda(sql);
+  FiltroCategoria(sql);
+}
+
 TMontadorSQL TRegrasRelatorioVendas::MontaSqlProdVendidos() const {
   TMontadorSQL sql;
-  sql << QStringLiteral("select mat.mat_004 as codigo, mat.mat_003 as descricao, cast('' as varchar(10)) as data, ") +
-             kSomasItens
-      << kItensVenda << kPagasEmCaixa
+  // The lines are summed per product first and the products joined to those
+  // sums: a product table the planner has no statistics of (a fresh install, a
+  // bulk load) then cannot become the outer side of a loop over every line.
+  sql << QStringLiteral("select mat.mat_004 as codigo, mat.mat_003 as descricao, cast('' as varchar(10)) as data,")
+      << kSomasPorProduto << QStringLiteral("from (select vi.mat_001, ") + kSomasLinhas
+      << QStringLiteral("from vendaitem vi")
+      << QStringLiteral("join venda v on v.ven_001 = vi.ven_001 and v.emp_001 = vi.emp_001") << kPagasEmCaixa
       << QStringLiteral("where vi.sit_001 not in (0, 1, 2, 3) and v.emp_001 = :emp and v.sit_001 = 1")
       << QStringLiteral("and v.ven_004 >= :dtini and v.ven_004 < :dtfim");
-  FiltrosVenda(sql);
+  FiltroTipoVenda(sql);
+  sql << QStringLiteral("group by vi.mat_001) t") << kProdutosDasSomas;
+  FiltroCategoria(sql);
   sql << QStringLiteral("group by mat.mat_004, mat.mat_003") << QStringLiteral("order by qtde desc, mat.mat_004");
   return sql;
 }
@@ -152,21 +177,26 @@ TMontadorSQL TRegrasRelatorioVendas::MontaSqlProdVendidosAgrupado() const {
 
 TMontadorSQL TRegrasRelatorioVendas::MontaSqlProdCancelados() const {
   TMontadorSQL sql;
+  // As report 0: the lines first, the products joined to their sums.
   const QString linhas = QStringLiteral(
-      "select mat.mat_004 as codigo, mat.mat_003 as descricao, vi.ite_002 as qtde, vi.ite_005 as valor,"
-      " coalesce(vi.acrescimo, 0.0) as acrescimo, coalesce(vi.desconto, 0.0) as desconto");
-  sql << QStringLiteral("select codigo, descricao, cast('' as varchar(10)) as data, sum(qtde) as qtde,"
-                        " sum(valor) as valor, sum(acrescimo) as acrescimo, sum(desconto) as desconto from (")
+      "select vi.mat_001, vi.ite_002 as qtde, vi.ite_005 as valor,"
+      " coalesce(vi.acrescimo, 0.0) as acrescimo, coalesce(vi.desconto, 0.0) as desconto from vendaitem vi"
+      " join venda v on v.ven_001 = vi.ven_001 and v.emp_001 = vi.emp_001");
+  sql << QStringLiteral("select mat.mat_004 as codigo, mat.mat_003 as descricao, cast('' as varchar(10)) as data,"
+                        " sum(t.qtde) as qtde, sum(t.valor) as valor, sum(t.acrescimo) as acrescimo,"
+                        " sum(t.desconto) as desconto from (")
       // Every line of the sales cancelled in the period...
-      << linhas << kItensVenda
+      << linhas
       << QStringLiteral("where v.emp_001 = :emp and v.sit_001 = 2 and v.ven_004 >= :dtini and v.ven_004 < :dtfim");
-  FiltrosVenda(sql);
-  // ...and the lines cancelled in sales paid through a register, whatever the
-  // sale's status.
-  sql << QStringLiteral("union all") << linhas << kItensVenda << kPagasEmCaixa
-      << QStringLiteral("where vi.sit_001 = 2 and v.ven_004 >= :dtini and v.ven_004 < :dtfim");
-  FiltrosVenda(sql);
-  sql << QStringLiteral(") t group by codigo, descricao") << QStringLiteral("order by qtde desc, codigo");
+  FiltroTipoVenda(sql);
+  // ...and the lines cancelled in sales paid through a register, whatever else
+  // the sale's status: a cancelled sale's lines are counted above already.
+  sql << QStringLiteral("union all") << linhas << kPagasEmCaixa
+      << QStringLiteral("where vi.sit_001 = 2 and v.sit_001 <> 2 and v.ven_004 >= :dtini and v.ven_004 < :dtfim");
+  FiltroTipoVenda(sql);
+  sql << QStringLiteral(") t") << kProdutosDasSomas;
+  FiltroCategoria(sql);
+  sql << QStringLiteral("group by mat.mat_004, mat.mat_003") << QStringLiteral("order by qtde desc, codigo");
   return sql;
 }
 

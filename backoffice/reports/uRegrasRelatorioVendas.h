@@ -112,6 +112,8 @@ class TRegrasRelatorioVendas {
 
  private:
   void FiltrosVenda(TMontadorSQL& sql) const;
+  void FiltroTipoVenda(TMontadorSQL& sql) const;
+  void FiltroCategoria(TMontadorSQL& sql) const;
 
   QSqlDatabase db_;
   int emp_;

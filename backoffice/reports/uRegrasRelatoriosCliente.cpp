@@ -1,6 +1,7 @@
 #include "uRegrasRelatoriosCliente.h"
 
 #include "Funcao_DB.h"
+#include "uPeriodo.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ const QStringList kSqlSomatoria = {
 void AtribuiPeriodo(TQuery& q, int empresa, QDate inicio, QDate fim) {
   if (TParam* p = q.FindParam(QStringLiteral("emp"))) p->Value = empresa;
   if (TParam* p = q.FindParam(QStringLiteral("dtini"))) p->Value = QDateTime(inicio, QTime(0, 0));
-  if (TParam* p = q.FindParam(QStringLiteral("dtfim"))) p->Value = QDateTime(fim.addDays(1), QTime(0, 0));
+  if (TParam* p = q.FindParam(QStringLiteral("dtfim"))) p->Value = FimPeriodo(fim);
 }
 
 }  // namespace

@@ -140,7 +140,9 @@ TMontadorSQL MontaSqlContas(const TRegrasRelatorioVendas& regras, bool receber) 
       << QStringLiteral(
              " ui.usu_002 as usuario_insercao, up.usu_002 as usuario_pagamento,"
              " uc.usu_002 as usuario_cancelamento,")
-      << QStringLiteral(" ") + aberto + QStringLiteral(" as valor_aberto")
+      // A paid or cancelled entry owes nothing, whatever is left in its amounts.
+      << QStringLiteral(" case when x.id_situacao in (2, 7) then 0.00 else ") + aberto +
+             QStringLiteral(" end as valor_aberto")
       << (receber ? QStringLiteral("from creceber x left join clientes cl on cl.cli_001 = x.id_cliente"
                                    " and cl.emp_001 = x.id_empresa")
                   : QStringLiteral("from cpagar x left join fornecedor f on f.id_fornecedor = x.id_fornecedor"
@@ -149,7 +151,7 @@ TMontadorSQL MontaSqlContas(const TRegrasRelatorioVendas& regras, bool receber) 
       << QStringLiteral("left join usuarios ui on ui.usu_001 = x.id_usuario")
       << QStringLiteral("left join usuarios up on up.usu_001 = x.id_usuario_pagamento")
       << QStringLiteral("left join usuarios uc on uc.usu_001 = x.id_usuario_cancelamento")
-      << QStringLiteral("where x.id_empresa = :emp and x.data_vencimento between :dtini and :dtfim");
+      << QStringLiteral("where x.id_empresa = :emp and x.data_vencimento >= :dtini and x.data_vencimento < :dtfim");
   // "Não Pagas", "Vencidas", "Pagas", "Canceladas", "Todas".
   static const int situacoes[] = {4, 4, 7, 2};
   const int s = regras.filtros.situacao;
@@ -175,7 +177,7 @@ TMontadorSQL MontaSqlNotasCompra(const TRegrasRelatorioVendas&) {
              " f.nome_fantasia as fornecedor, n.serie, n.cfop, n.valor_total, n.data_entrada")
       << QStringLiteral("from nota_entrada n")
       << QStringLiteral("left join fornecedor f on f.id_fornecedor = n.id_fornecedor and f.id_empresa = n.id_empresa")
-      << QStringLiteral("where n.id_empresa = :emp and n.id_situacao = 1 and n.data_entrada between :dtini and :dtfim")
+      << QStringLiteral("where n.id_empresa = :emp and n.id_situacao = 1 and n.data_entrada >= :dtini and n.data_entrada < :dtfim")
       << QStringLiteral("order by n.data_entrada, n.numero, n.id_nota_entrada");
   return sql;
 }

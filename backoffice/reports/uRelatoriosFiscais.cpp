@@ -22,13 +22,12 @@ const TRelatorioFiscal kRelatoriosFiscais[] = {
     {16, "NFe", 2, ""},
 };
 
-// The documents of a kind and status issued with a key in the period, whose
-// end takes in the midnight after its last day.
+// The documents of a kind and status issued with a key in the period.
 QString FiltroDocumentosFiscais() {
   return QStringLiteral(
       "where v.emp_001 = :emp and coalesce(v.ven_038, '') <> ''"
       " and v.sit_001 = :situacao"
-      " and v.ven_037 >= :dtini and v.ven_037 <= :dtfim"
+      " and v.ven_037 >= :dtini and v.ven_037 < :dtfim"
       " and upper(v.tipofiscal) = upper(:tipo_fiscal)");
 }
 

@@ -179,7 +179,7 @@ TMontadorSQL MontaSqlCaixinhaGarcons(const TRegrasRelatorioVendas&) {
       << QStringLiteral("join caixa c on c.id_caixa = t.id_caixa and c.id_empresa = t.id_empresa")
       << QStringLiteral("join venda v on v.ven_001 = t.id_venda and v.emp_001 = t.id_empresa")
       << QStringLiteral("join usuarios u on u.usu_001 = t.id_usuario")
-      << QStringLiteral("where t.id_empresa = :emp and c.data_abertura between :dtini and :dtfim and v.sit_001 = 1")
+      << QStringLiteral("where t.id_empresa = :emp and c.data_abertura >= :dtini and c.data_abertura < :dtfim and v.sit_001 = 1")
       << QStringLiteral("group by u.usu_002") << QStringLiteral("order by u.usu_002");
   return sql;
 }
@@ -194,7 +194,7 @@ const QString kVendasVendedor = QStringLiteral(
     "join usuarios u on u.usu_001 = v.id_vendedor\n"
     "join empresas e on e.emp_001 = v.emp_001");
 const QString kVendasFechadas =
-    QStringLiteral("where v.emp_001 = :emp and v.sit_001 = 1 and v.ven_004 between :dtini and :dtfim");
+    QStringLiteral("where v.emp_001 = :emp and v.sit_001 = 1 and v.ven_004 >= :dtini and v.ven_004 < :dtfim");
 }  // namespace
 
 TMontadorSQL MontaSqlComissaoResumido(const TRegrasRelatorioVendas&) {
@@ -280,7 +280,7 @@ TMontadorSQL MontaSqlVendasGarcom(const TRegrasRelatorioVendas&) {
       << QStringLiteral("join venda v on v.ven_001 = vi.ven_001 and v.emp_001 = vi.emp_001")
       << QStringLiteral("left join usuarios u on u.usu_001 = vi.gar_001")
       << QStringLiteral("where v.emp_001 = :emp and vi.sit_001 = 4 and v.ven_024 in ('M', 'C')")
-      << QStringLiteral("and v.ven_004 between :dtini and :dtfim") << QStringLiteral("group by vi.gar_001, u.usu_002")
+      << QStringLiteral("and v.ven_004 >= :dtini and v.ven_004 < :dtfim") << QStringLiteral("group by vi.gar_001, u.usu_002")
       << QStringLiteral("order by vi.gar_001");
   return sql;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Funcao_DB.h"
+#include "uPeriodo.h"
 #include "RelatorioSaida.h"
 #include "VURuPosTextoTag.h"
 #include "uCaixaRelatorios.h"
@@ -131,7 +132,7 @@ QList<QVariantMap> TRegrasCaixaStatus::FiltraCaixaData(const QDate& data1, const
   // The day after the last date is the first moment left out, so a register opened
   // at midnight of that day belongs to the next range only.
   QString sql = SQLCaixaStatus() + QStringLiteral(" and c.data_abertura >= :data1 and c.data_abertura < :data2");
-  QVariantList p{id_empresa, QDateTime(data1, QTime(0, 0)), QDateTime(data2.addDays(1), QTime(0, 0))};
+  QVariantList p{id_empresa, InicioPeriodo(data1), FimPeriodo(data2)};
   if (!todos) {
     sql += QStringLiteral(" and c.id_usuario = :id_usuario");
     p << id_usuario;

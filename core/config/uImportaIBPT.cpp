@@ -38,5 +38,6 @@ TResultadoImportacaoIBPT ImportaItensIBPT(const TVURuIBPTaxRegistros& itens,
   }
   q.Close();
   transacao.Commit();
+  AtualizaEstatisticas({QStringLiteral("ibpt")});
   return r;
 }

@@ -419,3 +419,9 @@ QString ListaArraySQL(const std::vector<QString>& valores) {
   }
   return s + u'}';
 }
+
+void AtualizaEstatisticas(const QStringList& tabelas, QSqlDatabase conexao) {
+  if (tabelas.isEmpty()) return;
+  QSqlQuery q(conexao);
+  q.exec(QStringLiteral("analyze ") + tabelas.join(QStringLiteral(", ")));
+}

@@ -176,6 +176,11 @@ QString SQLExisteRegistro(const QString& tabela, const QStringList& colunas,
 // The server's current time, without fractions of a second.
 QDateTime DataHoraServidor(QSqlDatabase conexao = ConexaoPrincipal());
 
+// Refreshes the planner's statistics of tables a bulk load has just filled, so the
+// next queries are not planned on a small table's guessed size. The names are the
+// program's own; a failure only leaves the statistics older, so it is ignored.
+void AtualizaEstatisticas(const QStringList& tabelas, QSqlDatabase conexao = ConexaoPrincipal());
+
 // Copies every row of the data set into the table (columns named as the data
 // set's fields), in one transaction. True when the last insert affected a row;
 // false for an empty data set. A failing row shows "Erro Executando SQL" with its

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "Funcao_DB.h"
+#include "uFormatoBR.h"
 #include "uFuncoes.h"
 
 namespace {
@@ -31,6 +32,22 @@ int CasasDoFormato(const QString& formato) {
 }
 
 using TWorkbook = std::unique_ptr<lxw_workbook, void (*)(lxw_workbook*)>;
+
+// A Qt date format ("dd/MM/yyyy HH:mm:ss") as a spreadsheet number format: the
+// month is "mm" there too (read as minutes after an hour), hours are "hh".
+QString FormatoPlanilhaDeQt(QString f) {
+  f.replace(QStringLiteral("MM"), QStringLiteral("mm"));
+  f.replace(QStringLiteral("HH"), QStringLiteral("hh"));
+  f.replace(QStringLiteral("AP"), QStringLiteral("AM/PM"));
+  f.replace(QStringLiteral("ap"), QStringLiteral("AM/PM"));
+  return f;
+}
+
+// A spreadsheet's date: days since 30 December 1899, the time of day as the
+// fraction.
+double SerialPlanilha(const QDate& d, const QTime& t = QTime(0, 0)) {
+  return static_cast<double>(QDate(1899, 12, 30).daysTo(d)) + t.msecsSinceStartOfDay() / 86400000.0;
+}
 
 }  // namespace
 
@@ -92,9 +109,19 @@ bool GravaPlanilha(TQuery& query, bool somenteVisiveis, const QString& arquivo,
       }
       QString texto;
       switch (v.metaType().id()) {
-        case QMetaType::QDate: texto = v.toDate().toString(QStringLiteral("dd/MM/yyyy")); break;
+        // Dates are date cells, shown in the station's format, so the
+        // spreadsheet sorts and sums them as dates.
+        case QMetaType::QDate:
+          worksheet_write_number(folha, linha, col, SerialPlanilha(v.toDate()),
+                                 formatoNumero(FormatoPlanilhaDeQt(FormatoBR().FormatoData)));
+          continue;
+        case QMetaType::QDateTime: {
+          const QDateTime d = v.toDateTime();
+          worksheet_write_number(folha, linha, col, SerialPlanilha(d.date(), d.time()),
+                                 formatoNumero(FormatoPlanilhaDeQt(FormatoBR().FormatoDataHora)));
+          continue;
+        }
         case QMetaType::QTime: texto = v.toTime().toString(QStringLiteral("HH:mm:ss")); break;
-        case QMetaType::QDateTime: texto = v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")); break;
         case QMetaType::Bool: texto = v.toBool() ? QStringLiteral("VERDADEIRO") : QStringLiteral("FALSO"); break;
         case QMetaType::Double:
         case QMetaType::Float: {

@@ -139,6 +139,8 @@ const TComandoMenu kComandos[] = {
     {"RELATÓRIOS", "RELATÓRIOS", "RANKING DE ATENDIMENTO", "btRankingAtendimento", nullptr, nullptr, true},
     {"RELATÓRIOS", "RELATÓRIOS", "TAXA E SERVIÇO", "btTaxaServico", nullptr},
     {"RELATÓRIOS", "RELATÓRIOS", "CAIXINHA DOS GARÇONS", "btCaixinhaGarcons", nullptr, "OUTROS RELATÓRIOS"},
+    {"RELATÓRIOS", "RELATÓRIOS", "CUPOM FISCAL EMITIDOS", "btCupomFiscalEmitidos", nullptr, "OUTROS RELATÓRIOS"},
+    {"RELATÓRIOS", "RELATÓRIOS", "COMISSÃO DOS VENDEDORES", "btComissaoVendedores", nullptr, "OUTROS RELATÓRIOS"},
     {"RELATÓRIOS", "RELATÓRIOS", "CURVA ABC PAGAMENTOS", "btCurvaABCPagamentos", nullptr, "OUTROS RELATÓRIOS"},
     {"RELATÓRIOS", "RELATÓRIOS", "CURVA ABC", "btCurvaABC", nullptr, "OUTROS RELATÓRIOS"},
     {"RELATÓRIOS", "RELATÓRIOS", "  ANIVERSARIANTES ", "btAniversariantes", nullptr},

@@ -1,5 +1,5 @@
 // The store-credit receivables window's rules on a real database: the filter by
-// status, date kind and an inclusive end day; the pending ticket; the payments
+// status, date kind and the end day (its following midnight is the next period's); the pending ticket; the payments
 // report read back from its PDF; the manual entry's split and its all-or-nothing
 // write; and a payment of several receivables refused whole when one changed.
 #include <QDateTime>
@@ -15,7 +15,7 @@
 
 namespace {
 
-TEST_F(ContasReceberFiadoJanela, FilterByStatusDateKindAndInclusiveEndDay) {
+TEST_F(ContasReceberFiadoJanela, FilterByStatusDateKindAndEndDay) {
   using S = TSituacaoFiltro;
   using T = TTipoDataFiltro;
   const struct {
@@ -26,7 +26,9 @@ TEST_F(ContasReceberFiadoJanela, FilterByStatusDateKindAndInclusiveEndDay) {
     const char* clientes;
   } casos[] = {
       {"launched at 23:59:59 of the end day", S::Todos, T::Lancamento, {2024, 5, 1}, {2024, 5, 31}, "9"},
-      {"launched at the midnight after the end day", S::Pago, T::Lancamento, {2024, 5, 1}, {2024, 5, 31}, "9"},
+      {"launched at the midnight after the end day: the next period's", S::Pago, T::Lancamento, {2024, 5, 1},
+       {2024, 5, 31}, ""},
+      {"launched at the first midnight of the period", S::Pago, T::Lancamento, {2024, 6, 1}, {2024, 6, 30}, "9"},
       {"due on the end day", S::Pendente, T::Vencimento, {2024, 4, 1}, {2024, 4, 10}, "7"},
       {"nothing in the period with Todos", S::Todos, T::Vencimento, {2024, 8, 1}, {2024, 8, 31}, ""},
       {"paid only", S::Pago, T::Vencimento, {2024, 1, 1}, {2024, 12, 31}, "9"},

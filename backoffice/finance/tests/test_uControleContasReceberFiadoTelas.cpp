@@ -188,15 +188,18 @@ TEST_F(ContasReceberFiadoTelas, PeriodReportsAndReceiptPrintFromThePreviewWithTh
            "insert into creceber (id_creceber, id_empresa, id_cliente, id_venda, nota, documento, data, valor,"
            " valor_pago, data_vencimento, data_pagamento, id_situacao) values"
            " (5, 1, 7, 51, 51, '51/1', '2024-12-31 22:00', 12.5, 0, '2025-01-31', null, 4),"
-           " (6, 1, 7, 51, 51, '51/2', '2024-12-31 22:00', 12.5, 12.5, '2024-06-30', '2024-06-20 14:30', 7);");
+           " (6, 1, 7, 51, 51, '51/2', '2024-12-31 22:00', 12.5, 12.5, '2024-06-30', '2024-06-20 14:30', 7),"
+           // Sale 50 in three open instalments: still one sale of 30,00.
+           " (7, 1, 7, 50, 50, '50/3', '2024-03-01 10:00', 10, 0, '2024-06-10', null, 4);"
+           // Sale 51 carries a service fee: its total is not the sum of its lines.
+           "update venda set ven_009 = 27 where ven_001 = 51;");
   auto j = Janela();
   j->grClientes->setCurrentCell(0, 0);
 
-  // The rows written: per open instalment of the period, its sale's valid items.
-  const double itens = Linhas("select sum(vi.ite_005) from creceber cr join vendaitem vi on vi.ven_001 = cr.id_venda"
-                             " and vi.sit_001 = 4 where cr.id_cliente = 7 and cr.id_situacao = 4").toDouble();
-  const double vendas = Linhas("select sum(v.ven_009) from creceber cr join venda v on v.ven_001 = cr.id_venda"
-                              " where cr.id_cliente = 7 and cr.id_situacao = 4").toDouble();
+  // From the rows written: the open sales of the period are 50 (valid items 20,00
+  // and 10,00, total 30,00, three instalments) and 51 (item 25,00, total 27,00).
+  const double itens = 20 + 10 + 25;
+  const double vendas = 30 + 27;
   const auto br = [](double v) { return QString::number(v, 'f', 2).replace(u'.', u','); };
 
   QStringList l;
@@ -214,8 +217,9 @@ TEST_F(ContasReceberFiadoTelas, PeriodReportsAndReceiptPrintFromThePreviewWithTh
   j->RelConta->click();
   EXPECT_TRUE(pdfteste::Contem(l, "Relatório de vendas período"));
   EXPECT_TRUE(pdfteste::Contem(l, "Total do Mês: " + br(vendas))) << l.join('\n').toStdString();
-  // Every item of the sales is listed, the cancelled one too.
+  // Every item of the sales is listed, the cancelled one too, each once.
   EXPECT_TRUE(pdfteste::Contem(l, "99,00"));
+  EXPECT_EQ(l.filter(QStringLiteral("CHOPP")).size(), 1) << l.join('\n').toStdString();
 
   // The payments report covers both customers, with the sums of the rows.
   SalvaPrevia(QStringLiteral("pagamentos"), l);
@@ -227,8 +231,8 @@ TEST_F(ContasReceberFiadoTelas, PeriodReportsAndReceiptPrintFromThePreviewWithTh
   EXPECT_TRUE(pdfteste::Contem(l, "Totais: " + total)) << total.toStdString();
 
   // Reprinting the paid instalment of the closed sale gives its payment receipt.
-  ASSERT_EQ(Coluna(j->grCReceber, 7), (QStringList{"50/1", "50/2", "51/2"}));
-  j->grCReceber->item(2, 0)->setCheckState(Qt::Checked);
+  ASSERT_EQ(Coluna(j->grCReceber, 7), (QStringList{"50/1", "50/2", "50/3", "51/2"}));
+  j->grCReceber->item(3, 0)->setCheckState(Qt::Checked);
   SalvaPrevia(QStringLiteral("recibo"), l);
   j->btReimprimircupom->click();
   EXPECT_TRUE(pdfteste::Contem(l, "*** RECIBO DE PAGAMENTO ***")) << l.join('\n').toStdString();
@@ -243,7 +247,7 @@ TEST_F(ContasReceberFiadoTelas, PeriodReportsAndReceiptPrintFromThePreviewWithTh
   j->btNenhuma->click();
   j->btReimprimircupom->click();
   j->grCReceber->item(0, 0)->setCheckState(Qt::Checked);
-  j->grCReceber->item(2, 0)->setCheckState(Qt::Checked);
+  j->grCReceber->item(3, 0)->setCheckState(Qt::Checked);
   j->btReimprimircupom->click();
   tdb.Exec("update venda set sit_001 = 2 where ven_001 = 51");
   j->grCReceber->item(0, 0)->setCheckState(Qt::Unchecked);

@@ -194,6 +194,9 @@ TResultadoGravacaoImportacao TImportacaoNFe::GravaNota() {
   TLancamentoNotaEntrada lancamento(conexao_, empresa_, id_usuario_nota);
   const TResultadoLancamentoNota lancada = lancamento.Lanca(nota, id_usuario_nota);
   t.Commit();
+  AtualizaEstatisticas({QStringLiteral("materiais"), QStringLiteral("nota_entrada"),
+                        QStringLiteral("nota_entrada_item"), QStringLiteral("fornecedor")},
+                       conexao_);
   id_nota = nota;
   r.situacao = TResultadoGravacaoImportacao::Importada;
   r.id_nota = nota;

@@ -15,7 +15,7 @@
 #include "uRegrasRelatorioVendas.h"
 #include "uSessao.h"
 
-// March 2021: SAT sales closed (201, 207 at midnight after the month), cancelled
+// March 2021: SAT sales closed (201; 207 at midnight after the month, April's), cancelled
 // with a key (202) and without one (203), closed without a key (205), one
 // before the month (210); an NFC-e written in lower case (206), an ECF coupon
 // (208), an MF-e cancelled (209); company 2's SAT sale. Outgoing notes

@@ -277,7 +277,7 @@ TEST_F(EnvioCFe, TheMonthOfSatGoesWithItsArchivesAndReportsToEveryRecipient) {
   ASSERT_EQ(canc.size(), 1u);
   EXPECT_EQ(canc.at("CFeCanc202.xml"), Xml(202));
   EXPECT_TRUE(pdfteste::Contem(pdfteste::LinhasPDF((p + "CFeVenda/2021/03/Enviados_03_2021.pdf").toStdString()),
-                               "TOTAL 70,00"));
+                               "TOTAL 30,00"));
   EXPECT_TRUE(pdfteste::Contem(pdfteste::LinhasPDF((p + "CFeCanc/2021/03/Cancelados_03_2021.pdf").toStdString()),
                                "TOTAL 20,00"));
   // No temporary file is left anywhere.
@@ -322,13 +322,23 @@ TEST_F(EnvioCFe, AMonthWithoutCancellationsAndTheNotesWithTheirCorrections) {
   ASSERT_EQ(recebidas.size(), 1u);
   EXPECT_EQ(Anexos(recebidas[0].dados), QStringList({"Enviados_03_2021.zip", "Enviados_03_2021.pdf"}));
 
+  // An earlier export of the month, when it had a cancellation, left its report
+  // and archive: the month sent now has none, and neither goes.
+  Grava("NFCe/NFCeCancelamento/202103/Cancelados_03_2021.pdf", "%PDF antigo");
+  Grava("NFCe/NFCeCancelamento/202103/Cancelados_03_2021.zip", "PK antigo");
+  Tela("NFCE", "contador@escritorio.test")->btEnviar->click();
+  recebidas = Espera(s, 2);
+  ASSERT_EQ(recebidas.size(), 2u);
+  EXPECT_EQ(Anexos(recebidas[1].dados), QStringList({"Enviados_03_2021.zip", "Enviados_03_2021.pdf"}));
+  EXPECT_TRUE(QDir(p + "NFCe/NFCeCancelamento/202103").isEmpty());
+
   Tela("NFE", "contador@escritorio.test")->btEnviar->click();
   EXPECT_EQ(QDir(p + "NFe/NFeVenda/202103").entryList(QDir::Files),
             QStringList({"Enviados_03_2021.zip", "NFe1001.xml", "NFeCancelamento_03_2021.pdf", "NFeVenda_03_2021.pdf"}));
   EXPECT_EQ(LeZip(p + "NFe/NFeCorrecao/202103/Correcao_03_2021.zip").at("CCe1001.xml"), Xml(11001));
-  recebidas = Espera(s, 2);
-  ASSERT_EQ(recebidas.size(), 2u);
-  EXPECT_EQ(Anexos(recebidas[1].dados), QStringList({"Enviados_03_2021.zip", "Cancelados_03_2021.zip",
+  recebidas = Espera(s, 3);
+  ASSERT_EQ(recebidas.size(), 3u);
+  EXPECT_EQ(Anexos(recebidas[2].dados), QStringList({"Enviados_03_2021.zip", "Cancelados_03_2021.zip",
                                                      "NFeVenda_03_2021.pdf", "NFeCancelamento_03_2021.pdf",
                                                      "Correcao_03_2021.zip"}));
 }

@@ -7,12 +7,15 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <map>
+
 #include "BaseGraficos.h"
 #include "PdfTeste.h"
 #include "RelatorioPreview.h"
 #include "RelatorioSaida.h"
 #include "uFormatoBR.h"
 #include "uRegrasRelatorioABC.h"
+#include "uRegrasRelatorioVendas.h"
 #include "uRelatorioABC.h"
 #include "uRelatorioABCPagamentos.h"
 
@@ -95,6 +98,36 @@ TEST_F(CurvaABC, ProductRowsByEachAnalysisWithTheirShares) {
     EXPECT_EQ(r.Linhas()->Linhas(), 5);
     EXPECT_NEAR(Soma(r, "percent"), 100, 1e-9);
     for (int cat : {1, 2}) EXPECT_NEAR(Soma(r, "percent_cat", cat), 100, 1e-9) << cat;
+  }
+}
+
+// The curve counts the lines the product reports count: on a fixture where
+// every closed sale is paid once at a register and every line has a price, the
+// curve's quantity and value per product are those of reports 0 and 29. Lines
+// of status 1 and 3 (not sold) are in that fixture, and count in none.
+TEST_F(CurvaABC, TheCurveAndTheProductReportsCountTheSameLines) {
+  tdb.Exec("delete from vendaitem where emp_001 = 1 and (ven_001 = 15 or ite_003 = 0);"
+           "insert into vendaitem (emp_001, ven_001, ite_001, mat_001, ite_002, ite_003, ite_005, sit_001) values"
+           " (1, 11, 3, 3, 4, 6, 24, 1), (1, 11, 4, 4, 2, 5, 10, 3);");
+  const auto curva = Vendas(TAnaliseABC::ValorVenda, TGrupoABC::Produto);
+  std::map<QString, QString> porCurva;
+  for (const QString& l : Linhas(curva, {"cod_ref", "total_quantidade", "total_valorvenda"}))
+    porCurva[l.section(u'|', 0, 0)] = l.section(u'|', 1);
+  ASSERT_EQ(porCurva.size(), 4u);
+  TRegrasRelatorioVendas r(db, 1);
+  r.filtros.inicio = QDate(2024, 6, 10);
+  r.filtros.fim = QDate(2024, 6, 11);
+  for (const TMontadorSQL& sql : {r.MontaSqlProdVendidos(), r.MontaSqlProdVendidosMargem()}) {
+    auto dados = r.Dados(sql);
+    ASSERT_TRUE(dados);
+    std::map<QString, QString> porRelatorio;
+    for (int l = 0; l < dados->Linhas(); ++l) {
+      const QString cod = dados->Valor(l, dados->Coluna("codigo")).toString();
+      if (!porCurva.count(cod)) continue;  // AVULSO: no category, no row of the curve
+      porRelatorio[cod] = QString::number(dados->Valor(l, dados->Coluna("qtde")).toDouble(), 'f', 2) + u'|' +
+                          QString::number(dados->Valor(l, dados->Coluna("valor")).toDouble(), 'f', 2);
+    }
+    EXPECT_EQ(porRelatorio, porCurva) << sql.Texto().toStdString();
   }
 }
 

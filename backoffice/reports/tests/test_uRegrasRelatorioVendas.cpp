@@ -177,6 +177,22 @@ TEST_F(RegrasRelatorioVendas, TheSampleHoldsThePartsCases) {
   EXPECT_EQ(sql.Valores().value("tipo_venda"), "M");
 }
 
+// A sale cancelled after it was paid at a register, with a line cancelled
+// before: its lines count once, as lines of a cancelled sale, not again as
+// cancelled lines of a paid sale.
+TEST_F(RegrasRelatorioVendas, ACancelledPaidSalesCancelledLineCountsOnce) {
+  tdb.Exec("insert into venda (ven_001, emp_001, ven_024, sit_001, ven_004) values (18, 1, 'M', 2, '2024-06-11 11:00');"
+           "insert into caixaitem (id_empresa, id_caixa, item, tipo_movimento, classificacao, valor, id_venda) values"
+           " (1, 1, 90, 'E', 'V', 1, 18);"
+           "insert into vendaitem (emp_001, ven_001, ite_001, mat_001, ite_002, ite_003, ite_005, desconto, sit_001)"
+           " values (1, 18, 1, 1, 1, 10, 10, 0, 4), (1, 18, 2, 3, 2, 6, 12, 0, 2);");
+  std::map<int, Somas> esperado = Cancelados({});
+  esperado[1].Soma({18, 1, 1, 1, 10, 10, 0, std::nullopt, 4}, 1);
+  esperado[3].Soma({18, 2, 3, 2, 6, 12, 0, std::nullopt, 2}, 1);
+  TRegrasRelatorioVendas r = Regras();
+  EXPECT_EQ(Linhas(r, r.MontaSqlProdCancelados(), kColunas0), PorQuantidade(esperado));
+}
+
 TEST_F(RegrasRelatorioVendas, SupplierMarginAndValuationRows) {
   TRegrasRelatorioVendas r = Regras();
   // Report 3, per supplier: status-1 lines count, a product sold at two prices

@@ -422,7 +422,8 @@ TEST_F(MenuRelatorios, EachCommandOfABuiltReportOpensTheSelectorOnIt) {
     const char* acao;
     int indice;  // -1: its report is not built, the command stays disabled
   } casos[] = {{"btProdutosMaisVendidos", 0}, {"btResumoVendas", 1},       {"btProdutosCancelados", 2},
-               {"btTaxaServico", 4},          {"btCaixinhaGarcons", 12},   {"btResumoFinanceiro", 19},
+               {"btTaxaServico", 4},          {"btCupomFiscalEmitidos", 7}, {"btCaixinhaGarcons", 12},
+               {"btComissaoVendedores", 13},  {"btResumoFinanceiro", 19},
                {"btSangriaSuprimento", 21},   {"btRelatorioContasPagar", 25}, {"btRelatorioContasReceber", 28}};
   for (const auto& c : casos) {
     auto* acao = menu->findChild<QAction*>(QString::fromLatin1(c.acao));

@@ -1,7 +1,8 @@
 // The financial summary, the payables and receivables listings and the purchase
 // invoices against what the sample's rows give: the days and their shares, the
-// running balance, the situation filter, the open amounts and the inclusive due
-// dates; each PDF read back with its totals and count; and the selector running
+// running balance, the situation filter, the open amounts (none on a paid or
+// cancelled entry) and the period's end (its following midnight is the next
+// period's); each PDF read back with its totals and count; and the selector running
 // them with their messages when a period has nothing.
 #include <QButtonGroup>
 #include <QComboBox>
@@ -63,13 +64,13 @@ QStringList Resumo(QDate inicio, QDate fim) {
 const QStringList kColunasResumo = {"data_pagamento", "dia_semana",       "total_cpagar", "percent_cpagar",
                                     "total_creceber", "percent_creceber", "saldo",        "acumulado"};
 
-// Reports 25 and 28: entries due from the start to the day after the end, both
-// included, under the situation entry `s` ("Não Pagas", "Vencidas", "Pagas",
+// Reports 25 and 28: entries due from the start day to the end day, under the
+// situation entry `s` ("Não Pagas", "Vencidas", "Pagas",
 // "Canceladas", "Todas"), by due date.
 QStringList Listagem(bool receber, QDate inicio, QDate fim, int s) {
   std::vector<const Conta*> cs;
   for (const Conta& c : receber ? kReceber : kPagar) {
-    if (c.vencimento < inicio || c.vencimento > fim.addDays(1)) continue;
+    if (c.vencimento < inicio || c.vencimento > fim) continue;
     if ((s == 0 && c.sit != 4) || (s == 1 && (c.sit != 4 || c.vencimento > QDate::currentDate())) ||
         (s == 2 && c.sit != 7) || (s == 3 && c.sit != 2))
       continue;
@@ -82,9 +83,11 @@ QStringList Listagem(bool receber, QDate inicio, QDate fim, int s) {
                                          "Débito Conta", "Duplicata", "Nota avulsa", "Promissória"};
   QStringList r;
   for (const Conta* c : cs) {
+    // A paid or cancelled entry owes nothing, whatever its amounts say.
     const double aberto =
-        receber ? c->valor + c->acrescimo.value_or(0) + c->juros.value_or(0) - c->desconto.value_or(0) - c->pago
-                : c->valor - c->pago;
+        c->sit == 7 || c->sit == 2 ? 0
+        : receber ? c->valor + c->acrescimo.value_or(0) + c->juros.value_or(0) - c->desconto.value_or(0) - c->pago
+                  : c->valor - c->pago;
     const QString especie = c->especie && *c->especie >= 0 && *c->especie < 8 ? QString::fromUtf8(especies[*c->especie])
                                                                               : QStringLiteral("Não informado");
     r << QStringList{QString::number(c->id),
@@ -159,10 +162,13 @@ TEST_F(RelatoriosFinanceiros, PayablesAndReceivablesUnderEachSituation) {
 
   TRegrasRelatorioVendas r = Regras();
   r.filtros.situacao = 4;
-  // Due on the 12th, midnight after the period: listed. The receivable's open
-  // amount adds surcharge and interest and takes discount and payment off.
+  // Due on the 12th, midnight after the period: the next period's. The cancelled
+  // entry 3 owes nothing. The receivable's open amount adds surcharge and
+  // interest and takes discount and payment off.
   EXPECT_EQ(Linhas(r, MontaSqlContas(r, false), {"id", "valor_aberto"}),
-            (QStringList{"1|100.00", "3|30.00", "8|0.00", "2|0.00", "7|30.00", "4|40.00"}));
+            (QStringList{"1|100.00", "3|0.00", "8|0.00", "2|0.00", "7|30.00"}));
+  EXPECT_EQ(Linhas(r, MontaSqlContas(r, true), {"id", "valor_aberto"}),
+            (QStringList{"1|77.50", "5|40.00", "2|0.00", "3|0.00"}));
   EXPECT_EQ(Linhas(r, MontaSqlContas(r, true), {"id", "nome", "valor_aberto"}).first(), "1|JOÃO|77.50");
   // "Vencidas": due yesterday and earlier today, not tomorrow.
   r = Regras(hoje.addDays(-1), hoje.addDays(1));
@@ -183,17 +189,16 @@ TEST_F(RelatoriosFinanceiros, PayablesAndReceivablesUnderEachSituation) {
 
 TEST_F(RelatoriosFinanceiros, PostedPurchaseInvoicesOfThePeriod) {
   TRegrasRelatorioVendas r = Regras();
-  // Posted only, entered from the 10th to the 12th (the day after, both bounds
-  // included), by entry date.
+  // Posted only, entered on the 10th or the 11th, by entry date.
   QStringList esperado;
   std::vector<Nota> ns;
   for (const Nota& n : kNotas)
-    if (n.sit == 1 && D(n.entrada) >= QDate(2024, 6, 10) && D(n.entrada) <= QDate(2024, 6, 12)) ns.push_back(n);
+    if (n.sit == 1 && D(n.entrada) >= QDate(2024, 6, 10) && D(n.entrada) < QDate(2024, 6, 12)) ns.push_back(n);
   std::stable_sort(ns.begin(), ns.end(), [](const Nota& a, const Nota& b) { return D(a.entrada) < D(b.entrada); });
   for (const Nota& n : ns)
     esperado << QStringList{QString::number(n.numero), kFornecedores.at(n.fornecedor), n.cfop, N(n.total)}.join(u'|');
   EXPECT_EQ(Linhas(r, MontaSqlNotasCompra(r), {"numero", "fornecedor", "cfop", "valor_total"}), esperado);
-  EXPECT_EQ(esperado.size(), 3);
+  EXPECT_EQ(esperado.size(), 2);
 }
 
 TEST_F(RelatoriosFinanceiros, EachPDFPrintsItsTotalsAndCount) {

@@ -27,9 +27,9 @@ TEST_F(RelatoriosFiscais, EachReportListsTheDocumentsOfItsKindAndStatusInThePeri
     const char* tipo;
     QStringList documentos;
   } casos[] = {
-      // Closed with a key, midnight after the month in; the cancelled ones and
-      // the one without a key out.
-      {6, "SAT", {"11", "17"}},
+      // Closed with a key; the one at midnight after the month is April's; the
+      // cancelled ones and the one without a key out.
+      {6, "SAT", {"11"}},
       // Cancelled with a cancellation key only.
       {7, "SAT", {"12"}},
       {8, "NFCE", {"16"}},
@@ -48,13 +48,13 @@ TEST_F(RelatoriosFiscais, EachReportListsTheDocumentsOfItsKindAndStatusInThePeri
   }
   // The customer's name, none for a sale without one.
   TRegrasRelatorioVendas r = Marco();
-  EXPECT_EQ(Coluna(r.Dados(MontaSqlDocumentosVenda(1, "SAT")), "cliente"), QStringList({"ALICE", ""}));
+  EXPECT_EQ(Coluna(r.Dados(MontaSqlDocumentosVenda(1, "SAT")), "cliente"), QStringList({"ALICE"}));
 
   // The products per CSOSN of the uncancelled sales, lines of status 1 and 4;
   // for the cancelled report, of the cancelled sales without a key.
   auto emitidos = r.Dados(MontaSqlCsosn(1, "SAT"));
   EXPECT_EQ(Coluna(emitidos, "csosn"), QStringList({"102", "500"}));
-  EXPECT_EQ(Coluna(emitidos, "total_produtos"), QStringList({"60", "10"}));
+  EXPECT_EQ(Coluna(emitidos, "total_produtos"), QStringList({"20", "10"}));
   auto cancelados = r.Dados(MontaSqlCsosn(2, "SAT"));
   EXPECT_EQ(Coluna(cancelados, "csosn"), QStringList({"500"}));
   EXPECT_EQ(Coluna(cancelados, "total_produtos"), QStringList({"9"}));
@@ -98,11 +98,11 @@ TEST_F(RelatoriosFiscais, AHiddenSelectorWritesEachReportAsAPdfWithItsTotals) {
     const char* tipo;
     QStringList linhas;
   } casos[] = {
-      // 30 + 40; the products per CSOSN.
+      // 30 (the sale at midnight after the month is April's); the products per CSOSN.
       {6, "SAT",
        {"RELATÓRIO DE CFe EMITIDOS (SAT)", "01/03/2021 a 31/03/2021", "Nº CUPOM VALOR DT. EMISSÃO CLIENTE",
-        "11 30,00 05/03/2021 10:00:00 ALICE", "17 40,00 01/04/2021 00:00:00", "TOTAL 70,00",
-        "VALORES DE PRODUTOS POR CSOSN", "CSOSN TOTAL PRODUTOS", "102 60,00", "500 10,00"}},
+        "11 30,00 05/03/2021 10:00:00 ALICE", "TOTAL 30,00", "VALORES DE PRODUTOS POR CSOSN",
+        "CSOSN TOTAL PRODUTOS", "102 20,00", "500 10,00"}},
       {7, "SAT", {"RELATÓRIO DE CFe CANCELADOS (SAT)", "TOTAL 20,00", "500 9,00"}},
       {8, "NFCE", {"RELATÓRIO DE CFe EMITIDOS (NFCE)", "TOTAL 15,00"}},
       // The CFOP "0": the header's CFOP is empty.

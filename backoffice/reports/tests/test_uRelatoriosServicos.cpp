@@ -22,10 +22,10 @@ struct Periodo {
 };
 
 // From the start at 00:00 to the day after the end at 00:00, that bound
-// excluded or (`inclusivo`) included.
-bool NoPeriodo(const QDateTime& q, const Periodo& p, bool inclusivo = false) {
+// excluded: it is the next period's.
+bool NoPeriodo(const QDateTime& q, const Periodo& p) {
   const QDateTime fim(p.fim.addDays(1), QTime(0, 0));
-  return q >= QDateTime(p.inicio, QTime(0, 0)) && (inclusivo ? q <= fim : q < fim);
+  return q >= QDateTime(p.inicio, QTime(0, 0)) && q < fim;
 }
 
 QString NomeTipo(char t) {
@@ -148,7 +148,7 @@ TEST_F(RelatoriosServicos, TipsCommissionsAndSalesByWaiter) {
     // Report 12: tips of closed sales in registers opened in the period.
     std::map<QString, double> gorjetas;
     for (const Gorjeta& g : kGorjetas)
-      if (VendaDe(g.venda).sit == 1 && NoPeriodo(Abertura(g.caixa), p, true)) gorjetas[Usuario(g.garcom)] += g.valor;
+      if (VendaDe(g.venda).sit == 1 && NoPeriodo(Abertura(g.caixa), p)) gorjetas[Usuario(g.garcom)] += g.valor;
     QStringList esperado;
     for (const auto& [nome, v] : gorjetas) esperado << nome + "|" + N(v);
     EXPECT_EQ(Linhas(r, MontaSqlCaixinhaGarcons(r), {"nome", "total"}), esperado) << p.inicio.toString().toStdString();
@@ -157,7 +157,7 @@ TEST_F(RelatoriosServicos, TipsCommissionsAndSalesByWaiter) {
     std::map<int, double> garcons;
     for (const Linha& l : kLinhas) {
       const Venda& v = VendaDe(l.venda);
-      if (l.sit == 4 && (v.tipo == 'M' || v.tipo == 'C') && NoPeriodo(Quando(v.quando), p, true))
+      if (l.sit == 4 && (v.tipo == 'M' || v.tipo == 'C') && NoPeriodo(Quando(v.quando), p))
         garcons[l.garcom] += l.total;
     }
     esperado.clear();
@@ -165,8 +165,9 @@ TEST_F(RelatoriosServicos, TipsCommissionsAndSalesByWaiter) {
     EXPECT_EQ(Linhas(r, MontaSqlVendasGarcom(r), {"codigo", "garcom", "total"}), esperado);
   }
   TRegrasRelatorioVendas r = Regras();
-  // The tip of the cancelled sale 24 and of the open table 25 are left out.
-  EXPECT_EQ(Linhas(r, MontaSqlCaixinhaGarcons(r), {"nome", "total"}), (QStringList{"ANA|11.00", "BIA|5.50"}));
+  // The tip of the cancelled sale 24 and of the open table 25 are left out, and
+  // so is the one of register 3, opened at midnight after the 11th (the 12th's).
+  EXPECT_EQ(Linhas(r, MontaSqlCaixinhaGarcons(r), {"nome", "total"}), (QStringList{"ANA|5.00", "BIA|5.50"}));
 
   // Reports 13 and 14 under the company's percent: 0 lists 0,00; each sale's
   // commission is rounded to the cent and the summary is their sum.
@@ -176,7 +177,7 @@ TEST_F(RelatoriosServicos, TipsCommissionsAndSalesByWaiter) {
     QStringList detalhe;
     std::vector<const Venda*> vendas;
     for (const Venda& v : kVendas)
-      if (v.sit == 1 && v.vendedor && NoPeriodo(Quando(v.quando), {}, true)) vendas.push_back(&v);
+      if (v.sit == 1 && v.vendedor && NoPeriodo(Quando(v.quando), {})) vendas.push_back(&v);
     std::stable_sort(vendas.begin(), vendas.end(), [](const Venda* a, const Venda* b) {
       return std::pair(a->vendedor, Quando(a->quando)) < std::pair(b->vendedor, Quando(b->quando));
     });
@@ -205,10 +206,13 @@ TEST_F(RelatoriosServicos, TipsCommissionsAndSalesByWaiter) {
         << percentual;
   }
   // 2,5 % of 45,00 is 1,125 and of 77,00 is 1,925: each up to the next cent.
-  EXPECT_EQ(Linhas(r, MontaSqlComissaoDetalhado(r), {"numero", "comissao"}).filter(QRegularExpression("^10[28]\\|")),
+  // Sale 108 is at midnight after the 11th: the period must take the 12th in.
+  const TRegrasRelatorioVendas ate12 = Regras(QDate(2024, 6, 10), QDate(2024, 6, 12));
+  EXPECT_EQ(Linhas(ate12, MontaSqlComissaoDetalhado(ate12), {"numero", "comissao"})
+                .filter(QRegularExpression("^10[28]\\|")),
             (QStringList{"102|4.50", "108|7.70"}));
   tdb.Exec("update empresas set comissao_vendedor = 2.5 where emp_001 = 1");
-  EXPECT_EQ(Linhas(r, MontaSqlComissaoResumido(r), {"vendedor", "total_comissao"}),
+  EXPECT_EQ(Linhas(ate12, MontaSqlComissaoResumido(ate12), {"vendedor", "total_comissao"}),
             (QStringList{"DUDA|6.20", "EDU|3.06"}));
 }
 
@@ -349,8 +353,8 @@ TEST_F(RelatoriosServicos, EachPDFPrintsTheSumsOfItsRows) {
     EXPECT_TRUE(pdfteste::Contem(l, "CAIXINHA DOS GARÇONS"));
     EXPECT_TRUE(pdfteste::Contem(l, "PERÍODO: 10/06/2024 a 11/06/2024"));
     EXPECT_TRUE(pdfteste::Contem(l, "GARÇOM VALOR"));
-    EXPECT_TRUE(pdfteste::Contem(l, "ANA 11,00"));
-    EXPECT_TRUE(pdfteste::Contem(l, "Total: 16,50")) << l.join('\n').toStdString();
+    EXPECT_TRUE(pdfteste::Contem(l, "ANA 5,00"));
+    EXPECT_TRUE(pdfteste::Contem(l, "Total: 10,50")) << l.join('\n').toStdString();
   }
   // Reports 13 and 14: the same totals, and a subtotal per seller in 14.
   {

@@ -162,9 +162,10 @@ TEST_F(Planilha, CaptionsHeadTheColumnsAndEachTypeBecomesItsCell) {
       {"C2", true, "1234.5", "0.000"},  // "#0.000" without a display format
       {"D2", true, "2.68", "#,##0.00"},  // rounded as the display format shows it
       {"E2", false, "VERDADEIRO", ""},
-      {"F2", false, "16/12/2026", ""},
+      // Dates are date cells: days since 30/12/1899, shown in the station's format.
+      {"F2", true, "46372", "dd/mm/yyyy"},
       {"G2", false, "08:05:09", ""},
-      {"H2", false, "16/12/2026 08:05:09", ""},
+      {"H2", true, "46372.3369097222", "dd/mm/yyyy hh:mm:ss"},
       {"C3", true, "0", "0.000"},
       {"D3", true, "1000", "#,##0.00"},
       {"E3", false, "FALSO", ""},
