@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "VURuBase.h"
 #include "VURuDevice.h"
@@ -254,6 +255,24 @@ class TVURuECFClass : public TObject {
   static TVURuECFPrazo PrazoEm(int Milissegundos) {
     return TVURuECFRelogio::now() + std::chrono::milliseconds(Milissegundos);
   }
+  // ---- Families that hand the port to their maker's library ----
+  // Binds Entrada, when it is not bound yet, to the export Funcao of the
+  // maker's library Biblioteca (its file name, e.g. "Bemafi32.dll"), looked
+  // up in PathDLL (dlopen's search order when PathDLL is empty). A missing
+  // library or export leaves Entrada empty and raises EVURuECFErro
+  // "Erro ao carregar a função:" + Funcao + " de: " + Biblioteca.
+  template <typename F>
+    requires std::is_function_v<F>
+  void CarregaFuncaoBiblioteca(F*& Entrada, const std::string& Biblioteca, const std::string& Funcao) {
+    if (Entrada) return;
+    Entrada = reinterpret_cast<F*>(FuncaoBiblioteca(Biblioteca, Funcao));
+  }
+  // Runs Operacao with the port handed to the maker's library: the driver is
+  // made inactive (its port closed) first and is given its former Ativo back
+  // afterwards, also when Operacao fails (an active driver is activated
+  // again, with its own start-up commands).
+  void ComPortaEntregue(const std::function<void()>& Operacao);
+
   // A refusal the base reports rather than raises: handed to OnMsgErro when
   // one is set (the operation then goes on as its default says), else raised.
   void DoException(const EVURuECFCMDInvalido& E);
@@ -298,6 +317,7 @@ class TVURuECFClass : public TObject {
   std::unique_ptr<TVURuECFDadosRZ> fpDadosReducaoZClass;
 
  private:
+  void* FuncaoBiblioteca(const std::string& Biblioteca, const std::string& Funcao);
   // The component writes the log label and clears the last exchange with it.
   friend class TVURuECF;
   bool DeveExibirAguarde() const;

@@ -182,6 +182,33 @@ void TVURuECFClass::DoException(const EVURuECFCMDInvalido& E) {
   OnMsgErro(E);
 }
 
+// ---- Makers' libraries ----
+
+void* TVURuECFClass::FuncaoBiblioteca(const std::string& Biblioteca, const std::string& Funcao) {
+  void* p = nullptr;
+  if (!CarregarFuncaoDLL(GetPathDLL() + Biblioteca, Funcao, p) || !p)
+    throw EVURuECFErro(TextoNativo("Erro ao carregar a função:" + Funcao + " de: " + Biblioteca));
+  return p;
+}
+
+void TVURuECFClass::ComPortaEntregue(const std::function<void()>& Operacao) {
+  const bool estava = fpAtivo;
+  SetAtivo(false);
+  try {
+    Operacao();
+  } catch (...) {
+    if (estava) {
+      try {
+        SetAtivo(true);
+      } catch (...) {
+        // The library's failure is the one the operator must see.
+      }
+    }
+    throw;
+  }
+  if (estava) SetAtivo(true);
+}
+
 bool TVURuECFClass::TransmitirComando(const AnsiString& cmd) {
   if (!fpDevice) return true;
   try {
