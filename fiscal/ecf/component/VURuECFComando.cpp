@@ -334,7 +334,8 @@ bool TVURuECFClass::FormMsgDoProcedure(TVURuFormMsgProcedure AProcedure, std::ui
   } else {
     fsFormMsg = gJanelas->CriarFormAguarde([this](int Tecla) { return FormMsgTeclaPressionada(Tecla); },
                                            [this] { return FormMsgPodeFechar(); });
-    if (const TVURuECF* c = ComponenteECFDoDriver(this)) fsFormMsg->Aparencia(c->GetFormMsgColor(), c->GetFormMsgFonte());
+    if (const TVURuECF* c = ComponenteECFDoDriver(this))
+      fsFormMsg->Aparencia(c->GetFormMsgColor(), c->GetFormMsgFonte());
     fsFormMsgProcedureAExecutar = std::move(AProcedure);
     fsFormMsgTeclaParaFechar = TeclaParaFechar;
     fsFormMsgEstado = fmsProcessando;
@@ -418,9 +419,12 @@ void TVURuECFClass::BloqueiaEntrada(bool Bloquear, bool) {
 
 void TVURuECFClass::AvisaPoucoPapel(const std::string& Mensagem) {
   if (MsgPoucoPapel < 0) return;
-  // The interval runs on the monotonic clock; the field keeps the station's
-  // time of the warning.
-  if (fpUltimaMsgPoucoPapel != 0 && TVURuECFRelogio::now() - fsUltimoAvisoPapel <= std::chrono::seconds(MsgPoucoPapel))
+  // The interval runs on the monotonic clock (the first warning always goes
+  // out); fpUltimaMsgPoucoPapel keeps the station's time of the warning.
+  // Whole seconds, so 0 still holds back a second warning within the same second.
+  if (fsUltimoAvisoPapel != TVURuECFPrazo{} &&
+      std::chrono::duration_cast<std::chrono::seconds>(TVURuECFRelogio::now() - fsUltimoAvisoPapel).count() <=
+          MsgPoucoPapel)
     return;
   if (OnMsgPoucoPapel) {
     OnMsgPoucoPapel(this);
