@@ -4,8 +4,15 @@
 // reads answered once, the pause after a good reply, a silent printer while the
 // station's clock stands still, and an operation through the maker's library
 // with the port handed over.
+//
+// A family's tests follow the same lines: its driver on a DonoComPorta whose
+// device opens the PtyTeste slave; the printer on line (pty.EmLinha()); the
+// scripted printer answering whole requests by the family's own framing
+// function (pty.ResponderPedidos); its maker's library a fake built with
+// quorvi_fake_ecf_lib and driven through FakeECFLib.
 
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <chrono>
 #include <filesystem>
@@ -121,6 +128,26 @@ TEST_F(KitDriver, PedidoEmVariasLeiturasRespondidoUmaVez) {
   EXPECT_EQ(d->EnviaComando("G"), "ok:G");
   EXPECT_GT(pty.Leituras(), 2) << "o pedido chegou de uma vez; o teste não mostra nada";
   EXPECT_EQ(pty.PedidosInteiros(), (std::vector<std::string>{Enquadrar("ABCDEF"), Enquadrar("G")}));
+}
+
+// Two requests that reach the printer in one read are still answered one by
+// one, in order: the framed mode keeps the second for its own turn.
+TEST_F(KitDriver, DoisPedidosNumaLeituraRespondidosCadaUm) {
+  ResponderAceitando();
+  const std::string dois = Enquadrar("AB") + Enquadrar("C");
+  ASSERT_EQ(::write(pty.Escravo(), dois.data(), dois.size()), static_cast<long>(dois.size()));
+  const std::string esperado = RespostaDe('A', "ok:AB") + RespostaDe('A', "ok:C");
+  std::string lido;
+  const auto limite = Relogio::now() + std::chrono::seconds(5);
+  while (lido.size() < esperado.size() && Relogio::now() < limite) {
+    pollfd p{pty.Escravo(), POLLIN, 0};
+    if (::poll(&p, 1, 20) <= 0) continue;
+    char b[64];
+    const long k = ::read(pty.Escravo(), b, sizeof b);
+    if (k > 0) lido.append(b, static_cast<std::size_t>(k));
+  }
+  EXPECT_EQ(lido, esperado);
+  EXPECT_EQ(pty.PedidosInteiros(), (std::vector<std::string>{Enquadrar("AB"), Enquadrar("C")}));
 }
 
 // After a good reply the driver waits IntervaloAposComando before it returns;
