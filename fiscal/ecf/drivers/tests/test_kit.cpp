@@ -59,6 +59,13 @@ class TDriverKitTeste : public TDriverFamiliaTeste {
   int (*xTeste_DownloadMFD)(const char*, const char*, const char*) = nullptr;
 };
 
+// The station's clock stopped at a moment for one test, and running again
+// after it whatever happens.
+struct RelogioParado {
+  explicit RelogioParado(TDateTime Momento) { quorvi::internal::DefinirAgora(Momento); }
+  ~RelogioParado() { quorvi::internal::DefinirAgora(0); }
+};
+
 // Requests and replies of the test family have the same frame.
 bool PedidoInteiro(const std::string& b) { return RespostaCompleta(b); }
 
@@ -157,7 +164,7 @@ TEST_F(KitDriver, PausaAposRespostaBoaSoQuandoAceita) {
   pty.ResponderPedidos(PedidoInteiro, [](const std::string& p) {
     return std::vector<PedacoPty>{{0, p[1] == 'E' ? RespostaDe('E', "recusado") : RespostaDe('A')}};
   });
-  quorvi::internal::DefinirAgora(EncodeDateTime(2026, 12, 18, 10, 0, 0, 0));
+  const RelogioParado parado(EncodeDateTime(2026, 12, 18, 10, 0, 0, 0));
   d->IntervaloAposComando = 400;
   d->Ativar();
   auto inicio = Relogio::now();
@@ -166,7 +173,6 @@ TEST_F(KitDriver, PausaAposRespostaBoaSoQuandoAceita) {
   inicio = Relogio::now();
   EXPECT_EQ(ErroDe<EVURuECFErro>([&] { d->EnviaComando("E"); }), "Comando recusado: recusado");
   EXPECT_LT(Relogio::now() - inicio, std::chrono::milliseconds(400));
-  quorvi::internal::DefinirAgora(0);
 }
 
 // The station's clock fixed by the test no longer holds the wait: the reply's
@@ -174,12 +180,11 @@ TEST_F(KitDriver, PausaAposRespostaBoaSoQuandoAceita) {
 TEST_F(KitDriver, ImpressoraMudaComORelogioParadoEstouraOTimeOut) {
   pty.EmLinha();
   pty.ResponderPedidos(PedidoInteiro, [](const std::string&) { return std::vector<PedacoPty>{}; });
-  quorvi::internal::DefinirAgora(EncodeDateTime(2026, 12, 18, 23, 59, 59, 0));
+  const RelogioParado parado(EncodeDateTime(2026, 12, 18, 23, 59, 59, 0));
   d->Ativar();
   const auto inicio = Relogio::now();
   const std::string erro = ErroDe<EVURuECFTimeOut>([&] { d->EnviaComando("X"); });
   const auto levou = Relogio::now() - inicio;
-  quorvi::internal::DefinirAgora(0);
   EXPECT_EQ(erro, "Impressora FamiliaKit não está respondendo");
   EXPECT_GE(levou, std::chrono::milliseconds(900));
   EXPECT_LT(levou, std::chrono::seconds(10));
