@@ -104,12 +104,7 @@ TEST_F(GerarECFTeste, EstacaoMortaAposFecharOCupomRegistraOMesmoCupomNoRetorno) 
   EXPECT_EQ(COO(), antes + 1);
   EXPECT_EQ(Um("select ecf_coo from encerramento_reserva where id_venda = 20"), QString::number(antes + 1));
   // Its connection goes with it.
-  DefineConexaoPrincipal(QSqlDatabase());
-  db.close();
-  db = QSqlDatabase();
-  QSqlDatabase::removeDatabase(QStringLiteral("conexao_ecf"));
-  db = tdb.Open(QStringLiteral("conexao_ecf"));
-  DefineConexaoPrincipal(db);
+  Reinicia();
   emissor.OnCriar = [](GerarECF&) {};
   const TResultadoEncerramento r = Refecha(20, 10);
   EXPECT_TRUE(r.encerrada) << r.recusa.toStdString() << r.fiscal.mensagem.toStdString();

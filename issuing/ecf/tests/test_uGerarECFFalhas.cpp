@@ -43,15 +43,6 @@ class GerarECFFalhas : public ecfteste::GerarECFTeste {
     TECF e;
     return {Trim(e.GetNumSerie()), std::stoi(e.GetNumCupom()), std::stoi(e.GetNumCFC())};
   }
-  // A new connection for the station, as after it was killed and started again.
-  void Reinicia() {
-    DefineConexaoPrincipal(QSqlDatabase());
-    db.close();
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("conexao_ecf"));
-    db = tdb.Open(QStringLiteral("conexao_ecf"));
-    DefineConexaoPrincipal(db);
-  }
   std::unique_ptr<TVURuECFVirtual> virt2;
   TVURuECFVirtual* atual = nullptr;
 };
