@@ -211,17 +211,9 @@ bool GerarECF::Cancelar(int Ven_001, int Emp_001) {
   try {
     FVURuECF->CancelaCupom();
   } catch (const std::exception&) {
-    // The answer may be lost after the printer cancelled: it says which.
-    const QString erro = mensagem;
-    switch (AcertaCancelamento(id_venda, id_empresa)) {
-      case TAcertoCancelamento::Concluido:
-        mensagem = erro;
-        return true;
-      case TAcertoCancelamento::Desfeito:
-      case TAcertoCancelamento::Nenhum:
-      case TAcertoCancelamento::Pendente:
-        break;
-    }
+    // The answer may be lost after the printer cancelled: it says which. Not
+    // cancelled, or not known (the claim then kept), the printer's error goes on.
+    if (AcertaCancelamento(id_venda, id_empresa) == TAcertoCancelamento::Concluido) return true;
     throw;
   }
   GravaCancelamento(coo);
