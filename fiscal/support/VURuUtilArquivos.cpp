@@ -351,6 +351,13 @@ struct TemporarioGravacao {
 }  // namespace
 
 void GravarArquivoInteiro(const std::string& NomeArquivo, std::string_view Dados, bool CriarPasta, int Modo) {
+  GravarArquivoInteiro(NomeArquivo, [Dados](const TEscritaArquivoInteiro& Escreve) { Escreve(Dados); }, CriarPasta,
+                       Modo);
+}
+
+void GravarArquivoInteiro(const std::string& NomeArquivo,
+                          const std::function<void(const TEscritaArquivoInteiro& Escreve)>& Produz, bool CriarPasta,
+                          int Modo) {
   const std::string destino = NormalizarCaminho(NomeArquivo);
   fs::path pasta = fs::path(destino).parent_path();
   if (pasta.empty()) pasta = ".";
@@ -374,17 +381,19 @@ void GravarArquivoInteiro(const std::string& NomeArquivo, std::string_view Dados
   if (tmp.fd < 0) FalhaGravacao(destino, "criar temporário", errno);
   tmp.caminho = modelo;
 
-  const char* p = Dados.data();
-  size_t resta = Dados.size();
-  while (resta > 0) {
-    const ssize_t n = write(tmp.fd, p, resta);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      FalhaGravacao(destino, "gravar", errno);
+  Produz([&](std::string_view Dados) {
+    const char* p = Dados.data();
+    size_t resta = Dados.size();
+    while (resta > 0) {
+      const ssize_t n = write(tmp.fd, p, resta);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        FalhaGravacao(destino, "gravar", errno);
+      }
+      p += n;
+      resta -= static_cast<size_t>(n);
     }
-    p += n;
-    resta -= static_cast<size_t>(n);
-  }
+  });
   if (fchmod(tmp.fd, modo) != 0) FalhaGravacao(destino, "permissões", errno);
   if (fsync(tmp.fd) != 0) FalhaGravacao(destino, "descarregar", errno);
   const int fd = tmp.fd;

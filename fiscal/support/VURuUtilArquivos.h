@@ -7,6 +7,7 @@
 // are. Masks are a folder plus a pattern with "*" and "?", matched without regard
 // to case, as the stations' files were always found.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -67,6 +68,13 @@ class EWriteError : public Exception {
 inline constexpr int ManterModoArquivo = -1;
 void GravarArquivoInteiro(const std::string& NomeArquivo, std::string_view Dados, bool CriarPasta = false,
                           int Modo = ManterModoArquivo);
+// The same for a content too large to hold in memory (a signed PAF file of the
+// fiscal memory): Produz hands it over in pieces to the writer it is given.
+// What Produz raises leaves the old file as it was.
+using TEscritaArquivoInteiro = std::function<void(std::string_view Pedaco)>;
+void GravarArquivoInteiro(const std::string& NomeArquivo,
+                          const std::function<void(const TEscritaArquivoInteiro& Escreve)>& Produz,
+                          bool CriarPasta = false, int Modo = ManterModoArquivo);
 
 // ---- Processes and devices ----
 // Window show modes of the callers; a Linux program has no start-up window state,

@@ -10,6 +10,7 @@
 #include "VURuUtilTexto.h"
 #include "uConfiguracao.h"
 #include "uDinheiro.h"
+#include "uFormatoBR.h"
 #include "uSessao.h"
 
 namespace {
@@ -28,6 +29,9 @@ int InteiroDoTexto(const QString& chave, const QString& texto) {
   return v;
 }
 
+// A rate with two decimals in the program's format: "18,00".
+QString TaxaTexto(double perc) { return FormatoBR().FormataNumero(perc, 2, false); }
+
 QString Linhas(const QString& antes, const QString& linha) {
   return antes.isEmpty() ? linha : antes + QStringLiteral("\r\n") + linha;
 }
@@ -36,6 +40,31 @@ int NumeroOuZero(const std::string& s) {
   bool ok = false;
   const int v = QString::fromStdString(s).trimmed().toInt(&ok);
   return ok ? v : 0;
+}
+
+bool SemICMS(const QString& situacao) {
+  static const QStringList isentos{"40", "41", "60", "400", "300", "500"};
+  return isentos.contains(situacao);
+}
+
+// The ICMS of the coupon's taxed lines, each line net of its share of the
+// subtotal's discount (shares in proportion to the lines, the last line taking
+// what rounding left, so they sum to the discount), each tax rounded once.
+double ICMSLiquido(const std::vector<TProdutoECF>& produtos, double desconto) {
+  double bruto = 0;
+  for (const TProdutoECF& p : produtos) bruto += ArredondaDinheiro(p.quantidade * p.unitario);
+  bruto = ArredondaDinheiro(bruto);
+  if (bruto <= 0) desconto = 0;
+  double icms = 0, repartido = 0;
+  for (std::size_t i = 0; i < produtos.size(); ++i) {
+    const TProdutoECF& p = produtos[i];
+    const double linha = ArredondaDinheiro(p.quantidade * p.unitario);
+    const double parte = i + 1 == produtos.size() ? ArredondaDinheiro(desconto - repartido)
+                                                  : ArredondaDinheiro(desconto * linha / bruto);
+    repartido = ArredondaDinheiro(repartido + parte);
+    if (!SemICMS(p.ICMS_CSTCSOSN)) icms += ArredondaDinheiro(ArredondaDinheiro(linha - parte) * p.ICMS_Perc / 100);
+  }
+  return ArredondaDinheiro(icms);
 }
 
 }  // namespace
@@ -113,7 +142,9 @@ QString GerarECF::AliquotaVenda(const QString& s, double perc) {
   if (s == QLatin1String("40") || s == QLatin1String("400")) return QStringLiteral("II");
   if (s == QLatin1String("41") || s == QLatin1String("300")) return QStringLiteral("NN");
   if (s == QLatin1String("60") || s == QLatin1String("500")) return QStringLiteral("FF");
-  return QString::asprintf("%.2f", perc);
+  // In the program's decimal format ("18,00"), as the printer's table is
+  // searched with it.
+  return TaxaTexto(perc);
 }
 
 void GerarECF::LeVenda() {
@@ -219,7 +250,10 @@ bool GerarECF::Emitir(int Ven_001, int Emp_001) {
   id_venda = Ven_001;
   id_empresa = Emp_001;
   LeVenda();
-  if (!EmitirECF(mensagem)) return false;
+  if (!EmitirECF(mensagem)) {
+    if (duvida_) throw Exception(mensagem.toStdString());
+    return false;
+  }
   if (cupomGravado_) return true;  // written back the moment the cards closed it
   try {
     GravaCupom(numero_cupom);
@@ -238,8 +272,9 @@ void GerarECF::GravaCupom(int coo) {
   TQuery q(conexao_);
   AbreSQL(q,
           QStringLiteral("update venda set numero_cupom = :coo, tipofiscal = 'ECF', ven_038 = cast(:texto as varchar(30)),"
-                         " ven_037 = localtimestamp where ven_001 = :venda and emp_001 = :empresa returning ven_037"),
-          {coo, QString::number(coo), id_venda, id_empresa});
+                         " ven_036 = coalesce(nullif(:serie, ''), ven_036), ven_037 = localtimestamp"
+                         " where ven_001 = :venda and emp_001 = :empresa returning ven_037"),
+          {coo, QString::number(coo), serie_ecf, id_venda, id_empresa});
   if (!q.Eof()) emissao = q.Fields(0).AsDateTime();
 }
 
@@ -247,10 +282,10 @@ bool GerarECF::VerificaAliquotasCadastradas(QString& msg) {
   msg.clear();
   bool ok = true;
   for (const TProdutoECF& p : aProdutos) {
-    static const QStringList isentos{"40", "41", "60", "400", "300", "500"};
-    if (isentos.contains(p.ICMS_CSTCSOSN)) continue;
+    if (SemICMS(p.ICMS_CSTCSOSN)) continue;
     if (!FVURuECF->AchaICMSAliquota(p.ICMS_Perc, ' ')) {
-      msg = Linhas(msg, QString::asprintf("Aliquota %.2f do produto ", p.ICMS_Perc) + p.descricao +
+      msg = Linhas(msg, QStringLiteral("Aliquota ") + TaxaTexto(p.ICMS_Perc) + QStringLiteral(" do produto ") +
+                            p.descricao +
                             QStringLiteral(" não encontrada no ECF!"));
       ok = false;
     }
@@ -290,9 +325,10 @@ bool GerarECF::EmitirECF(QString& msg) {
       ecf.AbreCupom();
     }
     const int coo = NumeroOuZero(ecf.GetNumCupom());
+    serie_ecf = QString::fromStdString(ecf.GetNumSerie()).trimmed();
+    cancelados_aberto_ = NumeroOuZero(ecf.GetNumCFC());
     coo_aberto_ = coo;
-    if (OnCupomAberto)
-      OnCupomAberto(QString::fromStdString(ecf.GetNumSerie()).trimmed(), coo, NumeroOuZero(ecf.GetNumCFC()));
+    if (OnCupomAberto) OnCupomAberto(serie_ecf, coo, cancelados_aberto_);
 
     for (const TProdutoECF& p : aProdutos)
       ecf.VendeItem(Std(p.codigo), Std(p.descricao), Std(AliquotaVenda(p.ICMS_CSTCSOSN, p.ICMS_Perc)), p.quantidade,
@@ -330,14 +366,10 @@ bool GerarECF::EmitirECF(QString& msg) {
     r.NotaLegalDF.Imprimir = emit_uf == QLatin1String("DF");
     if (r.NotaLegalDF.Imprimir) {
       r.NotaLegalDF.ProgramaDeCredito = true;
-      // The coupon's own ICMS, which the programme credits the consumer on.
-      double icms = 0;
-      for (const TProdutoECF& p : aProdutos) {
-        static const QStringList isentos{"40", "41", "60", "400", "300", "500"};
-        if (!isentos.contains(p.ICMS_CSTCSOSN))
-          icms += ArredondaDinheiro(ArredondaDinheiro(p.quantidade * p.unitario) * p.ICMS_Perc / 100);
-      }
-      r.NotaLegalDF.ValorICMS = ArredondaDinheiro(icms);
+      // The coupon's own ICMS, which the programme credits the consumer on,
+      // on what the consumer paid: each line net of its share of the
+      // subtotal's discount.
+      r.NotaLegalDF.ValorICMS = ICMSLiquido(aProdutos, ajuste < 0 ? -ajuste : 0);
       r.NotaLegalDF.ValorISS = 0;
     }
     r.Imposto.ValorAproximadoFederal = ArredondaDinheiro(lr_TotalFederal);
@@ -377,14 +409,29 @@ bool GerarECF::EmitirECF(QString& msg) {
     } catch (const std::exception&) {
     }
     msg += NomeEstadoECF(est);
-    if (cupomFechado_) {
-      // The printer closed the coupon (its cards registered) before this
-      // failed: the coupon stands and is recorded; what failed is a warning.
-      aviso = msg;
+    // Once the coupon is open, a failure is not "not issued" by itself: the
+    // printer may have closed it before its answer was lost.
+    const TDesfecho desfecho =
+        cupomFechado_ ? TDesfecho::Emitido : (coo_aberto_ > 0 ? DesfechoCupomAberto() : TDesfecho::NaoEmitido);
+    if (desfecho == TDesfecho::Duvida) {
+      duvida_ = true;
+      msg += QStringLiteral("\r\nNão foi possível confirmar no ECF se o cupom %1 foi emitido: a venda fica reservada"
+                            " até o ECF ser consultado novamente.")
+                 .arg(coo_aberto_);
+      numero_cupom = 0;
+      return false;
+    }
+    if (desfecho == TDesfecho::Emitido) {
+      // The printer closed the coupon (its cards registered, or its answer
+      // lost) before this failed: the coupon stands and is recorded; what
+      // failed after it is a warning.
+      if (cupomFechado_) aviso = msg;
       msg.clear();
       numero_cupom = coo_aberto_;
     } else {
-      if (est == estVenda || est == estPagamento) {
+      // An opened coupon was cancelled by the check above (or by the card
+      // component); one that failed while opening is cancelled here.
+      if (coo_aberto_ == 0 && (est == estVenda || est == estPagamento)) {
         try {
           ecf.CancelaCupom();
         } catch (const std::exception&) {
@@ -412,35 +459,35 @@ bool GerarECF::EmitirECF(QString& msg) {
   return true;
 }
 
-bool GerarECF::Cancelar(int Ven_001, int Emp_001) {
-  id_venda = Ven_001;
-  id_empresa = Emp_001;
-  mensagem.clear();
-  int gravado_coo = 0;
-  {
-    TQuery q(conexao_);
-    AbreSQL(q,
-            QStringLiteral("select coalesce(numero_cupom, 0) from venda where ven_001 = :venda and emp_001 = :empresa"),
-            {id_venda, id_empresa});
-    if (!q.Eof()) gravado_coo = q.Fields(0).AsInteger();
-  }
-  int coo = 0;
+GerarECF::TDesfecho GerarECF::DesfechoCupomAberto() {
+  TVURuECF& ecf = *FVURuECF;
   try {
-    coo = NumeroOuZero(FVURuECF->GetNumCupom());
+    TVURuECFEstado est = ecf.GetEstado();
+    if (est == estVenda || est == estPagamento) {
+      // Still open: cancelled; only a printer that then shows it no longer
+      // open makes it "not issued".
+      try {
+        ecf.CancelaCupom();
+      } catch (const std::exception&) {
+      }
+      est = ecf.GetEstado();
+      if (est == estVenda || est == estPagamento) return TDesfecho::Duvida;
+    }
+    const QString serie = QString::fromStdString(ecf.GetNumSerie()).trimmed();
+    const int coo = NumeroOuZero(ecf.GetNumCupom());
+    const int cancelados = NumeroOuZero(ecf.GetNumCFC());
+    if (serie != serie_ecf) return TDesfecho::Duvida;
+    // Its counter grew: nothing but this coupon could be cancelled since it
+    // opened (the card component may print its reports after it).
+    if (cancelados != cancelados_aberto_) return TDesfecho::NaoEmitido;
+    // A document after the coupon: not the printer's to say here.
+    if (coo != coo_aberto_) return TDesfecho::Duvida;
+    // Free, the coupon its last document, nothing cancelled since it opened:
+    // the printer closed it and only the answer was lost.
+    return est == estLivre ? TDesfecho::Emitido : TDesfecho::Duvida;
   } catch (const std::exception&) {
-    coo = 0;
+    return TDesfecho::Duvida;
   }
-  if (coo == 0 || gravado_coo == 0 || coo != gravado_coo) {
-    mensagem = QStringLiteral(
-        "Não é possível cancelar pois o ECF permite apenas o cancelamento do último cupom emitido, porém, esta venda "
-        "não foi o último movimento no ECF.");
-    return false;
-  }
-  FVURuECF->CancelaCupom();
-  ExecutaSQLParametros(conexao_,
-                       QStringLiteral("update venda set ven_034 = :coo where ven_001 = :venda and emp_001 = :empresa"),
-                       {QString::number(coo), id_venda, id_empresa});
-  return true;
 }
 
 // ---- The closings' issuer ----
@@ -454,6 +501,7 @@ TResultadoFiscal Resultado(const GerarECF& g, bool emitido) {
   if (emitido) {
     f.numero = g.numero_cupom;
     f.chave = QString::number(g.numero_cupom);
+    f.serie = g.serie_ecf;
     f.emissao = g.emissao.isValid() ? g.emissao : QDateTime::currentDateTime();
     // The closing's finish writes the same four columns of the sale from what
     // it recorded, so a write-back that failed here loses nothing.
@@ -525,6 +573,7 @@ TSituacaoDocumento TEmissorECF::Consulta(TDocumentoFiscal documento, int id_vend
     f.emitido = true;
     f.numero = coo;
     f.chave = QString::number(coo);
+    f.serie = serie;
     f.emissao = emissaoGravada;
     resultado = f;
     return TSituacaoDocumento::Emitido;
@@ -544,6 +593,7 @@ TSituacaoDocumento TEmissorECF::Consulta(TDocumentoFiscal documento, int id_vend
   }
   if (canceladosAtual != cancelados) return TSituacaoDocumento::NaoEmitido;
   g.numero_cupom = coo;
+  g.serie_ecf = serie;
   try {
     g.GravaCupom(coo);
   } catch (const std::exception& e) {

@@ -377,6 +377,32 @@ TEST_F(Arquivos, WholeFileSaveKilledMidwayLeavesOldOrNewNeverPart) {
   }
 }
 
+// A content handed over in pieces: the file holds all of them, and a producer
+// that fails halfway leaves the old file as it was, with no temporary behind.
+TEST_F(Arquivos, WholeFileSaveInPieces) {
+  const std::string alvo = d + "assinado.txt";
+  GravarArquivoInteiro(alvo, "antigo");
+  GravarArquivoInteiro(alvo, [](const TEscritaArquivoInteiro& escreve) {
+    escreve("um ");
+    escreve("dois ");
+    escreve("tres");
+  });
+  const auto ler = [&] {
+    std::ifstream f(alvo, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  };
+  EXPECT_EQ(ler(), "um dois tres");
+  EXPECT_THROW(GravarArquivoInteiro(alvo,
+                                    [](const TEscritaArquivoInteiro& escreve) {
+                                      escreve("metade");
+                                      throw EWriteError("leitura falhou");
+                                    }),
+               EWriteError);
+  EXPECT_EQ(ler(), "um dois tres");
+  for (const auto& e : fs::directory_iterator(d))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
 TEST_F(Arquivos, WholeFileSaveKeepsModeAndFailsWithoutTouchingTheOldFile) {
   const std::string alvo = d + "cfe.xml";
   GravarArquivoInteiro(alvo, "um");

@@ -248,6 +248,17 @@ class GerarECFTeste : public ::testing::Test {
     g.Pausa = [this](int ms) { pausas.push_back(ms); };
   }
 
+  // A new connection for the station, as after it was killed (its session,
+  // and the claims it owned, gone) and started again.
+  void Reinicia() {
+    DefineConexaoPrincipal(QSqlDatabase());
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("conexao_ecf"));
+    db = tdb.Open(QStringLiteral("conexao_ecf"));
+    DefineConexaoPrincipal(db);
+  }
+
   QString Um(const QString& sql) { return quorvi::test::TextoConsulta(db, sql); }
   int COO() {
     TVURuECF e;
