@@ -375,9 +375,26 @@ bool GerarCFe::Autorizar(int Ven_001, int Emp_001) {
     Saida s{r, *this};
     ok = a.transmitir(r);
   }
+  if (!ok && r.codigoRetorno == kAutorizado && r.lerNovamente) return LerNovamente(r.numeroSessao);
   if (!ok) return false;
   gravado = GravarAutorizacao(d, r);
   return true;
+}
+
+bool GerarCFe::LerNovamente(int sessao) {
+  const QString recebida = mensagem;
+  if (ConsultarSessao(iVen_001, iEmp_001, sessao) == TSituacaoDocumento::Emitido) return true;
+  // Issued, document to be read again: the claim keeps the session, and the next
+  // attempt asks the device for it instead of signing a second CF-e.
+  codigoRet = kAutorizado;
+  numeroSessao = sessao;
+  mensagem = recebida;
+  throw Exception(QStringLiteral("CF-e emitido pelo SAT na sessão %1, mas o documento assinado não pôde ser lido"
+                                 " nem consultado agora. A venda fica emitida, com o CF-e a ler novamente do"
+                                 " equipamento na próxima tentativa; não emita outro documento.\r\n%2")
+                      .arg(sessao)
+                      .arg(recebida)
+                      .toStdString());
 }
 
 void GerarCFe::LerRetorno(const TRetornoCFe& r) {

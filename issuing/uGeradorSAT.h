@@ -92,6 +92,10 @@ class GerarCFe {
                             int numCFe, const QDateTime& dhEmissao);
   void AtualizarDadosVendaCFe(const QString& XML, const QString& tipo_fiscal, const TDados& d);
   void LerRetorno(const TRetornoCFe& r);
+  // The device signed under `sessao` but its document came back unreadable: read
+  // again by that session at once; true when it now is. Throws when it still is
+  // not, leaving the sale issued with its document to be read again.
+  bool LerNovamente(int sessao);
 
   QSqlDatabase conexao_;
 };

@@ -302,6 +302,7 @@ void TVURuSAT::IniciaComando() {
   if (!fsInicializado) throw EVURuSATErro("VURuSAT não foi inicializado corretamente");
   if (fsAguardandoResposta) throw EVURuSATErro(Fmt("SAT ocupado!\r\nAguardando resposta da sessão %lld", fsnumeroSessao));
   fsSessaoAVerificar = 0;
+  fsCFeIlegivel = false;
   GerarnumeroSessao();
   fsRespostaComando.clear();
   DoLog("NumeroSessao: " + std::to_string(fsnumeroSessao) +
