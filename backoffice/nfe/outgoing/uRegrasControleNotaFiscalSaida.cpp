@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "Funcao_DB.h"
 #include "Mensagens.h"
@@ -13,11 +15,13 @@
 #include "VURuNFeWebServices.h"
 #include "VURuNotasFiscais.h"
 #include "VURuPlataforma.h"
+#include "VURuUtilArquivos.h"
 #include "VURuUtilTexto.h"
 #include "uConfiguraNFeSaida.h"
 #include "uDinheiro.h"
 #include "uFuncoesEstoque.h"
 #include "uGerarNFeSaida.h"
+#include "uNotaSaidaTotais.h"
 #include "uSessao.h"
 
 namespace fs = std::filesystem;
@@ -50,8 +54,24 @@ QString TextoSituacaoNotaSaida(int id_situacao) {
     case 0: return QStringLiteral("EM DIGITAÇÃO");
     case 2: return QStringLiteral("CANCELADA");
     case 11: return QStringLiteral("AUTORIZADA");
+    case 12: return QStringLiteral("DENEGADA");
     default: return QString::number(id_situacao);
   }
+}
+
+TDesfechoConsultaPendente DesfechoConsultaPendente(int cstat) {
+  if (CstatAutorizada(cstat)) return TDesfechoConsultaPendente::Autorizada;
+  if (CstatDenegada(cstat)) return TDesfechoConsultaPendente::Denegada;
+  if (cstat == 217) return TDesfechoConsultaPendente::Desconhecida;
+  // Rejections that speak of the request, the certificate or the service, not
+  // of the document the key names: they say nothing about its fate.
+  const bool doPedido = (cstat >= 280 && cstat <= 299) || cstat == 214 || cstat == 215 || cstat == 225 ||
+                        cstat == 226 || cstat == 238 || cstat == 239 || cstat == 242 || cstat == 243 ||
+                        cstat == 252 || cstat == 402 || cstat == 404 || cstat == 516 || cstat == 517 ||
+                        cstat == 545 || cstat == 546 || (cstat >= 564 && cstat <= 568) || cstat == 656 ||
+                        cstat == 999;
+  if (cstat >= 200 && cstat <= 998 && !doPedido) return TDesfechoConsultaPendente::Rejeitada;
+  return TDesfechoConsultaPendente::Indefinida;
 }
 
 QString TLinhaNotaSaida::Situacao() const { return TextoSituacaoNotaSaida(id_situacao); }
@@ -121,7 +141,8 @@ TControleNFeSaida::TNota TControleNFeSaida::LeNota(int id) {
                QStringLiteral("select numero, id_situacao, finalidade, coalesce(id_orcamento, 0), id_cliente,"
                               " coalesce(carta_correcao_sequencial, 0), data_emissao, data_cancelamento,"
                               " coalesce(chave_autorizacao, ''), coalesce(chave_cancelamento, ''),"
-                              " coalesce(chave_envio_pendente, ''), baixou_estoque"
+                              " coalesce(chave_envio_pendente, ''), baixou_estoque, coalesce(motivo_sefaz, ''),"
+                              " coalesce(carta_correcao_pendente_seq, 0), coalesce(carta_correcao_pendente, '')"
                               " from nota_saida where id_nota_saida = :id and id_empresa = :emp"),
                {id, SessaoAtual.iEmp}))
     return n;
@@ -138,6 +159,9 @@ TControleNFeSaida::TNota TControleNFeSaida::LeNota(int id) {
   n.chave_cancelamento = SdeR(q.Fields(9).AsString().trimmed());
   n.chave_pendente = SdeR(q.Fields(10).AsString().trimmed());
   n.baixou_estoque = q.Fields(11).AsBoolean();
+  n.motivo_sefaz = q.Fields(12).AsString();
+  n.seq_cce_pendente = q.Fields(13).AsInteger();
+  n.cce_pendente = q.Fields(14).AsString();
   return n;
 }
 
@@ -155,6 +179,42 @@ std::string TControleNFeSaida::ArquivoNota(const std::string& chave) const {
 std::string TControleNFeSaida::ArquivoCancelamento(const std::string& identificador, const QDate& data) const {
   return comp_.path_cancelamento + SdeR(data.toString(QStringLiteral("yyyyMM"))) + "/" + identificador +
          "-procEventoNFe.xml";
+}
+
+std::string TControleNFeSaida::DocumentoAtual(const std::string& chave) const {
+  const std::string arquivo = ArquivoNota(chave);
+  if (fs::exists(arquivo)) {
+    std::ifstream f(arquivo, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }
+  TNotasFiscais& notas = comp_.NFe().NotasFiscais();
+  if (notas.Count() > 0 && notas[0].NumID() == chave) return notas[0].XMLOriginal();
+  return std::string();
+}
+
+void TControleNFeSaida::GuardaDocumento(int id, const std::string& chave) {
+  const std::string xml = DocumentoAtual(chave);
+  if (xml.empty()) return;
+  ExecutaSQLParametros(conexao_,
+                       QStringLiteral("update nota_saida set xml_nfe = :xml where id_nota_saida = :id and"
+                                      " id_empresa = :emp"),
+                       {QString::fromStdString(xml), id, SessaoAtual.iEmp});
+}
+
+bool TControleNFeSaida::RestauraArquivoNota(int id, const std::string& chave) {
+  const std::string arquivo = ArquivoNota(chave);
+  if (chave.empty() || fs::exists(arquivo)) return !chave.empty();
+  TQuery q(conexao_);
+  if (!AbreSQL(q,
+               QStringLiteral("select coalesce(xml_nfe, '') from nota_saida where id_nota_saida = :id and"
+                              " id_empresa = :emp"),
+               {id, SessaoAtual.iEmp}))
+    return false;
+  const std::string doc = SdeR(q.Fields(0).AsString());
+  // Only the document of this very key stands in for its file.
+  if (doc.empty() || doc.find("NFe" + chave) == std::string::npos) return false;
+  GravarArquivoInteiro(arquivo, doc, true);
+  return true;
 }
 
 void TControleNFeSaida::CarregaNota(const std::string& arquivo, const QString& texto_faltando) {
@@ -270,6 +330,10 @@ bool TControleNFeSaida::Enviar(int id) {
     return false;
   }
   if (!VerificaDadosCliente(n.id_cliente)) return false;
+  if (n.situacao == 12) {
+    MostraDenegada(n);
+    return false;
+  }
   if (n.situacao != 0) {
     MostraInformacao(kTextoNotaJaEnviada);
     return false;
@@ -300,6 +364,7 @@ bool TControleNFeSaida::Enviar(int id) {
   if (!n.chave_pendente.empty()) {
     switch (ResolvePendente(n)) {
       case TResultadoPendente::Autorizada: return true;
+      case TResultadoPendente::Denegada:
       case TResultadoPendente::Parar: return false;
       case TResultadoPendente::Reenviar: reenviar = true; break;
       case TResultadoPendente::NovaNota: n = LeNota(id); break;
@@ -361,6 +426,8 @@ bool TControleNFeSaida::Reivindica(const TNota& n, const std::string& chave) {
                        QStringLiteral("update nota_saida set chave_envio_pendente = :chave where id_nota_saida = :id"
                                       " and id_empresa = :emp"),
                        {QdeR(chave), n.id, SessaoAtual.iEmp});
+  // The document itself, where a station without this one's files finds it.
+  GuardaDocumento(n.id, chave);
   t.Commit();
   return true;
 }
@@ -378,14 +445,13 @@ TControleNFeSaida::TResultadoPendente TControleNFeSaida::ResolvePendente(const T
   TNotasFiscais& notas = comp_.NFe().NotasFiscais();
   bool carregada = false;
   notas.Clear();
-  if (fs::exists(arquivo)) {
-    try {
-      carregada = notas.LoadFromFile(arquivo);
-    } catch (const std::exception&) {
-      carregada = false;
-    }
-    if (!carregada) notas.Clear();
+  try {
+    // A station that lacks the file takes the document from the database.
+    if (RestauraArquivoNota(n.id, chave)) carregada = notas.LoadFromFile(arquivo);
+  } catch (const std::exception&) {
+    carregada = false;
   }
+  if (!carregada) notas.Clear();
   TNFeConsulta& c = comp_.NFe().WebServices().Consulta();
   try {
     Contatar(QStringLiteral("consulta"), chave);
@@ -401,31 +467,66 @@ TControleNFeSaida::TResultadoPendente TControleNFeSaida::ResolvePendente(const T
     return TResultadoPendente::Parar;
   }
   const int cstat = c.cStat();
-  if (cstat == 100 || cstat == 150) {
-    const QDate emissao = carregada ? DataDeR(notas[0].NFe().Ide.dEmi) : QDate::currentDate();
-    const QDate saida = carregada && notas[0].NFe().Ide.dSaiEnt != 0 ? DataDeR(notas[0].NFe().Ide.dSaiEnt) : emissao;
-    try {
-      AutorizaNFE(n.id, chave, emissao.isValid() ? emissao : QDate::currentDate(), saida.isValid() ? saida : emissao);
-    } catch (const std::exception& e) {
-      MostraAviso(kTextoErroRegistrarAutorizacao.arg(QdeR(chave)) + QString::fromUtf8(e.what()));
-      return TResultadoPendente::Parar;
+  const QString resposta = QStringLiteral("%1 - %2").arg(cstat).arg(QdeR(c.XMotivo()));
+  switch (DesfechoConsultaPendente(cstat)) {
+    case TDesfechoConsultaPendente::Autorizada: {
+      QDate emissao, saida;
+      DatasDocumento(n, emissao, saida);
+      try {
+        AutorizaNFE(n.id, chave, emissao, saida);
+      } catch (const std::exception& e) {
+        MostraAviso(kTextoErroRegistrarAutorizacao.arg(QdeR(chave)) + QString::fromUtf8(e.what()));
+        return TResultadoPendente::Parar;
+      }
+      MostraInformacao(kTextoPendenteAutorizada.arg(QdeR(chave)));
+      if (carregada) ImprimeDANFE();
+      return TResultadoPendente::Autorizada;
     }
-    MostraInformacao(kTextoPendenteAutorizada.arg(QdeR(chave)));
-    if (carregada) ImprimeDANFE();
-    return TResultadoPendente::Autorizada;
+    case TDesfechoConsultaPendente::Denegada:
+      return RegistraDenegada(n, chave) ? TResultadoPendente::Denegada : TResultadoPendente::Parar;
+    case TDesfechoConsultaPendente::Desconhecida:
+      // The authority never received it. The kept document goes again, under
+      // the same key: were it still on its way, the authority answers
+      // "duplicate" and nothing is issued twice.
+      if (carregada) return TResultadoPendente::Reenviar;
+      LiberaPendente(n.id, chave);
+      return TResultadoPendente::NovaNota;
+    case TDesfechoConsultaPendente::Rejeitada: {
+      // Refused by the authority: nothing was issued under that key.
+      LiberaPendente(n.id, chave);
+      std::error_code ec;
+      fs::remove(arquivo, ec);
+      MostraInformacao(kTextoPendenteRejeitada.arg(QdeR(chave), resposta));
+      return TResultadoPendente::NovaNota;
+    }
+    case TDesfechoConsultaPendente::Indefinida: break;
   }
-  if (cstat == 217) {
-    // The authority never received it. The kept document goes again, under the
-    // same key: were it still on its way, the authority answers "duplicate" and
-    // nothing is issued twice.
-    if (carregada) return TResultadoPendente::Reenviar;
-    LiberaPendente(n.id, chave);
-    return TResultadoPendente::NovaNota;
+  // The file is kept either way: should the key turn out authorised, its
+  // document is still at hand.
+  if (!PerguntaSimNao(kTextoPendenteSemDesfecho.arg(QdeR(chave), resposta), kTituloAtencao, IconeMensagem::Pergunta,
+                      BotaoPadrao::Nao))
+    return TResultadoPendente::Parar;
+  LiberaPendente(n.id, chave);
+  return TResultadoPendente::NovaNota;
+}
+
+void TControleNFeSaida::DatasDocumento(const TNota& n, QDate& emissao, QDate& saida) const {
+  TNotasFiscais& notas = comp_.NFe().NotasFiscais();
+  emissao = QDate();
+  saida = QDate();
+  if (notas.Count() > 0) {
+    const TNFe& nf = notas[0].NFe();
+    emissao = DataDeR(nf.Ide.dEmi);
+    if (nf.Ide.dSaiEnt != 0) saida = DataDeR(nf.Ide.dSaiEnt);
   }
-  MostraAviso(kTextoErroConsultaPendente.arg(QdeR(chave)) + QStringLiteral("Código do erro: %1\r\n%2")
-                                                               .arg(cstat)
-                                                               .arg(QdeR(c.XMotivo())));
-  return TResultadoPendente::Parar;
+  if (!emissao.isValid()) {
+    // No document at hand: the day the authority received it.
+    const TNFeConsulta& c = comp_.NFe().WebServices().Consulta();
+    const TDateTime recebido = c.protNFe().dhRecbto != 0 ? c.protNFe().dhRecbto : c.DhRecbto();
+    emissao = DataDeR(recebido);
+  }
+  if (!emissao.isValid()) emissao = n.data_emissao;
+  if (!saida.isValid()) saida = emissao;
 }
 
 bool TControleNFeSaida::Transmite(const TNota& n, const std::string& chave) {
@@ -444,16 +545,29 @@ bool TControleNFeSaida::Transmite(const TNota& n, const std::string& chave) {
   } catch (const std::exception& e) {
     erro = e.what();
   }
+  (void)enviado;
   TNotasFiscais& notas = nfe.NotasFiscais();
-  const bool confirmada = notas.Count() > 0 && notas[0].Confirmada();
+  // The protocol of this very note decides; the component's "confirmed" takes
+  // a denial for a processed note as well.
+  const int protocolo = notas.Count() > 0 && notas[0].NumID() == chave ? notas[0].cStat() : 0;
+  if (CstatDenegada(protocolo)) {
+    RegistraDenegada(n, chave);
+    return false;
+  }
+  const bool autorizada = CstatAutorizada(protocolo);
   const bool duplicadaDaMesma = VerificaNFEEmitidaTimeout(chave);
-  if ((enviado && confirmada) || confirmada || duplicadaDaMesma) {
-    if (duplicadaDaMesma && !confirmada) {
+  if (autorizada || duplicadaDaMesma) {
+    if (duplicadaDaMesma && !autorizada) {
       // Its protocol, when the query gives it, goes into the saved document.
       try {
         Contatar(QStringLiteral("consulta"), chave);
         nfe.Consultar();
       } catch (const std::exception&) {
+      }
+      // The query may tell a denial that the duplicate did not.
+      if (CstatDenegada(nfe.WebServices().Consulta().cStat())) {
+        RegistraDenegada(n, chave);
+        return false;
       }
     }
     return RegistraAutorizada(n, chave);
@@ -487,13 +601,8 @@ bool TControleNFeSaida::VerificaNFEEmitidaTimeout(const std::string& chave) cons
 }
 
 bool TControleNFeSaida::RegistraAutorizada(const TNota& n, const std::string& chave) {
-  TNotasFiscais& notas = comp_.NFe().NotasFiscais();
-  QDate emissao = QDate::currentDate(), saida = emissao;
-  if (notas.Count() > 0) {
-    const TNFe& nf = notas[0].NFe();
-    if (DataDeR(nf.Ide.dEmi).isValid()) emissao = DataDeR(nf.Ide.dEmi);
-    saida = nf.Ide.dSaiEnt != 0 ? DataDeR(nf.Ide.dSaiEnt) : emissao;
-  }
+  QDate emissao, saida;
+  DatasDocumento(n, emissao, saida);
   try {
     AutorizaNFE(n.id, chave, emissao, saida);
   } catch (const std::exception& e) {
@@ -502,6 +611,61 @@ bool TControleNFeSaida::RegistraAutorizada(const TNota& n, const std::string& ch
     return false;
   }
   ImprimeDANFE();
+  return true;
+}
+
+bool TControleNFeSaida::RegistraDenegada(const TNota& n, const std::string& chave) {
+  TNotasFiscais& notas = comp_.NFe().NotasFiscais();
+  TNFeConsulta& c = comp_.NFe().WebServices().Consulta();
+  std::string protocolo;
+  QString motivo;
+  if (notas.Count() > 0 && notas[0].NumID() == chave && CstatDenegada(notas[0].cStat())) {
+    protocolo = notas[0].NFe().procNFe.nProt;
+    motivo = QStringLiteral("%1 - %2").arg(notas[0].cStat()).arg(QdeR(notas[0].Msg()));
+  } else {
+    protocolo = c.Protocolo();
+    motivo = QStringLiteral("%1 - %2").arg(c.cStat()).arg(QdeR(c.XMotivo()));
+  }
+  QDate emissao, saida;
+  DatasDocumento(n, emissao, saida);
+  try {
+    DenegaNFE(n.id, chave, protocolo, motivo, emissao);
+  } catch (const std::exception& e) {
+    MostraAviso(kTextoErroRegistrarAutorizacao.arg(QdeR(chave)) + QString::fromUtf8(e.what()));
+    return false;
+  }
+  TNota d = n;
+  d.chave_autorizacao = chave;
+  d.motivo_sefaz = motivo;
+  MostraDenegada(d);
+  return true;
+}
+
+void TControleNFeSaida::MostraDenegada(const TNota& n) {
+  MostraAviso(kTextoNotaDenegada.arg(QdeR(n.chave_autorizacao), n.motivo_sefaz));
+}
+
+bool TControleNFeSaida::DenegaNFE(int id, const std::string& chave, const std::string& protocolo,
+                                  const QString& motivo, const QDate& emissao) {
+  TransacaoBanco t(conexao_);
+  TQuery q(conexao_);
+  AbreSQL(q,
+          QStringLiteral("select id_situacao, coalesce(chave_autorizacao, '') from nota_saida"
+                         " where id_nota_saida = :id and id_empresa = :emp for update"),
+          {id, SessaoAtual.iEmp});
+  if (q.Eof()) throw Exception("Nota fiscal de saída " + std::to_string(id) + " não encontrada(o)!");
+  const int situacao = q.Fields(0).AsInteger();
+  if (situacao == SituacaoNotaSaida::Denegada && SdeR(q.Fields(1).AsString().trimmed()) == chave) return false;
+  if (situacao != 0)
+    throw Exception(SdeR(QStringLiteral("A nota está com a situação %1 e não foi alterada.")
+                          .arg(TextoSituacaoNotaSaida(situacao))));
+  ExecutaSQLParametros(conexao_,
+                       QStringLiteral("update nota_saida set id_situacao = 12, chave_autorizacao = :chave,"
+                                      " protocolo = :prot, motivo_sefaz = :motivo, data_emissao = :emissao,"
+                                      " chave_envio_pendente = null where id_nota_saida = :id and id_empresa = :emp"),
+                       {QdeR(chave), QdeR(protocolo), motivo, emissao, id, SessaoAtual.iEmp});
+  GuardaDocumento(id, chave);
+  t.Commit();
   return true;
 }
 
@@ -540,6 +704,15 @@ bool TControleNFeSaida::AutorizaNFE(int id, const std::string& chave, const QDat
                                       " data_emissao = :emissao, data_saida = :saida, chave_envio_pendente = null"
                                       " where id_nota_saida = :id and id_empresa = :emp"),
                        {QdeR(chave), emissao, saida, id, SessaoAtual.iEmp});
+  {
+    TNotasFiscais& notas = comp_.NFe().NotasFiscais();
+    if (notas.Count() > 0 && notas[0].NumID() == chave && !notas[0].NFe().procNFe.nProt.empty())
+      ExecutaSQLParametros(conexao_,
+                           QStringLiteral("update nota_saida set protocolo = :prot where id_nota_saida = :id and"
+                                          " id_empresa = :emp"),
+                           {QdeR(notas[0].NFe().procNFe.nProt), id, SessaoAtual.iEmp});
+  }
+  GuardaDocumento(id, chave);
   if (!bNaoBaixarEstoque) {
     if (finalidade == 0) LancarEstoque(id, QStringLiteral("S"));
     else if (finalidade == 8) LancarEstoque(id, QStringLiteral("E"));
