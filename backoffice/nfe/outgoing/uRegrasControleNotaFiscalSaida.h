@@ -40,6 +40,7 @@
 #include "uConexaoPrincipal.h"
 
 class TComponenteNFeSaida;
+class TQuery;
 
 // ---- the list's filter
 
@@ -270,6 +271,10 @@ class TControleNFeSaida {
   bool Transmite(const TNota& n, const std::string& chave);
   bool RegistraAutorizada(const TNota& n, const std::string& chave);
   bool RegistraDenegada(const TNota& n, const std::string& chave);
+  // Locks the note being recorded (status, key, purpose, quotation in `q`):
+  // false when `situacao_final` under `chave` stands already; raises when the
+  // note is gone or no longer being typed.
+  bool TravaParaRegistro(TQuery& q, int id_nota_saida, const std::string& chave, int situacao_final);
   void MostraDenegada(const TNota& n);
   // The dates of the settled document: its own, else the protocol's, else the
   // note's recorded emission date (the day it was generated), never today.

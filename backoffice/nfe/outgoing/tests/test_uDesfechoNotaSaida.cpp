@@ -50,15 +50,7 @@ class DesfechoNotaSaida : public ControleNFeSaida {
     for (const char* p : {"NFe/NFeVenda", "NFe/NFeEvento", "NFe/NFeCancelamento", "NFe/NFeCorrecao"})
       fs::remove_all(pasta + p);
     fs::remove_all(pasta + "pdf");
-    regras.reset();
-    componente = std::make_unique<TComponenteNFeSaida>();
-    ASSERT_TRUE(componente->ConfiguraVURUNFE());
-    componente->NFe().WebServices().Retorno().Esperar = [](unsigned) {};
-    componente->NFe().Configuracoes().WebServices().SetTimeOut(tempoMs);
-    componente->DANFE().SetPathPDF(pasta + "pdf/");
-    regras = std::make_unique<TControleNFeSaida>(*componente, 5, db);
-    regras->bImprimirPDF = true;
-    regras->OnContatarAutoridade = [this](const QString&, const std::string& chave) { Apontar(chave); };
+    NovoComponente();
   }
   std::string Estado() {
     return Um("select id_situacao || '/' || coalesce(chave_autorizacao, '-') || '/' || coalesce(protocolo, '-') ||"
