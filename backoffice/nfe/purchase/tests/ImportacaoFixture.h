@@ -90,8 +90,7 @@ struct NotaXml {
         "<vNF>127.50</vNF></ICMSTot></total><transp><modFrete>" + modFrete + "</modFrete>" + transporta +
         "</transp>" + cobr +
         "<pag><detPag><tPag>15</tPag><vPag>127.50</vPag></detPag></pag>"
-        "<infAdic><infCpl>PEDIDO 77</infCpl></infAdic></infNFe>" + (assinada ? kModeloAssinatura(chave) : "") +
-        "</NFe>";
+        "<infAdic><infCpl>PEDIDO 77</infCpl></infAdic></infNFe></NFe>";
     const std::string corpo =
         processada ? "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">" + nfe +
                          "<protNFe versao=\"4.00\"><infProt><tpAmb>" + tpAmb + "</tpAmb><chNFe>" +
@@ -100,6 +99,9 @@ struct NotaXml {
                    : nfe;
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + prologo + corpo;
   }
+  // The text signed over infNFe with the supplier's certificate (xmlsec1,
+  // working files in `pasta`); the text as it stands when `assinada` is off.
+  std::string TextoAssinado(const std::string& pasta) const;
   // The signature template xmlsec1 fills: RSA-SHA1 over infNFe, enveloped,
   // with the signer's certificate.
   static std::string kModeloAssinatura(const std::string& chave) {
@@ -120,6 +122,24 @@ inline const teste::CertificadoTeste& CertificadoFornecedor() {
        teste::SanCNPJ("22333444000155")});
 }
 
+inline std::string NotaXml::TextoAssinado(const std::string& pasta) const {
+  std::string texto = Texto();
+  if (!assinada) return texto;
+  texto.insert(texto.rfind("</NFe>"), kModeloAssinatura(chave));
+  const std::string modelo = pasta + "/assinar-modelo.xml", alvo = pasta + "/assinar-saida.xml";
+  std::ofstream(modelo, std::ios::binary) << texto;
+  const teste::CertificadoTeste& c = CertificadoFornecedor();
+  const std::string cmd = "xmlsec1 --sign --privkey-pem '" + c.chave + "," + c.pem +
+                          "' --id-attr:Id http://www.portalfiscal.inf.br/nfe:infNFe --output '" + alvo + "' '" +
+                          modelo + "' >/dev/null 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  std::ifstream f(alvo, std::ios::binary);
+  texto.assign(std::istreambuf_iterator<char>(f), {});
+  std::filesystem::remove(modelo);
+  std::filesystem::remove(alvo);
+  return texto;
+}
+
 class ImportacaoFixture : public LancamentoFixture {
  protected:
   void SetUp() override {
@@ -132,19 +152,7 @@ class ImportacaoFixture : public LancamentoFixture {
   }
   QString Escreve(const NotaXml& n, const QString& nome = QStringLiteral("nota.xml")) {
     const QString arquivo = QDir(pasta.path()).filePath(nome);
-    const std::string alvo = arquivo.toStdString();
-    std::string texto = n.Texto();
-    if (n.assinada) {
-      const std::string modelo = alvo + ".modelo";
-      std::ofstream(modelo, std::ios::binary) << texto;
-      const teste::CertificadoTeste& c = CertificadoFornecedor();
-      const std::string cmd = "xmlsec1 --sign --privkey-pem '" + c.chave + "," + c.pem +
-                              "' --id-attr:Id http://www.portalfiscal.inf.br/nfe:infNFe --output '" + alvo + "' '" +
-                              modelo + "' >/dev/null 2>&1";
-      EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-      std::ifstream f(alvo, std::ios::binary);
-      texto.assign(std::istreambuf_iterator<char>(f), {});
-    }
+    std::string texto = n.TextoAssinado(pasta.path().toStdString());
     for (const auto& [de, para] : n.alteracoes) {
       const std::size_t p = texto.find(de);
       EXPECT_NE(p, std::string::npos) << de;
