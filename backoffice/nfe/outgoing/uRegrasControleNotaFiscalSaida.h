@@ -12,8 +12,9 @@
 // (a time-out, a dropped connection) keeps that key and the saved document: the
 // next send asks the authority for that key before anything else, records an
 // authorisation found, sends the kept document again when the authority does
-// not know it, and only a refusal by the authority lets a new document (with a
-// new key) be generated.
+// not know it, records a denial as such, and only a refusal of that key by the
+// authority lets a new document (with a new key) be generated; an answer that
+// tells nothing of the key's fate is shown and the user may then release it.
 //
 // What the authority answered decides: a protocol 100 or 150 is an
 // authorisation, 110, 301, 302 or 303 a denial (status 12: the number is spent,
@@ -223,6 +224,11 @@ class TControleNFeSaida {
   // cancelled and recorded.
   bool Cancelar(int id_nota_saida, const QString& justificativa);
   // The correction letter with its text; true when registered and recorded.
+  // The letter is written down (sequence, text) before it goes out; a letter
+  // left so by a lost answer, or an answer 573 (the sequence taken), is
+  // settled by asking the authority for the note's events: the registered
+  // letter is recorded, filed and printed, and the one typed goes under the
+  // next sequence unless it is that very letter.
   bool CartaCorrecao(int id_nota_saida, const QString& correcao);
   // The DANFE of an authorised note, or the cancellation event of a cancelled one.
   void Imprimir(int id_nota_saida);
