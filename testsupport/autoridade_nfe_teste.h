@@ -205,6 +205,24 @@ inline std::string RetEvento(const std::string& Chave, const std::string& TpEven
          (NProt.empty() ? "" : "<nProt>" + NProt + "</nProt>") + "</infEvento></retEvento>";
 }
 
+// A registered event as the protocol query lists it (procEventoNFe): a
+// correction letter (110110) with its text, or any other event type.
+inline std::string ProcEventoNFe(const std::string& Chave, const std::string& TpEvento, int NSeq,
+                                 const std::string& XCorrecao, const std::string& NProt, int CStat = 135) {
+  const std::string seq = (NSeq % 100 < 10 ? "0" : "") + std::to_string(NSeq % 100);
+  const std::string det =
+      TpEvento == "110110"
+          ? "<detEvento versao=\"1.00\"><descEvento>Carta de Correcao</descEvento><xCorrecao>" + XCorrecao +
+                "</xCorrecao><xCondUso>A Carta de Correcao e disciplinada pelo paragrafo 1o-A do art. 7o do "
+                "Convenio S/N, de 15 de dezembro de 1970</xCondUso></detEvento>"
+          : "<detEvento versao=\"1.00\"><descEvento>Evento</descEvento></detEvento>";
+  return std::string("<procEventoNFe versao=\"1.00\"><evento versao=\"1.00\"><infEvento Id=\"ID") + TpEvento +
+         Chave + seq + "\"><cOrgao>35</cOrgao><tpAmb>1</tpAmb><CNPJ>12345678000195</CNPJ><chNFe>" + Chave +
+         "</chNFe><dhEvento>2024-01-16T09:00:00-03:00</dhEvento><tpEvento>" + TpEvento + "</tpEvento><nSeqEvento>" +
+         std::to_string(NSeq) + "</nSeqEvento><verEvento>1.00</verEvento>" + det + "</infEvento></evento>" +
+         RetEvento(Chave, TpEvento, NSeq, CStat, "Evento registrado e vinculado a NF-e", NProt) + "</procEventoNFe>";
+}
+
 // retEnvEvento: 128 (batch processed) with its results, or a batch rejection.
 inline std::string RetEnvEvento(int CStat, const std::string& XMotivo, const std::string& Resultados = "",
                                 int IdLote = 1) {
