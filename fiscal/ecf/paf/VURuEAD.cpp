@@ -15,6 +15,7 @@
 #include <openssl/provider.h>
 #include <openssl/rsa.h>
 
+#include "VURuUtilArquivos.h"
 #include "VURuUtilBytes.h"
 #include "VURuUtilNumeros.h"
 #include "VURuUtilTexto.h"
@@ -333,9 +334,11 @@ AnsiString TVURuEAD::AssinarArquivoComEAD(const std::string& NomeArquivo, bool R
   if (ead.empty())
     throw EVURuEADException("Erro ao calcular a assinatura EAD: a chave informada não gerou assinatura");
   const AnsiString linha = "EAD" + ead;
-  if (corte != f.Tamanho()) f.Truncar(corte);
-  f.Anexar(quebra + linha);
-  f.Descarregar();
+  // The signed file replaces the old one whole: a crash leaves either.
+  AnsiString conteudo(static_cast<std::size_t>(corte), '\0');
+  if (corte > 0 && f.Ler(0, conteudo.data(), conteudo.size()) != conteudo.size())
+    throw EVURuEADException("Erro ao ler o arquivo: " + NomeArquivo);
+  GravarArquivoInteiro(NomeArquivo, conteudo + quebra + linha);
   return linha;
 }
 
@@ -371,7 +374,14 @@ AnsiString TVURuEAD::LeEADArquivo(const std::string& NomeArquivo) {
 AnsiString TVURuEAD::RemoveEADArquivo(const std::string& NomeArquivo) {
   ChecarNome(NomeArquivo);
   TVURuFluxoArquivoEAD f(NomeArquivo, true);
-  return RemoveEAD(f);
+  const AnsiString ead = LeEAD(f);
+  if (ead.empty()) return ead;
+  // The file without its line replaces the old one whole.
+  AnsiString conteudo(static_cast<std::size_t>(f.Tamanho()) - ead.size(), '\0');
+  if (f.Ler(0, conteudo.data(), conteudo.size()) != conteudo.size())
+    throw EVURuEADException("Erro ao ler o arquivo: " + NomeArquivo);
+  GravarArquivoInteiro(NomeArquivo, conteudo);
+  return ead;
 }
 
 namespace {

@@ -134,16 +134,17 @@ TEST_F(WebServices, SincronoAutorizadoAnexaProtocoloEGravaNfeProc) {
 TEST_F(WebServices, SincronoRejeitadoFalhaComMotivoENotaIntacta) {
   NotaFiscal& nota = Nota();
   const std::string antes = nota.XMLOriginal();
-  Iniciar({{Aut(teste::RetEnviNFe(104, "Lote processado",
-                                  teste::ProtNFe(nota.NumID(), "", "", 204, "Rejeição: Duplicidade de NF-e")))}});
+  const std::string motivo = "Rejeição: Total do Produto / Serviço difere do somatório dos itens";
+  Iniciar({{Aut(teste::RetEnviNFe(104, "Lote processado", teste::ProtNFe(nota.NumID(), "", "", 564, motivo)))}});
   // Raised by default...
-  EXPECT_NE(MensagemDe([&] { nfe.WebServices().Envia("1", true); }).find("Rejeição: Duplicidade de NF-e"),
-            std::string::npos);
+  EXPECT_NE(MensagemDe([&] { nfe.WebServices().Envia("1", true); }).find(motivo), std::string::npos);
   // ... and false, not true, when the log handler treats the error.
   tratarErros = true;
   EXPECT_FALSE(nfe.WebServices().Envia("1", true));
-  EXPECT_EQ(nfe.WebServices().Enviar().cStat(), 204);
-  EXPECT_EQ(nfe.WebServices().Enviar().Msg(), "Rejeição: Duplicidade de NF-e");
+  EXPECT_EQ(nfe.WebServices().Enviar().cStat(), 564);
+  EXPECT_EQ(nfe.WebServices().Enviar().Msg(), motivo);
+  // Refused for certain: not in doubt, it may be mended and sent again.
+  EXPECT_TRUE(nfe.WebServices().ChavesIncertas().empty());
   EXPECT_EQ(nota.XMLOriginal(), antes);
   EXPECT_EQ(nota.cStat(), 0);
   EXPECT_EQ(nfe.Status(), stIdle);
@@ -197,12 +198,16 @@ TEST_F(WebServices, DoisProtocolosEUmaNotaSemRespostaListaNaoConfirmadas) {
                                           teste::ProtNFe(b.NumID(), Digest(b), "135240000000012", 302,
                                                          "Uso Denegado")))}});
   nfe.WebServices().Retorno().Esperar = [](unsigned) {};
-  EXPECT_TRUE(nfe.WebServices().Envia("9"));
+  // Not every note of the batch has its protocol: a failure.
+  tratarErros = true;
+  EXPECT_FALSE(nfe.WebServices().Envia("9"));
   EXPECT_TRUE(a.Confirmada());
   EXPECT_TRUE(b.Confirmada());
   EXPECT_FALSE(c.Confirmada());
   EXPECT_NE(b.XMLOriginal().find("<nfeProc"), std::string::npos);
   EXPECT_EQ(nfe.WebServices().Retorno().Msg(), "Nota(s) não confirmadas:\r\n3->0-\r\n");
+  // The note the answer did not name stays in doubt; the others are settled.
+  EXPECT_EQ(nfe.WebServices().ChavesIncertas(), (std::set<std::string>{c.NumID()}));
 }
 
 // The first authorization is held past the time-out: the authority has it,

@@ -1,0 +1,257 @@
+// A note whose answer was lost stays "in doubt" until the authority said what
+// became of it, across a restart too, and is never sent while it may be held
+// there. Against the local tax authority, which counts what it receives.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <thread>
+
+#include "VURuDFeWebService.h"
+#include "VURuNFeWebServices.h"
+#include "apoio_nfe.h"
+#include "apoio_servicos.h"
+#include "autoridade_nfe_teste.h"
+
+using apoio_nfe::MensagemDe;
+using teste::AutoridadeNFe;
+namespace fs = std::filesystem;
+
+namespace {
+
+class DuvidaEnvio : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(pasta.Pasta() + kPastaCertificadosAC);
+    fs::copy_file(apoio_nfe::AC().CA(), pasta.Pasta() + kPastaCertificadosAC + "/ac-teste.pem");
+    apoio_nfe::Configurar(nfe);
+    nfe.Configuracoes().Geral().SetSSLHttpLib(httpOpenSSL);
+    nfe.Configuracoes().Arquivos().SetPathSalvar(pasta.Pasta() + "Docs");
+    nfe.OnGerarLog = [this](const std::string& m, bool& tratado) {
+      log.push_back(m);
+      tratado = tratarErros && m.rfind("ERRO: ", 0) == 0;
+    };
+    nfe.WebServices().Retorno().Esperar = [](unsigned) {};
+  }
+
+  NotaFiscal& Nota(int n = 123) {
+    NotaFiscal& nota = apoio_nfe::NovaNota(nfe);
+    nota.NFe().Ide.nNF = n;
+    nota.NFe().Ide.cNF = 10000000 + n;
+    nota.Assinar();
+    return nota;
+  }
+  static std::string Digest(NotaFiscal& n) { return n.NFe().signature().DigestValue; }
+  static std::string Prot(NotaFiscal& n, const std::string& nProt) { return teste::ProtNFe(n.NumID(), Digest(n), nProt); }
+
+  void Iniciar(const AutoridadeNFe::Roteiro& r) {
+    aut = std::make_unique<AutoridadeNFe>(r, QUORVI_SCHEMAS_NFE);
+    nfe.Configuracoes().Arquivos().SetIniServicos(aut->GravarTabelaServicos(pasta.Pasta()));
+    nfe.Configuracoes().WebServices().Params().Clear();
+    nfe.CarregarParamsServicos();
+  }
+
+  static nlohmann::json Aut(const std::string& m, double atraso = 0) {
+    return AutoridadeNFe::Responder(teste::kAutorizacao, m, atraso);
+  }
+  static nlohmann::json Ret(const std::string& m) { return AutoridadeNFe::Responder(teste::kRetAutorizacao, m); }
+  static nlohmann::json Sit(const std::string& m) { return AutoridadeNFe::Responder(teste::kConsulta, m); }
+
+  // The answer of the first send is held past the one-second time-out.
+  void TempoCurto() { nfe.Configuracoes().WebServices().SetTimeOut(1000); }
+  bool EmDuvida(const std::string& Chave) { return nfe.WebServices().ChavesIncertas().count(Chave) == 1; }
+
+  apoio_nfe::PastaPrograma pasta;
+  TVURuNFe nfe;
+  std::unique_ptr<AutoridadeNFe> aut;
+  std::vector<std::string> log;
+  bool tratarErros = false;
+};
+
+// Only a processed protocol for the key or "unknown" (217) settles a lost
+// answer; a stopped service, a misuse or an uncatalogued error keeps the note
+// in doubt and nothing is sent.
+TEST_F(DuvidaEnvio, ConsultaQueNaoDizODestinoMantemANotaEmDuvida) {
+  for (int cStat : {108, 656, 999}) {
+    SCOPED_TRACE(cStat);
+    nfe.NotasFiscais().Clear();
+    NotaFiscal& nota = Nota(cStat);
+    const std::string chave = nota.NumID();
+    Iniciar({{Aut(teste::RetEnviNFe(104, "Lote processado", Prot(nota, "135240000000101")), 3)},
+             {},
+             {Sit(teste::RetConsSitNFe(cStat, chave))}});
+    TempoCurto();
+    EXPECT_NE(MensagemDe([&] { nfe.WebServices().Envia("1", true); }), "");
+    EXPECT_TRUE(EmDuvida(chave));
+
+    const std::string msg = MensagemDe([&] { nfe.WebServices().Envia("2", true); });
+    EXPECT_NE(msg.find(teste::MotivoDoStatus(cStat)), std::string::npos) << msg;
+    tratarErros = true;
+    EXPECT_FALSE(nfe.WebServices().Envia("3", true));
+    tratarErros = false;
+    EXPECT_EQ(aut->Recebidas(teste::kAutorizacao), 1u);
+    EXPECT_EQ(aut->Recebidas(teste::kConsulta), 2u);
+    EXPECT_TRUE(EmDuvida(chave));
+    EXPECT_FALSE(nota.Confirmada());
+    EXPECT_EQ(nfe.Status(), stIdle);
+  }
+}
+
+TEST_F(DuvidaEnvio, NotaDesconhecidaDaAutoridadeVaiDeNovo) {
+  NotaFiscal& nota = Nota();
+  const std::string chave = nota.NumID();
+  Iniciar({{Aut(teste::RetEnviNFe(104, "Lote processado", Prot(nota, "135240000000111")), 3),
+            Aut(teste::RetEnviNFe(104, "Lote processado", Prot(nota, "135240000000111")))},
+           {},
+           {Sit(teste::RetConsSitNFe(217, chave))}});
+  TempoCurto();
+  EXPECT_NE(MensagemDe([&] { nfe.WebServices().Envia("1", true); }), "");
+  EXPECT_TRUE(nfe.WebServices().Envia("2", true));
+  EXPECT_TRUE(nota.Confirmada());
+  EXPECT_FALSE(EmDuvida(chave));
+  EXPECT_EQ(aut->Ordem(), (std::vector<std::string>{"enviNFe", "consSitNFe", "enviNFe"}));
+}
+
+// Sent again after a 217, the authority answers "duplicate": it held the note
+// after all, and its protocol is asked for instead of failing the sale.
+TEST_F(DuvidaEnvio, DuplicidadeDeNotaEmDuvidaConsultaOProtocolo) {
+  for (int duplicidade : {204, 539}) {
+    SCOPED_TRACE(duplicidade);
+    nfe.NotasFiscais().Clear();
+    NotaFiscal& nota = Nota(duplicidade);
+    const std::string chave = nota.NumID();
+    const std::string prot = Prot(nota, "135240000000121");
+    Iniciar({{Aut(teste::RetEnviNFe(104, "Lote processado", prot), 3),
+              Aut(teste::RetEnviNFe(104, "Lote processado",
+                                    teste::ProtNFe(chave, "", "", duplicidade, teste::MotivoDoStatus(duplicidade))))},
+             {},
+             {Sit(teste::RetConsSitNFe(217, chave)),
+              Sit(teste::RetConsSitNFe(100, "Autorizado o uso da NF-e", chave, prot))}});
+    TempoCurto();
+    EXPECT_NE(MensagemDe([&] { nfe.WebServices().Envia("1", true); }), "");
+    EXPECT_TRUE(nfe.WebServices().Envia("2", true));
+    EXPECT_TRUE(nota.Confirmada());
+    EXPECT_EQ(nota.NFe().procNFe.nProt, "135240000000121");
+    EXPECT_FALSE(EmDuvida(chave));
+    EXPECT_EQ(aut->Ordem(), (std::vector<std::string>{"enviNFe", "consSitNFe", "enviNFe", "consSitNFe"}));
+  }
+}
+
+// A batch still in process when the tries run out keeps its receipt: the next
+// call asks that receipt again before anything is sent.
+TEST_F(DuvidaEnvio, LoteEmProcessamentoGuardaOReciboParaAProximaChamada) {
+  NotaFiscal& nota = Nota();
+  const std::string chave = nota.NumID();
+  const nlohmann::json emProcesso = Ret(teste::RetConsReciNFe("351000000000201", 105, "Lote em processamento"));
+  Iniciar({{Aut(teste::RetEnviNFeRecebido("351000000000201"))},
+           {emProcesso, emProcesso, emProcesso, emProcesso,
+            Ret(teste::RetConsReciNFe("351000000000201", 104, "Lote processado", Prot(nota, "135240000000131")))}});
+  nfe.Configuracoes().WebServices().SetTentativas(1);
+  EXPECT_NE(MensagemDe([&] { nfe.WebServices().Envia("1"); }).find("Lote em processamento"), std::string::npos);
+  EXPECT_TRUE(EmDuvida(chave));
+  EXPECT_EQ(nfe.WebServices().Duvidas().Recibo(chave), "351000000000201");
+
+  // Still in process: the call fails with the authority's text, nothing sent.
+  EXPECT_NE(MensagemDe([&] { nfe.WebServices().Envia("2"); }).find("Lote em processamento"), std::string::npos);
+  EXPECT_TRUE(EmDuvida(chave));
+  // Processed now: the protocol comes from the receipt.
+  EXPECT_TRUE(nfe.WebServices().Envia("3"));
+  EXPECT_TRUE(nota.Confirmada());
+  EXPECT_FALSE(EmDuvida(chave));
+  EXPECT_EQ(aut->Ordem(), (std::vector<std::string>{"enviNFe", "consReciNFe", "consReciNFe", "consReciNFe",
+                                                    "consReciNFe", "consReciNFe"}));
+}
+
+// Success is every note answered with a processed protocol of its own key; a
+// protocol naming a note that was not sent leaves ours in doubt.
+TEST_F(DuvidaEnvio, ProtocoloDeOutraChaveNaoAutorizaANota) {
+  for (bool sincrono : {true, false}) {
+    SCOPED_TRACE(sincrono ? "síncrono" : "assíncrono");
+    nfe.NotasFiscais().Clear();
+    NotaFiscal& nota = Nota(sincrono ? 1 : 2);
+    const std::string chave = nota.NumID();
+    const std::string outra = teste::ProtNFe(apoio_servicos::Chave(999), "", "135240000000141");
+    if (sincrono)
+      Iniciar({{Aut(teste::RetEnviNFe(104, "Lote processado", outra))}});
+    else
+      Iniciar({{Aut(teste::RetEnviNFeRecebido("351000000000301"))},
+               {Ret(teste::RetConsReciNFe("351000000000301", 104, "Lote processado", outra))}});
+    tratarErros = true;
+    EXPECT_FALSE(nfe.Enviar("1", false, sincrono));
+    tratarErros = false;
+    EXPECT_NE(log.back().find("Protocolo de outro documento"), std::string::npos) << log.back();
+    EXPECT_FALSE(nota.Confirmada());
+    EXPECT_TRUE(nota.NFe().procNFe.nProt.empty());
+    EXPECT_TRUE(EmDuvida(chave));
+  }
+}
+
+// The process is killed while the authority holds the answer; started again,
+// the component finds the note in the record and asks for its key: one
+// enviNFe in all.
+TEST_F(DuvidaEnvio, ReinicioEntreEnvioERespostaConsultaAChaveAntes) {
+  NotaFiscal& nota = Nota();
+  const std::string chave = nota.NumID();
+  const std::string prot = Prot(nota, "135240000000151");
+  Iniciar({{Aut(teste::RetEnviNFe(104, "Lote processado", prot), 30)},
+           {},
+           {Sit(teste::RetConsSitNFe(100, "Autorizado o uso da NF-e", chave, prot))}});
+  const pid_t filho = fork();
+  ASSERT_GE(filho, 0);
+  if (filho == 0) {
+    try {
+      nfe.Enviar("1", false, true);
+    } catch (...) {
+    }
+    _exit(0);
+  }
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (aut->Recebidas(teste::kAutorizacao) == 0 && std::chrono::steady_clock::now() < limite)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_EQ(aut->Recebidas(teste::kAutorizacao), 1u);
+  kill(filho, SIGKILL);
+  waitpid(filho, nullptr, 0);
+
+  // A new component, as a restarted program makes it, with the same note.
+  TVURuNFe outro;
+  apoio_nfe::Configurar(outro);
+  outro.Configuracoes().Geral().SetSSLHttpLib(httpOpenSSL);
+  outro.Configuracoes().Arquivos().SetIniServicos(aut->GravarTabelaServicos(pasta.Pasta()));
+  outro.CarregarParamsServicos();
+  EXPECT_EQ(outro.WebServices().ChavesIncertas(), (std::set<std::string>{chave}));
+  NotaFiscal& denovo = apoio_nfe::NovaNota(outro);
+  denovo.NFe().Ide.nNF = nota.NFe().Ide.nNF;
+  denovo.NFe().Ide.cNF = nota.NFe().Ide.cNF;
+  ASSERT_TRUE(outro.Enviar("2", false, true));
+  ASSERT_EQ(denovo.NumID(), chave);
+  EXPECT_TRUE(denovo.Confirmada());
+  EXPECT_EQ(denovo.NFe().procNFe.nProt, "135240000000151");
+  EXPECT_TRUE(outro.WebServices().ChavesIncertas().empty());
+  EXPECT_EQ(aut->Ordem(), (std::vector<std::string>{"enviNFe", "consSitNFe"}));
+}
+
+// The record names the keys with the receipt and the time; what is not a key
+// of ours in it is skipped.
+TEST_F(DuvidaEnvio, RegistroDasNotasEmDuvida) {
+  TNFeDuvidas d(pasta.Pasta() + "duvidas.txt");
+  const std::string a(44, '1'), b(44, '2');
+  d.Anotar({a, b, "../fora"});
+  d.Anotar({a}, "351000000000401");
+  EXPECT_EQ(d.Chaves(), (std::set<std::string>{a, b}));
+  EXPECT_EQ(d.Recibo(a), "351000000000401");
+  EXPECT_EQ(d.Recibo(b), "");
+  EXPECT_EQ(d.Ler().at(a).Quando.size(), 19u);
+  std::ofstream(pasta.Pasta() + "duvidas.txt", std::ios::app) << "lixo;;\r\n" << std::string(43, '3') << ";;\r\n";
+  EXPECT_EQ(d.Chaves(), (std::set<std::string>{a, b}));
+  d.Retirar({a, b});
+  EXPECT_TRUE(d.Chaves().empty());
+  // The component's record lives in the program's folder.
+  EXPECT_EQ(nfe.WebServices().Duvidas().Arquivo(), pasta.Pasta() + "NFeEmDuvida.txt");
+}
+
+}  // namespace
