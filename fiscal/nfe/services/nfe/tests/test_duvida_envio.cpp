@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -233,6 +234,41 @@ TEST_F(DuvidaEnvio, ReinicioEntreEnvioERespostaConsultaAChaveAntes) {
   EXPECT_EQ(denovo.NFe().procNFe.nProt, "135240000000151");
   EXPECT_TRUE(outro.WebServices().ChavesIncertas().empty());
   EXPECT_EQ(aut->Ordem(), (std::vector<std::string>{"enviNFe", "consSitNFe"}));
+}
+
+// A note that cannot be signed or is not valid fails Enviar through the log
+// handler like every other error, before anything is sent.
+TEST_F(DuvidaEnvio, AssinaturaEValidacaoFalhamPeloLog) {
+  struct Caso {
+    const char* nome;
+    std::function<void(NotaFiscal&)> estragar;
+    const char* inicio;
+  } casos[] = {
+      {"senha do certificado", [this](NotaFiscal&) { nfe.Configuracoes().Certificados().SetSenha("errada"); },
+       "ERRO: Erro ao ler informações do Certificado."},
+      {"nota fora do schema", [](NotaFiscal& n) { n.NFe().Emit.xNome.clear(); },
+       "ERRO: Falha na validação dos dados da nota: "},
+  };
+  Iniciar({{Aut(teste::RetEnviNFe(104, "Lote processado", ""))}});
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    nfe.NotasFiscais().Clear();
+    apoio_nfe::Configurar(nfe);
+    nfe.Configuracoes().Geral().SetSSLHttpLib(httpOpenSSL);
+    NotaFiscal& nota = apoio_nfe::NovaNota(nfe);
+    c.estragar(nota);
+    log.clear();
+    // Raised as the component's error...
+    const std::string msg = MensagemDe([&] { nfe.Enviar("1", false, true); });
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind(c.inicio, 0), 0u) << log[0];
+    EXPECT_EQ("ERRO: " + msg, log[0]);
+    // ... and false when the handler treats it.
+    tratarErros = true;
+    EXPECT_FALSE(nfe.Enviar("1", false, true));
+    tratarErros = false;
+  }
+  EXPECT_EQ(aut->Recebidas(teste::kAutorizacao), 0u);
 }
 
 // The record names the keys with the receipt and the time; what is not a key
