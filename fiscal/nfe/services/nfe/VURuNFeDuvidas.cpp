@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "VURuPlataforma.h"
+#include "VURuTypes.h"
 #include "VURuUtilArquivos.h"
 
 namespace {
@@ -27,6 +28,13 @@ std::string TNFeDuvidas::Arquivo() const {
 std::map<std::string, TNFeDuvidas::Registro> TNFeDuvidas::Ler() const {
   std::map<std::string, Registro> r;
   std::ifstream f(Arquivo(), std::ios::binary);
+  if (!f) {
+    // A record that exists and cannot be read is not "no doubt".
+    std::error_code ec;
+    if (std::filesystem::exists(Arquivo(), ec) || ec)
+      throw EFOpenError("Não foi possível ler o arquivo " + Arquivo());
+    return r;
+  }
   std::string linha;
   while (std::getline(f, linha)) {
     if (!linha.empty() && linha.back() == '\r') linha.pop_back();
@@ -41,6 +49,7 @@ std::map<std::string, TNFeDuvidas::Registro> TNFeDuvidas::Ler() const {
     if (b != std::string::npos) reg.Quando = linha.substr(b + 1);
     r[chave] = reg;
   }
+  if (f.bad()) throw EFOpenError("Não foi possível ler o arquivo " + Arquivo());
   return r;
 }
 

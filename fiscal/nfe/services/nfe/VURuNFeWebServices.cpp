@@ -195,6 +195,15 @@ bool ProtocoloProprio(NotaFiscal& Nota) {
 bool Duplicidade(int cStat) { return cStat == 204 || cStat == 539; }
 }  // namespace
 
+void TWebServices::Resolvidas(const std::vector<std::string>& Chaves) {
+  try {
+    FDuvidas.Retirar(Chaves);
+  } catch (const std::exception& e) {
+    // The answer stands; a key left in the record is only asked once more.
+    FEnviar->RegistrarLog(std::string("Registro de notas em dúvida não atualizado: ") + e.what());
+  }
+}
+
 bool TWebServices::TodasAutorizadas() const {
   TNotasFiscais& notas = FVURuNFe.NotasFiscais();
   for (int i = 0; i < notas.Count(); ++i)
@@ -225,7 +234,7 @@ bool TWebServices::ResolverDuvidas(std::string& Motivo) {
     const auto d = duvidas.find(nota.NumID());
     if (d == duvidas.end()) continue;
     if (ProtocoloProprio(nota)) {
-      FDuvidas.Retirar({nota.NumID()});
+      Resolvidas({nota.NumID()});
       continue;
     }
     // A batch still in process is asked by its receipt first: the key of a
@@ -242,19 +251,19 @@ bool TWebServices::ResolverDuvidas(std::string& Motivo) {
       }
     }
     if (ProtocoloProprio(nota)) {
-      FDuvidas.Retirar({nota.NumID()});
+      Resolvidas({nota.NumID()});
       continue;
     }
     const TProcNFe& p = nota.NFe().procNFe;
     if (FiltrarDigitos(p.chNFe) == nota.NumID() && p.cStat > 0 && !Duplicidade(p.cStat) &&
         !TVURuNFe::CstatProcessado(p.cStat)) {
       // Its batch was processed and the note refused: it may go again.
-      FDuvidas.Retirar({nota.NumID()});
+      Resolvidas({nota.NumID()});
       continue;
     }
     switch (ConsultarChave(nota, Motivo)) {
       case TDesfecho::Autorizada:
-      case TDesfecho::Desconhecida: FDuvidas.Retirar({nota.NumID()}); break;
+      case TDesfecho::Desconhecida: Resolvidas({nota.NumID()}); break;
       case TDesfecho::Incerta: return false;
     }
   }
@@ -265,7 +274,7 @@ void TWebServices::AcertarDuvidas(const std::vector<NotaFiscal*>& Enviadas, bool
   const TProcNFe& sinc = FEnviar->NFeRetornoSincrono().protNFe;
   for (NotaFiscal* nota : Enviadas) {
     if (ProtocoloProprio(*nota)) {
-      FDuvidas.Retirar({nota->NumID()});
+      Resolvidas({nota->NumID()});
       continue;
     }
     int cStat = 0;
@@ -275,13 +284,13 @@ void TWebServices::AcertarDuvidas(const std::vector<NotaFiscal*>& Enviadas, bool
     // that does not match): it stays in doubt.
     if (cStat == 0 || TVURuNFe::CstatProcessado(cStat)) continue;
     if (!Duplicidade(cStat)) {
-      FDuvidas.Retirar({nota->NumID()});
+      Resolvidas({nota->NumID()});
       continue;
     }
     // "Duplicate": the authority may hold this very note (an earlier send
     // whose answer was lost); its protocol is asked for.
     std::string motivo;
-    if (ConsultarChave(*nota, motivo) == TDesfecho::Autorizada) FDuvidas.Retirar({nota->NumID()});
+    if (ConsultarChave(*nota, motivo) == TDesfecho::Autorizada) Resolvidas({nota->NumID()});
   }
 }
 
@@ -302,7 +311,16 @@ bool TWebServices::Envia(const std::string& ALote, bool ASincrono, bool AZipado)
   // Notes of a send whose fate is unknown are asked for first; nothing is
   // sent while one of them may be held by the authority.
   std::string motivo;
-  if (!ResolverDuvidas(motivo)) {
+  bool resolvidas = false;
+  try {
+    resolvidas = ResolverDuvidas(motivo);
+  } catch (const EVURuDFeException&) {
+    throw;  // the services' own errors, through the log already
+  } catch (const std::exception& e) {
+    FEnviar->LevantarErro("Erro ao ler o registro de notas em dúvida.", &e);
+    return false;
+  }
+  if (!resolvidas) {
     FEnviar->LevantarErro("Nota(s) enviada(s) sem resposta não puderam ser consultadas: " + motivo);
     return false;
   }
@@ -321,14 +339,20 @@ bool TWebServices::Envia(const std::string& ALote, bool ASincrono, bool AZipado)
   FEnviar->Zipado = AZipado;
   // Written down before the call: a lost answer or a killed process leaves
   // the keys to be asked for.
-  FDuvidas.Anotar(chaves);
+  try {
+    FDuvidas.Anotar(chaves);
+  } catch (const std::exception& e) {
+    // What cannot be written down is not sent.
+    FEnviar->LevantarErro("Erro ao registrar as notas enviadas.", &e);
+    return false;
+  }
   FEnviar->Executar();
   if (FEnviar->cStat() != 103 || FEnviar->Recibo().empty()) {
     // No answer, or a protocol of another note: the keys stay in doubt.
     if (!FEnviar->RetWS().empty() && !FEnviar->ProtocoloDeOutroDocumento()) {
       const bool loteRecusado =
           !ASincrono || (FEnviar->cStat() != 104 && FEnviar->NFeRetornoSincrono().protNFe.cStat == 0);
-      if (loteRecusado) FDuvidas.Retirar(chaves);
+      if (loteRecusado) Resolvidas(chaves);
       else AcertarDuvidas(enviadas, true);
     }
     if (TodasAutorizadas()) return true;
@@ -336,7 +360,12 @@ bool TWebServices::Envia(const std::string& ALote, bool ASincrono, bool AZipado)
     return false;
   }
   // Received (103, also for a synchronous batch): its receipt is polled.
-  FDuvidas.Anotar(chaves, FEnviar->Recibo());
+  try {
+    FDuvidas.Anotar(chaves, FEnviar->Recibo());
+  } catch (const std::exception& e) {
+    // The keys are written down already; without the receipt they are asked by key.
+    FEnviar->RegistrarLog(std::string("Recibo não anotado: ") + e.what());
+  }
   FRetorno->SetRecibo(FEnviar->Recibo());
   FRetorno->Executar();
   if (FRetorno->NFeRetorno().cStat == 104 && !FRetorno->ProtocoloDeOutroDocumento()) AcertarDuvidas(enviadas, false);

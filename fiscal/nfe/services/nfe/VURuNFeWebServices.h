@@ -255,6 +255,8 @@ class TWebServices {
   void AcertarDuvidas(const std::vector<NotaFiscal*>& Enviadas, bool Sincrono);
   bool NotasNaoRecebidas();
   bool TodasAutorizadas() const;
+  // Takes settled keys off the record; a failed write is only logged.
+  void Resolvidas(const std::vector<std::string>& Chaves);
 
   TVURuNFe& FVURuNFe;
   TNFeDuvidas FDuvidas;

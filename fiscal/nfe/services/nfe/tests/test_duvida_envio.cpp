@@ -290,4 +290,14 @@ TEST_F(DuvidaEnvio, RegistroDasNotasEmDuvida) {
   EXPECT_EQ(nfe.WebServices().Duvidas().Arquivo(), pasta.Pasta() + "NFeEmDuvida.txt");
 }
 
+// A record that cannot be read is no "nothing in doubt": nothing is sent.
+TEST_F(DuvidaEnvio, RegistroIlegivelNaoDeixaEnviar) {
+  Nota();
+  Iniciar({{Aut(teste::RetEnviNFe(104, "Lote processado", ""))}});
+  fs::create_directories(nfe.WebServices().Duvidas().Arquivo());
+  EXPECT_NE(MensagemDe([&] { nfe.WebServices().Envia("1", true); }).find("Erro ao ler o registro de notas em dúvida."),
+            std::string::npos);
+  EXPECT_EQ(aut->Recebidas(teste::kAutorizacao), 0u);
+}
+
 }  // namespace
