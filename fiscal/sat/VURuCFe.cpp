@@ -125,7 +125,11 @@ bool TCFe::LoadFromFile(const std::string& AFileName) {
 }
 
 bool TCFe::SaveToFile(const std::string& AFileName) {
-  GravarArquivoInteiro(AFileName, AsXMLString());
+  try {
+    GravarArquivoInteiro(AFileName, AsXMLString());
+  } catch (const EWriteError&) {
+    throw EFCreateError("Não foi possível gravar o arquivo " + AFileName);
+  }
   NomeArquivo = AFileName;
   return true;
 }

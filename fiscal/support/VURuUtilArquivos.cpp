@@ -351,6 +351,18 @@ struct TemporarioGravacao {
 }  // namespace
 
 void GravarArquivoInteiro(const std::string& NomeArquivo, std::string_view Dados, bool CriarPasta, int Modo) {
+  bool entregue = false;
+  GravarArquivoInteiroDe(
+      NomeArquivo,
+      [&](char*, std::size_t) -> std::string_view {
+        if (entregue) return {};
+        entregue = true;
+        return Dados;
+      },
+      CriarPasta, Modo);
+}
+
+void GravarArquivoInteiroDe(const std::string& NomeArquivo, const TFonteGravacao& Fonte, bool CriarPasta, int Modo) {
   const std::string destino = NormalizarCaminho(NomeArquivo);
   fs::path pasta = fs::path(destino).parent_path();
   if (pasta.empty()) pasta = ".";
@@ -374,16 +386,20 @@ void GravarArquivoInteiro(const std::string& NomeArquivo, std::string_view Dados
   if (tmp.fd < 0) FalhaGravacao(destino, "criar temporário", errno);
   tmp.caminho = modelo;
 
-  const char* p = Dados.data();
-  size_t resta = Dados.size();
-  while (resta > 0) {
-    const ssize_t n = write(tmp.fd, p, resta);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      FalhaGravacao(destino, "gravar", errno);
+  std::vector<char> bloco(1 << 16);
+  for (std::string_view parte = Fonte(bloco.data(), bloco.size()); !parte.empty();
+       parte = Fonte(bloco.data(), bloco.size())) {
+    const char* p = parte.data();
+    size_t resta = parte.size();
+    while (resta > 0) {
+      const ssize_t n = write(tmp.fd, p, resta);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        FalhaGravacao(destino, "gravar", errno);
+      }
+      p += n;
+      resta -= static_cast<size_t>(n);
     }
-    p += n;
-    resta -= static_cast<size_t>(n);
   }
   if (fchmod(tmp.fd, modo) != 0) FalhaGravacao(destino, "permissões", errno);
   if (fsync(tmp.fd) != 0) FalhaGravacao(destino, "descarregar", errno);

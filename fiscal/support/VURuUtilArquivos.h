@@ -7,6 +7,7 @@
 // are. Masks are a folder plus a pattern with "*" and "?", matched without regard
 // to case, as the stations' files were always found.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -67,6 +68,12 @@ class EWriteError : public Exception {
 inline constexpr int ManterModoArquivo = -1;
 void GravarArquivoInteiro(const std::string& NomeArquivo, std::string_view Dados, bool CriarPasta = false,
                           int Modo = ManterModoArquivo);
+// The same for contents too large to hold at once: Fonte gives the bytes part
+// by part (in the buffer it is handed, of the size given, or elsewhere) and an
+// empty part at the end. What Fonte raises leaves the old file as it was.
+using TFonteGravacao = std::function<std::string_view(char* Buffer, std::size_t Tamanho)>;
+void GravarArquivoInteiroDe(const std::string& NomeArquivo, const TFonteGravacao& Fonte, bool CriarPasta = false,
+                            int Modo = ManterModoArquivo);
 
 // ---- Processes and devices ----
 // Window show modes of the callers; a Linux program has no start-up window state,

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -321,6 +322,27 @@ AnsiString TVURuEAD::CalcularEADArquivo(const std::string& NomeArquivo) {
   return CalcularAssinaturaArquivo(NomeArquivo, dgstMD5, outHexa);
 }
 
+namespace {
+// The first Tamanho bytes of the file followed by Final, saved whole over it,
+// read part by part (a signed file may be gigabytes).
+void CopiarInteiro(const TVURuFluxoEAD& f, std::int64_t Tamanho, const AnsiString& Final, const std::string& Nome) {
+  std::int64_t pos = 0;
+  bool fim = false;
+  GravarArquivoInteiroDe(Nome, [&](char* buf, std::size_t n) -> std::string_view {
+    if (pos < Tamanho) {
+      const std::size_t pedir = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(n), Tamanho - pos));
+      const std::size_t lidos = f.Ler(pos, buf, pedir);
+      if (lidos != pedir) throw EVURuEADException("Erro ao ler o arquivo: " + Nome);
+      pos += static_cast<std::int64_t>(lidos);
+      return {buf, lidos};
+    }
+    if (fim) return {};
+    fim = true;
+    return Final;
+  });
+}
+}  // namespace
+
 AnsiString TVURuEAD::AssinarArquivoComEAD(const std::string& NomeArquivo, bool RemoveEADSeExistir) {
   TVURuFluxoArquivoEAD f(NomeArquivo, true);
   std::int64_t corte = f.Tamanho();
@@ -335,10 +357,7 @@ AnsiString TVURuEAD::AssinarArquivoComEAD(const std::string& NomeArquivo, bool R
     throw EVURuEADException("Erro ao calcular a assinatura EAD: a chave informada não gerou assinatura");
   const AnsiString linha = "EAD" + ead;
   // The signed file replaces the old one whole: a crash leaves either.
-  AnsiString conteudo(static_cast<std::size_t>(corte), '\0');
-  if (corte > 0 && f.Ler(0, conteudo.data(), conteudo.size()) != conteudo.size())
-    throw EVURuEADException("Erro ao ler o arquivo: " + NomeArquivo);
-  GravarArquivoInteiro(NomeArquivo, conteudo + quebra + linha);
+  CopiarInteiro(f, corte, quebra + linha, NomeArquivo);
   return linha;
 }
 
@@ -377,10 +396,7 @@ AnsiString TVURuEAD::RemoveEADArquivo(const std::string& NomeArquivo) {
   const AnsiString ead = LeEAD(f);
   if (ead.empty()) return ead;
   // The file without its line replaces the old one whole.
-  AnsiString conteudo(static_cast<std::size_t>(f.Tamanho()) - ead.size(), '\0');
-  if (f.Ler(0, conteudo.data(), conteudo.size()) != conteudo.size())
-    throw EVURuEADException("Erro ao ler o arquivo: " + NomeArquivo);
-  GravarArquivoInteiro(NomeArquivo, conteudo);
+  CopiarInteiro(f, f.Tamanho() - static_cast<std::int64_t>(ead.size()), "", NomeArquivo);
   return ead;
 }
 

@@ -25,53 +25,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class DuvidaEnvio : public ::testing::Test {
+class DuvidaEnvio : public apoio_servicos::Envios {
  protected:
-  void SetUp() override {
-    fs::create_directories(pasta.Pasta() + kPastaCertificadosAC);
-    fs::copy_file(apoio_nfe::AC().CA(), pasta.Pasta() + kPastaCertificadosAC + "/ac-teste.pem");
-    apoio_nfe::Configurar(nfe);
-    nfe.Configuracoes().Geral().SetSSLHttpLib(httpOpenSSL);
-    nfe.Configuracoes().Arquivos().SetPathSalvar(pasta.Pasta() + "Docs");
-    nfe.OnGerarLog = [this](const std::string& m, bool& tratado) {
-      log.push_back(m);
-      tratado = tratarErros && m.rfind("ERRO: ", 0) == 0;
-    };
-    nfe.WebServices().Retorno().Esperar = [](unsigned) {};
-  }
-
-  NotaFiscal& Nota(int n = 123) {
-    NotaFiscal& nota = apoio_nfe::NovaNota(nfe);
-    nota.NFe().Ide.nNF = n;
-    nota.NFe().Ide.cNF = 10000000 + n;
-    nota.Assinar();
-    return nota;
-  }
-  static std::string Digest(NotaFiscal& n) { return n.NFe().signature().DigestValue; }
   static std::string Prot(NotaFiscal& n, const std::string& nProt) { return teste::ProtNFe(n.NumID(), Digest(n), nProt); }
-
-  void Iniciar(const AutoridadeNFe::Roteiro& r) {
-    aut = std::make_unique<AutoridadeNFe>(r, QUORVI_SCHEMAS_NFE);
-    nfe.Configuracoes().Arquivos().SetIniServicos(aut->GravarTabelaServicos(pasta.Pasta()));
-    nfe.Configuracoes().WebServices().Params().Clear();
-    nfe.CarregarParamsServicos();
-  }
-
-  static nlohmann::json Aut(const std::string& m, double atraso = 0) {
-    return AutoridadeNFe::Responder(teste::kAutorizacao, m, atraso);
-  }
-  static nlohmann::json Ret(const std::string& m) { return AutoridadeNFe::Responder(teste::kRetAutorizacao, m); }
-  static nlohmann::json Sit(const std::string& m) { return AutoridadeNFe::Responder(teste::kConsulta, m); }
-
   // The answer of the first send is held past the one-second time-out.
   void TempoCurto() { nfe.Configuracoes().WebServices().SetTimeOut(1000); }
   bool EmDuvida(const std::string& Chave) { return nfe.WebServices().ChavesIncertas().count(Chave) == 1; }
-
-  apoio_nfe::PastaPrograma pasta;
-  TVURuNFe nfe;
-  std::unique_ptr<AutoridadeNFe> aut;
-  std::vector<std::string> log;
-  bool tratarErros = false;
 };
 
 // Only a processed protocol for the key or "unknown" (217) settles a lost

@@ -11,6 +11,7 @@
 #include "VURuUtilBytes.h"
 #include "VURuNFeWebServices.h"
 #include "apoio_nfe.h"
+#include "apoio_servicos.h"
 #include "autoridade_nfe_teste.h"
 #include "../../tests/amostras_resposta.h"
 
@@ -39,37 +40,12 @@ bool ValidoNoSchema(const std::string& Xml, const std::string& Xsd) {
   return ok;
 }
 
-class WebServices : public ::testing::Test {
+class WebServices : public apoio_servicos::Envios {
  protected:
   void SetUp() override {
-    fs::create_directories(pasta.Pasta() + kPastaCertificadosAC);
-    fs::copy_file(AC().CA(), pasta.Pasta() + kPastaCertificadosAC + "/ac-teste.pem");
-    apoio_nfe::Configurar(nfe);
-    nfe.Configuracoes().Geral().SetSSLHttpLib(httpOpenSSL);
-    nfe.Configuracoes().Arquivos().SetPathSalvar(pasta.Pasta() + "Docs");
+    Envios::SetUp();
     nfe.Configuracoes().Arquivos().PathNFe = pasta.Pasta() + "NFe";
     nfe.Configuracoes().Arquivos().PathEvento = pasta.Pasta() + "Eventos";
-    nfe.OnGerarLog = [this](const std::string& m, bool& tratado) {
-      log.push_back(m);
-      tratado = tratarErros && m.rfind("ERRO: ", 0) == 0;
-    };
-  }
-
-  // A signed note numbered n, with its key and digest.
-  NotaFiscal& Nota(int n = 123) {
-    NotaFiscal& nota = apoio_nfe::NovaNota(nfe);
-    nota.NFe().Ide.nNF = n;
-    nota.NFe().Ide.cNF = 10000000 + n;
-    nota.Assinar();
-    return nota;
-  }
-  static std::string Digest(NotaFiscal& n) { return n.NFe().signature().DigestValue; }
-
-  void Iniciar(const AutoridadeNFe::Roteiro& r) {
-    aut = std::make_unique<AutoridadeNFe>(r, QUORVI_SCHEMAS_NFE);
-    nfe.Configuracoes().Arquivos().SetIniServicos(aut->GravarTabelaServicos(pasta.Pasta()));
-    nfe.Configuracoes().WebServices().Params().Clear();
-    nfe.CarregarParamsServicos();
   }
 
   // Every request the authority got was a sound call of its operation.
@@ -77,18 +53,6 @@ class WebServices : public ::testing::Test {
     for (const teste::OperacaoNFe* op : {&teste::kAutorizacao, &teste::kRetAutorizacao, &teste::kConsulta})
       for (const auto& q : aut->Requisicoes(*op)) EXPECT_EQ(aut->Verificar(q, *op), "") << op->caminho;
   }
-
-  static nlohmann::json Aut(const std::string& m, double atraso = 0) {
-    return AutoridadeNFe::Responder(teste::kAutorizacao, m, atraso);
-  }
-  static nlohmann::json Ret(const std::string& m) { return AutoridadeNFe::Responder(teste::kRetAutorizacao, m); }
-  static nlohmann::json Sit(const std::string& m) { return AutoridadeNFe::Responder(teste::kConsulta, m); }
-
-  apoio_nfe::PastaPrograma pasta;
-  TVURuNFe nfe;
-  std::unique_ptr<AutoridadeNFe> aut;
-  std::vector<std::string> log;
-  bool tratarErros = false;
 };
 
 TEST_F(WebServices, SincronoAutorizadoAnexaProtocoloEGravaNfeProc) {
