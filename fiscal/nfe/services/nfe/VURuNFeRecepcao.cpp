@@ -211,7 +211,8 @@ bool TNFeRecepcao::TratarResposta() {
   // A protocol of a note that was not sent here settles none of ours.
   if (!chave.empty() && !nota) {
     FProtocoloAlheio = true;
-    FPMsg = FxMotivo = "Protocolo de outro documento: chave " + chave;
+    FPMsg = FxMotivo = "Protocolo de outro documento: chave " + chave +
+                       (r.protNFe.xMotivo.empty() ? std::string() : " (" + r.protNFe.xMotivo + ")");
     return false;
   }
   if (r.cStat != 104 || !TVURuNFe::CstatProcessado(r.protNFe.cStat) || !nota) {
@@ -396,7 +397,8 @@ bool TNFeRetRecepcao::AnexarProtocolos() {
     const std::string chave = FiltrarDigitos(p->chDFe);
     bool achou = false;
     for (int i = 0; i < FNotasFiscais.Count() && !achou; ++i) achou = FNotasFiscais[i].NumID() == chave;
-    if (!achou && alheia.empty()) alheia = chave;
+    if (!achou && alheia.empty())
+      alheia = chave + (p->xMotivo.empty() ? std::string() : " (" + p->xMotivo + ")");
     for (int i = 0; i < FNotasFiscais.Count(); ++i) {
       NotaFiscal& nota = FNotasFiscais[i];
       if (nota.NumID() != chave) continue;

@@ -270,7 +270,8 @@ bool TWebServices::ResolverDuvidas(std::string& Motivo) {
   return true;
 }
 
-void TWebServices::AcertarDuvidas(const std::vector<NotaFiscal*>& Enviadas, bool Sincrono) {
+void TWebServices::AcertarDuvidas(const std::vector<NotaFiscal*>& Enviadas, bool Sincrono,
+                                  const std::set<std::string>& JaEmDuvida) {
   const TProcNFe& sinc = FEnviar->NFeRetornoSincrono().protNFe;
   for (NotaFiscal* nota : Enviadas) {
     if (ProtocoloProprio(*nota)) {
@@ -287,8 +288,10 @@ void TWebServices::AcertarDuvidas(const std::vector<NotaFiscal*>& Enviadas, bool
       Resolvidas({nota->NumID()});
       continue;
     }
-    // "Duplicate": the authority may hold this very note (an earlier send
-    // whose answer was lost); its protocol is asked for.
+    // "Duplicate" for a note that was in doubt: the authority may hold this
+    // very note (an earlier send whose answer was lost); its protocol is
+    // asked for. Any other duplicate stays in doubt for the caller to look into.
+    if (!JaEmDuvida.count(nota->NumID())) continue;
     std::string motivo;
     if (ConsultarChave(*nota, motivo) == TDesfecho::Autorizada) Resolvidas({nota->NumID()});
   }
@@ -312,7 +315,9 @@ bool TWebServices::Envia(const std::string& ALote, bool ASincrono, bool AZipado)
   // sent while one of them may be held by the authority.
   std::string motivo;
   bool resolvidas = false;
+  std::set<std::string> jaEmDuvida;
   try {
+    jaEmDuvida = FDuvidas.Chaves();
     resolvidas = ResolverDuvidas(motivo);
   } catch (const EVURuDFeException&) {
     throw;  // the services' own errors, through the log already
@@ -353,7 +358,7 @@ bool TWebServices::Envia(const std::string& ALote, bool ASincrono, bool AZipado)
       const bool loteRecusado =
           !ASincrono || (FEnviar->cStat() != 104 && FEnviar->NFeRetornoSincrono().protNFe.cStat == 0);
       if (loteRecusado) Resolvidas(chaves);
-      else AcertarDuvidas(enviadas, true);
+      else AcertarDuvidas(enviadas, true, jaEmDuvida);
     }
     if (TodasAutorizadas()) return true;
     FEnviar->LevantarErro(FEnviar->Msg().empty() ? "Erro ao enviar o lote " + ALote : FEnviar->Msg());
@@ -368,7 +373,8 @@ bool TWebServices::Envia(const std::string& ALote, bool ASincrono, bool AZipado)
   }
   FRetorno->SetRecibo(FEnviar->Recibo());
   FRetorno->Executar();
-  if (FRetorno->NFeRetorno().cStat == 104 && !FRetorno->ProtocoloDeOutroDocumento()) AcertarDuvidas(enviadas, false);
+  if (FRetorno->NFeRetorno().cStat == 104 && !FRetorno->ProtocoloDeOutroDocumento())
+    AcertarDuvidas(enviadas, false, jaEmDuvida);
   if (TodasAutorizadas()) return true;
   FRetorno->LevantarErro(FRetorno->Msg().empty() ? "Erro ao consultar o recibo " + FEnviar->Recibo()
                                                  : FRetorno->Msg());

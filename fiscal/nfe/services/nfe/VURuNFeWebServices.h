@@ -251,8 +251,10 @@ class TWebServices {
   bool ResolverDuvidas(std::string& Motivo);
   TDesfecho ConsultarChave(NotaFiscal& Nota, std::string& Motivo);
   // After an answer: notes with a processed protocol of their own, or refused
-  // for certain, leave the record; a duplicate answer has the key queried.
-  void AcertarDuvidas(const std::vector<NotaFiscal*>& Enviadas, bool Sincrono);
+  // for certain, leave the record; a duplicate answer for a key that was in
+  // doubt before this call has the key queried.
+  void AcertarDuvidas(const std::vector<NotaFiscal*>& Enviadas, bool Sincrono,
+                      const std::set<std::string>& JaEmDuvida);
   bool NotasNaoRecebidas();
   bool TodasAutorizadas() const;
   // Takes settled keys off the record; a failed write is only logged.
