@@ -319,9 +319,7 @@ bool TWebServices::Envia(const std::string& ALote, bool ASincrono, bool AZipado)
   try {
     jaEmDuvida = FDuvidas.Chaves();
     resolvidas = ResolverDuvidas(motivo);
-  } catch (const EVURuDFeException&) {
-    throw;  // the services' own errors, through the log already
-  } catch (const std::exception& e) {
+  } catch (const EFOpenError& e) {
     FEnviar->LevantarErro("Erro ao ler o registro de notas em dúvida.", &e);
     return false;
   }

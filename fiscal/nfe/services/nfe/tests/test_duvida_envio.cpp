@@ -136,18 +136,27 @@ TEST_F(DuvidaEnvio, ProtocoloDeOutraChaveNaoAutorizaANota) {
     NotaFiscal& nota = Nota(sincrono ? 1 : 2);
     const std::string chave = nota.NumID();
     const std::string outra = teste::ProtNFe(apoio_servicos::Chave(999), "", "135240000000141");
+    // The settling query answers with the other note's protocol as well.
+    const nlohmann::json sit = Sit(teste::RetConsSitNFe(100, "Autorizado o uso da NF-e", chave, outra));
     if (sincrono)
-      Iniciar({{Aut(teste::RetEnviNFe(104, "Lote processado", outra))}});
+      Iniciar({{Aut(teste::RetEnviNFe(104, "Lote processado", outra))}, {}, {sit}});
     else
       Iniciar({{Aut(teste::RetEnviNFeRecebido("351000000000301"))},
-               {Ret(teste::RetConsReciNFe("351000000000301", 104, "Lote processado", outra))}});
+               {Ret(teste::RetConsReciNFe("351000000000301", 104, "Lote processado", outra))},
+               {sit}});
     tratarErros = true;
-    EXPECT_FALSE(nfe.Enviar("1", false, sincrono));
+    for (const char* lote : {"1", "2"}) {
+      SCOPED_TRACE(lote);
+      log.clear();
+      EXPECT_FALSE(nfe.Enviar(lote, false, sincrono));
+      ASSERT_FALSE(log.empty());
+      EXPECT_NE(log.back().find("Protocolo de outro documento"), std::string::npos) << log.back();
+      EXPECT_FALSE(nota.Confirmada());
+      EXPECT_TRUE(nota.NFe().procNFe.nProt.empty());
+      EXPECT_TRUE(EmDuvida(chave));
+    }
     tratarErros = false;
-    EXPECT_NE(log.back().find("Protocolo de outro documento"), std::string::npos) << log.back();
-    EXPECT_FALSE(nota.Confirmada());
-    EXPECT_TRUE(nota.NFe().procNFe.nProt.empty());
-    EXPECT_TRUE(EmDuvida(chave));
+    EXPECT_EQ(aut->Recebidas(teste::kAutorizacao), 1u);
   }
 }
 
