@@ -249,7 +249,7 @@ std::string TVURuSAT::CalcCFeCancNomeArq(const std::string& Pasta, const std::st
 }
 
 void TVURuSAT::GravarArquivo(const std::string& NomeArquivo, const std::string& Texto) {
-  EscreverArquivo(NomeArquivo, Texto, false, false, true);
+  GravarArquivoInteiro(NomeArquivo, Texto, true);
 }
 
 void TVURuSAT::DoLog(const std::string& AString) {

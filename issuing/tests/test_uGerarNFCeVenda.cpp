@@ -98,7 +98,7 @@ TEST_F(VendaNFCe, ATimeOutWithTheSettingIssuesOffLine) {
   EXPECT_EQ(aut->Requisicoes(teste::kAutorizacao).size(), 1u);
 }
 
-TEST_F(VendaNFCe, ATimeOutWithoutTheSettingLeavesTheSalePendingAndTheSameNoteGoesAgain) {
+TEST_F(VendaNFCe, ATimeOutWithoutTheSettingLeavesTheSalePendingAndTheSameNoteIsAskedFor) {
   tempoMs = 1000;
   roteiro = [](const std::string& c) {
     return teste::AutoridadeNFe::Roteiro{{Rejeitada(c, 100, "Autorizado o uso da NF-e", 3),
@@ -124,15 +124,14 @@ TEST_F(VendaNFCe, ATimeOutWithoutTheSettingLeavesTheSalePendingAndTheSameNoteGoe
   ASSERT_TRUE(Fechar(11).encerrada);
   EXPECT_EQ(Um("select numero_cupom from venda where ven_001 = 11").toStdString(), "2");
 
-  // The next confirmation sends the same note: the authority, which had it,
-  // calls it a duplicate, and the query gives its protocol.
+  // The next confirmation asks for the same note's key before anything is
+  // sent: the authority had it, and the query gives its protocol.
   r = Fechar();
   ASSERT_TRUE(r.encerrada) << r.recusa.toStdString();
   const std::vector<std::string> chaves = ChavesEnviadas();
-  ASSERT_EQ(chaves.size(), 3u);
+  ASSERT_EQ(chaves.size(), 2u);
   EXPECT_EQ(chaves[0], chave);
   EXPECT_NE(chaves[1], chave);
-  EXPECT_EQ(chaves[2], chave);
   EXPECT_EQ(aut->Requisicoes(teste::kConsulta).size(), 1u);
   EXPECT_EQ((Um("select ven_038 || ' ' || nfce_contingencia || nfce_contingencia_enviada || ' ' || sit_001"
                " from venda where ven_001 = 10")).toStdString(), (QString::fromStdString(chave) + QStringLiteral(" falsefalse 1")).toStdString());

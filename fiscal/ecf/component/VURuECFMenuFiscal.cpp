@@ -475,8 +475,11 @@ namespace {
 void AssinaBinario(TVURuEAD& EAD, const std::string& Arquivo) {
   const AnsiString ead = EAD.CalcularEADArquivo(Arquivo);
   const std::string txt = fs::path(Arquivo).replace_extension(".TXT").string();
-  // Written whole: a failure leaves the earlier signature file, never a cut one.
-  GravarArquivoInteiro(txt, "EAD" + ead + "\r\n");
+  try {
+    GravarArquivoInteiro(txt, "EAD" + ead + "\r\n");
+  } catch (const EWriteError&) {
+    throw EVURuEADException("Erro ao gravar o arquivo \"" + txt + "\"");
+  }
 }
 
 }  // namespace
