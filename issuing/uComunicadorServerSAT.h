@@ -48,6 +48,9 @@ struct TRetornoCFe {
   int numCFe = 0;                // sale only
   QDateTime DataHoraEmissao;     // sale only
   QString XML, tipo_fiscal;      // sale only
+  // The device signed (or cancelled), but its receipt did not print.
+  bool impresso = true;
+  QString erroImpressao;
 };
 
 // The receipts of a builder, set up as the station's settings say.

@@ -46,6 +46,9 @@ class GerarCFe {
   // ("emitido, não gravado"): the sale is issued; RegravarDadosCFe writes them
   // from the archived XML.
   bool gravado = true;
+  // False when the device signed but the receipt did not print.
+  bool impresso = true;
+  QString erroImpressao;
 
   // The session number drawn for the sale, before the device is asked; a throw
   // sends nothing.

@@ -201,6 +201,40 @@ void TEncerramentoVenda::RemoveReservaDocumento(int id_venda) {
   transacao.Commit();
 }
 
+TEncerramentoVenda::TTomada TEncerramentoVenda::TomaReserva(int id_venda) {
+  TransacaoBanco transacao(conexao_);
+  TQuery q(conexao_);
+  // The sale first, as every writer locks it, then its claim.
+  AbreSQL(q, QStringLiteral("select 1 from venda where emp_001 = :emp and ven_001 = :venda for update"),
+          {empresa_, id_venda});
+  q.Close();
+  if (!AbreSQL(q,
+               QStringLiteral("select ") + kReservaViva +
+                   QStringLiteral(" from encerramento_reserva r where r.id_empresa = :emp and r.id_venda = :venda"
+                                  " for update"),
+               {empresa_, id_venda}))
+    return TTomada::Ausente;
+  // Re-checked under the lock: a station that took it a moment ago is alive.
+  if (q.Fields(0).AsBoolean()) return TTomada::Viva;
+  q.Close();
+  Executa(QStringLiteral("update encerramento_reserva r set pid = a.pid, inicio_sessao = a.backend_start"
+                         " from pg_stat_activity a where a.pid = pg_backend_pid()"
+                         " and r.id_empresa = :emp and r.id_venda = :venda"),
+          {empresa_, id_venda});
+  transacao.Commit();
+  return TTomada::Tomada;
+}
+
+void TEncerramentoVenda::SoltaReserva(int id_venda) {
+  // No backend has pid 0: the claim reads as abandoned again, for the next try
+  // of any station.
+  TransacaoBanco transacao(conexao_);
+  Executa(QStringLiteral("update encerramento_reserva set pid = 0 where id_empresa = :emp and id_venda = :venda"
+                         " and pid = pg_backend_pid()"),
+          {empresa_, id_venda});
+  transacao.Commit();
+}
+
 std::optional<QString> TEncerramentoVenda::Retoma(int id_venda, bool* concluida, int* numero_cupom) {
   if (concluida) *concluida = false;
   TQuery q(conexao_);
@@ -217,6 +251,19 @@ std::optional<QString> TEncerramentoVenda::Retoma(int id_venda, bool* concluida,
   const bool somente_documento = q.Fields(3).AsBoolean();
   q.Close();
   if (viva) return TextoVendaEmEncerramento();
+  // The claim is this session's before anyone outside is asked: two stations
+  // settling it at once would both ask, and one could undo what the other
+  // finished.
+  switch (TomaReserva(id_venda)) {
+    case TTomada::Ausente: return std::nullopt;  // settled meanwhile
+    case TTomada::Viva: return TextoVendaEmEncerramento();
+    case TTomada::Tomada: break;
+  }
+  // Not settled now: given back for the next try.
+  const auto pendente = [&](const QString& padrao, const TResultadoFiscal& f) -> std::optional<QString> {
+    SoltaReserva(id_venda);
+    return f.mensagem.isEmpty() ? padrao : f.mensagem;
+  };
   if (somente_documento) {
     // No closing went with it: the document, if the issuer made it, is
     // recorded, and the claim goes either way.
@@ -226,8 +273,9 @@ std::optional<QString> TEncerramentoVenda::Retoma(int id_venda, bool* concluida,
       const TSituacaoDocumento s =
           emissor ? emissor->Consulta(documento, id_venda, empresa_, f) : TSituacaoDocumento::Desconhecida;
       if (s == TSituacaoDocumento::Desconhecida)
-        return QStringLiteral("O documento fiscal emitido antes para esta venda não pôde ser consultado."
-                              " Tente novamente!");
+        return pendente(QStringLiteral("O documento fiscal emitido antes para esta venda não pôde ser consultado."
+                                       " Tente novamente!"),
+                        f);
       if (s == TSituacaoDocumento::Emitido) RegistraDocumentoEmitido(id_venda, documento, f);
     }
     RemoveReservaDocumento(id_venda);
@@ -239,8 +287,9 @@ std::optional<QString> TEncerramentoVenda::Retoma(int id_venda, bool* concluida,
     const TSituacaoDocumento s =
         emissor ? emissor->Consulta(documento, id_venda, empresa_, f) : TSituacaoDocumento::Desconhecida;
     if (s == TSituacaoDocumento::Desconhecida)
-      return QStringLiteral("O documento fiscal de um encerramento interrompido desta venda não pôde ser"
-                            " consultado. Tente novamente!");
+      return pendente(QStringLiteral("O documento fiscal de um encerramento interrompido desta venda não pôde ser"
+                                     " consultado. Tente novamente!"),
+                      f);
     if (s == TSituacaoDocumento::NaoEmitido) {
       DesfazReserva(id_venda);
       return std::nullopt;

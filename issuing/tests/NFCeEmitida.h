@@ -23,6 +23,10 @@ class NFCeEmitida : public VendaNFCe {
     tempoMs = 5000;
     roteiro = nullptr;
     ASSERT_TRUE(r.encerrada) << r.recusa.toStdString();
+    // The note that timed out is kept in doubt; the tests of the sending
+    // itself start from one the authority never got.
+    ASSERT_EQ(Um("select count(*) from nfce_chave_incerta where id_venda = 10"), QStringLiteral("1"));
+    tdb.Exec("delete from nfce_chave_incerta");
     LeNota();
     ASSERT_EQ(chave.substr(34, 1), "9");
     ASSERT_TRUE(QFile::exists(Contingencia()));
