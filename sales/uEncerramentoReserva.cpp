@@ -237,6 +237,7 @@ void TEncerramentoVenda::SoltaReserva(int id_venda) {
 
 std::optional<QString> TEncerramentoVenda::Retoma(int id_venda, bool* concluida, int* numero_cupom) {
   if (concluida) *concluida = false;
+  resolvida_ = false;
   TQuery q(conexao_);
   if (!AbreSQL(q,
                QStringLiteral("select r.tipofiscal, ") + kReservaViva +
@@ -279,6 +280,7 @@ std::optional<QString> TEncerramentoVenda::Retoma(int id_venda, bool* concluida,
       if (s == TSituacaoDocumento::Emitido) RegistraDocumentoEmitido(id_venda, documento, f);
     }
     RemoveReservaDocumento(id_venda);
+    resolvida_ = true;
     return std::nullopt;
   }
   if (!emitido) {
@@ -292,12 +294,14 @@ std::optional<QString> TEncerramentoVenda::Retoma(int id_venda, bool* concluida,
                       f);
     if (s == TSituacaoDocumento::NaoEmitido) {
       DesfazReserva(id_venda);
+      resolvida_ = true;
       return std::nullopt;
     }
     RegistraDocumentoEmitido(id_venda, documento, f);
   }
   int numero = 0;
   const bool finalizou = FinalizaReserva(id_venda, numero);
+  resolvida_ = true;
   if (concluida) *concluida = finalizou;
   if (numero_cupom) *numero_cupom = numero;
   return std::nullopt;
@@ -314,8 +318,10 @@ int TEncerramentoVenda::RetomaAbandonadas() {
     for (; !q.Eof(); q.Next()) vendas.push_back(q.Fields(0).AsInteger());
   }
   int n = 0;
+  // Counted only when settled here: a claim another station settled meanwhile
+  // is not this one's.
   for (int v : vendas)
-    if (!Retoma(v)) ++n;
+    if (!Retoma(v) && resolvida_) ++n;
   // Documents issued whose back-end data did not reach the sale.
   if (TEmissorFiscal* emissor = EmissorFiscal()) emissor->RegravaPendentes(empresa_);
   return n;

@@ -233,4 +233,5 @@ class TEncerramentoVenda {
   QSqlDatabase conexao_;
   int empresa_;
   int usuario_;
+  bool resolvida_ = false;  // the last Retoma settled the claim itself
 };
