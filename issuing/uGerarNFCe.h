@@ -248,7 +248,7 @@ class GerarNFCe {
   // A contingency sending refused as a duplicate under another key (539):
   // that key asked of the authority; the result of TransmitirContingencia when
   // it was, nothing for any other answer.
-  std::optional<bool> ResolveDuplicidadeChave(const QString& texto, const QString& chave_propria,
+  std::optional<bool> ResolveDuplicidadeChave(int status, const QString& texto, const QString& chave_propria,
                                               const QString& pasta_venda);
   bool ConcluiContingencia(const QString& caminho, const std::string& xml, const QString& pasta_venda);
   bool ReemiteContingencia(const QString& pasta_venda);

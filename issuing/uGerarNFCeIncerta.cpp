@@ -156,9 +156,10 @@ QString GerarNFCe::OfereceCancelamento(const QString& chave_nota, int numero, co
   return QStringLiteral("\r\n") + texto + QStringLiteral(" Ela foi cancelada (protocolo %1).").arg(protocolo_evento);
 }
 
-std::optional<bool> GerarNFCe::ResolveDuplicidadeChave(const QString& texto, const QString& chave_propria,
+std::optional<bool> GerarNFCe::ResolveDuplicidadeChave(int status, const QString& texto, const QString& chave_propria,
                                                        const QString& pasta_venda) {
-  if (codigoRet != kDuplicidadeOutraChave) return std::nullopt;
+  if (status != kDuplicidadeOutraChave) return std::nullopt;
+  codigoRet = status;
   // The key the authority holds for this number is named in its reason.
   QString outra;
   for (auto it = QRegularExpression(QStringLiteral("\\d{44}")).globalMatch(texto); it.hasNext();) {

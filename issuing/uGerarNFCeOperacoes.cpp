@@ -246,7 +246,8 @@ bool GerarNFCe::TransmitirContingencia(int Aid_venda, int Aid_empresa) {
   // Refused because the authority holds the number under another key: that
   // key is asked about, and what it is decides.
   if (!op->Autorizada())
-    if (const auto r = ResolveDuplicidadeChave(mensagem + QStringLiteral("\r\n") + erro, d.ChaveAut, pasta_venda))
+    if (const auto r = ResolveDuplicidadeChave(op->StatusNota() != 0 ? op->StatusNota() : codigoRet,
+                                               mensagem + QStringLiteral("\r\n") + erro, d.ChaveAut, pasta_venda))
       return *r;
   // Whatever failed on the way, a note the authority authorised is taken.
   if (falha && !op->Autorizada()) {
