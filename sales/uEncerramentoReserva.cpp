@@ -136,14 +136,18 @@ void TEncerramentoVenda::GravaReserva(const TConclusao& c, TDocumentoFiscal docu
            Ids(c.cartoes)});
 }
 
+void TEncerramentoVenda::TravaVendaDaReserva(int id_venda) {
+  // The sale first, as every writer locks it, then its claim.
+  TQuery q(conexao_);
+  AbreSQL(q, QStringLiteral("select 1 from venda where emp_001 = :emp and ven_001 = :venda for update"),
+          {empresa_, id_venda});
+}
+
 bool TEncerramentoVenda::FinalizaReserva(int id_venda, int& numero_cupom,
                                          const std::function<void(QSqlDatabase)>& grava_ao_concluir) {
   TransacaoBanco transacao(conexao_);
+  TravaVendaDaReserva(id_venda);
   TQuery q(conexao_);
-  // The sale first, as every writer locks it, then its claim.
-  AbreSQL(q, QStringLiteral("select 1 from venda where emp_001 = :emp and ven_001 = :venda for update"),
-          {empresa_, id_venda});
-  q.Close();
   if (!AbreSQL(q,
                QStringLiteral("select enc_001, modo_pdv, aguarda_liberacao, valor_venda, acrescimos, descontos,"
                               " vendas_importadas, cartoes from encerramento_reserva"
@@ -170,10 +174,8 @@ bool TEncerramentoVenda::FinalizaReserva(int id_venda, int& numero_cupom,
 
 void TEncerramentoVenda::DesfazReserva(int id_venda) {
   TransacaoBanco transacao(conexao_);
+  TravaVendaDaReserva(id_venda);
   TQuery q(conexao_);
-  AbreSQL(q, QStringLiteral("select 1 from venda where emp_001 = :emp and ven_001 = :venda for update"),
-          {empresa_, id_venda});
-  q.Close();
   if (!AbreSQL(q,
                QStringLiteral("delete from encerramento_reserva where id_empresa = :emp and id_venda = :venda"
                               " returning enc_001"),
@@ -203,11 +205,8 @@ void TEncerramentoVenda::RemoveReservaDocumento(int id_venda) {
 
 TEncerramentoVenda::TTomada TEncerramentoVenda::TomaReserva(int id_venda) {
   TransacaoBanco transacao(conexao_);
+  TravaVendaDaReserva(id_venda);
   TQuery q(conexao_);
-  // The sale first, as every writer locks it, then its claim.
-  AbreSQL(q, QStringLiteral("select 1 from venda where emp_001 = :emp and ven_001 = :venda for update"),
-          {empresa_, id_venda});
-  q.Close();
   if (!AbreSQL(q,
                QStringLiteral("select ") + kReservaViva +
                    QStringLiteral(" from encerramento_reserva r where r.id_empresa = :emp and r.id_venda = :venda"

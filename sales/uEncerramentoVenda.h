@@ -192,6 +192,8 @@ class TEncerramentoVenda {
   // asked about its document; SoltaReserva gives it back when that stays
   // unknown.
   enum class TTomada { Tomada, Viva, Ausente };
+  // Locks the sale of a claim (inside the caller's transaction), before the claim.
+  void TravaVendaDaReserva(int id_venda);
   TTomada TomaReserva(int id_venda);
   void SoltaReserva(int id_venda);
   std::optional<QString> ConfereImportadas(const TDadosEncerramento& d, const std::vector<TVendaBloqueada>& travadas);

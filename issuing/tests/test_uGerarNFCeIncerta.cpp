@@ -16,23 +16,6 @@ namespace {
 
 class NFCeIncerta : public NFCeEmitida {
  protected:
-  // Sale 10 closed off line after its first note timed out at an authority
-  // that authorised it all the same; `primeira` is that note's key.
-  void EmiteAposTempoEsgotado() {
-    GravaConfigLogico("CKNFCESUGERIRCONTINGENCIA", true);
-    tempoMs = 500;
-    roteiro = [](const std::string& c) {
-      return teste::AutoridadeNFe::Roteiro{{Rejeitada(c, 100, "Autorizado o uso da NF-e", 2)}};
-    };
-    const TResultadoEncerramento r = Fechar();
-    GravaConfigLogico("CKNFCESUGERIRCONTINGENCIA", false);
-    tempoMs = 5000;
-    roteiro = nullptr;
-    ASSERT_TRUE(r.encerrada) << r.recusa.toStdString();
-    primeira = chave;
-    LeNota();
-    aut.reset();
-  }
   nlohmann::json Evento(const std::string& k, int cStat, const std::string& motivo, const std::string& prot) const {
     return teste::AutoridadeNFe::Responder(
         teste::kEvento, teste::RetEnvEvento(128, "Lote de evento processado",
@@ -43,11 +26,10 @@ class NFCeIncerta : public NFCeEmitida {
               " from nfce_chave_incerta where id_venda = 10")
         .toStdString();
   }
-  std::string primeira;
 };
 
 TEST_F(NFCeIncerta, ATimedOutNoteTheAuthorityHoldsIsAskedFirstAndOfferedForCancellation) {
-  EmiteAposTempoEsgotado();
+  EmiteOffLine(true);
   ASSERT_FALSE(HasFatalFailure());
   // Two notes, two numbers: the off-line one never meets the one in doubt.
   EXPECT_NE(chave.substr(25, 9), primeira.substr(25, 9));
@@ -80,7 +62,7 @@ TEST_F(NFCeIncerta, ATimedOutNoteTheAuthorityHoldsIsAskedFirstAndOfferedForCance
 }
 
 TEST_F(NFCeIncerta, ADoubtTheAuthorityCannotAnswerKeepsTheOffLineNoteWaitingWithAMessage) {
-  EmiteAposTempoEsgotado();
+  EmiteOffLine(true);
   ASSERT_FALSE(HasFatalFailure());
   struct Caso {
     const char* nome;
@@ -112,7 +94,7 @@ TEST_F(NFCeIncerta, ADoubtTheAuthorityCannotAnswerKeepsTheOffLineNoteWaitingWith
 }
 
 TEST_F(NFCeIncerta, ADuplicateUnderAnotherKeyNamesTheSalesOwnAuthorisedNoteWhichIsRecorded) {
-  EmiteAposTempoEsgotado();
+  EmiteOffLine(true);
   ASSERT_FALSE(HasFatalFailure());
   tdb.Exec("delete from nfce_chave_incerta");
   // The authority holds the off-line note's number, series and code under the

@@ -264,6 +264,27 @@ TEST_F(VendaNFCe, AnArchiveThatRefusesTheAuthorisedNoteLeavesItIssuedOnceAndTell
   EXPECT_EQ(Um("select numero_cupom from venda where ven_001 = 11").toStdString(), "2");
 }
 
+TEST_F(VendaNFCe, ASaleMarkedWithAnotherNoteAfterItWasReadIsNeverMarkedOver) {
+  // Another station marks the sale with its own note while this one draws its
+  // number (the company counter's update, committed on its own, in between).
+  tdb.Exec("create function outra_marca() returns trigger language plpgsql as $$ begin"
+           " update venda set tipofiscal = 'NFCE', numero_cupom = 77, ven_038 = '12345678',"
+           " nfce_contingencia_enviada = true where ven_001 = 10; return new; end $$;"
+           "create trigger outra_marca after update of numero_nfce on empresas for each row"
+           " execute function outra_marca();");
+  roteiro = [](const std::string& c) { return teste::AutoridadeNFe::Roteiro{{Autorizada(c, "135240000000071")}}; };
+  try {
+    Fechar();
+    ADD_FAILURE() << "closed";
+  } catch (const std::exception& e) {
+    EXPECT_NE(QString::fromUtf8(e.what()).indexOf(QStringLiteral("marcada com outra NFC-e (número 77)")), -1)
+        << e.what();
+  }
+  // The other station's note keeps its number and code; nothing was sent.
+  EXPECT_EQ(Um("select numero_cupom || ' ' || ven_038 from venda where ven_001 = 10").toStdString(), "77 12345678");
+  EXPECT_TRUE(!aut || aut->Requisicoes(teste::kAutorizacao).empty());
+}
+
 TEST_F(VendaNFCe, AFailedWriteBackIsToldApartAndTheClosingStandsOnTheRecord) {
   // The per-line taxes cannot be written.
   tdb.Exec("create function falha_item() returns trigger language plpgsql as $$ begin"
