@@ -88,7 +88,12 @@ class GerarNFCe {
   // number, code and emission time) and sends it. True when the authority
   // holds it as authorised: then, and only then, the sale is marked sent, and
   // the contingency file goes once the authorised note is filed among the
-  // sales' notes. A note already marked sent is true without a call. False
+  // sales' notes. A note of the sale whose send timed out before it went off
+  // line is asked about first (authorised: the operator is told and offered
+  // its cancellation; unanswered: the off-line note waits, told so). A send
+  // refused as a duplicate under another key has that key asked about: the
+  // sale's own earlier note, authorised, becomes its note (true). A note
+  // already marked sent is true without a call. False
   // with mensagem (and codigoRet: the authority's status, -1 when none came)
   // when the note stays for a later try, or another station is sending it; an
   // error the send's text does not explain is raised.

@@ -1,7 +1,9 @@
 // The end of a closing and the claim that spans the fiscal document: the claim
 // is written with the closing rows and committed, the document issued with no
 // transaction open, and a second transaction finishes the closing or removes it.
-// A claim whose station died is settled from what the issuer says happened.
+// A claim whose station died is taken for this session (under its lock, so two
+// stations never settle it both) and settled from what the issuer says
+// happened.
 #include <QStringList>
 
 #include "Funcao_DB.h"
