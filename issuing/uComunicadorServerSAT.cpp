@@ -95,6 +95,8 @@ void Inicia(TRetornoCFe& r) {
 // A print failure after the device signed or cancelled is told beside the
 // device's message; the sale is still recorded by the caller.
 void AcrescentaErro(TRetornoCFe& r, const char* erro) {
+  r.impresso = false;
+  r.erroImpressao = QString::fromStdString(erro);
   r.Mensagem += QStringLiteral("\r\nErro ao imprimir o extrato: ") + QString::fromStdString(erro);
 }
 

@@ -51,6 +51,9 @@ struct TRetornoCFe {
   // Signed (6000), but the document came back cut or not XML: no key, no XML;
   // it is read again from the device by the session.
   bool lerNovamente = false;
+  // The device signed (or cancelled), but its receipt did not print.
+  bool impresso = true;
+  QString erroImpressao;
 };
 
 // The receipts of a builder, set up as the station's settings say.

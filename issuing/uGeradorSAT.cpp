@@ -406,6 +406,8 @@ void GerarCFe::LerRetorno(const TRetornoCFe& r) {
   serie = r.serieSAT;
   emissao = r.DataHoraEmissao;
   tipoFiscal = r.tipo_fiscal;
+  impresso = r.impresso;
+  erroImpressao = r.erroImpressao;
 }
 
 bool GerarCFe::GravarAutorizacao(const TDados& d, const TRetornoCFe& r) {
@@ -661,6 +663,8 @@ TResultadoFiscal ResultadoCFe(const GerarCFe& g, bool emitido) {
     f.chave = g.chave;
     f.emissao = g.emissao;
     f.gravado = g.gravado;
+    f.impresso = g.impresso;
+    f.erroImpressao = g.erroImpressao;
   }
   return f;
 }
@@ -698,12 +702,24 @@ TSituacaoDocumento TEmissorSAT::Consulta(TDocumentoFiscal documento, int id_vend
     return outros_ ? outros_->Consulta(documento, id_venda, id_empresa, resultado) : TSituacaoDocumento::Desconhecida;
   TQuery q(ConexaoPrincipal());
   AbreSQL(q,
-          QStringLiteral("select sessao_sat from encerramento_reserva where id_empresa = :emp and id_venda = :venda"),
+          QStringLiteral("select sessao_sat, coalesce(trim(estacao), '') from encerramento_reserva"
+                         " where id_empresa = :emp and id_venda = :venda"),
           {id_empresa, id_venda});
   // No session recorded: the station died before the device was asked.
   if (q.Eof() || q.Fields(0).IsNull()) return TSituacaoDocumento::NaoEmitido;
   const int sessao = q.Fields(0).AsInteger();
+  const QString estacao = q.Fields(1).AsString();
   q.Close();
+  // Only the device that got the session knows it: another station's device
+  // answers "no such session" (11003) for a sale that may well be signed.
+  if (estacao.compare(NomeComputador(), Qt::CaseInsensitive) != 0) {
+    resultado.mensagem =
+        QStringLiteral("O CF-e desta venda foi enviado ao SAT da estação %1, que parou antes de concluir o"
+                       " encerramento. Inicie o Quorvi na estação %1 para concluí-lo: só o SAT dela sabe se a venda"
+                       " foi emitida.")
+            .arg(estacao.isEmpty() ? QStringLiteral("de origem") : estacao);
+    return TSituacaoDocumento::Desconhecida;
+  }
   GerarCFe g;
   if (OnCriar) OnCriar(g);
   const TSituacaoDocumento s = g.ConsultarSessao(id_venda, id_empresa, sessao);

@@ -46,6 +46,9 @@ class GerarCFe {
   // ("emitido, não gravado"): the sale is issued; RegravarDadosCFe writes them
   // from the archived XML.
   bool gravado = true;
+  // False when the device signed but the receipt did not print.
+  bool impresso = true;
+  QString erroImpressao;
 
   // The session number drawn for the sale, before the device is asked; a throw
   // sends nothing.
@@ -101,7 +104,10 @@ class GerarCFe {
 };
 
 // The issuer of the closings for the SAT and the MF-e (the kind the station's SAT
-// settings choose); other documents go to the issuer installed before it.
+// settings choose); other documents go to the issuer installed before it. A
+// claim's session is asked only of this station's device, and only when the
+// claim names this station: another station's device cannot know it, so the
+// fate stays unknown and the text names the station to start.
 class TEmissorSAT final : public TEmissorFiscal {
  public:
   explicit TEmissorSAT(TEmissorFiscal* outros = nullptr) : outros_(outros) {}

@@ -397,11 +397,13 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
   protocolo.clear();
   emissao = QDateTime();
   contingencia = pendente = false;
-  gravado = impresso = true;
+  gravado = impresso = arquivado = true;
   erroGravacao.clear();
   erroImpressao.clear();
+  erroArquivo.clear();
   emitida_ = false;
   acaoEmitida_ = taEvNFCeAuto;
+  vista_ = {};
   // The authority may take its time: nothing of this station may be locked
   // meanwhile, and the marking must be committed before the note goes out.
   if (TransacaoBanco::Ativa(conexao_))
@@ -424,6 +426,7 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
   int cnf = 0;
   if (nova) {
     numero_cupom = d.numero_cupom;
+    vista_ = {true, d.numero_cupom, d.ChaveAut.trimmed()};
     numero_nfce = GerarNumNFCe(serie);
     // A number another sale already holds (a counter set behind the sales) is
     // never given to this one: the next is drawn.
@@ -442,6 +445,8 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
     cnf = (d.ChaveAut.size() == 44 ? d.ChaveAut.mid(35, 8) : d.ChaveAut).toInt();
     emissao = d.VEN_037.isValid() ? d.VEN_037 : QDateTime::currentDateTime();
   }
+  // The code as the sale's row holds it.
+  const QString codigoMarcado = nova ? QString::number(cnf) : d.ChaveAut.trimmed();
   b.dhEmissao = ParaTDateTimeNV(emissao);
   b.numero_nfce = numero_nfce;
   b.numero_cnf = cnf;
@@ -495,17 +500,21 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
     ~Fim() { g.NomeArq = b.NomeArq; }
   } fim{*this, b};
 
-  QString xml;
+  QString xml, chaveEnviada;
   auto enviar = [&](TAcaoEvNFCe a) {
     mensagem.clear();
-    QString ch;
-    b.transmitir(codigoRet, mensagem, ch, xml, a);
+    b.transmitir(codigoRet, mensagem, chaveEnviada, xml, a);
   };
-  // An error after the note stood (its receipt, or anything else) leaves it
-  // issued: the marking is never undone for it.
+  // An error after the note stood (its file, its receipt) leaves it issued:
+  // the marking is never undone for it, nor its number given again.
   auto depoisDeEmitida = [&](const std::exception& e) {
-    impresso = false;
-    erroImpressao = QString::fromUtf8(e.what());
+    if (b.FalhouNaImpressao()) {
+      impresso = false;
+      erroImpressao = QString::fromUtf8(e.what());
+    } else {
+      arquivado = false;
+      erroArquivo = QString::fromUtf8(e.what());
+    }
   };
   try {
     enviar(acao);
@@ -523,6 +532,14 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
           // for a later send of the same note.
           pendente = true;
           return false;
+        }
+        // The authority may hold the note that timed out: its key is kept in
+        // doubt until the contingency sending asks about it, and the off-line
+        // note takes a number of its own, so the two never meet under one.
+        // (A note already issued off line and sent again keeps its key.)
+        if (acao == taEvNFCeNormal || acao == taEvNFCeConsulta) {
+          RegistraChaveIncerta(chaveEnviada, numero_nfce, xml);
+          NumeroContingencia(b, codigoMarcado);
         }
         try {
           enviar(taEvNFCeSugOffLine);
@@ -591,6 +608,35 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
   }
   LimparReservaPropria();
   return true;
+}
+
+void GerarNFCe::RegistraChaveIncerta(const QString& chave_incerta, int numero, const QString& xml) {
+  if (chave_incerta.size() != 44) return;
+  ExecutaSQLParametros(conexao_,
+                       QStringLiteral("insert into nfce_chave_incerta (id_empresa, id_venda, chave, numero, serie, xml)"
+                                      " values (:emp, :venda, :chave, :numero, :serie, :xml) on conflict do nothing"),
+                       {id_empresa, id_venda, chave_incerta, numero, serie,
+                        xml.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(xml)});
+}
+
+void GerarNFCe::NumeroContingencia(AutorizarNFCe& b, const QString& codigo_atual) {
+  const int anterior = numero_nfce;
+  // The number of the note in doubt is never drawn again.
+  LimparReservaPropria();
+  vista_ = {true, anterior, codigo_atual};
+  numero_nfce = GerarNumNFCe(serie);
+  for (int tentativas = 0; numero_nfce == anterior || ExiteNumNFCe(numero_nfce, serie); ++tentativas) {
+    if (tentativas >= 1000)
+      throw Exception("Os números de NFC-e da série " + serie.toStdString() +
+                      " seguintes ao contador já estão em uso: ajuste o número da NFC-e.");
+    LimparNumNFCe(serie);
+    numero_nfce = GerarNumNFCe(serie);
+  }
+  const int cnf = SortearCodigoNumerico(numero_nfce);
+  GravarNFCe(numero_nfce, serie, QString::number(cnf));
+  b.numero_nfce = numero_nfce;
+  b.numero_cnf = cnf;
+  b.dhEmissao = ParaTDateTimeNV(emissao);
 }
 
 void GerarNFCe::Emitida(AutorizarNFCe& b, TAcaoEvNFCe acao, const TDados& d) {
@@ -693,13 +739,21 @@ void GerarNFCe::GravarNFCe(int numero, const QString& ASerie, const QString& cod
   TransacaoBanco t(conexao_);
   TQuery q(conexao_);
   if (!AbreSQL(q,
-               QStringLiteral("select coalesce(tipofiscal, ''), coalesce(length(trim(ven_038)), 0) from venda"
-                              " where ven_001 = :venda and emp_001 = :emp for update"),
+               QStringLiteral("select coalesce(tipofiscal, ''), coalesce(trim(ven_038), ''), coalesce(numero_cupom, 0)"
+                              " from venda where ven_001 = :venda and emp_001 = :emp for update"),
                {id_venda, id_empresa}))
     throw Exception("Venda " + std::to_string(id_venda) + " não encontrada.");
   const QString tipo = q.Fields(0).AsString();
-  if (!tipo.isEmpty() && (tipo != QLatin1String("NFCE") || q.Fields(1).AsInteger() == 44))
+  const QString codigoAtual = q.Fields(1).AsString();
+  const int numeroAtual = q.Fields(2).AsInteger();
+  if (!tipo.isEmpty() && (tipo != QLatin1String("NFCE") || codigoAtual.size() == 44))
     throw Exception("Esta venda já tem documento fiscal emitido em outra estação (" + tipo.toStdString() + ").");
+  // Another station marked the sale with its own note since it was read: this
+  // number and code would replace that note's, and both could reach the
+  // authority.
+  if (vista_.lida && (codigoAtual != vista_.ven_038 || numeroAtual != vista_.numero_cupom))
+    throw Exception("Esta venda foi marcada com outra NFC-e (número " + std::to_string(numeroAtual) +
+                    ") em outra estação. Nada foi enviado: abra a venda novamente.");
   q.Close();
   ExecutaSQLParametros(conexao_,
                        QStringLiteral("update venda set VEN_036 = :serie, NUMERO_CUPOM = :numero, VEN_038 = :codigo,"

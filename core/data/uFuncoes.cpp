@@ -318,7 +318,17 @@ QStringList ListaArquivos(const QString& caminho) {
   return QDir(info.path()).entryList({info.fileName()}, QDir::Files | QDir::Hidden, QDir::Unsorted);
 }
 
+namespace {
+QString& NomeComputadorDefinido() {
+  static QString nome;
+  return nome;
+}
+}  // namespace
+
+void quorvi::internal::DefineNomeComputador(const QString& nome) { NomeComputadorDefinido() = nome; }
+
 QString NomeComputador() {
+  if (!NomeComputadorDefinido().isEmpty()) return NomeComputadorDefinido();
   QString nome = QSysInfo::machineHostName();
   const qsizetype ponto = nome.indexOf(u'.');
   if (ponto >= 0) nome.truncate(ponto);

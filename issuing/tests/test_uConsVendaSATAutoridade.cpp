@@ -115,6 +115,7 @@ TEST_F(ConsoleAutoridade, TwoPendingNotesAreSentFromTheWindowAndTheRefusedOneLog
     return teste::AutoridadeNFe::Roteiro{{Rejeitada(c, 100, "Autorizado o uso da NF-e", 2)}};
   };
   ASSERT_TRUE(Fechar(11).encerrada);
+  tdb.Exec("delete from nfce_chave_incerta");
   GravaConfigLogico("CKNFCESUGERIRCONTINGENCIA", false);
   roteiro = nullptr;
   aut.reset();
