@@ -1,0 +1,49 @@
+#include "VURuDinheiro.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "VURuUtilNumeros.h"
+
+namespace {
+
+// x seen through its first 15 significant digits (locale-free both ways).
+double QuinzeDigitos(double x) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
+  double v = x;
+  std::from_chars(buf, r.ptr, v, std::chars_format::scientific);
+  return v;
+}
+
+}  // namespace
+
+std::int64_t CentavosDinheiro(double Valor) {
+  if (!std::isfinite(Valor)) return 0;
+  const double x = QuinzeDigitos(Valor * 100.0);
+  const double inteiro = std::trunc(x);
+  const double fracao = x - inteiro;
+  double r = inteiro;
+  if (fracao >= 0.5)
+    r += 1;
+  else if (fracao <= -0.5)
+    r -= 1;
+  return static_cast<std::int64_t>(r);
+}
+
+double ArredondarDinheiro(double Valor) { return static_cast<double>(CentavosDinheiro(Valor)) / 100.0; }
+
+Currency CurrencyDinheiro(double Valor) {
+  return Currency::FromRaw(CentavosDinheiro(Valor) * (Currency::kScale / 100));
+}
+
+double DoubleDeCurrency(Currency Valor) { return static_cast<double>(Valor.raw) / Currency::kScale; }
+
+Currency ValorLinhaDocumento(double Quantidade, double ValorUnitario) {
+  return CurrencyDinheiro(Quantidade * ValorUnitario);
+}
+
+double UnitarioDaLinha(Currency Valor, double Quantidade, int Casas) {
+  if (Quantidade == 0 || !std::isfinite(Quantidade)) return 0;
+  return ArredondarPara(DoubleDeCurrency(Valor) / Quantidade, -Casas);
+}
