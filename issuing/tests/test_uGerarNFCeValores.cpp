@@ -20,6 +20,7 @@ GerarNFCe::TItemVenda ItemV(double total, int cst = 0, double icms = 0, double r
   i.descricao = QStringLiteral("PRATO");
   i.Quant = quant;
   i.Unitario = quant == 0 ? QVariant() : QVariant(std::round(total / quant * 1000) / 1000);
+  i.Total = total;
   i.ICMS_Origem = QStringLiteral("0");
   i.ICMS_CST = cst;
   i.ICMS_CSOSN = 102;
