@@ -16,19 +16,26 @@ double QuinzeDigitos(double x) {
   return v;
 }
 
+// x (already scaled) to a whole number, half away from zero on its 15 digits.
+double InteiroMeioAcima(double x) {
+  x = QuinzeDigitos(x);
+  const double inteiro = std::trunc(x);
+  const double fracao = x - inteiro;
+  if (fracao >= 0.5) return inteiro + 1;
+  if (fracao <= -0.5) return inteiro - 1;
+  return inteiro;
+}
+
 }  // namespace
+
+double ArredondarDigitado(double Valor, int Casas) {
+  const double escala = std::pow(10.0, Casas);
+  return InteiroMeioAcima(Valor * escala) / escala;
+}
 
 std::int64_t CentavosDinheiro(double Valor) {
   if (!std::isfinite(Valor)) return 0;
-  const double x = QuinzeDigitos(Valor * 100.0);
-  const double inteiro = std::trunc(x);
-  const double fracao = x - inteiro;
-  double r = inteiro;
-  if (fracao >= 0.5)
-    r += 1;
-  else if (fracao <= -0.5)
-    r -= 1;
-  return static_cast<std::int64_t>(r);
+  return static_cast<std::int64_t>(InteiroMeioAcima(Valor * 100.0));
 }
 
 double ArredondarDinheiro(double Valor) { return static_cast<double>(CentavosDinheiro(Valor)) / 100.0; }

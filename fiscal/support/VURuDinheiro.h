@@ -15,6 +15,9 @@
 
 #include "VURuTypes.h"
 
+// The value to Casas decimals by the same rule (half away from zero on its 15
+// significant digits).
+double ArredondarDigitado(double Valor, int Casas);
 // The value in whole cents.
 std::int64_t CentavosDinheiro(double Valor);
 // The value rounded to the cent.
