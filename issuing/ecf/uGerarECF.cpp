@@ -321,6 +321,7 @@ bool GerarECF::EmitirECF(QString& msg) {
     if (!VerificaFormasPagamentoCadastradas(msg)) return false;
     {
       // The items as the printer will total them, checked before it opens a coupon.
+      if (aProdutos.empty()) throw Exception("A venda não tem itens de valor para o cupom. O cupom não foi emitido.");
       double previsto = 0;
       for (const TProdutoECF& p : aProdutos)
         previsto += ecf.CalculaTotalItem(p.unitario, ArredondarMeioPar(p.quantidade, -ecf.GetDecimaisQtd()), 2);

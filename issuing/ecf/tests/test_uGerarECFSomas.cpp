@@ -11,13 +11,7 @@ using ecfteste::GerarECFTeste;
 
 TEST_F(GerarECFTeste, CadaVendaSaiComOCupomNoTotalDaVenda) {
   double subtotal = -1, pago = -1;
-  emissor.OnCriar = [&](GerarECF& g) {
-    TECF* e = g.FVURuECF.get();
-    e->EventosFechaCupom.OnAntes = [e, &subtotal, &pago](const AnsiString&, int) {
-      subtotal = e->GetSubtotal();
-      pago = e->GetTotalPago();
-    };
-  };
+  ObservaFechamento(subtotal, pago);
   int venda = 300;
   for (const auto& v : vendas_que_somam::Vendas()) {
     SCOPED_TRACE(v.nome);
