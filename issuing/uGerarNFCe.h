@@ -155,7 +155,8 @@ class GerarNFCe {
   static TValores CalcularValores(const std::vector<TItemVenda>& itens, int regime, Currency Descto, Currency Acresc,
                                   Currency total_venda);
   // x to the cent: x × 100 in extended precision to the nearest whole number,
-  // ties to the even one. The one rounding rule of the NFC-e's amounts.
+  // ties to the even one: the items' shares and taxes (each item's own value is
+  // its line's, by the documents' money rule of the support library).
   static Currency cents(long double x);
   // A floating value in fixed point, to the nearest, ties to even.
   static Currency Fixo(long double x);

@@ -1,9 +1,10 @@
 #pragma once
 // The sales every fiscal document of a sale must add up for, to the cent: lines
 // whose price rebuilt from the line misses it (3 for 10.00, 60 for 100.00),
-// weighed lines, a discount and an extra spread over three lines, and a free
-// item first. Each line: quantity, the unit price typed, and the value the
-// line was charged (to the cent, as the sale stores it).
+// weighed lines (two of them rounding up), a discount and an extra spread over
+// three lines, and a free item first. Each line: quantity, the unit price
+// typed, and the value the line was charged (to the cent, as the sale stores
+// it).
 
 #include <cstdint>
 #include <vector>
@@ -38,6 +39,8 @@ inline const std::vector<Venda>& Vendas() {
       {"3 por 10,00", {{3, 10.0 / 3, 10.00}}},
       {"60 por 100,00", {{60, 100.0 / 60, 100.00}}},
       {"0,347 kg a 39,90 e 1,215 kg a 12,99", {{0.347, 39.90, 13.85}, {1.215, 12.99, 15.78}}},
+      // Both lines round up: their cents add to 43.00, their sum rounded to 42.99.
+      {"0,347 kg a 39,90 e 1,215 kg a 23,99", {{0.347, 39.90, 13.85}, {1.215, 23.99, 29.15}}},
       {"desconto e acrescimo em tres linhas", {{1, 10.00, 10.00}, {2, 7.45, 14.90}, {0.5, 21.37, 10.69}}, 1.00, 2.50},
       {"item gratis primeiro", {{1, 0, 0}, {1, 3.00, 3.00}, {1, 3.00, 3.00}, {1, 3.00, 3.00}}, 0.10},
   };

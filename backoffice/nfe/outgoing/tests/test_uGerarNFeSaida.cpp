@@ -640,10 +640,11 @@ TEST(RegrasItemNotaSaida, ShareOfReturnsAndCodesWithoutTheShareOrWithRepass) {
   for (const char* c : {"210203002", "", "820101007"}) EXPECT_FALSE(CodigoANPRepasse(c)) << c;
 }
 
-// Sales whose prices do not divide evenly, typed as notes (the lines stored
-// unrounded, as the item editor once kept them): the header summed by the
-// editor's totals, the note generated past the business rules and the schema,
-// its items adding up to its totals and the stored header the same figures.
+// Sales whose prices do not divide evenly, written as notes: the header summed
+// by the editor's totals, the note generated past the business rules and the
+// schema, its items adding up to its totals and the stored header the same
+// figures (two weighed lines both rounding up once made the header a cent short
+// of its items).
 TEST_F(GeracaoNFeSaida, NotesOfUnevenPricesAddUpAsSentAndAsStored) {
   const auto C = [](const std::string& v) { return std::llround(std::atof(v.c_str()) * 100); };
   for (const auto& v : vendas_que_somam::Vendas()) {
