@@ -218,7 +218,7 @@ void AutorizarNFCe::PreencherItens(TNFe& n) {
     prod.CFOP = S(p.CFOP);
     prod.uCom = prod.uTrib = S(p.unidade);
     prod.qCom = prod.qTrib = p.quantidade;
-    prod.vUnCom = prod.vUnTrib = double(p.unitario.raw) / Currency::kScale;
+    prod.vUnCom = prod.vUnTrib = p.unitario;
     prod.vProd = p.total_item;
     prod.vFrete = prod.vSeg = Currency();
     prod.vDesc = p.descto;

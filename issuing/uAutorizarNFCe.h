@@ -26,7 +26,8 @@ bool AcaoContingencia(TAcaoEvNFCe acao);
 // One item of the note. Percentages are percent values (18.00 is 18 %).
 struct TProdutoNFCe {
   QString codigo, EAN, descricao, NCM, CFOP, CEST, unidade;
-  Currency quantidade, unitario;
+  Currency quantidade;
+  double unitario = 0;  // up to 10 decimals: quantidade x unitario gives total_item back
   QString arredTrunc;
   Currency descto, outros, total_item, vTrib12741;
   QString infAdic, ICMS_Origem, ICMS_CSTCSOSN;

@@ -140,6 +140,7 @@ class GerarNFCe {
     QString EAN, descricao, NCM, CEST, CFOP, Unidade;
     double Quant = 0;
     QVariant Unitario;  // null when the quantity is 0
+    double Total = 0;   // the line's stored value (ite_005), what the closing charged
     QString ICMS_Origem;
     QVariant ICMS_CST, ICMS_CSOSN;
     double ICMS_Perc = 0;
@@ -156,14 +157,18 @@ class GerarNFCe {
     std::vector<TProdutoNFCe> produtos;
     Currency desc, acresc, totalVenda, vTrib, est, fed, mun;
   };
+  // Each item's value is the line's stored value, its unit value that over the
+  // quantity at 10 decimals; the sale's total is the sum of those values (the
+  // stored lines total_venda also sums; it is not read).
   // Discount and surcharge netted and spread over the items (the remainder on
-  // the first), approximate taxes, ICMS, PIS and COFINS per item. A sale
-  // without items, totalling 0, or with an item of quantity 0 is refused
+  // the first of the largest), approximate taxes, ICMS, PIS and COFINS per item.
+  // A sale without items, totalling 0, or with an item of quantity 0 is refused
   // (Exception with the reason) before anything is written.
   static TValores CalcularValores(const std::vector<TItemVenda>& itens, int regime, Currency Descto, Currency Acresc,
                                   Currency total_venda);
   // x to the cent: x × 100 in extended precision to the nearest whole number,
-  // ties to the even one. The one rounding rule of the NFC-e's amounts.
+  // ties to the even one: the items' shares and taxes (each item's own value is
+  // its line's, by the documents' money rule of the support library).
   static Currency cents(long double x);
   // A floating value in fixed point, to the nearest, ties to even.
   static Currency Fixo(long double x);

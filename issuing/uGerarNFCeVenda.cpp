@@ -22,6 +22,7 @@
 #include "Transacao.h"
 #include "VURuChaveAcesso.h"
 #include "VURuConversao.h"
+#include "VURuDinheiro.h"
 #include "uConfiguracao.h"
 #include "uFormatoBR.h"
 #include "uFuncoes.h"
@@ -144,19 +145,29 @@ void GerarNFCe::CalcularICMS(const QString& codigo, Currency base, Currency pRed
 }
 
 GerarNFCe::TValores GerarNFCe::CalcularValores(const std::vector<TItemVenda>& itens, int regime, Currency Descto,
-                                               Currency Acresc, Currency total_venda) {
+                                               Currency Acresc, Currency /*total_venda*/) {
   // Each share divides by the sale's total and the unit price by the quantity:
   // such a sale cannot become a note, and is told so before anything is written.
   if (itens.empty()) throw Exception("A venda não tem itens para a NFC-e.");
-  if (total_venda.raw <= 0) throw Exception("O total da venda é zero: a NFC-e não pode ser emitida.");
   for (const TItemVenda& r : itens)
     if (r.Quant == 0 || r.Unitario.isNull())
       throw Exception("O item " + std::to_string(r.nItem) + " (" + r.descricao.toStdString() +
                       ") tem quantidade zero: a NFC-e não pode ser emitida.");
+  // Each item goes with the value its line was charged, to the cent once, and
+  // the note's product total is the sum of exactly those values: a price
+  // rebuilt as quantity x a rounded unit (3 x 3.33 for a line of 10.00) would
+  // leave the items short of the note's total, and the authority refuses that.
+  std::vector<Currency> valores;
+  std::int64_t soma = 0;
+  for (const TItemVenda& r : itens) {
+    valores.push_back(CurrencyDinheiro(r.Total));
+    soma += valores.back().raw;
+  }
+  if (soma <= 0) throw Exception("O total da venda é zero: a NFC-e não pode ser emitida.");
   TValores v;
   v.desc = Descto;
   v.acresc = Acresc;
-  v.totalVenda = total_venda;
+  v.totalVenda = Currency::FromRaw(soma);
   if (v.desc.raw > 0 && v.acresc.raw > 0) {
     if (v.acresc.raw > v.desc.raw) {
       v.acresc = MenosNV(v.acresc, v.desc);
@@ -167,10 +178,11 @@ GerarNFCe::TValores GerarNFCe::CalcularValores(const std::vector<TItemVenda>& it
     }
   }
   Currency somaDesc, somaAcresc;
-  for (const TItemVenda& r : itens) {
-    const Currency unit = cents(r.Unitario.toDouble());
+  for (std::size_t k = 0; k < itens.size(); ++k) {
+    const TItemVenda& r = itens[k];
     const Currency quantidade = Fixo(r.Quant);
-    const Currency vProd = cents(ValorNV(quantidade) * ValorNV(unit));
+    const Currency vProd = valores[k];
+    const double unit = UnitarioDaLinha(vProd, ValorNV(quantidade));
     const Currency descto =
         v.desc.raw > 0 ? cents(ValorNV(vProd) / ValorNV(v.totalVenda) * ValorNV(v.desc)) : Currency();
     const Currency outros =
@@ -220,7 +232,12 @@ GerarNFCe::TValores GerarNFCe::CalcularValores(const std::vector<TItemVenda>& it
     p.total_item = vProd;
     v.produtos.push_back(std::move(p));
   }
-  TProdutoNFCe& primeiro = v.produtos.front();
+  // The remainders go to the first of the largest items: a free item first in
+  // the sale cannot carry a cent of discount, nor lose one of its surcharge.
+  std::size_t maior = 0;
+  for (std::size_t k = 1; k < v.produtos.size(); ++k)
+    if (v.produtos[k].total_item.raw > v.produtos[maior].total_item.raw) maior = k;
+  TProdutoNFCe& primeiro = v.produtos[maior];
   primeiro.descto = SomaNV(primeiro.descto, cents(ValorNV(v.desc) - ValorNV(somaDesc)));
   primeiro.outros = SomaNV(primeiro.outros, cents(ValorNV(v.acresc) - ValorNV(somaAcresc)));
   return v;
@@ -302,7 +319,7 @@ void GerarNFCe::AbrirConsultasVenda(TDados& d) {
               " 'A' as ArrendTrunc, '' as InfAdic, M.ORM_CODIGO as ICMS_Origem, M.CST_CONSUMIDOR as ICMS_CST,"
               " M.CSO_CODIGO as ICMS_CSOSN, M.ICMS as ICMS_Perc, M.PIS_CODIGO_SAIDA as PIS_CST, M.PIS as PIS_Perc,"
               " M.COF_CODIGO_SAIDA as COFINS_CST, M.COFINS as COFINS_Perc, 0 as Modalidade,"
-              " M.REDBASECALCICMS as RedBc, M.REDBASECALCST as RedBcSt,"
+              " M.REDBASECALCICMS as RedBc, M.REDBASECALCST as RedBcSt, coalesce(I.ITE_005, 0) as Total,"
               " coalesce(T.aliqmunicipal, E.ALIQMUNICIPALPADRAO, 0) as ALIQMUNICIPAL,"
               " coalesce(T.aliqestadual, E.ALIQESTADUALPADRAO, 0) as ALIQESTADUAL,"
               " coalesce(T.aliqfednacional, E.ALIQFEDNACIONALPADRAO, 0) as ALIQFEDERAL"
@@ -338,6 +355,7 @@ void GerarNFCe::AbrirConsultasVenda(TDados& d) {
     it.Modalidade = q.FieldByName(QStringLiteral("Modalidade")).AsInteger();
     it.RedBc = q.FieldByName(QStringLiteral("RedBc")).AsFloat();
     it.RedBcSt = q.FieldByName(QStringLiteral("RedBcSt")).AsFloat();
+    it.Total = q.FieldByName(QStringLiteral("Total")).AsFloat();
     it.ALIQMUNICIPAL = q.FieldByName(QStringLiteral("ALIQMUNICIPAL")).AsFloat();
     it.ALIQESTADUAL = q.FieldByName(QStringLiteral("ALIQESTADUAL")).AsFloat();
     it.ALIQFEDERAL = q.FieldByName(QStringLiteral("ALIQFEDERAL")).AsFloat();

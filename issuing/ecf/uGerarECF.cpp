@@ -2,11 +2,14 @@
 
 #include <QCoreApplication>
 #include <QVariant>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
 #include "Funcao_DB.h"
 #include "Transacao.h"
+#include "VURuDinheiro.h"
+#include "VURuUtilNumeros.h"
 #include "VURuUtilTexto.h"
 #include "uConfiguracao.h"
 #include "uDinheiro.h"
@@ -52,19 +55,50 @@ bool SemICMS(const QString& situacao) {
 // what rounding left, so they sum to the discount), each tax rounded once.
 double ICMSLiquido(const std::vector<TProdutoECF>& produtos, double desconto) {
   double bruto = 0;
-  for (const TProdutoECF& p : produtos) bruto += ArredondaDinheiro(p.quantidade * p.unitario);
+  for (const TProdutoECF& p : produtos) bruto += p.total;
   bruto = ArredondaDinheiro(bruto);
   if (bruto <= 0) desconto = 0;
   double icms = 0, repartido = 0;
   for (std::size_t i = 0; i < produtos.size(); ++i) {
     const TProdutoECF& p = produtos[i];
-    const double linha = ArredondaDinheiro(p.quantidade * p.unitario);
+    const double linha = p.total;
     const double parte = i + 1 == produtos.size() ? ArredondaDinheiro(desconto - repartido)
                                                   : ArredondaDinheiro(desconto * linha / bruto);
     repartido = ArredondaDinheiro(repartido + parte);
     if (!SemICMS(p.ICMS_CSTCSOSN)) icms += ArredondaDinheiro(ArredondaDinheiro(linha - parte) * p.ICMS_Perc / 100);
   }
   return ArredondaDinheiro(icms);
+}
+
+int CasasPrecoECF(TVURuECF& ecf) { return std::clamp(ecf.GetDecimaisPreco(), 0, 2); }
+
+// What rebuilding the prices may move the printer's items away from the lines
+// charged: each line by its quantity x half a unit of the price's last decimal,
+// and by one cent the printer's rounding or truncation of the item.
+double DesvioMaximoPrecos(const std::vector<TProdutoECF>& itens, int casas) {
+  double limite = 0;
+  for (const TProdutoECF& p : itens) limite += std::fabs(p.quantidade) * 0.5 * std::pow(10.0, -casas) + 0.01;
+  return limite;
+}
+
+double TotalLinhas(const std::vector<TProdutoECF>& itens) {
+  std::int64_t c = 0;
+  for (const TProdutoECF& p : itens) c += CentavosDinheiro(p.total);
+  return static_cast<double>(c) / 100.0;
+}
+
+QString Reais(double v) { return QString::asprintf("%.2f", v).replace(QLatin1Char('.'), QLatin1Char(',')); }
+
+// A drift beyond the bound is no rounding: the lines were not charged at their
+// quantity x price, and the coupon would not total the sale.
+void ExigeDesvioDePrecos(double itensECF, const std::vector<TProdutoECF>& itens, int casas) {
+  const double linhas = TotalLinhas(itens);
+  const double limite = DesvioMaximoPrecos(itens, casas);
+  if (std::fabs(itensECF - linhas) > limite + 1e-9)
+    throw Exception(QStringLiteral("Os itens no ECF somam R$ %1 e os da venda R$ %2: a diferença passa do "
+                                   "arredondamento dos preços (até R$ %3). O cupom não foi emitido.")
+                        .arg(Reais(itensECF), Reais(linhas), Reais(limite))
+                        .toStdString());
 }
 
 }  // namespace
@@ -210,13 +244,19 @@ void GerarECF::LeVenda() {
     it.descricao = q.Fields(1).AsString();
     it.unidade = q.Fields(2).AsString();
     it.quantidade = std::round(q.Fields(3).AsFloat() * 10000) / 10000;
-    it.unitario = ArredondaDinheiroPar(q.Fields(4).AsFloat());
-    const double total = ArredondaDinheiro(it.quantidade * it.unitario);
+    // The price rebuilt at the decimals the printer is sent (two, fewer when
+    // the printer takes fewer); the line keeps the value it was charged.
+    it.unitario = ArredondarMeioPar(q.Fields(4).AsFloat(), -CasasPrecoECF(*FVURuECF));
+    it.total = ArredondaDinheiro(q.Fields(11).AsFloat());
+    const double total = it.total;
     lr_TotalEstadual += ArredondaDinheiro(total * q.Fields(5).AsFloat() / 100);
     lr_TotalMunicipal += ArredondaDinheiro(total * q.Fields(6).AsFloat() / 100);
     lr_TotalFederal += ArredondaDinheiro(total * q.Fields(7).AsFloat() / 100);
     it.ICMS_CSTCSOSN = regime == 3 ? QString::asprintf("%02d", q.Fields(8).AsInteger()) : q.Fields(9).AsString();
     it.ICMS_Perc = ArredondaDinheiro(q.Fields(10).AsFloat());
+    // A free line adds nothing to the coupon, and no printer sells an item
+    // at a price of zero: the coupon goes without it.
+    if (CentavosDinheiro(it.total) == 0) continue;
     addProduto(it);
   }
   q.Close();
@@ -314,6 +354,14 @@ bool GerarECF::EmitirECF(QString& msg) {
     if (!VerificaAliquotasCadastradas(msg)) return false;
     msg.clear();
     if (!VerificaFormasPagamentoCadastradas(msg)) return false;
+    {
+      // The items as the printer will total them, checked before it opens a coupon.
+      if (aProdutos.empty()) throw Exception("A venda não tem itens de valor para o cupom. O cupom não foi emitido.");
+      double previsto = 0;
+      for (const TProdutoECF& p : aProdutos)
+        previsto += ecf.CalculaTotalItem(p.unitario, ArredondarMeioPar(p.quantidade, -ecf.GetDecimaisQtd()), 2);
+      ExigeDesvioDePrecos(ArredondaDinheiro(previsto), aProdutos, CasasPrecoECF(ecf));
+    }
 
     if (!dest_CNPJCPF.isEmpty()) {
       const QString endereco =
@@ -334,29 +382,14 @@ bool GerarECF::EmitirECF(QString& msg) {
       ecf.VendeItem(Std(p.codigo), Std(p.descricao), Std(AliquotaVenda(p.ICMS_CSTCSOSN, p.ICMS_Perc)), p.quantidade,
                     p.unitario, 0, Std(p.unidade), "$", "D", -1);
     // What the printer summed: it rounds or truncates each item its own way.
+    // The unit prices rebuilt at the printer's decimals make the items differ
+    // from what the lines were charged by up to each quantity x half a unit of
+    // the last decimal (60 x 1.67 = 100.20 for a line of 100.00): the subtotal
+    // takes that difference, so the coupon totals the sale.
     const double total = ArredondaDinheiro(ecf.GetSubtotal());
-    double pago = 0;
-    for (const TPagamentoECF& p : aPagto) pago += p.valor;
-    pago = ArredondaDinheiro(pago);
-
-    // The unit prices rebuilt at two decimals, and the printer's own rounding
-    // of each item, may make the items differ from what the closing charged by
-    // a few cents (3 x 3.34 for a line of 10.01): the subtotal takes the
-    // difference, so the coupon totals what was paid.
-    double ajuste = totalDesconto > 0 ? -totalDesconto : (totalAcrescimo > 0 ? totalAcrescimo : 0);
-    double troco = 0;
-    {
-      TQuery q(conexao_);
-      AbreSQL(q,
-              QStringLiteral("select coalesce(sum(it.troco_dinheiro), 0) from encerravendaitem it join encerravenda e"
-                             " on e.enc_001 = it.enc_001 and e.emp_001 = it.emp_001"
-                             " where e.ven_001 = :venda and e.emp_001 = :empresa"),
-              {id_venda, id_empresa});
-      if (!q.Eof()) troco = ArredondaDinheiro(q.Fields(0).AsFloat());
-    }
-    const double devido = ArredondaDinheiro(pago - troco);
-    if (devido > 0 && std::fabs(ArredondaDinheiro(total + ajuste) - devido) < 0.10)
-      ajuste = ArredondaDinheiro(devido - total);
+    ExigeDesvioDePrecos(total, aProdutos, CasasPrecoECF(ecf));
+    const double liquido = totalDesconto > 0 ? -totalDesconto : (totalAcrescimo > 0 ? totalAcrescimo : 0);
+    const double ajuste = ArredondaDinheiro(TotalLinhas(aProdutos) + liquido - total);
     ecf.SubtotalizaCupom(ajuste, TextoParaBytesAnsi(Std(SessaoAtual.sInfoDevSistema2)));
 
     TVURuECFRodape& r = ecf.InfoRodapeCupom();

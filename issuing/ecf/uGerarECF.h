@@ -53,6 +53,7 @@ QString NomeEstadoECF(TVURuECFEstado estado);
 struct TProdutoECF {
   QString codigo, descricao, unidade;
   double quantidade = 0, unitario = 0;
+  double total = 0;  // the line's stored value (what the closing charged), to the cent
   QString ICMS_CSTCSOSN;
   double ICMS_Perc = 0;
 };

@@ -259,6 +259,16 @@ class GerarECFTeste : public ::testing::Test {
     DefineConexaoPrincipal(db);
   }
 
+  // What the printer totalled and was paid as the emitter closes each coupon.
+  void ObservaFechamento(double& subtotal, double& pago) {
+    emissor.OnCriar = [&subtotal, &pago](GerarECF& g) {
+      TECF* e = g.FVURuECF.get();
+      e->EventosFechaCupom.OnAntes = [e, &subtotal, &pago](const AnsiString&, int) {
+        subtotal = e->GetSubtotal();
+        pago = e->GetTotalPago();
+      };
+    };
+  }
   QString Um(const QString& sql) { return quorvi::test::TextoConsulta(db, sql); }
   int COO() {
     TVURuECF e;

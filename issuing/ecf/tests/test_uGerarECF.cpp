@@ -210,13 +210,7 @@ TEST_F(GerarECFTeste, LinhasPesadasFechamOCupomNoTotalDaVenda) {
       {{{1, 0.003, 5.00}, {1, 0.333, 7.77}, {1, 1.999, 19.99}}, 32.76},
   };
   double subtotal = -1, pago = -1;
-  emissor.OnCriar = [&](GerarECF& g) {
-    TECF* e = g.FVURuECF.get();
-    e->EventosFechaCupom.OnAntes = [e, &subtotal, &pago](const AnsiString&, int) {
-      subtotal = e->GetSubtotal();
-      pago = e->GetTotalPago();
-    };
-  };
+  ObservaFechamento(subtotal, pago);
   int venda = 80;
   for (const auto& c : casos) {
     SCOPED_TRACE(venda);
