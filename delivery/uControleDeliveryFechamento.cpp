@@ -512,9 +512,10 @@ bool TfrmControleDeliveryFechamento::ConfirmaFinal(TDadosEncerramento& dados, st
       MostraInformacao(resultado.recusa);
     return false;
   }
-  // Issued, but its fiscal data did not reach the sale: the closing stands and
-  // the data is written again from the archived document.
-  if (resultado.documento_emitido && !resultado.fiscal.gravado) MostraAviso(resultado.fiscal.mensagem);
+  // Issued, but its receipt, its file or its fiscal data failed afterwards: the
+  // closing stands, and the cashier is told what to print or mend.
+  if (resultado.documento_emitido)
+    if (const QString aviso = AvisoDocumentoEmitido(resultado.fiscal); !aviso.isEmpty()) MostraAviso(aviso);
   AposEncerramento(dados);
   return true;
 }

@@ -6,10 +6,24 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
+#include <mutex>
 
 #include "VURuMapaPortas.h"
 
 namespace {
+
+std::mutex gLinhasMutex;
+std::map<std::string, TVURuLinhasModem*>& LinhasInstaladas() {
+  static std::map<std::string, TVURuLinhasModem*> m;
+  return m;
+}
+TVURuLinhasModem* LinhasDe(const std::string& Dispositivo) {
+  std::lock_guard<std::mutex> l(gLinhasMutex);
+  const auto& m = LinhasInstaladas();
+  const auto it = m.find(Dispositivo);
+  return it == m.end() ? nullptr : it->second;
+}
 
 struct Velocidade {
   int Baud;
@@ -131,15 +145,29 @@ void TBlockSerial::Config(int Baud, int Bits, char Paridade, int Stop, bool Soft
   Status(HR_Config, std::to_string(Baud) + "," + std::string(1, Paridade) + "," + std::to_string(Bits));
 }
 
+void quorvi::internal::DefinirLinhasModem(const std::string& Dispositivo, TVURuLinhasModem* Linhas) {
+  std::lock_guard<std::mutex> l(gLinhasMutex);
+  if (Linhas)
+    LinhasInstaladas()[Dispositivo] = Linhas;
+  else
+    LinhasInstaladas().erase(Dispositivo);
+}
+
 bool TBlockSerial::LinhaModem(int Bit) {
+  if (!InstanceActive()) return false;
+  if (TVURuLinhasModem* l = LinhasDe(fDevice)) return (l->Entradas() & Bit) != 0;
   int estado = 0;
-  if (!InstanceActive() || ::ioctl(Handle(), TIOCMGET, &estado) != 0) return false;
+  if (::ioctl(Handle(), TIOCMGET, &estado) != 0) return false;
   return (estado & Bit) != 0;
 }
 
 void TBlockSerial::MudarLinha(int Bit, bool Valor) {
   if (!InstanceActive()) {
     Falha(ErrNaoAberta, "Porta não está aberta");
+    return;
+  }
+  if (TVURuLinhasModem* l = LinhasDe(fDevice)) {
+    l->Saida(Bit, Valor);
     return;
   }
   if (::ioctl(Handle(), Valor ? TIOCMBIS : TIOCMBIC, &Bit) != 0) {
@@ -152,6 +180,8 @@ void TBlockSerial::SetRTS(bool Valor) { MudarLinha(TIOCM_RTS, Valor); }
 void TBlockSerial::SetDTR(bool Valor) { MudarLinha(TIOCM_DTR, Valor); }
 bool TBlockSerial::CTS() { return LinhaModem(TIOCM_CTS); }
 bool TBlockSerial::DSR() { return LinhaModem(TIOCM_DSR); }
+bool TBlockSerial::CD() { return LinhaModem(TIOCM_CAR); }
+bool TBlockSerial::RI() { return LinhaModem(TIOCM_RNG); }
 
 int TBlockSerial::BytesEsperandoSistema() {
   int n = 0;

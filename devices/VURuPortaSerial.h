@@ -24,6 +24,29 @@ constexpr int HR_Config = 2;
 // False when the speed has no termios constant.
 bool MontarTermios(termios& T, int Baud, int Bits, char Paridade, int Stop, bool SoftFlow, bool HardFlow);
 
+// The modem lines of a port that cannot report them itself: a pseudo-terminal
+// answers TIOCMGET and TIOCMBIS with ENOTTY, so a printer played behind one
+// could never raise CTS or DSR, and a driver keeping its model's handshake
+// would find it off line. A test installs a source for the slave's path; the
+// port then reads CTS, DSR, CD and RI from it and tells it what it does with
+// RTS and DTR. Real ports have none and use the system's lines.
+class TVURuLinhasModem {
+ public:
+  virtual ~TVURuLinhasModem() = default;
+  // The input lines as the device holds them now: TIOCM_CTS, TIOCM_DSR,
+  // TIOCM_CAR and TIOCM_RNG bits.
+  virtual int Entradas() = 0;
+  // The port raised (Valor true) or dropped TIOCM_RTS or TIOCM_DTR.
+  virtual void Saida(int Linha, bool Valor) = 0;
+};
+
+namespace quorvi::internal {
+// Installs the modem lines of the device at Dispositivo (the path the port
+// opens, e.g. the pseudo-terminal's "/dev/pts/N"); nullptr removes them. Not
+// owned: the source must outlive every port opened on that path.
+void DefinirLinhasModem(const std::string& Dispositivo, TVURuLinhasModem* Linhas);
+}  // namespace quorvi::internal
+
 class TBlockSerial : public TVURuPortaBloco {
  public:
   TBlockSerial() = default;
@@ -44,6 +67,8 @@ class TBlockSerial : public TVURuPortaBloco {
   void SetDTR(bool Valor);
   bool CTS();
   bool DSR();
+  bool CD();
+  bool RI();
 
   // Discards what waits to be read; what is still on its way out stays, so a
   // request that clears old answers first never cuts the receipt before it.

@@ -7,6 +7,7 @@
 
 #include "VURuIntegrador.h"
 #include "VURuPlataforma.h"
+#include "VURuUtilArquivos.h"
 #include "VURuUtilTexto.h"
 #include "uFuncoes.h"
 #include "untConstSAT.h"
@@ -98,6 +99,22 @@ QString Json(const TJsonSAT& j) {
 QString PastaDoMes(const QString& pasta, const QDate& d) {
   return pasta + QString::number(d.year()) + QLatin1Char('/') + QStringLiteral("%1").arg(d.month(), 2, 10, QLatin1Char('0')) +
          QLatin1Char('/');
+}
+
+// The whole reply of a sale the device signed whose document came back cut or
+// not XML: kept under its session and the time, never over an earlier one, for
+// as long as the document has not been read again. Its name, or the failure.
+QString GuardaRespostaIlegivel(const TVURuSAT& s) {
+  const QString base = PastaLogVuru + QStringLiteral("CFe_sessao_%1_").arg(s.numeroSessao(), 6, 10, QLatin1Char('0')) +
+                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+  QString arq = base + QStringLiteral("_resposta.txt");
+  for (int n = 2; QFile::exists(arq); ++n) arq = base + QStringLiteral("_%1_resposta.txt").arg(n);
+  try {
+    GravarArquivoInteiro(arq.toStdString(), s.RespostaComando(), true);
+    return QStringLiteral("resposta guardada em ") + arq;
+  } catch (const std::exception& e) {
+    return QStringLiteral("a resposta não pôde ser guardada: ") + Q(e.what());
+  }
 }
 
 void Salva(bool ok, const QString& arquivo) {
@@ -374,7 +391,9 @@ TJsonSAT TNotaFiscal::autorizarSAT(const TJsonSAT& d) {
       };
     s.EnviarDadosVenda();
     try {
-      if (s.Resposta().codigoDeRetorno == 6000) {
+      if (s.Resposta().codigoDeRetorno == 6000 && s.CFeIlegivel()) {
+        respostaIlegivel = GuardaRespostaIlegivel(s);
+      } else if (s.Resposta().codigoDeRetorno == 6000) {
         const QString arq = caminhoAut + QStringLiteral("CFe") + Q(c.infCFe.ID) + QStringLiteral(".xml");
         Salva(c.SaveToFile(arq.toStdString()), arq);
       } else {
@@ -448,9 +467,10 @@ TJsonSAT TNotaFiscal::consultarSessaoSAT(const TJsonSAT& d) {
     s.InicializaCFe();
     Log(QStringLiteral("consultarSessaoSAT   CONSULTANDO..."));
     s.ConsultarNumeroSessao(sessao);
+    if (s.Resposta().codigoDeRetorno == 6000 && s.CFeIlegivel()) respostaIlegivel = GuardaRespostaIlegivel(s);
     // A sale the device signed under that session is archived like one signed
     // now: the station that sent it may have died before it could.
-    if (s.Resposta().codigoDeRetorno == 6000 && !s.CFe().infCFe.ID.empty()) {
+    if (s.Resposta().codigoDeRetorno == 6000 && !s.CFeIlegivel() && !s.CFe().infCFe.ID.empty()) {
       try {
         const TDateTime dEmi = s.CFe().ide.dEmi();
         const QString pasta = dEmi > 1 ? PastaDoMes(PastaCFeVenda, ParaQDate(std::floor(dEmi))) : caminhoAut;
@@ -514,10 +534,23 @@ TJsonSAT TNotaFiscal::montarRetorno(bool sucesso) {
   // The device's code, key and XML stay whatever failed here, so the caller
   // still records what the device signed or cancelled.
   if (!erroAposAceite.isEmpty()) mensagem += QStringLiteral("\r\n") + erroAposAceite;
+  // Signed, but with no document to stand for it: no key and no XML go back,
+  // only the order to read it again from the device by its session.
+  const bool ilegivel = resp.codigoDeRetorno == 6000 && s.CFeIlegivel();
+  if (ilegivel)
+    mensagem += QStringLiteral("\r\nCF-e assinado ilegível na resposta da sessão %1 (%2): a ler novamente do SAT.")
+                    .arg(resp.numeroSessao)
+                    .arg(respostaIlegivel);
   r["numeroSessao"] = resp.numeroSessao;
   r["codigoDeRetorno"] = resp.codigoDeRetorno;
   r["mensagem"] = mensagem.toStdString();
   r["serieSAT"] = NumeroSerieSAT.toStdString();
+  if (ilegivel) {
+    r["lerNovamente"] = true;
+    r["XML"] = nullptr;
+    r["Chave"] = nullptr;
+    return r;
+  }
   r["XML"] = canc ? s.CFeCanc().XMLOriginal() : s.CFe().XMLOriginal();
   if (canc) r["XML_Aut"] = xmlAut;
   r["Chave"] = canc ? s.CFeCanc().infCFe.ID : s.CFe().infCFe.ID;

@@ -57,6 +57,8 @@ class TNotaFiscal {
   // What went wrong after the device signed or cancelled: told in the reply's
   // message beside the device's own, never in place of its code, key and XML.
   QString erroAposAceite;
+  // Where the whole reply of a signed sale whose document was unreadable went.
+  QString respostaIlegivel;
   QString caminhoAut;
   QString caminhoCanc;
   QDate dataSAT;

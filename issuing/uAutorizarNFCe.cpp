@@ -218,7 +218,7 @@ void AutorizarNFCe::PreencherItens(TNFe& n) {
     prod.CFOP = S(p.CFOP);
     prod.uCom = prod.uTrib = S(p.unidade);
     prod.qCom = prod.qTrib = p.quantidade;
-    prod.vUnCom = prod.vUnTrib = double(p.unitario.raw) / Currency::kScale;
+    prod.vUnCom = prod.vUnTrib = p.unitario;
     prod.vProd = p.total_item;
     prod.vFrete = prod.vSeg = Currency();
     prod.vDesc = p.descto;
@@ -311,9 +311,18 @@ void AutorizarNFCe::PreencherPagamentos(TNFe& n) {
   n.pag.vTroco = Currency();
 }
 
+bool AutorizarNFCe::NotaAutorizada() const {
+  const TNotasFiscais& notas = nfce_->NotasFiscais();
+  if (notas.Count() == 0) return false;
+  const NotaFiscal& nota = notas.Items(0);
+  const TProcNFe& p = nota.NFe().procNFe;
+  return (p.cStat == 100 || p.cStat == 150) && !p.chNFe.empty() && p.chNFe == nota.NumID();
+}
+
 void AutorizarNFCe::Imprimir() {
   TVURuDFeDANFeReport* danfe = nfce_->DANFE();
   if (!danfe) return;
+  imprimindo_ = true;
   danfe->MostraPreview = danfe->Impressora.empty();
   danfe->SetNumCopias(nfce_->numero_vias_impressao);
   nfce_->NotasFiscais().Imprimir();
@@ -328,13 +337,21 @@ void AutorizarNFCe::Executar(TAcaoEvNFCe acao) {
     ErrosRegrasNegocios = QString::fromStdString(erros);
     if (!ok) throw EVURuNFeException(erros);
   };
-  auto enviar = [&] {
-    if (!nfce_->Enviar("1", false, true))
-      throw EVURuNFeException(nfce_->WebServices().Enviar().Msg().empty() ? "Falha no envio da NFC-e"
-                                                                           : nfce_->WebServices().Enviar().Msg());
-  };
   auto emitida = [&] {
     if (OnEmitida) OnEmitida(acao);
+  };
+  // The component takes the protocol into the note before it files the
+  // processed note: a file that cannot be written fails the send after the
+  // authority authorised it, and the note stands all the same.
+  auto enviar = [&] {
+    try {
+      if (!nfce_->Enviar("1", false, true))
+        throw EVURuNFeException(nfce_->WebServices().Enviar().Msg().empty() ? "Falha no envio da NFC-e"
+                                                                             : nfce_->WebServices().Enviar().Msg());
+    } catch (...) {
+      if (NotaAutorizada()) emitida();
+      throw;
+    }
   };
   switch (acao) {
     case taEvNFCeNormal:
@@ -364,6 +381,7 @@ void AutorizarNFCe::Executar(TAcaoEvNFCe acao) {
         nfce_->Consultar();
       } catch (...) {
         cStatConsulta = nfce_->WebServices().Consulta().cStat();
+        if (NotaAutorizada()) emitida();
         throw;
       }
       const TNFeConsulta& consulta = nfce_->WebServices().Consulta();
@@ -410,10 +428,17 @@ void AutorizarNFCe::Resultado(int& codigoRetorno, QString& mensagem, QString& Ch
   if (notas.Count() == 0) return;
   NotaFiscal& nota = notas.Items(0);
   // A note stopped before it was built has no key, hence no file name.
-  if (!nota.NomeArq().empty())
+  if (!nota.NomeArq().empty()) {
     NomeArq = QString::fromStdString(nota.NomeArq());
-  else if (!nota.NFe().infNFe.ID.empty())
-    NomeArq = QString::fromStdString(nota.CalcularNomeArquivoCompleto());
+  } else if (!nota.NFe().infNFe.ID.empty()) {
+    // Working the name out makes its folder: a folder that cannot be made
+    // leaves the note without a file, never without its key and answer.
+    try {
+      NomeArq = QString::fromStdString(nota.CalcularNomeArquivoCompleto());
+    } catch (const std::exception&) {
+      NomeArq.clear();
+    }
+  }
   XML = QString::fromStdString(nota.XMLAssinado().empty() ? nota.XML() : nota.XMLAssinado());
   Chave = QString::fromStdString(nota.NFe().infNFe.ID).mid(3, 44);
   // A synchronous send answered at once leaves the receipt-answer service empty:
@@ -449,6 +474,7 @@ bool AutorizarNFCe::transmitir(int& codigoRetorno, QString& mensagem, QString& C
   Protocolo.clear();
   Chave.clear();
   XML.clear();
+  imprimindo_ = false;
   TNotasFiscais& notas = nfce_->NotasFiscais();
   notas.Clear();
   TConfiguracoesNFe& conf = nfce_->Configuracoes();

@@ -26,7 +26,8 @@ bool AcaoContingencia(TAcaoEvNFCe acao);
 // One item of the note. Percentages are percent values (18.00 is 18 %).
 struct TProdutoNFCe {
   QString codigo, EAN, descricao, NCM, CFOP, CEST, unidade;
-  Currency quantidade, unitario;
+  Currency quantidade;
+  double unitario = 0;  // up to 10 decimals: quantidade x unitario gives total_item back
   QString arredTrunc;
   Currency descto, outros, total_item, vTrib12741;
   QString infAdic, ICMS_Origem, ICMS_CSTCSOSN;
@@ -95,6 +96,13 @@ class AutorizarNFCe {
   // Retorno.
   std::function<void(TAcaoEvNFCe acao)> OnEmitida;
 
+  // Whether the note carries the authority's authorisation (100, or 150 late)
+  // for its own key: then it stands, whatever failed after the answer.
+  bool NotaAutorizada() const;
+  // The step that failed after the note stood was its print (otherwise the
+  // processed note's file).
+  bool FalhouNaImpressao() const { return imprimindo_; }
+
   // The outputs of the note as they stand now (as transmitir leaves them).
   void Retorno(int& codigoRetorno, QString& mensagem, QString& Chave, QString& XML);
 
@@ -128,5 +136,6 @@ class AutorizarNFCe {
   std::unique_ptr<TNFCe> nfce_;
   // The action the outputs belong to, for Retorno.
   TAcaoEvNFCe ultimaAcao_ = taEvNFCeAuto;
+  bool imprimindo_ = false;
   Currency totalFCPUFDest_, totalICMSUFDest_, totalICMSUFRemet_;
 };

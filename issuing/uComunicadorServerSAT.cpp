@@ -70,6 +70,8 @@ void LeRetorno(const TJsonSAT& resp, TRetornoCFe& r) {
   r.Mensagem = TextoResposta(resp, "mensagem");
   r.Chave = TextoResposta(resp, "Chave");
   r.serieSAT = TextoResposta(resp, "serieSAT");
+  const auto ler = resp.find("lerNovamente");
+  r.lerNovamente = ler != resp.end() && ler->is_boolean() && ler->get<bool>();
 }
 
 // The signed sale of a reply read into `sat`'s CF-e: its number and emission time.
@@ -93,6 +95,8 @@ void Inicia(TRetornoCFe& r) {
 // A print failure after the device signed or cancelled is told beside the
 // device's message; the sale is still recorded by the caller.
 void AcrescentaErro(TRetornoCFe& r, const char* erro) {
+  r.impresso = false;
+  r.erroImpressao = QString::fromStdString(erro);
   r.Mensagem += QStringLiteral("\r\nErro ao imprimir o extrato: ") + QString::fromStdString(erro);
 }
 
@@ -277,7 +281,7 @@ bool AutorizarCFe::transmitir(TRetornoCFe& r) {
   const TJsonSAT resp = TNotaFiscal::Transmitir(opAutorizar, objJson, OnGetNumeroSessao);
   LeRetorno(resp, r);
   r.tipo_fiscal = TextoResposta(resp, "tipo_fiscal");
-  if (lerValor(resp, "codigoDeRetorno") != "6000") return false;
+  if (lerValor(resp, "codigoDeRetorno") != "6000" || r.lerNovamente) return false;
   const std::string xml = lerValor(resp, "XML");
   r.XML = QString::fromStdString(xml);
   try {
@@ -403,7 +407,7 @@ bool ConsultarCFe::transmitir(TRetornoCFe& r) {
   const TJsonSAT resp = TNotaFiscal::Transmitir(opConsultar, objJson);
   LeRetorno(resp, r);
   r.tipo_fiscal = TextoResposta(resp, "tipo_fiscal");
-  if (r.codigoRetorno == 6000) {
+  if (r.codigoRetorno == 6000 && !r.lerNovamente) {
     TVURuSAT sat;
     LeCFeAssinado(sat, lerValor(resp, "XML"), r);
   }

@@ -48,6 +48,12 @@ struct TRetornoCFe {
   int numCFe = 0;                // sale only
   QDateTime DataHoraEmissao;     // sale only
   QString XML, tipo_fiscal;      // sale only
+  // Signed (6000), but the document came back cut or not XML: no key, no XML;
+  // it is read again from the device by the session.
+  bool lerNovamente = false;
+  // The device signed (or cancelled), but its receipt did not print.
+  bool impresso = true;
+  QString erroImpressao;
 };
 
 // The receipts of a builder, set up as the station's settings say.

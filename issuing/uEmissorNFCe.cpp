@@ -17,6 +17,12 @@ TResultadoFiscal ResultadoNFCeEN(const GerarNFCe& g) {
   // Issued all the same: the receipt is printed again from the sales console.
   if (!g.impresso)
     f.mensagem += QStringLiteral("\r\nA NFC-e foi autorizada, mas não foi impressa: ") + g.erroImpressao;
+  // The note stands; only its filed copy is missing.
+  if (!g.arquivado)
+    f.mensagem += QStringLiteral("\r\nA NFC-e foi autorizada, mas o arquivo da nota não foi gravado: ") + g.erroArquivo;
+  f.impresso = g.impresso;
+  f.erroImpressao = g.erroImpressao;
+  f.erroArquivo = g.arquivado ? QString() : g.erroArquivo;
   f.numero = g.numero_nfce;
   f.serie = g.serie;
   f.chave = g.chave;

@@ -375,9 +375,26 @@ bool GerarCFe::Autorizar(int Ven_001, int Emp_001) {
     Saida s{r, *this};
     ok = a.transmitir(r);
   }
+  if (!ok && r.codigoRetorno == kAutorizado && r.lerNovamente) return LerNovamente(r.numeroSessao);
   if (!ok) return false;
   gravado = GravarAutorizacao(d, r);
   return true;
+}
+
+bool GerarCFe::LerNovamente(int sessao) {
+  const QString recebida = mensagem;
+  if (ConsultarSessao(iVen_001, iEmp_001, sessao) == TSituacaoDocumento::Emitido) return true;
+  // Issued, document to be read again: the claim keeps the session, and the next
+  // attempt asks the device for it instead of signing a second CF-e.
+  codigoRet = kAutorizado;
+  numeroSessao = sessao;
+  mensagem = recebida;
+  throw Exception(QStringLiteral("CF-e emitido pelo SAT na sessão %1, mas o documento assinado não pôde ser lido"
+                                 " nem consultado agora. A venda fica emitida, com o CF-e a ler novamente do"
+                                 " equipamento na próxima tentativa; não emita outro documento.\r\n%2")
+                      .arg(sessao)
+                      .arg(recebida)
+                      .toStdString());
 }
 
 void GerarCFe::LerRetorno(const TRetornoCFe& r) {
@@ -389,6 +406,8 @@ void GerarCFe::LerRetorno(const TRetornoCFe& r) {
   serie = r.serieSAT;
   emissao = r.DataHoraEmissao;
   tipoFiscal = r.tipo_fiscal;
+  impresso = r.impresso;
+  erroImpressao = r.erroImpressao;
 }
 
 bool GerarCFe::GravarAutorizacao(const TDados& d, const TRetornoCFe& r) {
@@ -644,6 +663,8 @@ TResultadoFiscal ResultadoCFe(const GerarCFe& g, bool emitido) {
     f.chave = g.chave;
     f.emissao = g.emissao;
     f.gravado = g.gravado;
+    f.impresso = g.impresso;
+    f.erroImpressao = g.erroImpressao;
   }
   return f;
 }
@@ -681,12 +702,24 @@ TSituacaoDocumento TEmissorSAT::Consulta(TDocumentoFiscal documento, int id_vend
     return outros_ ? outros_->Consulta(documento, id_venda, id_empresa, resultado) : TSituacaoDocumento::Desconhecida;
   TQuery q(ConexaoPrincipal());
   AbreSQL(q,
-          QStringLiteral("select sessao_sat from encerramento_reserva where id_empresa = :emp and id_venda = :venda"),
+          QStringLiteral("select sessao_sat, coalesce(trim(estacao), '') from encerramento_reserva"
+                         " where id_empresa = :emp and id_venda = :venda"),
           {id_empresa, id_venda});
   // No session recorded: the station died before the device was asked.
   if (q.Eof() || q.Fields(0).IsNull()) return TSituacaoDocumento::NaoEmitido;
   const int sessao = q.Fields(0).AsInteger();
+  const QString estacao = q.Fields(1).AsString();
   q.Close();
+  // Only the device that got the session knows it: another station's device
+  // answers "no such session" (11003) for a sale that may well be signed.
+  if (estacao.compare(NomeComputador(), Qt::CaseInsensitive) != 0) {
+    resultado.mensagem =
+        QStringLiteral("O CF-e desta venda foi enviado ao SAT da estação %1, que parou antes de concluir o"
+                       " encerramento. Inicie o Quorvi na estação %1 para concluí-lo: só o SAT dela sabe se a venda"
+                       " foi emitida.")
+            .arg(estacao.isEmpty() ? QStringLiteral("de origem") : estacao);
+    return TSituacaoDocumento::Desconhecida;
+  }
   GerarCFe g;
   if (OnCriar) OnCriar(g);
   const TSituacaoDocumento s = g.ConsultarSessao(id_venda, id_empresa, sessao);

@@ -46,6 +46,9 @@ class GerarCFe {
   // ("emitido, não gravado"): the sale is issued; RegravarDadosCFe writes them
   // from the archived XML.
   bool gravado = true;
+  // False when the device signed but the receipt did not print.
+  bool impresso = true;
+  QString erroImpressao;
 
   // The session number drawn for the sale, before the device is asked; a throw
   // sends nothing.
@@ -92,12 +95,19 @@ class GerarCFe {
                             int numCFe, const QDateTime& dhEmissao);
   void AtualizarDadosVendaCFe(const QString& XML, const QString& tipo_fiscal, const TDados& d);
   void LerRetorno(const TRetornoCFe& r);
+  // The device signed under `sessao` but its document came back unreadable: read
+  // again by that session at once; true when it now is. Throws when it still is
+  // not, leaving the sale issued with its document to be read again.
+  bool LerNovamente(int sessao);
 
   QSqlDatabase conexao_;
 };
 
 // The issuer of the closings for the SAT and the MF-e (the kind the station's SAT
-// settings choose); other documents go to the issuer installed before it.
+// settings choose); other documents go to the issuer installed before it. A
+// claim's session is asked only of this station's device, and only when the
+// claim names this station: another station's device cannot know it, so the
+// fate stays unknown and the text names the station to start.
 class TEmissorSAT final : public TEmissorFiscal {
  public:
   explicit TEmissorSAT(TEmissorFiscal* outros = nullptr) : outros_(outros) {}

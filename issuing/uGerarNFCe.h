@@ -17,6 +17,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "VURuTypes.h"
@@ -62,6 +63,10 @@ class GerarNFCe {
   // False when the note stands but its receipt could not be printed.
   bool impresso = true;
   QString erroImpressao;
+  // False when the note stands but the authority's processed note could not be
+  // filed (the archive's folder refused it): issued all the same.
+  bool arquivado = true;
+  QString erroArquivo;
 
   // Sees the builder before it transmits (tests: the authority's address, the
   // receipt's output).
@@ -83,7 +88,12 @@ class GerarNFCe {
   // number, code and emission time) and sends it. True when the authority
   // holds it as authorised: then, and only then, the sale is marked sent, and
   // the contingency file goes once the authorised note is filed among the
-  // sales' notes. A note already marked sent is true without a call. False
+  // sales' notes. A note of the sale whose send timed out before it went off
+  // line is asked about first (authorised: the operator is told and offered
+  // its cancellation; unanswered: the off-line note waits, told so). A send
+  // refused as a duplicate under another key has that key asked about: the
+  // sale's own earlier note, authorised, becomes its note (true). A note
+  // already marked sent is true without a call. False
   // with mensagem (and codigoRet: the authority's status, -1 when none came)
   // when the note stays for a later try, or another station is sending it; an
   // error the send's text does not explain is raised.
@@ -115,7 +125,9 @@ class GerarNFCe {
   // nothing. False (with mensagem) when the sale has no such note.
   bool RegravarDadosNFCe(int id_venda, int id_empresa);
   // Marks the sale as an NFC-e under way with this number, series and numeric
-  // code (committed). Refused when the sale holds another document.
+  // code (committed). Refused when the sale holds another document, or when,
+  // under its lock, the sale no longer holds the receipt number and fiscal
+  // columns the note was built from (another station marked it meanwhile).
   void GravarNFCe(int numero, const QString& ASerie, const QString& codigo);
   // Takes the marking away again; a sale holding an issued note (its 44-digit
   // key) is never touched.
@@ -128,6 +140,7 @@ class GerarNFCe {
     QString EAN, descricao, NCM, CEST, CFOP, Unidade;
     double Quant = 0;
     QVariant Unitario;  // null when the quantity is 0
+    double Total = 0;   // the line's stored value (ite_005), what the closing charged
     QString ICMS_Origem;
     QVariant ICMS_CST, ICMS_CSOSN;
     double ICMS_Perc = 0;
@@ -144,14 +157,18 @@ class GerarNFCe {
     std::vector<TProdutoNFCe> produtos;
     Currency desc, acresc, totalVenda, vTrib, est, fed, mun;
   };
+  // Each item's value is the line's stored value, its unit value that over the
+  // quantity at 10 decimals; the sale's total is the sum of those values (the
+  // stored lines total_venda also sums; it is not read).
   // Discount and surcharge netted and spread over the items (the remainder on
-  // the first), approximate taxes, ICMS, PIS and COFINS per item. A sale
-  // without items, totalling 0, or with an item of quantity 0 is refused
+  // the first of the largest), approximate taxes, ICMS, PIS and COFINS per item.
+  // A sale without items, totalling 0, or with an item of quantity 0 is refused
   // (Exception with the reason) before anything is written.
   static TValores CalcularValores(const std::vector<TItemVenda>& itens, int regime, Currency Descto, Currency Acresc,
                                   Currency total_venda);
   // x to the cent: x × 100 in extended precision to the nearest whole number,
-  // ties to the even one. The one rounding rule of the NFC-e's amounts.
+  // ties to the even one: the items' shares and taxes (each item's own value is
+  // its line's, by the documents' money rule of the support library).
   static Currency cents(long double x);
   // A floating value in fixed point, to the nearest, ties to even.
   static Currency Fixo(long double x);
@@ -189,9 +206,20 @@ class GerarNFCe {
   // The write-back of a note that stands, in one transaction.
   void Emitida(AutorizarNFCe& b, TAcaoEvNFCe acao, const TDados& d);
   void DesfazMarcacao();
+  // The note whose send timed out, kept in doubt (nfce_chave_incerta).
+  void RegistraChaveIncerta(const QString& chave_incerta, int numero, const QString& xml);
+  // A fresh number and code for the off-line note, marked on the sale.
+  void NumeroContingencia(AutorizarNFCe& b, const QString& codigo_atual);
   void LimparReservaPropria();
   bool emitida_ = false;
   TAcaoEvNFCe acaoEmitida_ = taEvNFCeAuto;
+  // The sale's marking as the note was built from it (GravarNFCe compares it
+  // under the lock).
+  struct TMarcacaoVista {
+    bool lida = false;
+    int numero_cupom = 0;
+    QString ven_038;
+  } vista_;
 
   // The sale's fiscal data the operations on an issued note read.
   struct TDadosFiscais {
@@ -214,6 +242,24 @@ class GerarNFCe {
   void LiberaReservaNFCe();
   // The second transaction of a contingency send: the sale marked sent, once.
   void MarcaContingenciaEnviada();
+  // What the authority holds under a key, asked by the key alone.
+  struct TConsultaChave {
+    int cStat = 0;
+    bool autorizada = false;
+    QString protocolo, motivo, erro;
+  };
+  TConsultaChave ConsultarChave(const QString& chave_nota);
+  // Asks about the sale's notes in doubt; false while one of them has no
+  // answer (the contingency note waits). What the operator must know is
+  // appended to `aviso`.
+  bool ResolveChavesIncertas(const QString& pasta_venda, QString& aviso);
+  QString OfereceCancelamento(const QString& chave_nota, int numero, const QString& xml,
+                              const QString& protocolo_nota, const QString& pasta_venda);
+  // A contingency sending refused as a duplicate under another key (539):
+  // that key asked of the authority; the result of TransmitirContingencia when
+  // it was, nothing for any other answer.
+  std::optional<bool> ResolveDuplicidadeChave(int status, const QString& texto, const QString& chave_propria,
+                                              const QString& pasta_venda);
   bool ConcluiContingencia(const QString& caminho, const std::string& xml, const QString& pasta_venda);
   bool ReemiteContingencia(const QString& pasta_venda);
   void GravaReserva(const QString& ASerie, int numero);

@@ -215,6 +215,16 @@ bool GerarNFCe::TransmitirContingencia(int Aid_venda, int Aid_empresa) {
     mensagem = QStringLiteral("Venda %1 não encontrada.").arg(id_venda);
     return false;
   }
+  // A note of the sale whose send timed out before it went off line is asked
+  // about first: the authority may hold it beside the off-line one.
+  QString aviso;
+  const bool respondidas = ResolveChavesIncertas(pasta_venda, aviso);
+  struct TAviso {
+    QString& mensagem;
+    const QString& aviso;
+    ~TAviso() { mensagem += aviso; }
+  } acrescenta{mensagem, aviso};
+  if (!respondidas) return false;
   const QString caminho = CaminhoXMLNFCe(PastaOp(op->FVURuNFe().path_contingencia), d.DataHoraEmissao, d.ChaveAut);
   if (!QFileInfo::exists(caminho)) {
     op.reset();
@@ -233,6 +243,12 @@ bool GerarNFCe::TransmitirContingencia(int Aid_venda, int Aid_empresa) {
     falha = std::current_exception();
     erro = QString::fromUtf8(e.what());
   }
+  // Refused because the authority holds the number under another key: that
+  // key is asked about, and what it is decides.
+  if (!op->Autorizada())
+    if (const auto r = ResolveDuplicidadeChave(op->StatusNota() != 0 ? op->StatusNota() : codigoRet,
+                                               mensagem + QStringLiteral("\r\n") + erro, d.ChaveAut, pasta_venda))
+      return *r;
   // Whatever failed on the way, a note the authority authorised is taken.
   if (falha && !op->Autorizada()) {
     const TLeituraErroContingencia l = LeErroContingencia(erro);

@@ -22,6 +22,7 @@
 #include "Transacao.h"
 #include "VURuChaveAcesso.h"
 #include "VURuConversao.h"
+#include "VURuDinheiro.h"
 #include "uConfiguracao.h"
 #include "uFormatoBR.h"
 #include "uFuncoes.h"
@@ -144,19 +145,29 @@ void GerarNFCe::CalcularICMS(const QString& codigo, Currency base, Currency pRed
 }
 
 GerarNFCe::TValores GerarNFCe::CalcularValores(const std::vector<TItemVenda>& itens, int regime, Currency Descto,
-                                               Currency Acresc, Currency total_venda) {
+                                               Currency Acresc, Currency /*total_venda*/) {
   // Each share divides by the sale's total and the unit price by the quantity:
   // such a sale cannot become a note, and is told so before anything is written.
   if (itens.empty()) throw Exception("A venda não tem itens para a NFC-e.");
-  if (total_venda.raw <= 0) throw Exception("O total da venda é zero: a NFC-e não pode ser emitida.");
   for (const TItemVenda& r : itens)
     if (r.Quant == 0 || r.Unitario.isNull())
       throw Exception("O item " + std::to_string(r.nItem) + " (" + r.descricao.toStdString() +
                       ") tem quantidade zero: a NFC-e não pode ser emitida.");
+  // Each item goes with the value its line was charged, to the cent once, and
+  // the note's product total is the sum of exactly those values: a price
+  // rebuilt as quantity x a rounded unit (3 x 3.33 for a line of 10.00) would
+  // leave the items short of the note's total, and the authority refuses that.
+  std::vector<Currency> valores;
+  std::int64_t soma = 0;
+  for (const TItemVenda& r : itens) {
+    valores.push_back(CurrencyDinheiro(r.Total));
+    soma += valores.back().raw;
+  }
+  if (soma <= 0) throw Exception("O total da venda é zero: a NFC-e não pode ser emitida.");
   TValores v;
   v.desc = Descto;
   v.acresc = Acresc;
-  v.totalVenda = total_venda;
+  v.totalVenda = Currency::FromRaw(soma);
   if (v.desc.raw > 0 && v.acresc.raw > 0) {
     if (v.acresc.raw > v.desc.raw) {
       v.acresc = MenosNV(v.acresc, v.desc);
@@ -167,10 +178,11 @@ GerarNFCe::TValores GerarNFCe::CalcularValores(const std::vector<TItemVenda>& it
     }
   }
   Currency somaDesc, somaAcresc;
-  for (const TItemVenda& r : itens) {
-    const Currency unit = cents(r.Unitario.toDouble());
+  for (std::size_t k = 0; k < itens.size(); ++k) {
+    const TItemVenda& r = itens[k];
     const Currency quantidade = Fixo(r.Quant);
-    const Currency vProd = cents(ValorNV(quantidade) * ValorNV(unit));
+    const Currency vProd = valores[k];
+    const double unit = UnitarioDaLinha(vProd, ValorNV(quantidade));
     const Currency descto =
         v.desc.raw > 0 ? cents(ValorNV(vProd) / ValorNV(v.totalVenda) * ValorNV(v.desc)) : Currency();
     const Currency outros =
@@ -220,7 +232,12 @@ GerarNFCe::TValores GerarNFCe::CalcularValores(const std::vector<TItemVenda>& it
     p.total_item = vProd;
     v.produtos.push_back(std::move(p));
   }
-  TProdutoNFCe& primeiro = v.produtos.front();
+  // The remainders go to the first of the largest items: a free item first in
+  // the sale cannot carry a cent of discount, nor lose one of its surcharge.
+  std::size_t maior = 0;
+  for (std::size_t k = 1; k < v.produtos.size(); ++k)
+    if (v.produtos[k].total_item.raw > v.produtos[maior].total_item.raw) maior = k;
+  TProdutoNFCe& primeiro = v.produtos[maior];
   primeiro.descto = SomaNV(primeiro.descto, cents(ValorNV(v.desc) - ValorNV(somaDesc)));
   primeiro.outros = SomaNV(primeiro.outros, cents(ValorNV(v.acresc) - ValorNV(somaAcresc)));
   return v;
@@ -302,7 +319,7 @@ void GerarNFCe::AbrirConsultasVenda(TDados& d) {
               " 'A' as ArrendTrunc, '' as InfAdic, M.ORM_CODIGO as ICMS_Origem, M.CST_CONSUMIDOR as ICMS_CST,"
               " M.CSO_CODIGO as ICMS_CSOSN, M.ICMS as ICMS_Perc, M.PIS_CODIGO_SAIDA as PIS_CST, M.PIS as PIS_Perc,"
               " M.COF_CODIGO_SAIDA as COFINS_CST, M.COFINS as COFINS_Perc, 0 as Modalidade,"
-              " M.REDBASECALCICMS as RedBc, M.REDBASECALCST as RedBcSt,"
+              " M.REDBASECALCICMS as RedBc, M.REDBASECALCST as RedBcSt, coalesce(I.ITE_005, 0) as Total,"
               " coalesce(T.aliqmunicipal, E.ALIQMUNICIPALPADRAO, 0) as ALIQMUNICIPAL,"
               " coalesce(T.aliqestadual, E.ALIQESTADUALPADRAO, 0) as ALIQESTADUAL,"
               " coalesce(T.aliqfednacional, E.ALIQFEDNACIONALPADRAO, 0) as ALIQFEDERAL"
@@ -338,6 +355,7 @@ void GerarNFCe::AbrirConsultasVenda(TDados& d) {
     it.Modalidade = q.FieldByName(QStringLiteral("Modalidade")).AsInteger();
     it.RedBc = q.FieldByName(QStringLiteral("RedBc")).AsFloat();
     it.RedBcSt = q.FieldByName(QStringLiteral("RedBcSt")).AsFloat();
+    it.Total = q.FieldByName(QStringLiteral("Total")).AsFloat();
     it.ALIQMUNICIPAL = q.FieldByName(QStringLiteral("ALIQMUNICIPAL")).AsFloat();
     it.ALIQESTADUAL = q.FieldByName(QStringLiteral("ALIQESTADUAL")).AsFloat();
     it.ALIQFEDERAL = q.FieldByName(QStringLiteral("ALIQFEDERAL")).AsFloat();
@@ -397,11 +415,13 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
   protocolo.clear();
   emissao = QDateTime();
   contingencia = pendente = false;
-  gravado = impresso = true;
+  gravado = impresso = arquivado = true;
   erroGravacao.clear();
   erroImpressao.clear();
+  erroArquivo.clear();
   emitida_ = false;
   acaoEmitida_ = taEvNFCeAuto;
+  vista_ = {};
   // The authority may take its time: nothing of this station may be locked
   // meanwhile, and the marking must be committed before the note goes out.
   if (TransacaoBanco::Ativa(conexao_))
@@ -424,6 +444,7 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
   int cnf = 0;
   if (nova) {
     numero_cupom = d.numero_cupom;
+    vista_ = {true, d.numero_cupom, d.ChaveAut.trimmed()};
     numero_nfce = GerarNumNFCe(serie);
     // A number another sale already holds (a counter set behind the sales) is
     // never given to this one: the next is drawn.
@@ -442,6 +463,8 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
     cnf = (d.ChaveAut.size() == 44 ? d.ChaveAut.mid(35, 8) : d.ChaveAut).toInt();
     emissao = d.VEN_037.isValid() ? d.VEN_037 : QDateTime::currentDateTime();
   }
+  // The code as the sale's row holds it.
+  const QString codigoMarcado = nova ? QString::number(cnf) : d.ChaveAut.trimmed();
   b.dhEmissao = ParaTDateTimeNV(emissao);
   b.numero_nfce = numero_nfce;
   b.numero_cnf = cnf;
@@ -495,17 +518,21 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
     ~Fim() { g.NomeArq = b.NomeArq; }
   } fim{*this, b};
 
-  QString xml;
+  QString xml, chaveEnviada;
   auto enviar = [&](TAcaoEvNFCe a) {
     mensagem.clear();
-    QString ch;
-    b.transmitir(codigoRet, mensagem, ch, xml, a);
+    b.transmitir(codigoRet, mensagem, chaveEnviada, xml, a);
   };
-  // An error after the note stood (its receipt, or anything else) leaves it
-  // issued: the marking is never undone for it.
+  // An error after the note stood (its file, its receipt) leaves it issued:
+  // the marking is never undone for it, nor its number given again.
   auto depoisDeEmitida = [&](const std::exception& e) {
-    impresso = false;
-    erroImpressao = QString::fromUtf8(e.what());
+    if (b.FalhouNaImpressao()) {
+      impresso = false;
+      erroImpressao = QString::fromUtf8(e.what());
+    } else {
+      arquivado = false;
+      erroArquivo = QString::fromUtf8(e.what());
+    }
   };
   try {
     enviar(acao);
@@ -523,6 +550,14 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
           // for a later send of the same note.
           pendente = true;
           return false;
+        }
+        // The authority may hold the note that timed out: its key is kept in
+        // doubt until the contingency sending asks about it, and the off-line
+        // note takes a number of its own, so the two never meet under one.
+        // (A note already issued off line and sent again keeps its key.)
+        if (acao == taEvNFCeNormal || acao == taEvNFCeConsulta) {
+          RegistraChaveIncerta(chaveEnviada, numero_nfce, xml);
+          NumeroContingencia(b, codigoMarcado);
         }
         try {
           enviar(taEvNFCeSugOffLine);
@@ -591,6 +626,35 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
   }
   LimparReservaPropria();
   return true;
+}
+
+void GerarNFCe::RegistraChaveIncerta(const QString& chave_incerta, int numero, const QString& xml) {
+  if (chave_incerta.size() != 44) return;
+  ExecutaSQLParametros(conexao_,
+                       QStringLiteral("insert into nfce_chave_incerta (id_empresa, id_venda, chave, numero, serie, xml)"
+                                      " values (:emp, :venda, :chave, :numero, :serie, :xml) on conflict do nothing"),
+                       {id_empresa, id_venda, chave_incerta, numero, serie,
+                        xml.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(xml)});
+}
+
+void GerarNFCe::NumeroContingencia(AutorizarNFCe& b, const QString& codigo_atual) {
+  const int anterior = numero_nfce;
+  // The number of the note in doubt is never drawn again.
+  LimparReservaPropria();
+  vista_ = {true, anterior, codigo_atual};
+  numero_nfce = GerarNumNFCe(serie);
+  for (int tentativas = 0; numero_nfce == anterior || ExiteNumNFCe(numero_nfce, serie); ++tentativas) {
+    if (tentativas >= 1000)
+      throw Exception("Os números de NFC-e da série " + serie.toStdString() +
+                      " seguintes ao contador já estão em uso: ajuste o número da NFC-e.");
+    LimparNumNFCe(serie);
+    numero_nfce = GerarNumNFCe(serie);
+  }
+  const int cnf = SortearCodigoNumerico(numero_nfce);
+  GravarNFCe(numero_nfce, serie, QString::number(cnf));
+  b.numero_nfce = numero_nfce;
+  b.numero_cnf = cnf;
+  b.dhEmissao = ParaTDateTimeNV(emissao);
 }
 
 void GerarNFCe::Emitida(AutorizarNFCe& b, TAcaoEvNFCe acao, const TDados& d) {
@@ -693,13 +757,21 @@ void GerarNFCe::GravarNFCe(int numero, const QString& ASerie, const QString& cod
   TransacaoBanco t(conexao_);
   TQuery q(conexao_);
   if (!AbreSQL(q,
-               QStringLiteral("select coalesce(tipofiscal, ''), coalesce(length(trim(ven_038)), 0) from venda"
-                              " where ven_001 = :venda and emp_001 = :emp for update"),
+               QStringLiteral("select coalesce(tipofiscal, ''), coalesce(trim(ven_038), ''), coalesce(numero_cupom, 0)"
+                              " from venda where ven_001 = :venda and emp_001 = :emp for update"),
                {id_venda, id_empresa}))
     throw Exception("Venda " + std::to_string(id_venda) + " não encontrada.");
   const QString tipo = q.Fields(0).AsString();
-  if (!tipo.isEmpty() && (tipo != QLatin1String("NFCE") || q.Fields(1).AsInteger() == 44))
+  const QString codigoAtual = q.Fields(1).AsString();
+  const int numeroAtual = q.Fields(2).AsInteger();
+  if (!tipo.isEmpty() && (tipo != QLatin1String("NFCE") || codigoAtual.size() == 44))
     throw Exception("Esta venda já tem documento fiscal emitido em outra estação (" + tipo.toStdString() + ").");
+  // Another station marked the sale with its own note since it was read: this
+  // number and code would replace that note's, and both could reach the
+  // authority.
+  if (vista_.lida && (codigoAtual != vista_.ven_038 || numeroAtual != vista_.numero_cupom))
+    throw Exception("Esta venda foi marcada com outra NFC-e (número " + std::to_string(numeroAtual) +
+                    ") em outra estação. Nada foi enviado: abra a venda novamente.");
   q.Close();
   ExecutaSQLParametros(conexao_,
                        QStringLiteral("update venda set VEN_036 = :serie, NUMERO_CUPOM = :numero, VEN_038 = :codigo,"

@@ -93,6 +93,14 @@ bool TransmitirContingenciaNFCe::Autorizada() const {
   return NFCeAutorizadaPelaSefaz(p.cStat, QString::fromStdString(p.chNFe), QString::fromStdString(nota.NumID()));
 }
 
+int TransmitirContingenciaNFCe::StatusNota() const {
+  const TNotasFiscais& notas = nfe_->NotasFiscais();
+  const int proprio = notas.Count() == 0 ? 0 : notas.Items(0).NFe().procNFe.cStat;
+  // A rejected note keeps no protocol: the synchronous send's answer holds the
+  // note's own status.
+  return proprio != 0 ? proprio : nfe_->WebServices().Enviar().cStat();
+}
+
 std::string TransmitirContingenciaNFCe::XMLNota() const {
   const TNotasFiscais& notas = nfe_->NotasFiscais();
   return notas.Count() == 0 ? std::string() : notas.Items(0).XMLOriginal();

@@ -26,6 +26,8 @@ class TransmitirContingenciaNFCe {
   // The authority holds the loaded note as authorised: its own protocol says
   // 100 or 150 for its key.
   bool Autorizada() const;
+  // The authority's status for the note itself (0 when none came).
+  int StatusNota() const;
   // The loaded note's text as it stands now (the nfeProc once authorised).
   std::string XMLNota() const;
 

@@ -157,7 +157,11 @@ void TfrmPrincipal::servidorConectar() {
   const uint porta = edPorta->text().trimmed().toUInt(&ok);
   if (!ok || porta > 65535)
     throw Exception("'" + edPorta->text().toStdString() + "' não é um número de porta válido");
-  servidor->servidorConectar(quint16(porta));
+  // The address to listen on and the terminals let in are read at each start,
+  // so a change to the settings file takes effect on the next "Conectar".
+  const TRedeMicroTerminal rede = LeRedeMicroTerminal(ArquivoIniMicroTerminal(servidor->Versao));
+  servidor->TerminaisPermitidos = rede.Terminais;
+  servidor->servidorConectar(rede.Endereco, quint16(porta));
   actConecta->setToolTip(QStringLiteral("Desconectar"));
   actConecta->setText(QStringLiteral("Desconectar"));
   btConecta->setText(actConecta->text());

@@ -1,6 +1,7 @@
 #include "uConfiguracaoMicroTerminal.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include "uCaminhos.h"
@@ -14,6 +15,18 @@ QString ArquivoIniMicroTerminal(TVersaoMicroTerminal versao) {
 QString LeImpressoraMicroTerminal(const QString& arquivo) {
   QSettings ini(arquivo, QSettings::IniFormat);
   return ini.value(QStringLiteral("IMPRESSORA/Caminho")).toString();
+}
+
+TRedeMicroTerminal LeRedeMicroTerminal(const QString& arquivo) {
+  QSettings ini(arquivo, QSettings::IniFormat);
+  TRedeMicroTerminal r;
+  r.Endereco = ini.value(QStringLiteral("SERVIDOR/Endereco")).toString().trimmed();
+  // QSettings reads an unquoted "a, b" as a list: both forms are taken.
+  const QVariant v = ini.value(QStringLiteral("SERVIDOR/Terminais"));
+  const QString texto = v.typeId() == QMetaType::QStringList ? v.toStringList().join(QLatin1Char(',')) : v.toString();
+  for (const QString& e : texto.split(QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts))
+    r.Terminais << e.trimmed();
+  return r;
 }
 
 void GravaImpressoraMicroTerminal(const QString& arquivo, const QString& caminho) {

@@ -6,6 +6,7 @@
 // clear, and there is no built-in one.
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include "uPedidoMicroTerminal.h"
 
@@ -13,6 +14,16 @@
 QString ArquivoIniMicroTerminal(TVersaoMicroTerminal versao);
 
 QString LeImpressoraMicroTerminal(const QString& arquivo);
+
+// Section SERVIDOR: where the server listens and who may connect. Endereco: the
+// local address to listen on (empty, the default: every address); Terminais:
+// the terminals' addresses allowed to connect, separated by commas or blanks
+// (empty, the default: any terminal).
+struct TRedeMicroTerminal {
+  QString Endereco;
+  QStringList Terminais;
+};
+TRedeMicroTerminal LeRedeMicroTerminal(const QString& arquivo);
 void GravaImpressoraMicroTerminal(const QString& arquivo, const QString& caminho);
 
 struct TConexaoMicroTerminal {

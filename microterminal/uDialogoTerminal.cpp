@@ -130,8 +130,18 @@ void TServidorMicroTerminal::Passo(TTerminal& t) {
         t.estado = 40;
         break;
       }
-      if (!EhESC(t.teclado) && t.teclado != QLatin1String("2")) imprima(t);
-      terminalLimparVariaveis(t);
+      {
+        const bool imprimiu = EhESC(t.teclado) || t.teclado == QLatin1String("2") || imprima(t);
+        terminalLimparVariaveis(t);
+        if (!imprimiu) {
+          // The waiter learns it here, before the next order: the kitchen has
+          // no ticket of these lines yet.
+          terminalDisplayLimpar(t);
+          terminalDisplayEnviar(t, QStringLiteral("COMANDA NAO IMPRESSA"));
+          terminalDisplayPosicionar(t, 2, 1);
+          terminalDisplayEnviar(t, QStringLiteral("TECLE P/ CONTINUAR"));
+        }
+      }
       t.estado = ESTADOFINAL;
       break;
     case ESTADOFINAL:
@@ -306,8 +316,8 @@ void TServidorMicroTerminal::EstadoGrava(TTerminal& t) {
   t.estado = 40;
 }
 
-void TServidorMicroTerminal::imprima(TTerminal& t) {
-  if (t.idVendaGravada == 0) return;
+bool TServidorMicroTerminal::imprima(TTerminal& t) {
+  if (t.idVendaGravada == 0) return true;
   try {
     ImprimeComanda(conexao_(), t.idVendaGravada, impressora_ ? impressora_() : QString(), Versao);
   } catch (const std::exception& e) {
@@ -315,5 +325,7 @@ void TServidorMicroTerminal::imprima(TTerminal& t) {
     // and go with the next ticket of the tab.
     UltimoErro = QString::fromUtf8(e.what());
     emit Erro(UltimoErro);
+    return false;
   }
+  return true;
 }

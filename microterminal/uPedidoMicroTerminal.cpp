@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 #include <QUuid>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "Funcao_DB.h"
@@ -173,6 +174,17 @@ void EnviaPDFParaFila(const QString& arquivo, const QString& impressora, const Q
     if (padrao) fila = padrao;
   }
   if (fila.isEmpty()) throw std::runtime_error("Impressora não encontrada [" + impressora.toStdString() + "]");
+  // A stopped queue takes the job and holds it: the kitchen would get nothing
+  // while the lines stood printed.
+  if (cups_dest_t* d = cupsGetNamedDest(CUPS_HTTP_DEFAULT, fila.constData(), nullptr)) {
+    const char* estado = cupsGetOption("printer-state", d->num_options, d->options);
+    const bool parada = estado && std::atoi(estado) == IPP_PSTATE_STOPPED;
+    const char* motivo = cupsGetOption("printer-state-reasons", d->num_options, d->options);
+    const std::string texto = motivo ? motivo : "";
+    cupsFreeDests(1, d);
+    if (parada)
+      throw std::runtime_error("Impressora parada [" + fila.toStdString() + "]" + (texto.empty() ? "" : ": " + texto));
+  }
   const int job = cupsPrintFile(fila.constData(), arquivo.toLocal8Bit().constData(), titulo.toUtf8().constData(), 0,
                                 nullptr);
   if (job <= 0)

@@ -24,8 +24,13 @@ TServidorMicroTerminal::TServidorMicroTerminal(TVersaoMicroTerminal versao, std:
 
 TServidorMicroTerminal::~TServidorMicroTerminal() { servidorDesconectar(); }
 
-void TServidorMicroTerminal::servidorConectar(quint16 porta) {
-  if (!servidor_->listen(QHostAddress::Any, porta))
+void TServidorMicroTerminal::servidorConectar(quint16 porta) { servidorConectar(QString(), porta); }
+
+void TServidorMicroTerminal::servidorConectar(const QString& endereco, quint16 porta) {
+  QHostAddress local(QHostAddress::Any);
+  if (!endereco.trimmed().isEmpty() && !local.setAddress(endereco.trimmed()))
+    throw Exception("'" + endereco.toStdString() + "' não é um endereço de rede válido");
+  if (!servidor_->listen(local, porta))
     throw Exception("Não foi possível abrir a porta " + std::to_string(porta) + ": " +
                     servidor_->errorString().toStdString());
   Timer1->start();
@@ -83,6 +88,13 @@ static QString EnderecoTerminal(const QTcpSocket* s) {
 void TServidorMicroTerminal::servidorClientConnect() {
   while (QTcpSocket* s = servidor_->nextPendingConnection()) {
     const QString ip = EnderecoTerminal(s);
+    if (!TerminaisPermitidos.isEmpty() && !TerminaisPermitidos.contains(ip)) {
+      UltimoErro = QStringLiteral("Conexão recusada do endereço %1: não está entre os terminais permitidos").arg(ip);
+      emit Erro(UltimoErro);
+      s->abort();
+      s->deleteLater();
+      continue;
+    }
     TTerminal* t = terminalCriar(ip);
     t->socket = s;
     terminalLimparVariaveis(*t);

@@ -48,6 +48,11 @@ class TServidorMicroTerminal : public QObject {
   // Starts listening on 127.0.0.1/any address at `porta` (0: a free port, for
   // tests). Throws Exception when the port cannot be opened.
   void servidorConectar(quint16 porta);
+  // The same on one local address (empty: every address).
+  void servidorConectar(const QString& endereco, quint16 porta);
+  // The terminals' addresses allowed to connect; empty: any. A connection
+  // from another address is closed at once, without a record.
+  QStringList TerminaisPermitidos;
   void servidorDesconectar();
   bool Ativo() const;
   quint16 Porta() const;
@@ -84,7 +89,8 @@ class TServidorMicroTerminal : public QObject {
   void EstadoPeso(TTerminal& t);
   void EstadoObs(TTerminal& t);
   void EstadoGrava(TTerminal& t);
-  void imprima(TTerminal& t);
+  // False when the ticket did not print (the lines stay unprinted).
+  bool imprima(TTerminal& t);
 
   std::function<QSqlDatabase()> conexao_;
   std::function<QString()> impressora_;

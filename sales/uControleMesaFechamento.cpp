@@ -558,9 +558,10 @@ bool TfrmControleMesaFechamento::Confirma() {
     MostraAviso(resultado.recusa);
     return false;
   }
-  // Issued, but its fiscal data did not reach the sale: the closing stands and
-  // the data is written again from the archived document.
-  if (resultado.documento_emitido && !resultado.fiscal.gravado) MostraAviso(resultado.fiscal.mensagem);
+  // Issued, but its receipt, its file or its fiscal data failed afterwards: the
+  // closing stands, and the cashier is told what to print or mend.
+  if (resultado.documento_emitido)
+    if (const QString aviso = AvisoDocumentoEmitido(resultado.fiscal); !aviso.isEmpty()) MostraAviso(aviso);
   // The sale is closed: what follows (tickets, receipt, drawer) cannot undo it,
   // so a failure there is shown and the window still closes.
   Tag = 1;
@@ -655,8 +656,8 @@ void TfrmControleMesaFechamento::SatAtalho() {
     if (!r.emitido)
       MostraAviso(QStringLiteral("Código erro SAT: ") + QString::number(r.codigoRet) + QStringLiteral("\r\n") +
                   r.mensagem);
-    else if (!r.gravado)
-      MostraAviso(r.mensagem);
+    else if (const QString aviso = AvisoDocumentoEmitido(r); !aviso.isEmpty())
+      MostraAviso(aviso);
   } catch (const EAbort&) {
     throw;
   } catch (const std::exception& e) {

@@ -1,7 +1,9 @@
 // The end of a closing and the claim that spans the fiscal document: the claim
 // is written with the closing rows and committed, the document issued with no
 // transaction open, and a second transaction finishes the closing or removes it.
-// A claim whose station died is settled from what the issuer says happened.
+// A claim whose station died is taken for this session (under its lock, so two
+// stations never settle it both) and settled from what the issuer says
+// happened.
 #include <QStringList>
 
 #include "Funcao_DB.h"
@@ -136,14 +138,18 @@ void TEncerramentoVenda::GravaReserva(const TConclusao& c, TDocumentoFiscal docu
            Ids(c.cartoes)});
 }
 
+void TEncerramentoVenda::TravaVendaDaReserva(int id_venda) {
+  // The sale first, as every writer locks it, then its claim.
+  TQuery q(conexao_);
+  AbreSQL(q, QStringLiteral("select 1 from venda where emp_001 = :emp and ven_001 = :venda for update"),
+          {empresa_, id_venda});
+}
+
 bool TEncerramentoVenda::FinalizaReserva(int id_venda, int& numero_cupom,
                                          const std::function<void(QSqlDatabase)>& grava_ao_concluir) {
   TransacaoBanco transacao(conexao_);
+  TravaVendaDaReserva(id_venda);
   TQuery q(conexao_);
-  // The sale first, as every writer locks it, then its claim.
-  AbreSQL(q, QStringLiteral("select 1 from venda where emp_001 = :emp and ven_001 = :venda for update"),
-          {empresa_, id_venda});
-  q.Close();
   if (!AbreSQL(q,
                QStringLiteral("select enc_001, modo_pdv, aguarda_liberacao, valor_venda, acrescimos, descontos,"
                               " vendas_importadas, cartoes from encerramento_reserva"
@@ -170,10 +176,8 @@ bool TEncerramentoVenda::FinalizaReserva(int id_venda, int& numero_cupom,
 
 void TEncerramentoVenda::DesfazReserva(int id_venda) {
   TransacaoBanco transacao(conexao_);
+  TravaVendaDaReserva(id_venda);
   TQuery q(conexao_);
-  AbreSQL(q, QStringLiteral("select 1 from venda where emp_001 = :emp and ven_001 = :venda for update"),
-          {empresa_, id_venda});
-  q.Close();
   if (!AbreSQL(q,
                QStringLiteral("delete from encerramento_reserva where id_empresa = :emp and id_venda = :venda"
                               " returning enc_001"),
@@ -201,8 +205,40 @@ void TEncerramentoVenda::RemoveReservaDocumento(int id_venda) {
   transacao.Commit();
 }
 
+TEncerramentoVenda::TTomada TEncerramentoVenda::TomaReserva(int id_venda) {
+  TransacaoBanco transacao(conexao_);
+  TravaVendaDaReserva(id_venda);
+  TQuery q(conexao_);
+  if (!AbreSQL(q,
+               QStringLiteral("select ") + kReservaViva +
+                   QStringLiteral(" from encerramento_reserva r where r.id_empresa = :emp and r.id_venda = :venda"
+                                  " for update"),
+               {empresa_, id_venda}))
+    return TTomada::Ausente;
+  // Re-checked under the lock: a station that took it a moment ago is alive.
+  if (q.Fields(0).AsBoolean()) return TTomada::Viva;
+  q.Close();
+  Executa(QStringLiteral("update encerramento_reserva r set pid = a.pid, inicio_sessao = a.backend_start"
+                         " from pg_stat_activity a where a.pid = pg_backend_pid()"
+                         " and r.id_empresa = :emp and r.id_venda = :venda"),
+          {empresa_, id_venda});
+  transacao.Commit();
+  return TTomada::Tomada;
+}
+
+void TEncerramentoVenda::SoltaReserva(int id_venda) {
+  // No backend has pid 0: the claim reads as abandoned again, for the next try
+  // of any station.
+  TransacaoBanco transacao(conexao_);
+  Executa(QStringLiteral("update encerramento_reserva set pid = 0 where id_empresa = :emp and id_venda = :venda"
+                         " and pid = pg_backend_pid()"),
+          {empresa_, id_venda});
+  transacao.Commit();
+}
+
 std::optional<QString> TEncerramentoVenda::Retoma(int id_venda, bool* concluida, int* numero_cupom) {
   if (concluida) *concluida = false;
+  resolvida_ = false;
   TQuery q(conexao_);
   if (!AbreSQL(q,
                QStringLiteral("select r.tipofiscal, ") + kReservaViva +
@@ -217,6 +253,19 @@ std::optional<QString> TEncerramentoVenda::Retoma(int id_venda, bool* concluida,
   const bool somente_documento = q.Fields(3).AsBoolean();
   q.Close();
   if (viva) return TextoVendaEmEncerramento();
+  // The claim is this session's before anyone outside is asked: two stations
+  // settling it at once would both ask, and one could undo what the other
+  // finished.
+  switch (TomaReserva(id_venda)) {
+    case TTomada::Ausente: return std::nullopt;  // settled meanwhile
+    case TTomada::Viva: return TextoVendaEmEncerramento();
+    case TTomada::Tomada: break;
+  }
+  // Not settled now: given back for the next try.
+  const auto pendente = [&](const QString& padrao, const TResultadoFiscal& f) -> std::optional<QString> {
+    SoltaReserva(id_venda);
+    return f.mensagem.isEmpty() ? padrao : f.mensagem;
+  };
   if (somente_documento) {
     // No closing went with it: the document, if the issuer made it, is
     // recorded, and the claim goes either way.
@@ -226,11 +275,13 @@ std::optional<QString> TEncerramentoVenda::Retoma(int id_venda, bool* concluida,
       const TSituacaoDocumento s =
           emissor ? emissor->Consulta(documento, id_venda, empresa_, f) : TSituacaoDocumento::Desconhecida;
       if (s == TSituacaoDocumento::Desconhecida)
-        return QStringLiteral("O documento fiscal emitido antes para esta venda não pôde ser consultado."
-                              " Tente novamente!");
+        return pendente(QStringLiteral("O documento fiscal emitido antes para esta venda não pôde ser consultado."
+                                       " Tente novamente!"),
+                        f);
       if (s == TSituacaoDocumento::Emitido) RegistraDocumentoEmitido(id_venda, documento, f);
     }
     RemoveReservaDocumento(id_venda);
+    resolvida_ = true;
     return std::nullopt;
   }
   if (!emitido) {
@@ -239,16 +290,19 @@ std::optional<QString> TEncerramentoVenda::Retoma(int id_venda, bool* concluida,
     const TSituacaoDocumento s =
         emissor ? emissor->Consulta(documento, id_venda, empresa_, f) : TSituacaoDocumento::Desconhecida;
     if (s == TSituacaoDocumento::Desconhecida)
-      return QStringLiteral("O documento fiscal de um encerramento interrompido desta venda não pôde ser"
-                            " consultado. Tente novamente!");
+      return pendente(QStringLiteral("O documento fiscal de um encerramento interrompido desta venda não pôde ser"
+                                     " consultado. Tente novamente!"),
+                      f);
     if (s == TSituacaoDocumento::NaoEmitido) {
       DesfazReserva(id_venda);
+      resolvida_ = true;
       return std::nullopt;
     }
     RegistraDocumentoEmitido(id_venda, documento, f);
   }
   int numero = 0;
   const bool finalizou = FinalizaReserva(id_venda, numero);
+  resolvida_ = true;
   if (concluida) *concluida = finalizou;
   if (numero_cupom) *numero_cupom = numero;
   return std::nullopt;
@@ -265,8 +319,10 @@ int TEncerramentoVenda::RetomaAbandonadas() {
     for (; !q.Eof(); q.Next()) vendas.push_back(q.Fields(0).AsInteger());
   }
   int n = 0;
+  // Counted only when settled here: a claim another station settled meanwhile
+  // is not this one's.
   for (int v : vendas)
-    if (!Retoma(v)) ++n;
+    if (!Retoma(v) && resolvida_) ++n;
   // Documents issued whose back-end data did not reach the sale.
   if (TEmissorFiscal* emissor = EmissorFiscal()) emissor->RegravaPendentes(empresa_);
   return n;

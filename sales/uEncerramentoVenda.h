@@ -143,7 +143,8 @@ class TEncerramentoVenda {
   // Settles a claim left on the sale by a closing that never finished (its
   // station died or lost the issuer): finished when its document was issued,
   // undone when it was not. Returns the refusal while the claim stays: its
-  // station is still working on it, or the issuer cannot tell the document's fate.
+  // station is still working on it, or the issuer cannot tell the document's fate
+  // (the issuer's own text when it gave one: the station whose SAT holds it).
   // `concluida`: the claim was this sale's closing and it is now finished.
   std::optional<QString> Retoma(int id_venda, bool* concluida = nullptr, int* numero_cupom = nullptr);
   // Retoma for every claim of the company whose station is gone; how many were
@@ -186,6 +187,15 @@ class TEncerramentoVenda {
   std::optional<QString> CobrancaDeOutraEstacao(int id_venda);
   // Removes a claim taken for a document alone (EmiteAvulso).
   void RemoveReservaDocumento(int id_venda);
+  // A claim whose station is gone, taken for this session under the sale's and
+  // the claim's lock (re-checked there) and committed, before the issuer is
+  // asked about its document; SoltaReserva gives it back when that stays
+  // unknown.
+  enum class TTomada { Tomada, Viva, Ausente };
+  // Locks the sale of a claim (inside the caller's transaction), before the claim.
+  void TravaVendaDaReserva(int id_venda);
+  TTomada TomaReserva(int id_venda);
+  void SoltaReserva(int id_venda);
   std::optional<QString> ConfereImportadas(const TDadosEncerramento& d, const std::vector<TVendaBloqueada>& travadas);
   // A reopened sale whose earlier cash items are in a register already closed,
   // or whose receivables have payments, cannot have its earlier closing undone:
@@ -225,4 +235,5 @@ class TEncerramentoVenda {
   QSqlDatabase conexao_;
   int empresa_;
   int usuario_;
+  bool resolvida_ = false;  // the last Retoma settled the claim itself
 };

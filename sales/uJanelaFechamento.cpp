@@ -41,8 +41,8 @@ void EmiteSATUltimaVendaEstacao(QSqlDatabase conexao) {
     if (!r.emitido)
       MostraAviso(QStringLiteral("Código erro SAT: ") + QString::number(r.codigoRet) + QStringLiteral("\r\n") +
                   r.mensagem);
-    else if (!r.gravado)
-      MostraAviso(r.mensagem);
+    else if (const QString aviso = AvisoDocumentoEmitido(r); !aviso.isEmpty())
+      MostraAviso(aviso);
   } catch (const EAbort&) {
     throw;
   } catch (const std::exception& e) {

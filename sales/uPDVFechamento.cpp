@@ -543,9 +543,10 @@ bool TfrmPDVFechamento::Confirma() {
     MostraAviso(resultado.recusa);
     return false;
   }
-  // Issued, but its fiscal data did not reach the sale: the closing stands and
-  // the data is written again from the archived document.
-  if (resultado.documento_emitido && !resultado.fiscal.gravado) MostraAviso(resultado.fiscal.mensagem);
+  // Issued, but its receipt, its file or its fiscal data failed afterwards: the
+  // closing stands, and the cashier is told what to print or mend.
+  if (resultado.documento_emitido)
+    if (const QString aviso = AvisoDocumentoEmitido(resultado.fiscal); !aviso.isEmpty()) MostraAviso(aviso);
   regras->resumo.numero_cupom = resultado.numero_cupom;
   // The sale is closed: what follows (receipt, ticket, drawer) cannot undo it,
   // so a failure there is shown and the window still closes.

@@ -1,5 +1,6 @@
 #include "uServicosFechamento.h"
 
+#include <QStringList>
 #include <utility>
 
 namespace {
@@ -18,6 +19,19 @@ QString TipoFiscal(TDocumentoFiscal documento) {
     case TDocumentoFiscal::Nenhum: break;
   }
   return {};
+}
+
+QString AvisoDocumentoEmitido(const TResultadoFiscal& f) {
+  if (!f.emitido) return {};
+  QStringList partes;
+  if (!f.impresso)
+    partes << QStringLiteral("O documento fiscal foi emitido, mas o comprovante não foi impresso") +
+                  (f.erroImpressao.trimmed().isEmpty() ? QString() : QStringLiteral(": ") + f.erroImpressao.trimmed()) +
+                  QStringLiteral(".\r\nReimprima-o em Consulta de vendas Fiscais.");
+  if (!f.erroArquivo.isEmpty())
+    partes << QStringLiteral("O documento fiscal foi emitido, mas o seu arquivo não foi gravado: ") + f.erroArquivo;
+  if (!f.gravado) partes << f.mensagem;
+  return partes.join(QStringLiteral("\r\n\r\n"));
 }
 
 TDocumentoFiscal DocumentoFiscalDoTipo(const QString& tipofiscal) {

@@ -33,7 +33,19 @@ struct TResultadoFiscal {
   // The document stands and the closing finishes with it; the back end writes
   // those columns again from its archived copy, never by issuing again.
   bool gravado = true;
+  // Issued, but its receipt did not print (the print queue refused it, the
+  // printer failed): the document stands, and the receipt is printed again
+  // from the fiscal sales console.
+  bool impresso = true;
+  QString erroImpressao;
+  // Issued, but the authority's processed note could not be filed.
+  QString erroArquivo;
 };
+
+// What the closing windows tell the cashier about a document that stands when
+// something after it failed (its receipt, its file, its fiscal columns); empty
+// when nothing did.
+QString AvisoDocumentoEmitido(const TResultadoFiscal& f);
 
 // What the issuer knows of a document asked for earlier (a station died or lost
 // the connection while it waited): issued, not issued, or not known yet.

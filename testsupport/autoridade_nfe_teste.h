@@ -8,6 +8,8 @@
 // type with the action, the body element with its namespace and the message
 // valid against its official schema.
 //
+// It counts what it receives (Recebidas, Ordem) and answers what a test
+// scripts, status by status (MotivoDoStatus gives the usual reasons).
 // The answers are written from the official ret* schemas' element lists.
 // The event reception answers retEnvEvento scripts (128 with a result per
 // event) in the state, the national environment and São Paulo's EPEC.
@@ -205,12 +207,54 @@ inline std::string RetEvento(const std::string& Chave, const std::string& TpEven
          (NProt.empty() ? "" : "<nProt>" + NProt + "</nProt>") + "</infEvento></retEvento>";
 }
 
+// A registered event as the protocol query lists it (procEventoNFe): a
+// correction letter (110110) with its text, or any other event type.
+inline std::string ProcEventoNFe(const std::string& Chave, const std::string& TpEvento, int NSeq,
+                                 const std::string& XCorrecao, const std::string& NProt, int CStat = 135) {
+  const std::string seq = (NSeq % 100 < 10 ? "0" : "") + std::to_string(NSeq % 100);
+  const std::string det =
+      TpEvento == "110110"
+          ? "<detEvento versao=\"1.00\"><descEvento>Carta de Correcao</descEvento><xCorrecao>" + XCorrecao +
+                "</xCorrecao><xCondUso>A Carta de Correcao e disciplinada pelo paragrafo 1o-A do art. 7o do "
+                "Convenio S/N, de 15 de dezembro de 1970</xCondUso></detEvento>"
+          : "<detEvento versao=\"1.00\"><descEvento>Evento</descEvento></detEvento>";
+  return std::string("<procEventoNFe versao=\"1.00\"><evento versao=\"1.00\"><infEvento Id=\"ID") + TpEvento +
+         Chave + seq + "\"><cOrgao>35</cOrgao><tpAmb>1</tpAmb><CNPJ>12345678000195</CNPJ><chNFe>" + Chave +
+         "</chNFe><dhEvento>2024-01-16T09:00:00-03:00</dhEvento><tpEvento>" + TpEvento + "</tpEvento><nSeqEvento>" +
+         std::to_string(NSeq) + "</nSeqEvento><verEvento>1.00</verEvento>" + det + "</infEvento></evento>" +
+         RetEvento(Chave, TpEvento, NSeq, CStat, "Evento registrado e vinculado a NF-e", NProt) + "</procEventoNFe>";
+}
+
 // retEnvEvento: 128 (batch processed) with its results, or a batch rejection.
 inline std::string RetEnvEvento(int CStat, const std::string& XMotivo, const std::string& Resultados = "",
                                 int IdLote = 1) {
   return std::string("<retEnvEvento xmlns=\"") + kNSNFe + "\" versao=\"1.00\"><idLote>" + std::to_string(IdLote) +
          "</idLote><tpAmb>1</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao><cStat>" +
          std::to_string(CStat) + "</cStat><xMotivo>" + XMotivo + "</xMotivo>" + Resultados + "</retEnvEvento>";
+}
+
+// The authority's usual reason for a status, for answers a test scripts by code
+// alone (a lost answer's settling query, a batch still in process).
+inline std::string MotivoDoStatus(int CStat) {
+  switch (CStat) {
+    case 100: return "Autorizado o uso da NF-e";
+    case 103: return "Lote recebido com sucesso";
+    case 104: return "Lote processado";
+    case 105: return "Lote em processamento";
+    case 108: return "Serviço Paralisado Momentaneamente (curto prazo)";
+    case 109: return "Serviço Paralisado sem Previsão";
+    case 204: return "Rejeição: Duplicidade de NF-e";
+    case 217: return "Rejeição: NF-e não consta na base de dados da SEFAZ";
+    case 539: return "Rejeição: Duplicidade de NF-e, com diferença na Chave de Acesso";
+    case 656: return "Rejeição: Consumo Indevido";
+    case 999: return "Rejeição: Erro não catalogado";
+    default: return "Status " + std::to_string(CStat);
+  }
+}
+
+// A protocol query answered by code only (no protocol): 108, 109, 656, 999, 217.
+inline std::string RetConsSitNFe(int CStat, const std::string& Chave) {
+  return RetConsSitNFe(CStat, MotivoDoStatus(CStat), Chave);
 }
 
 // ---- The authority ----
@@ -311,6 +355,22 @@ class AutoridadeNFe {
     return r;
   }
   std::vector<Requisicao> Todas() const { return fServidor->Requisicoes(); }
+  // How many requests of the operation arrived so far.
+  std::size_t Recebidas(const OperacaoNFe& Op) const { return Requisicoes(Op).size(); }
+  // The root of each message received, in order of arrival ("enviNFe",
+  // "consReciNFe", "consSitNFe", ...; "?" for a path this authority does not serve).
+  std::vector<std::string> Ordem() const {
+    std::vector<std::string> r;
+    for (const auto& q : fServidor->Requisicoes()) {
+      std::string raiz = "?";
+      for (const OperacaoNFe* op : {&kAutorizacao, &kRetAutorizacao, &kConsulta, &kEvento, &kEventoAN, &kEventoEPEC})
+        if (q.caminho == op->caminho) raiz = op->raiz;
+      for (const OperacaoNFe* op : kOperacoesTabela)
+        if (q.caminho == op->caminho) raiz = op->raiz;
+      r.push_back(raiz);
+    }
+    return r;
+  }
   // The server's address under the operation's host name.
   std::string Base(const OperacaoNFe& Op) const {
     std::string b = fServidor->Base();

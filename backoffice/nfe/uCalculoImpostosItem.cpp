@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "VURuDinheiro.h"
 #include "VURuUtilNumeros.h"
 
 namespace {
@@ -96,10 +97,10 @@ void TCalculoItemNota::qrCadastroCalcFields(TCamposItemNota& item) {
   const QString codigo =
       CodigoTributacaoItem(regime_empresa, item.Valor(QStringLiteral("cst")), item.Valor(QStringLiteral("csosn")));
 
+  // The line's value to the cent once, by the fiscal documents' one rule: the
+  // note sends it so, and its header sums exactly these values.
   const Currency liquido =
-      tipo == TipoNotaItem::Entrada
-          ? ParaCurrency(ArredondarNormaABNT(quantidade * unitario, -2) - desconto + despesas)
-          : ParaCurrency(unitario * quantidade - desconto + despesas);
+      ParaCurrency(DoubleDeCurrency(ValorLinhaDocumento(quantidade, unitario)) - desconto + despesas);
 
   Currency reducao = ParaCurrency(Numero(item, "icms_aliq_reducao"));
   bool calcula = true;

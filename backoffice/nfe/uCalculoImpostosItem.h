@@ -52,10 +52,11 @@ class TCamposItemNota {
 
 enum class TipoNotaItem { Entrada, Saida };
 
-// The recomputation of one editor. The purchase editor rounds quantity × unit
-// value to the cent (ABNT) before the discount and leaves every base as typed;
-// the outgoing editor keeps the unrounded net value, forces the base reduction
-// from the code, fills the bases and zeroes the ICMS of CFOP 1917/2917.
+// The recomputation of one editor. Both round quantity × unit value to the cent
+// (the fiscal documents' rule) before the discount, so the stored net value is
+// the one the note sends. The purchase editor leaves every base as typed; the
+// outgoing editor forces the base reduction from the code, fills the bases and
+// zeroes the ICMS of CFOP 1917/2917.
 class TCalculoItemNota {
  public:
   TCalculoItemNota(TipoNotaItem tipo, int regime_empresa);

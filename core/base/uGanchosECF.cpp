@@ -97,6 +97,20 @@ void TfrmAguardeECF::Pintar(const std::string& Texto) {
 
 void TfrmAguardeECF::Encolher() { resize(0, 0); }
 
+void TfrmAguardeECF::Aparencia(const TVURuECFCor& Cor, const TVURuECFFonte& Fonte) {
+  QPalette p = palette();
+  p.setColor(QPalette::Window, Cor.Sistema ? p.color(QPalette::Highlight) : QColor(Cor.R, Cor.G, Cor.B));
+  p.setColor(QPalette::WindowText, Fonte.Cor.Sistema ? p.color(QPalette::HighlightedText)
+                                                     : QColor(Fonte.Cor.R, Fonte.Cor.G, Fonte.Cor.B));
+  setPalette(p);
+  QFont f = font();
+  if (!Fonte.Nome.empty()) f.setFamily(QString::fromStdString(Fonte.Nome));
+  if (Fonte.Tamanho > 0) f.setPointSize(Fonte.Tamanho);
+  f.setBold(Fonte.Negrito);
+  f.setItalic(Fonte.Italico);
+  setFont(f);
+}
+
 void TfrmAguardeECF::Centralizar() {
   const QWidget* base = parentWidget();
   const QRect area = base ? base->frameGeometry()

@@ -22,6 +22,8 @@ class TfrmAguardeECF : public QDialog, public TVURuECFFormAguarde {
   bool Visivel() const override { return isVisible(); }
   void Pintar(const std::string& Texto) override;
   void Encolher() override;
+  // The component's colour and font: the fill and the text's pen and font.
+  void Aparencia(const TVURuECFCor& Cor, const TVURuECFFonte& Fonte) override;
 
   const QString& Texto() const { return fTexto; }
 

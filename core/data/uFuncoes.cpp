@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "Funcao_DB.h"
+#include "VURuDinheiro.h"
 #include "VURuTypes.h"
 #include "uFormatoBR.h"
 #include "uMemDataSet.h"
@@ -133,19 +134,9 @@ int HoraParaMinutos(const QString& hora) {
 
 // ---- Numbers and tax numbers
 
-double ArredondaValor(int casas, double valor) {
-  const double escala = std::pow(10.0, casas);
-  // Through 15 significant digits, as the value was typed, not as it is stored.
-  const double x = QString::number(valor * escala, 'g', 15).toDouble();
-  const double inteiro = std::trunc(x);
-  const double fracao = x - inteiro;
-  double r = inteiro;
-  if (fracao >= 0.5)
-    r += 1;
-  else if (fracao <= -0.5)
-    r -= 1;
-  return r / escala;
-}
+// Through 15 significant digits, as the value was typed, not as it is stored:
+// the fiscal documents' own rule.
+double ArredondaValor(int casas, double valor) { return ArredondarDigitado(valor, casas); }
 
 namespace {
 
@@ -318,7 +309,17 @@ QStringList ListaArquivos(const QString& caminho) {
   return QDir(info.path()).entryList({info.fileName()}, QDir::Files | QDir::Hidden, QDir::Unsorted);
 }
 
+namespace {
+QString& NomeComputadorDefinido() {
+  static QString nome;
+  return nome;
+}
+}  // namespace
+
+void quorvi::internal::DefineNomeComputador(const QString& nome) { NomeComputadorDefinido() = nome; }
+
 QString NomeComputador() {
+  if (!NomeComputadorDefinido().isEmpty()) return NomeComputadorDefinido();
   QString nome = QSysInfo::machineHostName();
   const qsizetype ponto = nome.indexOf(u'.');
   if (ponto >= 0) nome.truncate(ponto);

@@ -173,6 +173,11 @@ QStringList ListaArquivos(const QString& caminho);
 // The station's name: the host name without its domain, upper case, at most 256
 // characters; "" when it cannot be read.
 QString NomeComputador();
+namespace quorvi::internal {
+// The station's name for the tests that play two stations on one machine
+// (empty: the host's again).
+void DefineNomeComputador(const QString& nome);
+}  // namespace quorvi::internal
 // Appends "dd/mm/yyyy hh:nn:ss" + two blanks + the tag in 30 columns + the text to
 // the folder's "ServerSAT_ddmmyyyy.log".
 void GravaLogServerSAT(const QString& pasta, const QString& tag, const QString& texto);

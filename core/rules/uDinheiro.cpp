@@ -3,13 +3,13 @@
 #include <QString>
 #include <cmath>
 
-#include "uFuncoes.h"
+#include "VURuDinheiro.h"
 
-double ArredondaDinheiro(double valor) { return ArredondaValor(2, valor); }
+// The fiscal documents' rule itself, so a total the screens store is the figure
+// the documents send.
+double ArredondaDinheiro(double valor) { return ArredondarDinheiro(valor); }
 
-long long EmCentavos(double valor) {
-  return static_cast<long long>(std::llround(ArredondaDinheiro(valor) * 100.0));
-}
+long long EmCentavos(double valor) { return CentavosDinheiro(valor); }
 
 bool MesmoValor(double a, double b) { return EmCentavos(a) == EmCentavos(b); }
 

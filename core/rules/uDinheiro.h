@@ -4,7 +4,9 @@
 // by this one rule before it is compared with another or written to the database.
 //
 // The rule is the program's: half away from zero on the value's typed digits
-// (ArredondaValor), so 2.675 becomes 2.68 as a cashier expects. The finance
+// (ArredondaValor), so 2.675 becomes 2.68 as a cashier expects. It is the fiscal
+// documents' own rule (ArredondarDinheiro of the support library), so what the
+// screens store is what the documents send. The finance
 // windows split and compare money with ties to even instead (0,125 gives 0,12,
 // 0,135 gives 0,14), as the platform's cent rounding did: a split made there must
 // come out the same here. Both read the value through its typed digits.

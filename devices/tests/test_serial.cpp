@@ -311,3 +311,46 @@ TEST_F(SerialPty, AchaPortasSeriais) {
   d.Ativar();
   EXPECT_TRUE(d.GetAtivo());
 }
+
+namespace {
+
+// A pseudo-terminal has no modem lines: each handshake finds its printer off
+// line until the seam shows the lines, and each reads only its own line; what
+// the port does with RTS and DTR reaches the seam; removed, the lines are low
+// again. (The lines are read directly where they are low: the device's on-line
+// test waits a whole second before it says no.)
+TEST_F(SerialPty, LinhasDoModemPelaCosturaDoDispositivo) {
+  struct Caso {
+    TVURuHandShake handShake;
+    int linhaPronta;  // the input line that means "on line"
+    int saida;        // the output line the port raises
+  };
+  for (const Caso c : {Caso{hsRTS_CTS, TIOCM_CTS, TIOCM_RTS}, Caso{hsDTR_DSR, TIOCM_DSR, TIOCM_DTR}}) {
+    PtyTeste p;
+    ASSERT_TRUE(p.Ok());
+    TVURuDevice d;
+    d.SetPorta(p.Caminho());
+    d.SetHandShake(c.handShake);
+    d.Ativar();
+    TBlockSerial& s = *d.GetSerial();
+    const auto pronta = [&] { return c.handShake == hsRTS_CTS ? s.CTS() : s.DSR(); };
+    EXPECT_FALSE(pronta()) << "sem a costura o pseudo-terminal não tem linhas";
+    p.LinhasModem(TIOCM_CTS | TIOCM_DSR | TIOCM_CAR | TIOCM_RNG);
+    d.SetHandShake(c.handShake);  // configured again: the output line goes through the seam now
+    EXPECT_TRUE(d.EmLinha(0));
+    EXPECT_TRUE(s.CD());
+    EXPECT_TRUE(s.RI());
+    EXPECT_EQ(p.SaidasModem(), c.saida);
+    // The other handshake's line alone does not put this printer on line.
+    p.LinhasModem((TIOCM_CTS | TIOCM_DSR) & ~c.linhaPronta);
+    EXPECT_FALSE(pronta());
+    EXPECT_FALSE(s.CD());
+    p.EmLinha();
+    EXPECT_TRUE(d.EmLinha(0));
+    quorvi::internal::DefinirLinhasModem(p.Caminho(), nullptr);
+    EXPECT_FALSE(pronta());
+    d.Desativar();
+  }
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "VURuCFeW.h"
 #include "VURuLeitor.h"
 #include "VURuPlataforma.h"
+#include "VURuUtilArquivos.h"
 #include "VURuUtilTexto.h"
 #include "VURuXmlTexto.h"
 
@@ -124,12 +125,7 @@ bool TCFe::LoadFromFile(const std::string& AFileName) {
 }
 
 bool TCFe::SaveToFile(const std::string& AFileName) {
-  const AnsiString texto = AsXMLString();
-  std::ofstream out(AFileName, std::ios::binary | std::ios::trunc);
-  if (!out) throw EFCreateError("Não foi possível criar o arquivo " + AFileName);
-  out.write(texto.data(), static_cast<std::streamsize>(texto.size()));
-  out.close();
-  if (!out) throw EFCreateError("Não foi possível gravar o arquivo " + AFileName);
+  GravarArquivoInteiro(AFileName, AsXMLString());
   NomeArquivo = AFileName;
   return true;
 }

@@ -102,7 +102,7 @@ bool TCFeCanc::LoadFromFile(const std::string& AFileName) {
 }
 
 bool TCFeCanc::SaveToFile(const std::string& AFileName) {
-  EscreverArquivo(AFileName, AsXMLString(), false, false, false);
+  GravarArquivoInteiro(AFileName, AsXMLString());
   NomeArquivo = AFileName;
   return true;
 }

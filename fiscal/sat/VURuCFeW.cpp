@@ -111,7 +111,7 @@ void TCFeWEscrita::Documento() {
     abertura += " versao=\"" + VersaoTexto(N.infCFe.versao) + "\"";
     abertura += " versaoDadosEnt=\"" + VersaoTexto(N.infCFe.versaoDadosEnt) + "\"";
     abertura += " versaoSB=\"" + InteiroParaTextoComZeros(N.infCFe.versaoSB, 6) + "\"";
-    abertura += " Id=\"" + N.infCFe.ID + "\"";
+    abertura += " Id=\"" + EscaparAtributo(N.infCFe.ID) + "\"";
   } else {
     abertura += " versaoDadosEnt=\"" + VersaoTexto(N.infCFe.versaoDadosEnt) + "\"";
   }

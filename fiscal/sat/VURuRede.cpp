@@ -8,6 +8,7 @@
 #include "VURuRedeW.h"
 #include "VURuGerador.h"
 #include "VURuLeitor.h"
+#include "VURuUtilArquivos.h"
 #include "VURuUtilTexto.h"
 
 namespace {
@@ -80,13 +81,27 @@ void TRede::SetAsXMLString(const AnsiString& Value) {
 bool TRede::LoadFromFile(const std::string& AFileName) {
   TStringList linhas;
   linhas.LoadFromFile(AFileName);
-  SetAsXMLString(TextoViaAnsi(linhas.Text()));
+  // A file saved by this model holds its secrets masked: a masked one keeps the
+  // secret this model already holds, and one with nothing to keep is refused
+  // rather than sending the mask to the device as the password.
+  TRede lido;
+  lido.SetAsXMLString(TextoViaAnsi(linhas.Text()));
+  std::string* const segredosLidos[] = {&lido.codigo, &lido.senha, &lido.proxy_senha};
+  const std::string* const segredosAtuais[] = {&codigo, &senha, &proxy_senha};
+  for (std::size_t i = 0; i < std::size(kSegredosRede); ++i) {
+    if (*segredosLidos[i] != kMascaraRede) continue;
+    if (segredosAtuais[i]->empty())
+      throw Exception("Configuração de rede em " + AFileName + " com o campo \"" + std::string(kSegredosRede[i]) +
+                      "\" mascarado: informe-o novamente");
+    *segredosLidos[i] = *segredosAtuais[i];
+  }
+  *this = std::move(lido);
   return true;
 }
 
 bool TRede::SaveToFile(const std::string& AFileName, bool /*ApenasTagsAplicacao*/) const {
   TStringList linhas;
   linhas.SetText(MascararSegredosRede(AsXMLString()));
-  linhas.SaveToFile(AFileName);
+  GravarArquivoInteiro(AFileName, TextoParaBytesAnsi(linhas.Text()));
   return true;
 }

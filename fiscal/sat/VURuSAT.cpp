@@ -249,7 +249,7 @@ std::string TVURuSAT::CalcCFeCancNomeArq(const std::string& Pasta, const std::st
 }
 
 void TVURuSAT::GravarArquivo(const std::string& NomeArquivo, const std::string& Texto) {
-  EscreverArquivo(NomeArquivo, Texto, false, false, true);
+  GravarArquivoInteiro(NomeArquivo, Texto, true);
 }
 
 void TVURuSAT::DoLog(const std::string& AString) {
@@ -302,6 +302,7 @@ void TVURuSAT::IniciaComando() {
   if (!fsInicializado) throw EVURuSATErro("VURuSAT não foi inicializado corretamente");
   if (fsAguardandoResposta) throw EVURuSATErro(Fmt("SAT ocupado!\r\nAguardando resposta da sessão %lld", fsnumeroSessao));
   fsSessaoAVerificar = 0;
+  fsCFeIlegivel = false;
   GerarnumeroSessao();
   fsRespostaComando.clear();
   DoLog("NumeroSessao: " + std::to_string(fsnumeroSessao) +

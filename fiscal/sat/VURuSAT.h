@@ -93,6 +93,10 @@ class TVURuSAT : public TVURuComponent {
   VURuCFeCanc::TCFeCanc& CFeCanc() { return fsCFeCanc; }
   TVURuSATStatus& Status() { return fsStatus; }
   TVURuSATResposta& Resposta() { return fsResposta; }
+  // True when the last 6000 reply read carried a signed CF-e that was cut or not
+  // XML: the device signed, CFe is empty, and the document is to be read again
+  // from the device by its session (ConsultarNumeroSessao).
+  bool CFeIlegivel() const { return fsCFeIlegivel; }
   std::string PrefixoCFe = "CFe";
   // Replaces the clock-seeded generator (tests); an empty one restores it.
   void SetAleatorio(TVURuSATAleatorio Value) { fsAleatorio = std::move(Value); }
@@ -190,6 +194,7 @@ class TVURuSAT : public TVURuComponent {
   int fsErrosSessaoCount = 0;
   int fsSessaoAVerificar = 0;
   bool fsRecuperado = false;  // the last closing ran a session recovery
+  bool fsCFeIlegivel = false;
   TVURuSATAleatorio fsAleatorio;
   std::mt19937 fsGerador;
 };

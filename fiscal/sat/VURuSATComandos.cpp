@@ -1,5 +1,9 @@
 // The device commands of the SAT component and their reading of the reply.
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
 #include <chrono>
+#include <memory>
 
 #include "VURuPlataforma.h"
 #include "VURuSAT.h"
@@ -14,6 +18,35 @@ const char* const kDeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
 // A code in a log line is replaced by a row of fixed length: neither the code nor
 // its size shows.
 const char* const kCodigoOculto = "********";
+
+const xmlNode* Filho(const xmlNode* pai, const char* nome) {
+  for (const xmlNode* n = pai ? pai->children : nullptr; n; n = n->next)
+    if (n->type == XML_ELEMENT_NODE && xmlStrcmp(n->name, BAD_CAST nome) == 0) return n;
+  return nullptr;
+}
+
+// Whether a signed sale came whole: well-formed XML (no entity substitution, no
+// DTD, no network) whose root is a CFe with the 44-digit key the device gives,
+// its items and its total. A reply cut short or garbled fails here (read
+// leniently it would give a sale without key, items or total), and so does the
+// application's own sale, which has no key.
+bool CFeAssinadoInteiro(const std::string& xml) {
+  const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
+      xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr,
+                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+      &xmlFreeDoc);
+  if (!doc) return false;
+  const xmlNode* raiz = xmlDocGetRootElement(doc.get());
+  if (!raiz || xmlStrcmp(raiz->name, BAD_CAST "CFe") != 0) return false;
+  const xmlNode* inf = Filho(raiz, "infCFe");
+  if (!inf) return false;
+  xmlChar* id = xmlGetProp(inf, BAD_CAST "Id");
+  std::string chave = id ? reinterpret_cast<const char*>(id) : "";
+  xmlFree(id);
+  if (UpperCase(chave).starts_with("CFE")) chave.erase(0, 3);
+  if (chave.size() != 44 || !SoDigitos(chave)) return false;
+  return Filho(inf, "det") && Filho(inf, "total");
+}
 
 }  // namespace
 
@@ -127,11 +160,29 @@ std::string TVURuSAT::EnviarDadosVenda(const AnsiString& dadosVenda) {
 }
 
 void TVURuSAT::DecodificaRetorno6000(const char* Comando) {
+  fsCFeIlegivel = false;
   if (fsResposta.codigoDeRetorno != 6000) return;
   ExigirCampo(Comando, 6);
-  std::string xml = Base64ParaBytes(fsResposta.RetornoLst()[6]);
-  if (!TrimLeft(xml).starts_with("<?xml")) xml = kDeclaracaoUTF8 + xml;
-  fsCFe.SetAsXMLString(xml);
+  std::string xml;
+  bool inteiro = false;
+  try {
+    xml = Base64ParaBytes(fsResposta.RetornoLst()[6]);
+    if (!TrimLeft(xml).starts_with("<?xml")) xml = kDeclaracaoUTF8 + xml;
+    inteiro = CFeAssinadoInteiro(xml);
+    if (inteiro) fsCFe.SetAsXMLString(xml);
+  } catch (const std::exception&) {
+    inteiro = false;
+  }
+  if (!inteiro) {
+    // The device signed a sale under this session, but what came back cannot
+    // stand for it: neither the sale sent nor a half-read one is left in CFe.
+    // The reply itself is in the log; the caller reads the CF-e again by session.
+    fsCFe.Clear();
+    fsCFeIlegivel = true;
+    DoLog("  CF-e assinado ilegível na resposta da sessão " + std::to_string(fsResposta.numeroSessao) +
+          ": ler novamente com ConsultarNumeroSessao");
+    return;
+  }
   if (fsConfigArquivos->SalvarCFe) {
     const std::string nome = CalcCFeNomeArq(fsConfigArquivos->PastaCFeVenda());
     fsCFe.SaveToFile(nome);

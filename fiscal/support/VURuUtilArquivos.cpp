@@ -333,6 +333,83 @@ void EscreverArquivo(const std::string& NomeArquivo, const AnsiString& Dados, bo
   if (close(fd) != 0) throw EWriteError("Stream write error \"" + nome + "\". " + std::strerror(errno));
 }
 
+namespace {
+[[noreturn]] void FalhaGravacao(const std::string& arquivo, const char* passo, int erro) {
+  throw EWriteError("Erro gravando o arquivo " + arquivo + " (" + passo + ": " + std::strerror(erro) + ")");
+}
+
+// The temporary file is removed unless the rename took it over.
+struct TemporarioGravacao {
+  std::string caminho;
+  int fd = -1;
+  bool renomeado = false;
+  ~TemporarioGravacao() {
+    if (fd >= 0) close(fd);
+    if (!renomeado && !caminho.empty()) unlink(caminho.c_str());
+  }
+};
+}  // namespace
+
+void GravarArquivoInteiro(const std::string& NomeArquivo, std::string_view Dados, bool CriarPasta, int Modo) {
+  GravarArquivoInteiro(NomeArquivo, [Dados](const TEscritaArquivoInteiro& Escreve) { Escreve(Dados); }, CriarPasta,
+                       Modo);
+}
+
+void GravarArquivoInteiro(const std::string& NomeArquivo,
+                          const std::function<void(const TEscritaArquivoInteiro& Escreve)>& Produz, bool CriarPasta,
+                          int Modo) {
+  const std::string destino = NormalizarCaminho(NomeArquivo);
+  fs::path pasta = fs::path(destino).parent_path();
+  if (pasta.empty()) pasta = ".";
+  if (CriarPasta) {
+    std::error_code ec;
+    fs::create_directories(pasta, ec);
+    if (ec) throw EWriteError("Erro gravando o arquivo " + destino + " (criar pasta: " + ec.message() + ")");
+  }
+
+  mode_t modo = 0644;
+  if (Modo != ManterModoArquivo) {
+    modo = static_cast<mode_t>(Modo) & 07777;
+  } else {
+    struct stat st;
+    if (stat(destino.c_str(), &st) == 0) modo = st.st_mode & 07777;
+  }
+
+  TemporarioGravacao tmp;
+  std::string modelo = destino + ".tmpXXXXXX";
+  tmp.fd = mkostemp(modelo.data(), O_CLOEXEC);  // created 0600: nobody sees it half-written
+  if (tmp.fd < 0) FalhaGravacao(destino, "criar temporário", errno);
+  tmp.caminho = modelo;
+
+  Produz([&](std::string_view Dados) {
+    const char* p = Dados.data();
+    size_t resta = Dados.size();
+    while (resta > 0) {
+      const ssize_t n = write(tmp.fd, p, resta);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        FalhaGravacao(destino, "gravar", errno);
+      }
+      p += n;
+      resta -= static_cast<size_t>(n);
+    }
+  });
+  if (fchmod(tmp.fd, modo) != 0) FalhaGravacao(destino, "permissões", errno);
+  if (fsync(tmp.fd) != 0) FalhaGravacao(destino, "descarregar", errno);
+  const int fd = tmp.fd;
+  tmp.fd = -1;
+  if (close(fd) != 0) FalhaGravacao(destino, "fechar", errno);
+  if (rename(tmp.caminho.c_str(), destino.c_str()) != 0) FalhaGravacao(destino, "renomear", errno);
+  tmp.renomeado = true;
+
+  // The rename reaches the disk only when the folder is flushed.
+  const int dfd = open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    fsync(dfd);
+    close(dfd);
+  }
+}
+
 void GravarTextoArquivo(const std::string& NomeArquivo, const AnsiString& Dados, bool CriarPasta) {
   EscreverArquivo(NomeArquivo, Dados, false, false, CriarPasta);
 }

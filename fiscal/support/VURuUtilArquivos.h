@@ -7,7 +7,9 @@
 // are. Masks are a folder plus a pattern with "*" and "?", matched without regard
 // to case, as the stations' files were always found.
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -54,6 +56,25 @@ class EWriteError : public Exception {
  public:
   using Exception::Exception;
 };
+
+// The one way a fiscal file (a signed or processed note, an event, a CF-e, a
+// signed PAF file) is saved: the bytes go to a temporary file beside the target,
+// which is flushed to disk and renamed over it, and the folder is flushed so the
+// rename itself survives a crash. A reader, or a process killed at any point,
+// sees the old file or the new one, never an empty or half-written one. Modo:
+// ManterModoArquivo keeps the replaced file's mode bits (0644 for a new file).
+// Raises EWriteError naming the file, the step and the system's reason; the old
+// file is then left as it was and the temporary one removed.
+inline constexpr int ManterModoArquivo = -1;
+void GravarArquivoInteiro(const std::string& NomeArquivo, std::string_view Dados, bool CriarPasta = false,
+                          int Modo = ManterModoArquivo);
+// The same for a content too large to hold in memory (a signed PAF file of the
+// fiscal memory): Produz hands it over in pieces to the writer it is given.
+// What Produz raises leaves the old file as it was.
+using TEscritaArquivoInteiro = std::function<void(std::string_view Pedaco)>;
+void GravarArquivoInteiro(const std::string& NomeArquivo,
+                          const std::function<void(const TEscritaArquivoInteiro& Escreve)>& Produz,
+                          bool CriarPasta = false, int Modo = ManterModoArquivo);
 
 // ---- Processes and devices ----
 // Window show modes of the callers; a Linux program has no start-up window state,

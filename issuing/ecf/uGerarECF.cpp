@@ -2,14 +2,18 @@
 
 #include <QCoreApplication>
 #include <QVariant>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
 #include "Funcao_DB.h"
 #include "Transacao.h"
+#include "VURuDinheiro.h"
+#include "VURuUtilNumeros.h"
 #include "VURuUtilTexto.h"
 #include "uConfiguracao.h"
 #include "uDinheiro.h"
+#include "uFormatoBR.h"
 #include "uSessao.h"
 
 namespace {
@@ -28,6 +32,9 @@ int InteiroDoTexto(const QString& chave, const QString& texto) {
   return v;
 }
 
+// A rate with two decimals in the program's format: "18,00".
+QString TaxaTexto(double perc) { return FormatoBR().FormataNumero(perc, 2, false); }
+
 QString Linhas(const QString& antes, const QString& linha) {
   return antes.isEmpty() ? linha : antes + QStringLiteral("\r\n") + linha;
 }
@@ -36,6 +43,62 @@ int NumeroOuZero(const std::string& s) {
   bool ok = false;
   const int v = QString::fromStdString(s).trimmed().toInt(&ok);
   return ok ? v : 0;
+}
+
+bool SemICMS(const QString& situacao) {
+  static const QStringList isentos{"40", "41", "60", "400", "300", "500"};
+  return isentos.contains(situacao);
+}
+
+// The ICMS of the coupon's taxed lines, each line net of its share of the
+// subtotal's discount (shares in proportion to the lines, the last line taking
+// what rounding left, so they sum to the discount), each tax rounded once.
+double ICMSLiquido(const std::vector<TProdutoECF>& produtos, double desconto) {
+  double bruto = 0;
+  for (const TProdutoECF& p : produtos) bruto += p.total;
+  bruto = ArredondaDinheiro(bruto);
+  if (bruto <= 0) desconto = 0;
+  double icms = 0, repartido = 0;
+  for (std::size_t i = 0; i < produtos.size(); ++i) {
+    const TProdutoECF& p = produtos[i];
+    const double linha = p.total;
+    const double parte = i + 1 == produtos.size() ? ArredondaDinheiro(desconto - repartido)
+                                                  : ArredondaDinheiro(desconto * linha / bruto);
+    repartido = ArredondaDinheiro(repartido + parte);
+    if (!SemICMS(p.ICMS_CSTCSOSN)) icms += ArredondaDinheiro(ArredondaDinheiro(linha - parte) * p.ICMS_Perc / 100);
+  }
+  return ArredondaDinheiro(icms);
+}
+
+int CasasPrecoECF(TVURuECF& ecf) { return std::clamp(ecf.GetDecimaisPreco(), 0, 2); }
+
+// What rebuilding the prices may move the printer's items away from the lines
+// charged: each line by its quantity x half a unit of the price's last decimal,
+// and by one cent the printer's rounding or truncation of the item.
+double DesvioMaximoPrecos(const std::vector<TProdutoECF>& itens, int casas) {
+  double limite = 0;
+  for (const TProdutoECF& p : itens) limite += std::fabs(p.quantidade) * 0.5 * std::pow(10.0, -casas) + 0.01;
+  return limite;
+}
+
+double TotalLinhas(const std::vector<TProdutoECF>& itens) {
+  std::int64_t c = 0;
+  for (const TProdutoECF& p : itens) c += CentavosDinheiro(p.total);
+  return static_cast<double>(c) / 100.0;
+}
+
+QString Reais(double v) { return QString::asprintf("%.2f", v).replace(QLatin1Char('.'), QLatin1Char(',')); }
+
+// A drift beyond the bound is no rounding: the lines were not charged at their
+// quantity x price, and the coupon would not total the sale.
+void ExigeDesvioDePrecos(double itensECF, const std::vector<TProdutoECF>& itens, int casas) {
+  const double linhas = TotalLinhas(itens);
+  const double limite = DesvioMaximoPrecos(itens, casas);
+  if (std::fabs(itensECF - linhas) > limite + 1e-9)
+    throw Exception(QStringLiteral("Os itens no ECF somam R$ %1 e os da venda R$ %2: a diferença passa do "
+                                   "arredondamento dos preços (até R$ %3). O cupom não foi emitido.")
+                        .arg(Reais(itensECF), Reais(linhas), Reais(limite))
+                        .toStdString());
 }
 
 }  // namespace
@@ -113,7 +176,9 @@ QString GerarECF::AliquotaVenda(const QString& s, double perc) {
   if (s == QLatin1String("40") || s == QLatin1String("400")) return QStringLiteral("II");
   if (s == QLatin1String("41") || s == QLatin1String("300")) return QStringLiteral("NN");
   if (s == QLatin1String("60") || s == QLatin1String("500")) return QStringLiteral("FF");
-  return QString::asprintf("%.2f", perc);
+  // In the program's decimal format ("18,00"), as the printer's table is
+  // searched with it.
+  return TaxaTexto(perc);
 }
 
 void GerarECF::LeVenda() {
@@ -179,13 +244,19 @@ void GerarECF::LeVenda() {
     it.descricao = q.Fields(1).AsString();
     it.unidade = q.Fields(2).AsString();
     it.quantidade = std::round(q.Fields(3).AsFloat() * 10000) / 10000;
-    it.unitario = ArredondaDinheiroPar(q.Fields(4).AsFloat());
-    const double total = ArredondaDinheiro(it.quantidade * it.unitario);
+    // The price rebuilt at the decimals the printer is sent (two, fewer when
+    // the printer takes fewer); the line keeps the value it was charged.
+    it.unitario = ArredondarMeioPar(q.Fields(4).AsFloat(), -CasasPrecoECF(*FVURuECF));
+    it.total = ArredondaDinheiro(q.Fields(11).AsFloat());
+    const double total = it.total;
     lr_TotalEstadual += ArredondaDinheiro(total * q.Fields(5).AsFloat() / 100);
     lr_TotalMunicipal += ArredondaDinheiro(total * q.Fields(6).AsFloat() / 100);
     lr_TotalFederal += ArredondaDinheiro(total * q.Fields(7).AsFloat() / 100);
     it.ICMS_CSTCSOSN = regime == 3 ? QString::asprintf("%02d", q.Fields(8).AsInteger()) : q.Fields(9).AsString();
     it.ICMS_Perc = ArredondaDinheiro(q.Fields(10).AsFloat());
+    // A free line adds nothing to the coupon, and no printer sells an item
+    // at a price of zero: the coupon goes without it.
+    if (CentavosDinheiro(it.total) == 0) continue;
     addProduto(it);
   }
   q.Close();
@@ -219,7 +290,10 @@ bool GerarECF::Emitir(int Ven_001, int Emp_001) {
   id_venda = Ven_001;
   id_empresa = Emp_001;
   LeVenda();
-  if (!EmitirECF(mensagem)) return false;
+  if (!EmitirECF(mensagem)) {
+    if (duvida_) throw Exception(mensagem.toStdString());
+    return false;
+  }
   if (cupomGravado_) return true;  // written back the moment the cards closed it
   try {
     GravaCupom(numero_cupom);
@@ -238,8 +312,9 @@ void GerarECF::GravaCupom(int coo) {
   TQuery q(conexao_);
   AbreSQL(q,
           QStringLiteral("update venda set numero_cupom = :coo, tipofiscal = 'ECF', ven_038 = cast(:texto as varchar(30)),"
-                         " ven_037 = localtimestamp where ven_001 = :venda and emp_001 = :empresa returning ven_037"),
-          {coo, QString::number(coo), id_venda, id_empresa});
+                         " ven_036 = coalesce(nullif(:serie, ''), ven_036), ven_037 = localtimestamp"
+                         " where ven_001 = :venda and emp_001 = :empresa returning ven_037"),
+          {coo, QString::number(coo), serie_ecf, id_venda, id_empresa});
   if (!q.Eof()) emissao = q.Fields(0).AsDateTime();
 }
 
@@ -247,10 +322,10 @@ bool GerarECF::VerificaAliquotasCadastradas(QString& msg) {
   msg.clear();
   bool ok = true;
   for (const TProdutoECF& p : aProdutos) {
-    static const QStringList isentos{"40", "41", "60", "400", "300", "500"};
-    if (isentos.contains(p.ICMS_CSTCSOSN)) continue;
+    if (SemICMS(p.ICMS_CSTCSOSN)) continue;
     if (!FVURuECF->AchaICMSAliquota(p.ICMS_Perc, ' ')) {
-      msg = Linhas(msg, QString::asprintf("Aliquota %.2f do produto ", p.ICMS_Perc) + p.descricao +
+      msg = Linhas(msg, QStringLiteral("Aliquota ") + TaxaTexto(p.ICMS_Perc) + QStringLiteral(" do produto ") +
+                            p.descricao +
                             QStringLiteral(" não encontrada no ECF!"));
       ok = false;
     }
@@ -279,6 +354,14 @@ bool GerarECF::EmitirECF(QString& msg) {
     if (!VerificaAliquotasCadastradas(msg)) return false;
     msg.clear();
     if (!VerificaFormasPagamentoCadastradas(msg)) return false;
+    {
+      // The items as the printer will total them, checked before it opens a coupon.
+      if (aProdutos.empty()) throw Exception("A venda não tem itens de valor para o cupom. O cupom não foi emitido.");
+      double previsto = 0;
+      for (const TProdutoECF& p : aProdutos)
+        previsto += ecf.CalculaTotalItem(p.unitario, ArredondarMeioPar(p.quantidade, -ecf.GetDecimaisQtd()), 2);
+      ExigeDesvioDePrecos(ArredondaDinheiro(previsto), aProdutos, CasasPrecoECF(ecf));
+    }
 
     if (!dest_CNPJCPF.isEmpty()) {
       const QString endereco =
@@ -290,37 +373,23 @@ bool GerarECF::EmitirECF(QString& msg) {
       ecf.AbreCupom();
     }
     const int coo = NumeroOuZero(ecf.GetNumCupom());
+    serie_ecf = QString::fromStdString(ecf.GetNumSerie()).trimmed();
+    cancelados_aberto_ = NumeroOuZero(ecf.GetNumCFC());
     coo_aberto_ = coo;
-    if (OnCupomAberto)
-      OnCupomAberto(QString::fromStdString(ecf.GetNumSerie()).trimmed(), coo, NumeroOuZero(ecf.GetNumCFC()));
+    if (OnCupomAberto) OnCupomAberto(serie_ecf, coo, cancelados_aberto_);
 
     for (const TProdutoECF& p : aProdutos)
       ecf.VendeItem(Std(p.codigo), Std(p.descricao), Std(AliquotaVenda(p.ICMS_CSTCSOSN, p.ICMS_Perc)), p.quantidade,
                     p.unitario, 0, Std(p.unidade), "$", "D", -1);
     // What the printer summed: it rounds or truncates each item its own way.
+    // The unit prices rebuilt at the printer's decimals make the items differ
+    // from what the lines were charged by up to each quantity x half a unit of
+    // the last decimal (60 x 1.67 = 100.20 for a line of 100.00): the subtotal
+    // takes that difference, so the coupon totals the sale.
     const double total = ArredondaDinheiro(ecf.GetSubtotal());
-    double pago = 0;
-    for (const TPagamentoECF& p : aPagto) pago += p.valor;
-    pago = ArredondaDinheiro(pago);
-
-    // The unit prices rebuilt at two decimals, and the printer's own rounding
-    // of each item, may make the items differ from what the closing charged by
-    // a few cents (3 x 3.34 for a line of 10.01): the subtotal takes the
-    // difference, so the coupon totals what was paid.
-    double ajuste = totalDesconto > 0 ? -totalDesconto : (totalAcrescimo > 0 ? totalAcrescimo : 0);
-    double troco = 0;
-    {
-      TQuery q(conexao_);
-      AbreSQL(q,
-              QStringLiteral("select coalesce(sum(it.troco_dinheiro), 0) from encerravendaitem it join encerravenda e"
-                             " on e.enc_001 = it.enc_001 and e.emp_001 = it.emp_001"
-                             " where e.ven_001 = :venda and e.emp_001 = :empresa"),
-              {id_venda, id_empresa});
-      if (!q.Eof()) troco = ArredondaDinheiro(q.Fields(0).AsFloat());
-    }
-    const double devido = ArredondaDinheiro(pago - troco);
-    if (devido > 0 && std::fabs(ArredondaDinheiro(total + ajuste) - devido) < 0.10)
-      ajuste = ArredondaDinheiro(devido - total);
+    ExigeDesvioDePrecos(total, aProdutos, CasasPrecoECF(ecf));
+    const double liquido = totalDesconto > 0 ? -totalDesconto : (totalAcrescimo > 0 ? totalAcrescimo : 0);
+    const double ajuste = ArredondaDinheiro(TotalLinhas(aProdutos) + liquido - total);
     ecf.SubtotalizaCupom(ajuste, TextoParaBytesAnsi(Std(SessaoAtual.sInfoDevSistema2)));
 
     TVURuECFRodape& r = ecf.InfoRodapeCupom();
@@ -330,14 +399,10 @@ bool GerarECF::EmitirECF(QString& msg) {
     r.NotaLegalDF.Imprimir = emit_uf == QLatin1String("DF");
     if (r.NotaLegalDF.Imprimir) {
       r.NotaLegalDF.ProgramaDeCredito = true;
-      // The coupon's own ICMS, which the programme credits the consumer on.
-      double icms = 0;
-      for (const TProdutoECF& p : aProdutos) {
-        static const QStringList isentos{"40", "41", "60", "400", "300", "500"};
-        if (!isentos.contains(p.ICMS_CSTCSOSN))
-          icms += ArredondaDinheiro(ArredondaDinheiro(p.quantidade * p.unitario) * p.ICMS_Perc / 100);
-      }
-      r.NotaLegalDF.ValorICMS = ArredondaDinheiro(icms);
+      // The coupon's own ICMS, which the programme credits the consumer on,
+      // on what the consumer paid: each line net of its share of the
+      // subtotal's discount.
+      r.NotaLegalDF.ValorICMS = ICMSLiquido(aProdutos, ajuste < 0 ? -ajuste : 0);
       r.NotaLegalDF.ValorISS = 0;
     }
     r.Imposto.ValorAproximadoFederal = ArredondaDinheiro(lr_TotalFederal);
@@ -377,14 +442,29 @@ bool GerarECF::EmitirECF(QString& msg) {
     } catch (const std::exception&) {
     }
     msg += NomeEstadoECF(est);
-    if (cupomFechado_) {
-      // The printer closed the coupon (its cards registered) before this
-      // failed: the coupon stands and is recorded; what failed is a warning.
-      aviso = msg;
+    // Once the coupon is open, a failure is not "not issued" by itself: the
+    // printer may have closed it before its answer was lost.
+    const TDesfecho desfecho =
+        cupomFechado_ ? TDesfecho::Emitido : (coo_aberto_ > 0 ? DesfechoCupomAberto() : TDesfecho::NaoEmitido);
+    if (desfecho == TDesfecho::Duvida) {
+      duvida_ = true;
+      msg += QStringLiteral("\r\nNão foi possível confirmar no ECF se o cupom %1 foi emitido: a venda fica reservada"
+                            " até o ECF ser consultado novamente.")
+                 .arg(coo_aberto_);
+      numero_cupom = 0;
+      return false;
+    }
+    if (desfecho == TDesfecho::Emitido) {
+      // The printer closed the coupon (its cards registered, or its answer
+      // lost) before this failed: the coupon stands and is recorded; what
+      // failed after it is a warning.
+      if (cupomFechado_) aviso = msg;
       msg.clear();
       numero_cupom = coo_aberto_;
     } else {
-      if (est == estVenda || est == estPagamento) {
+      // An opened coupon was cancelled by the check above (or by the card
+      // component); one that failed while opening is cancelled here.
+      if (coo_aberto_ == 0 && (est == estVenda || est == estPagamento)) {
         try {
           ecf.CancelaCupom();
         } catch (const std::exception&) {
@@ -412,35 +492,35 @@ bool GerarECF::EmitirECF(QString& msg) {
   return true;
 }
 
-bool GerarECF::Cancelar(int Ven_001, int Emp_001) {
-  id_venda = Ven_001;
-  id_empresa = Emp_001;
-  mensagem.clear();
-  int gravado_coo = 0;
-  {
-    TQuery q(conexao_);
-    AbreSQL(q,
-            QStringLiteral("select coalesce(numero_cupom, 0) from venda where ven_001 = :venda and emp_001 = :empresa"),
-            {id_venda, id_empresa});
-    if (!q.Eof()) gravado_coo = q.Fields(0).AsInteger();
-  }
-  int coo = 0;
+GerarECF::TDesfecho GerarECF::DesfechoCupomAberto() {
+  TVURuECF& ecf = *FVURuECF;
   try {
-    coo = NumeroOuZero(FVURuECF->GetNumCupom());
+    TVURuECFEstado est = ecf.GetEstado();
+    if (est == estVenda || est == estPagamento) {
+      // Still open: cancelled; only a printer that then shows it no longer
+      // open makes it "not issued".
+      try {
+        ecf.CancelaCupom();
+      } catch (const std::exception&) {
+      }
+      est = ecf.GetEstado();
+      if (est == estVenda || est == estPagamento) return TDesfecho::Duvida;
+    }
+    const QString serie = QString::fromStdString(ecf.GetNumSerie()).trimmed();
+    const int coo = NumeroOuZero(ecf.GetNumCupom());
+    const int cancelados = NumeroOuZero(ecf.GetNumCFC());
+    if (serie != serie_ecf) return TDesfecho::Duvida;
+    // Its counter grew: nothing but this coupon could be cancelled since it
+    // opened (the card component may print its reports after it).
+    if (cancelados != cancelados_aberto_) return TDesfecho::NaoEmitido;
+    // A document after the coupon: not the printer's to say here.
+    if (coo != coo_aberto_) return TDesfecho::Duvida;
+    // Free, the coupon its last document, nothing cancelled since it opened:
+    // the printer closed it and only the answer was lost.
+    return est == estLivre ? TDesfecho::Emitido : TDesfecho::Duvida;
   } catch (const std::exception&) {
-    coo = 0;
+    return TDesfecho::Duvida;
   }
-  if (coo == 0 || gravado_coo == 0 || coo != gravado_coo) {
-    mensagem = QStringLiteral(
-        "Não é possível cancelar pois o ECF permite apenas o cancelamento do último cupom emitido, porém, esta venda "
-        "não foi o último movimento no ECF.");
-    return false;
-  }
-  FVURuECF->CancelaCupom();
-  ExecutaSQLParametros(conexao_,
-                       QStringLiteral("update venda set ven_034 = :coo where ven_001 = :venda and emp_001 = :empresa"),
-                       {QString::number(coo), id_venda, id_empresa});
-  return true;
 }
 
 // ---- The closings' issuer ----
@@ -454,6 +534,7 @@ TResultadoFiscal Resultado(const GerarECF& g, bool emitido) {
   if (emitido) {
     f.numero = g.numero_cupom;
     f.chave = QString::number(g.numero_cupom);
+    f.serie = g.serie_ecf;
     f.emissao = g.emissao.isValid() ? g.emissao : QDateTime::currentDateTime();
     // The closing's finish writes the same four columns of the sale from what
     // it recorded, so a write-back that failed here loses nothing.
@@ -525,6 +606,7 @@ TSituacaoDocumento TEmissorECF::Consulta(TDocumentoFiscal documento, int id_vend
     f.emitido = true;
     f.numero = coo;
     f.chave = QString::number(coo);
+    f.serie = serie;
     f.emissao = emissaoGravada;
     resultado = f;
     return TSituacaoDocumento::Emitido;
@@ -544,6 +626,7 @@ TSituacaoDocumento TEmissorECF::Consulta(TDocumentoFiscal documento, int id_vend
   }
   if (canceladosAtual != cancelados) return TSituacaoDocumento::NaoEmitido;
   g.numero_cupom = coo;
+  g.serie_ecf = serie;
   try {
     g.GravaCupom(coo);
   } catch (const std::exception& e) {

@@ -53,6 +53,7 @@ QString NomeEstadoECF(TVURuECFEstado estado);
 struct TProdutoECF {
   QString codigo, descricao, unidade;
   double quantidade = 0, unitario = 0;
+  double total = 0;  // the line's stored value (what the closing charged), to the cent
   QString ICMS_CSTCSOSN;
   double ICMS_Perc = 0;
 };
@@ -107,17 +108,38 @@ class GerarECF {
   // interface alive. Tests replace it so they do not sleep.
   std::function<void(int ms)> Pausa;
 
+  // Throws when the printer opened the coupon and then failed in a way it does
+  // not settle (it neither shows the coupon open or cancelled, nor closed as
+  // its last document): the claim keeps the coupon for Consulta, and nothing
+  // is printed again until the printer tells what became of it.
   bool Emitir(int Ven_001, int Emp_001);
   bool EmitirECF(QString& mensagem);
   bool VerificaAliquotasCadastradas(QString& mensagem);
   bool VerificaFormasPagamentoCadastradas(QString& mensagem);
   bool addProduto(const TProdutoECF& p);
   bool addFormasPagto(const TPagamentoECF& p);
+  // Cancels the sale's coupon: only on the printer that issued it (its serial,
+  // kept with the coupon in ven_036) and while the coupon is its last document.
+  // The cancellation is claimed and committed before the printer is asked, and
+  // recorded (ven_034) with the claim's removal after; a claim an earlier try
+  // left is settled from the printer first, never by cancelling again.
   bool Cancelar(int Ven_001, int Emp_001);
 
-  // The sale row updated with the COO: numero_cupom, tipofiscal, ven_038 and
-  // ven_037 (the server's time). Throws on a database error.
+  // What became of a cancellation claimed for the sale, asked of the printer.
+  enum class TAcertoCancelamento {
+    Nenhum,     // no claim
+    Concluido,  // the printer cancelled the coupon: ven_034 written, claim gone
+    Desfeito,   // the printer cancelled nothing: claim gone
+    Pendente    // not known here (another printer, another station's live
+                // claim, the printer does not answer): claim kept, mensagem says
+  };
+  TAcertoCancelamento AcertaCancelamento(int Ven_001, int Emp_001);
+
+  // The sale row updated with the COO: numero_cupom, tipofiscal, ven_038,
+  // ven_036 (the printer's serial) and ven_037 (the server's time). Throws on a
+  // database error.
   void GravaCupom(int coo);
+  QString serie_ecf;  // the serial of the printer that opened the coupon
 
   // The rate text a tax situation sells with: "II", "NN", "FF" or the rate.
   static QString AliquotaVenda(const QString& situacao, double perc);
@@ -165,6 +187,13 @@ class GerarECF {
   // never a coupon to print again.
   bool cupomFechado_ = false;
   int coo_aberto_ = 0;  // the COO of the coupon this emitter opened
+  int cancelados_aberto_ = 0;  // the printer's cancelled-coupon counter then
+  // Set when the coupon's fate is not known (see Emitir).
+  bool duvida_ = false;
+  enum class TDesfecho { Emitido, NaoEmitido, Duvida };
+  // What became of the coupon opened, after a failure: asked of the printer.
+  TDesfecho DesfechoCupomAberto();
+  void GravaCancelamento(int coo);
   bool cupomGravado_ = false;  // the COO written into the sale already
 };
 
@@ -183,6 +212,10 @@ class TEmissorECF final : public TEmissorFiscal {
   // Sees each emitter before it runs (tests).
   std::function<void(GerarECF&)> OnCriar;
   QString mensagemConsulta;
+  // The cancellations a station left claimed (a lost answer, a write that
+  // failed, a station that died) settled from this station's printer, after
+  // what the issuers before it mend; how many sales were mended.
+  int RegravaPendentes(int id_empresa) override;
 
  private:
   TEmissorFiscal* outros_;

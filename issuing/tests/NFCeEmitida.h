@@ -11,8 +11,10 @@ namespace vendanfce {
 
 class NFCeEmitida : public VendaNFCe {
  protected:
-  // Sale 10 closed with its note issued off line after a time-out.
-  void EmiteOffLine() {
+  // Sale 10 closed with its note issued off line after a time-out (at an
+  // authority that authorised the note that timed out, `primeira`). Unless
+  // `comDuvida`, the sale starts as if that note had never reached it.
+  void EmiteOffLine(bool comDuvida = false) {
     GravaConfigLogico("CKNFCESUGERIRCONTINGENCIA", true);
     tempoMs = 500;
     roteiro = [](const std::string& c) {
@@ -23,6 +25,10 @@ class NFCeEmitida : public VendaNFCe {
     tempoMs = 5000;
     roteiro = nullptr;
     ASSERT_TRUE(r.encerrada) << r.recusa.toStdString();
+    // The note that timed out is kept in doubt.
+    ASSERT_EQ(Um("select count(*) from nfce_chave_incerta where id_venda = 10"), QStringLiteral("1"));
+    if (!comDuvida) tdb.Exec("delete from nfce_chave_incerta");
+    primeira = chave;
     LeNota();
     ASSERT_EQ(chave.substr(34, 1), "9");
     ASSERT_TRUE(QFile::exists(Contingencia()));
@@ -72,6 +78,7 @@ class NFCeEmitida : public VendaNFCe {
 
   std::function<void(TNFCe&)> aoPrepararNFCe;
   QString mes;
+  std::string primeira;
 };
 
 }  // namespace vendanfce

@@ -44,6 +44,10 @@ struct Dispositivo {
   bool paraAposAssinar = false;          // the station dies right after the device signed
   bool regimeNormal = true;              // the regime the device was activated for
   std::function<void(int sessao)> aoReceber;  // the test looks around while the device works
+  // The reply of a signed sale as it reaches the station (cut short, garbled),
+  // and how many session queries after it get it the same way.
+  std::function<std::string(const std::string&)> cortaResposta;
+  int consultasCortadas = 0;
   int vendasRecebidas = 0;
   std::string resposta;
 };
@@ -107,6 +111,7 @@ inline const char* RetornoDispositivo(const char* funcao, int sessao, const char
                  "|" + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")).toStdString() +
                  "|CFe" + chave + "|202.02||QRCODE";
     d.assinadas[sessao] = d.resposta;
+    if (d.cortaResposta) d.resposta = d.cortaResposta(d.resposta);
     if (!d.arquivoAssinadas.empty()) {
       QFile f(QString::fromStdString(d.arquivoAssinadas));
       if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(QByteArray::fromStdString(d.resposta));
@@ -129,6 +134,10 @@ inline const char* RetornoDispositivo(const char* funcao, int sessao, const char
     const auto it = d.assinadas.find(consultada);
     d.resposta = it != d.assinadas.end() ? it->second
                                          : std::to_string(sessao) + "|11003|Sessão não existe|||";
+    if (it != d.assinadas.end() && d.cortaResposta && d.consultasCortadas > 0) {
+      --d.consultasCortadas;
+      d.resposta = d.cortaResposta(d.resposta);
+    }
     return d.resposta.c_str();
   }
   return nullptr;

@@ -41,7 +41,7 @@ TProdutoNFCe Produto(const char* descricao, double total, const char* cst, doubl
   p.CFOP = cfop;
   p.unidade = "UN";
   p.quantidade = M(1);
-  p.unitario = M(total);
+  p.unitario = total;
   p.arredTrunc = "A";
   p.total_item = M(total);
   p.ICMS_Origem = "0";

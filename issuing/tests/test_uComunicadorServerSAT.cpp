@@ -149,6 +149,9 @@ TEST_F(ConstrutorVenda, APrintThatFailsStillGivesTheSignedSale) {
   EXPECT_EQ(r.Chave, QString::fromLatin1(satteste::kChave));
   EXPECT_TRUE(r.Mensagem.startsWith(QStringLiteral("Emitido com sucesso + conteúdo notas.\r\nErro ao imprimir o extrato: ")))
       << r.Mensagem.toStdString();
+  // Told apart, for the closing windows' warning.
+  EXPECT_FALSE(r.impresso);
+  EXPECT_FALSE(r.erroImpressao.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(Temporario()));
 }
 

@@ -85,11 +85,13 @@ TEST_F(ConsoleAutoridade, ANoteIssuedOffLineIsSentBeforeItIsCancelled) {
   EXPECT_EQ(Um(QStringLiteral("select sit_001 || ' ' || nfce_contingencia_enviada from venda where ven_001 = 10")),
             QStringLiteral("1 false"));
 
-  // Answering: sent, then cancelled like any other note, then the sale.
+  // Answering: the note whose answer was lost is asked for first (unknown
+  // here), sent, then cancelled like any other note, then the sale.
   tempoMs = 5000;
   Autoridade({{Autorizada(chave, "135240000000101")},
               {},
-              {},
+              {teste::AutoridadeNFe::Responder(teste::kConsulta, teste::RetConsSitNFe(217, chave)),
+               Consultada(chave, "135240000000101")},
               {EventoConsole(135, "Evento registrado e vinculado a NF-e", "135240000000299")}});
   r = c.Cancela(Linha(10), 7, kJustificativaConsole);
   EXPECT_TRUE(r.cancelada) << r.aviso.toStdString();
@@ -113,6 +115,7 @@ TEST_F(ConsoleAutoridade, TwoPendingNotesAreSentFromTheWindowAndTheRefusedOneLog
     return teste::AutoridadeNFe::Roteiro{{Rejeitada(c, 100, "Autorizado o uso da NF-e", 2)}};
   };
   ASSERT_TRUE(Fechar(11).encerrada);
+  tdb.Exec("delete from nfce_chave_incerta");
   GravaConfigLogico("CKNFCESUGERIRCONTINGENCIA", false);
   roteiro = nullptr;
   aut.reset();

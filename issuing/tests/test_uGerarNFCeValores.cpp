@@ -20,6 +20,7 @@ GerarNFCe::TItemVenda ItemV(double total, int cst = 0, double icms = 0, double r
   i.descricao = QStringLiteral("PRATO");
   i.Quant = quant;
   i.Unitario = quant == 0 ? QVariant() : QVariant(std::round(total / quant * 1000) / 1000);
+  i.Total = total;
   i.ICMS_Origem = QStringLiteral("0");
   i.ICMS_CST = cst;
   i.ICMS_CSOSN = 102;
@@ -47,6 +48,8 @@ TEST(ValoresNFCe, DiscountAndSurchargeNettedSharedAndTheRemainderOnTheFirstItem)
       {"10.00 and 20.00, 1.00 off: 0.33 and 0.67", {10, 20}, 1, 0, 1, 0, {0.33, 0.67}, {0, 0}},
       {"three of 10.00, 1.00 off: 0.01 more on the first", {10, 10, 10}, 1, 0, 1, 0, {0.34, 0.33, 0.33}, {0, 0, 0}},
       {"three of 10.00, 2.00 on: 0.01 less on the first", {10, 10, 10}, 0, 2, 0, 2, {0, 0, 0}, {0.66, 0.67, 0.67}},
+      {"a free item first: the cent on the first of the largest", {0, 10, 10, 10}, 0.10, 0, 0.10, 0,
+       {0, 0.04, 0.03, 0.03}, {0, 0, 0, 0}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -65,6 +68,20 @@ TEST(ValoresNFCe, DiscountAndSurchargeNettedSharedAndTheRemainderOnTheFirstItem)
       EXPECT_EQ(DV(v.produtos[i].outros), c.outrosItens[i]) << i;
       EXPECT_EQ(DV(v.produtos[i].total_item), c.itens[i]) << i;
     }
+  }
+}
+
+// The item carries what its line was charged, never quantity x a rounded unit
+// (3 x 3.33 = 9.99 for a line of 10.00), and a unit of ten decimals.
+TEST(ValoresNFCe, EachItemGoesAtItsLinesValueWithAUnitThatGivesItBack) {
+  const struct {
+    double quant, total, unitario;
+  } casos[] = {{3, 10.00, 3.3333333333}, {60, 100.00, 1.6666666667}, {0.347, 13.85, 39.9135446686}};
+  for (const auto& c : casos) {
+    const GerarNFCe::TValores v = GerarNFCe::CalcularValores({ItemV(c.total, 0, 0, 0, c.quant)}, 3, {}, {}, MV(c.total));
+    EXPECT_EQ(DV(v.produtos[0].total_item), c.total) << c.quant;
+    EXPECT_DOUBLE_EQ(v.produtos[0].unitario, c.unitario) << c.quant;
+    EXPECT_EQ(DV(v.totalVenda), c.total) << c.quant;
   }
 }
 

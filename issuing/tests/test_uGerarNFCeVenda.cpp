@@ -4,6 +4,11 @@
 // its own send and of another note; a printer that fails after the
 // authorisation; a write-back that fails; a station gone between the answer and
 // the write-back; a company of regime 2.
+#include <QDir>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "PdfTeste.h"
 #include "VURuNotasFiscais.h"
 #include "VendaNFCe.h"
@@ -90,15 +95,22 @@ TEST_F(VendaNFCe, ATimeOutWithTheSettingIssuesOffLine) {
   const QString key = Um("select ven_038 from venda where ven_001 = 10");
   ASSERT_EQ(key.size(), 44);
   EXPECT_EQ(key.mid(34, 1), QStringLiteral("9"));  // tpEmis: off line
+  // The authority may hold the note that timed out (number 1): it is kept in
+  // doubt, and the off-line note has a number of its own.
   EXPECT_EQ((Um("select tipofiscal || ' ' || numero_cupom || ' ' || nfce_contingencia || nfce_contingencia_enviada"
-               " from venda where ven_001 = 10")).toStdString(), (QStringLiteral("NFCE 1 truefalse")).toStdString());
+               " from venda where ven_001 = 10")).toStdString(), (QStringLiteral("NFCE 2 truefalse")).toStdString());
+  EXPECT_EQ(Um("select chave || ' ' || numero || ' ' || situacao || ' ' || (xml like '%<Signature%')"
+               " from nfce_chave_incerta where id_venda = 10")
+                .toStdString(),
+            chave + " 1 INCERTA true");
+  EXPECT_EQ(GerarNFCe().NumeroReservado(QStringLiteral("1")), 0);
   const QStringList arquivos = Arquivos(key + QStringLiteral("-nfe.xml"));
   ASSERT_EQ(arquivos.size(), 1);
   EXPECT_TRUE(arquivos[0].startsWith(QStringLiteral("NFCeContingencia/"))) << arquivos[0].toStdString();
   EXPECT_EQ(aut->Requisicoes(teste::kAutorizacao).size(), 1u);
 }
 
-TEST_F(VendaNFCe, ATimeOutWithoutTheSettingLeavesTheSalePendingAndTheSameNoteGoesAgain) {
+TEST_F(VendaNFCe, ATimeOutWithoutTheSettingLeavesTheSalePendingAndTheSameNoteIsAskedFor) {
   tempoMs = 1000;
   roteiro = [](const std::string& c) {
     return teste::AutoridadeNFe::Roteiro{{Rejeitada(c, 100, "Autorizado o uso da NF-e", 3),
@@ -124,15 +136,14 @@ TEST_F(VendaNFCe, ATimeOutWithoutTheSettingLeavesTheSalePendingAndTheSameNoteGoe
   ASSERT_TRUE(Fechar(11).encerrada);
   EXPECT_EQ(Um("select numero_cupom from venda where ven_001 = 11").toStdString(), "2");
 
-  // The next confirmation sends the same note: the authority, which had it,
-  // calls it a duplicate, and the query gives its protocol.
+  // The next confirmation asks for the same note's key before anything is
+  // sent: the authority had it, and the query gives its protocol.
   r = Fechar();
   ASSERT_TRUE(r.encerrada) << r.recusa.toStdString();
   const std::vector<std::string> chaves = ChavesEnviadas();
-  ASSERT_EQ(chaves.size(), 3u);
+  ASSERT_EQ(chaves.size(), 2u);
   EXPECT_EQ(chaves[0], chave);
   EXPECT_NE(chaves[1], chave);
-  EXPECT_EQ(chaves[2], chave);
   EXPECT_EQ(aut->Requisicoes(teste::kConsulta).size(), 1u);
   EXPECT_EQ((Um("select ven_038 || ' ' || nfce_contingencia || nfce_contingencia_enviada || ' ' || sit_001"
                " from venda where ven_001 = 10")).toStdString(), (QString::fromStdString(chave) + QStringLiteral(" falsefalse 1")).toStdString());
@@ -196,8 +207,81 @@ TEST_F(VendaNFCeImpressa, APrinterThatFailsAfterTheAuthorisationLeavesTheSaleIss
   const TResultadoEncerramento r = Fechar();
   ASSERT_TRUE(r.encerrada) << r.recusa.toStdString();
   EXPECT_NE(r.fiscal.mensagem.indexOf(QStringLiteral("não foi impressa")), -1) << r.fiscal.mensagem.toStdString();
+  // What the closing windows tell the cashier: the receipt, and where to print it again.
+  EXPECT_FALSE(r.fiscal.impresso);
+  EXPECT_NE(AvisoDocumentoEmitido(r.fiscal).indexOf(QStringLiteral("Reimprima-o em Consulta de vendas Fiscais")), -1)
+      << AvisoDocumentoEmitido(r.fiscal).toStdString();
   EXPECT_EQ((Um("select ven_038 || ' ' || nfce_contingencia || nfce_contingencia_enviada from venda where ven_001 = 10")).toStdString(), (QString::fromStdString(chave) + QStringLiteral(" falsefalse")).toStdString());
   EXPECT_EQ((Um("select protocolo from venda_documento_fiscal where id_venda = 10")).toStdString(), (QStringLiteral("135240000000031")).toStdString());
+}
+
+TEST_F(VendaNFCe, AnArchiveThatRefusesTheAuthorisedNoteLeavesItIssuedOnceAndTellsTheFailure) {
+  // The authority takes its time; meanwhile the month's folder of the sales'
+  // notes, where the signed note went, gives way to a file: the processed note
+  // cannot be filed once the answer (100) came.
+  const QString mes = QString::fromStdString(pasta) + QStringLiteral("NFCe/NFCeVenda/") +
+                      QDate::currentDate().toString(QStringLiteral("yyyyMM"));
+  roteiro = [](const std::string& c) {
+    return teste::AutoridadeNFe::Roteiro{{teste::AutoridadeNFe::Responder(
+        teste::kAutorizacao, teste::RetEnviNFe(104, "Lote processado", teste::ProtNFe(c, "", "135240000000061")),
+        1.5)}};
+  };
+  std::atomic<bool> trocada{false};
+  std::thread troca([&] {
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (QDir(mes).entryList({QStringLiteral("*-nfe.xml")}, QDir::Files).isEmpty()) {
+      if (std::chrono::steady_clock::now() > limite) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    QDir().rename(mes, mes + QStringLiteral(".assinada"));
+    QFile f(mes);
+    trocada = f.open(QIODevice::WriteOnly);
+  });
+  const TResultadoEncerramento r = Fechar();
+  troca.join();
+  ASSERT_TRUE(trocada);
+  ASSERT_TRUE(r.encerrada) << r.recusa.toStdString();
+  EXPECT_TRUE(r.documento_emitido);
+  EXPECT_FALSE(r.fiscal.erroArquivo.isEmpty()) << r.fiscal.mensagem.toStdString();
+  EXPECT_NE(AvisoDocumentoEmitido(r.fiscal).indexOf(QStringLiteral("arquivo não foi gravado")), -1)
+      << AvisoDocumentoEmitido(r.fiscal).toStdString();
+  // One note, recorded with its protocol; the sale closed; its number never
+  // goes to another note.
+  EXPECT_EQ(ChavesEnviadas(), std::vector<std::string>{chave});
+  EXPECT_EQ(Um("select coalesce(v.ven_038, '-') || ' ' || v.nfce_contingencia || v.nfce_contingencia_enviada || ' '"
+               " || v.sit_001 || ' ' || coalesce(d.protocolo, '-') from venda v left join venda_documento_fiscal d"
+               " on d.id_venda = v.ven_001 where v.ven_001 = 10")
+                .toStdString(),
+            chave + " falsefalse 1 135240000000061");
+  EXPECT_EQ(GerarNFCe().NumeroReservado(QStringLiteral("1")), 0);
+  CriaVendaNFCe(tdb, 11);
+  roteiro = nullptr;
+  aut.reset();
+  roteiro = [](const std::string& c) { return teste::AutoridadeNFe::Roteiro{{Autorizada(c, "135240000000062")}}; };
+  QFile::remove(mes);
+  ASSERT_TRUE(Fechar(11).encerrada);
+  EXPECT_EQ(Um("select numero_cupom from venda where ven_001 = 11").toStdString(), "2");
+}
+
+TEST_F(VendaNFCe, ASaleMarkedWithAnotherNoteAfterItWasReadIsNeverMarkedOver) {
+  // Another station marks the sale with its own note while this one draws its
+  // number (the company counter's update, committed on its own, in between).
+  tdb.Exec("create function outra_marca() returns trigger language plpgsql as $$ begin"
+           " update venda set tipofiscal = 'NFCE', numero_cupom = 77, ven_038 = '12345678',"
+           " nfce_contingencia_enviada = true where ven_001 = 10; return new; end $$;"
+           "create trigger outra_marca after update of numero_nfce on empresas for each row"
+           " execute function outra_marca();");
+  roteiro = [](const std::string& c) { return teste::AutoridadeNFe::Roteiro{{Autorizada(c, "135240000000071")}}; };
+  try {
+    Fechar();
+    ADD_FAILURE() << "closed";
+  } catch (const std::exception& e) {
+    EXPECT_NE(QString::fromUtf8(e.what()).indexOf(QStringLiteral("marcada com outra NFC-e (número 77)")), -1)
+        << e.what();
+  }
+  // The other station's note keeps its number and code; nothing was sent.
+  EXPECT_EQ(Um("select numero_cupom || ' ' || ven_038 from venda where ven_001 = 10").toStdString(), "77 12345678");
+  EXPECT_TRUE(!aut || aut->Requisicoes(teste::kAutorizacao).empty());
 }
 
 TEST_F(VendaNFCe, AFailedWriteBackIsToldApartAndTheClosingStandsOnTheRecord) {

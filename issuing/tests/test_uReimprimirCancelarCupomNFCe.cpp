@@ -119,8 +119,8 @@ TEST_F(JanelaCupomNFCe, AnInterruptedNFCeGoesAgainWithItsNumberAndCodeAndTheAuth
   EXPECT_EQ(Um("select ven_038 from venda where ven_001 = 10"), codigo);
   ASSERT_TRUE(f.SelecionaVenda(10));
 
-  // Pressed again: the claim it left is settled by sending the same note, which
-  // the authority calls a duplicate and the query gives.
+  // Pressed again: the note left in doubt is asked for by its key before
+  // anything is sent, and the query gives its protocol.
   caixas = Emite(f, 10);
   EXPECT_TRUE(caixas.empty()) << caixas.front().toStdString();
   EXPECT_FALSE(f.erro_nfce);
@@ -128,7 +128,7 @@ TEST_F(JanelaCupomNFCe, AnInterruptedNFCeGoesAgainWithItsNumberAndCodeAndTheAuth
             QString::fromStdString(chave) + QStringLiteral(" 1"));
   EXPECT_EQ(Um("select protocolo from venda_documento_fiscal where id_venda = 10"), QStringLiteral("135240000000201"));
   std::vector<std::string> chaves = ChavesEnviadas();
-  EXPECT_EQ(chaves, (std::vector<std::string>{chave, chave}));
+  EXPECT_EQ(chaves, (std::vector<std::string>{chave}));
   EXPECT_EQ(Um("select count(*) from encerramento_reserva"), QStringLiteral("0"));
 
   // Sale 11 interrupted the same way, its claim gone with the station that left
@@ -144,7 +144,7 @@ TEST_F(JanelaCupomNFCe, AnInterruptedNFCeGoesAgainWithItsNumberAndCodeAndTheAuth
   EXPECT_TRUE(caixas.empty()) << caixas.front().toStdString();
   EXPECT_EQ(Um("select ven_038, numero_cupom from venda where ven_001 = 11"),
             QString::fromStdString(chave) + QStringLiteral(" 2"));
-  EXPECT_EQ(ChavesEnviadas(), (std::vector<std::string>{chave, chave}));
+  EXPECT_EQ(ChavesEnviadas(), (std::vector<std::string>{chave}));
   EXPECT_TRUE(f.Vendas().empty());
 }
 

@@ -73,14 +73,15 @@ TEST_F(ContingenciaNFCe, AKnownFailureLeavesFileAndFlagsForALaterTry) {
   const Caso casos[] = {
       {"12029", Lote(999, "Falha 12029 na conexao"),
        "Time Out / Servidor não responde no tempo esperado / Erro de conexão"},
-      {"tempo esgotado", Lote(104, "Lote processado", 3),
-       "Time Out / Servidor não responde no tempo esperado / Erro de conexão"},
       {"erro interno", Lote(999, "Rejeicao: Erro interno no servidor da SEFAZ"), "Erro Interno"},
       {"paralisado", Lote(108, "Servico Paralisado Momentaneamente (curto prazo)"),
        "Servico Paralisado Momentaneamente"},
       {"nao catalogado", Lote(999, "Rejeicao: Erro nao catalogado"),
        "Erro não catalogado / erros de tratamento do webservice"},
       {"12157", Lote(999, "Falha 12157 no canal seguro"), "Erro no suporte a canais seguros / Certificado digital"},
+      // Last: a note whose answer was lost is asked for before it is sent again.
+      {"tempo esgotado", Lote(104, "Lote processado", 3),
+       "Time Out / Servidor não responde no tempo esperado / Erro de conexão"},
   };
   tempoMs = 1000;
   for (const Caso& c : casos) {

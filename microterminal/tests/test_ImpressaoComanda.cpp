@@ -46,6 +46,13 @@ class ComandaCups : public TCupsPrivado, public MicroTerminalBase {
     return QString::fromUtf8(p.readAllStandardOutput());
   }
   int NaoImpressas() { return Inteiro("select count(*) from vendaitem where imprime_comanda = 0"); }
+  // Closes the order asking for the ticket, which does not print: the terminal
+  // says so and waits for a key before the next order.
+  bool FechaSemImprimir(TerminalFalso& t) {
+    return Passo(t, "1", QStringLiteral("VENDA FINALIZADA")) && Passo(t, "0", QStringLiteral("DESEJA IMPRIMIR")) &&
+           Passo(t, "1", QStringLiteral("COMANDA NAO IMPRESSA|TECLE P/ CONTINUAR")) &&
+           Passo(t, "\r", QStringLiteral("COMANDA:"));
+  }
 };
 
 TEST_F(ComandaCups, OneJobWithTheTabQuantitiesProductsAndNoteAndEveryLineMarkedOnce) {
@@ -98,11 +105,26 @@ TEST_F(ComandaCups, TwoTerminalsPrintingOneTabPrintEachLineOnceAndClaimedLinesWa
             QStringLiteral("10:0:outro,11:1:-"));
 }
 
+TEST_F(ComandaCups, AStoppedQueueIsToldAtTheTerminalAndTheLinesWaitForTheNextTicket) {
+  ASSERT_EQ(Executar({"cupsdisable", "Cozinha"}), 0);
+  TerminalFalso& t = Conecta();
+  ASSERT_TRUE(AteFechar(t, 12, {{"11", "1"}, {"10", "2"}}));
+  ASSERT_TRUE(FechaSemImprimir(t));
+  EXPECT_TRUE(servidor->UltimoErro.startsWith(QStringLiteral("Impressora parada [Cozinha]")))
+      << servidor->UltimoErro.toStdString();
+  EXPECT_EQ(Trabalhos(), 0);
+  EXPECT_EQ(NaoImpressas(), 2);
+  // Started again: the next ticket of the tab carries them.
+  ASSERT_EQ(Executar({"cupsenable", "Cozinha"}), 0);
+  EXPECT_EQ(ImprimeComanda(db, Inteiro("select ven_001 from venda"), impressora, TVersaoMicroTerminal::Kestin), 2);
+  EXPECT_EQ(NaoImpressas(), 0);
+}
+
 TEST_F(ComandaCups, AQueueThatRefusesTheJobLeavesTheLinesUnprinted) {
   ASSERT_EQ(Executar({"cupsreject", "Cozinha"}), 0);
   TerminalFalso& t = Conecta();
   ASSERT_TRUE(AteFechar(t, 12, {{"11", "1"}, {"10", "2"}}));
-  ASSERT_TRUE(Fecha(t, "1"));
+  ASSERT_TRUE(FechaSemImprimir(t));
   EXPECT_TRUE(servidor->UltimoErro.contains(QStringLiteral("Erro ao imprimir na impressora [Cozinha]")))
       << servidor->UltimoErro.toStdString();
   EXPECT_EQ(NaoImpressas(), 2);

@@ -48,6 +48,51 @@ TEST_F(JanelaMicroTerminal, ListsEachConnectionAndTheListenerToggles) {
   EXPECT_TRUE(msgs.mensagens.empty());
 }
 
+TEST_F(JanelaMicroTerminal, TheListeningAddressAndTheAllowedTerminalsComeFromTheSettings) {
+  const QString ini = ArquivoIniMicroTerminal(TVersaoMicroTerminal::Kestin);
+  {
+    QSettings s(ini, QSettings::IniFormat);
+    s.setValue(QStringLiteral("SERVIDOR/Endereco"), QStringLiteral("127.0.0.1"));
+    s.setValue(QStringLiteral("SERVIDOR/Terminais"), QStringLiteral("10.0.0.7; 10.0.0.8"));
+  }
+  const TRedeMicroTerminal rede = LeRedeMicroTerminal(ini);
+  EXPECT_EQ(rede.Endereco, QStringLiteral("127.0.0.1"));
+  EXPECT_EQ(rede.Terminais, (QStringList{QStringLiteral("10.0.0.7"), QStringLiteral("10.0.0.8")}));
+  // A terminal not on the list is turned away without a record.
+  auto f = Janela(TVersaoMicroTerminal::Kestin);
+  ASSERT_TRUE(f->servidor->Ativo());
+  TerminalFalso fora(f->servidor->Porta());
+  ASSERT_TRUE(EsperaAte([&] { return fora.socket.state() == QAbstractSocket::UnconnectedState; }));
+  EXPECT_EQ(f->servidor->terminais().size(), 0u);
+  EXPECT_EQ(f->lstConexao->count(), 0);
+  EXPECT_EQ(f->servidor->UltimoErro,
+            QStringLiteral("Conexão recusada do endereço 127.0.0.1: não está entre os terminais permitidos"));
+  // Listed, it is let in; on another local address nothing listens.
+  {
+    QSettings s(ini, QSettings::IniFormat);
+    s.setValue(QStringLiteral("SERVIDOR/Terminais"), QStringLiteral("127.0.0.1"));
+    s.setValue(QStringLiteral("SERVIDOR/Endereco"), QStringLiteral("127.0.0.2"));
+  }
+  f->actConecta->trigger();
+  f->actConecta->trigger();
+  ASSERT_TRUE(f->servidor->Ativo());
+  TerminalFalso outroEndereco(f->servidor->Porta());
+  ASSERT_TRUE(EsperaAte([&] { return outroEndereco.socket.state() == QAbstractSocket::UnconnectedState; }));
+  {
+    QSettings s(ini, QSettings::IniFormat);
+    s.remove(QStringLiteral("SERVIDOR/Endereco"));
+  }
+  f->actConecta->trigger();
+  f->actConecta->trigger();
+  TerminalFalso dentro(f->servidor->Porta());
+  EXPECT_TRUE(dentro.EsperaTela(QStringLiteral("COMANDA:|")));
+  EXPECT_EQ(f->lstConexao->count(), 1);
+  // Without the section: every address, any terminal.
+  EXPECT_TRUE(LeRedeMicroTerminal(pasta.filePath(QStringLiteral("nenhum.ini"))).Endereco.isEmpty());
+  EXPECT_TRUE(LeRedeMicroTerminal(pasta.filePath(QStringLiteral("nenhum.ini"))).Terminais.isEmpty());
+  EXPECT_TRUE(msgs.mensagens.empty());
+}
+
 TEST_F(JanelaMicroTerminal, APortThatIsNoNumberLeavesTheListenerClosed) {
   auto f = Janela(TVersaoMicroTerminal::Zorbal, QStringLiteral("abc"));
   f->actConecta->trigger();

@@ -234,6 +234,14 @@ struct TPainelLateral {
   std::vector<TElementoRelatorio> Elementos;
 };
 
+// How a report goes to the spooler (the fiscal printouts' options): the print
+// dialog first, duplex switched off, a progress window while the pages are written.
+struct TOpcoesImpressao {
+  bool MostraDialogo = false;
+  bool SemDuplex = false;
+  bool MostraStatus = false;
+};
+
 struct TRelatorio {
   QString Nome;  // the print job's and the PDF's title
   TPapel Papel = TPapel::A4Retrato;
@@ -262,6 +270,7 @@ struct TRelatorio {
   // Printing: the queue of the spooler ("" the default queue) and the copies.
   QString Impressora;
   int Copias = 1;
+  TOpcoesImpressao Opcoes;
 
   TBandaRelatorio& Banda(TTipoBanda tipo, double altura);
   // Groups nest in the order their headers were added (the first is outermost).

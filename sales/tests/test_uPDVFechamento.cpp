@@ -45,6 +45,11 @@ class EmissorPDV final : public TEmissorFiscal {
     TResultadoFiscal r;
     r.emitido = !recusa;
     r.mensagem = recusa ? QStringLiteral("Rejeição 999") : QString();
+    // The issuer's own answer when the print queue refused the receipt.
+    if (r.emitido && semImpressao) {
+      r.impresso = false;
+      r.erroImpressao = QStringLiteral("A fila Caixa recusou o trabalho");
+    }
     if (r.emitido) {
       QSqlQuery q(c);
       q.prepare(QStringLiteral("update venda set tipofiscal = ?, numero_cupom = 4321 where ven_001 = ?"));
@@ -57,6 +62,7 @@ class EmissorPDV final : public TEmissorFiscal {
   std::vector<int> vendas;
   QString textoTef;
   bool recusa = false;
+  bool semImpressao = false;
 };
 
 class TefPDV final : public TTefCartao {
@@ -522,6 +528,25 @@ TEST_F(PDVFechamento, CardRefusalStopsFiscalRefusalLeavesNothingAndRetryChargesA
   EXPECT_EQ(Um("select sit_001, tipofiscal from venda where ven_001 = 30"), QStringLiteral("1 NFCE"));
   EXPECT_EQ(Um("select situacao from venda_tef"), QStringLiteral("1"));
   ConfereTotal(30);
+}
+
+TEST_F(PDVFechamento, ADocumentWhoseReceiptDidNotPrintIsToldWithWhereToPrintItAndTheSaleCloses) {
+  GravaConfigLogico(QStringLiteral("ckOcultar_menu_fiscal"), true);
+  GravaConfigLogico(QStringLiteral("CKATIVARNFCE"), true);
+  emissor.semImpressao = true;
+  TfrmPDVFechamento f(nullptr, 30, false, 0, nullptr, {}, Config());
+  ASSERT_TRUE(f.Valida());
+  f.show();
+  Slot(f, 0, kPdvVisa, QStringLiteral("90,00"));
+  f.btConfirma->click();
+  ASSERT_EQ(f.Tag, 1) << (msgs.mensagens.empty() ? std::string() : msgs.mensagens.back().texto.toStdString());
+  EXPECT_EQ(Um("select sit_001, tipofiscal from venda where ven_001 = 30"), QStringLiteral("1 NFCE"));
+  const auto aviso = std::find_if(msgs.mensagens.begin(), msgs.mensagens.end(), [](const auto& m) {
+    return m.texto.contains(QStringLiteral("não foi impresso"));
+  });
+  ASSERT_NE(aviso, msgs.mensagens.end());
+  EXPECT_NE(aviso->texto.indexOf(QStringLiteral("A fila Caixa recusou o trabalho")), -1) << aviso->texto.toStdString();
+  EXPECT_NE(aviso->texto.indexOf(QStringLiteral("Consulta de vendas Fiscais")), -1) << aviso->texto.toStdString();
 }
 
 TEST_F(PDVFechamento, HandOverOpensTheWindowAndCancelUndoesApprovals) {

@@ -13,8 +13,10 @@
 #include "VURuNFeDANFeRL.h"
 #include "VURuNFeEnvEvento.h"
 #include "VURuNFeWebServices.h"
+#include "VURuRetEnvEventoNFe.h"
 #include "VURuNotasFiscais.h"
 #include "VURuPlataforma.h"
+#include "VURuUtilArquivos.h"
 #include "VURuUtilTexto.h"
 #include "uCaminhos.h"
 #include "uConfiguraNFeSaida.h"
@@ -77,6 +79,10 @@ bool TControleNFeSaida::PodeEnviarEvento(int id, const QString& texto_nao_enviad
     MostraInformacao(kTextoJaCancelada);
     return false;
   }
+  if (n.situacao == 12) {
+    MostraDenegada(n);
+    return false;
+  }
   if (n.situacao != 11) {
     MostraInformacao(texto_nao_enviada);
     return false;
@@ -99,6 +105,10 @@ bool TControleNFeSaida::PodeImprimir(int id) {
   const TNota n = id > 0 ? LeNota(id) : TNota{};
   if (!n.existe) {
     MostraInformacao(kTextoNenhumaNotaSelecionada);
+    return false;
+  }
+  if (n.situacao == 12) {
+    MostraDenegada(n);
     return false;
   }
   if (n.situacao != 11 && n.situacao != 2) {
@@ -165,6 +175,7 @@ bool TControleNFeSaida::Cancelar(int id, const QString& justificativa) {
   QDate registro;
   try {
     if (n.situacao != 11) throw Exception(SdeE(kTextoJaCancelada));
+    RestauraArquivoNota(id, n.chave_autorizacao);
     CarregaNota(ArquivoNota(n.chave_autorizacao), QStringLiteral("XML da nota não encontrado no caminho %1"));
     TEventoNFe& lote = nfe.EventoNFe();
     lote.Evento.Clear();
@@ -233,6 +244,90 @@ bool TControleNFeSaida::Cancelar(int id, const QString& justificativa) {
 
 // ---- correction letter
 
+TControleNFeSaida::TCartaRegistrada TControleNFeSaida::ConsultaCartaRegistrada(const TNota& n, int seq) {
+  TVURuNFe& nfe = comp_.NFe();
+  Contatar(QStringLiteral("consulta"), n.chave_autorizacao);
+  nfe.WebServices().Consulta().Clear();
+  nfe.Consultar();
+  TCartaRegistrada r;
+  for (const TRetEventoNFeCollectionItem* item : nfe.WebServices().Consulta().procEventoNFe()) {
+    const TRetEventoNFe& ev = item->RetEventoNFe;
+    for (const TRetInfEventoCollectionItem* re : ev.retEvento) {
+      const TRetInfEvento& ri = re->RetInfEvento;
+      if (ri.tpEvento != teCCe || ri.nSeqEvento != seq || (ri.cStat != 135 && ri.cStat != 136)) continue;
+      r.achada = true;
+      r.texto = QString::fromStdString(ev.InfEvento.detEvento.xCorrecao).trimmed();
+      r.registro = DataDeE(ri.dhRegEvento);
+      r.xml = ev.XML;
+    }
+  }
+  return r;
+}
+
+void TControleNFeSaida::RegistraCarta(int id, int seq, const QString& texto, bool limpa_pendente) {
+  TransacaoBanco t(conexao_);
+  TQuery q(conexao_);
+  AbreSQL(q,
+          QStringLiteral("select coalesce(carta_correcao_sequencial, 0), coalesce(carta_correcao_pendente_seq, 0)"
+                         " from nota_saida where id_nota_saida = :id and id_empresa = :emp for update"),
+          {id, SessaoAtual.iEmp});
+  if (q.Eof()) throw Exception("Nota fiscal de saída " + std::to_string(id) + " não encontrada(o)!");
+  // A later letter recorded by another station keeps its own number.
+  if (q.Fields(0).AsInteger() < seq)
+    ExecutaSQLParametros(conexao_,
+                         QStringLiteral("update nota_saida set carta_correcao_sequencial = :seq, carta_correcao ="
+                                        " :correcao where id_nota_saida = :id_nota and id_empresa = :id_empresa"),
+                         {seq, texto, id, SessaoAtual.iEmp});
+  if (limpa_pendente && (seq == 0 || q.Fields(1).AsInteger() <= seq))
+    ExecutaSQLParametros(conexao_,
+                         QStringLiteral("update nota_saida set carta_correcao_pendente_seq = null,"
+                                        " carta_correcao_pendente = null where id_nota_saida = :id and"
+                                        " id_empresa = :emp"),
+                         {id, SessaoAtual.iEmp});
+  t.Commit();
+}
+
+void TControleNFeSaida::ArquivaImprimeCarta(const std::string& origem, const std::string& xml, int seq,
+                                            const TNota& n, const QDate& registro) {
+  TVURuNFe& nfe = comp_.NFe();
+  std::string arquivo;
+  if (!origem.empty()) {
+    arquivo = ArquivaEvento(origem, comp_.path_correcao, registro);
+  } else {
+    // The letter as the authority's query gave it.
+    const QString nome = QStringLiteral("110110%1%2-procEventoNFe.xml")
+                             .arg(QdeE(n.chave_autorizacao))
+                             .arg(seq % 100, 2, 10, QLatin1Char('0'));
+    const QString pasta = QdeE(comp_.path_correcao) + registro.toString(QStringLiteral("yyyyMM"));
+    arquivo = SdeE(pasta + QLatin1Char('/') + nome);
+    std::string doc = xml;
+    if (doc.find("xmlns=") == std::string::npos || doc.find("xmlns=") > doc.find('>'))
+      doc.insert(std::string("<procEventoNFe").size(), " xmlns=\"http://www.portalfiscal.inf.br/nfe\"");
+    GravarArquivoInteiro(arquivo, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + doc, true);
+    nfe.EventoNFe().Evento.Clear();
+    nfe.EventoNFe().LerXML(arquivo);
+  }
+  if (bImprimirPDF) nfe.ImprimirEventoPDF();
+  else nfe.ImprimirEvento();
+}
+
+bool TControleNFeSaida::AdotaCartaRegistrada(const TNota& n, int seq, const TCartaRegistrada& c) {
+  const QString texto = c.texto.isEmpty() ? n.cce_pendente : c.texto;
+  try {
+    RegistraCarta(n.id, seq, texto, true);
+  } catch (const std::exception& e) {
+    MostraAviso(kTextoErroCartaCorrecao + QString::fromUtf8(e.what()));
+    return false;
+  }
+  MostraInformacao(kTextoCartaRecuperada.arg(seq));
+  try {
+    ArquivaImprimeCarta(std::string(), c.xml, seq, n, c.registro.isValid() ? c.registro : QDate::currentDate());
+  } catch (const std::exception& e) {
+    MostraAviso(kTextoEventoRegistradoSemArquivo + QString::fromUtf8(e.what()));
+  }
+  return true;
+}
+
 bool TControleNFeSaida::CartaCorrecao(int id, const QString& correcao) {
   const QString texto = correcao.trimmed();
   if (texto.size() < 15) {
@@ -240,62 +335,125 @@ bool TControleNFeSaida::CartaCorrecao(int id, const QString& correcao) {
     return false;
   }
   TVURuNFe& nfe = comp_.NFe();
-  const TNota n = LeNota(id);
-  const int seq = n.seq_cce + 1;
-  std::string origem;
-  QDate registro;
+  TNota n = LeNota(id);
+  QString cnpj;
   try {
     if (n.situacao != 11) throw Exception(SdeE(kTextoJaCancelada));
+    RestauraArquivoNota(id, n.chave_autorizacao);
     CarregaNota(ArquivoNota(n.chave_autorizacao), QStringLiteral("XML da nota não encontrado no caminho %1"));
-    QString cnpj;
     BuscaString(cnpj, QStringLiteral("select emp_004 from empresas where emp_001 = %1").arg(SessaoAtual.iEmp));
-    TEventoNFe& lote = nfe.EventoNFe();
-    lote.Evento.Clear();
-    lote.idLote = 1;
-    TInfEvento& ev = lote.Evento.New()->InfEvento;
-    ev.chNFe = n.chave_autorizacao;
-    ev.CNPJ = FiltrarDigitos(SdeE(cnpj));
-    ev.dhEvento = Now();
-    ev.tpEvento = teCCe;
-    ev.nSeqEvento = seq;
-    ev.detEvento.xCorrecao = SdeE(texto);
-    Contatar(QStringLiteral("correcao"), n.chave_autorizacao);
-    const TRetInfEvento& r = EnviaLoteEvento(nfe);
-    if (r.cStat != 135) throw Exception("Código do erro: " + std::to_string(r.cStat) + "\r\n" + r.xMotivo);
-    origem = r.NomeArquivo;
-    registro = DataDeE(r.dhRegEvento);
-    if (!registro.isValid()) registro = QDate::currentDate();
-  } catch (const std::exception& e) {
-    MostraAviso(kTextoErroCartaCorrecao + QString::fromUtf8(e.what()));
-    return false;
-  }
-  try {
-    TransacaoBanco t(conexao_);
-    TQuery q(conexao_);
-    AbreSQL(q,
-            QStringLiteral("select coalesce(carta_correcao_sequencial, 0) from nota_saida where id_nota_saida = :id"
-                           " and id_empresa = :emp for update"),
-            {id, SessaoAtual.iEmp});
-    // A later letter recorded by another station keeps its own number.
-    if (!q.Eof() && q.Fields(0).AsInteger() < seq) {
-      ExecutaSQLParametros(conexao_,
-                           QStringLiteral("update nota_saida set carta_correcao_sequencial = :seq, carta_correcao ="
-                                          " :correcao where id_nota_saida = :id_nota and id_empresa = :id_empresa"),
-                           {seq, texto, id, SessaoAtual.iEmp});
+    // A letter sent before without an answer is settled first: the authority
+    // may hold it under its sequence.
+    if (n.seq_cce_pendente > 0) {
+      const TCartaRegistrada c = ConsultaCartaRegistrada(n, n.seq_cce_pendente);
+      if (c.achada) {
+        if (!AdotaCartaRegistrada(n, n.seq_cce_pendente, c)) return false;
+        // The letter typed now is that one: it stands registered.
+        if ((c.texto.isEmpty() ? n.cce_pendente : c.texto) == texto) return true;
+      } else {
+        RegistraCarta(id, 0, QString(), true);
+      }
+      n = LeNota(id);
+      CarregaNota(ArquivoNota(n.chave_autorizacao), QStringLiteral("XML da nota não encontrado no caminho %1"));
     }
-    t.Commit();
   } catch (const std::exception& e) {
     MostraAviso(kTextoErroCartaCorrecao + QString::fromUtf8(e.what()));
     return false;
   }
-  try {
-    ArquivaEvento(origem, comp_.path_correcao, registro);
-    if (bImprimirPDF) nfe.ImprimirEventoPDF();
-    else nfe.ImprimirEvento();
-  } catch (const std::exception& e) {
-    MostraAviso(kTextoEventoRegistradoSemArquivo + QString::fromUtf8(e.what()));
+  // Two rounds at most: a letter the authority holds already under the
+  // sequence (573) is adopted, and the one typed goes under the next.
+  for (int volta = 0; volta < 2; ++volta) {
+    const int seq = n.seq_cce + 1;
+    std::string origem;
+    QDate registro;
+    try {
+      // What goes out is written down first, where a restart or another
+      // station finds it.
+      {
+        TransacaoBanco t(conexao_);
+        TQuery q(conexao_);
+        AbreSQL(q,
+                QStringLiteral("select id_situacao, coalesce(carta_correcao_sequencial, 0),"
+                               " coalesce(carta_correcao_pendente_seq, 0) from nota_saida where id_nota_saida = :id"
+                               " and id_empresa = :emp for update"),
+                {id, SessaoAtual.iEmp});
+        if (q.Eof() || q.Fields(0).AsInteger() != 11) throw Exception(SdeE(kTextoJaCancelada));
+        if (q.Fields(1).AsInteger() != n.seq_cce || q.Fields(2).AsInteger() != 0)
+          throw Exception(SdeE(kTextoCartaEmEnvio));
+        ExecutaSQLParametros(conexao_,
+                             QStringLiteral("update nota_saida set carta_correcao_pendente_seq = :seq,"
+                                            " carta_correcao_pendente = :texto where id_nota_saida = :id and"
+                                            " id_empresa = :emp"),
+                             {seq, texto, id, SessaoAtual.iEmp});
+        t.Commit();
+      }
+      TEventoNFe& lote = nfe.EventoNFe();
+      lote.Evento.Clear();
+      lote.idLote = 1;
+      TInfEvento& ev = lote.Evento.New()->InfEvento;
+      ev.chNFe = n.chave_autorizacao;
+      ev.CNPJ = FiltrarDigitos(SdeE(cnpj));
+      ev.dhEvento = Now();
+      ev.tpEvento = teCCe;
+      ev.nSeqEvento = seq;
+      ev.detEvento.xCorrecao = SdeE(texto);
+      Contatar(QStringLiteral("correcao"), n.chave_autorizacao);
+      int cstat = 0;
+      std::string motivo;
+      try {
+        const TRetInfEvento& r = EnviaLoteEvento(nfe);
+        cstat = r.cStat;
+        motivo = r.xMotivo;
+        origem = r.NomeArquivo;
+        registro = DataDeE(r.dhRegEvento);
+      } catch (const std::exception& e) {
+        // No answer about the letter: it stays written down, to be asked for.
+        throw Exception(std::string(e.what()) + SdeE(kTextoCartaSemResposta.arg(seq)));
+      }
+      if (cstat == 573) {
+        // The authority holds a letter under this sequence: one of ours whose
+        // answer was lost.
+        TCartaRegistrada c;
+        try {
+          c = ConsultaCartaRegistrada(n, seq);
+        } catch (const std::exception&) {
+          // Still written down: the next letter asks for it again.
+          throw Exception("Código do erro: " + std::to_string(cstat) + "\r\n" + motivo);
+        }
+        if (!c.achada) {
+          RegistraCarta(id, 0, QString(), true);
+          throw Exception("Código do erro: " + std::to_string(cstat) + "\r\n" + motivo);
+        }
+        if (!AdotaCartaRegistrada(n, seq, c)) return false;
+        if ((c.texto.isEmpty() ? texto : c.texto) == texto) return true;
+        n = LeNota(id);
+        CarregaNota(ArquivoNota(n.chave_autorizacao), QStringLiteral("XML da nota não encontrado no caminho %1"));
+        continue;
+      }
+      if (cstat != 135) {
+        // Refused: nothing registered under this sequence.
+        RegistraCarta(id, 0, QString(), true);
+        throw Exception("Código do erro: " + std::to_string(cstat) + "\r\n" + motivo);
+      }
+      if (!registro.isValid()) registro = QDate::currentDate();
+    } catch (const std::exception& e) {
+      MostraAviso(kTextoErroCartaCorrecao + QString::fromUtf8(e.what()));
+      return false;
+    }
+    try {
+      RegistraCarta(id, seq, texto, true);
+    } catch (const std::exception& e) {
+      MostraAviso(kTextoErroCartaCorrecao + QString::fromUtf8(e.what()));
+      return false;
+    }
+    try {
+      ArquivaImprimeCarta(origem, std::string(), seq, n, registro);
+    } catch (const std::exception& e) {
+      MostraAviso(kTextoEventoRegistradoSemArquivo + QString::fromUtf8(e.what()));
+    }
+    return true;
   }
-  return true;
+  return false;
 }
 
 // ---- prints
@@ -305,6 +463,7 @@ void TControleNFeSaida::Imprimir(int id) {
   TVURuNFe& nfe = comp_.NFe();
   try {
     const std::string arquivo = ArquivoNota(n.chave_autorizacao);
+    RestauraArquivoNota(id, n.chave_autorizacao);
     if (!fs::exists(arquivo)) {
       // Nothing is fetched: printing some other document under this note is
       // worse than printing none.
@@ -352,6 +511,7 @@ void TControleNFeSaida::ConsultaChave(int id) {
   const std::string arquivo = ArquivoNota(n.chave_autorizacao);
   TVURuNFe& nfe = comp_.NFe();
   try {
+    RestauraArquivoNota(id, n.chave_autorizacao);
     if (!fs::exists(arquivo)) throw Exception("sem arquivo");
     nfe.NotasFiscais().Clear();
     if (!nfe.NotasFiscais().LoadFromFile(arquivo)) throw Exception("sem nota");
@@ -390,6 +550,7 @@ void TControleNFeSaida::EnviarEmail(int id, const TEnviadorEmailNotaSaida& envia
   std::string pdf;
   try {
     const std::string arquivo = ArquivoNota(n.chave_autorizacao);
+    RestauraArquivoNota(id, n.chave_autorizacao);
     CarregaNota(arquivo, QStringLiteral("Não foi possível carregar o xml no caminho %1"));
     const QString tmp = CaminhoPrograma(QStringLiteral("tmp"));
     ForcaDiretorio(tmp);

@@ -9,6 +9,7 @@
 #include "Transacao.h"
 #include "VURuChaveAcesso.h"
 #include "VURuConversao.h"
+#include "VURuDinheiro.h"
 #include "VURuNFeDANFeRL.h"
 #include "VURuNotasFiscais.h"
 #include "VURuPlataforma.h"
@@ -19,6 +20,7 @@
 #include "uDinheiro.h"
 #include "uFuncoes.h"
 #include "uSessao.h"
+#include "uTotaisItensNota.h"
 #include "uVersaoArquivo.h"
 
 namespace {
@@ -27,6 +29,8 @@ std::string S(const QString& q) { return q.toStdString(); }
 
 // Four-decimal fixed point, to the nearest.
 Currency Cur(double v) { return Currency::FromRaw(std::llround(v * double(Currency::kScale))); }
+// Money to the cent, by the documents' one rule.
+Currency Din(double v) { return CurrencyDinheiro(v); }
 double D(Currency c) { return double(c.raw) / double(Currency::kScale); }
 
 QString Texto(const TQuery& q, const char* campo) { return q.FieldByName(QString::fromLatin1(campo)).AsString(); }
@@ -397,12 +401,20 @@ void TGeracao::Item(TNFe& n, const TQuery& q) {
   p.CFOP = cfop;
   p.uCom = p.uTrib = S(Texto(q, "unidade"));
   p.qCom = p.qTrib = Cur(Valor(q, "quantidade"));
-  p.vUnCom = p.vUnTrib = Valor(q, "valor_unitario");
-  p.vProd = Cur(Valor(q, "valor_total") - Valor(q, "valor_despesas") + Valor(q, "valor_desconto"));
-  p.vFrete = Cur(Valor(q, "valor_frete"));
-  p.vSeg = Cur(Valor(q, "valor_seguro"));
-  p.vDesc = Cur(Valor(q, "valor_desconto"));
-  p.vOutro = Cur(Valor(q, "valor_despesas"));
+  // Every amount of the line to the cent once, as the header sums them: the
+  // note's totals are then the sums of exactly what its items carry.
+  const TValoresLinhaNota linha =
+      ValoresLinhaNota(Valor(q, "valor_total"), Valor(q, "valor_desconto"), Valor(q, "valor_despesas"));
+  p.vProd = Currency::FromRaw(linha.produto * (Currency::kScale / 100));
+  // The typed unit value when quantity x unit gives the line; otherwise the
+  // unit that does, at the layout's ten decimals.
+  const double quantidade = Valor(q, "quantidade"), unitario = Valor(q, "valor_unitario");
+  p.vUnCom = p.vUnTrib =
+      ValorLinhaDocumento(quantidade, unitario) == p.vProd ? unitario : UnitarioDaLinha(p.vProd, quantidade);
+  p.vFrete = Din(Valor(q, "valor_frete"));
+  p.vSeg = Din(Valor(q, "valor_seguro"));
+  p.vDesc = Din(Valor(q, "valor_desconto"));
+  p.vOutro = Din(Valor(q, "valor_despesas"));
   p.CEST = S(Texto(q, "cest"));
   det.infAdProd = S(Texto(q, "complemento_descricao"));
   if (q.FieldByName(QStringLiteral("nao_relevante")).AsBoolean()) {
@@ -433,16 +445,16 @@ void TGeracao::Item(TNFe& n, const TQuery& q) {
     icms.CSOSN = CodigoParaCSOSNIcms(ok, situacao);
   if (!ok) throw Exception("CST/CSOSN do Produto não cadastrado [" + situacao + "].");
   icms.modBC = dbiValorOperacao;
-  icms.vBC = Cur(Valor(q, "valor_base_icms"));
+  icms.vBC = Din(Valor(q, "valor_base_icms"));
   icms.pICMS = Cur(Valor(q, "icms_aliq"));
-  icms.vICMS = Cur(Valor(q, "valor_icms"));
+  icms.vICMS = Din(Valor(q, "valor_icms"));
   icms.pRedBC = Cur(Valor(q, "icms_aliq_reducao"));
   icms.modBCST = dbisMargemValorAgregado;
   icms.pMVAST = Cur(Valor(q, "mvast"));
   icms.pRedBCST = Currency();
-  icms.vBCST = Cur(Valor(q, "valor_base_icms_sub"));
+  icms.vBCST = Din(Valor(q, "valor_base_icms_sub"));
   icms.pICMSST = Cur(Valor(q, "icms_aliq_sub"));
-  icms.vICMSST = Cur(Valor(q, "valor_icms_sub"));
+  icms.vICMSST = Din(Valor(q, "valor_icms_sub"));
 
   const std::string cst_pis = DoisDigitos(q, "cst_pis"), cst_cofins = DoisDigitos(q, "cst_cofins");
   ok = false;
@@ -451,21 +463,21 @@ void TGeracao::Item(TNFe& n, const TQuery& q) {
   ok = false;
   imp.COFINS.CST = CodigoParaCstCofins(ok, cst_cofins);
   if (!ok) throw Exception("COFINS CST do Produto não cadastrado [" + cst_cofins + "].");
-  const Currency base = Cur(Valor(q, "valor_base_pis_cofins"));
+  const Currency base = Din(Valor(q, "valor_base_pis_cofins"));
   imp.PIS.vBC = base;
   imp.PIS.pPIS = Cur(Valor(q, "pis_aliq"));
-  imp.PIS.vPIS = Cur(Valor(q, "valor_pis"));
+  imp.PIS.vPIS = Din(Valor(q, "valor_pis"));
   imp.PIS.qBCProd = imp.PIS.vAliqProd = Currency();
   imp.COFINS.vBC = base;
   imp.COFINS.pCOFINS = Cur(Valor(q, "cofins_aliq"));
-  imp.COFINS.vCOFINS = Cur(Valor(q, "valor_cofins"));
+  imp.COFINS.vCOFINS = Din(Valor(q, "valor_cofins"));
   imp.COFINS.qBCProd = imp.COFINS.vAliqProd = Currency();
   imp.PISST = TPISST();
   imp.COFINSST = TCOFINSST();
 
   const double municipal = Valor(q, "imposto_municipal"), estadual = Valor(q, "imposto_estadual"),
                federal = Valor(q, "imposto_federal");
-  imp.vTotTrib = Cur(municipal + estadual + federal);
+  imp.vTotTrib = Din(municipal + estadual + federal);
   somas_.tributos_estadual += estadual;
   somas_.tributos_federal += federal;
   somas_.tributos_total += municipal + estadual + federal;
@@ -562,28 +574,48 @@ void TGeracao::Combustivel(TNFe& n, TDetCollectionItem& det, const TQuery& q) {
 }
 
 void TGeracao::Totais(TNFe& n) {
+  // The sums of exactly what the items carry (the header stored the same
+  // figures, summed from the same lines by the same rule).
+  std::int64_t vBC = 0, vICMS = 0, vBCST = 0, vST = 0, vProd = 0, vFrete = 0, vSeg = 0, vDesc = 0, vOutro = 0,
+               vPIS = 0, vCOFINS = 0, vTotTrib = 0;
+  for (const TDetCollectionItem* d : n.Det) {
+    const TICMS& icms = d->Imposto.ICMS;
+    vBC += icms.vBC.raw;
+    vICMS += icms.vICMS.raw;
+    vBCST += icms.vBCST.raw;
+    vST += icms.vICMSST.raw;
+    vProd += d->Prod.vProd.raw;
+    vFrete += d->Prod.vFrete.raw;
+    vSeg += d->Prod.vSeg.raw;
+    vDesc += d->Prod.vDesc.raw;
+    vOutro += d->Prod.vOutro.raw;
+    vPIS += d->Imposto.PIS.vPIS.raw;
+    vCOFINS += d->Imposto.COFINS.vCOFINS.raw;
+    vTotTrib += d->Imposto.vTotTrib.raw;
+  }
+  const auto C = Currency::FromRaw;
   TICMSTot& t = n.Total.ICMSTot;
-  t.vBC = n.Emit.CRT != crtSimplesNacional ? Cur(Valor(nota_, "valor_base_icms")) : Currency();
-  t.vICMS = Cur(Valor(nota_, "valor_icms"));
+  t.vBC = n.Emit.CRT != crtSimplesNacional ? C(vBC) : Currency();
+  t.vICMS = C(vICMS);
   t.vFCPUFDest = Cur(somas_.vFCPUFDest);
   t.vICMSUFDest = Cur(somas_.vICMSUFDest);
   t.vICMSUFRemet = Cur(somas_.vICMSUFRemet);
-  t.vBCST = Cur(Valor(nota_, "valor_base_icms_sub"));
-  t.vST = Cur(Valor(nota_, "valor_icms_sub"));
-  t.vProd = Cur(Valor(nota_, "valor_produtos"));
-  t.vFrete = Cur(Valor(nota_, "valor_frete"));
-  t.vSeg = Cur(Valor(nota_, "valor_seguro"));
-  t.vDesc = Cur(Valor(nota_, "valor_desconto"));
+  t.vBCST = C(vBCST);
+  t.vST = C(vST);
+  t.vProd = C(vProd);
+  t.vFrete = C(vFrete);
+  t.vSeg = C(vSeg);
+  t.vDesc = C(vDesc);
   t.vII = Currency();
-  t.vIPI = Cur(Valor(nota_, "valor_ipi"));
-  t.vPIS = Cur(Valor(nota_, "valor_pis"));
-  t.vCOFINS = Cur(Valor(nota_, "valor_cofins"));
-  t.vOutro = Cur(Valor(nota_, "valor_despesas"));
-  // The note's total (lines, freight and insurance) lacks the tax added on top
-  // of the goods: the authority wants the ST and IPI in the note's value.
-  t.vNF = Cur(ArredondaDinheiro(Valor(nota_, "valor_total") + Valor(nota_, "valor_icms_sub") +
-                                Valor(nota_, "valor_ipi")));
-  t.vTotTrib = Cur(somas_.tributos_total);
+  // The items carry no IPI group: the note's IPI is the header's.
+  t.vIPI = Din(Valor(nota_, "valor_ipi"));
+  t.vPIS = C(vPIS);
+  t.vCOFINS = C(vCOFINS);
+  t.vOutro = C(vOutro);
+  // The lines, freight and insurance, and the tax added on top of the goods:
+  // the authority wants the ST and IPI in the note's value.
+  t.vNF = C(vProd - vDesc + vOutro + vFrete + vSeg + vST + t.vIPI.raw);
+  t.vTotTrib = C(vTotTrib);
 }
 
 void TGeracao::Pagamentos(TNFe& n) {

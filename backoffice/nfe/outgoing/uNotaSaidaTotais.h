@@ -25,6 +25,8 @@ namespace SituacaoNotaSaida {
 constexpr int EmDigitacao = 0;
 constexpr int Cancelada = 2;
 constexpr int Autorizada = 11;
+// Use denied by the authority: the number is spent, the note is final.
+constexpr int Denegada = 12;
 }  // namespace SituacaoNotaSaida
 
 // Whether a note of that status may be changed.

@@ -18,6 +18,7 @@
 #include "uDinheiro.h"
 #include "uFuncoesEstoque.h"
 #include "uGerarNFeSaida.h"
+#include "uNotaSaidaTotais.h"
 #include "uSessao.h"
 
 namespace fs = std::filesystem;
@@ -26,13 +27,6 @@ namespace {
 
 QString QdeR(const std::string& s) { return QString::fromStdString(s); }
 std::string SdeR(const QString& s) { return s.toStdString(); }
-
-QDate DataDeR(TDateTime v) {
-  if (v == 0) return {};
-  int a = 0, m = 0, d = 0;
-  DecodeDate(v, a, m, d);
-  return QDate(a, m, d);
-}
 
 const char* const kSqlLista =
     "select ns.id_nota_saida, ns.numero, ns.serie, ns.data_emissao, ns.id_cliente, c.cli_002, ns.cfop,"
@@ -50,6 +44,7 @@ QString TextoSituacaoNotaSaida(int id_situacao) {
     case 0: return QStringLiteral("EM DIGITAÇÃO");
     case 2: return QStringLiteral("CANCELADA");
     case 11: return QStringLiteral("AUTORIZADA");
+    case 12: return QStringLiteral("DENEGADA");
     default: return QString::number(id_situacao);
   }
 }
@@ -121,7 +116,8 @@ TControleNFeSaida::TNota TControleNFeSaida::LeNota(int id) {
                QStringLiteral("select numero, id_situacao, finalidade, coalesce(id_orcamento, 0), id_cliente,"
                               " coalesce(carta_correcao_sequencial, 0), data_emissao, data_cancelamento,"
                               " coalesce(chave_autorizacao, ''), coalesce(chave_cancelamento, ''),"
-                              " coalesce(chave_envio_pendente, ''), baixou_estoque"
+                              " coalesce(chave_envio_pendente, ''), baixou_estoque, coalesce(motivo_sefaz, ''),"
+                              " coalesce(carta_correcao_pendente_seq, 0), coalesce(carta_correcao_pendente, '')"
                               " from nota_saida where id_nota_saida = :id and id_empresa = :emp"),
                {id, SessaoAtual.iEmp}))
     return n;
@@ -138,6 +134,9 @@ TControleNFeSaida::TNota TControleNFeSaida::LeNota(int id) {
   n.chave_cancelamento = SdeR(q.Fields(9).AsString().trimmed());
   n.chave_pendente = SdeR(q.Fields(10).AsString().trimmed());
   n.baixou_estoque = q.Fields(11).AsBoolean();
+  n.motivo_sefaz = q.Fields(12).AsString();
+  n.seq_cce_pendente = q.Fields(13).AsInteger();
+  n.cce_pendente = q.Fields(14).AsString();
   return n;
 }
 
@@ -270,6 +269,10 @@ bool TControleNFeSaida::Enviar(int id) {
     return false;
   }
   if (!VerificaDadosCliente(n.id_cliente)) return false;
+  if (n.situacao == 12) {
+    MostraDenegada(n);
+    return false;
+  }
   if (n.situacao != 0) {
     MostraInformacao(kTextoNotaJaEnviada);
     return false;
@@ -300,6 +303,7 @@ bool TControleNFeSaida::Enviar(int id) {
   if (!n.chave_pendente.empty()) {
     switch (ResolvePendente(n)) {
       case TResultadoPendente::Autorizada: return true;
+      case TResultadoPendente::Denegada:
       case TResultadoPendente::Parar: return false;
       case TResultadoPendente::Reenviar: reenviar = true; break;
       case TResultadoPendente::NovaNota: n = LeNota(id); break;
@@ -361,6 +365,8 @@ bool TControleNFeSaida::Reivindica(const TNota& n, const std::string& chave) {
                        QStringLiteral("update nota_saida set chave_envio_pendente = :chave where id_nota_saida = :id"
                                       " and id_empresa = :emp"),
                        {QdeR(chave), n.id, SessaoAtual.iEmp});
+  // The document itself, where a station without this one's files finds it.
+  GuardaDocumento(n.id, chave);
   t.Commit();
   return true;
 }
@@ -372,67 +378,10 @@ void TControleNFeSaida::LiberaPendente(int id, const std::string& chave) {
                        {id, SessaoAtual.iEmp, QdeR(chave)});
 }
 
-TControleNFeSaida::TResultadoPendente TControleNFeSaida::ResolvePendente(const TNota& n) {
-  const std::string chave = n.chave_pendente;
-  const std::string arquivo = ArquivoNota(chave);
-  TNotasFiscais& notas = comp_.NFe().NotasFiscais();
-  bool carregada = false;
-  notas.Clear();
-  if (fs::exists(arquivo)) {
-    try {
-      carregada = notas.LoadFromFile(arquivo);
-    } catch (const std::exception&) {
-      carregada = false;
-    }
-    if (!carregada) notas.Clear();
-  }
-  TNFeConsulta& c = comp_.NFe().WebServices().Consulta();
-  try {
-    Contatar(QStringLiteral("consulta"), chave);
-    c.Clear();
-    // With the document loaded the protocol found is attached to it and the
-    // processed note saved beside it.
-    if (carregada)
-      comp_.NFe().Consultar();
-    else
-      comp_.NFe().Consultar(chave);
-  } catch (const std::exception& e) {
-    MostraAviso(kTextoErroConsultaPendente.arg(QdeR(chave)) + QString::fromUtf8(e.what()));
-    return TResultadoPendente::Parar;
-  }
-  const int cstat = c.cStat();
-  if (cstat == 100 || cstat == 150) {
-    const QDate emissao = carregada ? DataDeR(notas[0].NFe().Ide.dEmi) : QDate::currentDate();
-    const QDate saida = carregada && notas[0].NFe().Ide.dSaiEnt != 0 ? DataDeR(notas[0].NFe().Ide.dSaiEnt) : emissao;
-    try {
-      AutorizaNFE(n.id, chave, emissao.isValid() ? emissao : QDate::currentDate(), saida.isValid() ? saida : emissao);
-    } catch (const std::exception& e) {
-      MostraAviso(kTextoErroRegistrarAutorizacao.arg(QdeR(chave)) + QString::fromUtf8(e.what()));
-      return TResultadoPendente::Parar;
-    }
-    MostraInformacao(kTextoPendenteAutorizada.arg(QdeR(chave)));
-    if (carregada) ImprimeDANFE();
-    return TResultadoPendente::Autorizada;
-  }
-  if (cstat == 217) {
-    // The authority never received it. The kept document goes again, under the
-    // same key: were it still on its way, the authority answers "duplicate" and
-    // nothing is issued twice.
-    if (carregada) return TResultadoPendente::Reenviar;
-    LiberaPendente(n.id, chave);
-    return TResultadoPendente::NovaNota;
-  }
-  MostraAviso(kTextoErroConsultaPendente.arg(QdeR(chave)) + QStringLiteral("Código do erro: %1\r\n%2")
-                                                               .arg(cstat)
-                                                               .arg(QdeR(c.XMotivo())));
-  return TResultadoPendente::Parar;
-}
-
 bool TControleNFeSaida::Transmite(const TNota& n, const std::string& chave) {
   TVURuNFe& nfe = comp_.NFe();
   TWebServices& ws = nfe.WebServices();
   std::string erro;
-  bool enviado = false;
   ws.Enviar().Clear();
   ws.Retorno().Clear();
   ws.Retorno().ChaveNFe.clear();
@@ -440,20 +389,32 @@ bool TControleNFeSaida::Transmite(const TNota& n, const std::string& chave) {
   try {
     // Batch 1, asynchronous, not zipped; the DANFE is printed here once the
     // authorisation is recorded, so a printer that fails cannot lose it.
-    enviado = nfe.Enviar(1, false, false, false);
+    nfe.Enviar(1, false, false, false);
   } catch (const std::exception& e) {
     erro = e.what();
   }
   TNotasFiscais& notas = nfe.NotasFiscais();
-  const bool confirmada = notas.Count() > 0 && notas[0].Confirmada();
+  // The protocol of this very note decides; the component's "confirmed" takes
+  // a denial for a processed note as well.
+  const int protocolo = notas.Count() > 0 && notas[0].NumID() == chave ? notas[0].cStat() : 0;
+  if (CstatDenegada(protocolo)) {
+    RegistraDenegada(n, chave);
+    return false;
+  }
+  const bool autorizada = CstatAutorizada(protocolo);
   const bool duplicadaDaMesma = VerificaNFEEmitidaTimeout(chave);
-  if ((enviado && confirmada) || confirmada || duplicadaDaMesma) {
-    if (duplicadaDaMesma && !confirmada) {
+  if (autorizada || duplicadaDaMesma) {
+    if (duplicadaDaMesma && !autorizada) {
       // Its protocol, when the query gives it, goes into the saved document.
       try {
         Contatar(QStringLiteral("consulta"), chave);
         nfe.Consultar();
       } catch (const std::exception&) {
+      }
+      // The query may tell a denial that the duplicate did not.
+      if (CstatDenegada(nfe.WebServices().Consulta().cStat())) {
+        RegistraDenegada(n, chave);
+        return false;
       }
     }
     return RegistraAutorizada(n, chave);
@@ -487,13 +448,8 @@ bool TControleNFeSaida::VerificaNFEEmitidaTimeout(const std::string& chave) cons
 }
 
 bool TControleNFeSaida::RegistraAutorizada(const TNota& n, const std::string& chave) {
-  TNotasFiscais& notas = comp_.NFe().NotasFiscais();
-  QDate emissao = QDate::currentDate(), saida = emissao;
-  if (notas.Count() > 0) {
-    const TNFe& nf = notas[0].NFe();
-    if (DataDeR(nf.Ide.dEmi).isValid()) emissao = DataDeR(nf.Ide.dEmi);
-    saida = nf.Ide.dSaiEnt != 0 ? DataDeR(nf.Ide.dSaiEnt) : emissao;
-  }
+  QDate emissao, saida;
+  DatasDocumento(n, emissao, saida);
   try {
     AutorizaNFE(n.id, chave, emissao, saida);
   } catch (const std::exception& e) {
@@ -522,17 +478,7 @@ void TControleNFeSaida::ImprimeDANFE() {
 bool TControleNFeSaida::AutorizaNFE(int id, const std::string& chave, const QDate& emissao, const QDate& saida) {
   TransacaoBanco t(conexao_);
   TQuery q(conexao_);
-  AbreSQL(q,
-          QStringLiteral("select id_situacao, coalesce(chave_autorizacao, ''), finalidade, coalesce(id_orcamento, 0)"
-                         " from nota_saida where id_nota_saida = :id and id_empresa = :emp for update"),
-          {id, SessaoAtual.iEmp});
-  if (q.Eof()) throw Exception("Nota fiscal de saída " + std::to_string(id) + " não encontrada(o)!");
-  const int situacao = q.Fields(0).AsInteger();
-  // Another station recorded this very authorisation first.
-  if (situacao == 11 && SdeR(q.Fields(1).AsString().trimmed()) == chave) return false;
-  if (situacao != 0)
-    throw Exception(SdeR(QStringLiteral("A nota está com a situação %1 e não foi alterada.")
-                          .arg(TextoSituacaoNotaSaida(situacao))));
+  if (!TravaParaRegistro(q, id, chave, SituacaoNotaSaida::Autorizada)) return false;
   const int finalidade = q.Fields(2).AsInteger();
   const int orcamento = q.Fields(3).AsInteger();
   ExecutaSQLParametros(conexao_,
@@ -540,6 +486,15 @@ bool TControleNFeSaida::AutorizaNFE(int id, const std::string& chave, const QDat
                                       " data_emissao = :emissao, data_saida = :saida, chave_envio_pendente = null"
                                       " where id_nota_saida = :id and id_empresa = :emp"),
                        {QdeR(chave), emissao, saida, id, SessaoAtual.iEmp});
+  {
+    TNotasFiscais& notas = comp_.NFe().NotasFiscais();
+    if (notas.Count() > 0 && notas[0].NumID() == chave && !notas[0].NFe().procNFe.nProt.empty())
+      ExecutaSQLParametros(conexao_,
+                           QStringLiteral("update nota_saida set protocolo = :prot where id_nota_saida = :id and"
+                                          " id_empresa = :emp"),
+                           {QdeR(notas[0].NFe().procNFe.nProt), id, SessaoAtual.iEmp});
+  }
+  GuardaDocumento(id, chave);
   if (!bNaoBaixarEstoque) {
     if (finalidade == 0) LancarEstoque(id, QStringLiteral("S"));
     else if (finalidade == 8) LancarEstoque(id, QStringLiteral("E"));

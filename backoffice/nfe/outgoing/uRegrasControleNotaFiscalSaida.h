@@ -12,8 +12,16 @@
 // (a time-out, a dropped connection) keeps that key and the saved document: the
 // next send asks the authority for that key before anything else, records an
 // authorisation found, sends the kept document again when the authority does
-// not know it, and only a refusal by the authority lets a new document (with a
-// new key) be generated.
+// not know it, records a denial as such, and only a refusal of that key by the
+// authority lets a new document (with a new key) be generated; an answer that
+// tells nothing of the key's fate is shown and the user may then release it.
+//
+// What the authority answered decides: a protocol 100 or 150 is an
+// authorisation, 110, 301, 302 or 303 a denial (status 12: the number is spent,
+// the protocol and the authority's reason are kept, no stock moves and no DANFE
+// is printed). The signed document is kept with the note in the database
+// (xml_nfe), replaced by the processed note once settled, so any station can
+// settle, cancel or print a note whose file it lacks.
 //
 // Events follow the same order: what the authority registered is recorded in the
 // database first; archiving the event file and printing come after, and their
@@ -33,6 +41,7 @@
 #include "uConexaoPrincipal.h"
 
 class TComponenteNFeSaida;
+class TQuery;
 
 // ---- the list's filter
 
@@ -63,7 +72,7 @@ struct TLinhaNotaSaida {
   QString Situacao() const;
 };
 
-// 0 "EM DIGITAÇÃO", 11 "AUTORIZADA", 2 "CANCELADA".
+// 0 "EM DIGITAÇÃO", 11 "AUTORIZADA", 2 "CANCELADA", 12 "DENEGADA".
 QString TextoSituacaoNotaSaida(int id_situacao);
 
 // The company's notes that pass the filter, by emission date and number; notes
@@ -96,6 +105,16 @@ inline const QString kTextoPendenteAutorizada = QStringLiteral(
 inline const QString kTextoErroRegistrarAutorizacao = QStringLiteral(
     "A NFe foi autorizada pela SEFAZ (chave %1), mas não foi possível registrá-la. A chave será consultada no "
     "próximo envio desta nota. Detalhes do erro:\r\n");
+inline const QString kTextoNotaDenegada = QStringLiteral(
+    "A NFe foi denegada pela SEFAZ (chave %1). O número da nota está utilizado e ela não pode ser enviada, "
+    "alterada nem excluída.\r\nMotivo: %2");
+inline const QString kTextoPendenteRejeitada = QStringLiteral(
+    "A SEFAZ rejeitou a nota enviada anteriormente sem resposta (chave %1): %2\r\nA nota será gerada e enviada "
+    "novamente.");
+inline const QString kTextoPendenteSemDesfecho = QStringLiteral(
+    "A SEFAZ respondeu à consulta da nota enviada anteriormente sem resposta (chave %1) com: %2\r\nNão é possível "
+    "saber por essa resposta se a nota foi autorizada. Deseja liberar a nota para gerá-la e enviá-la novamente? Se "
+    "a nota anterior tiver sido autorizada, o novo envio será recusado pela SEFAZ por duplicidade.");
 inline const QString kTextoErroImprimirAutorizada =
     QStringLiteral("A NFe foi autorizada e registrada, mas não foi possível imprimir o DANFE! Detalhes do erro:\r\n");
 inline const QString kTextoCabecalhoDadosCliente = QStringLiteral("VERIFIQUE OS DADOS ABAIXO NO CADASTRO DO CLIENTE\r");
@@ -104,11 +123,33 @@ inline const QString kTextoErroCartaCorrecao = QStringLiteral("Erro ao emitir ca
 inline const QString kTextoEventoRegistradoSemArquivo = QStringLiteral(
     "O evento foi registrado pela SEFAZ e gravado nesta nota, mas não foi possível arquivar ou imprimir o "
     "evento! Detalhes do erro:\r\n");
+inline const QString kTextoCartaRecuperada = QStringLiteral(
+    "A carta de correção %1, enviada anteriormente sem resposta, está registrada na SEFAZ e foi gravada nesta "
+    "nota.");
+inline const QString kTextoCartaSemResposta = QStringLiteral(
+    "\r\n\r\nA SEFAZ não respondeu se registrou a carta de correção %1. Ela será consultada antes da próxima "
+    "carta desta nota.");
+inline const QString kTextoCartaEmEnvio = QStringLiteral(
+    "Uma carta de correção desta nota está sendo enviada por outra estação! Aguarde o retorno e tente novamente.");
 inline const QString kTextoErroImprimir = QStringLiteral("Erro ao imprimir! Detalhes do erro:\r\n");
 inline const QString kTextoXMLNaoEncontrado = QStringLiteral(
     "O arquivo XML desta nota não foi encontrado salvo neste computador (%1). Copie o XML autorizado para esse "
     "caminho para imprimir a nota.");
 inline const QString kTextoErroPrepararEnvio = QStringLiteral("Erro ao preparar o envio! Detalhes do erro:\r\n");
+
+// What an answer of the authority to the query of a key whose send got no
+// answer means for that send.
+enum class TDesfechoConsultaPendente {
+  Autorizada,   // 100, 150
+  Denegada,     // 110, 301, 302, 303
+  Desconhecida, // 217: the authority never received it
+  Rejeitada,    // a rejection of the key's document: the key is released
+  Indefinida    // anything else: the user decides
+};
+TDesfechoConsultaPendente DesfechoConsultaPendente(int cstat);
+// Whether a protocol's status is a denial of use.
+inline bool CstatDenegada(int cstat) { return cstat == 110 || (cstat >= 301 && cstat <= 303); }
+inline bool CstatAutorizada(int cstat) { return cstat == 100 || cstat == 150; }
 
 // ---- the rules
 
@@ -160,6 +201,13 @@ class TControleNFeSaida {
   // when the note's status moved elsewhere.
   bool AutorizaNFE(int id_nota_saida, const std::string& chave, const QDate& emissao, const QDate& saida);
 
+  // Records the denial of the note under key `chave` (status 12, the key, the
+  // protocol and the authority's reason, the document's emission date), with
+  // the note locked and re-checked; no stock moves. False when another
+  // station recorded it already; raises when the status moved elsewhere.
+  bool DenegaNFE(int id_nota_saida, const std::string& chave, const std::string& protocolo, const QString& motivo,
+                 const QDate& emissao);
+
   // Whether the component's last receipt answer reports `chave` as a duplicate
   // (204) of a note the authority holds: a send of ours whose answer was lost.
   bool VerificaNFEEmitidaTimeout(const std::string& chave) const;
@@ -176,6 +224,11 @@ class TControleNFeSaida {
   // cancelled and recorded.
   bool Cancelar(int id_nota_saida, const QString& justificativa);
   // The correction letter with its text; true when registered and recorded.
+  // The letter is written down (sequence, text) before it goes out; a letter
+  // left so by a lost answer, or an answer 573 (the sequence taken), is
+  // settled by asking the authority for the note's events: the registered
+  // letter is recorded, filed and printed, and the one typed goes under the
+  // next sequence unless it is that very letter.
   bool CartaCorrecao(int id_nota_saida, const QString& correcao);
   // The DANFE of an authorised note, or the cancellation event of a cancelled one.
   void Imprimir(int id_nota_saida);
@@ -200,8 +253,18 @@ class TControleNFeSaida {
     QDate data_emissao, data_cancelamento;
     std::string chave_autorizacao, chave_cancelamento, chave_pendente;
     bool baixou_estoque = false;
+    QString motivo_sefaz;
+    int seq_cce_pendente = 0;
+    QString cce_pendente;
   };
-  enum class TResultadoPendente { Autorizada, Reenviar, NovaNota, Parar };
+  enum class TResultadoPendente { Autorizada, Denegada, Reenviar, NovaNota, Parar };
+  // The correction letter with sequence `seq` as the authority holds it.
+  struct TCartaRegistrada {
+    bool achada = false;
+    QString texto;
+    QDate registro;
+    std::string xml;
+  };
 
   TNota LeNota(int id_nota_saida);
   // A cancellation's or correction letter's guard: a note that exists, is not
@@ -213,6 +276,28 @@ class TControleNFeSaida {
   void LiberaPendente(int id_nota_saida, const std::string& chave);
   bool Transmite(const TNota& n, const std::string& chave);
   bool RegistraAutorizada(const TNota& n, const std::string& chave);
+  bool RegistraDenegada(const TNota& n, const std::string& chave);
+  // Locks the note being recorded (status, key, purpose, quotation in `q`):
+  // false when `situacao_final` under `chave` stands already; raises when the
+  // note is gone or no longer being typed.
+  bool TravaParaRegistro(TQuery& q, int id_nota_saida, const std::string& chave, int situacao_final);
+  void MostraDenegada(const TNota& n);
+  // The dates of the settled document: its own, else the protocol's, else the
+  // note's recorded emission date (the day it was generated), never today.
+  void DatasDocumento(const TNota& n, QDate& emissao, QDate& saida) const;
+  // The document of the key as it stands now (the saved file, else the
+  // component's note), for the database copy.
+  std::string DocumentoAtual(const std::string& chave) const;
+  void GuardaDocumento(int id_nota_saida, const std::string& chave);
+  // Writes the note's file from the database copy when this station lacks it;
+  // true when the file is there afterwards.
+  bool RestauraArquivoNota(int id_nota_saida, const std::string& chave);
+  // Correction letters whose answer was lost.
+  TCartaRegistrada ConsultaCartaRegistrada(const TNota& n, int seq);
+  void RegistraCarta(int id_nota_saida, int seq, const QString& texto, bool limpa_pendente);
+  bool AdotaCartaRegistrada(const TNota& n, int seq, const TCartaRegistrada& c);
+  void ArquivaImprimeCarta(const std::string& arquivo_origem, const std::string& xml, int seq, const TNota& n,
+                           const QDate& registro);
   void ImprimeDANFE();
   void LancarEstoque(int id_nota_saida, const QString& direcao);
   void CarregaNota(const std::string& arquivo, const QString& texto_faltando);

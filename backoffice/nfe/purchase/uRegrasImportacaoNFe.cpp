@@ -11,10 +11,17 @@
 #include "VURuNFe.h"
 #include "VURuNFeComponente.h"
 #include "VURuNotasFiscais.h"
+#include "VURuChaveAcesso.h"
+#include "VURuDFeSSLClasses.h"
+#include "VURuUtilTexto.h"
+#include "Mensagens.h"
+#include "uDinheiro.h"
+#include "uFormatoBR.h"
 
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string SdeI(const QString& s) { return s.toStdString(); }
 // A text kept to the width of its column in the in-memory table.
 QString Q(const std::string& s, int largura) { return QString::fromStdString(s).left(largura); }
 double D(Currency c) { return double(c.raw) / double(Currency::kScale); }
@@ -66,15 +73,55 @@ bool TImportacaoNFe::UsuarioPodeImportar(QSqlDatabase conexao, int id_usuario) {
                  {id_usuario});
 }
 
+void VerificaNotaImportada(NotaFiscal& nota) {
+  const TNFe& n = nota.NFe();
+  const std::string id = n.infNFe.ID;
+  const std::string chave = id.size() > 3 ? id.substr(3) : std::string();
+  int digito = -1;
+  const bool chaveOk = chave.size() == 44 && SoDigitos(chave) && CalcularDigitoChave(chave.substr(0, 43), digito) &&
+                       digito == chave[43] - '0';
+  if (id.rfind("NFe", 0) != 0 || !chaveOk)
+    throw Exception(SdeI(kTextoChaveInvalidaImportacao.arg(Q(id))));
+  if (!nota.VerificarAssinatura())
+    throw Exception(SdeI(kTextoAssinaturaInvalidaImportacao) + nota.ErroValidacao());
+  const TProcNFe& prot = n.procNFe;
+  if ((prot.cStat != 100 && prot.cStat != 150) || Trim(prot.nProt).empty())
+    throw Exception(SdeI(kTextoSemProtocoloImportacao.arg(prot.cStat == 0 ? QStringLiteral("nenhum")
+                                                                         : QString::number(prot.cStat))));
+  if (FiltrarDigitos(prot.chNFe) != chave)
+    throw Exception(SdeI(kTextoProtocoloOutraChaveImportacao.arg(Q(prot.chNFe), Q(chave))));
+  if (n.Ide.tpAmb == taHomologacao &&
+      !PerguntaSimNao(kTextoHomologacaoImportacao, kTituloAtencao, IconeMensagem::Pergunta, BotaoPadrao::Nao))
+    throw Exception(SdeI(kTextoHomologacaoRecusadaImportacao));
+}
+
 void TImportacaoNFe::CarregaArquivo(const QString& arquivo) {
-  // The component only reads here: nothing is generated, signed or sent.
+  // A refused file leaves nothing of an earlier one to import.
+  cdsNotaEntrada.reset();
+  cdsNotaEntradaItem.clear();
+  cdsDocRef.clear();
+  cdsDuplicata.clear();
+  // The component only reads and checks here: nothing is generated, signed or
+  // sent. The signature is checked with the certificate it carries.
   TVURuNFe VURuNFe1;
+  VURuNFe1.Configuracoes().Geral().SetSSLCryptLib(cryOpenSSL);
+  VURuNFe1.Configuracoes().Geral().SetSSLXmlSignLib(xsLibXml2);
   VURuNFe1.NotasFiscais().Clear();
   if (!VURuNFe1.NotasFiscais().LoadFromFile(arquivo.toStdString()))
     throw Exception("Nenhuma NF-e encontrada no arquivo.");
+  VerificaNotaImportada(VURuNFe1.NotasFiscais().Items(0));
   CarregarNFe(VURuNFe1.NotasFiscais().Items(0).NFe());
   VerificaFornecedorTransportador();
   VerificaProdutos(false);
+  // What is to be paid is the instalments: they should add up to the note.
+  if (!cdsDuplicata.empty()) {
+    double soma = 0;
+    for (const TDuplicataImportacao& d : cdsDuplicata) soma += d.valor;
+    const double total = cdsNotaEntrada->valor_total;
+    if (EmCentavos(soma) != EmCentavos(total))
+      MostraAviso(
+          kTextoDuplicatasDiferemImportacao.arg(FormatoBR().FormataValor(soma), FormatoBR().FormataValor(total)));
+  }
 }
 
 void TImportacaoNFe::CarregarNFe(const TNFe& n) {

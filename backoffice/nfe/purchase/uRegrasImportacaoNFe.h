@@ -221,6 +221,34 @@ class TImportacaoNFe {
   TCache* cache_ = nullptr;  // while VerificaProdutos runs
 };
 
+// Why a file is not imported: each names what failed.
+inline const QString kTextoChaveInvalidaImportacao = QStringLiteral(
+    "A chave de acesso da nota (Id \"%1\") não é válida: são exigidos \"NFe\" e 44 dígitos com o dígito "
+    "verificador correto.");
+inline const QString kTextoAssinaturaInvalidaImportacao = QStringLiteral(
+    "A assinatura digital da nota não confere: o XML foi alterado depois de assinado pelo emitente, ou não está "
+    "assinado.\r\n");
+inline const QString kTextoSemProtocoloImportacao = QStringLiteral(
+    "O XML não contém o protocolo de autorização de uso da SEFAZ (situação 100 ou 150 com o número do protocolo); "
+    "situação encontrada: %1. Importe o XML da nota autorizada (nfeProc).");
+inline const QString kTextoProtocoloOutraChaveImportacao = QStringLiteral(
+    "O protocolo de autorização do XML é da chave %1, e não da chave desta nota (%2).");
+inline const QString kTextoHomologacaoImportacao = QStringLiteral(
+    "Esta nota foi emitida em ambiente de homologação (tpAmb 2) e não tem valor fiscal.\r\nConfirma que se trata "
+    "de uma nota de teste e deseja carregá-la?");
+inline const QString kTextoHomologacaoRecusadaImportacao =
+    QStringLiteral("Nota emitida em ambiente de homologação (tpAmb 2), sem valor fiscal: não carregada.");
+inline const QString kTextoDuplicatasDiferemImportacao = QStringLiteral(
+    "A soma das duplicatas da nota (%1) difere do valor total da nota (%2). Confira o faturamento antes de "
+    "importar.");
+
+// The checks of a supplier's file before anything of it is read: the access
+// key of its Id, the signature over infNFe, the authorisation protocol of that
+// very key, and a homologation note only when the user confirms it is a test.
+// Raises with the reason.
+class NotaFiscal;
+void VerificaNotaImportada(NotaFiscal& nota);
+
 // The refusal of a fraction or quantity of zero.
 QString TextoFracaoInvalida();
 // The message of the NF-e right refused at creation.

@@ -110,8 +110,8 @@ TEST(ImpostosItem, RecomputationOfThePurchaseItem) {
   } casos[] = {
       // CST 20 with 90 % off the base: 1.80, the typed base stays.
       {{1, 100, 0, 0, 20, {}, 18, 90}, 100, 1.80, 0, 0, 0},
-      // 3 × 0.335 = 1.005 is 1.00 by ABNT (the 5 over an even digit) before the discount.
-      {{3, 0.335, 0, 0, 0, {}, 18, 0, 1.65, 7.6}, 1.00, 0.18, 0.02, 0.08, 0},
+      // 3 × 0.335 = 1.005 is 1.01 (half away from zero, the documents' rule) before the discount.
+      {{3, 0.335, 0, 0, 0, {}, 18, 0, 1.65, 7.6}, 1.01, 0.18, 0.02, 0.08, 0},
       {{2, 10, 2, 0, 0, {}, 18, 0, 0, 2.5}, 18, 3.24, 0, 0.45, 10},
       {{1, 20, 0, 5, 0, {}, 12}, 25, 3.00, 0, 0, 0},
       // CST 40 and 60: no ICMS, PIS and COFINS still at their rates.
@@ -149,8 +149,10 @@ TEST(ImpostosItem, RecomputationOfTheOutgoingItem) {
       {{1, 100, 0, 0, 20, {}, 18, 0, 1.65}, 100, 90, 10.00, 1.80, 100, 1.65},
       // Any other code forces it to 0.
       {{1, 100, 0, 0, 0, {}, 18, 40}, 100, 0, 100, 18, 100, 0},
-      // No rounding of the net value: 1.005 stays.
-      {{3, 0.335, 0, 0, 0, {}, 18}, 1.005, 0, 1.005, 0.18, 1.005, 0},
+      // The net value to the cent, as the note sends it: 1.005 is 1.01, and so are its bases.
+      {{3, 0.335, 0, 0, 0, {}, 18}, 1.01, 0, 1.01, 0.18, 1.01, 0},
+      // A weighed line: 0.347 × 39.90 = 13.8453 is 13.85.
+      {{0.347, 39.90, 0, 0, 0, {}, 18}, 13.85, 0, 13.85, 2.49, 13.85, 0},
       // No ICMS: base and value 0.
       {{1, 100, 0, 0, 40, {}, 18, 0, 1.65}, 100, 0, 0, 0, 100, 1.65},
       // CFOP 1917 and 2917: no ICMS even with CST 00 and a rate.

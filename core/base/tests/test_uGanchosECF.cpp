@@ -60,6 +60,27 @@ TEST_F(GanchosECF, ProcedimentoCorreDentroDaEsperaModal) {
     EXPECT_FALSE(qobject_cast<TfrmAguardeECF*>(w)) << "o formulário ficou depois da espera";
 }
 
+// The component's colour and font reach the form: its fill, its text pen and
+// the font the text is measured in; the desktop's highlight until set.
+TEST_F(GanchosECF, FormaTomaCorEFonteDoComponente) {
+  TfrmAguardeECF form(nullptr, nullptr);
+  const QColor realce = form.palette().color(QPalette::Highlight);
+  form.Aparencia(TVURuECFCor{}, TVURuECFFonte{});
+  EXPECT_EQ(form.palette().color(QPalette::Window), realce);
+
+  TVURuECFFonte fonte;
+  fonte.Tamanho = 21;
+  fonte.Negrito = true;
+  fonte.Cor = TVURuECFCor{false, 255, 255, 0};
+  form.Aparencia(TVURuECFCor{false, 0, 0, 128}, fonte);
+  EXPECT_EQ(form.palette().color(QPalette::Window), QColor(0, 0, 128));
+  EXPECT_EQ(form.palette().color(QPalette::WindowText), QColor(255, 255, 0));
+  EXPECT_EQ(form.font().pointSize(), 21);
+  EXPECT_TRUE(form.font().bold());
+  form.Pintar("Aguarde");
+  EXPECT_NEAR(form.height(), QFontMetrics(form.font()).height() + 10, 4);
+}
+
 TEST_F(GanchosECF, ErroDoProcedimentoSaiDepoisDaEsperaSoComAMensagem) {
   DonoSemPortaECF dono;
   TVURuECFClass d(&dono);

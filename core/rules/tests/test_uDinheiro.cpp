@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "VURuDinheiro.h"
+#include "uFuncoes.h"
+
 TEST(Dinheiro, RoundsSumsToTheCentHalfAwayFromZero) {
   struct Caso { double valor; double esperado; };
   const Caso casos[] = {
@@ -9,6 +12,17 @@ TEST(Dinheiro, RoundsSumsToTheCentHalfAwayFromZero) {
       {10.004999, 10.00},  {0.0, 0.0},        {-0.004, 0.0},   {1234567.895, 1234567.90},
   };
   for (const auto& c : casos) EXPECT_DOUBLE_EQ(ArredondaDinheiro(c.valor), c.esperado) << c.valor;
+}
+
+// The screens' money and the fiscal documents' round alike: what a screen
+// stores is what a document sends.
+TEST(Dinheiro, TheScreensRoundAsTheFiscalDocuments) {
+  for (double v : {2.675, -2.675, 1.005, 3 * 0.335, 0.347 * 39.90, 1.215 * 12.99, 0.5 * 21.37, 100.0 / 60 * 60,
+                   10.0 / 3, 0.125, 0.135, -0.015, 1234567.895, 1e-9}) {
+    EXPECT_EQ(ArredondaDinheiro(v), ArredondarDinheiro(v)) << v;
+    EXPECT_EQ(ArredondaValor(2, v), ArredondarDinheiro(v)) << v;
+    EXPECT_EQ(EmCentavos(v), CentavosDinheiro(v)) << v;
+  }
 }
 
 TEST(Dinheiro, ComparesByCents) {

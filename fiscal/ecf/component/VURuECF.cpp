@@ -225,7 +225,20 @@ void TVURuECF::Ativar() {
   fsAtivo = true;
   fsNumSerieCache.clear();
 
-  const TVURuECFEstado e = GetEstado();
+  // A printer whose state cannot be read is not ready to sell: the component
+  // is left inactive (its port closed), never active on a printer that does
+  // not answer.
+  TVURuECFEstado e = estDesconhecido;
+  try {
+    e = GetEstado();
+  } catch (...) {
+    try {
+      fsECF->Desativar();
+    } catch (...) {
+    }
+    fsAtivo = false;
+    throw;
+  }
   if (MemoEmUso()) {
     if (e == estVenda || e == estPagamento) {
       // A coupon left open: the mirror carries on where it was. The readings

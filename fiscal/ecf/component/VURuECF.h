@@ -582,6 +582,13 @@ class TVURuECF : public TVURuComponent, public TVURuECFDonoDriver {
   TVURuECFEventosGrupo<TVURuECFOnRelatorioGerencial, TVURuECFOnErrorAbreRelatorioGerencial>
       EventosAbreRelatorioGerencial;
 
+  // The please-wait form's colour (the desktop's highlight until set) and
+  // font (copied in); the driver hands both to each form it creates.
+  const TVURuECFCor& GetFormMsgColor() const { return fsFormMsgColor; }
+  void SetFormMsgColor(const TVURuECFCor& Value) { fsFormMsgColor = Value; }
+  const TVURuECFFonte& GetFormMsgFonte() const { return fsFormMsgFont; }
+  void SetFormMsgFonte(const TVURuECFFonte& Value) { fsFormMsgFont = Value; }
+
   // ---- The receipt mirror (VURuECFMemo.cpp) ----
   // Written to, and the printer asked for it, only while a sink or the event
   // listens.
@@ -704,6 +711,8 @@ class TVURuECF : public TVURuComponent, public TVURuECFDonoDriver {
   TStringList fsMemoParams;
 
  private:
+  TVURuECFCor fsFormMsgColor;
+  TVURuECFFonte fsFormMsgFont;
   TVURuECFVirtualLigacao* fsECFVirtual = nullptr;
   TVURuRFDLigacao* fsRFD = nullptr;
   // Kept apart: the removal notice may come when only the component part of

@@ -143,12 +143,12 @@ void TVURuECFClass::SetDecimaisQtd(int Value) { fpDecimaisQtd = Value; }
 
 // ---- Protocol steps ----
 
-bool TVURuECFClass::VerificaFimLeitura(AnsiString&, TDateTime&) {
+bool TVURuECFClass::VerificaFimLeitura(AnsiString&, TVURuECFPrazo&) {
   throw EVURuECFErro(TextoNativo("Erro Function VerificaFimLeitura não implementada em " +
                                  GetModeloStr() + " "));
 }
 
-bool TVURuECFClass::VerificaFimImpressao(TDateTime&) { return EmLinha(1); }
+bool TVURuECFClass::VerificaFimImpressao(TVURuECFPrazo&) { return EmLinha(1); }
 
 // ---- Activation ----
 
@@ -208,21 +208,24 @@ void TVURuECFClass::CancelaNaoFiscal() { CancelaCupom(0); }
 
 // ---- What a printer without the hardware refuses ----
 
+// Refusals reported through DoException: with an OnMsgErro handler the
+// operation does nothing (LeituraCMC7 reads nothing).
 void TVURuECFClass::AbreGaveta() {
-  throw EVURuECFCMDInvalido(TextoNativo(Trocar("A Impressora %s não manipula Gavetas", "%s", GetModeloStr())));
+  DoException(EVURuECFCMDInvalido(TextoNativo(Trocar("A Impressora %s não manipula Gavetas", "%s", GetModeloStr()))));
 }
 void TVURuECFClass::ImprimeCheque(const std::string&, double, const std::string&, const std::string&, TDateTime,
                                   const std::string&) {
-  throw EVURuECFCMDInvalido(
-      TextoNativo("Rotina de Impressão de Cheques não implementada para Impressora " + GetModeloStr() + " "));
+  DoException(EVURuECFCMDInvalido(
+      TextoNativo("Rotina de Impressão de Cheques não implementada para Impressora " + GetModeloStr() + " ")));
 }
 AnsiString TVURuECFClass::LeituraCMC7() {
-  throw EVURuECFCMDInvalido(TextoNativo("Rotina de Leitura de CMC7 de Cheques não implementada para Impressora " +
-                                        GetModeloStr() + " "));
+  DoException(EVURuECFCMDInvalido(TextoNativo(
+      "Rotina de Leitura de CMC7 de Cheques não implementada para Impressora " + GetModeloStr() + " ")));
+  return "";
 }
 void TVURuECFClass::ImpactoAgulhas(int) {
-  throw EVURuECFCMDInvalido(
-      TextoNativo("A Impressora " + GetModeloStr() + " não permite ajustar o Impacto das Agulhas"));
+  DoException(EVURuECFCMDInvalido(
+      TextoNativo("A Impressora " + GetModeloStr() + " não permite ajustar o Impacto das Agulhas")));
 }
 
 void TVURuECFClass::IdentificaOperador(const std::string&) {}
@@ -250,5 +253,6 @@ bool TVURuECFClass::TestaPodeAbrirCupom() {
       erro = "Estado da impressora " + GetModeloStr() + "  é \r\n " + NomeValor(e) + " (não é Livre) ";
       break;
   }
-  throw EVURuECFCMDInvalido(TextoNativo(erro));
+  DoException(EVURuECFCMDInvalido(TextoNativo(erro)));
+  return false;
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "VURuBase.h"
 #include "VURuDevice.h"
@@ -59,6 +60,11 @@ using TVURuECFMsgRetentar =
 using TVURuECFOnChequeEstado = std::function<void(TVURuECFCHQEstado EstadoAtual, bool& Continuar)>;
 using TVURuFormMsgProcedure = std::function<void()>;
 using TVURuECFNotifyEvent = std::function<void(TVURuECFClass* Sender)>;
+// Receives a refusal the base reports instead of raising it (DoException).
+using TVURuECFMsgErro = std::function<void(const EVURuECFCMDInvalido& E)>;
+// Judges a reply's bytes as one family reads them: raises on a printer error,
+// warns of paper (AvisaPoucoPapel, TrataSemPapel) and returns the data bytes.
+using TVURuECFVerificaResposta = std::function<AnsiString(const AnsiString& Resposta)>;
 
 // What may own a driver: the fiscal-printer component, which lends its port,
 // or the emulated printer's component, which has none.
@@ -166,6 +172,9 @@ class TVURuECFClass : public TObject {
   TVURuECFNotifyEvent OnErrorSemPapel;
   TVURuECFMsgRetentar OnMsgRetentar;
   TVURuECFOnChequeEstado OnChequeEstado;
+  // Takes the refusals the base reports through DoException; without it they
+  // are raised.
+  TVURuECFMsgErro OnMsgErro;
   std::string Operador;
   bool AguardaImpressao = false;
   bool FormMsgControla = true;
@@ -223,6 +232,51 @@ class TVURuECFClass : public TObject {
   TVURuECFUnidadesMedida* ListaUnidadesMedida() const { return fpUnidadesMedida.get(); }
 
  protected:
+  // ---- What every family's EnviaComando_ECF is made of ----
+  // One whole exchange, the usual body of EnviaComando_ECF: clears the reply,
+  // transmits Quadro until the port takes it (TransmiteAteAceitar), reads
+  // the reply until VerificaFimLeitura says it is whole (LerResposta: time-out,
+  // retry question, please-wait form), lets Verificar judge it, then makes
+  // the pause after a good reply (PausaAposComando). Returns what Verificar
+  // returns; an error of Verificar skips the pause. A family whose protocol
+  // has more steps (an acknowledgement byte before the reply, a status poll
+  // while printing) calls the pieces below itself, in the same order.
+  AnsiString EnviaQuadro(const AnsiString& Quadro, const TVURuECFVerificaResposta& Verificar);
+  // Writes Quadro through TransmitirComando until it is taken: each false is
+  // the operator asking to try again; a refusal to retry leaves as
+  // EVURuECFSemResposta. Then Quadro is the last command sent (ComandoEnviado).
+  void TransmiteAteAceitar(const AnsiString& Quadro);
+  // The pause a driver makes after a reply without error: IntervaloAposComando
+  // milliseconds (none when 0 or negative), so the printer takes the next
+  // command; measured on the monotonic clock.
+  void PausaAposComando();
+  // A reply deadline Milissegundos from now, for VerificaFimLeitura and
+  // VerificaFimImpressao when a family moves the deadline.
+  static TVURuECFPrazo PrazoEm(int Milissegundos) {
+    return TVURuECFRelogio::now() + std::chrono::milliseconds(Milissegundos);
+  }
+  // ---- Families that hand the port to their maker's library ----
+  // Binds Entrada, when it is not bound yet, to the export Funcao of the
+  // maker's library Biblioteca (its file name, e.g. "Bemafi32.dll"), looked
+  // up in PathDLL (dlopen's search order when PathDLL is empty). A missing
+  // library or export leaves Entrada empty and raises EVURuECFErro
+  // "Erro ao carregar a função:" + Funcao + " de: " + Biblioteca.
+  template <typename F>
+    requires std::is_function_v<F>
+  void CarregaFuncaoBiblioteca(F*& Entrada, const std::string& Biblioteca, const std::string& Funcao) {
+    if (Entrada) return;
+    Entrada = reinterpret_cast<F*>(FuncaoBiblioteca(Biblioteca, Funcao));
+  }
+  // Runs Operacao with the port handed to the maker's library: the driver is
+  // made inactive (its port closed) first and is given its former Ativo back
+  // afterwards, also when Operacao fails (an active driver is activated
+  // again, with its own start-up commands).
+  void ComPortaEntregue(const std::function<void()>& Operacao);
+
+  // A refusal the base reports rather than raises: handed to OnMsgErro when
+  // one is set (the operation then goes on as its default says), else raised.
+  void DoException(const EVURuECFCMDInvalido& E);
+
   // Clears the reduction record and fills the printer's identification.
   void IniciaDadosReducaoZ();
   void AtivaPorta();
@@ -263,6 +317,7 @@ class TVURuECFClass : public TObject {
   std::unique_ptr<TVURuECFDadosRZ> fpDadosReducaoZClass;
 
  private:
+  void* FuncaoBiblioteca(const std::string& Biblioteca, const std::string& Funcao);
   // The component writes the log label and clears the last exchange with it.
   friend class TVURuECF;
   bool DeveExibirAguarde() const;
@@ -287,6 +342,8 @@ class TVURuECFClass : public TObject {
   TVURuFormMsgEstado fsFormMsgEstado = fmsNenhum;
   std::string fsFormMsgException;
   bool fsUsandoBlockInput = false;
+  // When the last low-paper warning went out, on the monotonic clock.
+  TVURuECFPrazo fsUltimoAvisoPapel{};
   std::string fsPathDLL;
   std::unique_ptr<TVURuECFRodape> fpInfoRodapeCupom;
   std::unique_ptr<TVURuInformacoes> fpRespostasComando;

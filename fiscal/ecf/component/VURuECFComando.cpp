@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "VURuECF.h"
 #include "VURuECFClass.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilArquivos.h"
@@ -14,8 +15,6 @@
 namespace {
 
 TVURuECFJanelas* gJanelas = nullptr;
-
-constexpr TDateTime kSegundo = 1.0 / 86400.0;
 
 void Dormir(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -157,6 +156,59 @@ AnsiString TVURuECFClass::EnviaComando(const AnsiString& cmd, int lTimeOut, int 
   }
 }
 
+// ---- The pieces of a driver's exchange ----
+
+AnsiString TVURuECFClass::EnviaQuadro(const AnsiString& Quadro, const TVURuECFVerificaResposta& Verificar) {
+  fpRespostaComando.clear();
+  TransmiteAteAceitar(Quadro);
+  LerResposta();
+  AnsiString dados = Verificar ? Verificar(fpRespostaComando) : fpRespostaComando;
+  PausaAposComando();
+  return dados;
+}
+
+void TVURuECFClass::TransmiteAteAceitar(const AnsiString& Quadro) {
+  while (!TransmitirComando(Quadro)) {
+  }
+  fpComandoEnviado = Quadro;
+}
+
+void TVURuECFClass::PausaAposComando() {
+  if (IntervaloAposComando > 0) Dormir(IntervaloAposComando);
+}
+
+void TVURuECFClass::DoException(const EVURuECFCMDInvalido& E) {
+  if (!OnMsgErro) throw E;
+  OnMsgErro(E);
+}
+
+// ---- Makers' libraries ----
+
+void* TVURuECFClass::FuncaoBiblioteca(const std::string& Biblioteca, const std::string& Funcao) {
+  void* p = nullptr;
+  if (!CarregarFuncaoDLL(GetPathDLL() + Biblioteca, Funcao, p) || !p)
+    throw EVURuECFErro(TextoNativo("Erro ao carregar a função:" + Funcao + " de: " + Biblioteca));
+  return p;
+}
+
+void TVURuECFClass::ComPortaEntregue(const std::function<void()>& Operacao) {
+  const bool estava = fpAtivo;
+  SetAtivo(false);
+  try {
+    Operacao();
+  } catch (...) {
+    if (estava) {
+      try {
+        SetAtivo(true);
+      } catch (...) {
+        // The library's failure is the one the operator must see.
+      }
+    }
+    throw;
+  }
+  if (estava) SetAtivo(true);
+}
+
 bool TVURuECFClass::TransmitirComando(const AnsiString& cmd) {
   if (!fpDevice) return true;
   try {
@@ -223,25 +275,26 @@ void TVURuECFClass::AguardaFimResposta() {
     }
   } aoFim{this};
 
+  using std::chrono::seconds;
   fpRespostaComando.clear();
   const bool pinta = fsFormMsg && FormMsgControla;
-  TDateTime limite = Now() + GetTimeOut() * kSegundo;
-  const TDateTime inicioMsg = Now() + TempoInicioMsg * kSegundo;
+  TVURuECFPrazo limite = TVURuECFRelogio::now() + seconds(GetTimeOut());
+  const TVURuECFPrazo inicioMsg = TVURuECFRelogio::now() + seconds(TempoInicioMsg);
   bool fimLeitura = false;
   bool pronto = false;
   do {
-    const TDateTime agora = Now();
+    const TVURuECFPrazo agora = TVURuECFRelogio::now();
     if (pinta && agora >= inicioMsg) {
-      const int restam = static_cast<int>((limite - agora) / kSegundo);
+      const int restam = static_cast<int>(std::chrono::duration_cast<seconds>(limite - agora).count());
       FormMsgPinta(GetTimeOut() - restam < 2 ? MsgTrabalhando : FormatarSegundos(MsgAguarde, restam));
     }
-    if (Now() > limite) {
+    if (TVURuECFRelogio::now() > limite) {
       if (Retentar) {
         if (pinta) fsFormMsg->Encolher();
         if (PerguntaTentarNovamente("A impressora " + GetModeloStr() + " não está repondendo.", "LerResposta"))
-          limite = Now() + GetTimeOut() * kSegundo;
+          limite = TVURuECFRelogio::now() + seconds(GetTimeOut());
       }
-      if (Now() > limite) {
+      if (TVURuECFRelogio::now() > limite) {
         fpRespostaComando = "VURuErro: " + fpRespostaComando;
         break;
       }
@@ -252,7 +305,7 @@ void TVURuECFClass::AguardaFimResposta() {
       try {
         fpRespostaComando += fpDevice->LeString(100, 0, "");
         if (static_cast<int>(fpRespostaComando.size()) != fsBytesRec) {
-          limite = Now() + GetTimeOut() * kSegundo;
+          limite = TVURuECFRelogio::now() + seconds(GetTimeOut());
           fsBytesRec = static_cast<int>(fpRespostaComando.size());
         }
       } catch (const std::exception&) {
@@ -281,6 +334,8 @@ bool TVURuECFClass::FormMsgDoProcedure(TVURuFormMsgProcedure AProcedure, std::ui
   } else {
     fsFormMsg = gJanelas->CriarFormAguarde([this](int Tecla) { return FormMsgTeclaPressionada(Tecla); },
                                            [this] { return FormMsgPodeFechar(); });
+    if (const TVURuECF* c = ComponenteECFDoDriver(this))
+      fsFormMsg->Aparencia(c->GetFormMsgColor(), c->GetFormMsgFonte());
     fsFormMsgProcedureAExecutar = std::move(AProcedure);
     fsFormMsgTeclaParaFechar = TeclaParaFechar;
     fsFormMsgEstado = fmsProcessando;
@@ -364,13 +419,20 @@ void TVURuECFClass::BloqueiaEntrada(bool Bloquear, bool) {
 
 void TVURuECFClass::AvisaPoucoPapel(const std::string& Mensagem) {
   if (MsgPoucoPapel < 0) return;
-  if (fpUltimaMsgPoucoPapel != 0 && (Now() - fpUltimaMsgPoucoPapel) / kSegundo <= MsgPoucoPapel) return;
+  // The interval runs on the monotonic clock (the first warning always goes
+  // out); fpUltimaMsgPoucoPapel keeps the station's time of the warning.
+  // Whole seconds, so 0 still holds back a second warning within the same second.
+  if (fsUltimoAvisoPapel != TVURuECFPrazo{} &&
+      std::chrono::duration_cast<std::chrono::seconds>(TVURuECFRelogio::now() - fsUltimoAvisoPapel).count() <=
+          MsgPoucoPapel)
+    return;
   if (OnMsgPoucoPapel) {
     OnMsgPoucoPapel(this);
   } else if (gJanelas) {
     gJanelas->MostrarErro(Mensagem.empty() ? TextoNativo("Detectado pouco papel") : Mensagem);
   }
   fpUltimaMsgPoucoPapel = Now();
+  fsUltimoAvisoPapel = TVURuECFRelogio::now();
 }
 
 void TVURuECFClass::TrataSemPapel() {

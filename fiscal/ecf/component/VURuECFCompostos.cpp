@@ -19,7 +19,6 @@ namespace {
 // The step through the component when there is one, else the driver's own.
 #define VURU_C(Chamada) (c ? c->Chamada : Chamada)
 
-constexpr TDateTime kUmSegundo = 1.0 / 86400.0;
 constexpr int kTeclaEnter = 13;
 
 // A progress text is a setting, so it never reaches printf: each %s and %d
@@ -195,12 +194,13 @@ void TVURuECFClass::ImprimeViasCupomVinculado(TStringList& Relatorio, int Vias) 
 }
 
 void TVURuECFClass::PausaEntreVias(int Via) {
-  const TDateTime fim = Now() + PausaRelatorio * kUmSegundo;
+  const TVURuECFPrazo fim = TVURuECFRelogio::now() + std::chrono::seconds(PausaRelatorio);
   fsFormMsgTeclaParaFechar = kTeclaEnter;
   try {
     int mostrado = -1;
-    while (Now() < fim && fsFormMsgEstado == fmsProcessando) {
-      const int restam = static_cast<int>((fim - Now()) / kUmSegundo);
+    while (TVURuECFRelogio::now() < fim && fsFormMsgEstado == fmsProcessando) {
+      const int restam =
+          static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(fim - TVURuECFRelogio::now()).count());
       if (restam != mostrado) {
         FormMsgPinta(FormatarTextoVias(MsgPausaRelatorio, {Via, restam}));
         mostrado = restam;
@@ -236,7 +236,8 @@ void TVURuECFClass::CorrigeEstadoErro(bool Reducao) {
     case estPagamento: CancelaCupom(0); break;
     case estRelatorio: FechaRelatorio(); break;
     case estBloqueada:
-      throw EVURuECFCMDInvalido(TextoNativo("Reduçao Z de hoje já emitida, ECF bloqueado até as 00:00"));
+      DoException(EVURuECFCMDInvalido(TextoNativo("Reduçao Z de hoje já emitida, ECF bloqueado até as 00:00")));
+      break;
     case estRequerZ:
       if (Reducao) {
         try {

@@ -6,9 +6,29 @@
 // scripted set. With none installed there is no main window, questions are
 // answered No and boxes are not shown, so a driver never waits for a form.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+
+// A colour of the please-wait form. Sistema: the desktop's own (the highlight
+// colour for the form, the highlighted text colour for its font).
+struct TVURuECFCor {
+  bool Sistema = true;
+  std::uint8_t R = 0, G = 0, B = 0;
+  bool operator==(const TVURuECFCor&) const = default;
+};
+
+// The font of the please-wait form. An empty name or a size of 0 keeps the
+// desktop's.
+struct TVURuECFFonte {
+  std::string Nome;
+  int Tamanho = 0;  // points
+  bool Negrito = false;
+  bool Italico = false;
+  TVURuECFCor Cor;
+  bool operator==(const TVURuECFFonte&) const = default;
+};
 
 // The please-wait form as the driver base drives it. Created with width and
 // height 0, so nothing shows until a text is painted.
@@ -29,6 +49,9 @@ class TVURuECFFormAguarde {
   virtual void Pintar(const std::string& Texto) = 0;
   // Width and height 0, before a question is asked over it.
   virtual void Encolher() = 0;
+  // The component's FormMsgColor and FormMsgFonte, given once right after the
+  // form is created and before it shows.
+  virtual void Aparencia(const TVURuECFCor& /*Cor*/, const TVURuECFFonte& /*Fonte*/) {}
 };
 
 class TVURuECFJanelas {

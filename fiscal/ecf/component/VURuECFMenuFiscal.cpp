@@ -475,10 +475,11 @@ namespace {
 void AssinaBinario(TVURuEAD& EAD, const std::string& Arquivo) {
   const AnsiString ead = EAD.CalcularEADArquivo(Arquivo);
   const std::string txt = fs::path(Arquivo).replace_extension(".TXT").string();
-  std::ofstream f(txt, std::ios::binary | std::ios::trunc);
-  f << "EAD" << ead << "\r\n";
-  f.close();
-  if (!f) throw EVURuEADException("Erro ao gravar o arquivo \"" + txt + "\"");
+  try {
+    GravarArquivoInteiro(txt, "EAD" + ead + "\r\n");
+  } catch (const EWriteError&) {
+    throw EVURuEADException("Erro ao gravar o arquivo \"" + txt + "\"");
+  }
 }
 
 }  // namespace

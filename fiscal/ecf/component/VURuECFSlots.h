@@ -85,8 +85,8 @@
   NI(67, AnsiString, EnviaComando_ECF, (const AnsiString& cmd), "EnviaComando_ECF")                \
   PD(68, void, LerResposta, ())                                                                    \
   PD(69, bool, TransmitirComando, (const AnsiString& cmd))                                         \
-  PD(70, bool, VerificaFimLeitura, (AnsiString& Retorno, TDateTime& TempoLimite))                  \
-  PD(71, bool, VerificaFimImpressao, (TDateTime& TempoLimite))                                     \
+  PD(70, bool, VerificaFimLeitura, (AnsiString& Retorno, TVURuECFPrazo& TempoLimite))              \
+  PD(71, bool, VerificaFimImpressao, (TVURuECFPrazo& TempoLimite))                                 \
   PD(72, void, VerEmLinha, (int lTimeOut))                                                         \
   PC(73, void, ImprimeViasRelatorioGerencial, (TStringList& Relatorio, int Vias, int Indice))      \
   PC(74, void, ImprimeViasCupomVinculado, (TStringList& Relatorio, int Vias))                      \

@@ -4,11 +4,21 @@
 // memory keeps ordinals), so values are only ever appended; the names are what
 // the driver logs write.
 
+#include <chrono>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 
 #include "VURuTypes.h"
+
+// The command loop's clock. Reply deadlines, the please-wait start, the
+// pauses between report copies and between low-paper warnings run on the
+// monotonic clock: the station's clock (Now) may be set back by the operator
+// or fixed by a test, and a wait measured on it would never end or end at
+// once. Dates and texts keep Now. A driver's VerificaFimLeitura and
+// VerificaFimImpressao move a deadline as TVURuECFRelogio::now() + a duration.
+using TVURuECFRelogio = std::chrono::steady_clock;
+using TVURuECFPrazo = TVURuECFRelogio::time_point;
 
 enum TVURuECFEstado {
   estNaoInicializada, estDesconhecido, estLivre, estVenda, estPagamento, estRelatorio,

@@ -1,12 +1,8 @@
 #include "VURuAAC.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -65,33 +61,16 @@ TDateTime ParaTDateTime(std::int64_t ns) {
                         static_cast<int>(ms % 1000));
 }
 
-// Replaces the file through a temporary one in the same folder, so a failure
-// halfway never leaves a cut auxiliary file behind.
-void GravarSeguro(const std::string& nome, const AnsiString& dados, bool descarregar) {
-  // A unique name: two stations saving at once never write the same temporary.
-  std::string tmp = nome + ".XXXXXX";
-  const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-  if (fd < 0) throw EFCreateError("Não foi possível criar o arquivo " + nome + ": " + std::strerror(errno));
-  ::fchmod(fd, 0644);
-  std::size_t feito = 0;
-  while (feito < dados.size()) {
-    const ssize_t r = ::write(fd, dados.data() + feito, dados.size() - feito);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) {
-      const std::string erro = std::strerror(errno);
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      throw EWriteError("Erro ao gravar " + nome + ": " + erro);
-    }
-    feito += static_cast<std::size_t>(r);
-  }
-  if (descarregar) ::fsync(fd);
-  ::close(fd);
-  if (::rename(tmp.c_str(), nome.c_str()) != 0) {
-    const std::string erro = std::strerror(errno);
-    ::unlink(tmp.c_str());
-    throw EWriteError("Erro ao gravar " + nome + ": " + erro);
-  }
+// The plain text ends with its "CRC:" line, whose value (unsigned decimal)
+// is the CRC-16 of everything before that line.
+bool CRCConfere(const AnsiString& plano) {
+  const std::size_t pcrc = plano.rfind("CRC:");
+  if (pcrc == std::string::npos) return false;
+  if (pcrc > 0 && plano[pcrc - 1] != '\n') return false;
+  const std::string valor = plano.substr(pcrc + 4);
+  if (valor.empty() || valor.size() > 5 || valor.find_first_not_of("0123456789") != std::string::npos) return false;
+  const unsigned long lido = std::stoul(valor);
+  return lido <= 0xFFFF && lido == CRC16Texto(plano.substr(0, pcrc));
 }
 
 bool Iguais2Casas(double a, double b) { return ArredondarMeioPar(a, -2) == ArredondarMeioPar(b, -2); }
@@ -158,14 +137,12 @@ void TVURuAAC::AbrirArquivo() {
   const AnsiString cifrado((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   const AnsiString plano = Trim(Decifrar(cifrado));
 
-  bool valido = true;
-  const std::size_t pcrc = plano.rfind("CRC:");
-  if (pcrc != std::string::npos) {
-    const int lido = StrToIntDef(Trim(plano.substr(pcrc + 4, 20)), -999);
-    if ((static_cast<unsigned>(lido) & 0xFFFF) != CRC16Texto(plano.substr(0, pcrc))) valido = false;
-  }
+  // The CRC line is the file's last one and it is checked before anything of
+  // the file is looked at: a file without it, or edited after it, is refused
+  // whole (a cut file, or one a hand edited, must not be half read).
+  bool valido = CRCConfere(plano);
   TMemIniFile ini;
-  ini.SetText(BytesAnsiParaTexto(plano));
+  if (valido) ini.SetText(BytesAnsiParaTexto(plano));
 
   // Everything is read into copies first: a file that fails any check
   // leaves the data in memory as they were.
@@ -303,12 +280,14 @@ void TVURuAAC::SalvarArquivo() {
   const AnsiString cifrado = Cifrar(MontarTexto());
   const std::string nome = NomeCompleto();
   if (CriarBAK) {
+    // A copy, not a rename: the file itself stays in place until the new one
+    // replaces it whole.
     std::error_code ec;
     const std::string bak = fs::path(nome).replace_extension(".bak").string();
-    fs::remove(bak, ec);
-    fs::rename(nome, bak, ec);
+    if (fs::is_regular_file(nome, ec)) fs::copy_file(nome, bak, fs::copy_options::overwrite_existing, ec);
   }
-  GravarSeguro(nome, cifrado, EfetuarFlush);
+  // Always flushed: the whole-file routine writes nothing it has not flushed.
+  GravarArquivoInteiro(nome, cifrado);
   MarcarHoraArquivo();
   if (OnDepoisGravarArquivo) OnDepoisGravarArquivo(this);
 }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <openssl/provider.h>
 #include <openssl/rsa.h>
 
+#include "VURuUtilArquivos.h"
 #include "VURuUtilBytes.h"
 #include "VURuUtilNumeros.h"
 #include "VURuUtilTexto.h"
@@ -320,22 +322,43 @@ AnsiString TVURuEAD::CalcularEADArquivo(const std::string& NomeArquivo) {
   return CalcularAssinaturaArquivo(NomeArquivo, dgstMD5, outHexa);
 }
 
+namespace {
+
+// The first Tamanho bytes of a stream, handed on in pieces: a signed file of
+// the fiscal memory may be far larger than what is kept in memory.
+void CopiaInicio(const TVURuFluxoEAD& f, std::int64_t Tamanho, const TEscritaArquivoInteiro& Escreve) {
+  std::vector<char> bloco(1 << 20);
+  for (std::int64_t pos = 0; pos < Tamanho;) {
+    const std::size_t pedir = static_cast<std::size_t>(std::min<std::int64_t>(bloco.size(), Tamanho - pos));
+    const std::size_t lido = f.Ler(pos, bloco.data(), pedir);
+    if (lido == 0) throw EVURuEADException("Erro ao ler o arquivo durante a assinatura EAD");
+    Escreve(std::string_view(bloco.data(), lido));
+    pos += static_cast<std::int64_t>(lido);
+  }
+}
+
+}  // namespace
+
 AnsiString TVURuEAD::AssinarArquivoComEAD(const std::string& NomeArquivo, bool RemoveEADSeExistir) {
+  // Held open for writing while it is signed: a second signer of the same file
+  // is refused instead of signing a content about to change.
   TVURuFluxoArquivoEAD f(NomeArquivo, true);
   std::int64_t corte = f.Tamanho();
   if (RemoveEADSeExistir) corte -= static_cast<std::int64_t>(LeEAD(f).size());
   char ultimo = 0;
   const bool terminaEmLF = corte > 0 && f.Ler(corte - 1, &ultimo, 1) == 1 && ultimo == '\n';
   const AnsiString quebra = terminaEmLF ? "" : "\r\n";
-  // Sign what the file is about to hold before changing it: a key that cannot
-  // sign must not leave a file with its old EAD gone and no new one.
+  // Signed before anything is written, and saved whole: a key that cannot
+  // sign, or a disk that fails, leaves the file as it was, never with its old
+  // EAD gone and no new one, nor cut halfway.
   const AnsiString ead = Digerir(f, corte, dgstMD5, true, outHexa, quebra);
   if (ead.empty())
     throw EVURuEADException("Erro ao calcular a assinatura EAD: a chave informada não gerou assinatura");
   const AnsiString linha = "EAD" + ead;
-  if (corte != f.Tamanho()) f.Truncar(corte);
-  f.Anexar(quebra + linha);
-  f.Descarregar();
+  GravarArquivoInteiro(NomeArquivo, [&](const TEscritaArquivoInteiro& Escreve) {
+    CopiaInicio(f, corte, Escreve);
+    Escreve(quebra + linha);
+  });
   return linha;
 }
 
@@ -371,7 +394,12 @@ AnsiString TVURuEAD::LeEADArquivo(const std::string& NomeArquivo) {
 AnsiString TVURuEAD::RemoveEADArquivo(const std::string& NomeArquivo) {
   ChecarNome(NomeArquivo);
   TVURuFluxoArquivoEAD f(NomeArquivo, true);
-  return RemoveEAD(f);
+  const AnsiString ead = LeEAD(f);
+  if (!ead.empty()) {
+    const std::int64_t resta = f.Tamanho() - static_cast<std::int64_t>(ead.size());
+    GravarArquivoInteiro(NomeArquivo, [&](const TEscritaArquivoInteiro& Escreve) { CopiaInicio(f, resta, Escreve); });
+  }
+  return ead;
 }
 
 namespace {

@@ -297,7 +297,7 @@ AnsiString TVURuEAD::GerarXMLeECFc(const std::string& NomeSwHouse) {
 }
 
 bool TVURuEAD::GerarXMLeECFc(const std::string& NomeSwHouse, const std::string& Diretorio) {
-  EscreverArquivo(CaminhoComBarra(Diretorio) + NomeSwHouse + ".xml", GerarXMLeECFc(NomeSwHouse), false, true);
+  GravarArquivoInteiro(CaminhoComBarra(Diretorio) + NomeSwHouse + ".xml", GerarXMLeECFc(NomeSwHouse) + "\r\n");
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "VURuIniMemoria.h"
+#include "VURuUtilArquivos.h"
 #include "VURuUtilBytes.h"
 #include "VURuUtilNumeros.h"
 #include "VURuUtilTexto.h"
@@ -393,24 +394,11 @@ std::string TextoTabelaRFDID() {
 void CriaTabelaRFDID(const std::string& Arquivo) {
   namespace fs = std::filesystem;
   if (Arquivo.empty() || fs::exists(Arquivo)) return;
-  // Written beside and renamed into place: a half-written table would count as
-  // existing and never be written again.
-  const std::string temporario = Arquivo + ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream f(temporario, std::ios::binary | std::ios::trunc);
-    const AnsiString bytes = TextoParaBytesAnsi(TextoTabelaRFDID());
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    f.flush();
-    if (!f) {
-      std::error_code ec;
-      fs::remove(temporario, ec);
-      throw EVURuRFD("Não foi possível gravar o arquivo " + Arquivo);
-    }
-  }
-  std::error_code ec;
-  fs::rename(temporario, Arquivo, ec);
-  if (ec) {
-    fs::remove(temporario, ec);
+  // Saved whole: a half-written table would count as existing and never be
+  // written again.
+  try {
+    GravarArquivoInteiro(Arquivo, TextoParaBytesAnsi(TextoTabelaRFDID()));
+  } catch (const EWriteError&) {
     throw EVURuRFD("Não foi possível gravar o arquivo " + Arquivo);
   }
 }

@@ -12,6 +12,10 @@
 #include "VURuUtilTexto.h"
 
 void TDFeReportFortes::AjustarReport(TRelatorio& FReport, TVURuDFeReport& AConfig) {
+  FReport.Opcoes.MostraStatus = AConfig.MostraStatus;
+  // The preview has its own print button: the dialog only before a direct print.
+  FReport.Opcoes.MostraDialogo = AConfig.MostraSetup && !AConfig.MostraPreview;
+  FReport.Opcoes.SemDuplex = true;
   if (!AConfig.Impressora.empty()) FReport.Impressora = QString::fromStdString(AConfig.Impressora);
   if (AConfig.NumCopias() > 0) FReport.Copias = AConfig.NumCopias();
 }

@@ -22,6 +22,22 @@
 #include "VURuUtilNumeros.h"
 #include "VURuUtilTexto.h"
 
+namespace {
+
+double ValorNota(Currency c) { return static_cast<double>(c.raw) / Currency::kScale; }
+
+// What the PDF's document information says of the note: number, emission,
+// recipient, and the total unless `comTotal` is off.
+QString PalavrasChave(const TNFe& n, bool comTotal) {
+  std::string k = "Número:" + FormatarFloatBrasil(n.Ide.nNF, "000,000,000") +
+                  "; Data de emissão: " + FormatarDataBrasil(n.Ide.dEmi) + "; Destinatário: " + n.Dest.xNome +
+                  "; CNPJ: " + n.Dest.CNPJCPF;
+  if (comTotal) k += "; Valor total: " + FormatarFloatBrasil(ValorNota(n.Total.ICMSTot.vNF));
+  return QString::fromStdString(k);
+}
+
+}  // namespace
+
 QString TFonteDANFE::Familia() const {
   switch (Nome) {
     case nfCourierNew: return QStringLiteral("Courier New");
@@ -103,7 +119,7 @@ void TVURuNFeDANFeRL::ImprimirDANFE(TNFe* NFE) {
     preview.exec();
     return;
   }
-  ImprimePaginas(FUltimaImpressao, primeiro.Impressora, primeiro.Copias, primeiro.Nome);
+  ImprimePaginas(FUltimaImpressao, primeiro.Impressora, primeiro.Copias, primeiro.Nome, primeiro.Opcoes);
 }
 
 void TVURuNFeDANFeRL::ImprimirDANFECancelado(TNFe* NFE) { TVURuDFeDANFeReport::ImprimirDANFECancelado(NFE); }
@@ -118,7 +134,8 @@ void TVURuNFeDANFeRL::ImprimirDANFEPDF(TNFe* NFE) {
     TRelatorio r = MontarRelatorio(*n);
     const QString titulo = QString::fromStdString("DANFE - Nota fiscal nº " +
                                                   FormatarFloatBrasil(n->Ide.nNF, "000,000,000"));
-    SalvaPDF(PreparaRelatorio(r), QString::fromStdString(arquivo), titulo);
+    const auto status = r.Opcoes.MostraStatus ? JanelaStatus(titulo) : nullptr;
+    SalvaPDF(PreparaRelatorio(r), QString::fromStdString(arquivo), titulo, status.get(), PalavrasChave(*n, true));
     if (!nomes.empty()) nomes += "\r\n";
     nomes += arquivo;
     FArquivoPDF = nomes;
@@ -142,7 +159,7 @@ void TVURuNFeDANFeRL::Imprimir(const TRelatorio& ARelatorio) {
     preview.exec();
     return;
   }
-  ImprimePaginas(FUltimaImpressao, ARelatorio.Impressora, ARelatorio.Copias, ARelatorio.Nome);
+  ImprimePaginas(FUltimaImpressao, ARelatorio.Impressora, ARelatorio.Copias, ARelatorio.Nome, ARelatorio.Opcoes);
 }
 
 QString TVURuNFeDANFeRL::NumeroNota(const TNFe& ANFe) {
@@ -167,7 +184,8 @@ void TVURuNFeDANFeRL::ImprimirEVENTOPDF(TNFe* NFE) {
     const std::string arquivo =
         TDFeReportFortes::AjustarFiltroPDF(*this, NomeArquivoPDF(id, "-procEventoNFe.pdf", pares.size() > 1));
     const QString titulo = nota ? "Evento - Nota fiscal nº " + NumeroNota(*nota) : QString();
-    SalvaPDF(PreparaRelatorio(MontarEvento(*evento, nota)), QString::fromStdString(arquivo), titulo);
+    SalvaPDF(PreparaRelatorio(MontarEvento(*evento, nota)), QString::fromStdString(arquivo), titulo, nullptr,
+             nota ? PalavrasChave(*nota, true) : QString());
     if (!nomes.empty()) nomes += "\r\n";
     nomes += arquivo;
     FArquivoPDF = nomes;
@@ -181,7 +199,11 @@ void TVURuNFeDANFeRL::ImprimirINUTILIZACAOPDF(TNFe* NFE) {
   if (!nfe) throw EVURuNFeException("Componente VURuNFe não atribuído");
   const TinutNFe& inut = nfe->InutNFe();
   const std::string id = !inut.ID.empty() ? inut.ID : inut.RetInutNFe.Id;
-  FArquivoPDF = TDFeReportFortes::AjustarFiltroPDF(*this, NomeArquivoPDF(id, "-procInutNFe.pdf", false));
+  // The name is told only once the file is written: a failure leaves none.
+  FArquivoPDF.clear();
+  const std::string arquivo = TDFeReportFortes::AjustarFiltroPDF(*this, NomeArquivoPDF(id, "-procInutNFe.pdf", false));
   const QString titulo = NFE ? "Inutilização - Nota fiscal nº " + NumeroNota(*NFE) : QString();
-  SalvaPDF(PreparaRelatorio(MontarInutilizacao(NFE, true)), QString::fromStdString(FArquivoPDF), titulo);
+  SalvaPDF(PreparaRelatorio(MontarInutilizacao(NFE, true)), QString::fromStdString(arquivo), titulo, nullptr,
+           NFE ? PalavrasChave(*NFE, false) : QString());
+  FArquivoPDF = arquivo;
 }

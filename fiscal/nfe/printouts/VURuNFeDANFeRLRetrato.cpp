@@ -529,7 +529,6 @@ void TfrlDANFeRLRetrato::Itens(TRelatorio& r) {
       b.Com(e);
       x += w;
     }
-    b.Com(E::Traco(0, hLinha, W));
   }
   TBandaRelatorio& ad = r.Banda(TTipoBanda::Mestre, hLinha);
   ad.Estica = true;
@@ -539,6 +538,12 @@ void TfrlDANFeRLRetrato::Itens(TRelatorio& r) {
   e.Fonte = fi;
   e.Estica = true;
   ad.Com(e);
+  // The line under an item is a band of its own after all of the item: below
+  // the tallest cell of its row (a wrapped description) and below its own
+  // information printed beneath, so nothing of it seems to open the next item.
+  TBandaRelatorio& fim = r.Banda(TTipoBanda::Mestre, 0);
+  fim.Divisa = divisa;
+  fim.Com(E::Traco(0, 0, W));
 }
 
 void TfrlDANFeRLRetrato::TituloRodape(TRelatorio& r, const QString& titulo) {

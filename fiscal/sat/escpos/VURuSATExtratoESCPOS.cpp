@@ -29,6 +29,10 @@ int ContarLinhas(const std::string& t) {
 // Text from the document (names, addresses, notes typed at the counter) placed
 // in tag text: it prints as written and never becomes a printer command.
 std::string D(const std::string& t) { return TextoSeguroParaTags(Trim(t)); }
+// Text with document data that is wrapped, cut or padded is laid out as plain
+// characters first and made tag-safe afterwards: an escape laid out as text
+// would count in the widths and be split across lines, printing its pieces.
+std::string S(const std::string& t) { return TextoSeguroParaTags(t); }
 std::string Serial(int n) { return FormatarFloatBrasil(n, "000,000,000"); }
 std::string DataHora(TDateTime d) { return FormatarDataHoraBrasil(d, "DD/MM/YYYY - hh:nn:ss"); }
 std::string Numero6(int n) { return ZerosEsquerda(std::to_string(n), 6); }
@@ -165,20 +169,20 @@ void TVURuSATExtratoESCPOS::GerarCabecalho(bool Cancelamento) {
   const int N = p.ColunasFonteNormal, C = p.GetColunasFonteCondensada();
   const auto& e = c.Emit.EnderEmit;
 
-  std::string endereco = D(e.xLgr);
-  if (!Trim(e.nro).empty()) endereco += ", " + D(e.nro);
+  std::string endereco = Trim(e.xLgr);
+  if (!Trim(e.nro).empty()) endereco += ", " + Trim(e.nro);
   endereco += " ";
-  if (!Trim(e.xCpl).empty()) endereco += D(e.xCpl) + " ";
-  if (!Trim(e.xBairro).empty()) endereco += D(e.xBairro) + " ";
-  endereco += D(e.xMun) + "-" + CodigoIBGEParaSiglaUF(c.ide.cUF) + " " + AplicarMascaraCEPInteiro(e.CEP);
+  if (!Trim(e.xCpl).empty()) endereco += Trim(e.xCpl) + " ";
+  if (!Trim(e.xBairro).empty()) endereco += Trim(e.xBairro) + " ";
+  endereco += Trim(e.xMun) + "-" + CodigoIBGEParaSiglaUF(c.ide.cUF) + " " + AplicarMascaraCEPInteiro(e.CEP);
 
-  const std::string fantasia = D(c.Emit.xFant);
+  const std::string fantasia = Trim(c.Emit.xFant);
   if (LogoLateral()) {
     std::string t;
     if (!fantasia.empty()) t += fantasia + "\n";
-    t += D(c.Emit.xNome) + "\n" + endereco;
-    t = Quebrar(t, C / 2 - 2);
-    t = EnvolverComTag(t, fantasia.empty() ? D(c.Emit.xNome) : fantasia, "<n>");
+    t += Trim(c.Emit.xNome) + "\n" + endereco;
+    t = S(Quebrar(t, C / 2 - 2));
+    t = EnvolverComTag(t, fantasia.empty() ? D(c.Emit.xNome) : S(fantasia), "<n>");
     const int h = std::max(p.CalcularAlturaTexto(ContarLinhas(t)), 230);
     Add("</zera><mp>" + p.ConfigurarRegiaoModoPagina(0, 0, h, 290) + "</logo>");
     Add(p.ConfigurarRegiaoModoPagina(290, 0, h, 325) + "</ae><c>" + t + "</mp>");
@@ -186,7 +190,7 @@ void TVURuSATExtratoESCPOS::GerarCabecalho(bool Cancelamento) {
     Add("</zera></ce></logo>");
     Add("<n>" + D(c.Emit.xFant) + "</n>");
     Add("<c>" + D(c.Emit.xNome));
-    Add(Quebrar(endereco, C));
+    Add(S(Quebrar(endereco, C)));
   }
 
   std::string cnpj = "</ce><c>CNPJ:" + AplicarMascaraCNPJ(c.Emit.CNPJ) + " IE:" + D(c.Emit.IE);
@@ -238,30 +242,28 @@ void TVURuSATExtratoESCPOS::GerarItens() {
     const auto& d = *c.Det.GetItem(i);
     const auto& pr = d.Prod;
     const std::string numero = ZerosEsquerda(std::to_string(d.nItem), 3);
-    const std::string codigo = ImprimeCodigoEan && !Trim(pr.cEAN).empty() ? D(pr.cEAN) : D(pr.cProd);
-    const std::string descricao = D(pr.xProd);
+    const std::string codigo = ImprimeCodigoEan && !Trim(pr.cEAN).empty() ? Trim(pr.cEAN) : Trim(pr.cProd);
+    const std::string descricao = Trim(pr.xProd);
     const std::string quantidade = FormatarQuantidade(ValorCFe(pr.qCom), false);
-    const std::string unidade = D(pr.uCom);
+    const std::string unidade = Trim(pr.uCom);
     const std::string unitario = pr.EhCombustivel ? FormatarFloatBrasil(pr.vUnCom, ",0.000")
                                                   : FormatarValorUnitario(pr.vUnCom);
     const std::string tributo = Positivo(d.Imposto.vItem12741) ? " (" + V(d.Imposto.vItem12741) + ") " : " ";
     const std::string total = V(pr.vProd);
 
     if (ImprimeEmUmaLinha) {
-      std::string l = numero + " " + codigo + " [DesProd] " + quantidade + " " + unidade + " X " + unitario +
-                      tributo + total;
-      // "[DesProd]" itself is 9 of the line's characters.
-      const int k = C - TamanhoTexto(l) + 9;
+      const std::string antes = numero + " " + codigo + " ";
+      const std::string depois = " " + quantidade + " " + unidade + " X " + unitario + tributo + total;
+      const int k = C - TamanhoTexto(antes) - TamanhoTexto(depois);
       const std::string desc = k > 0 ? CompletarDireita(InicioTexto(descricao, k), k) : std::string();
-      TrocarTodasOcorrencias(l, "[DesProd]", desc);
-      Add("</ae><c>" + l);
+      Add("</ae><c>" + S(antes + desc + depois));
     } else {
-      Add("</ae><c>" + numero + " " + codigo + " " + descricao);
+      Add("</ae><c>" + S(numero + " " + codigo + " " + descricao));
       const std::string segunda =
           C >= 48 ? CompletarDireita(quantidade, 15) + " " + CompletarDireita(unidade, 6) + " X " +
                         CompletarDireita(unitario, 13) + "|" + tributo + total
                   : quantidade + "|" + unidade + " X " + unitario + "|" + tributo + total;
-      Add("</ae><c>" + Dist(segunda, C));
+      Add("</ae><c>" + S(Dist(segunda, C)));
     }
 
     bool ajustes = false;
@@ -332,13 +334,13 @@ void TVURuSATExtratoESCPOS::GerarObsFisco() {
 void TVURuSATExtratoESCPOS::GerarDadosEntrega() {
   const auto& e = CFe()->Entrega;
   if ((Trim(e.xLgr) + Trim(e.nro) + Trim(e.xCpl) + Trim(e.xBairro) + Trim(e.xMun)).empty()) return;
-  std::string t = "ENDEREÇO DE ENTREGA: " + D(e.xLgr) + " ";
-  if (!Trim(e.nro).empty()) t += ", " + D(e.nro);
+  std::string t = "ENDEREÇO DE ENTREGA: " + Trim(e.xLgr) + " ";
+  if (!Trim(e.nro).empty()) t += ", " + Trim(e.nro);
   t += " ";
-  if (!Trim(e.xCpl).empty()) t += D(e.xCpl) + " ";
-  if (!Trim(e.xBairro).empty()) t += D(e.xBairro) + " ";
-  t += D(e.xMun) + "-" + D(e.UF);
-  t = EnvolverComTag(Quebrar(t, FPosPrinter->GetColunasFonteCondensada()), "ENDEREÇO DE ENTREGA:", "<n>");
+  if (!Trim(e.xCpl).empty()) t += Trim(e.xCpl) + " ";
+  if (!Trim(e.xBairro).empty()) t += Trim(e.xBairro) + " ";
+  t += Trim(e.xMun) + "-" + Trim(e.UF);
+  t = EnvolverComTag(S(Quebrar(t, FPosPrinter->GetColunasFonteCondensada())), "ENDEREÇO DE ENTREGA:", "<n>");
   Add("</ae><c> ");
   Add(t);
 }
@@ -352,9 +354,9 @@ void TVURuSATExtratoESCPOS::GerarObsContribuinte(bool Resumido) {
   Add("</ae></fn> ");
   Add("OBSERVAÇÕES DO CONTRIBUINTE");
   if (!infCpl.empty()) {
-    std::string t = D(infCpl);
+    std::string t = infCpl;
     TrocarTodasOcorrencias(t, ";", "\n");
-    Add("<c>" + Quebrar(t, C));
+    Add("<c>" + S(Quebrar(t, C)));
   }
   if (!Resumido && !QRCodeLateral()) Add("<c>*Valor aproximado dos tributos do item");
   if (lei) {
@@ -416,16 +418,16 @@ void TVURuSATExtratoESCPOS::GerarRodape(bool Cancelamento) {
     return;
   }
   const std::string cpf = Trim(c.Dest.CNPJCPF);
-  std::string nome = D(c.Dest.xNome);
+  std::string nome = Trim(c.Dest.xNome);
   if (nome.empty() && ImprimeCPFNaoInformado && cpf.empty()) nome = "NÃO IDENTIFICADO";
   std::string s;
   if (!cpf.empty() || !nome.empty())
-    s += "Consumidor: " + (cpf.empty() ? std::string() : D(AplicarMascaraCNPJouCPF(cpf))) +
+    s += "Consumidor: " + (cpf.empty() ? std::string() : Trim(AplicarMascaraCNPJouCPF(cpf))) +
          (!cpf.empty() && !nome.empty() ? " - " : "") + nome + "\n";
   s += "No.Série do SAT:" + Serial(c.ide.nserieSAT) + "\n" + DataHora(c.ide.dEmi() + c.ide.hEmi()) + "\n";
   if (!MsgAppQRCode.empty()) s += "\n" + MsgAppQRCode + "\n";
   if (!Cancelamento) s += "\n*Valor aproximado dos tributos do item";
-  s = Quebrar(s, C / 2 - 2);
+  s = S(Quebrar(s, C / 2 - 2));
   s = EnvolverComTag(EnvolverComTag(s, "Consumidor:", "<n>"), "No.Série do SAT:", "<n>");
   if (s.empty() || s.back() != '\n') s += "\n";
   // A content too big for the printer stops the receipt here; Imprimir then

@@ -4,6 +4,7 @@
 
 #include "VURuCFeW.h"
 #include "VURuGerador.h"
+#include "VURuUtilArquivos.h"
 #include "VURuUtilTexto.h"
 #include "cfe_apoio.h"
 
@@ -236,7 +237,7 @@ TEST_F(CFeAssinado, LidoGuardadoEVerificado) {
 TEST_F(CFeAssinado, PastaInexistenteNaoGrava) {
   TCFe c;
   c.LoadFromFile((pasta_ / "assinado.xml").string());
-  EXPECT_THROW(c.SaveToFile((pasta_ / "nao" / "existe.xml").string()), EFCreateError);
+  EXPECT_THROW(c.SaveToFile((pasta_ / "nao" / "existe.xml").string()), EWriteError);
 }
 
 }  // namespace

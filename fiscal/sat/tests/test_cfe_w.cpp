@@ -230,11 +230,14 @@ TEST(CFeW, AtributosEscapados) {
   cfeteste::PreencherVenda(c);
   c.Det.Items(0)->Prod.obsFiscoDet.Items(0)->xCampoDet = " a\"<b&'c ";
   c.InfAdic.obsFisco.Items(0)->xCampo = "x\"<y";
+  c.infCFe.ID = "CFe\" a=\"1&<";
   const std::string xml = c.GerarXML(false);
   ASSERT_EQ(cfeteste::ErrosXml(xml), "");
   Xml x(xml);
   EXPECT_EQ(x.S("string(//obsFiscoDet/@xCampoDet)"), " a\"<b&'c ");
   EXPECT_EQ(x.S("string(//infAdic/obsFisco/@xCampo)"), "x\"<y");
+  EXPECT_EQ(x.S("string(/CFe/infCFe/@Id)"), "CFe\" a=\"1&<");
+  EXPECT_EQ(x.S("count(/CFe/infCFe/@a)"), "0");
 }
 
 TEST(CFeW, AssinaturaENomeDoArquivo) {

@@ -164,15 +164,35 @@ TEST(Rede, ArquivoGuardadoSemSegredos) {
     const auto g = cfeteste::Executar({"grep", "-c", s, arq.string()});
     EXPECT_EQ(g.status, 1) << s << ": " << g.saida;
   }
-  TRede lido;
+  // The mask is never taken for a password: a model that holds the secrets
+  // keeps them and takes the rest from the file...
+  TRede lido = r;
+  lido.SSID = "Outra";
+  lido.proxy_ip.clear();
   ASSERT_TRUE(lido.LoadFromFile(arq.string()));
   EXPECT_EQ(lido.SSID, "Salao");
   EXPECT_EQ(lido.seg, segWPA2);
   EXPECT_EQ(lido.usuario, "loja");
   EXPECT_EQ(lido.proxy_ip, "10.0.0.1");
-  EXPECT_EQ(lido.codigo, "********");
-  EXPECT_EQ(lido.senha, "********");
-  EXPECT_EQ(lido.proxy_senha, "********");
+  EXPECT_EQ(lido.codigo, "fraseWifiSecreta");
+  EXPECT_EQ(lido.senha, "senhaPPPoE");
+  EXPECT_EQ(lido.proxy_senha, "senhaProxy");
+  // ...and one with nothing to keep refuses the file and stays as it was.
+  TRede vazio;
+  vazio.SSID = "Antes";
+  try {
+    vazio.LoadFromFile(arq.string());
+    ADD_FAILURE() << "carregou senhas mascaradas";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("mascarado"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(vazio.SSID, "Antes");
+  EXPECT_TRUE(vazio.codigo.empty());
+  // A file without secrets (a wired DHCP interface) loads into any model.
+  TRede simples;
+  ASSERT_TRUE(simples.SaveToFile(arq.string(), false));
+  TRede novo;
+  EXPECT_TRUE(novo.LoadFromFile(arq.string()));
   fs::remove(arq);
 }
 

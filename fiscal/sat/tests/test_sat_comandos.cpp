@@ -241,3 +241,85 @@ TEST_F(Comandos, AShortReplyOfEachKindIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace satteste;
+
+// A 6000 whose signed document is cut or unreadable is not a signed sale read:
+// the component says so and leaves no document, neither half of the device's
+// nor the sale it sent.
+class RespostaCortada : public SATTeste {
+ protected:
+  void SetUp() override {
+    SATTeste::SetUp();
+    sat.ConfigArquivos().SetPastaCFeVenda((pasta.raiz / "Vendas").string());
+    sat.ConfigArquivos().SalvarCFe = true;
+    sat.Inicializar();
+  }
+  static std::string Campo6(const std::string& resposta) {
+    std::string r = resposta;
+    for (int i = 0; i < 6; ++i) r.erase(0, r.find('|') + 1);
+    return r.substr(0, r.find('|'));
+  }
+  static std::string TrocarCampo6(const std::string& resposta, const std::string& campo) {
+    std::string r = resposta;
+    const std::string antigo = Campo6(resposta);
+    r.replace(r.find(antigo), antigo.size(), campo);
+    return r;
+  }
+};
+
+TEST_F(RespostaCortada, NoCutOrUnreadableDocumentIsTakenAsTheSignedSale) {
+  const std::string& assinada = Assinada().bytes;
+  const std::string inteira = R6000("@SESSAO@", assinada);
+  const std::string b64 = Campo6(inteira);
+  VURuCFe::TCFe propria;
+  cfeteste::PreencherVenda(propria);
+  const std::string semDeclaracao = assinada.substr(assinada.find("<CFe"));
+  const struct {
+    const char* nome;
+    std::string campo;
+  } casos[] = {
+      {"Base64 cortado ao meio", b64.substr(0, b64.size() / 2)},
+      {"Base64 cortado perto do fim", b64.substr(0, b64.size() - 7)},
+      {"XML cortado antes de </CFe>", B64(assinada.substr(0, assinada.rfind("</CFe>")))},
+      {"XML cortado antes da assinatura", B64(assinada.substr(0, assinada.find("<Signature")))},
+      {"XML cortado dentro dos itens", B64(assinada.substr(0, assinada.find("<total")))},
+      {"a própria venda, sem assinatura", B64(propria.GerarXML(true))},
+      {"sem o elemento raiz CFe", B64("<?xml version=\"1.0\"?><infCFe Id=\"CFe" + std::string(kChave) + "\"/>")},
+      {"não é XML", B64("Erro interno do equipamento")},
+      {"Base64 inválido", "@@@não é base64@@@"},
+      {"campo vazio", ""},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    // The program fills the model with its sale before sending it.
+    cfeteste::PreencherVenda(sat.CFe());
+    lib.Responder("EnviarDadosVenda", TrocarCampo6(inteira, caso.campo));
+    log.clear();
+
+    sat.EnviarDadosVenda();
+
+    EXPECT_EQ(sat.Resposta().codigoDeRetorno, 6000);
+    EXPECT_TRUE(sat.CFeIlegivel());
+    EXPECT_TRUE(sat.CFe().infCFe.ID.empty());
+    EXPECT_EQ(sat.CFe().Det.Count(), 0);
+    EXPECT_EQ(sat.CFe().Total.vCFe.raw, 0);
+    EXPECT_TRUE(sat.CFe().XMLOriginal().empty());
+    EXPECT_EQ(Contar("  CF-e assinado ilegível na resposta da sessão 4242"), 1);
+    EXPECT_EQ(Contar("  Gravando XML Venda recebido: "), 0);
+    EXPECT_FALSE(fs::exists(pasta.raiz / "Vendas"));
+  }
+
+  // Read again by its session, whole, it is the signed sale; a document without
+  // declaration is still a whole one.
+  lib.Responder("ConsultarNumeroSessao", TrocarCampo6(inteira, B64(semDeclaracao)));
+  sat.ConsultarNumeroSessao(4242);
+  EXPECT_FALSE(sat.CFeIlegivel());
+  EXPECT_EQ(sat.CFe().infCFe.ID, kChave);
+  EXPECT_GT(sat.CFe().Det.Count(), 0);
+  EXPECT_TRUE(fs::exists(pasta.raiz / "Vendas" / ("AD" + std::string(kChave) + ".xml")));
+}
+
+}  // namespace

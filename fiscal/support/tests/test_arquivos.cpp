@@ -6,9 +6,12 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <iterator>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -350,3 +353,87 @@ TEST_F(Arquivos, IniFromTextOrFile) {
 }
 
 }  // namespace
+
+// A save killed at any moment leaves the old file or the new one, whole: the
+// child rewrites the file between two contents as fast as it can and is killed
+// at a different moment each round.
+TEST_F(Arquivos, WholeFileSaveKilledMidwayLeavesOldOrNewNeverPart) {
+  const std::string alvo = d + "nota-procNFe.xml";
+  const std::string a(256 * 1024, 'a'), b(300 * 1024, 'b');
+  GravarArquivoInteiro(alvo, a);
+  for (int rodada = 0; rodada < 12; ++rodada) {
+    const pid_t filho = fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+      for (int i = 0;; ++i) GravarArquivoInteiro(alvo, i % 2 ? a : b);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(1500 + 700 * rodada));
+    kill(filho, SIGKILL);
+    int st = 0;
+    waitpid(filho, &st, 0);
+    std::ifstream f(alvo, std::ios::binary);
+    const std::string lido((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(lido == a || lido == b) << "round " << rodada << ": " << lido.size() << " bytes";
+  }
+}
+
+// A content handed over in pieces: the file holds all of them, and a producer
+// that fails halfway leaves the old file as it was, with no temporary behind.
+TEST_F(Arquivos, WholeFileSaveInPieces) {
+  const std::string alvo = d + "assinado.txt";
+  GravarArquivoInteiro(alvo, "antigo");
+  GravarArquivoInteiro(alvo, [](const TEscritaArquivoInteiro& escreve) {
+    escreve("um ");
+    escreve("dois ");
+    escreve("tres");
+  });
+  const auto ler = [&] {
+    std::ifstream f(alvo, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  };
+  EXPECT_EQ(ler(), "um dois tres");
+  EXPECT_THROW(GravarArquivoInteiro(alvo,
+                                    [](const TEscritaArquivoInteiro& escreve) {
+                                      escreve("metade");
+                                      throw EWriteError("leitura falhou");
+                                    }),
+               EWriteError);
+  EXPECT_EQ(ler(), "um dois tres");
+  for (const auto& e : fs::directory_iterator(d))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+TEST_F(Arquivos, WholeFileSaveKeepsModeAndFailsWithoutTouchingTheOldFile) {
+  const std::string alvo = d + "cfe.xml";
+  GravarArquivoInteiro(alvo, "um");
+  ASSERT_EQ(chmod(alvo.c_str(), 0640), 0);
+  GravarArquivoInteiro(alvo, "dois");
+  struct stat st;
+  ASSERT_EQ(stat(alvo.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  GravarArquivoInteiro(d + "sub/pasta/novo.xml", "x", true);
+  EXPECT_TRUE(fs::exists(d + "sub/pasta/novo.xml"));
+  // A folder that cannot be written (root ignores mode bits: a missing folder then).
+  const std::string falha = getuid() == 0 ? d + "nao/existe.xml" : d + "ro/arquivo.xml";
+  if (getuid() != 0) {
+    fs::create_directories(d + "ro");
+    GravarArquivoInteiro(falha, "antigo");
+    ASSERT_EQ(chmod((d + "ro").c_str(), 0555), 0);
+  }
+  try {
+    GravarArquivoInteiro(falha, "novo");
+    ADD_FAILURE() << "no error";
+  } catch (const EWriteError& e) {
+    EXPECT_NE(std::string(e.what()).find(falha), std::string::npos) << e.what();
+  }
+  if (getuid() != 0) {
+    chmod((d + "ro").c_str(), 0755);
+    std::ifstream f(falha);
+    std::string lido;
+    f >> lido;
+    EXPECT_EQ(lido, "antigo");
+  }
+  // No temporary file is left behind by the saves or the failure.
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}

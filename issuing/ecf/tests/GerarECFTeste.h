@@ -248,6 +248,27 @@ class GerarECFTeste : public ::testing::Test {
     g.Pausa = [this](int ms) { pausas.push_back(ms); };
   }
 
+  // A new connection for the station, as after it was killed (its session,
+  // and the claims it owned, gone) and started again.
+  void Reinicia() {
+    DefineConexaoPrincipal(QSqlDatabase());
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("conexao_ecf"));
+    db = tdb.Open(QStringLiteral("conexao_ecf"));
+    DefineConexaoPrincipal(db);
+  }
+
+  // What the printer totalled and was paid as the emitter closes each coupon.
+  void ObservaFechamento(double& subtotal, double& pago) {
+    emissor.OnCriar = [&subtotal, &pago](GerarECF& g) {
+      TECF* e = g.FVURuECF.get();
+      e->EventosFechaCupom.OnAntes = [e, &subtotal, &pago](const AnsiString&, int) {
+        subtotal = e->GetSubtotal();
+        pago = e->GetTotalPago();
+      };
+    };
+  }
   QString Um(const QString& sql) { return quorvi::test::TextoConsulta(db, sql); }
   int COO() {
     TVURuECF e;

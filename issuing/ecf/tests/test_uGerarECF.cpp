@@ -27,8 +27,8 @@ TEST_F(GerarECFTeste, TaxasAusentesNoECFListamCadaProdutoENaoAbremCupom) {
   const TResultadoEncerramento r = Fecha(11, {{3, 1, 20.00}, {4, 1, 30.00}, {1, 1, 5.00}});
   EXPECT_FALSE(r.fiscal.emitido);
   EXPECT_EQ(r.fiscal.mensagem.toStdString(),
-            "Aliquota 25.00 do produto Vinho não encontrada no ECF!\r\n"
-            "Aliquota 12.00 do produto Licor não encontrada no ECF!");
+            "Aliquota 25,00 do produto Vinho não encontrada no ECF!\r\n"
+            "Aliquota 12,00 do produto Licor não encontrada no ECF!");
   EXPECT_EQ(COO(), antes);
   EXPECT_EQ(Um("select coalesce(numero_cupom, 0) || coalesce(tipofiscal, '-') from venda where ven_001 = 11"),
             QStringLiteral("0-"));
@@ -84,7 +84,7 @@ TEST(RegrasECF, TextoDaAliquotaPorSituacao) {
     double perc;
     const char* texto;
   } casos[] = {{"40", 0, "II"}, {"400", 0, "II"}, {"41", 0, "NN"}, {"300", 0, "NN"},
-               {"60", 0, "FF"}, {"500", 0, "FF"}, {"00", 18, "18.00"}, {"102", 7, "7.00"}};
+               {"60", 0, "FF"}, {"500", 0, "FF"}, {"00", 18, "18,00"}, {"102", 7, "7,00"}};
   for (const auto& c : casos)
     EXPECT_EQ(GerarECF::AliquotaVenda(QString::fromLatin1(c.situacao), c.perc).toStdString(), c.texto) << c.situacao;
 }
@@ -104,12 +104,7 @@ TEST_F(GerarECFTeste, EstacaoMortaAposFecharOCupomRegistraOMesmoCupomNoRetorno) 
   EXPECT_EQ(COO(), antes + 1);
   EXPECT_EQ(Um("select ecf_coo from encerramento_reserva where id_venda = 20"), QString::number(antes + 1));
   // Its connection goes with it.
-  DefineConexaoPrincipal(QSqlDatabase());
-  db.close();
-  db = QSqlDatabase();
-  QSqlDatabase::removeDatabase(QStringLiteral("conexao_ecf"));
-  db = tdb.Open(QStringLiteral("conexao_ecf"));
-  DefineConexaoPrincipal(db);
+  Reinicia();
   emissor.OnCriar = [](GerarECF&) {};
   const TResultadoEncerramento r = Refecha(20, 10);
   EXPECT_TRUE(r.encerrada) << r.recusa.toStdString() << r.fiscal.mensagem.toStdString();
@@ -167,6 +162,10 @@ TEST_F(GerarECFTeste, RodapeDoEstadoDaEmpresa) {
   EXPECT_TRUE(visto.df);
   EXPECT_DOUBLE_EQ(visto.icms, 1.80);  // 18 % of the 10.00 line; the exempt one carries none
   EXPECT_FALSE(visto.mania || visto.minas || visto.paraiba);
+  // With a subtotal discount of 1.50 the 10.00 line carries 1.00 of it (the
+  // exempt 5.00 line the rest): 18 % of 9.00.
+  ASSERT_TRUE(Fecha(42, {{1, 1, 10.00}, {2, 1, 5.00}}, 1.50).fiscal.emitido);
+  EXPECT_DOUBLE_EQ(visto.icms, 1.62);
   tdb.Exec("update empresas set cid_001 = (select 9000 + est_001 from estados where est_003 = 'SP')");
   ASSERT_TRUE(Fecha(41, {{1, 1, 10.00}}).fiscal.emitido);
   EXPECT_FALSE(visto.df || visto.mania || visto.minas || visto.paraiba);
@@ -211,13 +210,7 @@ TEST_F(GerarECFTeste, LinhasPesadasFechamOCupomNoTotalDaVenda) {
       {{{1, 0.003, 5.00}, {1, 0.333, 7.77}, {1, 1.999, 19.99}}, 32.76},
   };
   double subtotal = -1, pago = -1;
-  emissor.OnCriar = [&](GerarECF& g) {
-    TECF* e = g.FVURuECF.get();
-    e->EventosFechaCupom.OnAntes = [e, &subtotal, &pago](const AnsiString&, int) {
-      subtotal = e->GetSubtotal();
-      pago = e->GetTotalPago();
-    };
-  };
+  ObservaFechamento(subtotal, pago);
   int venda = 80;
   for (const auto& c : casos) {
     SCOPED_TRACE(venda);

@@ -172,12 +172,7 @@ TEST_F(CartoesECF, RetornoDepoisDoCupomFechadoNaoCobraDeNovo) {
   EXPECT_EQ(gerenciador->Headers(), "CRT CNF");
   EXPECT_NE(Tef(70).indexOf(QStringLiteral(":CRT ID: ")), -1) << Tef(70).toStdString();
   // Its connection goes with it.
-  DefineConexaoPrincipal(QSqlDatabase());
-  db.close();
-  db = QSqlDatabase();
-  QSqlDatabase::removeDatabase(QStringLiteral("conexao_ecf"));
-  db = tdb.Open(QStringLiteral("conexao_ecf"));
-  DefineConexaoPrincipal(db);
+  Reinicia();
   emissor.OnCriar = [this](GerarECF& g) { Prepara(g); };
   const TResultadoEncerramento r = TEncerramentoVenda(db, 1, 7).Encerra(Dados(70, 10, 0, {10.00}));
   EXPECT_TRUE(r.encerrada) << r.recusa.toStdString() << r.fiscal.mensagem.toStdString();

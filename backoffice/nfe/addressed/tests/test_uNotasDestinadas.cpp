@@ -46,7 +46,7 @@ class ListaNotasDestinadas : public NotasDestinadasFixture {
 
 TEST_F(ListaNotasDestinadas, TheImportWindowOpensItAndGetsTheStoredXmlBack) {
   const std::string k = Chave(4321);
-  const int id = Linha(k, 1, 1, 1, Nota(k).Texto());
+  const int id = Linha(k, 1, 1, 1, Nota(k).TextoAssinado(pasta.path().toStdString()));
   RegistraTelasNotasDestinadas();
   auto j = TfrmControleNotaFiscalEntradaImportacao::Cria(nullptr, 5);
   ASSERT_TRUE(j);

@@ -80,6 +80,11 @@ class ControleNFeSaida : public EstacaoNFeSaida {
         " (1, 1, 'DINHEIRO', 1, 2);"
         "insert into orcamento (id_orcamento, id_empresa, id_cliente, valor_total) values (7, 1, 1, 120);");
     EscreveNota(1, 101);
+    NovoComponente();
+  }
+  // A fresh component and rules, as a new process or another station has them.
+  void NovoComponente() {
+    regras.reset();
     componente = std::make_unique<TComponenteNFeSaida>();
     ASSERT_TRUE(componente->ConfiguraVURUNFE());
     componente->NFe().WebServices().Retorno().Esperar = [](unsigned) {};

@@ -230,9 +230,16 @@ TEST_F(EventosNotaSaida, AnAuthorisedNotePrintsItsDanfeAndACancelledOneItsEvent)
   EXPECT_TRUE(pdfteste::Contem(ev, "CANCELAMENTO")) << ev.join("\n").toStdString();
   EXPECT_TRUE(pdfteste::Contem(ev, "Venda desfeita pelo cliente")) << ev.join("\n").toStdString();
 
-  // Without its saved XML nothing is printed, and nothing else either.
+  // A station without the saved XML takes it from the database.
   fs::remove(regras->ArquivoNota(k));
   fs::remove_all(pasta + "pdf");
+  regras->Imprimir(1);
+  EXPECT_TRUE(Textos().empty());
+  EXPECT_EQ(PDFs("procEventoNFe.pdf").size(), 1u);
+  // Without it anywhere nothing is printed, and nothing else either.
+  fs::remove(regras->ArquivoNota(k));
+  fs::remove_all(pasta + "pdf");
+  tdb.Exec("update nota_saida set xml_nfe = null");
   regras->Imprimir(1);
   EXPECT_EQ(Textos(), std::vector<QString>{kTextoXMLNaoEncontrado.arg(QString::fromStdString(regras->ArquivoNota(k)))});
   EXPECT_TRUE(Arquivos("pdf").empty());
@@ -248,8 +255,10 @@ TEST_F(EventosNotaSaida, TheKeyQueryAsksForTheProtocolAndPrintsTheDanfe) {
   ASSERT_EQ(aut->Requisicoes(teste::kConsulta).size(), 1u);
   EXPECT_EQ(aut->Verificar(aut->Requisicoes(teste::kConsulta)[0], teste::kConsulta), "");
   EXPECT_TRUE(fs::exists(pasta + "pdf/" + k + "-nfe.pdf"));
-  // Without the saved note nothing is asked and nothing printed.
+  // Without the saved note (here or in the database) nothing is asked and
+  // nothing printed.
   fs::remove(regras->ArquivoNota(k));
+  tdb.Exec("update nota_saida set xml_nfe = null");
   fs::remove_all(pasta + "pdf");
   regras->ConsultaChave(1);
   EXPECT_EQ(Textos(), std::vector<QString>{QStringLiteral("Não foi possível carregar o xml no caminho ") +

@@ -7,6 +7,7 @@
 #include <libxml/xpathInternals.h>
 
 #include <QDate>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -19,9 +20,12 @@
 #include "VURuNotasFiscais.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilBytes.h"
+#include "VendasQueSomam.h"
 #include "uConexaoPrincipal.h"
 #include "uConfiguraNFeSaida.h"
+#include "uDinheiro.h"
 #include "uGerarNFeSaida.h"
+#include "uNotaSaidaTotais.h"
 #include "uSessao.h"
 
 using namespace estacao_nfe_saida;
@@ -634,6 +638,72 @@ TEST(RegrasItemNotaSaida, ShareOfReturnsAndCodesWithoutTheShareOrWithRepass) {
   for (const char* c : {"6102", "6108", "", "abc"}) EXPECT_FALSE(CFOPSemDifalNotaSaida(c)) << c;
   for (const char* c : {"210203001", "830101001", "320102005"}) EXPECT_TRUE(CodigoANPRepasse(c)) << c;
   for (const char* c : {"210203002", "", "820101007"}) EXPECT_FALSE(CodigoANPRepasse(c)) << c;
+}
+
+// Sales whose prices do not divide evenly, written as notes: the header summed
+// by the editor's totals, the note generated past the business rules and the
+// schema, its items adding up to its totals and the stored header the same
+// figures (two weighed lines both rounding up once made the header a cent short
+// of its items).
+TEST_F(GeracaoNFeSaida, NotesOfUnevenPricesAddUpAsSentAndAsStored) {
+  const auto C = [](const std::string& v) { return std::llround(std::atof(v.c_str()) * 100); };
+  for (const auto& v : vendas_que_somam::Vendas()) {
+    SCOPED_TRACE(v.nome);
+    // The discount and the extra spread over the lines that have a value.
+    std::vector<double> bases;
+    double soma = 0;
+    for (const auto& l : v.linhas)
+      if (l.total > 0) bases.push_back(l.total), soma += l.total;
+    const std::vector<long long> descontos = RateiaEmCentavos(v.desconto, bases, soma),
+                                 despesas = RateiaEmCentavos(v.acrescimo, bases, soma);
+    Nota n;
+    n.itens.clear();
+    std::size_t k = 0;
+    for (const auto& l : v.linhas) {
+      Item it;
+      it.quantidade = l.quantidade;
+      it.unitario = l.preco;
+      if (l.total > 0) {
+        it.desconto = double(descontos[k]) / 100, it.despesas = double(despesas[k]) / 100;
+        ++k;
+      }
+      it.aliq_icms = 18;
+      it.base_icms = l.quantidade * l.preco - it.desconto + it.despesas;
+      it.icms = ArredondaDinheiro(it.base_icms * 0.18);
+      n.itens.push_back(it);
+    }
+    n.pagamentos = {{1, v.Total(), ""}};
+    const int id = Escreve(n);
+    NotaSaida::GravaTotaisNota(id, db);
+    const std::string xml = Gera(id);
+    ASSERT_FALSE(xml.empty());
+    ConfereArquivo();
+
+    const int itens = std::atoi(XPath(xml, "count(//n:det)").c_str());
+    ASSERT_EQ(itens, int(v.linhas.size()));
+    long long vProd = 0, vDesc = 0, vOutro = 0, vBC = 0;
+    for (int i = 1; i <= itens; ++i) {
+      const std::string p = "//n:det[" + std::to_string(i) + "]/n:prod/n:";
+      const double q = std::atof(XPath(xml, p + "qCom").c_str()), u = std::atof(XPath(xml, p + "vUnCom").c_str());
+      const long long valor = C(XPath(xml, p + "vProd"));
+      EXPECT_EQ(valor, std::llround(v.linhas[i - 1].total * 100)) << "item " << i;
+      EXPECT_LE(std::fabs(q * u * 100 - double(valor)), 0.5 + 1e-6) << "item " << i;  // half a cent at most
+      vProd += valor, vDesc += C(XPath(xml, p + "vDesc")), vOutro += C(XPath(xml, p + "vOutro"));
+      vBC += C(XPath(xml, "//n:det[" + std::to_string(i) + "]/n:imposto/n:ICMS//n:vBC"));
+    }
+    EXPECT_EQ(C(XPath(xml, "//n:ICMSTot/n:vProd")), vProd);
+    EXPECT_EQ(C(XPath(xml, "//n:ICMSTot/n:vDesc")), vDesc);
+    EXPECT_EQ(C(XPath(xml, "//n:ICMSTot/n:vOutro")), vOutro);
+    EXPECT_EQ(C(XPath(xml, "//n:ICMSTot/n:vBC")), vBC);
+    EXPECT_EQ(C(XPath(xml, "//n:ICMSTot/n:vNF")), vProd - vDesc + vOutro);
+    EXPECT_EQ(C(XPath(xml, "//n:ICMSTot/n:vNF")), std::llround(v.Total() * 100));
+    // The stored header is the same figure.
+    EXPECT_EQ(Linha(QStringLiteral("select round(valor_produtos * 100) || '/' || round(valor_desconto * 100) || '/' ||"
+                                   " round(valor_despesas * 100) || '/' || round(valor_base_icms * 100) || '/' ||"
+                                   " round(valor_total * 100) from nota_saida where id_nota_saida = %1")
+                        .arg(id)),
+              QStringLiteral("%1/%2/%3/%4/%5").arg(vProd).arg(vDesc).arg(vOutro).arg(vBC).arg(vProd - vDesc + vOutro));
+  }
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST_F(JanelaImportacao, ANoteIsLoadedItsRegistersCreatedAndImported) {
   EXPECT_TRUE(msgs.mensagens.empty());
   EXPECT_EQ(j->edNumero->text(), "4321");
   EXPECT_EQ(j->edFornecedor->text(), "DISTRIBUIDORA DE BEBIDAS SA");
-  EXPECT_EQ(j->edChave->text(), "35250322333444000155550010000043211000043210");
+  EXPECT_EQ(j->edChave->text(), "35250322333444000155550010000043211000043212");
   EXPECT_EQ(j->cbModalidadeFrete->currentText(), "Sem frete");
   EXPECT_EQ(j->grDocRef->rowCount(), 2);
   EXPECT_EQ(j->grDuplicatas->rowCount(), 2);

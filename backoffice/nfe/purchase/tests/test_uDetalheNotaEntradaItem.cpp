@@ -6,13 +6,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <cmath>
 
 #include "NotaEntradaFixture.h"
 #include "uBuscaRegistro.h"
 #include "uDetalheNotaEntradaItem.h"
 #include "uDetalheProduto.h"
+#include "VendasQueSomam.h"
+#include "uDinheiro.h"
 #include "uNotaEntradaTotais.h"
 #include "JanelaNaTela.h"
+#include "uQueryCadastro.h"
 
 namespace {
 
@@ -206,9 +210,9 @@ TEST_F(ItemNotaEntrada, TheItemIsRecomputedAsItIsTypedAndReadBackAsStored) {
   Digita(f->edCST, QStringLiteral("0"));
   f->edQuantidade->setText(QStringLiteral("3"));
   f->edValorUnitario->setText(QStringLiteral("0,335"));
-  // 1.005 is 1.00 by ABNT; 18 % is 0.18.
+  // 1.005 is 1.01, to the cent as the documents round it; 18 % is 0.18.
   EXPECT_EQ(f->edSubtotal->text(), "1,01");
-  EXPECT_EQ(f->edTotal->text(), "1,00");
+  EXPECT_EQ(f->edTotal->text(), "1,01");
   EXPECT_EQ(f->edIcmsValor->text(), "0,18");
   f->edQuantidade->setText(QStringLiteral("0"));
   EXPECT_EQ(f->edDescontoPerc->text(), "100,00");
@@ -289,6 +293,53 @@ TEST_F(ItemNotaEntrada, APurchasedProductRegisteredOnTheSpotFillsTheItem) {
   f->btCadastrarProduto->click();
   EXPECT_EQ(Mensagens(), QStringList{QStringLiteral("Acesso negado para o usuário ANA!")});
   EXPECT_TRUE(msgs.dialogos.empty());
+}
+
+// The lines of sales whose prices do not divide evenly, typed in the editor
+// (the discount and the extra netted, as one line takes only one of them): the
+// header the editor's totals sum keeps the very figures of its lines.
+TEST_F(ItemNotaEntrada, TheHeaderOfTypedLinesIsTheSumOfTheLines) {
+  const auto Br = [](double v, int casas) { return QString::number(v, 'f', casas).replace(u'.', u','); };
+  for (const auto& v : vendas_que_somam::Vendas()) {
+    SCOPED_TRACE(v.nome);
+    tdb.Exec("delete from nota_entrada_item");
+    std::vector<double> bases;
+    double soma = 0;
+    for (const auto& l : v.linhas)
+      if (l.total > 0) bases.push_back(l.total), soma += l.total;
+    const double liquido = v.acrescimo - v.desconto;
+    const std::vector<long long> partes = RateiaEmCentavos(std::fabs(liquido), bases, soma);
+    std::size_t k = 0;
+    for (const auto& l : v.linhas) {
+      auto f = Editor();
+      Digita(f->edProduto, QStringLiteral("10"));
+      f->edQuantidade->setText(Br(l.quantidade, 3));
+      f->edValorUnitario->setText(Br(l.preco, 4));
+      if (l.total > 0) {
+        (liquido < 0 ? f->edDesconto : f->edDespesas)->setText(Br(double(partes[k++]) / 100, 2));
+      }
+      f->btSalvar->click();
+      ASSERT_TRUE(Mensagens().isEmpty());
+    }
+    EXPECT_EQ(Texto("select sum(round(valor_total * 100)) from nota_entrada_item"),
+              QString::number(std::llround(v.Total() * 100)));
+    TQueryCadastro nota;
+    nota.SQL = QStringLiteral("select * from nota_entrada where id_nota_entrada = 1 and id_empresa = :id_empresa");
+    nota.SetParam(QStringLiteral("id_empresa"), 1);
+    nota.Open();
+    nota.Edit();
+    AtualizaTotalNota(nota);
+    const auto centavos = [&nota](const char* c) {
+      return std::llround(nota.Value(QString::fromLatin1(c)).toDouble() * 100);
+    };
+    EXPECT_EQ(centavos("valor_produtos"), std::llround(v.Itens() * 100));
+    EXPECT_EQ(centavos("valor_total"), std::llround(v.Total() * 100));
+    EXPECT_EQ(centavos("valor_produtos") - centavos("valor_desconto") + centavos("valor_despesas"),
+              centavos("valor_total"));
+    EXPECT_EQ(QString::number(centavos("valor_icms")),
+              Texto("select sum(round(valor_icms * 100)) from nota_entrada_item"));
+    nota.Cancel();
+  }
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST_F(GravaImportacao, TheNoteIsWrittenInStockUnitsAndPostedWithStockAndPayable
                    " transp_peso_liquido, transp_peso_bruto, transp_modalidade, data_entrada = current_date"
                    " from nota_entrada where id_nota_entrada = 101"),
             "1/7/5/1/4321/1/2025-03-10/5401/100.00/18.00/5.00/1.00/120.00/3.00/1.00/2.00/4.00/0.50/1.98/9.12/"
-            "127.50/0.00/35250322333444000155550010000043211000043210/PEDIDO 77/4321/9/2/CAIXA/MX/7/10.5000/"
+            "127.50/0.00/35250322333444000155550010000043211000043212/PEDIDO 77/4321/9/2/CAIXA/MX/7/10.5000/"
             "11.2500/0/true");
   EXPECT_EQ(Linhas("select cfop_descricao, cfop_descritivonf from cfop where cfop_codigo = '5401'"),
             "COMPRA PARA REVENDA/COMPRA PARA REVENDA");
@@ -81,13 +81,13 @@ TEST_F(GravaImportacao, TheNoteIsWrittenInStockUnitsAndPostedWithStockAndPayable
             "1/NFE/35250111111111000111550010000000011000000010//;2/ECF//3/123");
   EXPECT_EQ(Linhas("select item, numero_duplicata, data_vencimento, valor from nota_entrada_duplicata"
                    " where id_nota_entrada = 101 order by item"),
-            "1/001/2025-04-10/60.00;2/002/2025-05-10/60.00");
+            "1/001/2025-04-10/60.00;2/002/2025-05-10/67.50");
   // Posted: stock in stock units, the product's cost and price, one payable
   // per instalment.
   EXPECT_EQ(Linhas("select id_material, quantidade, observacao from movimentoestoque"), "20/24.0000/Nota: 101");
   EXPECT_EQ(Linhas("select mat_012, mat_008 from materiais where mat_001 = 20"), "5.00/6.50");
   EXPECT_EQ(Linhas("select documento, valor, id_fornecedor from cpagar order by documento"),
-            "4321/1/60.00/7;4321/2/60.00/7");
+            "4321/1/60.00/7;4321/2/67.50/7");
 }
 
 // The tax profile for sale each product of the note takes, by the issuer's
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRecusa{"MesmoNumeroESerieNoMesmoAno",
                    [](NotaXml& n) {
                      n.dhEmi = "2025-12-30T10:00:00-03:00";
-                     n.chave = "35251222333444000155550010000043211000043219";
+                     n.chave = "35251222333444000155550010000043211000043211";
                    },
                    true, "", TResultadoGravacaoImportacao::JaCadastrada},
         CasoRecusa{"AMesmaChaveComOutroNumero", [](NotaXml& n) { n.nNF = "4322"; }, true, "",
@@ -208,13 +208,13 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRecusa{"MesmoNumeroEmOutroAno",
                    [](NotaXml& n) {
                      n.dhEmi = "2026-01-05T10:00:00-03:00";
-                     n.chave = "35260122333444000155550010000043211000043218";
+                     n.chave = "35260122333444000155550010000043211000043217";
                    },
                    true, "", TResultadoGravacaoImportacao::Importada},
         CasoRecusa{"OutraSerie",
                    [](NotaXml& n) {
                      n.serie = "2";
-                     n.chave = "35250322333444000155550020000043211000043217";
+                     n.chave = "35250322333444000155550020000043211000043219";
                    },
                    true, "", TResultadoGravacaoImportacao::Importada},
         CasoRecusa{"DestinadaAOutraEmpresa", [](NotaXml& n) { n.destCNPJ = "99888777000166"; }, false, "",
@@ -292,7 +292,7 @@ TEST_F(GravaImportacao, TheAccessKeyIsUniqueAmongTheCompanysNotes) {
   ASSERT_EQ(Pronta().GravaNota().situacao, TResultadoGravacaoImportacao::Importada);
   EXPECT_THROW(tdb.Exec("insert into nota_entrada (id_empresa, id_fornecedor, id_usuario, numero, cfop,"
                         " chave_autorizacao) values (1, 1, 5, 1, '1102',"
-                        " '35250322333444000155550010000043211000043210')"),
+                        " '35250322333444000155550010000043211000043212')"),
                std::exception);
   // Notes typed without a key are not concerned.
   tdb.Exec("insert into nota_entrada (id_empresa, id_fornecedor, id_usuario, numero, cfop, chave_autorizacao)"

@@ -29,7 +29,7 @@ TEST_F(CarregaNFe, ProcessedNormalRegimeNoteFillsTheFourTables) {
   const TNotaImportacao& h = *imp.cdsNotaEntrada;
   EXPECT_EQ(h.numero, 4321);
   EXPECT_EQ(h.serie, 1);
-  EXPECT_EQ(h.chave_autorizacao, "35250322333444000155550010000043211000043210");
+  EXPECT_EQ(h.chave_autorizacao, "35250322333444000155550010000043211000043212");
   EXPECT_EQ(h.cnpj_destinatario, "11111111000111");
   EXPECT_EQ(h.natureza_operacao, "COMPRA PARA REVENDA");
   EXPECT_EQ(h.data_emissao.date(), QDate(2025, 3, 10));
@@ -102,13 +102,12 @@ TEST_F(CarregaNFe, ProcessedNormalRegimeNoteFillsTheFourTables) {
   ASSERT_EQ(imp.cdsDuplicata.size(), 2u);
   EXPECT_EQ(imp.cdsDuplicata[1].numero_duplicata, "002");
   EXPECT_EQ(imp.cdsDuplicata[1].data_vencimento, QDate(2025, 5, 10));
-  EXPECT_DOUBLE_EQ(imp.cdsDuplicata[1].valor, 60);
+  EXPECT_DOUBLE_EQ(imp.cdsDuplicata[1].valor, 67.5);
 }
 
-TEST_F(CarregaNFe, SimplesNacionalBareNoteWithoutCarrierOrFreight) {
+TEST_F(CarregaNFe, SimplesNacionalNoteWithoutCarrierOrFreight) {
   NotaXml n;
   n.crt = "1";
-  n.processada = false;
   n.modFrete = "9";
   n.transporta.clear();
   n.refs.clear();
@@ -155,11 +154,20 @@ TEST_F(CarregaNFe, AnExternalEntityIsNeitherFetchedNorExpanded) {
   n.prologo = "<!DOCTYPE nfeProc [<!ENTITY xxe SYSTEM \"file://" + segredo.fileName().toStdString() +
               "\"><!ENTITY eco \"EXPANDIDO\">]>";
   n.xNome = "FORNECEDOR &xxe;&eco;";
-  TImportacaoNFe imp = Carrega(n);
-  EXPECT_EQ(imp.cdsNotaEntrada->numero, 4321);
-  EXPECT_FALSE(imp.cdsNotaEntrada->fornecedor_razao.contains("SEGREDO"));
-  EXPECT_FALSE(imp.cdsNotaEntrada->fornecedor_razao.contains("EXPANDIDO"));
-  EXPECT_TRUE(imp.cdsNotaEntrada->fornecedor_razao.startsWith("FORNECEDOR"));
+  // Signed as the entities stand: what is checked is the text, unexpanded.
+  n.assinada = false;
+  TImportacaoNFe imp(db, 1, 5);
+  std::string erro;
+  try {
+    imp.CarregaArquivo(Escreve(n));
+  } catch (const std::exception& e) {
+    erro = e.what();
+  }
+  // Refused for its signature; nothing of the file was fetched or expanded.
+  EXPECT_NE(erro.find("assinatura"), std::string::npos) << erro;
+  EXPECT_EQ(erro.find("SEGREDO"), std::string::npos);
+  EXPECT_EQ(erro.find("EXPANDIDO"), std::string::npos);
+  EXPECT_FALSE(imp.cdsNotaEntrada);
 }
 
 TEST_F(CarregaNFe, SupplierAndCarrierMatchByTheirExactCnpj) {

@@ -5,6 +5,7 @@
 
 #include <regex>
 
+#include "ComponenteTeste.h"
 #include "EcfTeste.h"
 #include "PtyTeste.h"
 
@@ -103,3 +104,20 @@ TEST(AguardeECF, FormDentroDoFormEErroDoProcedimento) {
 }
 
 }  // namespace
+
+// Each please-wait form a driver creates takes its component's colour and font.
+TEST(AguardeECF, FormTomaCorEFonteDoComponente) {
+  JanelasRoteiro janelas;
+  JanelasInstaladas instaladas(&janelas);
+  ComponenteTeste ecf;
+  TVURuECFFonte fonte;
+  fonte.Nome = "DejaVu Sans";
+  fonte.Tamanho = 14;
+  fonte.Cor = TVURuECFCor{false, 255, 255, 255};
+  ecf.SetFormMsgColor(TVURuECFCor{false, 0, 0, 128});
+  ecf.SetFormMsgFonte(fonte);
+  ecf.Driver().FormMsgDoProcedure([] {}, 0);
+  ecf.Driver().FormMsgDoProcedure([] {}, 0);
+  EXPECT_EQ(janelas.cores, (std::vector<TVURuECFCor>(2, TVURuECFCor{false, 0, 0, 128})));
+  EXPECT_EQ(janelas.fontes, std::vector<TVURuECFFonte>(2, fonte));
+}

@@ -108,7 +108,7 @@ TEST(ContratoECF, CadaSlotDaSeuPadraoOuRecusaComONomeDaLista) {
       {70, [&](C& x, const Chamada& c) {
          EXPECT_EQ(ErroDe<EVURuECFErro>([&] { c(x); }), "Erro Function VerificaFimLeitura não implementada em " + m + " ");
        }},
-      {71, [](C& x, const Chamada&) { TDateTime t = 0; EXPECT_TRUE(x.VerificaFimImpressao(t)); }},
+      {71, [](C& x, const Chamada&) { TVURuECFPrazo t{}; EXPECT_TRUE(x.VerificaFimImpressao(t)); }},
       {72, [](C& x, const Chamada& c) { EXPECT_NO_THROW(c(x)); }},
       {75, [](C& x, const Chamada&) { x.Ativar(); EXPECT_TRUE(x.GetAtivo()); EXPECT_EQ(x.GetEstado(), estDesconhecido); }},
       {76, [](C& x, const Chamada&) { x.Desativar(); EXPECT_FALSE(x.GetAtivo()); EXPECT_EQ(x.GetEstado(), estNaoInicializada); }},
@@ -266,6 +266,40 @@ TEST(ContratoECF, TestaPodeAbrirCupomPorEstado) {
     d.MudaEstado(estado);
     EXPECT_EQ(ErroDe<EVURuECFCMDInvalido>([&] { EXPECT_TRUE(d.TestaPodeAbrirCupom()); }), texto) << NomeValor(estado);
   }
+}
+
+// The refusals the base reports (rather than not-implemented errors) go to
+// OnMsgErro when it is set, and the operation goes on as its default says;
+// without it they are raised as before.
+TEST(ContratoECF, RecusasReportadasVaoAoOnMsgErroQuandoHa) {
+  DonoSemPorta dono;
+  TDriverSoConstrutor d(&dono);
+  const std::string m = "SoConstrutor";
+  struct Caso {
+    std::string texto;
+    std::function<void()> chamar;
+  };
+  const Caso casos[] = {
+      {"A Impressora " + m + " não manipula Gavetas", [&] { d.AbreGaveta(); }},
+      {"Rotina de Impressão de Cheques não implementada para Impressora " + m + " ",
+       [&] { d.ImprimeCheque("001", 10, "Fulano", "Aracaju", 0, ""); }},
+      {"Rotina de Leitura de CMC7 de Cheques não implementada para Impressora " + m + " ",
+       [&] { EXPECT_EQ(d.LeituraCMC7(), ""); }},
+      {"A Impressora " + m + " não permite ajustar o Impacto das Agulhas", [&] { d.ImpactoAgulhas(2); }},
+      {"Cupom Fiscal aberto", [&] { d.MudaEstado(estVenda); EXPECT_FALSE(d.TestaPodeAbrirCupom()); }},
+      {"Reduçao Z de hoje já emitida, ECF bloqueado até as 00:00",
+       [&] { d.MudaEstado(estBloqueada); d.CorrigeEstadoErro(false); }},
+  };
+  for (const auto& c : casos) {
+    d.OnMsgErro = nullptr;
+    EXPECT_EQ(ErroDe<EVURuECFCMDInvalido>(c.chamar), c.texto);
+    std::vector<std::string> recebidas;
+    d.OnMsgErro = [&](const EVURuECFCMDInvalido& e) { recebidas.push_back(e.what()); };
+    EXPECT_EQ(ErroDe<EVURuECFErro>(c.chamar), "(nada)") << c.texto;
+    EXPECT_EQ(recebidas, std::vector<std::string>{c.texto});
+  }
+  // A not-implemented operation is no refusal to report: it raises anyway.
+  EXPECT_EQ(ErroDe<EVURuECFCMDInvalido>([&] { d.LeituraX(); }), NaoImplementado("LeituraX", m));
 }
 
 TEST(ContratoECF, PoucoPapelAvisaUmaVezPorIntervaloESemPapelRecusa) {

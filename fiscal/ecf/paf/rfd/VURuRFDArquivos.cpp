@@ -52,20 +52,7 @@ void DescarregarPasta(const std::string& Nome) {
 
 }  // namespace
 
-void GravarArquivoRFD(const std::string& Nome, const AnsiString& Dados) {
-  const std::string temporario = Nome + ".tmp" + std::to_string(::getpid());
-  const int fd = ::open(temporario.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) FalhaGravacao(Nome, errno);
-  int erro = 0;
-  if (!EscreverTudo(fd, Dados) || ::fsync(fd) != 0) erro = errno;
-  if (::close(fd) != 0 && erro == 0) erro = errno;
-  if (erro == 0 && ::rename(temporario.c_str(), Nome.c_str()) != 0) erro = errno;
-  if (erro != 0) {
-    ::unlink(temporario.c_str());
-    FalhaGravacao(Nome, erro);
-  }
-  DescarregarPasta(Nome);
-}
+void GravarArquivoRFD(const std::string& Nome, const AnsiString& Dados) { GravarArquivoInteiro(Nome, Dados); }
 
 void AnexarArquivoRFD(const std::string& Nome, const AnsiString& Dados) {
   const int fd = ::open(Nome.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);

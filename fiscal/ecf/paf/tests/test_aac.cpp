@@ -151,15 +151,50 @@ TEST_F(Aac, AFileFailingItsCheckChangesNothing) {
   EXPECT_EQ(aac.IdentPAF().ECFsAutorizados().Count(), 1);
   EXPECT_EQ(Mensagem([&] { aac.AchaIndiceECF("BE00"); }), "Arquivo: quorvi.aac inválido");
 
-  // Without a CRC line the file is accepted; without "SH" only when SH is not kept.
-  GravarPlano(t.substr(0, t.rfind("CRC:")));
-  aac.AbrirArquivo();
-  EXPECT_EQ(aac.IdentPAF().Empresa().RazaoSocial, "Outra Empresa SA");
-  GravarPlano("[PAF]\r\nNome=Quorvi\r\n");
+  // Without "SH" the file is valid only when SH is not kept.
+  const auto comCRC = [](const std::string& texto) {
+    return texto + "CRC:" + std::to_string(CRC16Texto(texto)) + "\r\n";
+  };
+  GravarPlano(comCRC("[PAF]\r\nNome=Quorvi\r\n"));
   EXPECT_EQ(Mensagem([&] { aac.AbrirArquivo(); }), "Arquivo: quorvi.aac inválido");
   aac.GravarDadosSH = false;
   aac.AbrirArquivo();
   EXPECT_FALSE(aac.ArquivoInvalido());
+}
+
+// The CRC is the file's last line, or the file is refused before anything of
+// it is read: without it, with lines after it, or with a value that is not a
+// number, nothing of the file reaches memory.
+TEST_F(Aac, WithoutItsCRCAsTheLastLineTheFileIsRefused) {
+  Preencher(1);
+  aac.SalvarArquivo();
+  const std::string t = Plano();
+  const std::string semCRC = t.substr(0, t.rfind("CRC:"));
+  std::string outra = semCRC;
+  outra.replace(outra.find("Quorvi Sistemas Ltda"), 20, "Outra Empresa SA    ");
+  const std::string crcOutra = "CRC:" + std::to_string(CRC16Texto(outra));
+  const struct {
+    const char* caso;
+    std::string texto;
+  } casos[] = {
+      {"sem linha CRC", outra},
+      {"linha depois do CRC", outra + crcOutra + "\r\n[Params]\r\nL_0000=x\r\n"},
+      {"CRC no meio de uma linha", outra.substr(0, outra.size() - 2) + " " + crcOutra + "\r\n"},
+      {"CRC que nao e numero", outra + "CRC:12a\r\n"},
+      {"CRC de mais de 16 bits", outra + "CRC:" + std::to_string(CRC16Texto(outra) + 65536) + "\r\n"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    aac.IdentPAF().Empresa().RazaoSocial = "em memoria";
+    GravarPlano(c.texto);
+    EXPECT_EQ(Mensagem([&] { aac.AbrirArquivo(); }), "Arquivo: quorvi.aac inválido");
+    EXPECT_TRUE(aac.ArquivoInvalido());
+    EXPECT_EQ(aac.IdentPAF().Empresa().RazaoSocial, "em memoria");
+  }
+  // The same text with its CRC as the last line is read.
+  GravarPlano(outra + crcOutra + "\r\n");
+  aac.AbrirArquivo();
+  EXPECT_EQ(aac.IdentPAF().Empresa().RazaoSocial, "Outra Empresa SA");
 }
 
 TEST_F(Aac, GrandTotalUpdates) {

@@ -73,6 +73,29 @@ TEST_F(Ead, ReadAndRemoveALineFollowedByLineBreaks) {
   EXPECT_EQ(ead.LeEAD(curto), "");
 }
 
+// Signing and removing the line replace the file whole: a reader that had the
+// file open goes on reading all of the old one, never a file cut or half
+// rewritten, and nothing is left beside it.
+TEST_F(Ead, SigningReplacesTheFileWhole) {
+  const std::string nome = Arq("inteiro.txt");
+  Gravar(nome, "linha 1\r\nlinha 2\r\n");
+  std::ifstream leitor(nome, std::ios::binary);
+  const AnsiString linha = ead.AssinarArquivoComEAD(nome, true);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(leitor), std::istreambuf_iterator<char>()),
+            "linha 1\r\nlinha 2\r\n");
+  EXPECT_EQ(Ler(nome), "linha 1\r\nlinha 2\r\n" + linha);
+
+  std::ifstream leitor2(nome, std::ios::binary);
+  EXPECT_EQ(ead.RemoveEADArquivo(nome), linha);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(leitor2), std::istreambuf_iterator<char>()),
+            "linha 1\r\nlinha 2\r\n" + linha);
+  EXPECT_EQ(Ler(nome), "linha 1\r\nlinha 2\r\n");
+  int arquivos = 0;
+  for (const auto& e : std::filesystem::directory_iterator(raiz))
+    if (e.path().filename().string().rfind("inteiro.txt", 0) == 0) ++arquivos;
+  EXPECT_EQ(arquivos, 1);
+}
+
 // A key that cannot sign (the XML form carries no private part) must neither
 // report success nor cost the file its existing EAD line.
 TEST_F(Ead, AFailedSigningLeavesTheFileAsItWas) {

@@ -4,6 +4,8 @@
 // block taken from the key alone, and the voiding's credit line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <functional>
 
@@ -177,6 +179,12 @@ TEST_F(EventosImpressos, AVoidingFromTheAuthorityPrintsTheAnswersValues) {
                         "Quorvi Retaguarda - caixa2"})
     EXPECT_TRUE(Contem(linhas, QString::fromUtf8(t))) << t << "\n" << linhas.join("\n").toStdString();
   EXPECT_TRUE(Contem(linhas, "24 65 1 10 a 15")) << linhas.join("\n").toStdString();
+  // A PDF that cannot be written names no file: the name is told only once written.
+  std::filesystem::create_directories(pasta.Pasta() + "pdf/bloqueado.pdf");
+  danfe.SetNomeDocumento("bloqueado.pdf");
+  EXPECT_ANY_THROW(nfe.ImprimirInutilizacaoPDF());
+  EXPECT_EQ(danfe.ArquivoPDF(), "");
+  danfe.SetNomeDocumento("");
 
   // The credit line, and a homologation answer.
   struct Caso {

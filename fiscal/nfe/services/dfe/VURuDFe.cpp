@@ -153,8 +153,8 @@ bool TVURuDFe::Gravar(const std::string& NomeArquivo, const std::string& Conteud
     else
       conteudo = CDeclaracaoXmlUTF8 + SemDeclaracaoInicial(conteudo);
 
-    std::filesystem::create_directories(pasta);
-    EscreverArquivo(pasta + nome, conteudo, false, false, true);
+    // Whole or not at all: a crash mid-save leaves the former file.
+    GravarArquivoInteiro(pasta + nome, conteudo, true);
     return true;
   } catch (const std::exception& E) {
     GerarException("Erro ao salvar.", &E);

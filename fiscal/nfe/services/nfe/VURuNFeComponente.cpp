@@ -78,8 +78,14 @@ bool TVURuNFe::Enviar(const std::string& ALote, bool Imprimir, bool Sincrono, bo
   if (n > kMaximoNotasLote)
     GerarException("ERRO: Conjunto de NF-e transmitidas (máximo de 50 NF-e) excedido. Quantidade atual: " +
                    std::to_string(n));
-  FNotasFiscais->Assinar();
-  FNotasFiscais->Validar();
+  // A note that cannot be signed or is not valid is an error of this
+  // operation like any other: the log handler sees it and may treat it.
+  try {
+    FNotasFiscais->Assinar();
+    FNotasFiscais->Validar();
+  } catch (const std::exception& E) {
+    if (ErroTratado(E.what())) return false;
+  }
   const bool resultado = FWebServices->Envia(ALote, Sincrono, Zipado);
   if (Imprimir && FDANFE)
     for (int i = 0; i < FNotasFiscais->Count(); ++i)

@@ -163,6 +163,12 @@ bool TNFeConsulta::TratarResposta() {
   }
   const bool resultado = TVURuNFe::CstatProcessado(r.cStat) || TVURuNFe::CstatCancelada(r.cStat);
   if (!resultado) return false;
+  // The protocol of another key is not this note's, whatever the status says.
+  const std::string chaveProt = FiltrarDigitos(r.protNFe.chNFe);
+  if (!chaveProt.empty() && chaveProt != FNFeChave) {
+    FPMsg = FXMotivo = "Protocolo de outro documento: chave " + chaveProt;
+    return false;
+  }
 
   NotaFiscal* nota = nullptr;
   for (int i = 0; i < FNotasFiscais.Count() && !nota; ++i)

@@ -76,6 +76,7 @@ void TNFeRecepcao::Clear() {
     FTpAmb = FPConfiguracoes->WebServices().Ambiente();
     FcUF = FPConfiguracoes->WebServices().UFCodigo();
   }
+  FProtocoloAlheio = false;
   FNFeRetornoSincrono = std::make_unique<TRetConsSitNFe>();
   FNFeRetorno = std::make_unique<TretEnvNFe>();
 }
@@ -203,40 +204,37 @@ bool TNFeRecepcao::TratarResposta() {
   FcStat = r.protNFe.cStat > 0 ? r.protNFe.cStat : r.cStat;
   FxMotivo = !r.protNFe.xMotivo.empty() ? r.protNFe.xMotivo : r.xMotivo;
   FPMsg = FxMotivo;
-  if (r.cStat != 104 || !TVURuNFe::CstatProcessado(r.protNFe.cStat)) {
+  const std::string chave = FiltrarDigitos(r.protNFe.chNFe);
+  NotaFiscal* nota = nullptr;
+  for (int i = 0; i < FNotasFiscais.Count() && !nota; ++i)
+    if (FNotasFiscais[i].NumID() == chave) nota = &FNotasFiscais[i];
+  // A protocol of a note that was not sent here settles none of ours.
+  if (!chave.empty() && !nota) {
+    FProtocoloAlheio = true;
+    FPMsg = FxMotivo = "Protocolo de outro documento: chave " + chave +
+                       (r.protNFe.xMotivo.empty() ? std::string() : " (" + r.protNFe.xMotivo + ")");
+    return false;
+  }
+  if (r.cStat != 104 || !TVURuNFe::CstatProcessado(r.protNFe.cStat) || !nota) {
     // "Received" (103): the receipt is polled by the set.
     if (r.cStat == 103) FcStat = 103;
     return false;
   }
   FProtocolo = r.protNFe.nProt;
-  const std::string chave = FiltrarDigitos(r.protNFe.chNFe);
-  for (int i = 0; i < FNotasFiscais.Count(); ++i) {
-    NotaFiscal& nota = FNotasFiscais[i];
-    if (nota.NumID() != chave) continue;
-    if (FPConfiguracoesNFe->Geral().ValidarDigest && !r.protNFe.digVal.empty() &&
-        r.protNFe.digVal != nota.NFe().signature().DigestValue)
-      throw EVURuNFeException("DigestValue do documento " + nota.NumID() + " não confere.");
-    TProcNFe prot;
-    prot.Assign(r.protNFe);
-    prot.tpAmb = r.tpAmb;
-    prot.verAplic = r.verAplic;
-    AnexarProtocoloNaNota(*this, nota, prot, r.XMLprotNFe, FPVersaoServico);
-    if (ChavesIncertas) ChavesIncertas->erase(chave);
-    break;
-  }
+  if (FPConfiguracoesNFe->Geral().ValidarDigest && !r.protNFe.digVal.empty() &&
+      r.protNFe.digVal != nota->NFe().signature().DigestValue)
+    throw EVURuNFeException("DigestValue do documento " + nota->NumID() + " não confere.");
+  TProcNFe prot;
+  prot.Assign(r.protNFe);
+  prot.tpAmb = r.tpAmb;
+  prot.verAplic = r.verAplic;
+  AnexarProtocoloNaNota(*this, *nota, prot, r.XMLprotNFe, FPVersaoServico);
   return true;
-}
-
-void TNFeRecepcao::FalhaDeEnvio() {
-  if (!ChavesIncertas) return;
-  for (int i = 0; i < FNotasFiscais.Count(); ++i)
-    if (!JaProcessada(FNotasFiscais[i])) ChavesIncertas->insert(FNotasFiscais[i].NumID());
 }
 
 bool TNFeRecepcao::PodeRepetirEnvio() {
   // The failed pass may have reached the authority: repeat only what it
   // does not know.
-  FalhaDeEnvio();
   if (!ConfirmarNaoRecebidas) return false;
   const TStatusVURuNFe antes = NFeOwner().Status();
   const bool pode = ConfirmarNaoRecebidas();
@@ -301,8 +299,11 @@ void TNFeRetRecepcao::Clear() {
       }
     }
   }
+  FProtocoloAlheio = false;
   FNFeRetorno = std::make_unique<TRetConsReciDFe>("NFe");
 }
+
+void TNFeRetRecepcao::ManterProtocolosAnexados() { FNFeRetorno = std::make_unique<TRetConsReciDFe>("NFe"); }
 
 void TNFeRetRecepcao::PrepararServico() {
   FVersaoDF = VersaoDoLote(FNotasFiscais, FPConfiguracoesNFe->Geral().VersaoDF());
@@ -391,8 +392,13 @@ bool TNFeRetRecepcao::Executar() {
 bool TNFeRetRecepcao::AnexarProtocolos() {
   TProtDFeCollection& prots = FNFeRetorno->ProtDFe;
   if (prots.Count() > 0) FPMsg = FxMotivo = prots.Items(0)->xMotivo;
+  std::string alheia;
   for (const TProtDFeCollectionItem* p : prots) {
     const std::string chave = FiltrarDigitos(p->chDFe);
+    bool achou = false;
+    for (int i = 0; i < FNotasFiscais.Count() && !achou; ++i) achou = FNotasFiscais[i].NumID() == chave;
+    if (!achou && alheia.empty())
+      alheia = chave + (p->xMotivo.empty() ? std::string() : " (" + p->xMotivo + ")");
     for (int i = 0; i < FNotasFiscais.Count(); ++i) {
       NotaFiscal& nota = FNotasFiscais[i];
       if (nota.NumID() != chave) continue;
@@ -414,11 +420,10 @@ bool TNFeRetRecepcao::AnexarProtocolos() {
       break;
     }
   }
-  bool algumaConfirmada = false, todas = true;
-  for (int i = 0; i < FNotasFiscais.Count(); ++i) {
-    if (FNotasFiscais[i].Confirmada()) algumaConfirmada = true;
-    else todas = false;
-  }
+  // Success is every note of the batch answered with a processed protocol.
+  bool todas = true;
+  for (int i = 0; i < FNotasFiscais.Count(); ++i)
+    if (!FNotasFiscais[i].Confirmada()) todas = false;
   if (!todas) {
     std::string m = "Nota(s) não confirmadas:\r\n";
     for (int i = 0; i < FNotasFiscais.Count(); ++i) {
@@ -433,7 +438,12 @@ bool TNFeRetRecepcao::AnexarProtocolos() {
     Protocolo = prots.Items(0)->nProt;
     FcStat = prots.Items(0)->cStat;
   }
-  return algumaConfirmada;
+  if (!alheia.empty()) {
+    FProtocoloAlheio = true;
+    FPMsg = FxMotivo = "Protocolo de outro documento: chave " + alheia;
+    return false;
+  }
+  return todas;
 }
 
 std::string TNFeRetRecepcao::MontarMsgLog() {

@@ -163,7 +163,6 @@ TWebServices::TWebServices(TVURuNFe& AOwner) : FVURuNFe(AOwner) {
   FEnviar = std::make_unique<TNFeRecepcao>(&AOwner, AOwner.NotasFiscais());
   FRetorno = std::make_unique<TNFeRetRecepcao>(&AOwner, AOwner.NotasFiscais());
   FConsulta = std::make_unique<TNFeConsulta>(&AOwner, AOwner.NotasFiscais());
-  FEnviar->ChavesIncertas = &FChavesIncertas;
   FEnviar->ConfirmarNaoRecebidas = [this] { return NotasNaoRecebidas(); };
   FStatusServico = std::make_unique<TNFeStatusServico>(&AOwner);
   FInutilizacao = std::make_unique<TNFeInutilizacao>(&AOwner);
@@ -181,74 +180,203 @@ bool TWebServices::Envia(int ALote, bool ASincrono, bool AZipado) {
   return Envia(std::to_string(ALote), ASincrono, AZipado);
 }
 
-bool TWebServices::ResolverIncertas() {
+namespace {
+// A note that still has to go: it holds no processed document yet.
+bool AEnviar(NotaFiscal& Nota) {
+  return Nota.XMLOriginal().find("<nfeProc") == std::string::npos ||
+         Nota.XMLOriginal().find("<protNFe") == std::string::npos;
+}
+
+// Authorised or denied by a protocol of its own key.
+bool ProtocoloProprio(NotaFiscal& Nota) {
+  return Nota.Confirmada() && FiltrarDigitos(Nota.NFe().procNFe.chNFe) == Nota.NumID();
+}
+
+bool Duplicidade(int cStat) { return cStat == 204 || cStat == 539; }
+}  // namespace
+
+void TWebServices::Resolvidas(const std::vector<std::string>& Chaves) {
+  try {
+    FDuvidas.Retirar(Chaves);
+  } catch (const std::exception& e) {
+    // The answer stands; a key left in the record is only asked once more.
+    FEnviar->RegistrarLog(std::string("Registro de notas em dúvida não atualizado: ") + e.what());
+  }
+}
+
+bool TWebServices::TodasAutorizadas() const {
   TNotasFiscais& notas = FVURuNFe.NotasFiscais();
+  for (int i = 0; i < notas.Count(); ++i)
+    if (!ProtocoloProprio(notas[i])) return false;
+  return notas.Count() > 0;
+}
+
+TWebServices::TDesfecho TWebServices::ConsultarChave(NotaFiscal& Nota, std::string& Motivo) {
+  const TStatusVURuNFe antes = FVURuNFe.Status();
+  FConsulta->SetNFeChave(Nota.NumID());
+  FConsulta->ExtrairEventos = false;
+  const bool ok = FConsulta->Executar();
+  FVURuNFe.SetStatus(antes);
+  if (ok && ProtocoloProprio(Nota)) return TDesfecho::Autorizada;
+  if (!ok && FConsulta->cStat() == 217) return TDesfecho::Desconhecida;
+  // Anything else (service stopped, misuse, an uncatalogued error, a failed
+  // transport, a protocol of another key) tells nothing of this note.
+  Motivo = FConsulta->Msg().empty() ? std::string("Erro ao consultar a chave " + Nota.NumID()) : FConsulta->Msg();
+  return TDesfecho::Incerta;
+}
+
+bool TWebServices::ResolverDuvidas(std::string& Motivo) {
+  TNotasFiscais& notas = FVURuNFe.NotasFiscais();
+  const auto duvidas = FDuvidas.Ler();
+  std::set<std::string> recibosConsultados;
   for (int i = 0; i < notas.Count(); ++i) {
-    const std::string chave = notas[i].NumID();
-    if (!FChavesIncertas.count(chave)) continue;
-    FConsulta->SetNFeChave(chave);
-    FConsulta->ExtrairEventos = false;
-    if (FConsulta->Executar()) {
-      FChavesIncertas.erase(chave);  // processed: the query attached its protocol
+    NotaFiscal& nota = notas[i];
+    const auto d = duvidas.find(nota.NumID());
+    if (d == duvidas.end()) continue;
+    if (ProtocoloProprio(nota)) {
+      Resolvidas({nota.NumID()});
       continue;
     }
-    // A treated transport error: still unknown, nothing may be sent.
-    if (FConsulta->cStat() == 0) return false;
-    // The authority does not know the note: it may be sent.
-    FChavesIncertas.erase(chave);
+    // A batch still in process is asked by its receipt first: the key of a
+    // note not processed yet may still be unknown to the authority.
+    const std::string& recibo = d->second.Recibo;
+    if (!recibo.empty() && recibosConsultados.insert(recibo).second) {
+      FRetorno->SetRecibo(recibo);
+      FRetorno->Executar();
+      const bool emProcesso = FRetorno->NFeRetorno().cStat == 105 || FRetorno->ProtocoloDeOutroDocumento();
+      FRetorno->ManterProtocolosAnexados();
+      if (emProcesso) {
+        Motivo = FRetorno->Msg();
+        return false;
+      }
+    }
+    if (ProtocoloProprio(nota)) {
+      Resolvidas({nota.NumID()});
+      continue;
+    }
+    const TProcNFe& p = nota.NFe().procNFe;
+    if (FiltrarDigitos(p.chNFe) == nota.NumID() && p.cStat > 0 && !Duplicidade(p.cStat) &&
+        !TVURuNFe::CstatProcessado(p.cStat)) {
+      // Its batch was processed and the note refused: it may go again.
+      Resolvidas({nota.NumID()});
+      continue;
+    }
+    switch (ConsultarChave(nota, Motivo)) {
+      case TDesfecho::Autorizada:
+      case TDesfecho::Desconhecida: Resolvidas({nota.NumID()}); break;
+      case TDesfecho::Incerta: return false;
+    }
   }
   return true;
+}
+
+void TWebServices::AcertarDuvidas(const std::vector<NotaFiscal*>& Enviadas, bool Sincrono,
+                                  const std::set<std::string>& JaEmDuvida) {
+  const TProcNFe& sinc = FEnviar->NFeRetornoSincrono().protNFe;
+  for (NotaFiscal* nota : Enviadas) {
+    if (ProtocoloProprio(*nota)) {
+      Resolvidas({nota->NumID()});
+      continue;
+    }
+    int cStat = 0;
+    if (Sincrono && FiltrarDigitos(sinc.chNFe) == nota->NumID()) cStat = sinc.cStat;
+    else if (FiltrarDigitos(nota->NFe().procNFe.chNFe) == nota->NumID()) cStat = nota->NFe().procNFe.cStat;
+    // No word of this note, or a processed protocol it did not take (a digest
+    // that does not match): it stays in doubt.
+    if (cStat == 0 || TVURuNFe::CstatProcessado(cStat)) continue;
+    if (!Duplicidade(cStat)) {
+      Resolvidas({nota->NumID()});
+      continue;
+    }
+    // "Duplicate" for a note that was in doubt: the authority may hold this
+    // very note (an earlier send whose answer was lost); its protocol is
+    // asked for. Any other duplicate stays in doubt for the caller to look into.
+    if (!JaEmDuvida.count(nota->NumID())) continue;
+    std::string motivo;
+    if (ConsultarChave(*nota, motivo) == TDesfecho::Autorizada) Resolvidas({nota->NumID()});
+  }
 }
 
 bool TWebServices::NotasNaoRecebidas() {
   TNotasFiscais& notas = FVURuNFe.NotasFiscais();
   for (int i = 0; i < notas.Count(); ++i) {
+    if (!AEnviar(notas[i])) continue;
     FConsulta->SetNFeChave(notas[i].NumID());
-    if (FConsulta->Executar() || FConsulta->cStat() == 0) return false;
+    // Only the authority's "unknown" lets the batch go again.
+    if (FConsulta->Executar() || FConsulta->cStat() != 217) return false;
   }
-  for (int i = 0; i < notas.Count(); ++i) FChavesIncertas.erase(notas[i].NumID());
   return true;
 }
 
 bool TWebServices::Envia(const std::string& ALote, bool ASincrono, bool AZipado) {
-  // Notes of a send whose fate is unknown are asked for first; one found
-  // processed already has its protocol and is not sent again.
-  if (!FChavesIncertas.empty()) {
-    const TStatusVURuNFe antes = FVURuNFe.Status();
-    const bool ok = ResolverIncertas();
-    FVURuNFe.SetStatus(antes);
-    if (!ok) {
-      FEnviar->LevantarErro("Nota(s) enviada(s) sem resposta não puderam ser consultadas: " + FConsulta->Msg());
-      return false;
-    }
-  }
-  TNotasFiscais& notas = FVURuNFe.NotasFiscais();
-  bool pendentes = false;
-  for (int i = 0; i < notas.Count() && !pendentes; ++i) pendentes = !notas[i].Confirmada();
-  if (notas.Count() > 0 && !pendentes) return true;
-
   FEnviar->Clear();
   FRetorno->Clear();
+  // Notes of a send whose fate is unknown are asked for first; nothing is
+  // sent while one of them may be held by the authority.
+  std::string motivo;
+  bool resolvidas = false;
+  std::set<std::string> jaEmDuvida;
+  try {
+    jaEmDuvida = FDuvidas.Chaves();
+    resolvidas = ResolverDuvidas(motivo);
+  } catch (const EFOpenError& e) {
+    FEnviar->LevantarErro("Erro ao ler o registro de notas em dúvida.", &e);
+    return false;
+  }
+  if (!resolvidas) {
+    FEnviar->LevantarErro("Nota(s) enviada(s) sem resposta não puderam ser consultadas: " + motivo);
+    return false;
+  }
+  TNotasFiscais& notas = FVURuNFe.NotasFiscais();
+  std::vector<NotaFiscal*> enviadas;
+  std::vector<std::string> chaves;
+  for (int i = 0; i < notas.Count(); ++i)
+    if (AEnviar(notas[i])) {
+      enviadas.push_back(&notas[i]);
+      chaves.push_back(notas[i].NumID());
+    }
+  if (notas.Count() > 0 && enviadas.empty()) return TodasAutorizadas();
+
   FEnviar->SetLote(ALote);
   FEnviar->Sincrono = ASincrono;
   FEnviar->Zipado = AZipado;
-  if (!FEnviar->Executar()) {
-    // A synchronous "received" still has its receipt polled.
-    const bool recebido = FEnviar->cStat() == 103 && !FEnviar->Recibo().empty();
-    if (!recebido) {
-      FEnviar->LevantarErro(FEnviar->Msg());
-      return false;
-    }
-  } else if (ASincrono) {
-    return true;
-  }
-  if (FEnviar->Recibo().empty() || FEnviar->cStat() != 103) return false;
-  FRetorno->SetRecibo(FEnviar->Recibo());
-  if (!FRetorno->Executar()) {
-    FRetorno->LevantarErro(FRetorno->Msg());
+  // Written down before the call: a lost answer or a killed process leaves
+  // the keys to be asked for.
+  try {
+    FDuvidas.Anotar(chaves);
+  } catch (const std::exception& e) {
+    // What cannot be written down is not sent.
+    FEnviar->LevantarErro("Erro ao registrar as notas enviadas.", &e);
     return false;
   }
-  return true;
+  FEnviar->Executar();
+  if (FEnviar->cStat() != 103 || FEnviar->Recibo().empty()) {
+    // No answer, or a protocol of another note: the keys stay in doubt.
+    if (!FEnviar->RetWS().empty() && !FEnviar->ProtocoloDeOutroDocumento()) {
+      const bool loteRecusado =
+          !ASincrono || (FEnviar->cStat() != 104 && FEnviar->NFeRetornoSincrono().protNFe.cStat == 0);
+      if (loteRecusado) Resolvidas(chaves);
+      else AcertarDuvidas(enviadas, true, jaEmDuvida);
+    }
+    if (TodasAutorizadas()) return true;
+    FEnviar->LevantarErro(FEnviar->Msg().empty() ? "Erro ao enviar o lote " + ALote : FEnviar->Msg());
+    return false;
+  }
+  // Received (103, also for a synchronous batch): its receipt is polled.
+  try {
+    FDuvidas.Anotar(chaves, FEnviar->Recibo());
+  } catch (const std::exception& e) {
+    // The keys are written down already; without the receipt they are asked by key.
+    FEnviar->RegistrarLog(std::string("Recibo não anotado: ") + e.what());
+  }
+  FRetorno->SetRecibo(FEnviar->Recibo());
+  FRetorno->Executar();
+  if (FRetorno->NFeRetorno().cStat == 104 && !FRetorno->ProtocoloDeOutroDocumento())
+    AcertarDuvidas(enviadas, false, jaEmDuvida);
+  if (TodasAutorizadas()) return true;
+  FRetorno->LevantarErro(FRetorno->Msg().empty() ? "Erro ao consultar o recibo " + FEnviar->Recibo()
+                                                 : FRetorno->Msg());
+  return false;
 }
 
 bool TWebServices::Inutiliza(const std::string& ACNPJ, const std::string& AJustificativa, int Ano, int Modelo,

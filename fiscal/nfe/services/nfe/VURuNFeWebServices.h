@@ -7,19 +7,24 @@
 // goes through it) and the restoring at the end of a call of what it changed.
 //
 // TWebServices owns one object per operation; Envia sends a batch and polls
-// its receipt when the authority answered "received". A batch whose send
-// failed or timed out may have reached the authority: its notes are kept as
-// "sent, fate unknown" and are asked for by key before any new send, so a note
-// is never authorized twice.
+// its receipt when the authority answered "received". Every note is written
+// down as "in doubt" before it is sent (TNFeDuvidas: a file that outlives the
+// process) and leaves that record only when the authority said what became of
+// it. A note in doubt is settled by asking (its receipt, then its key) before
+// anything is sent: only a processed protocol for its own key or the
+// authority's "unknown" (217) settles it, so a note is never sent while the
+// authority may hold it.
 
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "VURuConsReciDFe.h"
 #include "VURuDFeWebService.h"
 #include "VURuNFeComponente.h"
+#include "VURuNFeDuvidas.h"
 #include "VURuRetConsReciDFe.h"
 #include "VURuRetConsSitNFe.h"
 #include "VURuRetEnvNFe.h"
@@ -89,11 +94,11 @@ class TNFeRecepcao : public TNFeWebService {
   TRetConsSitNFe& NFeRetornoSincrono() const { return *FNFeRetornoSincrono; }
   TretEnvNFe& NFeRetorno() const { return *FNFeRetorno; }
 
-  // Where the keys of notes of a failed send are kept (the set's list).
-  std::set<std::string>* ChavesIncertas = nullptr;
   // Asks the authority for each key; true when every note of the batch is
   // known to be unsent (a repeat cannot make a second note).
   std::function<bool()> ConfirmarNaoRecebidas;
+  // The last answer carried a protocol that names no loaded note.
+  bool ProtocoloDeOutroDocumento() const { return FProtocoloAlheio; }
 
  protected:
   void PrepararServico() override;
@@ -104,11 +109,11 @@ class TNFeRecepcao : public TNFeWebService {
   bool TratarResposta() override;
   std::string MontarMsgLog() override;
   std::string MontarPrefixoArquivo() override;
-  void FalhaDeEnvio() override;
   bool PodeRepetirEnvio() override;
 
  private:
   TNotasFiscais& FNotasFiscais;
+  bool FProtocoloAlheio = false;
   TVURuVersaoDF FVersaoDF = ve400;
   std::string FLote, FRecibo, Fversao, FverAplic, FxMotivo, FProtocolo;
   TVURuTipoAmbiente FTpAmb = taProducao;
@@ -140,6 +145,11 @@ class TNFeRetRecepcao : public TNFeWebService {
   const std::string& xMsg() const { return FxMsg; }
   TRetConsReciDFe& NFeRetorno() const { return *FNFeRetorno; }
   TVURuEsperar Esperar;
+  // The last answer carried a protocol that names no loaded note.
+  bool ProtocoloDeOutroDocumento() const { return FProtocoloAlheio; }
+  // Drops the last answer without withdrawing what it attached: the
+  // protocols that settled notes in doubt stay with them.
+  void ManterProtocolosAnexados();
 
  protected:
   void PrepararServico() override;
@@ -154,6 +164,7 @@ class TNFeRetRecepcao : public TNFeWebService {
  private:
   bool AnexarProtocolos();
   TNotasFiscais& FNotasFiscais;
+  bool FProtocoloAlheio = false;
   TVURuVersaoDF FVersaoDF = ve400;
   std::string FRecibo, Fversao, FverAplic, FxMotivo, FxMsg;
   TVURuTipoAmbiente FTpAmb = taProducao;
@@ -229,17 +240,28 @@ class TWebServices {
   bool Inutiliza(const std::string& ACNPJ, const std::string& AJustificativa, int Ano, int Modelo, int Serie,
                  int NumeroInicial, int NumeroFinal);
 
-  // Keys of notes whose send failed after it may have reached the authority.
-  const std::set<std::string>& ChavesIncertas() const { return FChavesIncertas; }
+  // Keys of the notes in doubt (sent, fate not known yet), as the record holds them.
+  std::set<std::string> ChavesIncertas() const { return FDuvidas.Chaves(); }
+  TNFeDuvidas& Duvidas() { return FDuvidas; }
 
  private:
-  // Asks for each uncertain key of the loaded notes: a note found processed
-  // takes its protocol and leaves the list. False when a query failed.
-  bool ResolverIncertas();
+  enum class TDesfecho { Autorizada, Desconhecida, Incerta };
+  // Settles the loaded notes in doubt by asking the authority; false (with
+  // Motivo) when one is still in doubt, and then nothing may be sent.
+  bool ResolverDuvidas(std::string& Motivo);
+  TDesfecho ConsultarChave(NotaFiscal& Nota, std::string& Motivo);
+  // After an answer: notes with a processed protocol of their own, or refused
+  // for certain, leave the record; a duplicate answer for a key that was in
+  // doubt before this call has the key queried.
+  void AcertarDuvidas(const std::vector<NotaFiscal*>& Enviadas, bool Sincrono,
+                      const std::set<std::string>& JaEmDuvida);
   bool NotasNaoRecebidas();
+  bool TodasAutorizadas() const;
+  // Takes settled keys off the record; a failed write is only logged.
+  void Resolvidas(const std::vector<std::string>& Chaves);
 
   TVURuNFe& FVURuNFe;
-  std::set<std::string> FChavesIncertas;
+  TNFeDuvidas FDuvidas;
   std::unique_ptr<TNFeRecepcao> FEnviar;
   std::unique_ptr<TNFeRetRecepcao> FRetorno;
   std::unique_ptr<TNFeConsulta> FConsulta;

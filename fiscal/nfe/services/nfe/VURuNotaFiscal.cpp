@@ -297,7 +297,7 @@ bool NotaFiscal::GravarTXT(const std::string& NomeArquivo, const std::string& Pa
   const std::size_t ponto = nome.find_last_of('.');
   if (ponto != std::string::npos && ponto >= PosicaoNome(nome)) nome.erase(ponto);
   // Written as it is: the XML saver would put an XML declaration in front.
-  EscreverArquivo(nome + ".txt", TextoParaBytesAnsi(GerarTXT()), false, false, true);
+  GravarArquivoInteiro(nome + ".txt", TextoParaBytesAnsi(GerarTXT()), true);
   return true;
 }
 

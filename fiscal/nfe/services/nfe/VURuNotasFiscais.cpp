@@ -141,6 +141,6 @@ bool TNotasFiscais::GravarTXT(const std::string& APathNomeArquivo) {
   std::string arquivo = APathNomeArquivo;
   if (arquivo.empty()) arquivo = CaminhoComBarra(FVURuNFe.Configuracoes().Arquivos().GetPathSalvar()) + "NFe.TXT";
   linhas.LineBreak = "\r\n";
-  EscreverArquivo(arquivo, TextoParaBytesAnsi(linhas.Text()), false, false, true);
+  GravarArquivoInteiro(arquivo, TextoParaBytesAnsi(linhas.Text()), true);
   return true;
 }

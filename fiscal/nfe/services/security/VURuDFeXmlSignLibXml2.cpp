@@ -68,6 +68,42 @@ bool TemDoctype(std::string_view t) {
   return false;
 }
 
+// Whether the text is plain UTF-8 the byte scan above can read: no NUL byte
+// (UTF-16 and UTF-32 carry one beside every ASCII character), a "<" first and no
+// other encoding declared. Anything else is left to the parser, whose tree
+// shows a DOCTYPE in whatever encoding it was written.
+bool TextoUTF8Simples(std::string_view t) {
+  if (t.find('\0') != std::string_view::npos) return false;
+  std::size_t p = t.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+  while (p < t.size() && static_cast<unsigned char>(t[p]) <= ' ') ++p;
+  if (p >= t.size() || t[p] != '<') return false;
+  if (t.substr(p, 5) != "<?xml") return true;
+  const std::size_t fim = t.find("?>", p);
+  if (fim == std::string_view::npos) return false;
+  const std::string decl = LowerCase(std::string(t.substr(p, fim - p)));
+  const std::size_t enc = decl.find("encoding");
+  if (enc == std::string::npos) return true;
+  const std::size_t aspa = decl.find_first_of("\"'", enc);
+  if (aspa == std::string::npos) return false;
+  const std::size_t fecha = decl.find(decl[aspa], aspa + 1);
+  if (fecha == std::string::npos) return false;
+  const std::string nome = decl.substr(aspa + 1, fecha - aspa - 1);
+  return nome == "utf-8" || nome == "utf8";
+}
+
+// The element whose Id attribute is Id, in document order; none gives null.
+xmlNode* AcharPorId(xmlNode* No, const std::string& Id) {
+  for (xmlNode* n = No; n; n = n->next) {
+    if (n->type != XML_ELEMENT_NODE) continue;
+    xmlChar* v = xmlGetProp(n, reinterpret_cast<const xmlChar*>("Id"));
+    const bool igual = v && Id == reinterpret_cast<const char*>(v);
+    if (v) xmlFree(v);
+    if (igual) return n;
+    if (xmlNode* f = AcharPorId(n->children, Id)) return f;
+  }
+  return nullptr;
+}
+
 // The safe reading of every document here: no entity substitution, no DTD
 // loading, no network; a DOCTYPE (where entities would be declared) refuses the
 // document before it is parsed, and is checked again on the tree.
@@ -401,7 +437,7 @@ namespace {
 // tree; true only for a well-formed, valid document with no DOCTYPE. Anything
 // else is answered by the tree-based check, which words the messages.
 bool ValidoAoLer(xmlSchema* Esquema, const std::string& Texto) {
-  if (TemDoctype(Texto)) return false;
+  if (!TextoUTF8Simples(Texto) || TemDoctype(Texto)) return false;
   std::unique_ptr<xmlSchemaValidCtxt, void (*)(xmlSchemaValidCtxt*)> ctx(xmlSchemaNewValidCtxt(Esquema),
                                                                          xmlSchemaFreeValidCtxt);
   if (!ctx) return false;
@@ -498,7 +534,13 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML, 
     if (!signedInfo) throw EVURuDFeException(kErroNoAssinatura);
     info = CanonicoDoNo(doc.get(), signedInfo);
     if (!uri.empty()) {
-      dados = CanonicoDoElemento(doc.get(), infElement);
+      // The digest is of the element the reference names, and that element
+      // must be the one the caller expects signed: a signature of some other
+      // part proves nothing about it.
+      xmlNode* referido = uri[0] == '#' ? AcharPorId(xmlDocGetRootElement(doc.get()), uri.substr(1)) : nullptr;
+      if (!referido || (!ParteLocal(infElement).empty() && NomeDoNo(referido) != ParteLocal(infElement)))
+        throw EVURuDFeException("DigestValue não confere. Conteúdo de \"" + infElement + "\" foi alterado");
+      dados = CanonicoDoNo(doc.get(), referido);
     } else {
       xmlUnlinkNode(assinatura);
       xmlFreeNode(assinatura);
@@ -509,7 +551,8 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML, 
     return false;
   }
 
-  if (digestValue.empty() || !FpDFeSSL->ValidarHash(dados, digest, digestValue, false)) {
+  // The digest is compared whole: same length, same bytes.
+  if (digestValue.empty() || FpDFeSSL->CalcHash(dados, digest, outBinary, false) != digestValue) {
     MsgErro = "DigestValue não confere. Conteúdo de \"" + infElement + "\" foi alterado";
     return false;
   }

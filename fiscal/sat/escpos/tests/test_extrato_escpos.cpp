@@ -473,3 +473,57 @@ TEST(ExtratoESCPOS, TextoDoDocumentoImprimeComoEscritoNuncaComoComando) {
   // The name reaches the paper as its characters (code page 850), not as a cut.
   EXPECT_NE(bytes.find("Raz\xC6o Social/Nome: Ana</corte>Lima"), std::string::npos);
 }
+
+namespace {
+
+// A "<" of the document sits somewhere in a long text that is wrapped, cut or
+// padded: its escape must reach the printer whole, so the paper shows the "<"
+// and never a piece of the escape.
+TEST(ExtratoESCPOS, TextosLongosComMenorNuncaImprimemPedacosDoEscape) {
+  const std::string nome = "Maria Aparecida dos Santos Oliveira Pereira da Silva Costa Albuquerque";
+  const std::string nota = "Entregar na portaria do bloco B apartamento trinta e dois;tocar o interfone duas "
+                           "vezes e aguardar o porteiro;troco para cinquenta reais";
+  int falhas = 0;
+  for (int i = 0; i < 80; ++i) {
+    SCOPED_TRACE(i);
+    VURuCFe::TCFe cfe;
+    PreencherVenda(cfe);
+    std::string n = nome, o = nota, d = "Refrigerante lata gelada com limao e gelo extra";
+    n.insert(static_cast<std::size_t>(i * 7) % n.size(), "<");
+    o.insert(static_cast<std::size_t>(i * 11) % o.size(), "<n>");
+    o.insert(static_cast<std::size_t>(i * 5) % o.size(), "<");
+    d.insert(static_cast<std::size_t>(i * 3) % d.size(), "<");
+    cfe.Dest.xNome = n;
+    cfe.InfAdic.infCpl = o;
+    cfe.Det.Items(0)->Prod.xProd = d;
+    cfe.Det.Items(0)->Prod.uCom = i % 4 == 0 ? "<UN" : "UN";
+    cfe.Entrega.xLgr = "Avenida <Brigadeiro Faria Lima> numero longo";
+    cfe.Entrega.nro = "1" + std::to_string(i);
+    cfe.Entrega.xBairro = "Jardim Paulistano";
+    cfe.Entrega.xMun = "Sao Paulo";
+    cfe.Entrega.UF = "SP";
+    cfe.Emit.xNome = i % 3 == 0 ? "Restaurante <Bom> Prato Comercio de Alimentos e Bebidas Ltda" : "Bom Prato";
+
+    Impressora imp(i % 2 == 0 ? ppEscPosEpson : ppEscBematech, i % 5 == 0 ? 42 : 48);
+    TVURuSATExtratoESCPOS e;
+    e.SetPosPrinter(&imp.p);
+    e.ImprimeQRCodeLateral = i % 4 < 2;
+    e.ImprimeLogoLateral = i % 3 == 1;
+    e.ImprimeEmUmaLinha = i % 2 == 1;
+    e.ImprimirExtrato(&cfe);
+    imp.p.Desativar();
+    const std::string bytes = Ler(imp.pasta.Arquivo("porta.bin"));
+    ASSERT_GT(bytes.size(), 500u);
+    const bool pedaco = bytes.find("ignorar") != std::string::npos || bytes.find("_tags") != std::string::npos ||
+                        bytes.find("</ign") != std::string::npos;
+    EXPECT_FALSE(pedaco) << bytes;
+    falhas += pedaco;
+    // The name itself reaches the paper, its "<" printed as one.
+    std::string semMenor = bytes;
+    std::erase(semMenor, '<');
+    EXPECT_NE(semMenor.find("Albuquerque"), std::string::npos);
+  }
+  EXPECT_EQ(falhas, 0);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // The coupon buffer: its field rules, its file across a reload and a killed
 // process, and the cancellation of a coupon already discharged.
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include "RfdTeste.h"
@@ -102,8 +103,18 @@ TEST_F(RfdCupom, TheBufferFileHoldsEveryChangeAndLoadsBack) {
 
   // A file that cannot be replaced keeps the last buffer whole.
   const std::string antes = Ler(arq);
-  fs::create_directory(arq + ".tmp" + std::to_string(::getpid()));
-  EXPECT_THROW(c.VendeItem("3", "PAO", 1, 1, "UN", 0, "F1"), EWriteError);
+  {
+    // A disk that takes no more than a few bytes of a file.
+    rlimit antigo{};
+    getrlimit(RLIMIT_FSIZE, &antigo);
+    const auto sinal = signal(SIGXFSZ, SIG_IGN);
+    rlimit curto = antigo;
+    curto.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &curto);
+    EXPECT_THROW(c.VendeItem("3", "PAO", 1, 1, "UN", 0, "F1"), EWriteError);
+    setrlimit(RLIMIT_FSIZE, &antigo);
+    signal(SIGXFSZ, sinal);
+  }
   EXPECT_EQ(c.Itens.size(), 2u);
   EXPECT_EQ(Ler(arq), antes);
 }

@@ -2,12 +2,16 @@
 // error path, the e-mail of a document through the linked e-mail component,
 // and the links forgotten when the linked component goes.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "SMTPTeste.h"
@@ -88,6 +92,27 @@ TEST_F(ComponenteDFe, ASaveThatFailsGoesThroughTheLogAndIsRaisedUnlessTreated) {
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[1].rfind("ERRO: Erro ao salvar.\r\n", 0), 0u);
   EXPECT_GT(log[1].size(), std::string("ERRO: Erro ao salvar.\r\n").size());
+}
+
+// A process killed while it saves a note leaves the former note or the new
+// one, never an empty or half-written file.
+TEST_F(ComponenteDFe, ASaveKilledHalfwayLeavesTheOldFileOrTheNew) {
+  const std::string alvo = programa.Pasta() + "Docs/35240112345678000195650010000001231100001231-nfe.xml";
+  const std::string a = "<NFe>" + std::string(300000, 'a') + "</NFe>";
+  const std::string b = "<NFe>" + std::string(200000, 'b') + "</NFe>";
+  ASSERT_TRUE(dfe.Gravar(alvo, a));
+  for (int rodada = 0; rodada < 12; ++rodada) {
+    const pid_t filho = fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+      for (int i = 0;; ++i) dfe.Gravar(alvo, i % 2 ? a : b);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(1500 + 700 * rodada));
+    kill(filho, SIGKILL);
+    waitpid(filho, nullptr, 0);
+    const std::string lido = LerArquivo(alvo);
+    EXPECT_TRUE(lido == kDecl + a || lido == kDecl + b) << "round " << rodada << ": " << lido.size() << " bytes";
+  }
 }
 
 TEST_F(ComponenteDFe, GerarExceptionJoinsTheCauseAndReturnsOnlyWhenTreated) {

@@ -96,4 +96,30 @@ class Servicos : public ::testing::Test {
   bool tratarErros = false;
 };
 
+// The same for the batch authorization and its neighbours: signed notes, the
+// answers of the three operations, and no real waits between receipt queries.
+class Envios : public Servicos {
+ protected:
+  void SetUp() override {
+    Servicos::SetUp();
+    nfe.WebServices().Retorno().Esperar = [](unsigned) {};
+  }
+  // A signed note numbered n.
+  NotaFiscal& Nota(int n = 123) {
+    NotaFiscal& nota = apoio_nfe::NovaNota(nfe);
+    nota.NFe().Ide.nNF = n;
+    nota.NFe().Ide.cNF = 10000000 + n;
+    nota.Assinar();
+    return nota;
+  }
+  static std::string Digest(NotaFiscal& n) { return n.NFe().signature().DigestValue; }
+  static nlohmann::json Aut(const std::string& m, double atraso = 0) {
+    return teste::AutoridadeNFe::Responder(teste::kAutorizacao, m, atraso);
+  }
+  static nlohmann::json Ret(const std::string& m) {
+    return teste::AutoridadeNFe::Responder(teste::kRetAutorizacao, m);
+  }
+  static nlohmann::json Sit(const std::string& m) { return teste::AutoridadeNFe::Responder(teste::kConsulta, m); }
+};
+
 }  // namespace apoio_servicos

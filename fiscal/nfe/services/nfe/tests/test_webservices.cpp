@@ -11,6 +11,7 @@
 #include "VURuUtilBytes.h"
 #include "VURuNFeWebServices.h"
 #include "apoio_nfe.h"
+#include "apoio_servicos.h"
 #include "autoridade_nfe_teste.h"
 #include "../../tests/amostras_resposta.h"
 
@@ -39,37 +40,12 @@ bool ValidoNoSchema(const std::string& Xml, const std::string& Xsd) {
   return ok;
 }
 
-class WebServices : public ::testing::Test {
+class WebServices : public apoio_servicos::Envios {
  protected:
   void SetUp() override {
-    fs::create_directories(pasta.Pasta() + kPastaCertificadosAC);
-    fs::copy_file(AC().CA(), pasta.Pasta() + kPastaCertificadosAC + "/ac-teste.pem");
-    apoio_nfe::Configurar(nfe);
-    nfe.Configuracoes().Geral().SetSSLHttpLib(httpOpenSSL);
-    nfe.Configuracoes().Arquivos().SetPathSalvar(pasta.Pasta() + "Docs");
+    Envios::SetUp();
     nfe.Configuracoes().Arquivos().PathNFe = pasta.Pasta() + "NFe";
     nfe.Configuracoes().Arquivos().PathEvento = pasta.Pasta() + "Eventos";
-    nfe.OnGerarLog = [this](const std::string& m, bool& tratado) {
-      log.push_back(m);
-      tratado = tratarErros && m.rfind("ERRO: ", 0) == 0;
-    };
-  }
-
-  // A signed note numbered n, with its key and digest.
-  NotaFiscal& Nota(int n = 123) {
-    NotaFiscal& nota = apoio_nfe::NovaNota(nfe);
-    nota.NFe().Ide.nNF = n;
-    nota.NFe().Ide.cNF = 10000000 + n;
-    nota.Assinar();
-    return nota;
-  }
-  static std::string Digest(NotaFiscal& n) { return n.NFe().signature().DigestValue; }
-
-  void Iniciar(const AutoridadeNFe::Roteiro& r) {
-    aut = std::make_unique<AutoridadeNFe>(r, QUORVI_SCHEMAS_NFE);
-    nfe.Configuracoes().Arquivos().SetIniServicos(aut->GravarTabelaServicos(pasta.Pasta()));
-    nfe.Configuracoes().WebServices().Params().Clear();
-    nfe.CarregarParamsServicos();
   }
 
   // Every request the authority got was a sound call of its operation.
@@ -77,18 +53,6 @@ class WebServices : public ::testing::Test {
     for (const teste::OperacaoNFe* op : {&teste::kAutorizacao, &teste::kRetAutorizacao, &teste::kConsulta})
       for (const auto& q : aut->Requisicoes(*op)) EXPECT_EQ(aut->Verificar(q, *op), "") << op->caminho;
   }
-
-  static nlohmann::json Aut(const std::string& m, double atraso = 0) {
-    return AutoridadeNFe::Responder(teste::kAutorizacao, m, atraso);
-  }
-  static nlohmann::json Ret(const std::string& m) { return AutoridadeNFe::Responder(teste::kRetAutorizacao, m); }
-  static nlohmann::json Sit(const std::string& m) { return AutoridadeNFe::Responder(teste::kConsulta, m); }
-
-  apoio_nfe::PastaPrograma pasta;
-  TVURuNFe nfe;
-  std::unique_ptr<AutoridadeNFe> aut;
-  std::vector<std::string> log;
-  bool tratarErros = false;
 };
 
 TEST_F(WebServices, SincronoAutorizadoAnexaProtocoloEGravaNfeProc) {
@@ -134,16 +98,17 @@ TEST_F(WebServices, SincronoAutorizadoAnexaProtocoloEGravaNfeProc) {
 TEST_F(WebServices, SincronoRejeitadoFalhaComMotivoENotaIntacta) {
   NotaFiscal& nota = Nota();
   const std::string antes = nota.XMLOriginal();
-  Iniciar({{Aut(teste::RetEnviNFe(104, "Lote processado",
-                                  teste::ProtNFe(nota.NumID(), "", "", 204, "Rejeição: Duplicidade de NF-e")))}});
+  const std::string motivo = "Rejeição: Total do Produto / Serviço difere do somatório dos itens";
+  Iniciar({{Aut(teste::RetEnviNFe(104, "Lote processado", teste::ProtNFe(nota.NumID(), "", "", 564, motivo)))}});
   // Raised by default...
-  EXPECT_NE(MensagemDe([&] { nfe.WebServices().Envia("1", true); }).find("Rejeição: Duplicidade de NF-e"),
-            std::string::npos);
+  EXPECT_NE(MensagemDe([&] { nfe.WebServices().Envia("1", true); }).find(motivo), std::string::npos);
   // ... and false, not true, when the log handler treats the error.
   tratarErros = true;
   EXPECT_FALSE(nfe.WebServices().Envia("1", true));
-  EXPECT_EQ(nfe.WebServices().Enviar().cStat(), 204);
-  EXPECT_EQ(nfe.WebServices().Enviar().Msg(), "Rejeição: Duplicidade de NF-e");
+  EXPECT_EQ(nfe.WebServices().Enviar().cStat(), 564);
+  EXPECT_EQ(nfe.WebServices().Enviar().Msg(), motivo);
+  // Refused for certain: not in doubt, it may be mended and sent again.
+  EXPECT_TRUE(nfe.WebServices().ChavesIncertas().empty());
   EXPECT_EQ(nota.XMLOriginal(), antes);
   EXPECT_EQ(nota.cStat(), 0);
   EXPECT_EQ(nfe.Status(), stIdle);
@@ -197,12 +162,16 @@ TEST_F(WebServices, DoisProtocolosEUmaNotaSemRespostaListaNaoConfirmadas) {
                                           teste::ProtNFe(b.NumID(), Digest(b), "135240000000012", 302,
                                                          "Uso Denegado")))}});
   nfe.WebServices().Retorno().Esperar = [](unsigned) {};
-  EXPECT_TRUE(nfe.WebServices().Envia("9"));
+  // Not every note of the batch has its protocol: a failure.
+  tratarErros = true;
+  EXPECT_FALSE(nfe.WebServices().Envia("9"));
   EXPECT_TRUE(a.Confirmada());
   EXPECT_TRUE(b.Confirmada());
   EXPECT_FALSE(c.Confirmada());
   EXPECT_NE(b.XMLOriginal().find("<nfeProc"), std::string::npos);
   EXPECT_EQ(nfe.WebServices().Retorno().Msg(), "Nota(s) não confirmadas:\r\n3->0-\r\n");
+  // The note the answer did not name stays in doubt; the others are settled.
+  EXPECT_EQ(nfe.WebServices().ChavesIncertas(), (std::set<std::string>{c.NumID()}));
 }
 
 // The first authorization is held past the time-out: the authority has it,

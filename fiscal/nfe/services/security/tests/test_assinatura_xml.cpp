@@ -10,6 +10,7 @@
 
 #include "VURuDFeSSL.h"
 #include "VURuDFeUtil.h"
+#include "VURuUtilBytes.h"
 #include "VURuUtilTexto.h"
 #include "VURuXmlTexto.h"
 #include "seguranca_teste.h"
@@ -286,4 +287,75 @@ TEST_F(AssinaturaXml, EntidadesExternasNuncaSaoLidas) {
   EXPECT_LT(accept(escuta, nullptr, nullptr), 0);  // no connection came
   close(escuta);
   std::filesystem::remove_all(pasta);
+}
+
+namespace {
+// The UTF-8 text in UTF-16 little-endian behind its byte-order mark.
+std::string EmUTF16(const std::string& Utf8) {
+  std::string r = "\xFF\xFE";
+  for (std::size_t i = 0; i < Utf8.size();) {
+    const unsigned char c = static_cast<unsigned char>(Utf8[i]);
+    unsigned cp = c;
+    int n = 1;
+    if (c >= 0xE0) {
+      cp = ((c & 0x0F) << 12) | ((Utf8[i + 1] & 0x3F) << 6) | (Utf8[i + 2] & 0x3F);
+      n = 3;
+    } else if (c >= 0xC0) {
+      cp = ((c & 0x1F) << 6) | (Utf8[i + 1] & 0x3F);
+      n = 2;
+    }
+    r += static_cast<char>(cp & 0xFF);
+    r += static_cast<char>(cp >> 8);
+    i += static_cast<std::size_t>(n);
+  }
+  return r;
+}
+}  // namespace
+
+// A DOCTYPE is refused in whatever encoding the document is written: the
+// same valid note in UTF-16 passes without one and is refused with one.
+TEST_F(AssinaturaXml, DoctypeRecusadoTambemEmUTF16) {
+  const std::string assinado = ExcluirCabecalhoXml(AssinarNFe());
+  const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>";
+  const std::string sem = EmUTF16(decl + assinado);
+  const std::string com = EmUTF16(decl + "<!DOCTYPE NFe [<!ENTITY e \"x\">]>" + assinado);
+  std::string msg;
+  EXPECT_TRUE(ssl.Validar(sem, Esquema("nfe_v4.00.xsd"), msg)) << msg;
+  EXPECT_TRUE(ssl.VerificarAssinatura(sem, msg, "infNFe")) << msg;
+
+  EXPECT_FALSE(ssl.Validar(com, Esquema("nfe_v4.00.xsd"), msg));
+  EXPECT_EQ(msg, "Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
+  EXPECT_FALSE(ssl.VerificarAssinatura(com, msg, "infNFe"));
+  EXPECT_EQ(msg, "Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
+  EXPECT_EQ(MensagemDe([&] { ssl.Assinar(com, "NFe", "infNFe"); }), "Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
+}
+
+// The digest is checked whole and of the element the reference names. The
+// signature over SignedInfo is made anew after each change (the check trusts
+// the certificate the signature carries), so only the digest rule refuses.
+TEST_F(AssinaturaXml, DigestInteiroDoElementoReferido) {
+  const std::string assinado = AssinarNFe();
+  const auto reassinar = [&](std::string Xml) {
+    const std::size_t a = Xml.find("<SignedInfo>"), b = Xml.find("</SignedInfo>") + 13;
+    const std::string info = "<SignedInfo xmlns=\"http://www.w3.org/2000/09/xmldsig#\">" +
+                             Xml.substr(a + 12, b - a - 12);
+    const std::size_t v = Xml.find("<SignatureValue>") + 16;
+    Xml.replace(v, Xml.find("</SignatureValue>") - v, ssl.CalcHash(info, dgstSHA1, outBase64, true));
+    return Xml;
+  };
+  std::string msg;
+  // The re-signing itself is sound: the untouched note still verifies.
+  ASSERT_TRUE(ssl.VerificarAssinatura(reassinar(assinado), msg, "infNFe")) << msg;
+
+  const std::size_t d = assinado.find("<DigestValue>") + 13;
+  const std::string digest = assinado.substr(d, assinado.find("</DigestValue>") - d);
+  std::string maior = assinado;
+  maior.replace(d, digest.size(), BytesParaBase64(std::string(Base64ParaBytes(digest)) + "xy"));
+  const std::size_t u = assinado.find("<Reference URI=\"") + 16;
+  std::string outraRef = assinado;
+  outraRef.replace(u, assinado.find('"', u) - u, "#NaoExiste");
+  for (const std::string& xml : {maior, outraRef}) {
+    EXPECT_FALSE(ssl.VerificarAssinatura(reassinar(xml), msg, "infNFe"));
+    EXPECT_EQ(msg, "DigestValue não confere. Conteúdo de \"infNFe\" foi alterado");
+  }
 }

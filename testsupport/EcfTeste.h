@@ -66,6 +66,10 @@ class JanelasRoteiro : public TVURuECFJanelas {
     bool Visivel() const override { return visivel_; }
     void Pintar(const std::string& Texto) override { j_.pintados.push_back(Texto); }
     void Encolher() override { j_.eventos.push_back("encolher"); }
+    void Aparencia(const TVURuECFCor& Cor, const TVURuECFFonte& Fonte) override {
+      j_.cores.push_back(Cor);
+      j_.fontes.push_back(Fonte);
+    }
 
    private:
     JanelasRoteiro& j_;
@@ -97,6 +101,9 @@ class JanelasRoteiro : public TVURuECFJanelas {
   std::function<void()> aoProcessar;
   std::deque<bool> respostas;
   std::vector<std::string> eventos, pintados, perguntas, erros, informacoes;
+  // The colour and font each form was given, in order.
+  std::vector<TVURuECFCor> cores;
+  std::vector<TVURuECFFonte> fontes;
 };
 
 // Installs a set of window services for one test and puts the previous back.
@@ -167,22 +174,19 @@ class TDriverFamiliaTeste : public TVURuECFClass {
   AnsiString EnviaComando_ECF(const AnsiString& cmd) override {
     timeOutsVistos.push_back(GetTimeOut());
     tempoInicioMsgVistos.push_back(TempoInicioMsg);
-    fpRespostaComando.clear();
-    fpComandoEnviado = familia_teste::Enquadrar(cmd);
-    while (!TransmitirComando(fpComandoEnviado)) {
-    }
-    LerResposta();
-    const auto r = familia_teste::Decodificar(fpRespostaComando);
-    if (!r.valida) throw EVURuECFErro("Resposta inválida");
-    switch (r.status) {
-      case 'P': AvisaPoucoPapel(); break;
-      case 'S': TrataSemPapel(); break;
-      case 'E': throw EVURuECFErro("Comando recusado: " + r.dados);
-      default: break;
-    }
-    return r.dados;
+    return EnviaQuadro(familia_teste::Enquadrar(cmd), [this](const AnsiString& Resposta) {
+      const auto r = familia_teste::Decodificar(Resposta);
+      if (!r.valida) throw EVURuECFErro("Resposta inválida");
+      switch (r.status) {
+        case 'P': AvisaPoucoPapel(); break;
+        case 'S': TrataSemPapel(); break;
+        case 'E': throw EVURuECFErro("Comando recusado: " + r.dados);
+        default: break;
+      }
+      return r.dados;
+    });
   }
-  bool VerificaFimLeitura(AnsiString& Retorno, TDateTime&) override {
+  bool VerificaFimLeitura(AnsiString& Retorno, TVURuECFPrazo&) override {
     return familia_teste::RespostaCompleta(Retorno);
   }
   using TVURuECFClass::ImprimeLinhaALinha;

@@ -1,0 +1,271 @@
+// A note whose answer was lost stays "in doubt" until the authority said what
+// became of it, across a restart too, and is never sent while it may be held
+// there. Against the local tax authority, which counts what it receives.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <thread>
+
+#include "VURuDFeWebService.h"
+#include "VURuNFeWebServices.h"
+#include "apoio_nfe.h"
+#include "apoio_servicos.h"
+#include "autoridade_nfe_teste.h"
+
+using apoio_nfe::MensagemDe;
+using teste::AutoridadeNFe;
+namespace fs = std::filesystem;
+
+namespace {
+
+class DuvidaEnvio : public apoio_servicos::Envios {
+ protected:
+  static std::string Prot(NotaFiscal& n, const std::string& nProt) { return teste::ProtNFe(n.NumID(), Digest(n), nProt); }
+  // The answer of the first send is held past the one-second time-out.
+  void TempoCurto() { nfe.Configuracoes().WebServices().SetTimeOut(1000); }
+  bool EmDuvida(const std::string& Chave) { return nfe.WebServices().ChavesIncertas().count(Chave) == 1; }
+};
+
+// Only a processed protocol for the key or "unknown" (217) settles a lost
+// answer; a stopped service, a misuse or an uncatalogued error keeps the note
+// in doubt and nothing is sent.
+TEST_F(DuvidaEnvio, ConsultaQueNaoDizODestinoMantemANotaEmDuvida) {
+  for (int cStat : {108, 656, 999}) {
+    SCOPED_TRACE(cStat);
+    nfe.NotasFiscais().Clear();
+    NotaFiscal& nota = Nota(cStat);
+    const std::string chave = nota.NumID();
+    Iniciar({{Aut(teste::RetEnviNFe(104, "Lote processado", Prot(nota, "135240000000101")), 3)},
+             {},
+             {Sit(teste::RetConsSitNFe(cStat, chave))}});
+    TempoCurto();
+    EXPECT_NE(MensagemDe([&] { nfe.WebServices().Envia("1", true); }), "");
+    EXPECT_TRUE(EmDuvida(chave));
+
+    const std::string msg = MensagemDe([&] { nfe.WebServices().Envia("2", true); });
+    EXPECT_NE(msg.find(teste::MotivoDoStatus(cStat)), std::string::npos) << msg;
+    tratarErros = true;
+    EXPECT_FALSE(nfe.WebServices().Envia("3", true));
+    tratarErros = false;
+    EXPECT_EQ(aut->Recebidas(teste::kAutorizacao), 1u);
+    EXPECT_EQ(aut->Recebidas(teste::kConsulta), 2u);
+    EXPECT_TRUE(EmDuvida(chave));
+    EXPECT_FALSE(nota.Confirmada());
+    EXPECT_EQ(nfe.Status(), stIdle);
+  }
+}
+
+TEST_F(DuvidaEnvio, NotaDesconhecidaDaAutoridadeVaiDeNovo) {
+  NotaFiscal& nota = Nota();
+  const std::string chave = nota.NumID();
+  Iniciar({{Aut(teste::RetEnviNFe(104, "Lote processado", Prot(nota, "135240000000111")), 3),
+            Aut(teste::RetEnviNFe(104, "Lote processado", Prot(nota, "135240000000111")))},
+           {},
+           {Sit(teste::RetConsSitNFe(217, chave))}});
+  TempoCurto();
+  EXPECT_NE(MensagemDe([&] { nfe.WebServices().Envia("1", true); }), "");
+  EXPECT_TRUE(nfe.WebServices().Envia("2", true));
+  EXPECT_TRUE(nota.Confirmada());
+  EXPECT_FALSE(EmDuvida(chave));
+  EXPECT_EQ(aut->Ordem(), (std::vector<std::string>{"enviNFe", "consSitNFe", "enviNFe"}));
+}
+
+// Sent again after a 217, the authority answers "duplicate": it held the note
+// after all, and its protocol is asked for instead of failing the sale.
+TEST_F(DuvidaEnvio, DuplicidadeDeNotaEmDuvidaConsultaOProtocolo) {
+  for (int duplicidade : {204, 539}) {
+    SCOPED_TRACE(duplicidade);
+    nfe.NotasFiscais().Clear();
+    NotaFiscal& nota = Nota(duplicidade);
+    const std::string chave = nota.NumID();
+    const std::string prot = Prot(nota, "135240000000121");
+    Iniciar({{Aut(teste::RetEnviNFe(104, "Lote processado", prot), 3),
+              Aut(teste::RetEnviNFe(104, "Lote processado",
+                                    teste::ProtNFe(chave, "", "", duplicidade, teste::MotivoDoStatus(duplicidade))))},
+             {},
+             {Sit(teste::RetConsSitNFe(217, chave)),
+              Sit(teste::RetConsSitNFe(100, "Autorizado o uso da NF-e", chave, prot))}});
+    TempoCurto();
+    EXPECT_NE(MensagemDe([&] { nfe.WebServices().Envia("1", true); }), "");
+    EXPECT_TRUE(nfe.WebServices().Envia("2", true));
+    EXPECT_TRUE(nota.Confirmada());
+    EXPECT_EQ(nota.NFe().procNFe.nProt, "135240000000121");
+    EXPECT_FALSE(EmDuvida(chave));
+    EXPECT_EQ(aut->Ordem(), (std::vector<std::string>{"enviNFe", "consSitNFe", "enviNFe", "consSitNFe"}));
+  }
+}
+
+// A batch still in process when the tries run out keeps its receipt: the next
+// call asks that receipt again before anything is sent.
+TEST_F(DuvidaEnvio, LoteEmProcessamentoGuardaOReciboParaAProximaChamada) {
+  NotaFiscal& nota = Nota();
+  const std::string chave = nota.NumID();
+  const nlohmann::json emProcesso = Ret(teste::RetConsReciNFe("351000000000201", 105, "Lote em processamento"));
+  Iniciar({{Aut(teste::RetEnviNFeRecebido("351000000000201"))},
+           {emProcesso, emProcesso, emProcesso, emProcesso,
+            Ret(teste::RetConsReciNFe("351000000000201", 104, "Lote processado", Prot(nota, "135240000000131")))}});
+  nfe.Configuracoes().WebServices().SetTentativas(1);
+  EXPECT_NE(MensagemDe([&] { nfe.WebServices().Envia("1"); }).find("Lote em processamento"), std::string::npos);
+  EXPECT_TRUE(EmDuvida(chave));
+  EXPECT_EQ(nfe.WebServices().Duvidas().Recibo(chave), "351000000000201");
+
+  // Still in process: the call fails with the authority's text, nothing sent.
+  EXPECT_NE(MensagemDe([&] { nfe.WebServices().Envia("2"); }).find("Lote em processamento"), std::string::npos);
+  EXPECT_TRUE(EmDuvida(chave));
+  // Processed now: the protocol comes from the receipt.
+  EXPECT_TRUE(nfe.WebServices().Envia("3"));
+  EXPECT_TRUE(nota.Confirmada());
+  EXPECT_FALSE(EmDuvida(chave));
+  EXPECT_EQ(aut->Ordem(), (std::vector<std::string>{"enviNFe", "consReciNFe", "consReciNFe", "consReciNFe",
+                                                    "consReciNFe", "consReciNFe"}));
+}
+
+// Success is every note answered with a processed protocol of its own key; a
+// protocol naming a note that was not sent leaves ours in doubt.
+TEST_F(DuvidaEnvio, ProtocoloDeOutraChaveNaoAutorizaANota) {
+  for (bool sincrono : {true, false}) {
+    SCOPED_TRACE(sincrono ? "síncrono" : "assíncrono");
+    nfe.NotasFiscais().Clear();
+    NotaFiscal& nota = Nota(sincrono ? 1 : 2);
+    const std::string chave = nota.NumID();
+    const std::string outra = teste::ProtNFe(apoio_servicos::Chave(999), "", "135240000000141");
+    // The settling query answers with the other note's protocol as well.
+    const nlohmann::json sit = Sit(teste::RetConsSitNFe(100, "Autorizado o uso da NF-e", chave, outra));
+    if (sincrono)
+      Iniciar({{Aut(teste::RetEnviNFe(104, "Lote processado", outra))}, {}, {sit}});
+    else
+      Iniciar({{Aut(teste::RetEnviNFeRecebido("351000000000301"))},
+               {Ret(teste::RetConsReciNFe("351000000000301", 104, "Lote processado", outra))},
+               {sit}});
+    tratarErros = true;
+    for (const char* lote : {"1", "2"}) {
+      SCOPED_TRACE(lote);
+      log.clear();
+      EXPECT_FALSE(nfe.Enviar(lote, false, sincrono));
+      ASSERT_FALSE(log.empty());
+      EXPECT_NE(log.back().find("Protocolo de outro documento"), std::string::npos) << log.back();
+      EXPECT_FALSE(nota.Confirmada());
+      EXPECT_TRUE(nota.NFe().procNFe.nProt.empty());
+      EXPECT_TRUE(EmDuvida(chave));
+    }
+    tratarErros = false;
+    EXPECT_EQ(aut->Recebidas(teste::kAutorizacao), 1u);
+  }
+}
+
+// The process is killed while the authority holds the answer; started again,
+// the component finds the note in the record and asks for its key: one
+// enviNFe in all.
+TEST_F(DuvidaEnvio, ReinicioEntreEnvioERespostaConsultaAChaveAntes) {
+  NotaFiscal& nota = Nota();
+  const std::string chave = nota.NumID();
+  const std::string prot = Prot(nota, "135240000000151");
+  Iniciar({{Aut(teste::RetEnviNFe(104, "Lote processado", prot), 30)},
+           {},
+           {Sit(teste::RetConsSitNFe(100, "Autorizado o uso da NF-e", chave, prot))}});
+  const pid_t filho = fork();
+  ASSERT_GE(filho, 0);
+  if (filho == 0) {
+    try {
+      nfe.Enviar("1", false, true);
+    } catch (...) {
+    }
+    _exit(0);
+  }
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (aut->Recebidas(teste::kAutorizacao) == 0 && std::chrono::steady_clock::now() < limite)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_EQ(aut->Recebidas(teste::kAutorizacao), 1u);
+  kill(filho, SIGKILL);
+  waitpid(filho, nullptr, 0);
+
+  // A new component, as a restarted program makes it, with the same note.
+  TVURuNFe outro;
+  apoio_nfe::Configurar(outro);
+  outro.Configuracoes().Geral().SetSSLHttpLib(httpOpenSSL);
+  outro.Configuracoes().Arquivos().SetIniServicos(aut->GravarTabelaServicos(pasta.Pasta()));
+  outro.CarregarParamsServicos();
+  EXPECT_EQ(outro.WebServices().ChavesIncertas(), (std::set<std::string>{chave}));
+  NotaFiscal& denovo = apoio_nfe::NovaNota(outro);
+  denovo.NFe().Ide.nNF = nota.NFe().Ide.nNF;
+  denovo.NFe().Ide.cNF = nota.NFe().Ide.cNF;
+  ASSERT_TRUE(outro.Enviar("2", false, true));
+  ASSERT_EQ(denovo.NumID(), chave);
+  EXPECT_TRUE(denovo.Confirmada());
+  EXPECT_EQ(denovo.NFe().procNFe.nProt, "135240000000151");
+  EXPECT_TRUE(outro.WebServices().ChavesIncertas().empty());
+  EXPECT_EQ(aut->Ordem(), (std::vector<std::string>{"enviNFe", "consSitNFe"}));
+}
+
+// A note that cannot be signed or is not valid fails Enviar through the log
+// handler like every other error, before anything is sent.
+TEST_F(DuvidaEnvio, AssinaturaEValidacaoFalhamPeloLog) {
+  struct Caso {
+    const char* nome;
+    std::function<void(NotaFiscal&)> estragar;
+    const char* inicio;
+  } casos[] = {
+      {"senha do certificado", [this](NotaFiscal&) { nfe.Configuracoes().Certificados().SetSenha("errada"); },
+       "ERRO: Erro ao ler informações do Certificado."},
+      {"nota fora do schema", [](NotaFiscal& n) { n.NFe().Emit.xNome.clear(); },
+       "ERRO: Falha na validação dos dados da nota: "},
+  };
+  Iniciar({{Aut(teste::RetEnviNFe(104, "Lote processado", ""))}});
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    nfe.NotasFiscais().Clear();
+    apoio_nfe::Configurar(nfe);
+    nfe.Configuracoes().Geral().SetSSLHttpLib(httpOpenSSL);
+    NotaFiscal& nota = apoio_nfe::NovaNota(nfe);
+    c.estragar(nota);
+    log.clear();
+    // Raised as the component's error...
+    const std::string msg = MensagemDe([&] { nfe.Enviar("1", false, true); });
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind(c.inicio, 0), 0u) << log[0];
+    EXPECT_EQ("ERRO: " + msg, log[0]);
+    // ... and false when the handler treats it.
+    tratarErros = true;
+    EXPECT_FALSE(nfe.Enviar("1", false, true));
+    tratarErros = false;
+  }
+  EXPECT_EQ(aut->Recebidas(teste::kAutorizacao), 0u);
+}
+
+// The record names the keys with the receipt and the time; what is not a key
+// of ours in it is skipped.
+TEST_F(DuvidaEnvio, RegistroDasNotasEmDuvida) {
+  TNFeDuvidas d(pasta.Pasta() + "duvidas.txt");
+  const std::string a(44, '1'), b(44, '2');
+  d.Anotar({a, b, "../fora"});
+  d.Anotar({a}, "351000000000401");
+  EXPECT_EQ(d.Chaves(), (std::set<std::string>{a, b}));
+  EXPECT_EQ(d.Recibo(a), "351000000000401");
+  EXPECT_EQ(d.Recibo(b), "");
+  EXPECT_EQ(d.Ler().at(a).Quando.size(), 19u);
+  std::ofstream(pasta.Pasta() + "duvidas.txt", std::ios::app) << "lixo;;\r\n" << std::string(43, '3') << ";;\r\n";
+  EXPECT_EQ(d.Chaves(), (std::set<std::string>{a, b}));
+  d.Retirar({a, b});
+  EXPECT_TRUE(d.Chaves().empty());
+  // The component's record lives in the program's folder.
+  EXPECT_EQ(nfe.WebServices().Duvidas().Arquivo(), pasta.Pasta() + "NFeEmDuvida.txt");
+}
+
+// A record that cannot be read is no "nothing in doubt": nothing is sent.
+TEST_F(DuvidaEnvio, RegistroIlegivelNaoDeixaEnviar) {
+  Nota();
+  Iniciar({{Aut(teste::RetEnviNFe(104, "Lote processado", ""))}});
+  fs::create_directories(nfe.WebServices().Duvidas().Arquivo());
+  EXPECT_NE(MensagemDe([&] { nfe.WebServices().Envia("1", true); }).find("Erro ao ler o registro de notas em dúvida."),
+            std::string::npos);
+  EXPECT_EQ(aut->Recebidas(teste::kAutorizacao), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+// The money rule of the fiscal documents: cents half away from zero on the
+// value's 15 significant digits, a line's value rounded once, and the unit value
+// that carries a line at the layout's ten decimals.
+#include <gtest/gtest.h>
+
+#include "VURuDinheiro.h"
+
+namespace {
+
+TEST(Dinheiro, CentsHalfAwayFromZeroOnTheComputedDigits) {
+  const struct {
+    double valor;
+    std::int64_t centavos;
+  } casos[] = {
+      {2.675, 268},        {-2.675, -268},     {1.005, 101},        {3 * 0.335, 101},   {0.347 * 39.90, 1385},
+      {1.215 * 12.99, 1578}, {0.5 * 21.37, 1069}, {0.1 + 0.2, 30},   {10.004999, 1000},  {-0.004, 0},
+      {-0.015, -2},        {1234567.895, 123456790}, {0.0, 0},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(CentavosDinheiro(c.valor), c.centavos) << c.valor;
+    EXPECT_EQ(CurrencyDinheiro(c.valor).raw, c.centavos * 100) << c.valor;
+    EXPECT_DOUBLE_EQ(ArredondarDinheiro(c.valor), double(c.centavos) / 100) << c.valor;
+  }
+}
+
+// A line's value from quantity and price, and the unit that gives it back: the
+// quantity x unit of every line is its value to well under a cent.
+TEST(Dinheiro, LineValueAndTheUnitValueThatCarriesIt) {
+  const struct {
+    double quantidade, preco;
+    std::int64_t centavos;
+    double unitario;
+  } casos[] = {
+      {3, 10.0 / 3, 1000, 3.3333333333},   {60, 100.0 / 60, 10000, 1.6666666667},
+      {0.347, 39.90, 1385, 39.9135446686}, {1.215, 12.99, 1578, 12.9876543210},
+      {1, 0, 0, 0},                        {0.5, 21.37, 1069, 21.38},
+  };
+  for (const auto& c : casos) {
+    const Currency linha = ValorLinhaDocumento(c.quantidade, c.preco);
+    EXPECT_EQ(linha.raw, c.centavos * 100) << c.quantidade << " x " << c.preco;
+    const double u = UnitarioDaLinha(linha, c.quantidade);
+    EXPECT_DOUBLE_EQ(u, c.unitario) << c.quantidade << " x " << c.preco;
+    EXPECT_EQ(CentavosDinheiro(c.quantidade * u), c.centavos) << c.quantidade << " x " << u;
+  }
+  EXPECT_EQ(UnitarioDaLinha(CurrencyDinheiro(10), 0), 0);
+  EXPECT_DOUBLE_EQ(UnitarioDaLinha(CurrencyDinheiro(10), 3, 2), 3.33);
+}
+
+}  // namespace

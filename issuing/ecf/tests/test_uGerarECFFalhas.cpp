@@ -1,0 +1,220 @@
+// A coupon's and a cancellation's fate when the printer's answer, the database
+// write after it or the station itself is lost: settled from the printer, on
+// the emulated printer of the station and on a second one, another station's.
+#include "GerarECFTeste.h"
+
+#include "VURuECFClass.h"
+
+namespace {
+
+struct MorteEstacao {};
+
+class GerarECFFalhas : public ecfteste::GerarECFTeste {
+ protected:
+  void SetUp() override {
+    GerarECFTeste::SetUp();
+    if (HasFatalFailure()) return;
+    // The second station's printer: its own memory file and serial number.
+    virt2 = std::make_unique<TVURuECFVirtual>();
+    virt2->SetNomeArqINI(dir.path().toStdString() + "/ecf2.ini");
+    virt2->SetNumSerie("VURU02NF000000000002");
+    atual = virt.get();
+    DefinePreparaECF([this](TECF& e) { e.SetECFVirtual(atual); });
+    atual = virt2.get();
+    {
+      TECF e;
+      e.ProgramaAliquota(18, 'T');
+      std::string cartao = "CARTAO";
+      e.ProgramaFormaPagamento(cartao, true);
+    }
+    atual = virt.get();
+  }
+  void TearDown() override {
+    DefinePreparaECF({});
+    virt2.reset();
+    GerarECFTeste::TearDown();
+  }
+  // What the printer in use says of itself.
+  struct Leitura {
+    std::string serie;
+    int coo, cancelados;
+  };
+  Leitura Le() {
+    TECF e;
+    return {Trim(e.GetNumSerie()), std::stoi(e.GetNumCupom()), std::stoi(e.GetNumCFC())};
+  }
+  std::unique_ptr<TVURuECFVirtual> virt2;
+  TVURuECFVirtual* atual = nullptr;
+};
+
+// A failure after the coupon opened is settled from the printer: closed before
+// the answer was lost, it is the sale's coupon (and never printed again);
+// still open, it is cancelled and the sale stays open for a retry.
+TEST_F(GerarECFFalhas, FalhaNoFechamentoDoCupomResolvidaPeloECF) {
+  const struct {
+    const char* caso;
+    bool depoisDeFechar;  // the time-out comes after the printer closed it
+  } casos[] = {{"resposta perdida", true}, {"sem fechar", false}};
+  int venda = 100;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const Leitura antes = Le();
+    emissor.OnCriar = [&c](GerarECF& g) {
+      auto tempo = [](auto&&...) { throw EVURuECFTimeOut("Tempo de espera esgotado"); };
+      if (c.depoisDeFechar)
+        g.FVURuECF->EventosFechaCupom.OnDepois = tempo;
+      else
+        g.FVURuECF->EventosFechaCupom.OnAntes = tempo;
+    };
+    const TResultadoEncerramento r = Fecha(venda, {{1, 1, 10.00}});
+    const Leitura depois = Le();
+    EXPECT_EQ(depois.coo, antes.coo + 1);
+    if (c.depoisDeFechar) {
+      ASSERT_TRUE(r.encerrada) << r.recusa.toStdString() << r.fiscal.mensagem.toStdString();
+      EXPECT_TRUE(r.fiscal.emitido);
+      EXPECT_EQ(depois.cancelados, antes.cancelados);
+      EXPECT_EQ(Um(QStringLiteral("select numero_cupom || '|' || tipofiscal || '|' || ven_036 || '|' || sit_001"
+                                  " from venda where ven_001 = %1")
+                       .arg(venda)),
+                QStringLiteral("%1|ECF|%2|1").arg(antes.coo + 1).arg(QString::fromStdString(antes.serie)));
+    } else {
+      EXPECT_FALSE(r.fiscal.emitido);
+      EXPECT_EQ(depois.cancelados, antes.cancelados + 1);
+      emissor.OnCriar = [](GerarECF&) {};
+      const TResultadoEncerramento again = Refecha(venda, 10);
+      ASSERT_TRUE(again.fiscal.emitido) << again.fiscal.mensagem.toStdString() << again.recusa.toStdString();
+      EXPECT_EQ(Le().coo, antes.coo + 2);
+    }
+    EXPECT_EQ(Um("select count(*) from encerramento_reserva"), QStringLiteral("0"));
+    ++venda;
+  }
+}
+
+// The printer closed the coupon and then could tell nothing (its port went
+// away with the answer): the claim is kept with the coupon, and the retry asks
+// the printer and records that one.
+TEST_F(GerarECFFalhas, ECFMudoDepoisDoCupomMantemAReservaAteSerConsultado) {
+  const Leitura antes = Le();
+  emissor.OnCriar = [](GerarECF& g) {
+    TECF* e = g.FVURuECF.get();
+    g.FVURuECF->EventosFechaCupom.OnDepois = [e](auto&&...) {
+      e->Desativar();
+      throw EVURuECFTimeOut("Tempo de espera esgotado");
+    };
+  };
+  EXPECT_ANY_THROW(Fecha(110, {{1, 1, 10.00}}));
+  EXPECT_EQ(Um("select ecf_coo || '|' || ecf_serie from encerramento_reserva where id_venda = 110"),
+            QStringLiteral("%1|%2").arg(antes.coo + 1).arg(QString::fromStdString(antes.serie)));
+  EXPECT_EQ(Um("select coalesce(numero_cupom, 0) from venda where ven_001 = 110"), QStringLiteral("0"));
+  emissor.OnCriar = [](GerarECF&) {};
+  const TResultadoEncerramento r = Refecha(110, 10);
+  EXPECT_TRUE(r.encerrada) << r.recusa.toStdString() << r.fiscal.mensagem.toStdString();
+  EXPECT_EQ(Le().coo, antes.coo + 1);
+  EXPECT_EQ(Um("select numero_cupom || '|' || sit_001 from venda where ven_001 = 110"),
+            QStringLiteral("%1|1").arg(antes.coo + 1));
+}
+
+// Two printers whose last COO are equal: the coupon is cancelled only on the
+// one that issued it; the other is refused by name and left untouched.
+TEST_F(GerarECFFalhas, CancelamentoNoECFErradoRecusadoPeloNome) {
+  ASSERT_TRUE(Fecha(120, {{1, 1, 10.00}}).fiscal.emitido);
+  const Leitura a = Le();
+  atual = virt2.get();
+  // The other station's printer reaches the same COO with a sale of its own.
+  for (int venda = 121; Le().coo < a.coo; ++venda) ASSERT_TRUE(Fecha(venda, {{1, 1, 5.00}}).fiscal.emitido);
+  const Leitura b = Le();
+  ASSERT_EQ(b.coo, a.coo);
+  ASSERT_NE(b.serie, a.serie);
+  {
+    GerarECF g;
+    EXPECT_FALSE(g.Cancelar(120, 1));
+    EXPECT_EQ(g.mensagem.toStdString(), "Não é possível cancelar: o cupom " + std::to_string(a.coo) +
+                                            " desta venda foi emitido no ECF " + a.serie + ", e o ECF ligado é o " +
+                                            b.serie + ".");
+  }
+  const Leitura b2 = Le();
+  EXPECT_EQ(b2.coo, b.coo);
+  EXPECT_EQ(b2.cancelados, b.cancelados);
+  EXPECT_EQ(Um("select coalesce(ven_034, '-') from venda where ven_001 = 120"), QStringLiteral("-"));
+  EXPECT_EQ(Um("select count(*) from ecf_cancelamento_reserva"), QStringLiteral("0"));
+  // On its own printer it goes.
+  atual = virt.get();
+  {
+    GerarECF g;
+    ASSERT_TRUE(g.Cancelar(120, 1)) << g.mensagem.toStdString();
+  }
+  EXPECT_EQ(Le().cancelados, a.cancelados + 1);
+  EXPECT_EQ(Um("select ven_034 from venda where ven_001 = 120"), QString::number(a.coo));
+}
+
+// The printer cancelled the coupon and then its answer, or the write of the
+// cancellation, was lost: the retry settles the claim from the printer and
+// finishes, never cancelling twice.
+TEST_F(GerarECFFalhas, CancelamentoInterrompidoConcluidoPeloECF) {
+  tdb.Exec(
+      "create sequence falhas_cancelamento;"
+      "create function falha_cancelamento() returns trigger language plpgsql as $$ begin"
+      " if new.ven_034 is not null and old.ven_034 is null and nextval('falhas_cancelamento') = 1 then"
+      "  raise exception 'conexão perdida'; end if; return new; end $$;"
+      "create trigger falha_cancelamento before update on venda for each row"
+      " when (new.ven_001 = 130) execute function falha_cancelamento();");
+  ASSERT_TRUE(Fecha(130, {{1, 1, 10.00}}).fiscal.emitido);
+  Leitura antes = Le();
+  {
+    GerarECF g;
+    EXPECT_ANY_THROW(g.Cancelar(130, 1));
+  }
+  EXPECT_EQ(Um("select coo || '|' || ecf_serie || '|' || ecf_cancelados from ecf_cancelamento_reserva"
+               " where id_venda = 130"),
+            QStringLiteral("%1|%2|%3").arg(antes.coo).arg(QString::fromStdString(antes.serie)).arg(antes.cancelados));
+  {
+    GerarECF g;
+    ASSERT_TRUE(g.Cancelar(130, 1)) << g.mensagem.toStdString();
+  }
+  EXPECT_EQ(Le().cancelados, antes.cancelados + 1);
+  EXPECT_EQ(Um("select ven_034 from venda where ven_001 = 130"), QString::number(antes.coo));
+  EXPECT_EQ(Um("select count(*) from ecf_cancelamento_reserva"), QStringLiteral("0"));
+
+  // The printer's answer lost after it cancelled: settled at once.
+  ASSERT_TRUE(Fecha(131, {{1, 1, 10.00}}).fiscal.emitido);
+  antes = Le();
+  {
+    GerarECF g;
+    g.FVURuECF->EventosCancelaCupom.OnDepois = [] { throw EVURuECFTimeOut("Tempo de espera esgotado"); };
+    ASSERT_TRUE(g.Cancelar(131, 1)) << g.mensagem.toStdString();
+  }
+  EXPECT_EQ(Le().cancelados, antes.cancelados + 1);
+  EXPECT_EQ(Um("select ven_034 from venda where ven_001 = 131"), QString::number(antes.coo));
+}
+
+// The station dies between the printer's cancellation and its record: the
+// claim is settled when the station starts again, from its printer; another
+// station, with another printer, leaves it alone.
+TEST_F(GerarECFFalhas, EstacaoMortaNoCancelamentoAcertadaAoIniciar) {
+  ASSERT_TRUE(Fecha(140, {{1, 1, 10.00}}).fiscal.emitido);
+  const Leitura antes = Le();
+  {
+    GerarECF g;
+    g.FVURuECF->EventosCancelaCupom.OnDepois = [] { throw MorteEstacao{}; };
+    EXPECT_THROW(g.Cancelar(140, 1), MorteEstacao);
+  }
+  Reinicia();
+  EXPECT_EQ(Um("select coalesce(ven_034, '-') from venda where ven_001 = 140"), QStringLiteral("-"));
+  // Another station's printer cannot tell: the claim stays.
+  atual = virt2.get();
+  EXPECT_EQ(emissor.RegravaPendentes(1), 0);
+  EXPECT_EQ(Um("select count(*) from ecf_cancelamento_reserva"), QStringLiteral("1"));
+  atual = virt.get();
+  TEncerramentoVenda(db, 1, 7).RetomaAbandonadas();
+  EXPECT_EQ(Um("select ven_034 from venda where ven_001 = 140"), QString::number(antes.coo));
+  EXPECT_EQ(Um("select count(*) from ecf_cancelamento_reserva"), QStringLiteral("0"));
+  EXPECT_EQ(Le().cancelados, antes.cancelados + 1);
+  // Finished now, the console's next cancellation asks the printer nothing.
+  {
+    GerarECF g;
+    EXPECT_TRUE(g.Cancelar(140, 1));
+  }
+  EXPECT_EQ(Le().cancelados, antes.cancelados + 1);
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// A sale whose first NFC-e timed out and went off line: the timed-out note is
+// kept in doubt and asked about at the contingency sending (authorised: the
+// operator is told and offered its cancellation; unknown: the off-line note
+// waits, with a message); a contingency sending refused as a duplicate under
+// another key (539) has that key asked about, and the sale's own earlier note,
+// authorised, is recorded as the sale's.
+#include "GravadorMensagens.h"
+#include "NFCeEmitida.h"
+#include "VURuChaveAcesso.h"
+
+using namespace vendanfce;
+
+void PrintTo(const QString& s, std::ostream* os);
+
+namespace {
+
+class NFCeIncerta : public NFCeEmitida {
+ protected:
+  nlohmann::json Evento(const std::string& k, int cStat, const std::string& motivo, const std::string& prot) const {
+    return teste::AutoridadeNFe::Responder(
+        teste::kEvento, teste::RetEnvEvento(128, "Lote de evento processado",
+                                            teste::RetEvento(k, "110111", 1, cStat, motivo, prot)));
+  }
+  std::string Incerta() {
+    return Um("select string_agg(chave || ' ' || numero || ' ' || situacao || ' ' || coalesce(protocolo, '-'), ', ')"
+              " from nfce_chave_incerta where id_venda = 10")
+        .toStdString();
+  }
+};
+
+TEST_F(NFCeIncerta, ATimedOutNoteTheAuthorityHoldsIsAskedFirstAndOfferedForCancellation) {
+  EmiteOffLine(true);
+  ASSERT_FALSE(HasFatalFailure());
+  // Two notes, two numbers: the off-line one never meets the one in doubt.
+  EXPECT_NE(chave.substr(25, 9), primeira.substr(25, 9));
+  EXPECT_EQ(Incerta(), primeira + " 1 INCERTA -");
+
+  GravadorMensagens msgs;
+  msgs.respostas.push_back(true);  // cancel the note the customer did not get
+  teste::AutoridadeNFe::Roteiro r;
+  r.consulta = {Consultada(primeira, "135240000000401"), Consultada(primeira, "135240000000401")};
+  r.autorizacao = {Autorizada(chave, "135240000000402")};
+  r.evento = {Evento(primeira, 135, "Evento registrado e vinculado a NF-e", "135240000000403")};
+  Autoridade(r);
+  GerarNFCe g = Gerador();
+  ASSERT_TRUE(g.TransmitirContingencia(10, 1)) << g.mensagem.toStdString();
+
+  // Asked, and answered yes: the first note is cancelled by its event.
+  ASSERT_FALSE(msgs.mensagens.empty());
+  EXPECT_TRUE(msgs.mensagens[0].pergunta);
+  EXPECT_NE(msgs.mensagens[0].texto.indexOf(QString::fromStdString(primeira)), -1)
+      << msgs.mensagens[0].texto.toStdString();
+  ASSERT_EQ(aut->Requisicoes(teste::kEvento).size(), 1u);
+  EXPECT_NE(aut->Requisicoes(teste::kEvento)[0].corpo.find(primeira), std::string::npos);
+  EXPECT_EQ(Incerta(), primeira + " 1 CANCELADA 135240000000401");
+  EXPECT_NE(g.mensagem.indexOf(QStringLiteral("foi cancelada")), -1) << g.mensagem.toStdString();
+  // The off-line note, the customer's, is sent and stands as the sale's.
+  EXPECT_EQ(Um("select ven_038 || ' ' || numero_cupom || ' ' || nfce_contingencia || nfce_contingencia_enviada"
+               " from venda where ven_001 = 10")
+                .toStdString(),
+            chave + " 2 truetrue");
+}
+
+TEST_F(NFCeIncerta, ADoubtTheAuthorityCannotAnswerKeepsTheOffLineNoteWaitingWithAMessage) {
+  EmiteOffLine(true);
+  ASSERT_FALSE(HasFatalFailure());
+  struct Caso {
+    const char* nome;
+    nlohmann::json consulta;
+    bool enviada;
+    const char* texto;  // in the message
+    std::string incerta;
+  } casos[] = {
+      {"sem resposta", teste::AutoridadeNFe::Responder(teste::kConsulta, teste::RetConsSitNFe(999, "Erro", primeira)),
+       false, "não pôde ser consultada", primeira + " 1 INCERTA -"},
+      // Never reached the authority: the doubt goes, its number is to be voided.
+      {"não consta",
+       teste::AutoridadeNFe::Responder(
+           teste::kConsulta, teste::RetConsSitNFe(217, "Rejeição: NF-e não consta na base de dados da SEFAZ", primeira)),
+       true, "inutilize esse número", ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    teste::AutoridadeNFe::Roteiro r;
+    r.consulta = {c.consulta};
+    r.autorizacao = {Autorizada(chave, "135240000000412")};
+    Autoridade(r);
+    GerarNFCe g = Gerador();
+    EXPECT_EQ(g.TransmitirContingencia(10, 1), c.enviada) << g.mensagem.toStdString();
+    EXPECT_NE(g.mensagem.indexOf(QString::fromUtf8(c.texto)), -1) << g.mensagem.toStdString();
+    EXPECT_EQ(aut->Requisicoes(teste::kAutorizacao).size(), c.enviada ? 1u : 0u);
+    EXPECT_EQ(Incerta(), c.incerta);
+  }
+}
+
+TEST_F(NFCeIncerta, ADuplicateUnderAnotherKeyNamesTheSalesOwnAuthorisedNoteWhichIsRecorded) {
+  EmiteOffLine(true);
+  ASSERT_FALSE(HasFatalFailure());
+  tdb.Exec("delete from nfce_chave_incerta");
+  // The authority holds the off-line note's number, series and code under the
+  // normal emission's key (as when the off-line note took the number of the
+  // note that timed out).
+  std::string normal = chave.substr(0, 34) + "1" + chave.substr(35, 8);
+  int dv = 0;
+  ASSERT_TRUE(CalcularDigitoChave(normal, dv));
+  normal += std::to_string(dv);
+
+  GravadorMensagens msgs;
+  teste::AutoridadeNFe::Roteiro r;
+  r.autorizacao = {Rejeitada(chave, 539,
+                             "Rejeição: Duplicidade de NF-e, com diferença na Chave de Acesso [chNFe:" + normal + "]")};
+  r.consulta = {Consultada(normal, "135240000000421")};
+  Autoridade(r);
+  GerarNFCe g = Gerador();
+  EXPECT_TRUE(g.TransmitirContingencia(10, 1)) << g.mensagem.toStdString();
+  // The key the answer names was asked about, and is the sale's note now.
+  ASSERT_EQ(aut->Requisicoes(teste::kConsulta).size(), 1u);
+  EXPECT_NE(aut->Requisicoes(teste::kConsulta)[0].corpo.find(normal), std::string::npos);
+  EXPECT_EQ(Um("select v.ven_038 || ' ' || v.nfce_contingencia || v.nfce_contingencia_enviada || ' ' || d.protocolo"
+               " from venda v join venda_documento_fiscal d on d.id_venda = v.ven_001 where v.ven_001 = 10")
+                .toStdString(),
+            normal + " falsefalse 135240000000421");
+  // The operator is told.
+  ASSERT_FALSE(msgs.mensagens.empty());
+  EXPECT_NE(msgs.mensagens.back().texto.indexOf(QString::fromStdString(normal)), -1)
+      << msgs.mensagens.back().texto.toStdString();
+  EXPECT_EQ(aut->Requisicoes(teste::kAutorizacao).size(), 1u);
+}
+
+}  // namespace
