@@ -164,8 +164,8 @@ TEST_F(ContasReceberFiadoTelas, PendingTicketReachesTheReceiptPrinterOnlyWithSal
   EXPECT_EQ(conta("50/2"), 1u);
   EXPECT_EQ(conta("CHOPP"), 1u);
   EXPECT_EQ(conta("PASTEL"), 1u);
-  EXPECT_EQ(conta("99.00"), 0u);
-  EXPECT_NE(b.find("TOTAL PENDENTE: 25.00"), std::string::npos);
+  EXPECT_EQ(conta("99,00"), 0u);
+  EXPECT_NE(b.find("TOTAL PENDENTE: 25,00"), std::string::npos);
   // Tags became printer commands: none reaches the paper as text.
   EXPECT_EQ(b.find("</linha_simples>"), std::string::npos);
   EXPECT_EQ(b.find("<e>"), std::string::npos);
