@@ -4,6 +4,7 @@
 // counters, and the programming commands, each followed by a reload.
 
 #include <cctype>
+#include <type_traits>
 
 #include "VURuECF.h"
 #include "VURuECFEscECF.h"
@@ -34,6 +35,19 @@ int ProximaPosicao(const L& Lista, const std::string& Posicao) {
   if (Lista.Count() > 0) pos = StrToIntDef(Lista[Lista.Count() - 1]->Indice, Lista.Count()) + 1;
   if (!Posicao.empty()) pos = StrToIntDef(Posicao, pos);
   return pos;
+}
+
+// Tables of two fields per entry: index and description.
+template <class L>
+void IndiceEDescricao(std::unique_ptr<L>& Lista, const TStringList& p) {
+  Preenche(Lista, [&](L& lista) {
+    for (int k = 0; k < p.Count() / 2; ++k) {
+      auto r = std::make_unique<std::remove_pointer_t<decltype(lista[0])>>();
+      r->Indice = p[2 * k];
+      r->Descricao = p[2 * k + 1];
+      lista.Add(r.release());
+    }
+  });
 }
 
 }  // namespace escecf_tabelas
@@ -122,29 +136,13 @@ void TVURuECFEscECF::CarregaFormasPagamento() {
 void TVURuECFEscECF::CarregaRelatoriosGerenciais() {
   RetornaInfoECF("13");
   TVURuECFClass::CarregaRelatoriosGerenciais();
-  const TStringList& p = fsEscECFResposta->Params();
-  escecf_tabelas::Preenche(fpRelatoriosGerenciais, [&](TVURuECFRelatoriosGerenciais& lista) {
-    for (int k = 0; k < p.Count() / 2; ++k) {
-      auto r = std::make_unique<TVURuECFRelatorioGerencial>();
-      r->Indice = p[2 * k];
-      r->Descricao = p[2 * k + 1];
-      lista.Add(r.release());
-    }
-  });
+  escecf_tabelas::IndiceEDescricao(fpRelatoriosGerenciais, fsEscECFResposta->Params());
 }
 
 void TVURuECFEscECF::CarregaComprovantesNaoFiscais() {
   RetornaInfoECF("12");
   TVURuECFClass::CarregaComprovantesNaoFiscais();
-  const TStringList& p = fsEscECFResposta->Params();
-  escecf_tabelas::Preenche(fpComprovantesNaoFiscais, [&](TVURuECFComprovantesNaoFiscais& lista) {
-    for (int k = 0; k < p.Count() / 2; ++k) {
-      auto c = std::make_unique<TVURuECFComprovanteNaoFiscal>();
-      c->Indice = p[2 * k];
-      c->Descricao = p[2 * k + 1];
-      lista.Add(c.release());
-    }
-  });
+  escecf_tabelas::IndiceEDescricao(fpComprovantesNaoFiscais, fsEscECFResposta->Params());
 }
 
 void TVURuECFEscECF::LerTotaisFormaPagamento() {
