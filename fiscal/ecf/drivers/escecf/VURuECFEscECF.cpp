@@ -218,13 +218,7 @@ void TVURuECFEscECF::EnviaConsumidor() {
   if (c.GetEnviado()) return;
   try {
     NovoComando(149);
-    if (c.GetAtribuido()) {
-      fsEscECFComando->AddParamString(InicioTexto(FiltrarDigitos(c.GetDocumento()), 14));
-      fsEscECFComando->AddParamString(CodificarPaginaDeCodigoECF(InicioTexto(c.GetNome(), 30)));
-      fsEscECFComando->AddParamString(CodificarPaginaDeCodigoECF(InicioTexto(c.GetEndereco(), 79)));
-    } else {
-      for (int i = 0; i < 3; ++i) fsEscECFComando->AddParamString("");
-    }
+    AdicionaConsumidor();
     EnviaComando("");
     c.SetEnviado(true);
   } catch (const std::exception&) {

@@ -6,7 +6,10 @@
 // document (COO, totals, payments) are kept in a memory file beside the
 // program, so a restarted station still knows the open coupon's payments.
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 #include "VURuECFClass.h"
 #include "VURuECFEscECFProtocolo.h"
@@ -120,6 +123,82 @@ class TVURuECFEscECF : public TVURuECFClass {
   void ProgramaComprovanteNaoFiscal(std::string& Descricao, const std::string& Tipo,
                                     const std::string& Posicao) override;
 
+  // ---- Coupon ----
+  void AbreCupom() override;
+  void VendeItem(const std::string& Codigo, const std::string& Descricao, const std::string& AliquotaECF, double Qtd,
+                 double ValorUnitario, double ValorDescontoAcrescimo, const std::string& Unidade,
+                 const std::string& TipoDescontoAcrescimo, const std::string& DescontoAcrescimo,
+                 int CodDepartamento) override;
+  void DescontoAcrescimoItemAnterior(double ValorDescontoAcrescimo, const std::string& DescontoAcrescimo,
+                                     const std::string& TipoDescontoAcrescimo, int NumItem) override;
+  void SubtotalizaCupom(double DescontoAcrescimo, const AnsiString& MensagemRodape) override;
+  void CancelaDescontoAcrescimoSubTotal(char TipoAcrescimoDesconto) override;
+  void EfetuaPagamento(const std::string& CodFormaPagto, double Valor, const AnsiString& Observacao,
+                       bool ImprimeVinculado, int CodMeioPagamento) override;
+  void EstornaPagamento(const std::string& CodFormaPagtoEstornar, const std::string& CodFormaPagtoEfetivar,
+                        double Valor, const AnsiString& Observacao) override;
+  void FechaCupom(const AnsiString& Observacao, int IndiceBMP) override;
+  void CancelaCupom(int NumCOOCancelar) override;
+  void CancelaItemVendido(int NumItem) override;
+  void CancelaItemVendidoParcial(int NumItem, double Quantidade) override;
+  void CancelaDescontoAcrescimoItem(int NumItem, const std::string& TipoAcrescimoDesconto) override;
+  void AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto,
+                          const std::string& CodComprovanteNaoFiscal, double Valor) override;
+  // Reverses the last voucher, or all of them back to the first the printer
+  // refuses when Todos; the number reversed.
+  int EstornaCCD(bool Todos) override;
+
+  // ---- Non-fiscal documents, reports, printer actions ----
+  void AbreNaoFiscal(const std::string& CPF_CNPJ, const std::string& Nome, const std::string& Endereco) override;
+  void RegistraItemNaoFiscal(const std::string& CodCNF, double Valor, const AnsiString& Obs) override;
+  void FechaNaoFiscal(const AnsiString& Observacao, int IndiceBMP) override;
+  void CancelaItemNaoFiscal(int AItem) override;
+  void Sangria(double Valor, const AnsiString& Obs, const std::string& DescricaoCNF, const std::string& DescricaoFPG,
+               int IndiceBMP) override;
+  void Suprimento(double Valor, const AnsiString& Obs, const std::string& DescricaoCNF,
+                  const std::string& DescricaoFPG, int IndiceBMP) override;
+  void AbreGaveta() override;
+  void LeituraX() override;
+  void LeituraXSerial(TStringList& Linhas) override;
+  void ReducaoZ(TDateTime DataHora) override;
+  void AbreRelatorioGerencial(int Indice) override;
+  void LinhaRelatorioGerencial(const AnsiString& Linha, int IndiceBMP) override;
+  void LinhaCupomVinculado(const AnsiString& Linha) override;
+  void SegundaViaVinculado() override;
+  void ReimpressaoVinculado() override;
+  void FechaRelatorio() override;
+  void CortaPapel(bool CorteParcial) override;
+  void MudaHorarioVerao() override;
+  void MudaHorarioVerao(bool EHorarioVerao) override;
+  void IdentificaOperador(const std::string& Nome) override;
+  void IdentificaPAF(const std::string& NomeVersao, const std::string& MD5) override;
+
+  // ---- Memories, tags, XML ----
+  void LeituraMemoriaFiscal(TDateTime DataInicial, TDateTime DataFinal, bool Simplificada) override;
+  void LeituraMemoriaFiscal(int ReducaoInicial, int ReducaoFinal, bool Simplificada) override;
+  void LeituraMemoriaFiscalSerial(TDateTime DataInicial, TDateTime DataFinal, TStringList& Linhas,
+                                  bool Simplificada) override;
+  void LeituraMemoriaFiscalSerial(int ReducaoInicial, int ReducaoFinal, TStringList& Linhas,
+                                  bool Simplificada) override;
+  void EspelhoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const AnsiString& NomeArquivo,
+                      TVURuECFTipoDocumentoSet Documentos) override;
+  void EspelhoMFD_DLL(int COOInicial, int COOFinal, const AnsiString& NomeArquivo,
+                      TVURuECFTipoDocumentoSet Documentos) override;
+  void ArquivoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const AnsiString& NomeArquivo,
+                      TVURuECFTipoDocumentoSet Documentos, TVURuECFFinalizaArqMFD Finalidade) override;
+  void ArquivoMFD_DLL(int ContInicial, int ContFinal, const AnsiString& NomeArquivo,
+                      TVURuECFTipoDocumentoSet Documentos, TVURuECFFinalizaArqMFD Finalidade,
+                      TVURuECFTipoContador TipoContador) override;
+  void ArquivoMF_Binario_DLL(const AnsiString& NomeArquivo) override;
+  void ArquivoMFD_Binario_DLL(TVURuECFTipoDownloadMFD Tipo, const AnsiString& NomeArquivo,
+                              const AnsiString& StrInicial, const AnsiString& StrFinal) override;
+  void PafMF_GerarCAT52(TDateTime DataInicial, TDateTime DataFinal, const std::string& DirArquivos,
+                        const std::string& NumeroSerie) override;
+  AnsiString TraduzirTag(const AnsiString& ATag) override;
+  AnsiString TraduzirTagBloco(const AnsiString& ATag, const AnsiString& Conteudo) override;
+  // The XML of coupons Inicial to Final (command 150), the blocks joined.
+  AnsiString CapturaXMLCupom(const std::string& Inicial, const std::string& Final, int Tipo);
+
   // ---- Shared by the document operations ----
   // Writes the memory of reply values whole (temporary file, then rename), the
   // printer's gross sale stored first when forced or not yet there.
@@ -153,6 +232,29 @@ class TVURuECFEscECF : public TVURuECFClass {
   // An amount kept in the memory file (two implied decimals); Padrao when absent.
   double ValorMemoria(const std::string& Nome, double Padrao);
   void LeDadosRZEpson(int CRZ);
+  void DefineMemoria(const std::string& Nome, const std::string& Valor);
+  std::string LeMemoria(const std::string& Nome, const std::string& Padrao);
+  // Reply fields into the memory, only when the reply has all of them.
+  void GuardaCampos(std::initializer_list<std::pair<const char*, int>> Campos);
+  // "COO", "DataHora", "VendaBruta" (and "NumSerie") of a document's reply.
+  void GuardaDocumento(bool ComSerie);
+  // The consumer's document, name and address as three parameters.
+  void AdicionaConsumidor();
+  // Reverses vouchers from NumCupomFiscal on (forwards or backwards) until the
+  // printer refuses or Maximo were reversed (0: no limit); the first refusal
+  // is raised, a later one ends the run.
+  int EstornaCCDs(int NumCupomFiscal, bool ADiante, int Maximo);
+  void MovimentoCaixa(int Operacao, double Valor, const AnsiString& Obs);
+  void ReducaoZComRecuperacao(TDateTime DataHora, bool Recuperar);
+  // Every data field of the reply (all its blocks) joined without separators.
+  AnsiString CamposJuntos() const;
+  void ComandoMemoriaFiscal(bool Serial, bool Simplificada, bool PorReducao, const std::string& Inicio,
+                            const std::string& Fim);
+  std::unique_ptr<TVURuECFClass> CriaECFFabricante();
+  void LiberaECFFabricante(std::unique_ptr<TVURuECFClass>& Fabricante);
+  // Operacao on the maker's driver with the port lent to it, this driver
+  // active again afterwards; Padrao when the brand has no maker's driver.
+  void PeloFabricante(const std::function<void(TVURuECFClass&)>& Operacao, const std::function<void()>& Padrao);
   void LeDadosRZMemoriaFiscal(int CRZ);
 
   std::unique_ptr<TVURuECFEscECFComando> fsEscECFComando;

@@ -328,3 +328,27 @@ TDateTime DataHoraEscECF(const std::string& Texto) {
                         StrToInt(Texto.substr(8, 2)), StrToInt(Texto.substr(10, 2)), StrToInt(Texto.substr(12, 2)),
                         0);
 }
+
+std::vector<AnsiString> PedacosRelatorio(const AnsiString& Texto, int Colunas) {
+  const std::size_t colunas = static_cast<std::size_t>(std::max(Colunas, 1));
+  std::vector<AnsiString> pedacos;
+  AnsiString t = Texto;
+  while (!t.empty()) {
+    AnsiString pedaco;
+    if (t.size() <= escecf::kMaxParametros) {
+      pedaco = t;
+    } else {
+      pedaco = t.substr(0, escecf::kMaxParametros);
+      const std::size_t lf = pedaco.rfind('\n');
+      pedaco = lf != std::string::npos ? pedaco.substr(0, lf + 1)
+                                       : t.substr(0, std::max<std::size_t>(escecf::kMaxParametros / colunas, 1) * colunas);
+    }
+    AnsiString resto = t.substr(pedaco.size());
+    if (pedaco.size() == escecf::kMaxParametros && pedaco.back() == '\n') pedaco.pop_back();
+    // A full line the printer wraps by itself: its own LF would feed an empty line.
+    if (pedaco.size() == colunas && pedaco.back() != '\n' && !resto.empty() && resto[0] == '\n') resto.erase(0, 1);
+    pedacos.push_back(pedaco);
+    t = resto;
+  }
+  return pedacos;
+}

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "VURuTypes.h"
 
@@ -131,3 +132,9 @@ double ValorTotalizadorRZ(const TStringList& Campos, const std::string& Codigo, 
 // a text that is not one.
 TDateTime DataEscECF(const std::string& Texto);
 TDateTime DataHoraEscECF(const std::string& Texto);
+
+// A report text cut into the pieces of command 9: at most 512 bytes each,
+// ending after the piece's last LF, or at the largest multiple of Colunas
+// without one. A 512-byte piece ending in LF drops that LF; a piece of
+// exactly one line without its LF skips the LF that starts the rest.
+std::vector<AnsiString> PedacosRelatorio(const AnsiString& Texto, int Colunas);
