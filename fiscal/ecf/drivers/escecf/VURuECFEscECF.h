@@ -238,6 +238,8 @@ class TVURuECFEscECF : public TVURuECFClass {
   void GuardaCampos(std::initializer_list<std::pair<const char*, int>> Campos);
   // "COO", "DataHora", "VendaBruta" (and "NumSerie") of a document's reply.
   void GuardaDocumento(bool ComSerie);
+  // After a closing: the document's values kept, payments over, the file saved.
+  void ConcluiDocumento();
   // The consumer's document, name and address as three parameters.
   void AdicionaConsumidor();
   // Reverses vouchers from NumCupomFiscal on (forwards or backwards) until the

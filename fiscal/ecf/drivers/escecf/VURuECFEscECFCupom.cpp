@@ -40,6 +40,12 @@ void TVURuECFEscECF::GuardaDocumento(bool ComSerie) {
     GuardaCampos({{"COO", 0}, {"DataHora", 1}, {"VendaBruta", 2}});
 }
 
+void TVURuECFEscECF::ConcluiDocumento() {
+  GuardaDocumento(false);
+  fsEmPagamento = false;
+  SalvaRespostasMemoria();
+}
+
 void TVURuECFEscECF::AdicionaConsumidor() {
   const TVURuECFConsumidor& c = Consumidor();
   TVURuECFEscECFComando& cmd = *fsEscECFComando;
@@ -200,9 +206,7 @@ void TVURuECFEscECF::FechaCupom(const AnsiString& Observacao, int) {
   fsEscECFComando->AddParamInteger(1);
   fsEscECFComando->AddParamString(obs);
   EnviaComando("");
-  GuardaDocumento(false);
-  fsEmPagamento = false;
-  SalvaRespostasMemoria();
+  ConcluiDocumento();
 }
 
 // ---- Cancelling ----

@@ -56,9 +56,7 @@ void TVURuECFEscECF::FechaNaoFiscal(const AnsiString& Observacao, int) {
   fsEscECFComando->AddParamInteger(1);
   fsEscECFComando->AddParamString(obs);
   EnviaComando("");
-  GuardaDocumento(false);
-  fsEmPagamento = false;
-  SalvaRespostasMemoria();
+  ConcluiDocumento();
 }
 
 void TVURuECFEscECF::CancelaItemNaoFiscal(int AItem) { CancelaItemVendido(AItem); }
@@ -192,9 +190,7 @@ void TVURuECFEscECF::FechaRelatorio() {
   NovoComando(10);
   fsEscECFComando->AddParamInteger(1);
   EnviaComando("");
-  GuardaDocumento(false);
-  fsEmPagamento = false;
-  SalvaRespostasMemoria();
+  ConcluiDocumento();
 }
 
 void TVURuECFEscECF::CortaPapel(bool) {
