@@ -5,6 +5,7 @@
 // reads (command 26) are answered from a table of register texts; a test
 // that needs another behaviour scripts the command itself.
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -135,12 +136,16 @@ inline std::string Identificacao(const std::string& Marca, const std::string& De
 class ImpressoraEscECF {
  public:
   std::uint8_t seqSyn = 0x20;
-  // Register text ("15|0", "4|2") → the reply's data.
-  std::map<std::string, std::string> registros;
+  // The reply's data to a register ("15|0", "4|2"); set between exchanges,
+  // read by the printer's thread.
+  void Registro(const std::string& Registrador, const std::string& Dados) {
+    std::lock_guard<std::mutex> l(m_);
+    registros_[Registrador] = Dados;
+  }
   // Per command; empty = register reads from the table, anything else accepted.
   std::function<Atendimento(const Quadro&)> roteiro;
   // Fabricante byte of the register replies.
-  int fabricante = 0;
+  std::atomic<int> fabricante{0};
 
   void Ligar(PtyTeste& pty) {
     pty.ResponderPedidos(PedidoInteiro, [this](const std::string& p) { return Atender(p); });
@@ -176,8 +181,9 @@ class ImpressoraEscECF {
     Atendimento a;
     Bloco b;
     if (q.CMD == 26 && !q.Texto.empty()) {
-      const auto k = registros.find(q.Texto.substr(0, q.Texto.size() - 1));
-      if (k != registros.end()) b.BRS = k->second;
+      std::lock_guard<std::mutex> l(m_);
+      const auto k = registros_.find(q.Texto.substr(0, q.Texto.size() - 1));
+      if (k != registros_.end()) b.BRS = k->second;
       b.RET = Ret(1, 0, 0, fabricante);
     }
     a.AoStatus.push_back(b);
@@ -226,6 +232,7 @@ class ImpressoraEscECF {
   }
 
   std::mutex m_;
+  std::map<std::string, std::string> registros_;
   std::vector<Quadro> quadros_;
   std::vector<int> status_;
   int syns_ = 0;
@@ -251,7 +258,7 @@ class EscECFPty : public ::testing::Test {
     d->IntervaloAposComando = 0;
     d->SetNomeArqMemoria((pasta / "memoria.txt").string());
     pty.EmLinha();
-    imp.registros["15|0"] = Identificacao("GENERICA");
+    imp.Registro("15|0", Identificacao("GENERICA"));
     imp.Ligar(pty);
   }
   void TearDown() override {
@@ -261,7 +268,7 @@ class EscECFPty : public ::testing::Test {
   }
   // Activated as the brand's printer, the frames of the activation forgotten.
   void Ativar(const std::string& Marca = "GENERICA", const std::string& Versao = "01.00.01") {
-    imp.registros["15|0"] = Identificacao(Marca, "2", "3", Versao);
+    imp.Registro("15|0", Identificacao(Marca, "2", "3", Versao));
     d->Ativar();
     imp.Limpar();
     pty.LimparPedidos();

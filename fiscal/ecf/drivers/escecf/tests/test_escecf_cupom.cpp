@@ -96,8 +96,8 @@ TEST_F(EscECFCupom, DoisPagamentosComCCDTemSequencias1E2) {
 }
 
 TEST_F(EscECFCupom, CancelaEmVendaComComando31) {
-  imp.registros["16|5"] = "10";
-  imp.registros["8|0"] = "17122026|1|";
+  imp.Registro("16|5", "10");
+  imp.Registro("8|0", "17122026|1|");
   Ativar();
   d->CancelaCupom(0);
   EXPECT_EQ(imp.QuadrosDe(31).size(), 1u);
@@ -107,9 +107,9 @@ TEST_F(EscECFCupom, CancelaEmVendaComComando31) {
 // A closed coupon whose vouchers came after it: reversed forwards until the
 // printer refuses, then the coupon cancelled.
 TEST_F(EscECFCupom, CancelaCupomFechadoEstornandoOsCCDsDepois) {
-  imp.registros["16|5"] = "0";
-  imp.registros["8|0"] = "17122026|1|";
-  imp.registros["1|1"] = "1|000050|";
+  imp.Registro("16|5", "0");
+  imp.Registro("8|0", "17122026|1|");
+  imp.Registro("1|1", "1|000050|");
   Ativar();
   recusas[7] = {{5, 10, 1}};
   recusas[13] = {};
@@ -136,9 +136,9 @@ TEST_F(EscECFCupom, CancelaCupomFechadoEstornandoOsCCDsDepois) {
 }
 
 TEST_F(EscECFCupom, BematechSemCCDParaEstornarNaoCancela) {
-  imp.registros["16|5"] = "0";
-  imp.registros["8|0"] = "17122026|1|";
-  imp.registros["1|1"] = "1|000050|";
+  imp.Registro("16|5", "0");
+  imp.Registro("8|0", "17122026|1|");
+  imp.Registro("1|1", "1|000050|");
   Ativar("BEMATECH");
   recusas[7] = {{2, 2, -1}};
   recusas[13] = {{7, 6, -1}};
@@ -153,7 +153,7 @@ TEST_F(EscECFCupom, BematechSemCCDParaEstornarNaoCancela) {
 }
 
 TEST_F(EscECFCupom, EstornaCCD) {
-  imp.registros["1|1"] = "1|000060|";
+  imp.Registro("1|1", "1|000060|");
   Ativar();
   recusas[13] = {{7, 6, -1}};
   Roteirizar();

@@ -128,7 +128,7 @@ TEST_F(EscECFDocumentos, ReducaoZERecuperacoes) {
 }
 
 TEST_F(EscECFDocumentos, OperadorEPAF) {
-  imp.registros["99|05"] = "0|1|MARIA|";
+  imp.Registro("99|05", "0|1|MARIA|");
   Ativar("BEMATECH");
   d->IdentificaOperador("MARIA");
   EXPECT_TRUE(imp.QuadrosDe(154).empty()) << "o nome já está na impressora";
@@ -167,10 +167,10 @@ TEST_F(EscECFDocumentos, MemoriaFiscalEXML) {
 // The reduction the printer's register 17 no longer holds, read off the
 // fiscal-memory reading a Bematech returns.
 TEST_F(EscECFDocumentos, DadosDaReducaoZPelaMemoriaFiscalNumBematech) {
-  imp.registros["1|4"] = "4|12|";
-  imp.registros["5|0"] = "01|T|1800|0|";
-  imp.registros["8|0"] = "17122026|0|000300|9876543|";
-  imp.registros["17|12"] = Campos({"11", "16122026", "17122026010203"});
+  imp.Registro("1|4", "4|12|");
+  imp.Registro("5|0", "01|T|1800|0|");
+  imp.Registro("8|0", "17122026|0|000300|9876543|");
+  imp.Registro("17|12", Campos({"11", "16122026", "17122026010203"}));
   auto metade = [](const std::string& s) { return s + std::string(24 - s.size(), ' '); };
   const std::string leitura = std::string("            LEITURA DA MEMORIA FISCAL\r\n") +
                               "CRZ  CRO  COO\r\n" + "0011       002  000000300  16/12/2026\r\n" +

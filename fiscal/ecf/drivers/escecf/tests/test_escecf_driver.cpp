@@ -47,7 +47,7 @@ TEST_F(EscECFDriver, AtivacaoPorMarca) {
     d->Retentar = false;
     d->IntervaloAposComando = 0;
     d->ControlePorta = true;
-    imp.registros["15|0"] = Identificacao(k.marca, k.decPreco, k.decQtd, k.versao);
+    imp.Registro("15|0", Identificacao(k.marca, k.decPreco, k.decQtd, k.versao));
     d->Ativar();
     EXPECT_TRUE(d->GetAtivo()) << k.marca;
     EXPECT_EQ(d->GetModeloStr(), k.marca);
@@ -66,12 +66,12 @@ TEST_F(EscECFDriver, AtivacaoPorMarca) {
 }
 
 TEST_F(EscECFDriver, IdentificacaoCurtaOuVaziaNaoAtiva) {
-  imp.registros["15|0"] = Identificacao("BEMATECH", "2", "3", "01.00.01", 19);
+  imp.Registro("15|0", Identificacao("BEMATECH", "2", "3", "01.00.01", 19));
   EXPECT_THROW(d->Ativar(), std::exception);
   EXPECT_FALSE(d->GetAtivo());
   EXPECT_FALSE(dono.device.GetAtivo()) << "a porta ficou aberta";
 
-  imp.registros["15|0"] = "";
+  imp.Registro("15|0", "");
   EXPECT_EQ(ErroDe<EVURuECFNaoInicializado>([&] { d->Ativar(); }), "Erro inicializando a impressora EscECF");
   EXPECT_FALSE(d->GetAtivo());
 }
@@ -79,7 +79,7 @@ TEST_F(EscECFDriver, IdentificacaoCurtaOuVaziaNaoAtiva) {
 // The memory file is read back at activation while the printer's gross sale
 // is the one stored with it; once it moved on, the values are dropped.
 TEST_F(EscECFDriver, ArquivoDeMemoriaLidoDeVoltaOuDescartado) {
-  imp.registros["4|2"] = "2|123456|";
+  imp.Registro("4|2", "2|123456|");
   Grava("VendaBruta=123456\r\nTotalPago=1500\r\nCOO=000321\r\n");
   d->Ativar();
   EXPECT_EQ(d->ArqMemoria(), (pasta / "memoria.txt").string());
@@ -87,7 +87,7 @@ TEST_F(EscECFDriver, ArquivoDeMemoriaLidoDeVoltaOuDescartado) {
   EXPECT_EQ(d->RespostasComando().FieldByName("COO")->GetAsString(), "000321");
 
   d->Desativar();
-  imp.registros["4|2"] = "2|123500|";
+  imp.Registro("4|2", "2|123500|");
   d->Ativar();
   EXPECT_EQ(d->RespostasComando().Count(), 0);
 
@@ -100,7 +100,7 @@ TEST_F(EscECFDriver, ArquivoDeMemoriaLidoDeVoltaOuDescartado) {
 
 TEST_F(EscECFDriver, ArquivoDeMemoriaGravadoInteiro) {
   Ativar();
-  imp.registros["4|2"] = "2|5000|";
+  imp.Registro("4|2", "2|5000|");
   d->RespostasComando().AddField("COO", "000010");
   d->RespostasComando().AddField("SubTotal", "2500");
   d->SalvaRespostasMemoria();
@@ -110,7 +110,7 @@ TEST_F(EscECFDriver, ArquivoDeMemoriaGravadoInteiro) {
   EXPECT_EQ(arquivos, 1) << "sobrou um arquivo temporário";
 
   // Forced, the gross sale is read again.
-  imp.registros["4|2"] = "2|7000|";
+  imp.Registro("4|2", "2|7000|");
   d->SalvaRespostasMemoria(true);
   EXPECT_EQ(LerArquivo(pasta / "memoria.txt"), "COO=000010\r\nSubTotal=2500\r\nVendaBruta=7000\r\n");
 
@@ -173,7 +173,7 @@ TEST_F(EscECFDriver, ConsumidorEnviadoUmaVezERecusaEngolida) {
 // ---- Tables ----
 
 TEST_F(EscECFDriver, AliquotasDoRegistro5EProgramacao) {
-  imp.registros["5|0"] = "01|T|1800|123456|02|S|0500|0|03|T|1200|";
+  imp.Registro("5|0", "01|T|1800|123456|02|S|0500|0|03|T|1200|");
   Ativar();
   d->CarregaAliquotas();
   TVURuECFAliquotas& a = *d->ListaAliquotas();
@@ -189,7 +189,7 @@ TEST_F(EscECFDriver, AliquotasDoRegistro5EProgramacao) {
   EXPECT_EQ(d->AchaICMSAliquota(t1), a[0]);
   EXPECT_EQ(t1, "T01");
 
-  imp.registros["5|0"] = "01|T|1800|0|02|S|0500|0|03|T|1200|0|";
+  imp.Registro("5|0", "01|T|1800|0|02|S|0500|0|03|T|1200|0|");
   d->CarregaAliquotas();
   imp.Limpar();
   d->ProgramaAliquota(18.5, 'T', "");
@@ -210,12 +210,12 @@ TEST_F(EscECFDriver, AliquotasDoRegistro5EProgramacao) {
 }
 
 TEST_F(EscECFDriver, FormasRelatoriosEComprovantes) {
-  imp.registros["14|0"] = "01|Dinheiro|0|02|Cartao|1|03|";
-  imp.registros["7|0"] = "01|1500|02|2000|09|100|";
-  imp.registros["13|0"] = "01|Geral|";
-  imp.registros["2|0"] = "01|7|";
-  imp.registros["12|0"] = "01|Sangria|02|Suprimento|";
-  imp.registros["3|0"] = "02|4|12345|";
+  imp.Registro("14|0", "01|Dinheiro|0|02|Cartao|1|03|");
+  imp.Registro("7|0", "01|1500|02|2000|09|100|");
+  imp.Registro("13|0", "01|Geral|");
+  imp.Registro("2|0", "01|7|");
+  imp.Registro("12|0", "01|Sangria|02|Suprimento|");
+  imp.Registro("3|0", "02|4|12345|");
   Ativar();
   TVURuECFFormasPagamento& f = d->FormasPagamento();
   ASSERT_EQ(f.Count(), 2);
@@ -252,8 +252,8 @@ TEST_F(EscECFDriver, FormasRelatoriosEComprovantes) {
 }
 
 TEST_F(EscECFDriver, FormasPagamentoComIndicesNumericos) {
-  imp.registros["14|0"] = "1|Dinheiro|0|2|Cartao|1|";
-  imp.registros["7|0"] = "01|1500|02|2000|";
+  imp.Registro("14|0", "1|Dinheiro|0|2|Cartao|1|");
+  imp.Registro("7|0", "01|1500|02|2000|");
   Ativar();
   d->LerTotaisFormaPagamento();
   EXPECT_DOUBLE_EQ(d->FormasPagamento()[0]->Total, 15.00);
@@ -292,14 +292,14 @@ TEST_F(EscECFDriver, EstadoPorMarcaERegistros) {
     p->Retentar = false;
     p->IntervaloAposComando = 0;
     p->SetNomeArqMemoria((pasta / "memoria.txt").string());
-    imp.registros["15|0"] = Identificacao(k.marca);
+    imp.Registro("15|0", Identificacao(k.marca));
     imp.fabricante = 0;
     p->Ativar();
-    imp.registros["16|5"] = k.estadoDoc;
-    imp.registros["16|4"] = k.bloqueio;
-    imp.registros["8|0"] = k.z;
-    imp.registros["99|10"] = k.bematech10;
-    imp.registros["99|21"] = k.epson21;
+    imp.Registro("16|5", k.estadoDoc);
+    imp.Registro("16|4", k.bloqueio);
+    imp.Registro("8|0", k.z);
+    imp.Registro("99|10", k.bematech10);
+    imp.Registro("99|21", k.epson21);
     imp.fabricante = k.fabricante;
     p->EmPagamento(k.emPagamento);
     imp.Limpar();
@@ -313,13 +313,13 @@ TEST_F(EscECFDriver, EstadoPorMarcaERegistros) {
 }
 
 TEST_F(EscECFDriver, LeiturasDosRegistros) {
-  imp.registros["9|0"] = "18122026235958V";
-  imp.registros["1|1"] = "1|000321|";
-  imp.registros["4|1"] = "1|9876543|";
-  imp.registros["8|0"] = "17122026|1|000300|9876543|";
-  imp.registros["16|1"] = "1";
-  imp.registros["16|2"] = "0";
-  imp.registros["99|5"] = "5|042|";
+  imp.Registro("9|0", "18122026235958V");
+  imp.Registro("1|1", "1|000321|");
+  imp.Registro("4|1", "1|9876543|");
+  imp.Registro("8|0", "17122026|1|000300|9876543|");
+  imp.Registro("16|1", "1");
+  imp.Registro("16|2", "0");
+  imp.Registro("99|5", "5|042|");
   Ativar("BEMATECH");
   EXPECT_DOUBLE_EQ(d->GetDataHora(), EncodeDateTime(2026, 12, 18, 23, 59, 58, 0));
   EXPECT_TRUE(d->GetHorarioVerao());
@@ -335,7 +335,7 @@ TEST_F(EscECFDriver, LeiturasDosRegistros) {
   EXPECT_TRUE(imp.Quadros().empty()) << "o número da loja fica guardado";
 
   // Field 0 other than 1: asked five times, then nothing.
-  imp.registros["1|1"] = "0|000321|";
+  imp.Registro("1|1", "0|000321|");
   imp.Limpar();
   EXPECT_EQ(d->GetNumCupom(), "");
   EXPECT_EQ(imp.Quadros().size(), 5u);
@@ -354,14 +354,14 @@ TEST_F(EscECFDriver, TotalPagoESubtotalDaMemoria) {
 }
 
 TEST_F(EscECFDriver, DadosDaReducaoZ) {
-  imp.registros["1|4"] = "4|12|";
-  imp.registros["5|0"] = "01|T|1800|0|";
-  imp.registros["6|0"] = "";
-  imp.registros["8|0"] = "17122026|0|000300|9876543|";
+  imp.Registro("1|4", "4|12|");
+  imp.Registro("5|0", "01|T|1800|0|");
+  imp.Registro("6|0", "");
+  imp.Registro("8|0", "17122026|0|000300|9876543|");
   const std::string z = Campos({"12", "17122026", "18122026010203", "3", "000300", "000400", "", "50000", "100",
                                 "200", "300", "0", "0", "0", "T", "1800", "4000", "F1", "0", "700", "F2", "0", "300",
                                 "N1", "0", "0"});
-  imp.registros["17|12"] = z;
+  imp.Registro("17|12", z);
   Ativar("GENERICA");
   d->GetDadosUltimaReducaoZ();
   TVURuECFDadosRZ& rz = d->DadosReducaoZClass();
@@ -381,9 +381,9 @@ TEST_F(EscECFDriver, DadosDaReducaoZ) {
   d->GetDadosUltimaReducaoZ();
   EXPECT_DOUBLE_EQ(d->DadosReducaoZClass().SubstituicaoTributariaICMS, 0.00);
 
-  imp.registros["17|12"] = "ERRO: Reducao inexistente|";
+  imp.Registro("17|12", "ERRO: Reducao inexistente|");
   EXPECT_EQ(ErroDe<EVURuECFErro>([&] { d->GetDadosUltimaReducaoZ(); }), "ERRO: Reducao inexistente");
-  imp.registros["1|4"] = "4|x|";
+  imp.Registro("1|4", "4|x|");
   EXPECT_EQ(ErroDe<EVURuECFErro>([&] { d->GetDadosUltimaReducaoZ(); }), "Erro ao obter CRZ atual");
 }
 

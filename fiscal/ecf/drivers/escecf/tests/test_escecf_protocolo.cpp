@@ -18,7 +18,7 @@ class EscECFProtocolo : public EscECFPty {};
 // printer's, ACK, then ENQ for block 0; the trailing "|" of the data dropped.
 TEST_F(EscECFProtocolo, SincronizaEnviaEPergunta) {
   imp.seqSyn = 0xFF;
-  imp.registros["8|0"] = "12|34||";
+  imp.Registro("8|0", "12|34||");
   Ativar();
   EXPECT_EQ(d->RetornaInfoECF("8"), "12|34");
   EXPECT_EQ(d->EscECFResposta().Params().Lines, (std::vector<std::string>{"12", "34", ""}));
