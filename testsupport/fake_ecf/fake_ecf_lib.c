@@ -74,15 +74,16 @@ int FakeECFChamar(const char* Nome, int nArgs, const char* const* Args, char* Sa
   if (f && f->n > 0) {
     retorno = f->respostas[0].retorno;
     texto = f->respostas[0].texto;
-    if (f->n > 1) {
-      free(f->respostas[0].texto);
-      memmove(f->respostas, f->respostas + 1, (size_t)(f->n - 1) * sizeof(Resposta));
-      --f->n;
-    }
   }
   if (Saida && TamSaida > 0) {
     strncpy(Saida, texto, TamSaida - 1);
     Saida[TamSaida - 1] = '\0';
+  }
+  /* The answer given is dropped only after its text was copied out. */
+  if (f && f->n > 1) {
+    free(f->respostas[0].texto);
+    memmove(f->respostas, f->respostas + 1, (size_t)(f->n - 1) * sizeof(Resposta));
+    --f->n;
   }
   if (Arquivo && f && f->arquivo) {
     FILE* a = fopen(Arquivo, "wb");
