@@ -112,6 +112,53 @@ class TVURuECFEpson : public TVURuECFClass {
   void ProgramaComprovanteNaoFiscal(std::string& Descricao, const std::string& Tipo,
                                     const std::string& Posicao) override;
 
+  // ---- Documents ----
+  void AbreCupom() override;
+  void VendeItem(const std::string& Codigo, const std::string& Descricao, const std::string& AliquotaECF, double Qtd,
+                 double ValorUnitario, double ValorDescontoAcrescimo, const std::string& Unidade,
+                 const std::string& TipoDescontoAcrescimo, const std::string& DescontoAcrescimo,
+                 int CodDepartamento) override;
+  void DescontoAcrescimoItemAnterior(double ValorDescontoAcrescimo, const std::string& DescontoAcrescimo,
+                                     const std::string& TipoDescontoAcrescimo, int NumItem) override;
+  void SubtotalizaCupom(double DescontoAcrescimo, const AnsiString& MensagemRodape) override;
+  void EfetuaPagamento(const std::string& CodFormaPagto, double Valor, const AnsiString& Observacao,
+                       bool ImprimeVinculado, int CodMeioPagamento) override;
+  void FechaCupom(const AnsiString& Observacao, int IndiceBMP) override;
+  void CancelaCupom(int NumCOOCancelar) override;
+  void CancelaItemVendido(int NumItem) override;
+  void CancelaDescontoAcrescimoItem(int NumItem, const std::string& TipoAcrescimoDesconto) override;
+  void NaoFiscalCompleto(const std::string& CodCNF, double Valor, const std::string& CodFormaPagto,
+                         const AnsiString& Obs, int IndiceBMP) override;
+  void AbreNaoFiscal(const std::string& CPF_CNPJ, const std::string& Nome, const std::string& Endereco) override;
+  void RegistraItemNaoFiscal(const std::string& CodCNF, double Valor, const AnsiString& Obs) override;
+  void SubtotalizaNaoFiscal(double DescontoAcrescimo, const AnsiString& MensagemRodape) override;
+  void EfetuaPagamentoNaoFiscal(const std::string& CodFormaPagto, double Valor, const AnsiString& Observacao,
+                                bool ImprimeVinculado) override;
+  void FechaNaoFiscal(const AnsiString& Observacao, int IndiceBMP) override;
+  void CancelaNaoFiscal() override;
+  void CancelaItemNaoFiscal(int AItem) override;
+  void Suprimento(double Valor, const AnsiString& Obs, const std::string& DescricaoCNF,
+                  const std::string& DescricaoFPG, int IndiceBMP) override;
+  int EstornaCCD(bool Todos) override;
+  void AbreGaveta() override;
+  void LeituraX() override;
+  void ReducaoZ(TDateTime DataHora) override;
+  void AbreRelatorioGerencial(int Indice) override;
+  void LinhaRelatorioGerencial(const AnsiString& Linha, int IndiceBMP) override;
+  void AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto,
+                          const std::string& CodComprovanteNaoFiscal, double Valor) override;
+  void LinhaCupomVinculado(const AnsiString& Linha) override;
+  void FechaRelatorio() override;
+  void PulaLinhas(int NumLinhas) override;
+  void CortaPapel(bool CorteParcial) override;
+  void MudaHorarioVerao() override;
+  void MudaHorarioVerao(bool EHorarioVerao) override;
+  void CorrigeEstadoErro(bool Reducao) override;
+  void IdentificaOperador(const std::string& Nome) override;
+  void IdentificaPAF(const std::string& NomeVersao, const std::string& MD5) override;
+  AnsiString TraduzirTag(const AnsiString& ATag) override;
+  AnsiString TraduzirTagBloco(const AnsiString& ATag, const AnsiString& Conteudo) override;
+
   // Empties the cached totals, counters and fiscal-day replies and, with
   // LimparRespostas, the named reply values.
   void LimpaCache(bool LimparRespostas);
@@ -135,6 +182,12 @@ class TVURuECFEpson : public TVURuECFClass {
 
  private:
   void MontaComandoDeTexto(const AnsiString& cmd);
+  void EnviaConsumidor(const std::string& Extensao);
+  void EnviaObservacao(const AnsiString& Observacao);
+  void ImprimeLinhasPAF();
+  void EnviaCancelamentoCupom();
+  void EnviaReducaoZ(TDateTime DataHora, bool PodeSemData, bool PodeCancelar);
+  void GuardaResposta(const std::string& Nome, int Indice);
   void EnviaSerial();
   void EnviaDLL();
   void VerificaRetorno();
