@@ -6,7 +6,9 @@
 // command as text. Readings that many getters share (totals, counters, the
 // fiscal day) are read once and kept until a command changes them.
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "VURuECFClass.h"
 #include "VURuECFEpsonProtocolo.h"
@@ -156,6 +158,34 @@ class TVURuECFEpson : public TVURuECFClass {
   void CorrigeEstadoErro(bool Reducao) override;
   void IdentificaOperador(const std::string& Nome) override;
   void IdentificaPAF(const std::string& NomeVersao, const std::string& MD5) override;
+  // ---- Fiscal memory, detail memory and files ----
+  void LeituraMemoriaFiscal(TDateTime DataInicial, TDateTime DataFinal, bool Simplificada) override;
+  void LeituraMemoriaFiscal(int ReducaoInicial, int ReducaoFinal, bool Simplificada) override;
+  void LeituraMemoriaFiscalSerial(TDateTime DataInicial, TDateTime DataFinal, TStringList& Linhas,
+                                  bool Simplificada) override;
+  void LeituraMemoriaFiscalSerial(int ReducaoInicial, int ReducaoFinal, TStringList& Linhas,
+                                  bool Simplificada) override;
+  void LeituraXSerial(TStringList& Linhas) override;
+  void EspelhoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const AnsiString& NomeArquivo,
+                      TVURuECFTipoDocumentoSet Documentos) override;
+  void EspelhoMFD_DLL(int COOInicial, int COOFinal, const AnsiString& NomeArquivo,
+                      TVURuECFTipoDocumentoSet Documentos) override;
+  void ArquivoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const AnsiString& NomeArquivo,
+                      TVURuECFTipoDocumentoSet Documentos, TVURuECFFinalizaArqMFD Finalidade) override;
+  void ArquivoMFD_DLL(int ContInicial, int ContFinal, const AnsiString& NomeArquivo,
+                      TVURuECFTipoDocumentoSet Documentos, TVURuECFFinalizaArqMFD Finalidade,
+                      TVURuECFTipoContador TipoContador) override;
+  void ArquivoMF_Binario_DLL(const AnsiString& NomeArquivo) override;
+  void ArquivoMFD_Binario_DLL(TVURuECFTipoDownloadMFD Tipo, const AnsiString& NomeArquivo,
+                              const AnsiString& StrInicial, const AnsiString& StrFinal) override;
+
+  // ---- Cheques ----
+  void ImprimeCheque(const std::string& Banco, double Valor, const std::string& Favorecido,
+                     const std::string& Cidade, TDateTime Data, const std::string& Observacao) override;
+  void CancelaImpressaoCheque() override;
+  bool GetChequePronto() override;
+  AnsiString LeituraCMC7() override;
+
   AnsiString TraduzirTag(const AnsiString& ATag) override;
   AnsiString TraduzirTagBloco(const AnsiString& ATag, const AnsiString& Conteudo) override;
 
@@ -188,6 +218,16 @@ class TVURuECFEpson : public TVURuECFClass {
   void EnviaCancelamentoCupom();
   void EnviaReducaoZ(TDateTime DataHora, bool PodeSemData, bool PodeCancelar);
   void GuardaResposta(const std::string& Nome, int Indice);
+  void LeBlocos(const std::string& Cmd, const std::string& Primeiro, const std::string& Proximo,
+                const std::vector<std::string>& Params, TStringList& Linhas, bool LeituraX);
+  // Runs Chamada with the port handed to the library and given back after,
+  // also when it fails.
+  void ComBiblioteca(const std::function<void()>& Chamada);
+  void ArquivoDLL(const std::string& Inicio, const std::string& Fim, int TipoFaixa, int Documentos,
+                  int TipoArquivo, int Extra, const AnsiString& NomeArquivo, bool Aspas);
+  // Positions of the status bits while a cheque or a CMC7 line is in the
+  // printer; the wait ends at the time-out.
+  void AguardaCheque(const std::function<bool()>& Continuar);
   void EnviaSerial();
   void EnviaDLL();
   void VerificaRetorno();

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "VURuECFClass.h"
 #include "VURuTypes.h"
@@ -42,6 +43,21 @@ double EpsonCentesimos(const std::string& Campo);
 // What the printer sends while it works (STX, sequence 0x80, ETX, "0085"):
 // dropped ahead of the reply it precedes.
 inline const AnsiString kEpsonStatusTrabalhando = std::string("\x02\x80\x03", 3) + "0085";
+
+// A bank's cheque field positions: a line of 15 numbers whose commas are
+// decoration, the characters taken by position (45 of them) and sent as
+// the EE18 and EE1A parameters.
+void CopiaPosicoes(char* Destino, int UltimoIndice, const std::string& Texto);
+class TPosicaoCheque {
+ public:
+  explicit TPosicaoCheque(const std::string& Linha);
+  char Posicao[45];
+  std::vector<std::string> EE18() const;  // positions 24 to 41, 3 each
+  std::vector<std::string> EE1A() const;  // positions 0 to 23
+};
+// The line of Banco (3 digits, "000" for a bank without one) in the
+// positions file, or the built-in "000" line when the file has none.
+TPosicaoCheque PosicaoChequeDoBanco(const std::string& Arquivo, const std::string& Banco);
 
 class TVURuECFEpsonComando {
  public:

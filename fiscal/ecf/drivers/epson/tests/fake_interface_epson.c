@@ -37,7 +37,7 @@ int EPSON_Send_From_FileEXX(const char* Comando, char* Status, char* Campos) {
 }
 
 /* The file a mirror or fiscal-file call writes: the prefix with the kind's
-   suffix (1: the mirror "_ESP.txt", any other: "_CTP.txt"). */
+   suffix (file kind 0: the mirror "_ESP.txt", any other: "_CTP.txt"). */
 int EPSON_Obter_Dados_MF_MFD(const char* Inicio, const char* Fim, int TipoFaixa, int Documentos, int TipoArquivo,
                              int Extra, const char* Prefixo) {
   char arquivo[4096];
@@ -45,7 +45,7 @@ int EPSON_Obter_Dados_MF_MFD(const char* Inicio, const char* Fim, int TipoFaixa,
                      FakeECFInt(Extra), Prefixo};
   strncpy(arquivo, Prefixo ? Prefixo : "", sizeof arquivo - 16);
   arquivo[sizeof arquivo - 16] = '\0';
-  strcat(arquivo, TipoArquivo == 1 ? "_ESP.txt" : "_CTP.txt");
+  strcat(arquivo, TipoArquivo == 0 ? "_ESP.txt" : "_CTP.txt");
   return FakeECFChamar("EPSON_Obter_Dados_MF_MFD", 7, a, NULL, 0, arquivo);
 }
 
