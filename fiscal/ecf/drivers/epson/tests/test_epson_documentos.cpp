@@ -35,6 +35,24 @@ TEST_F(EpsonDocumentos, NaoFiscalCompletoFechaSemObservacaoCom0A27) {
   EXPECT_EQ(Enviados(), esperado);
 }
 
+TEST_F(EpsonDocumentos, ComprovanteComConsumidorDescontoEFechamento) {
+  Ativar();
+  d->AbreNaoFiscal("12345678909", "Fulano", "");
+  d->RegistraItemNaoFiscal("02", 10, "ignorada");
+  d->SubtotalizaNaoFiscal(-1, "");
+  d->EfetuaPagamentoNaoFiscal("01", 9, "", false);
+  d->FechaNaoFiscal("", 0);
+  const std::vector<std::pair<std::string, P>> esperado{
+      {"0A20/0001", {"12345678909", "Fulano", "", ""}},
+      {"0E01/0000", {""}},
+      {"0E15/0000", {"02", "1000"}},
+      {"0E16/0006", {"100"}},
+      {"0E1A/0000", {"01", "900", "", ""}},
+      {"0E06/0001", {}},
+  };
+  EXPECT_EQ(Enviados(), esperado);
+}
+
 TEST_F(EpsonDocumentos, NaoFiscalCompletoRecusadoCancelaOComprovante) {
   Ativar();
   imp.Define("0E15", Resp{{}, "0E15"});

@@ -118,6 +118,17 @@ TEST_F(EpsonSerial, StatusDeTrabalhoEOutraSequenciaDescartados) {
   EXPECT_FALSE(d->GetGavetaAberta()) << "a resposta de outra sequência foi tomada";
 }
 
+// A printer that answers at once, its reply's STX standing for the
+// acknowledgement: that byte is the start of the reply, not lost.
+TEST_F(EpsonSerial, RespostaSemACKComecaNoSTX) {
+  Ativar();
+  imp.Roteiro([](const Pedido& p, const std::string& q) -> std::vector<PedacoPty> {
+    if (q.size() == 1) return {};
+    return {{0, Quadro(p.seq, Resp{{"S"}})}};
+  });
+  EXPECT_TRUE(d->GetGavetaAberta());
+}
+
 TEST_F(EpsonSerial, SomaErradaRespondidaComNAKEAceitaNaRepeticao) {
   Ativar();
   std::atomic<int> naks{0};
