@@ -214,6 +214,8 @@ class TVURuECFEpson : public TVURuECFClass {
   void MontaComandoDeTexto(const AnsiString& cmd);
   void EnviaConsumidor(const std::string& Extensao);
   void EnviaObservacao(const AnsiString& Observacao);
+  void EnviaPagamento(const std::string& Cmd, const std::string& CodFormaPagto, double Valor,
+                      const AnsiString& Observacao);
   void ImprimeLinhasPAF();
   void EnviaCancelamentoCupom();
   void EnviaReducaoZ(TDateTime DataHora, bool PodeSemData, bool PodeCancelar);

@@ -128,9 +128,11 @@ void TVURuECFEpson::SubtotalizaCupom(double DescontoAcrescimo, const AnsiString&
   fsEmPagamento = true;
 }
 
-void TVURuECFEpson::EfetuaPagamento(const std::string& CodFormaPagto, double Valor, const AnsiString& Observacao,
-                                    bool, int) {
-  auto& cmd = Comando("0A05");
+// A payment of the coupon (0A05) or of the voucher (0E1A): the form, the
+// amount and the observation in two lines of 40.
+void TVURuECFEpson::EnviaPagamento(const std::string& Cmd, const std::string& CodFormaPagto, double Valor,
+                                   const AnsiString& Observacao) {
+  auto& cmd = Comando(Cmd);
   cmd.AddParamString(CodFormaPagto);
   cmd.AddParamDouble(Valor, 2);
   cmd.AddParamString(EpsonTrecho(Observacao, 0, 40));
@@ -140,6 +142,11 @@ void TVURuECFEpson::EfetuaPagamento(const std::string& CodFormaPagto, double Val
   LimpaCache(true);
   GuardaResposta("TotalAPagar", 0);
   GuardaResposta("TotalTroco", 1);
+}
+
+void TVURuECFEpson::EfetuaPagamento(const std::string& CodFormaPagto, double Valor, const AnsiString& Observacao,
+                                    bool, int) {
+  EnviaPagamento("0A05", CodFormaPagto, Valor, Observacao);
 }
 
 void TVURuECFEpson::FechaCupom(const AnsiString& Observacao, int) {

@@ -51,16 +51,7 @@ void TVURuECFEpson::SubtotalizaNaoFiscal(double DescontoAcrescimo, const AnsiStr
 
 void TVURuECFEpson::EfetuaPagamentoNaoFiscal(const std::string& CodFormaPagto, double Valor,
                                              const AnsiString& Observacao, bool) {
-  auto& cmd = Comando("0E1A");
-  cmd.AddParamString(CodFormaPagto);
-  cmd.AddParamDouble(Valor, 2);
-  cmd.AddParamString(InicioTexto(Observacao, 40));
-  cmd.AddParamString(InicioTexto(Observacao.substr(InicioTexto(Observacao, 40).size()), 40));
-  Envia();
-  fsTotalPago += ArredondarPara(Valor, -2);
-  LimpaCache(true);
-  GuardaResposta("TotalAPagar", 0);
-  GuardaResposta("TotalTroco", 1);
+  EnviaPagamento("0E1A", CodFormaPagto, Valor, Observacao);
 }
 
 void TVURuECFEpson::FechaNaoFiscal(const AnsiString& Observacao, int) {

@@ -190,6 +190,12 @@ class EpsonPty : public ::testing::Test {
     d->Ativar();
     imp.Limpar();
   }
+  // The commands since activation, "CMD/EXT" each with its parameters.
+  std::vector<std::pair<std::string, std::vector<std::string>>> Enviados() {
+    std::vector<std::pair<std::string, std::vector<std::string>>> r;
+    for (const auto& p : imp.Pedidos()) r.emplace_back(p.comando, p.params);
+    return r;
+  }
 
   PtyTeste pty;
   ImpressoraEpson imp{pty};

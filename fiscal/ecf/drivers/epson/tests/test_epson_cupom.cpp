@@ -13,11 +13,6 @@ using P = std::vector<std::string>;
 class EpsonCupom : public EpsonPty {
  protected:
   // The commands after activation, each "CMD/EXT" with its parameters.
-  std::vector<std::pair<std::string, P>> Enviados() {
-    std::vector<std::pair<std::string, P>> r;
-    for (const auto& p : imp.Pedidos()) r.emplace_back(p.comando, p.params);
-    return r;
-  }
   void CupomInteiro() {
     d->Consumidor().AtribuiConsumidor("12345678909", "Fulano de Tal",
                                       std::string(40, 'R') + "Bairro Centro");

@@ -11,14 +11,7 @@ namespace epson_teste::documentos {
 
 using P = std::vector<std::string>;
 
-class EpsonDocumentos : public EpsonPty {
- protected:
-  std::vector<std::pair<std::string, P>> Enviados() {
-    std::vector<std::pair<std::string, P>> r;
-    for (const auto& p : imp.Pedidos()) r.emplace_back(p.comando, p.params);
-    return r;
-  }
-};
+using EpsonDocumentos = EpsonPty;
 
 // The promotional message cannot be printed: the voucher closes without it.
 TEST_F(EpsonDocumentos, NaoFiscalCompletoFechaSemObservacaoCom0A27) {
