@@ -57,7 +57,7 @@ TEST(ComponenteECF, CadaOrdinalCriaODriverDoModeloComSeusValores) {
       {10, T(typeid(TVURuECFICash)), "ICash", "IC", 48, 9600, pNone, hsNenhum, false, false, 0},
       {11, T(typeid(TVURuECFQuattro)), "Quattro", "QT", 40, 9600, pNone, hsDTR_DSR, false, false, 0},
       {12, T(typeid(TVURuECFFiscNET)), "FiscNET", "", 57, 115200, pEven, hsRTS_CTS, true, true, 850},
-      {13, T(typeid(TVURuECFEpson)), "Epson", "EP", 48, 38400, pNone, hsDTR_DSR, true, true, 0},
+      {13, T(typeid(TVURuECFEpson)), "Epson", "EP", 48, 38400, pNone, hsDTR_DSR, true, true, 850},
       {14, T(typeid(TVURuECFNCR)), "NCR 7167/7197", "", 48, 115200, pNone, hsNenhum, true, true, 0},
       {15, T(typeid(TVURuECFSwedaSTX)), "SWEDA", "SW", 48, 9600, pNone, hsDTR_DSR, false, false, 1252},
       {16, T(typeid(TVURuECFEscECF)), "EscECF", "", 48, 9600, pNone, hsDTR_DSR, true, true, 1252},

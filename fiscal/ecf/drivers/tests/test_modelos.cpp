@@ -39,7 +39,7 @@ const Modelo kModelos[] = {
     {ecfICash, "ICash", "IC", 9600, B9600, pNone, hsNenhum, 48, 0, false, false},
     {ecfQuattro, "Quattro", "QT", 9600, B9600, pNone, hsDTR_DSR, 40, 0, false, false},
     {ecfFiscNET, "FiscNET", "", 115200, B115200, pEven, hsRTS_CTS, 57, 850, true, true},
-    {ecfEpson, "Epson", "EP", 38400, B38400, pNone, hsDTR_DSR, 48, 0, true, true},
+    {ecfEpson, "Epson", "EP", 38400, B38400, pNone, hsDTR_DSR, 48, 850, true, true},
     {ecfNCR, "NCR 7167/7197", "", 115200, B115200, pNone, hsNenhum, 48, 0, true, true},
     {ecfSwedaSTX, "SWEDA", "SW", 9600, B9600, pNone, hsDTR_DSR, 48, 1252, false, false},
     {ecfEscECF, "EscECF", "", 9600, B9600, pNone, hsDTR_DSR, 48, 1252, true, true},
