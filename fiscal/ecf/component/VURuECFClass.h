@@ -273,6 +273,11 @@ class TVURuECFClass : public TObject {
   // again, with its own start-up commands).
   void ComPortaEntregue(const std::function<void()>& Operacao);
 
+  // A number for a fixed-width field of a command: Valor left-padded with '0'
+  // to Largura digits. A value too wide for its field, or negative, is refused
+  // with EVURuECFCMDInvalido before anything is sent, never cut to the field.
+  static std::string Digitos(std::int64_t Valor, int Largura);
+
   // A refusal the base reports rather than raises: handed to OnMsgErro when
   // one is set (the operation then goes on as its default says), else raised.
   void DoException(const EVURuECFCMDInvalido& E);

@@ -177,6 +177,14 @@ void TVURuECFClass::PausaAposComando() {
   if (IntervaloAposComando > 0) Dormir(IntervaloAposComando);
 }
 
+std::string TVURuECFClass::Digitos(std::int64_t Valor, int Largura) {
+  const std::string texto = std::to_string(Valor);
+  if (Valor < 0 || static_cast<int>(texto.size()) > Largura)
+    throw EVURuECFCMDInvalido(
+        TextoNativo("Valor " + texto + " não cabe no campo de " + std::to_string(Largura) + " dígitos"));
+  return std::string(static_cast<std::size_t>(Largura) - texto.size(), '0') + texto;
+}
+
 void TVURuECFClass::DoException(const EVURuECFCMDInvalido& E) {
   if (!OnMsgErro) throw E;
   OnMsgErro(E);
