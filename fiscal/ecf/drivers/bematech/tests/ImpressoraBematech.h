@@ -46,7 +46,8 @@ class Impressora {
     if (corpo.empty()) return {};
     const bool fs = corpo[0] == bematech::FS;
     if ((fs && !fala25MFD) || (!fs && !falaESC)) return {{0, std::string(1, bematech::NAK)}};
-    const std::string cmd = corpo.substr(1);
+    // A body of one byte is command 27 itself, sent without a prefix.
+    const std::string cmd = corpo.size() == 1 ? corpo : corpo.substr(1);
     Resposta r = Padrao(cmd);
     if (gancho)
       if (auto g = gancho(cmd, fs)) r = *g;
@@ -92,7 +93,17 @@ class Impressora {
       r.dados = it != registros.end() ? it->second : std::string(bematech::Registrador(n).Bytes, '\0');
     } else if (!cmd.empty()) {
       auto it = dados.find(cmd[0]);
-      if (it != dados.end()) r.dados = it->second;
+      if (it != dados.end()) {
+        r.dados = it->second;
+      } else {
+        // The commands that read something answer zeros of their length.
+        static const std::map<char, int> tamanhos = {{'W', 436}, {'\x1b', 219}, {'X', 621}, {'>', 308},
+                                                     {'\x1a', 33}, {'\x1e', 3},  {'\x1d', 7}, {'\x17', 1},
+                                                     {'G', 2}};
+        auto t = tamanhos.find(cmd[0]);
+        // '>' reads only as ">7"; its other forms answer nothing.
+        if (t != tamanhos.end() && (cmd[0] != '>' || cmd == ">7")) r.dados.assign(t->second, '\0');
+      }
     }
     return r;
   }
@@ -111,6 +122,7 @@ inline std::string BCD(const std::string& Digitos) {
 class TBematechTeste : public TVURuECFBematech {
  public:
   using TVURuECFBematech::Comando;
+  using TVURuECFBematech::Digitos;
   using TVURuECFBematech::TVURuECFBematech;
   bool EscMFD() const { return fpMFD; }
   void Forca(bool FS, bool MFD) {
@@ -141,7 +153,7 @@ inline void PrinterESC(Impressora& p) {
   p.registros[0] = "4708000000012AB";
   // Register 41 is unknown to these printers: "Comando inexistente".
   p.gancho = [](const std::string& c, bool) -> std::optional<Resposta> {
-    if (c.size() == 2 && c[0] == '#' && c[1] == 41) return Resposta{6, "", 4, 0, 0};
+    if (c.size() == 2 && c[0] == '#' && c[1] == 41) return Resposta{6, std::string(3, '\0'), 4, 0, 0};
     return std::nullopt;
   };
 }
