@@ -129,6 +129,37 @@ class TVURuECFBematech : public TVURuECFClass {
   void CancelaItemVendido(int NumItem) override;
   void CancelaDescontoAcrescimoItem(int NumItem, const std::string& TipoAcrescimoDesconto) override;
 
+  // ---- Vouchers, reports and printer commands (VURuECFBematechNaoFiscal.cpp) ----
+  void NaoFiscalCompleto(const std::string& CodCNF, double Valor, const std::string& CodFormaPagto,
+                         const AnsiString& Obs, int IndiceBMP) override;
+  void AbreNaoFiscal(const std::string& CPF_CNPJ, const std::string& Nome, const std::string& Endereco) override;
+  void RegistraItemNaoFiscal(const std::string& CodCNF, double Valor, const AnsiString& Obs) override;
+  void SubtotalizaNaoFiscal(double DescontoAcrescimo, const AnsiString& MensagemRodape) override;
+  void EfetuaPagamentoNaoFiscal(const std::string& CodFormaPagto, double Valor, const AnsiString& Observacao,
+                                bool ImprimeVinculado) override;
+  void FechaNaoFiscal(const AnsiString& Observacao, int IndiceBMP) override;
+  void CancelaNaoFiscal() override;
+  void AbreGaveta() override;
+  void LeituraX() override;
+  void LeituraXSerial(TStringList& Linhas) override;
+  void ReducaoZ(TDateTime DataHora) override;
+  void AbreRelatorioGerencial(int Indice) override;
+  void LinhaRelatorioGerencial(const AnsiString& Linha, int IndiceBMP) override;
+  void AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto,
+                          const std::string& CodComprovanteNaoFiscal, double Valor) override;
+  void LinhaCupomVinculado(const AnsiString& Linha) override;
+  void FechaRelatorio() override;
+  void CortaPapel(bool CorteParcial) override;
+  void MudaHorarioVerao() override;
+  void MudaHorarioVerao(bool EHorarioVerao) override;
+  void MudaArredondamento(bool Arredondar) override;
+  void CorrigeEstadoErro(bool Reducao) override;
+  void ImpactoAgulhas(int NivelForca) override;
+  void IdentificaPAF(const std::string& NomeVersao, const std::string& MD5) override;
+  std::string GetPAF() override { return fsPAF; }
+  AnsiString TraduzirTag(const AnsiString& ATag) override;
+  AnsiString TraduzirTagBloco(const AnsiString& ATag, const AnsiString& Conteudo) override;
+
  protected:
   // Sends cmd with BytesResp data bytes expected in the reply (negative: a
   // reply of variable length); the count goes back to 0 whatever happens.
@@ -169,6 +200,9 @@ class TVURuECFBematech : public TVURuECFClass {
 
  private:
   void ConfereACK();
+  // Report and linked-voucher text: line by line on needle printers, in
+  // pieces of at most 620 characters ending at a line end on thermal ones.
+  void ImprimeTexto(const AnsiString& Linha, const AnsiString& Comando);
   // The printer's status judged: raises the composed error, or hands an end
   // of paper to the contract's handling.
   void VerificaStatus(bool ComandoStatus);

@@ -110,6 +110,15 @@ class Impressora {
   std::mutex m_;
 };
 
+// Text padded with blanks (or cut) to n characters, as the commands carry it.
+inline std::string P(const std::string& s, std::size_t n) { return (s + std::string(n, ' ')).substr(0, n); }
+// N zero bytes with a text written at a 1-based position: a register's reply.
+inline std::string Bytes(std::size_t N, std::size_t Posicao = 1, const std::string& Texto = "") {
+  std::string r(N, '\0');
+  r.replace(Posicao - 1, Texto.size(), Texto);
+  return r;
+}
+
 // BCD bytes of a digit text (two digits a byte).
 inline std::string BCD(const std::string& Digitos) {
   std::string r;

@@ -11,7 +11,6 @@ using namespace bematech_teste;
 namespace {
 
 const std::string N(1, '\0');
-std::string P(const std::string& s, std::size_t n) { return (s + std::string(n, ' ')).substr(0, n); }
 
 class BematechCupom : public BematechPty {};
 

@@ -19,12 +19,6 @@ struct Digitos {
   }
   std::string d;
 };
-// Bytes of N zeros with a text written at a 1-based position.
-std::string Bytes(std::size_t N, std::size_t Posicao = 1, const std::string& Texto = "") {
-  std::string r(N, '\0');
-  r.replace(Posicao - 1, Texto.size(), Texto);
-  return r;
-}
 
 class BematechLeituras : public BematechPty {};
 
