@@ -192,9 +192,14 @@ void TVURuECFClass::DoException(const EVURuECFCMDInvalido& E) {
 
 // ---- Makers' libraries ----
 
+std::string TVURuECFClass::CaminhoBiblioteca(const std::string& Arquivo) const {
+  const std::string pasta = GetPathDLL();
+  return (pasta.empty() ? CaminhoComBarra(PastaAplicacao()) : pasta) + Arquivo;
+}
+
 void* TVURuECFClass::FuncaoBiblioteca(const std::string& Biblioteca, const std::string& Funcao) {
   void* p = nullptr;
-  if (!CarregarFuncaoDLL(GetPathDLL() + Biblioteca, Funcao, p) || !p)
+  if (!CarregarFuncaoDLL(CaminhoBiblioteca(Biblioteca), Funcao, p) || !p)
     throw EVURuECFErro(TextoNativo("Erro ao carregar a função:" + Funcao + " de: " + Biblioteca));
   return p;
 }

@@ -8,6 +8,10 @@
 
 #include <string>
 
+#include <functional>
+#include <memory>
+
+#include "VURuCHQClass.h"
 #include "VURuECFClass.h"
 
 class TVURuECFBematech : public TVURuECFClass {
@@ -157,6 +161,42 @@ class TVURuECFBematech : public TVURuECFClass {
   void ImpactoAgulhas(int NivelForca) override;
   void IdentificaPAF(const std::string& NomeVersao, const std::string& MD5) override;
   std::string GetPAF() override { return fsPAF; }
+
+  // ---- Fiscal memory, MFD files and cheques (VURuECFBematechMemoria.cpp) ----
+  void LeituraMemoriaFiscal(TDateTime DataInicial, TDateTime DataFinal, bool Simplificada) override;
+  void LeituraMemoriaFiscal(int ReducaoInicial, int ReducaoFinal, bool Simplificada) override;
+  void LeituraMemoriaFiscalSerial(TDateTime DataInicial, TDateTime DataFinal, TStringList& Linhas,
+                                  bool Simplificada) override;
+  void LeituraMemoriaFiscalSerial(int ReducaoInicial, int ReducaoFinal, TStringList& Linhas,
+                                  bool Simplificada) override;
+  void LeituraMFDSerial(TDateTime DataInicial, TDateTime DataFinal, TStringList& Linhas,
+                        TVURuECFTipoDocumentoSet Documentos) override;
+  void LeituraMFDSerial(int COOInicial, int COOFinal, TStringList& Linhas,
+                        TVURuECFTipoDocumentoSet Documentos) override;
+  void EspelhoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const AnsiString& NomeArquivo,
+                      TVURuECFTipoDocumentoSet Documentos) override;
+  void EspelhoMFD_DLL(int COOInicial, int COOFinal, const AnsiString& NomeArquivo,
+                      TVURuECFTipoDocumentoSet Documentos) override;
+  void ArquivoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const AnsiString& NomeArquivo,
+                      TVURuECFTipoDocumentoSet Documentos, TVURuECFFinalizaArqMFD Finalidade) override;
+  void ArquivoMFD_DLL(int ContInicial, int ContFinal, const AnsiString& NomeArquivo,
+                      TVURuECFTipoDocumentoSet Documentos, TVURuECFFinalizaArqMFD Finalidade,
+                      TVURuECFTipoContador TipoContador) override;
+  void ArquivoMF_Binario_DLL(const AnsiString& NomeArquivo) override;
+  void ArquivoMFD_Binario_DLL(TVURuECFTipoDownloadMFD Tipo, const AnsiString& NomeArquivo,
+                              const AnsiString& StrInicial, const AnsiString& StrFinal) override;
+  void PafMF_GerarCAT52(TDateTime DataInicial, TDateTime DataFinal, const std::string& DirArquivos,
+                        const std::string& NumeroSerie) override;
+  void ImprimeCheque(const std::string& Banco, double Valor, const std::string& Favorecido,
+                     const std::string& Cidade, TDateTime Data, const std::string& Observacao) override;
+  void CancelaImpressaoCheque() override;
+  bool GetChequePronto() override;
+  TVURuCHQModelos& ModelosCheque() { return *fsModelosCheque; }
+  // The two keys the library asks for its mirror and fiscal files: settings
+  // of the station, handed to the library and never written to the log.
+  std::string ChaveMFD1, ChaveMFD2;
+  // The library's error text of a result code.
+  static std::string DescricaoErroBemafi(int Codigo);
   AnsiString TraduzirTag(const AnsiString& ATag) override;
   AnsiString TraduzirTagBloco(const AnsiString& ATag, const AnsiString& Conteudo) override;
 
@@ -197,9 +237,36 @@ class TVURuECFBematech : public TVURuECFClass {
   AnsiString fsTotalizadoresParciais;
   std::string fsNFCodCNF, fsNFCodFPG;
   double fsNFValor = 0;
+  std::unique_ptr<TVURuCHQModelos> fsModelosCheque = std::make_unique<TVURuCHQModelos>(true);
+
+  // Bemafi32.dll's entry points, bound for one file operation.
+  int (*xBematech_FI_ReloadINIFile)() = nullptr;
+  int (*xBematech_FI_AbrePortaSerial)() = nullptr;
+  int (*xBematech_FI_VersaoDll)(char*) = nullptr;
+  int (*xBematech_FI_FechaPortaSerial)() = nullptr;
+  int (*xBematech_FI_EspelhoMFD)(const char*, const char*, const char*, const char*, const char*, const char*,
+                                 const char*) = nullptr;
+  int (*xBematech_FI_ArquivoMFDPath)(const char*, const char*, const char*, const char*, const char*, const char*,
+                                     int, const char*, const char*, int) = nullptr;
+  int (*xBematech_FI_GeraRegistrosCAT52MFD)(const char*, const char*) = nullptr;
+  int (*xBematech_FI_DownloadMFD)(const char*, const char*, const char*, const char*, const char*) = nullptr;
+  int (*xBematech_FI_DownloadMF)(const char*) = nullptr;
+  int (*xBematech_FI_RelatorioSintegraMFD)(int, const char*, const char*, const char*, const char*, const char*,
+                                           const char*, const char*, const char*, const char*, const char*,
+                                           const char*, const char*, const char*) = nullptr;
+  int (*xBematech_FI_GeraRegistrosSpedCompleto)(const char*, const char*, const char*, const char*, const char*,
+                                                const char*, const char*, const char*, const char*, const char*,
+                                                const char*) = nullptr;
 
  private:
   void ConfereACK();
+  // The library's part of a file operation: the port handed over (the driver
+  // inactive, BemaFi32.INI written, the library bound and its port opened),
+  // Operacao, and the port taken back, also on failure.
+  void ComBemafi(const std::string& Pasta, const std::function<void()>& Operacao);
+  void CarregaFuncoesBemafi();
+  void LiberaBemafi();
+  void GravaIniBemafi(const std::string& Ini, const std::string& Porta, const std::string& Pasta);
   // Report and linked-voucher text: line by line on needle printers, in
   // pieces of at most 620 characters ending at a line end on thermal ones.
   void ImprimeTexto(const AnsiString& Linha, const AnsiString& Comando);

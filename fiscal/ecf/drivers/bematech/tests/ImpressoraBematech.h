@@ -119,6 +119,17 @@ inline std::string Bytes(std::size_t N, std::size_t Posicao = 1, const std::stri
   return r;
 }
 
+// The bodies (prefix dropped) of the frames whose command is one of Codigos
+// (all of them when Codigos is empty).
+inline std::vector<std::string> Comandos(const std::vector<std::string>& Quadros, const std::string& Codigos = "") {
+  std::vector<std::string> r;
+  for (const auto& q : Quadros) {
+    const std::string c = bematech::CorpoDoQuadro(q).substr(1);
+    if (!c.empty() && (Codigos.empty() || Codigos.find(c[0]) != std::string::npos)) r.push_back(c);
+  }
+  return r;
+}
+
 // BCD bytes of a digit text (two digits a byte).
 inline std::string BCD(const std::string& Digitos) {
   std::string r;

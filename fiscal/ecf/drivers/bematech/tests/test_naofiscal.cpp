@@ -12,16 +12,6 @@ using namespace bematech_teste;
 
 namespace {
 
-// The bodies (prefix dropped) of the frames whose command is one of Codigos.
-std::vector<std::string> Comandos(const std::vector<std::string>& Quadros, const std::string& Codigos) {
-  std::vector<std::string> r;
-  for (const auto& q : Quadros) {
-    const std::string c = bematech::CorpoDoQuadro(q).substr(1);
-    if (!c.empty() && Codigos.find(c[0]) != std::string::npos) r.push_back(c);
-  }
-  return r;
-}
-
 class BematechNaoFiscal : public BematechPty {};
 
 TEST_F(BematechNaoFiscal, ComprovanteDoESCNumComandoSoQuandoInteiro) {
