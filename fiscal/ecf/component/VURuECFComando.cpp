@@ -435,7 +435,9 @@ void TVURuECFClass::AvisaPoucoPapel(const std::string& Mensagem) {
   // The interval runs on the monotonic clock (the first warning always goes
   // out); fpUltimaMsgPoucoPapel keeps the station's time of the warning.
   // Whole seconds, so 0 still holds back a second warning within the same second.
-  if (fsUltimoAvisoPapel != TVURuECFPrazo{} &&
+  // A driver that sets fpUltimaMsgPoucoPapel back to 0 (a new coupon) lets
+  // the next warning out at once.
+  if (fsUltimoAvisoPapel != TVURuECFPrazo{} && fpUltimaMsgPoucoPapel != 0 &&
       std::chrono::duration_cast<std::chrono::seconds>(TVURuECFRelogio::now() - fsUltimoAvisoPapel).count() <=
           MsgPoucoPapel)
     return;

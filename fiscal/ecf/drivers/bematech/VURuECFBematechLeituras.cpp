@@ -290,8 +290,8 @@ std::string TVURuECFBematech::GetDadosUltimaReducaoZ() {
   };
 
   if (fpMFD) {
-    ComandoLOG = "GetDadosUltimaReducaoZ_MFD";
     z.DataHoraEmissao = c ? c->GetDataHoraUltimaReducaoZ() : GetDataHoraUltimaReducaoZ();
+    ComandoLOG = "GetDadosUltimaReducaoZ_MFD";
     const std::string d = BytesBCDParaDigitos(Comando("X", 621, 5));
     z.SetDataDoMovimento(DataDigitos(Trecho(d, 1237, 6)));
     z.CRO = inteiro(d, 3, 4);
@@ -344,7 +344,6 @@ std::string TVURuECFBematech::GetDadosUltimaReducaoZ() {
       z.RelatorioGerencial().Add(rg);
     }
   } else {
-    ComandoLOG = "GetDadosUltimaReducaoZ";
     z.CRZ = StrToIntDef(c ? c->GetNumCRZ() : GetNumCRZ(), 0);
     z.CRO = StrToIntDef(c ? c->GetNumCRO() : GetNumCRO(), 0);
     ComandoLOG = "GetDadosUltimaReducaoZ";

@@ -135,6 +135,11 @@ TEST_F(BematechDriver, StatusAvisaPoucoPapelEFimDePapelVaiAoTratamento) {
   EXPECT_NO_THROW(d->CancelaItemVendido(1));
   EXPECT_EQ(avisos, 1);
   EXPECT_TRUE(d->GetPoucoPapel());
+  // Within the interval the warning is not repeated, but a new coupon shows it again.
+  d->CancelaItemVendido(1);
+  EXPECT_EQ(avisos, 1);
+  d->AbreCupom();
+  EXPECT_EQ(avisos, 2);
   com(0x80 | 0x01, 0x01);
   EXPECT_EQ(ErroDe<EVURuECFSemPapel>([&] { d->CancelaItemVendido(1); }), "FIM DE PAPEL");
   d->IgnorarErroSemPapel = true;

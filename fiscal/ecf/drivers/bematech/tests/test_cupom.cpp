@@ -93,7 +93,9 @@ TEST_F(BematechCupom, CancelarCupomAbertoNoESCImprimeOItemDeUmCentavo) {
             (std::vector<std::string>{Q("#\x11"),
                                       Q("\x09" + P("00000", 13) + P("CUPOM SERA CANCELADO", 29) + "NN" + "0001" +
                                         "00000001" + "0000"),
-                                      Q("\x0e"), Status()}));
+                                      Q("\x0e"), Status(),
+                                      // Without a detail memory a report left open is closed too.
+                                      Q("\x15"), Status()}));
 
   // A coupon already being cancelled (bit 5) gets the command alone; on the
   // FS generation a voucher still open (register 65, bit 6) is closed first.
