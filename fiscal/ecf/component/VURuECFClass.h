@@ -258,7 +258,7 @@ class TVURuECFClass : public TObject {
   // ---- Families that hand the port to their maker's library ----
   // Binds Entrada, when it is not bound yet, to the export Funcao of the
   // maker's library Biblioteca (its file name, e.g. "Bemafi32.dll"), looked
-  // up in PathDLL (dlopen's search order when PathDLL is empty). A missing
+  // up in PathDLL (the program's folder when PathDLL is empty). A missing
   // library or export leaves Entrada empty and raises EVURuECFErro
   // "Erro ao carregar a função:" + Funcao + " de: " + Biblioteca.
   template <typename F>
@@ -267,11 +267,20 @@ class TVURuECFClass : public TObject {
     if (Entrada) return;
     Entrada = reinterpret_cast<F*>(FuncaoBiblioteca(Biblioteca, Funcao));
   }
+  // The full name of a maker's file (its library, its settings file) in
+  // PathDLL, or in the program's folder when PathDLL is empty: never a bare
+  // name the loader would look for wherever it searches.
+  std::string CaminhoBiblioteca(const std::string& Arquivo) const;
   // Runs Operacao with the port handed to the maker's library: the driver is
   // made inactive (its port closed) first and is given its former Ativo back
   // afterwards, also when Operacao fails (an active driver is activated
   // again, with its own start-up commands).
   void ComPortaEntregue(const std::function<void()>& Operacao);
+
+  // A number for a fixed-width field of a command: Valor left-padded with '0'
+  // to Largura digits. A value too wide for its field, or negative, is refused
+  // with EVURuECFCMDInvalido before anything is sent, never cut to the field.
+  static std::string Digitos(std::int64_t Valor, int Largura);
 
   // A refusal the base reports rather than raises: handed to OnMsgErro when
   // one is set (the operation then goes on as its default says), else raised.

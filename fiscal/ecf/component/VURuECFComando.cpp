@@ -177,6 +177,14 @@ void TVURuECFClass::PausaAposComando() {
   if (IntervaloAposComando > 0) Dormir(IntervaloAposComando);
 }
 
+std::string TVURuECFClass::Digitos(std::int64_t Valor, int Largura) {
+  const std::string texto = std::to_string(Valor);
+  if (Valor < 0 || static_cast<int>(texto.size()) > Largura)
+    throw EVURuECFCMDInvalido(
+        TextoNativo("Valor " + texto + " não cabe no campo de " + std::to_string(Largura) + " dígitos"));
+  return std::string(static_cast<std::size_t>(Largura) - texto.size(), '0') + texto;
+}
+
 void TVURuECFClass::DoException(const EVURuECFCMDInvalido& E) {
   if (!OnMsgErro) throw E;
   OnMsgErro(E);
@@ -184,9 +192,14 @@ void TVURuECFClass::DoException(const EVURuECFCMDInvalido& E) {
 
 // ---- Makers' libraries ----
 
+std::string TVURuECFClass::CaminhoBiblioteca(const std::string& Arquivo) const {
+  const std::string pasta = GetPathDLL();
+  return (pasta.empty() ? CaminhoComBarra(PastaAplicacao()) : pasta) + Arquivo;
+}
+
 void* TVURuECFClass::FuncaoBiblioteca(const std::string& Biblioteca, const std::string& Funcao) {
   void* p = nullptr;
-  if (!CarregarFuncaoDLL(GetPathDLL() + Biblioteca, Funcao, p) || !p)
+  if (!CarregarFuncaoDLL(CaminhoBiblioteca(Biblioteca), Funcao, p) || !p)
     throw EVURuECFErro(TextoNativo("Erro ao carregar a função:" + Funcao + " de: " + Biblioteca));
   return p;
 }
@@ -422,7 +435,9 @@ void TVURuECFClass::AvisaPoucoPapel(const std::string& Mensagem) {
   // The interval runs on the monotonic clock (the first warning always goes
   // out); fpUltimaMsgPoucoPapel keeps the station's time of the warning.
   // Whole seconds, so 0 still holds back a second warning within the same second.
-  if (fsUltimoAvisoPapel != TVURuECFPrazo{} &&
+  // A driver that sets fpUltimaMsgPoucoPapel back to 0 (a new coupon) lets
+  // the next warning out at once.
+  if (fsUltimoAvisoPapel != TVURuECFPrazo{} && fpUltimaMsgPoucoPapel != 0 &&
       std::chrono::duration_cast<std::chrono::seconds>(TVURuECFRelogio::now() - fsUltimoAvisoPapel).count() <=
           MsgPoucoPapel)
     return;
