@@ -311,15 +311,13 @@ void TVURuECFEpson::LerConfiguracaoImpressora() {
 
 // ---- InterfaceEpson.dll ----
 
-// Found in PathDLL, or in the program's own folder when that is empty: never
-// by bare name, which would let the system's search order pick any library
-// of that name.
+// Found in PathDLL, or in the program's own folder when that is empty (the
+// base's rule): never by bare name, which would let the system's search order
+// pick any library of that name.
 void TVURuECFEpson::CarregaFuncoesDLL() {
-  const std::string arquivo =
-      GetPathDLL().empty() ? CaminhoComBarra(PastaAplicacao()) + kEpsonBiblioteca : std::string(kEpsonBiblioteca);
   auto carregar = [&](auto*& Entrada, const char* Funcao) {
     try {
-      CarregaFuncaoBiblioteca(Entrada, arquivo, Funcao);
+      CarregaFuncaoBiblioteca(Entrada, kEpsonBiblioteca, Funcao);
     } catch (const EVURuECFErro&) {
       throw EVURuECFErro(
           TextoNativo(std::string("Erro ao carregar a função:") + Funcao + " de: " + kEpsonBiblioteca));

@@ -5,6 +5,7 @@
 // VURuECFEscECFLeituras.cpp, tables in VURuECFEscECFTabelas.cpp.
 
 #include "VURuECFEscECF.h"
+#include "VURuECFEpsonProtocolo.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -37,11 +38,13 @@ bool TVURuECFEscECF::IsBematech() const { return UpperCase(fsMarcaECF).find("BEM
 bool TVURuECFEscECF::IsDaruma() const { return UpperCase(fsMarcaECF).find("DARUMA") != std::string::npos; }
 bool TVURuECFEscECF::IsEpson() const { return UpperCase(fsMarcaECF).find("EPSON") != std::string::npos; }
 
-std::string TVURuECFEscECF::TextoErroFabricante(const TVURuECFEscECFRET&) {
+std::string TVURuECFEscECF::TextoErroFabricante(const TVURuECFEscECFRET& RET) {
   // The reason texts of category 16 are the makers' own tables (Epson by
-  // group SPR and code ECF, Daruma by code ECF), kept in those families'
-  // units; until they are wired in, the reason goes out as its number.
-  return "";
+  // group SPR and code ECF); a brand without its table here sends the reason
+  // as its number.
+  std::string texto;
+  if (IsEpson()) DescricaoErroEpson(RET.SPR(), RET.ECF(), texto);
+  return texto;
 }
 
 // ---- Activation ----

@@ -8,6 +8,8 @@
 #include "VURuECFDaruma.h"
 #include "VURuECFEpson.h"
 #include "VURuECFEscECF.h"
+#include "VURuECFEpsonTags.h"
+#include "VURuECFBematechTags.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilTexto.h"
 
@@ -60,14 +62,19 @@ AnsiString TVURuECFEscECF::CapturaXMLCupom(const std::string& Inicial, const std
 
 // ---- Tags ----
 
+// The printer speaks the maker's own control sequences for tags: the maker's
+// tag functions build them; a brand without its functions here gets the
+// contract's default.
 AnsiString TVURuECFEscECF::TraduzirTag(const AnsiString& ATag) {
-  // The makers' tag tables live in their families' units; until they are
-  // wired in here, every brand gets the contract's default.
+  if (IsBematech()) return ConverteTagFormatacao(ATag);
+  if (IsEpson()) return EpsonTraduzirTag(ATag, this);
   return TVURuECFClass::TraduzirTag(ATag);
 }
 
 AnsiString TVURuECFEscECF::TraduzirTagBloco(const AnsiString& ATag, const AnsiString& Conteudo) {
-  AnsiString r = TVURuECFClass::TraduzirTagBloco(ATag, Conteudo);
+  AnsiString r = IsBematech() ? ConverteTagCodBarras(ATag, Conteudo, *this)
+                 : IsEpson()  ? EpsonTraduzirTagBloco(ATag, Conteudo, this, true)
+                              : TVURuECFClass::TraduzirTagBloco(ATag, Conteudo);
   if (IsDaruma()) return r;
   // Control bytes of a barcode block must not end the report line early:
   // escaped, they go through the report code as ESC LF and ESC CR.

@@ -64,3 +64,10 @@ int EPSON_Obter_Arquivo_Binario_MFD(const char* Arquivo) {
   const char* a[] = {Arquivo};
   return FakeECFChamar("EPSON_Obter_Arquivo_Binario_MFD", 1, a, NULL, 0, Arquivo);
 }
+
+/* The ESC/ECF driver's library transport: one command text, its reply
+   written into the caller's buffer (65537 bytes). */
+int EPSON_Send_From_FileEX(const char* Comando, char* Resposta) {
+  const char* a[] = {Comando};
+  return FakeECFChamar("EPSON_Send_From_FileEX", 1, a, Resposta, 65537, NULL);
+}

@@ -21,7 +21,7 @@ class EscECFBiblioteca : public ::testing::Test {
     d = std::make_unique<TVURuECFEscECF>(&dono);
     d->Retentar = false;
     d->IntervaloAposComando = 0;
-    d->SetPathDLL(QUORVI_FAKE_ECF_ESCECF_EPSON_DIR);
+    d->SetPathDLL(QUORVI_FAKE_ECF_EPSON_DIR);
     d->SetNomeArqMemoria((fs::temp_directory_path() / "quorvi-escecf-dll-inexistente.txt").string());
   }
   void TearDown() override {
@@ -37,7 +37,7 @@ class EscECFBiblioteca : public ::testing::Test {
     d->Ativar();
   }
 
-  FakeECFLib fake{QUORVI_FAKE_ECF_ESCECF_EPSON_DIR, "InterfaceEpson.dll"};
+  FakeECFLib fake{QUORVI_FAKE_ECF_EPSON_DIR, "InterfaceEpson.dll"};
   DonoComPorta dono;
   std::unique_ptr<TVURuECFEscECF> d;
 };
@@ -103,7 +103,7 @@ TEST_F(EscECFBiblioteca, SemPathDLLSoAPastaDoPrograma) {
       << "o transporte anterior fica quando o novo não carrega";
   fs::remove_all(vazia);
 
-  quorvi::internal::DefinirPastaAplicacao(QUORVI_FAKE_ECF_ESCECF_EPSON_DIR);
+  quorvi::internal::DefinirPastaAplicacao(QUORVI_FAKE_ECF_EPSON_DIR);
   Ativar();
   EXPECT_TRUE(d->GetAtivo());
 }

@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "ImpressoraEscECF.h"
+#include "VURuECFBematechTags.h"
 #include "VURuPlataforma.h"
 
 namespace escecf_teste {
@@ -205,6 +206,8 @@ TEST_F(EscECFDocumentos, DadosDaReducaoZPelaMemoriaFiscalNumBematech) {
   EXPECT_DOUBLE_EQ(rz.ValorGrandeTotal, 98765.43);
 }
 
+// A block tag that is no barcode leaves its content to the maker's function
+// (the content itself); its control bytes go out escaped, but on a Daruma.
 TEST_F(EscECFDocumentos, TagsDeCodigoDeBarrasEscapadas) {
   const std::string ESC(1, '\x1B');
   const AnsiString bloco = std::string("A\nB\rC") + '\0';
@@ -215,9 +218,34 @@ TEST_F(EscECFDocumentos, TagsDeCodigoDeBarrasEscapadas) {
   for (const Caso& k : {Caso{"BEMATECH", "A" + ESC + "\nB\rC" + ESC + '\0'},
                         Caso{"EPSON", "A" + ESC + "\nB" + ESC + "\rC" + ESC + '\0'}, Caso{"DARUMA", bloco}}) {
     Ativar(k.marca);
-    EXPECT_EQ(d->TraduzirTagBloco("<ean13>", bloco), k.esperado) << k.marca;
+    EXPECT_EQ(d->TraduzirTagBloco("<ad>", bloco), k.esperado) << k.marca;
     d->Desativar();
   }
+}
+
+// The tags speak the maker's sequences: Bematech's formatting and barcodes
+// (each LF of the barcode sent as ESC LF), Epson's attribute byte and its
+// code 128 with "{B" before the data.
+TEST_F(EscECFDocumentos, TagsPelasFuncoesDoFabricante) {
+  const std::string ESC(1, '\x1B');
+  Ativar("BEMATECH");
+  EXPECT_EQ(d->TraduzirTag("<e>"), ConverteTagFormatacao("<e>"));
+  EXPECT_FALSE(d->TraduzirTag("<e>").empty());
+  const AnsiString bruto = ConverteTagCodBarras("<ean13>", "789123456789", *d);
+  ASSERT_FALSE(bruto.empty());
+  AnsiString escapado;
+  for (const char c : bruto) {
+    if (c == '\0' || c == '\n') escapado += ESC;
+    escapado += c;
+  }
+  EXPECT_EQ(d->TraduzirTagBloco("<ean13>", "789123456789"), escapado);
+  d->Desativar();
+
+  Ativar("EPSON");
+  EXPECT_EQ(d->TraduzirTag("<n>"), ESC + '\x01');
+  EXPECT_EQ(d->TraduzirTag("</n>"), ESC + std::string(1, '\0'));
+  EXPECT_NE(d->TraduzirTagBloco("<code128>", "ABC").find("{BABC"), std::string::npos);
+  d->Desativar();
 }
 
 // ---- Memory files through the maker's driver ----
@@ -230,8 +258,9 @@ TEST_F(EscECFDocumentos, ArquivosPeloDriverDoFabricante) {
   EXPECT_TRUE(dono.device.GetAtivo());
   EXPECT_TRUE(d->GetAtivo());
 
-  // A maker's driver that fails: the failure comes after the port was given
-  // back (name and parameters, speed included) and this driver is active.
+  // A maker's driver that fails (here its library is missing, or the model
+  // is not its own): the failure comes after the port was given back (name
+  // and parameters, speed included) and this driver is active.
   struct Caso {
     std::string marca, modelo;
   };
@@ -240,8 +269,8 @@ TEST_F(EscECFDocumentos, ArquivosPeloDriverDoFabricante) {
     dono.device.SetBaud(19200);
     Ativar(k.marca);
     const std::string antes = dono.device.GetParamsString();
-    const std::string erro = ErroDe<EVURuECFCMDInvalido>([&] { d->ArquivoMFD_DLL(1, 2, "x.txt", {}, finMFD, tpcCOO); });
-    EXPECT_NE(erro.find("ArquivoMFD_DLL"), std::string::npos) << k.marca << ": " << erro;
+    const std::string erro = ErroDe<Exception>([&] { d->ArquivoMFD_DLL(1, 2, "x.txt", {}, finMFD, tpcCOO); });
+    EXPECT_NE(erro, "(nada)") << k.marca;
     EXPECT_EQ(dono.device.GetPorta(), pty.Caminho()) << k.marca;
     EXPECT_EQ(dono.device.GetParamsString(), antes) << k.marca;
     EXPECT_EQ(dono.device.GetBaud(), 19200) << k.marca;
