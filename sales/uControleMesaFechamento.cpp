@@ -526,7 +526,13 @@ bool TfrmControleMesaFechamento::Confirma() {
 
   TEncerramentoVenda encerramento(ConexaoPrincipal(), empresa, SessaoAtual.iUsuario);
   // Approvals go onto the window's lines at once, so a retry takes them.
-  const std::optional<QString> cartao = encerramento.PagaCartoes(dados.linhas, dados.id_venda, dados.nro_venda);
+  std::optional<QString> cartao;
+  try {
+    cartao = encerramento.PagaCartoes(dados.linhas, dados.id_venda, dados.nro_venda);
+  } catch (...) {
+    encerramento.DesfazCartoesPendentes(dados.id_venda);
+    throw;
+  }
   for (size_t i = 0; i < dados.linhas.size() && i < regras->linhas.size(); ++i) {
     regras->linhas[i].tef = dados.linhas[i].tef;
     regras->linhas[i].id_venda_tef = dados.linhas[i].id_venda_tef;
@@ -631,12 +637,19 @@ void TfrmControleMesaFechamento::ImprimeCupom(int numero_vias) {
 }
 
 void TfrmControleMesaFechamento::btCancelaClick() {
-  // Approvals no closing took are undone: the customer is not charged for a
-  // sale left open.
-  TEncerramentoVenda(ConexaoPrincipal(), SessaoAtual.iEmp, SessaoAtual.iUsuario)
-      .DesfazCartoesPendentes(regras ? regras->resumo.id_venda : 0);
   Tag = 0;
   reject();
+}
+
+void TfrmControleMesaFechamento::reject() {
+  // Approvals no closing took are undone: the customer is not charged for a
+  // sale left open.
+  if (regras && result() != QDialog::Accepted)
+    ExecutaEvento([this] {
+      TEncerramentoVenda(ConexaoPrincipal(), SessaoAtual.iEmp, SessaoAtual.iUsuario)
+          .DesfazCartoesPendentes(regras->resumo.id_venda);
+    });
+  QDialog::reject();
 }
 
 void TfrmControleMesaFechamento::SatAtalho() {

@@ -136,6 +136,8 @@ std::optional<QString> TEncerramentoVenda::PagaCartoes(std::vector<TLinhaPagamen
     throw Exception("PagaCartoes: um pagamento com cartão não pode correr dentro de uma transação");
   std::vector<int> tomadas;
   std::vector<TLinhaPagamento*> cobrar;
+  // A line holds its approval by the id the window keeps (id_venda_tef) and
+  // by nothing else: two lines of the same form and amount are two cards.
   for (TLinhaPagamento& l : linhas) {
     if (l.antecipado) continue;
     TQuery f(conexao_);
@@ -146,23 +148,19 @@ std::optional<QString> TEncerramentoVenda::PagaCartoes(std::vector<TLinhaPagamen
     l.tef = f.Fields(0).AsBoolean();
     if (!l.tef) continue;
     if (l.id_venda_tef > 0) {
-      tomadas.push_back(l.id_venda_tef);
-      continue;
-    }
-    // An approval of an earlier attempt for the same form and amount is this
-    // line's: the card is not charged again.
-    TQuery a(conexao_);
-    if (AbreSQL(a,
-                QStringLiteral("select id_venda_tef, autorizacao from venda_tef"
-                               " where id_empresa = :emp and id_venda = :venda and id_formapgto = :forma"
-                               " and valor = :valor and situacao = 4"
-                               " and not (id_venda_tef = any (cast(:tomadas as integer[])))"
-                               " order by id_venda_tef limit 1"),
-                {empresa_, id_venda, l.id_formapgto, ArredondaDinheiro(l.valor), ListaIds(tomadas)})) {
-      l.id_venda_tef = a.Fields(0).AsInteger();
-      l.nro_autorizacao = a.Fields(1).AsString();
-      tomadas.push_back(l.id_venda_tef);
-      continue;
+      // Still this sale's standing approval of this amount? Undone meanwhile
+      // (the window's undo after a failure, another station), it is charged
+      // anew; of another amount, it is let go below and charged anew.
+      TQuery a(conexao_);
+      if (AbreSQL(a,
+                  QStringLiteral("select 1 from venda_tef where id_empresa = :emp and id_venda_tef = :id"
+                                 " and id_venda = :venda and situacao = 4 and valor = :valor"),
+                  {empresa_, l.id_venda_tef, id_venda, ArredondaDinheiro(l.valor)})) {
+        tomadas.push_back(l.id_venda_tef);
+        continue;
+      }
+      l.id_venda_tef = 0;
+      l.nro_autorizacao.clear();
     }
     cobrar.push_back(&l);
   }
@@ -171,6 +169,7 @@ std::optional<QString> TEncerramentoVenda::PagaCartoes(std::vector<TLinhaPagamen
   TTefCartao* tef = TefCartao();
   const QString semGP = QStringLiteral("GP para tipo de pagamento solicitado não instalado.");
   if (!tef) return semGP;
+  // Taken for this station before any approval is undone or charged.
   if (const auto recusa = ReservaCobranca(id_venda)) return recusa;
   // An approval no line holds any more (its line changed or went) is undone
   // before another card is charged: the client would otherwise take the next
@@ -208,15 +207,36 @@ std::optional<QString> TEncerramentoVenda::PagaCartoes(std::vector<TLinhaPagamen
     tef->BloquearMouseTeclado(false);
     if (!t.aprovada) return QStringLiteral("Pagamento com cartão não aprovado!");
     // Recorded (committed: no transaction is open) before anything else can fail.
-    TQuery g(conexao_);
-    AbreSQL(g,
-            QStringLiteral("insert into venda_tef (id_empresa, id_venda, id_formapgto, valor,"
-                           " autorizacao, nsu, rede, comprovante, terminal)"
-                           " values (:emp, :venda, :forma, :valor, :autorizacao, :nsu, :rede,"
-                           " :comprovante, :terminal) returning id_venda_tef"),
-            {empresa_, id_venda, l->id_formapgto, ArredondaDinheiro(l->valor), t.autorizacao, t.nsu,
-             t.rede, t.comprovante, NomeComputador()});
-    l->id_venda_tef = g.Fields(0).AsInteger();
+    int id = 0;
+    try {
+      TQuery g(conexao_);
+      if (AbreSQL(g,
+                  QStringLiteral("insert into venda_tef (id_empresa, id_venda, id_formapgto, valor,"
+                                 " autorizacao, nsu, rede, comprovante, terminal, data_hora_transacao)"
+                                 " values (:emp, :venda, :forma, :valor, :autorizacao, :nsu, :rede,"
+                                 " :comprovante, :terminal, :data_hora) returning id_venda_tef"),
+                  {empresa_, id_venda, l->id_formapgto, ArredondaDinheiro(l->valor), t.autorizacao, t.nsu,
+                   t.rede, t.comprovante, NomeComputador(),
+                   t.data_hora.isValid() ? QVariant(t.data_hora) : QVariant(QMetaType::fromType<QDateTime>())}))
+        id = g.Fields(0).AsInteger();
+    } catch (const std::exception&) {
+      id = 0;
+    }
+    if (id <= 0) {
+      // A card the books do not hold must not stand: undone at the client now;
+      // when even that fails it leaves the pending list (the next card never
+      // confirms it) and its backup is undone by the next start.
+      bool desfeita = false;
+      try {
+        desfeita = tef->Cancelar(t, ArredondaDinheiro(l->valor));
+      } catch (const std::exception&) {
+      }
+      if (!desfeita) tef->Esquecer(t);
+      return desfeita ? QStringLiteral("O pagamento com cartão não pôde ser registrado e foi desfeito.")
+                      : QStringLiteral("O pagamento com cartão não pôde ser registrado nem desfeito. "
+                                       "Ele será desfeito ao reiniciar o sistema.");
+    }
+    l->id_venda_tef = id;
     l->nro_autorizacao = t.autorizacao;
     tef->ImprimirTransacoesPendentes();
   }
@@ -235,8 +255,12 @@ void TEncerramentoVenda::DesfazCartoesPendentes(int id_venda) {
   {
     TQuery q(conexao_);
     AbreSQL(q,
-            QStringLiteral("select id_venda_tef, valor, autorizacao, nsu, rede, comprovante from venda_tef"
+            QStringLiteral("select id_venda_tef, valor, autorizacao, nsu, rede, comprovante, data_hora_transacao"
+                           " from venda_tef t"
                            " where id_empresa = :emp and id_venda = :venda and situacao = 4"
+                           // a claimed closing's cards wait for its settlement
+                           " and not exists (select 1 from encerramento_reserva e where e.id_empresa = t.id_empresa"
+                           " and e.id_venda = t.id_venda and t.id_venda_tef = any (e.cartoes))"
                            " order by id_venda_tef"),
             {empresa_, id_venda});
     for (; !q.Eof(); q.Next()) {
@@ -246,6 +270,7 @@ void TEncerramentoVenda::DesfazCartoesPendentes(int id_venda) {
       p.t.nsu = q.Fields(3).AsString();
       p.t.rede = q.Fields(4).AsString();
       p.t.comprovante = q.Fields(5).AsString();
+      p.t.data_hora = q.Fields(6).Value().toDateTime();
       pendentes.push_back(p);
     }
   }
@@ -262,7 +287,7 @@ void TEncerramentoVenda::ConfirmaCartoes(int id_venda) {
   {
     TQuery q(conexao_);
     AbreSQL(q,
-            QStringLiteral("select autorizacao, nsu, rede, comprovante from venda_tef"
+            QStringLiteral("select autorizacao, nsu, rede, comprovante, data_hora_transacao from venda_tef"
                            " where id_empresa = :emp and id_venda = :venda and situacao = 1"
                            " order by id_venda_tef"),
             {empresa_, id_venda});
@@ -273,6 +298,7 @@ void TEncerramentoVenda::ConfirmaCartoes(int id_venda) {
       t.nsu = q.Fields(1).AsString();
       t.rede = q.Fields(2).AsString();
       t.comprovante = q.Fields(3).AsString();
+      t.data_hora = q.Fields(4).Value().toDateTime();
       cartoes.push_back(t);
     }
   }
@@ -287,7 +313,8 @@ void TEncerramentoVenda::ConfirmaCartoes(int id_venda) {
 std::optional<QString> TEncerramentoVenda::DesfazCartao(int id_venda_tef) {
   TQuery q(conexao_);
   if (!AbreSQL(q,
-               QStringLiteral("select valor, autorizacao, nsu, rede, comprovante, situacao from venda_tef"
+               QStringLiteral("select valor, autorizacao, nsu, rede, comprovante, situacao, data_hora_transacao"
+                              " from venda_tef"
                               " where id_empresa = :emp and id_venda_tef = :id"),
                {empresa_, id_venda_tef}))
     return std::nullopt;
@@ -300,6 +327,7 @@ std::optional<QString> TEncerramentoVenda::DesfazCartao(int id_venda_tef) {
   t.nsu = q.Fields(2).AsString();
   t.rede = q.Fields(3).AsString();
   t.comprovante = q.Fields(4).AsString();
+  t.data_hora = q.Fields(6).Value().toDateTime();
   const double valor = q.Fields(0).AsFloat();
   q.Close();
   TTefCartao* tef = TefCartao();
@@ -378,6 +406,10 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
 
   TransacaoBanco transacao(conexao_);
   if (const auto recusa = ConfereVenda(d)) {
+    r.recusa = *recusa;
+    return r;
+  }
+  if (const auto recusa = ConfereCartoes(d)) {
     r.recusa = *recusa;
     return r;
   }
@@ -792,11 +824,38 @@ void TEncerramentoVenda::BaixaEstoque(int id_venda) {
   AbreSQL(q, kBaixaEstoque, {empresa_, id_venda, IdOuNulo(usuario_)});
 }
 
-void TEncerramentoVenda::MarcaCartoes(const std::vector<int>& ids, int enc) {
+void TEncerramentoVenda::MarcaCartoes(int id_venda, const std::vector<int>& ids, int enc) {
   if (ids.empty()) return;
-  Executa(QStringLiteral("update venda_tef set situacao = 1, enc_001 = :enc"
-                         " where id_empresa = :emp and id_venda_tef = any (cast(:ids as integer[]))"),
-          {enc, empresa_, ListaIds(ids)});
+  // Each card is re-checked under its row's lock: still standing and this
+  // sale's. One undone meanwhile fails the whole closing (its transaction
+  // rolls back) instead of closing the sale on a card that was refunded.
+  const int n = Executa(QStringLiteral("update venda_tef set situacao = 1, enc_001 = :enc"
+                                       " where id_empresa = :emp and id_venda = :venda and situacao = 4"
+                                       " and id_venda_tef = any (cast(:ids as integer[]))"),
+                        {enc, empresa_, id_venda, ListaIds(ids)});
+  if (n != int(ids.size()))
+    throw Exception("Um pagamento com cartão desta venda foi desfeito ou já faz parte de outro encerramento.");
+}
+
+std::optional<QString> TEncerramentoVenda::ConfereCartoes(const TDadosEncerramento& d) {
+  for (const TLinhaPagamento& l : d.linhas) {
+    if (l.antecipado) continue;
+    TQuery f(conexao_);
+    if (!AbreSQL(f, QStringLiteral("select b_tef from formapgto where for_001 = :forma and emp_001 = :emp"),
+                 {l.id_formapgto, empresa_}) ||
+        !f.Fields(0).AsBoolean())
+      continue;
+    TQuery q(conexao_);
+    if (l.id_venda_tef <= 0 ||
+        !AbreSQL(q,
+                 QStringLiteral("select 1 from venda_tef where id_empresa = :emp and id_venda_tef = :id"
+                                " and id_venda = :venda and situacao = 4 and valor = :valor for update"),
+                 {empresa_, l.id_venda_tef, d.id_venda, ArredondaDinheiro(l.valor)}))
+      return QStringLiteral("O pagamento com cartão de %1 não tem aprovação registrada nesta venda."
+                            " Confirme o fechamento novamente.")
+          .arg(l.desc_formapag.isEmpty() ? QString::number(ArredondaDinheiro(l.valor), 'f', 2) : l.desc_formapag);
+  }
+  return std::nullopt;
 }
 
 void TEncerramentoVenda::AbsorveImportadas(int id_venda, const std::vector<int>& importadas) {

@@ -195,7 +195,12 @@ class TEncerramentoVenda {
   void GravaLinhas(const TDadosEncerramento& d, int enc);
   void GravaFiado(const TDadosEncerramento& d);
   void BaixaEstoque(int id_venda);
-  void MarcaCartoes(const std::vector<int>& ids, int enc);
+  // Takes the cards for the closing `enc`; throws when one is no longer the
+  // sale's standing approval.
+  void MarcaCartoes(int id_venda, const std::vector<int>& ids, int enc);
+  // Every card line holds a standing approval of the sale for its amount
+  // (locked until the commit); the refusal otherwise.
+  std::optional<QString> ConfereCartoes(const TDadosEncerramento& d);
   void AbsorveImportadas(int id_venda, const std::vector<int>& importadas);
   // What the end of a closing writes, from the window's data or from the claim.
   struct TConclusao {

@@ -413,13 +413,19 @@ void TfrmPDVFechamento::Remover1Click() {
 }
 
 void TfrmPDVFechamento::btCancelaClick() {
-  // Approvals no closing took are undone: the customer is not charged for a
-  // sale left open.
-  if (regras)
-    TEncerramentoVenda(ConexaoPrincipal(), SessaoAtual.iEmp, SessaoAtual.iUsuario)
-        .DesfazCartoesPendentes(regras->resumo.id_venda);
   Tag = 0;
   reject();
+}
+
+void TfrmPDVFechamento::reject() {
+  // Approvals no closing took are undone: the customer is not charged for a
+  // sale left open.
+  if (regras && result() != QDialog::Accepted)
+    ExecutaEvento([this] {
+      TEncerramentoVenda(ConexaoPrincipal(), SessaoAtual.iEmp, SessaoAtual.iUsuario)
+          .DesfazCartoesPendentes(regras->resumo.id_venda);
+    });
+  QDialog::reject();
 }
 
 void TfrmPDVFechamento::btConfirmaClick() {
@@ -500,7 +506,13 @@ bool TfrmPDVFechamento::Confirma() {
 
   // Card slots: an approval goes onto its slot at once, so a retry takes it.
   TEncerramentoVenda encerramento(ConexaoPrincipal(), empresa, SessaoAtual.iUsuario);
-  const std::optional<QString> cartao = encerramento.PagaCartoes(dados.linhas, dados.id_venda, dados.nro_venda);
+  std::optional<QString> cartao;
+  try {
+    cartao = encerramento.PagaCartoes(dados.linhas, dados.id_venda, dados.nro_venda);
+  } catch (...) {
+    encerramento.DesfazCartoesPendentes(dados.id_venda);
+    throw;
+  }
   {
     size_t l = 0;
     for (int i = 0; i < 3 && l < dados.linhas.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "uTefCartao.h"
 
 #include <QStringList>
+#include <cmath>
 #include <cstdio>
 
 #include "Funcao_DB.h"
@@ -22,6 +23,29 @@ QString Linhas(const TStringList& l) {
 
 std::unique_ptr<TTefCartaoTEFD> instalado;
 
+const QDateTime kDataZeroTDateTime(QDate(1899, 12, 30), QTime(0, 0));
+
+QDateTime DataHora(TDateTime d) {
+  if (d <= 0) return QDateTime();
+  return kDataZeroTDateTime.addMSecs(static_cast<qint64>(std::llround(d * 86400000.0)));
+}
+
+TDateTime DataHora(const QDateTime& d) {
+  if (!d.isValid()) return Now();  // none kept (a card of an older record): the client decides
+  return static_cast<double>(kDataZeroTDateTime.msecsTo(d)) / 86400000.0;
+}
+
+// The pending payments not yet registered on a coupon (all of a closing's, as
+// nothing is registered here), as the component sums them for its balance.
+double PendentesSemRegistro(TVURuTEFDRespostasPendentes& p) {
+  double s = 0;
+  for (int i = 0; i < p.Count(); ++i) {
+    const auto* r = dynamic_cast<const TVURuTEFDResp*>(p[i]);
+    if (r && r->OrdemPagamento() == 0) s += r->ValorTotal - r->Saque + r->Desconto;
+  }
+  return s;
+}
+
 }  // namespace
 
 TTefCartaoTEFD::TTefCartaoTEFD(QSqlDatabase conexao)
@@ -30,11 +54,17 @@ TTefCartaoTEFD::TTefCartaoTEFD(QSqlDatabase conexao)
   t.SetMultiplosCartoes(true);
   t.SetAutoEfetuarPagamento(false);
   t.SetAutoFinalizarCupom(false);
+  // In a sale only while a card is charged: any other receipt (an undo, an
+  // administrative one) finds the printer free and is kept as text, so it
+  // "prints", is confirmed and its result stands.
   t.OnInfoECF = [this](TVURuTEFDInfoECF op, std::string& r) {
     if (op == ineEstadoECF)
-      r = "V";
+      r = pagando_ ? "V" : "L";
     else if (op == ineSubTotal)
-      r = FormatFloat("0.00", valor_, FormatoBrasileiro());
+      // The closing's remainder is the card being charged: the approvals the
+      // closing already holds (pending, unconfirmed) are added back, so the
+      // component's balance check lets a second and third card through.
+      r = FormatFloat("0.00", valor_ + PendentesSemRegistro(tef_->RespostasPendentes()), FormatoBrasileiro());
     else
       r = "0";
   };
@@ -43,7 +73,11 @@ TTefCartaoTEFD::TTefCartaoTEFD(QSqlDatabase conexao)
   t.OnComandaECFSubtotaliza = [](double, int& r) { r = 1; };
   t.OnComandaECFPagamento = [](const std::string&, double, int& r) { r = 1; };
   t.OnComandaECFImprimeVia = [this](TVURuTEFDTipoRelatorio, int via, const TStringList& linhas, int& r) {
-    if (via == 1) comprovante_ = Linhas(linhas);
+    if (pagando_) {
+      if (via == 1) comprovante_ = Linhas(linhas);
+    } else {
+      outros_comprovantes_ << Linhas(linhas);
+    }
     r = 1;
   };
   t.OnExibeMsg = [](TVURuTEFDOperacaoMensagem op, const std::string& m, TModalResult& r) {
@@ -51,6 +85,12 @@ TTefCartaoTEFD::TTefCartaoTEFD(QSqlDatabase conexao)
     if (op == opmOK) {
       MostraInformacao(texto);
       r = 1;
+    } else if (op == opmYesNo && texto == QStringLiteral("Gostaria de continuar a transação com outra(s) forma(s)"
+                                                          " de pagamento ?")) {
+      // Asked when a card is refused: the closing window decides what pays the
+      // rest, and its approvals stay for it (a "No" would undo them at the
+      // client behind the sale's records).
+      r = mrYes;
     } else if (op == opmYesNo) {
       r = PerguntaSimNao(texto) ? mrYes : mrNo;
     }
@@ -87,6 +127,11 @@ TTransacaoTef TTefCartaoTEFD::CRT(double valor, const QString& indice, const QSt
   comprovante_.clear();
   TVURuTEFDRespostasPendentes& p = tef_->RespostasPendentes();
   const int antes = p.Count();
+  struct Pagando {
+    bool& f;
+    explicit Pagando(bool& v) : f(v) { f = true; }
+    ~Pagando() { f = false; }
+  } pagando(pagando_);
   t.aprovada = tef_->CRT(valor, Texto(indice), Texto(documento), moeda);
   if (!t.aprovada || p.Count() <= antes) {
     t.aprovada = false;
@@ -97,6 +142,7 @@ TTransacaoTef TTefCartaoTEFD::CRT(double valor, const QString& indice, const QSt
   t.nsu = Texto(r->NSU);
   t.rede = Texto(r->Rede);
   t.comprovante = Linhas(r->ImagemComprovante1aVia());
+  t.data_hora = DataHora(r->DataHoraTransacaoComprovante);
   return t;
 }
 
@@ -129,6 +175,22 @@ void TTefCartaoTEFD::Confirmar(const TTransacaoTef& t) {
   Retira(i);
 }
 
+void TTefCartaoTEFD::ResolverPendentes() {
+  const TVURuTEFDTipo gp = tef_->GPAtual();
+  if (gp == gpNenhum || !tef_->Inicializado(gp) || tef_->AguardandoResposta()) return;
+  try {
+    tef_->GP(gp).VerificarTransacoesPendentesClass(false);
+  } catch (const std::exception&) {
+    // What stays is settled by the next start.
+  }
+}
+
+void TTefCartaoTEFD::Esquecer(const TTransacaoTef& t) {
+  const int i = Pendente(t);
+  // Its backup stays, for the next start to settle by the sale's records.
+  if (i >= 0) tef_->RespostasPendentes().Delete(i);
+}
+
 bool TTefCartaoTEFD::Cancelar(const TTransacaoTef& t, double valor) {
   const int i = Pendente(t);
   if (i >= 0) {
@@ -145,13 +207,17 @@ bool TTefCartaoTEFD::Cancelar(const TTransacaoTef& t, double valor) {
     return desfeita;
   }
   // A confirmed sale of another run (a cancelled sale): undone by its record.
-  return tef_->CNC(Texto(t.rede), Texto(t.nsu), Now(), valor, Texto(t.autorizacao));
+  return tef_->CNC(Texto(t.rede), Texto(t.nsu), DataHora(t.data_hora), valor, Texto(t.autorizacao));
 }
 
 TVURuTEFDDestinoPendente TTefCartaoTEFD::Destino(const TVURuTEFDResp& r) {
   // A closing that committed took the card (1); one still claimed while its
   // document was issued keeps it until the claim is settled; anything else was
-  // never part of a sale.
+  // never part of a sale. An approval a window of this run still holds is its.
+  TTransacaoTef pendente;
+  pendente.nsu = Texto(r.NSU);
+  pendente.rede = Texto(r.Rede);
+  if (Pendente(pendente) >= 0) return TVURuTEFDDestinoPendente::Manter;
   TQuery q(conexao_);
   if (!AbreSQL(q,
                QStringLiteral("select t.id_venda_tef, t.situacao, exists (select 1 from encerramento_reserva e"

@@ -13,6 +13,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <memory>
 
@@ -39,6 +40,8 @@ class TTefCartaoTEFD final : public TTefCartao {
   void ImprimirTransacoesPendentes() override {}
   bool Cancelar(const TTransacaoTef& transacao, double valor) override;
   void Confirmar(const TTransacaoTef& transacao) override;
+  void Esquecer(const TTransacaoTef& transacao) override;
+  void ResolverPendentes() override;
 
  private:
   // The index of the approval among the component's pending responses, or -1.
@@ -54,6 +57,8 @@ class TTefCartaoTEFD final : public TTefCartao {
   std::unique_ptr<TVURuTEFD> tef_;
   double valor_ = 0;      // what is being charged (the printer's subtotal)
   QString comprovante_;   // the copies of the transaction being charged
+  bool pagando_ = false;  // a card is being charged (CRT): the printer is in a sale
+  QStringList outros_comprovantes_;  // copies of the other receipts (undo, administrative)
 };
 
 // Installs the station's card service when it uses TEF (CBXGP > 0), or none.

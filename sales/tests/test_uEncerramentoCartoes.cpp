@@ -46,7 +46,8 @@ TEST_F(EncerramentoVenda, CardRefusalStopsAndApprovalIsChargedOnce) {
   // The retry charges only the second card; the closing takes both approvals.
   DefineTefCartao(&tef);
   tef.recusa = false;
-  std::vector<TLinhaPagamento> retry{Linha(kCredito, 30), Linha(kCredito, 50)};
+  // The window keeps the approvals on its lines: the retry holds the 30.00's.
+  std::vector<TLinhaPagamento> retry = linhas;
   EXPECT_FALSE(enc.PagaCartoes(retry, 10, 510).has_value());
   EXPECT_EQ(tef.cobrancas, (std::vector<double>{30, 30, 50, 50}));
   EXPECT_EQ(tef.documentos.last(), QStringLiteral("510"));
@@ -57,7 +58,7 @@ TEST_F(EncerramentoVenda, CardRefusalStopsAndApprovalIsChargedOnce) {
   emissor.recusa = true;
   EXPECT_FALSE(enc.Encerra(d).encerrada);
   emissor.recusa = false;
-  std::vector<TLinhaPagamento> outra{Linha(kCredito, 30), Linha(kCredito, 50)};
+  std::vector<TLinhaPagamento> outra = retry;
   EXPECT_FALSE(enc.PagaCartoes(outra, 10, 510).has_value());
   EXPECT_EQ(tef.cobrancas.size(), 4u);
   d.linhas = outra;
