@@ -201,9 +201,54 @@ bool TTefCartaoTEFD::Cancelar(const TTransacaoTef& t, double valor) {
       Retira(i);
       return true;
     }
-    const bool desfeita =
-        tef_->CNC(r->Rede, r->NSU, r->DataHoraTransacaoComprovante, r->ValorTotal, r->CodigoAutorizacaoTransacao);
-    if (desfeita) Retira(i);
+    // The undo's receipt goes through the component's receipt printing, which
+    // empties the pending list when it is done: the closing's other approvals
+    // are put back, or their confirmation at the commit would be lost.
+    TVURuTEFDRespostasPendentes& p = tef_->RespostasPendentes();
+    const std::string rede = r->Rede, nsu = r->NSU;
+    const std::string arqResp = r->ArqRespPendente, arqBackup = r->ArqBackup();
+    std::vector<std::unique_ptr<TVURuTEFDResp>> outras;
+    for (int j = 0; j < p.Count(); ++j) {
+      if (j == i) continue;
+      const auto* o = dynamic_cast<TVURuTEFDResp*>(p[j]);
+      if (!o) continue;
+      std::unique_ptr<TVURuTEFDResp> c(tef_->GP(o->TipoGP).CriarResposta(o->TipoGP));
+      c->Assign(*o);
+      c->ArqRespPendente = o->ArqRespPendente;
+      c->ViaClienteReduzida = o->ViaClienteReduzida;
+      outras.push_back(std::move(c));
+    }
+    const auto devolve = [&] {
+      for (auto& c : outras) {
+        bool esta = false;
+        for (int j = 0; j < p.Count() && !esta; ++j) {
+          const auto* o = dynamic_cast<TVURuTEFDResp*>(p[j]);
+          esta = o && o->Rede == c->Rede && o->NSU == c->NSU;
+        }
+        if (!esta) p.Add(c.release());
+      }
+    };
+    bool desfeita = false;
+    try {
+      desfeita = tef_->CNC(r->Rede, r->NSU, r->DataHoraTransacaoComprovante, r->ValorTotal,
+                           r->CodigoAutorizacaoTransacao);
+    } catch (...) {
+      devolve();
+      throw;
+    }
+    devolve();
+    TTransacaoTef desfeitaT;
+    desfeitaT.rede = Texto(rede);
+    desfeitaT.nsu = Texto(nsu);
+    const int k = Pendente(desfeitaT);
+    if (desfeita && k >= 0) {
+      Retira(k);
+    } else if (desfeita) {
+      // Left the list with the receipt's printing: its files go all the same,
+      // or the next start would undo it a second time.
+      if (!arqResp.empty()) std::remove(arqResp.c_str());
+      if (!arqBackup.empty()) std::remove(arqBackup.c_str());
+    }
     return desfeita;
   }
   // A confirmed sale of another run (a cancelled sale): undone by its record.

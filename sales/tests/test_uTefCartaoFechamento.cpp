@@ -223,6 +223,23 @@ TEST_F(TefCartaoFechamento, VariosCartoesNoMesmoEncerramento) {
   EXPECT_EQ(Situacoes(), QStringLiteral("20.00:1 30.00:1 30.00:1"));
 }
 
+// Two cards, and the cashier deletes the first (already confirmed by the second's
+// charge): its undo is printed and confirmed, and the second card is still
+// confirmed at the commit.
+TEST_F(TefCartaoFechamento, DesfazerOPrimeiroCartaoMantemOSegundo) {
+  TEncerramentoVenda enc(db, 1, 7);
+  std::vector<TLinhaPagamento> linhas{Linha(kCredito, 30), Linha(kCredito, 50)};
+  ASSERT_EQ(enc.PagaCartoes(linhas, 10, 510), std::nullopt);
+  ASSERT_EQ(enc.DesfazCartao(linhas[0].id_venda_tef), std::nullopt);
+  EXPECT_EQ(Headers(), "CRT CNF CRT CNC CNF");
+  std::vector<TLinhaPagamento> restantes{linhas[1], Linha(kDinheiro, 30)};
+  ASSERT_TRUE(enc.Encerra(Mesa(restantes)).encerrada);
+  EXPECT_EQ(Headers(), "CRT CNF CRT CNC CNF CNF");
+  EXPECT_EQ(Situacoes(), QStringLiteral("30.00:2 50.00:1"));
+  Inicia();
+  EXPECT_EQ(Headers(), "CRT CNF CRT CNC CNF CNF");  // nothing left over for the next start
+}
+
 // The approval cannot be recorded: it is undone at the client and leaves the
 // pending list, so the next card is neither refused nor taken as confirming it.
 TEST_F(TefCartaoFechamento, RegistroDaAprovacaoFalhaEOutroCartaoEAceito) {
