@@ -5,6 +5,12 @@
 #include <cstdio>
 
 #include "Funcao_DB.h"
+#include "VURuTEFDCliDTEF.h"
+#include "VURuTEFDCliSiTef.h"
+#include "VURuTEFDPayGoWeb.h"
+#include "VURuTEFDTicketCar.h"
+#include "VURuTEFDVeSPague.h"
+#include "uPerguntaTef.h"
 #include "VURuPlataforma.h"
 #include "Mensagens.h"
 #include "uGerenciaTefRegras.h"
@@ -14,6 +20,12 @@ namespace {
 
 std::string Texto(const QString& s) { return s.toStdString(); }
 QString Texto(const std::string& s) { return QString::fromStdString(s); }
+
+QStringList Lista(const TStringList& l) {
+  QStringList s;
+  for (int i = 0; i < l.Count(); ++i) s << Texto(l[i]);
+  return s;
+}
 
 QString Linhas(const TStringList& l) {
   QStringList s;
@@ -100,6 +112,86 @@ TTefCartaoTEFD::TTefCartaoTEFD(QSqlDatabase conexao)
   t.OnPendenteResolvido = [this](const TVURuTEFDResp& r, TVURuTEFDDestinoPendente destino) {
     if (destino == TVURuTEFDDestinoPendente::Desfazer) Desfeito(r);
   };
+  // The waits are the component's own (a silent manager asks whether to go on
+  // waiting); nothing here interrupts them.
+  t.OnAguardaResp = [](const std::string&, int, bool&) {};
+  LigaPerguntas();
+}
+
+void TTefCartaoTEFD::LigaPerguntas() {
+  TVURuTEFD& t = *tef_;
+  auto& siTef = dynamic_cast<TVURuTEFDCliSiTef&>(t.GP(gpCliSiTef));
+  siTef.OnExibeMenu = [](const std::string& titulo, const TStringList& opcoes, int& item, bool&) {
+    item = PerguntaMenuTef(Texto(titulo), Lista(opcoes)).value_or(-1);
+  };
+  siTef.OnObtemCampo = [](const std::string& titulo, int minimo, int maximo, int tipo, TVURuTEFDCliSiTefOperacaoCampo,
+                          std::string& resposta, bool& digitado, bool&) {
+    TRegrasPerguntaTef regras;
+    regras.tamanho_minimo = minimo;
+    regras.tamanho_maximo = maximo;
+    const auto r = PerguntaCampoTef(Texto(titulo), regras, CampoSigilosoCliSiTef(tipo), Texto(resposta));
+    digitado = r.has_value();
+    if (r) resposta = Texto(*r);
+  };
+
+  auto& pgWeb = dynamic_cast<TVURuTEFDPayGoWeb&>(t.GP(gpPayGoWeb));
+  pgWeb.OnExibeMenu() = [](const std::string& titulo, TStringList& opcoes, int& item, bool& cancelado) {
+    const auto r = PerguntaMenuTef(Texto(titulo), Lista(opcoes));
+    cancelado = !r;
+    if (r) item = *r;
+  };
+  pgWeb.OnObtemCampo() = [](const TVURuTEFPGWebAPIDefinicaoCampo& d, std::string& resposta, bool&, bool& cancelado) {
+    TRegrasPerguntaTef regras;
+    regras.tamanho_minimo = d.AceitaNulo ? 0 : d.TamanhoMinimo;
+    regras.tamanho_maximo = d.TamanhoMaximo;
+    const auto r = PerguntaCampoTef(Texto(d.Titulo), regras, d.OcultarDadosDigitados, Texto(resposta));
+    cancelado = !r;
+    if (r) resposta = Texto(*r);  // the library's own checks follow
+  };
+  // Its standing messages and the PIN pad's steps have no panel here: the
+  // PIN pad shows them.
+  pgWeb.OnExibeMensagem() = [](const std::string&, TVURuTEFPGWebAPITerminalMensagem, int) {};
+  pgWeb.OnAguardaPinPad() = [](TVURuTEFPGWebAPIOperacaoPinPad, bool&) {};
+
+  auto& vesPague = dynamic_cast<TVURuTEFDVeSPague&>(t.GP(gpVeSPague));
+  vesPague.OnExibeMenu = [](const std::string& titulo, const TStringList& opcoes, const TStringList& memo, int& item) {
+    item = PerguntaMenuTef(Texto(titulo), Lista(opcoes), Linhas(memo)).value_or(-1);
+  };
+  vesPague.OnObtemCampo = [](const std::string& titulo, const std::string&, char, std::string& resposta,
+                             bool& digitado) {
+    const auto r = PerguntaCampoTef(Texto(titulo), TRegrasPerguntaTef{}, false, Texto(resposta));
+    digitado = r.has_value();
+    if (r) resposta = Texto(*r);
+  };
+
+  auto& dTef = dynamic_cast<TVURuTEFDCliDTEF&>(t.GP(gpCliDTEF));
+  dTef.OnExibeMenu = [](const std::string& titulo, const TStringList& opcoes, int& item, bool&) {
+    item = PerguntaMenuTef(Texto(titulo), Lista(opcoes)).value_or(-1);
+  };
+  // The card's type of a card sale: the client's operation codes.
+  dTef.OnObtemInformacao = [](int& item) {
+    static const int codigos[] = {dtefCredito, dtefDebito, dtefVoucher};
+    const auto r = PerguntaMenuTef(QStringLiteral("Tipo do cartão"),
+                                   {QStringLiteral("Crédito"), QStringLiteral("Débito"), QStringLiteral("Voucher")});
+    item = r ? codigos[*r] : -1;
+  };
+
+  // The sale item a TicketCar payment pays: one item of the amount charged,
+  // of the TicketCar product the cashier gives.
+  auto& ticketCar = dynamic_cast<TVURuTEFDTicketCar&>(t.GP(gpTicketCar));
+  ticketCar.OnObtemDadosVenda = [this](TVURuTEFDadosVendaTicketCar& d) {
+    TRegrasPerguntaTef regras;
+    regras.tamanho_minimo = 1;
+    regras.somente_numeros = true;
+    const auto r = PerguntaCampoTef(QStringLiteral("Código do produto TicketCar"), regras);
+    if (!r) throw EVURuTEFDErro("Código do produto TicketCar não informado");
+    d.CodTCS = Texto(*r);
+    d.CodProduto = 1;
+    d.DescricaoProduto = "CONSUMO";
+    d.QuantProduto = 1;
+    d.VlrUnitario = valor_;
+    d.NumCOO = documento_;
+  };
 }
 
 TTefCartaoTEFD::~TTefCartaoTEFD() = default;
@@ -124,6 +216,7 @@ void TTefCartaoTEFD::Inicializar(int gp) { tef_->Inicializar(static_cast<TVURuTE
 TTransacaoTef TTefCartaoTEFD::CRT(double valor, const QString& indice, const QString& documento, int moeda) {
   TTransacaoTef t;
   valor_ = valor;
+  documento_ = documento.toInt();
   comprovante_.clear();
   TVURuTEFDRespostasPendentes& p = tef_->RespostasPendentes();
   const int antes = p.Count();

@@ -49,6 +49,10 @@ class TTefCartaoTEFD final : public TTefCartao {
   // Drops a settled pending response with its response and backup files.
   void Retira(int indice);
   TVURuTEFDDestinoPendente Destino(const TVURuTEFDResp& r);
+  // The clients that ask at the till (CliSiTef, PayGo Web, V&SPague, D-TEF,
+  // TicketCar) get their menus, typed fields, card type and sale item from the
+  // cashier through our question window.
+  void LigaPerguntas();
   // The sale's record of a card the client has undone at a start.
   void Desfeito(const TVURuTEFDResp& r);
 
@@ -56,6 +60,7 @@ class TTefCartaoTEFD final : public TTefCartao {
   std::map<QString, int> desfazendo_;  // rede/NSU -> venda_tef row a start is undoing
   std::unique_ptr<TVURuTEFD> tef_;
   double valor_ = 0;      // what is being charged (the printer's subtotal)
+  int documento_ = 0;     // the sale's number of that charge
   QString comprovante_;   // the copies of the transaction being charged
   bool pagando_ = false;  // a card is being charged (CRT): the printer is in a sale
   QStringList outros_comprovantes_;  // copies of the other receipts (undo, administrative)
