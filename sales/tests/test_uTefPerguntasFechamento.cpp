@@ -5,11 +5,16 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <cstring>
 #include <filesystem>
 
 #include "EncerramentoFixture.h"
 #include "FakeCliSiTefLib.h"
+#include "FakeDTEFLib.h"
+#include "FakePGWebLib.h"
+#include "VURuTEFDCliDTEF.h"
 #include "VURuTEFDCliSiTef.h"
+#include "VURuTEFDPayGoWeb.h"
 #include "uPerguntaTef.h"
 #include "uTefCartao.h"
 
@@ -110,6 +115,124 @@ TEST_F(TefPerguntasFechamento, CliSiTefPerguntaNaJanelaECobraNaMesa) {
   ASSERT_TRUE(r.encerrada) << r.recusa.toStdString();
   EXPECT_EQ(Situacoes(), QStringLiteral("80.00:1"));
   EXPECT_EQ(lib.Chamadas("FinalizaFuncaoSiTefInterativo").size(), 1u);
+}
+
+
+// The D-TEF client's plain log of the last transaction (the kind at 11-13, the
+// day and time at 14-27) and its extended log.
+std::string LogDTEF(const std::string& tipo) {
+  std::string l(240, ' ');
+  auto poe = [&](std::size_t pos, const std::string& v) { l.replace(pos - 1, v.size(), v); };
+  poe(1, "0000000001");
+  poe(11, tipo);
+  poe(14, "17122026");
+  poe(22, "101500");
+  poe(112, "AV");
+  poe(215, "000000000000");
+  return l;
+}
+
+TEST_F(TefPerguntasFechamento, DTEFPerguntaOTipoDoCartaoNaJanela) {
+  FakeDTEFLib lib;
+  fs::create_directories(pasta + "/resp");
+  TVURuTEFD& t = Estacao(gpCliDTEF);
+  auto& d = dynamic_cast<TVURuTEFDCliDTEF&>(t.GP(gpCliDTEF));
+  d.SetArqResp(pasta + "/resp/");
+  d.NumeroTerminal = "T001";
+  d.ArqLOG = pasta + "/tef.log";
+  d.EsperaMinimaImpressaoMs = 0;
+  cartao->Inicializar(gpCliDTEF);
+  lib.Limpar();
+  lib.Pasta(pasta + "/resp/", "T001");
+  lib.Recibo("LINHA 1\r\nNSU D-TEF 123456\r\nLINHA 3\r\n");
+  std::string estendido(80, ' ');
+  estendido.replace(50, 12, "000000000000");  // the network's discount
+  lib.Log(LogDTEF("CDB"), estendido);
+  QString titulo;
+  msgs.dialogos.push_back(EscolheOpcao(1, &titulo));  // "Débito"
+
+  TEncerramentoVenda enc(db, 1, 7);
+  std::vector<TLinhaPagamento> linhas{Linha(kCredito, 80)};
+  ASSERT_EQ(enc.PagaCartoes(linhas, 10, 510), std::nullopt);
+  EXPECT_EQ(titulo, QStringLiteral("Tipo do cartão"));
+  const auto chamadas = lib.Chamadas();
+  ASSERT_FALSE(chamadas.empty());
+  EXPECT_EQ(chamadas[0].rfind("TransacaoCartaoDebito|", 0), 0u) << chamadas[0];
+  EXPECT_EQ(Situacoes(), QStringLiteral("80.00:4"));
+  const TResultadoEncerramento r = enc.Encerra(Mesa(linhas));
+  ASSERT_TRUE(r.encerrada) << r.recusa.toStdString();
+  EXPECT_EQ(Situacoes(), QStringLiteral("80.00:1"));
+}
+
+// One data request of a PayGo Web round, zeroed but for what is named.
+struct PedidoPGWeb {
+  PW_GetData d{};
+  PedidoPGWeb(std::uint16_t id, std::uint8_t tipo, const char* prompt) {
+    std::memset(&d, 0, sizeof d);
+    d.wIdentificador = id;
+    d.bTipoDeDado = tipo;
+    std::strncpy(d.szPrompt, prompt, sizeof d.szPrompt - 1);
+  }
+  PedidoPGWeb& Opcao(const char* texto, const char* valor) {
+    std::strncpy(d.vszTextoMenu[d.bNumOpcoesMenu], texto, sizeof d.vszTextoMenu[0] - 1);
+    std::strncpy(d.vszValorMenu[d.bNumOpcoesMenu], valor, sizeof d.vszValorMenu[0] - 1);
+    ++d.bNumOpcoesMenu;
+    return *this;
+  }
+};
+
+TEST_F(TefPerguntasFechamento, PayGoWebPerguntaMenuECampoNaJanela) {
+  FakePGWebLib lib;
+  lib.Resultado(PWINFO_AUTHSYST, "CIELO");
+  lib.Resultado(PWINFO_VIRTMERCH, "LOJA9");
+  lib.Resultado(PWINFO_REQNUM, "70333");
+  lib.Resultado(PWINFO_CNFREQ, "1");
+  lib.Resultado(PWINFO_AUTLOCREF, "L333");
+  lib.Resultado(PWINFO_AUTEXTREF, "333");
+  lib.Resultado(PWINFO_AUTHCODE, "A333");
+  lib.Resultado(PWINFO_DATETIME, "20261217101500");
+  lib.Resultado(PWINFO_RCPTCHOLDER, "VIA CLIENTE\r\nNSU 333");
+  TVURuTEFD& t = Estacao(gpPayGoWeb);
+  auto& b = dynamic_cast<TVURuTEFDPayGoWeb&>(t.GP(gpPayGoWeb));
+  b.SetPathDLL(lib.Pasta());
+  b.SetDiretorioTrabalho(pasta + "/pgweb");
+  b.ArqLOG = pasta + "/tef.log";
+  b.PGWebAPI().Esperar = [](int) {};
+  cartao->Inicializar(gpPayGoWeb);
+  PedidoPGWeb menu(PWINFO_CARDTYPE, PWDAT_MENU, "TIPO DE CARTAO");
+  menu.Opcao("CREDITO", "1").Opcao("DEBITO", "2");
+  PedidoPGWeb campo(PWINFO_MERCHADDDATA1, PWDAT_TYPED, "CODIGO DO VENDEDOR");
+  campo.d.bTiposEntradaPermitidos = PWTYP_Numerico;
+  campo.d.bTamanhoMinimo = 1;
+  campo.d.bTamanhoMaximo = 6;
+  campo.d.ulValorMinimo = 1;
+  campo.d.ulValorMaximo = 999999;
+  PW_GetData rodada[2] = {menu.d, campo.d};
+  lib.Rodada(PWRET_MOREDATA, rodada, 2);
+  msgs.dialogos.push_back(EscolheOpcao(1));
+  QString digitado;
+  msgs.dialogos.push_back([&digitado](QDialog& d) {
+    auto& f = dynamic_cast<TfrmPerguntaTef&>(d);
+    digitado = f.lbTitulo->text();
+    f.edResposta->setText(QStringLiteral("42"));
+    f.btConfirma->click();
+  });
+
+  TEncerramentoVenda enc(db, 1, 7);
+  std::vector<TLinhaPagamento> linhas{Linha(kCredito, 80)};
+  ASSERT_EQ(enc.PagaCartoes(linhas, 10, 510), std::nullopt);
+  EXPECT_TRUE(msgs.dialogos.empty());
+  EXPECT_EQ(digitado, QStringLiteral("CODIGO DO VENDEDOR"));
+  const auto params = lib.Chamadas("PW_iAddParam");
+  const std::string tipo = std::to_string(PWINFO_CARDTYPE) + "|2";
+  const std::string codigo = std::to_string(PWINFO_MERCHADDDATA1) + "|42";
+  EXPECT_NE(std::find(params.begin(), params.end(), tipo), params.end());
+  EXPECT_NE(std::find(params.begin(), params.end(), codigo), params.end());
+  EXPECT_EQ(Situacoes(), QStringLiteral("80.00:4"));
+  const TResultadoEncerramento r = enc.Encerra(Mesa(linhas));
+  ASSERT_TRUE(r.encerrada) << r.recusa.toStdString();
+  EXPECT_EQ(Situacoes(), QStringLiteral("80.00:1"));
+  EXPECT_EQ(lib.Chamadas("PW_iConfirmation").size(), 1u);
 }
 
 }  // namespace
