@@ -15,6 +15,8 @@
 #include "VURuTEFDCliDTEF.h"
 #include "VURuTEFDCliSiTef.h"
 #include "VURuTEFDPayGoWeb.h"
+#include "VURuTEFDVeSPague.h"
+#include "cliente_vespague.h"
 #include "uPerguntaTef.h"
 #include "uTefCartao.h"
 
@@ -233,6 +235,67 @@ TEST_F(TefPerguntasFechamento, PayGoWebPerguntaMenuECampoNaJanela) {
   ASSERT_TRUE(r.encerrada) << r.recusa.toStdString();
   EXPECT_EQ(Situacoes(), QStringLiteral("80.00:1"));
   EXPECT_EQ(lib.Chamadas("PW_iConfirmation").size(), 1u);
+}
+
+
+// A V&SPague question: its number, message and other fields.
+nlohmann::json PerguntaVeSPague(int seq, const std::string& mensagem,
+                                std::vector<std::pair<std::string, std::string>> outros, const char* quando = "coleta") {
+  nlohmann::json r = nlohmann::json::array({{"automacao_coleta_sequencial", std::to_string(seq)},
+                                            {"automacao_coleta_retorno", "0"},
+                                            {"automacao_coleta_mensagem", mensagem}});
+  for (const auto& c : outros) r.push_back({c.first, c.second});
+  return {{"quando", quando}, {"responde", r}};
+}
+
+TEST_F(TefPerguntasFechamento, VeSPaguePerguntaMenuECampoNaJanela) {
+  nlohmann::json final = nlohmann::json::array(
+      {{"sequencial", "{seq}"}, {"retorno", "1"}, {"servico", "executar"}, {"transacao_nsu", "777"},
+       {"transacao_rede", "REDEX"}, {"transacao_valor", "80,00"}, {"transacao_autorizacao", "AUT77"},
+       {"transacao_tipo_cartao", "Credito"}});
+  teste::ClienteVeSPague cliente(
+      pasta, {{"passos",
+               {PerguntaVeSPague(12, "Modalidade", {{"automacao_coleta_opcao", "Credito\";\"Debito\";\"Voucher"}},
+                                 "executar"),
+                PerguntaVeSPague(13, "Numero do cartao",
+                                 {{"automacao_coleta_tipo", "A"}, {"automacao_coleta_mascara", "9"}}),
+                {{"quando", "coleta"}, {"responde", final}}}}});
+  TVURuTEFD& t = Estacao(gpVeSPague);
+  auto& vs = dynamic_cast<TVURuTEFDVeSPague&>(t.GP(gpVeSPague));
+  vs.EnderecoIP = "127.0.0.1";
+  vs.Porta = std::to_string(cliente.Porta());
+  vs.SetTimeOut(2000);
+  vs.AutoAtivarGP = false;
+  vs.PausaReconexao = 10;
+  vs.PausaAtivacao = 10;
+  vs.ArqLOG = pasta + "/tef.log";
+  vs.Aplicacao = "Quorvi";
+  vs.AplicacaoVersao = "3.0";
+  cartao->Inicializar(gpVeSPague);
+  QString menu;
+  msgs.dialogos.push_back(EscolheOpcao(0, &menu));
+  msgs.dialogos.push_back([](QDialog& d) {
+    auto& f = dynamic_cast<TfrmPerguntaTef&>(d);
+    f.edResposta->setText(QString::fromStdString(kCartaoSiTef));
+    f.btConfirma->click();
+  });
+
+  TEncerramentoVenda enc(db, 1, 7);
+  std::vector<TLinhaPagamento> linhas{Linha(kCredito, 80)};
+  ASSERT_EQ(enc.PagaCartoes(linhas, 10, 510), std::nullopt);
+  EXPECT_EQ(menu, QStringLiteral("Modalidade"));
+  EXPECT_TRUE(msgs.dialogos.empty());
+  std::string modalidade, numero;
+  for (const auto& q : cliente.Quadros()) {
+    if (q.Valor("automacao_coleta_sequencial") == "12") modalidade = q.Valor("automacao_coleta_informacao");
+    if (q.Valor("automacao_coleta_sequencial") == "13") numero = q.Valor("automacao_coleta_informacao");
+  }
+  EXPECT_EQ(modalidade, "Credito");
+  EXPECT_EQ(numero, kCartaoSiTef);
+  EXPECT_EQ(Situacoes(), QStringLiteral("80.00:4"));
+  const TResultadoEncerramento r = enc.Encerra(Mesa(linhas));
+  ASSERT_TRUE(r.encerrada) << r.recusa.toStdString();
+  EXPECT_EQ(Situacoes(), QStringLiteral("80.00:1"));
 }
 
 }  // namespace
