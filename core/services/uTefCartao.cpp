@@ -182,7 +182,6 @@ void TTefCartaoTEFD::LigaPerguntas() {
   ticketCar.OnObtemDadosVenda = [this](TVURuTEFDadosVendaTicketCar& d) {
     TRegrasPerguntaTef regras;
     regras.tamanho_minimo = 1;
-    regras.somente_numeros = true;
     const auto r = PerguntaCampoTef(QStringLiteral("Código do produto TicketCar"), regras);
     if (!r) throw EVURuTEFDErro("Código do produto TicketCar não informado");
     d.CodTCS = Texto(*r);

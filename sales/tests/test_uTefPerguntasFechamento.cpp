@@ -15,7 +15,9 @@
 #include "VURuTEFDCliDTEF.h"
 #include "VURuTEFDCliSiTef.h"
 #include "VURuTEFDPayGoWeb.h"
+#include "VURuTEFDTicketCar.h"
 #include "VURuTEFDVeSPague.h"
+#include "gerenciador_tef.h"
 #include "cliente_vespague.h"
 #include "uPerguntaTef.h"
 #include "uTefCartao.h"
@@ -292,6 +294,51 @@ TEST_F(TefPerguntasFechamento, VeSPaguePerguntaMenuECampoNaJanela) {
   }
   EXPECT_EQ(modalidade, "Credito");
   EXPECT_EQ(numero, kCartaoSiTef);
+  EXPECT_EQ(Situacoes(), QStringLiteral("80.00:4"));
+  const TResultadoEncerramento r = enc.Encerra(Mesa(linhas));
+  ASSERT_TRUE(r.encerrada) << r.recusa.toStdString();
+  EXPECT_EQ(Situacoes(), QStringLiteral("80.00:1"));
+}
+
+
+// TicketCar pays a sale item: one item of the amount charged, of the product
+// the cashier gives in the window; the manager settles the card at once.
+TEST_F(TefPerguntasFechamento, TicketCarPerguntaOProdutoNaJanela) {
+  teste::GerenciadorTicketCar tc(pasta, nlohmann::json::array({{{"linhas", {"TICKETCAR", "TOTAL 80,00"}}}}));
+  TVURuTEFD& t = Estacao(gpTicketCar);
+  auto& g = dynamic_cast<TVURuTEFDTicketCar&>(t.GP(gpTicketCar));
+  g.SetArqReq(tc.ArqReq());
+  g.SetArqTemp(tc.ArqTemp());
+  g.SetArqResp(tc.ArqResp());
+  g.SetArqSTS(tc.ArqSTS());
+  g.SetGPExeName(tc.Programa());
+  g.ArqLOG = pasta + "/tef.log";
+  g.NumLoja = 12;
+  g.NumCaixa = 3;
+  cartao->Inicializar(gpTicketCar);
+  QString titulo;
+  msgs.dialogos.push_back([&titulo](QDialog& d) {
+    auto& f = dynamic_cast<TfrmPerguntaTef&>(d);
+    titulo = f.lbTitulo->text();
+    f.btConfirma->click();  // nothing typed: refused, the window stays
+    EXPECT_EQ(f.result(), QDialog::Rejected);
+    f.edResposta->setText(QStringLiteral("REF"));
+    f.btConfirma->click();
+  });
+
+  TEncerramentoVenda enc(db, 1, 7);
+  std::vector<TLinhaPagamento> linhas{Linha(kCredito, 80)};
+  ASSERT_EQ(enc.PagaCartoes(linhas, 10, 510), std::nullopt);
+  EXPECT_EQ(titulo, QStringLiteral("Código do produto TicketCar"));
+  const auto reqs = tc.Requisicoes();
+  ASSERT_EQ(reqs.size(), 1u);
+  auto c = reqs[0].campos;
+  EXPECT_EQ(c["500-000"], "CRT");
+  EXPECT_EQ(c["504-000"], "510");    // the sale's number
+  EXPECT_EQ(c["506-000"], "REF");    // the product typed
+  EXPECT_EQ(c["507-000"], "100");    // one item ...
+  EXPECT_EQ(c["519-000"], "80000");  // ... of the amount charged
+  EXPECT_EQ(c["510-000"], "8000");
   EXPECT_EQ(Situacoes(), QStringLiteral("80.00:4"));
   const TResultadoEncerramento r = enc.Encerra(Mesa(linhas));
   ASSERT_TRUE(r.encerrada) << r.recusa.toStdString();
