@@ -22,6 +22,9 @@ bool ExisteBackup(const std::string& Arquivo) { return !Arquivo.empty() && ::acc
 
 double Arredonda2(double V) { return ArredondaCentavoTEF(V); }
 
+// The internal field of a backup that names the station that wrote it.
+constexpr int kSeqEstacao = 150;
+
 const char* const kErroImpressaoRelatorio = "Erro na impressão.\r\nDeseja tentar novamente ?";
 
 }  // namespace
@@ -54,6 +57,7 @@ std::string TVURuTEFDClass::GuardarRespostaNaoLida(TVURuTEFDResp* Lida) {
     }
   if (backup.empty()) {
     backup = NomeBackupLivre();
+    if (!Dono().Estacao.empty()) r->Conteudo().GravaInformacao(899, kSeqEstacao, Dono().Estacao);
     r->Conteudo().GravarArquivo(backup, true);
   }
   GravaLog(Name + " GuardarRespostaNaoLida: " + r->Header + " - " + std::to_string(r->ID) + " NSU: " + r->NSU +
@@ -120,6 +124,7 @@ void TVURuTEFDClass::SalvarRespostaNaoLida() {
 std::string TVURuTEFDClass::CopiarResposta() {
   const std::string nome = NomeBackupLivre();
   TVURuTEFDResp& r = Dono().Resp();
+  if (!Dono().Estacao.empty()) r.Conteudo().GravaInformacao(899, kSeqEstacao, Dono().Estacao);
   GravaLog(Dono().Name + " CopiarResposta: " + r.Header + " - " + std::to_string(r.ID) + " Arq: " + nome);
   r.Conteudo().GravarArquivo(nome, true);
   r.SetArqBackup(nome);
@@ -387,6 +392,9 @@ void TVURuTEFDClass::ResolverPendentesPeloHost() {
       fResp->LeArquivo(f);
       std::unique_ptr<TVURuTEFDResp> c(CriarResposta(fTipo));
       c->Assign(*fResp);
+      // Another station's backup (a shared folder) is that station's to settle.
+      const std::string estacao = c->LeInformacao(899, kSeqEstacao).GetAsString();
+      if (!d.Estacao.empty() && !estacao.empty() && estacao != d.Estacao) continue;
       const std::string chave = c->Rede + "/" + c->NSU;
       if (std::find(resolvidas.begin(), resolvidas.end(), chave) != resolvidas.end()) {
         std::remove(f.c_str());

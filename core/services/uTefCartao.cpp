@@ -14,6 +14,7 @@
 #include "VURuPlataforma.h"
 #include "Mensagens.h"
 #include "uGerenciaTefRegras.h"
+#include "uFuncoes.h"
 #include "uSessao.h"
 
 namespace {
@@ -64,6 +65,7 @@ TTefCartaoTEFD::TTefCartaoTEFD(QSqlDatabase conexao)
     : conexao_(std::move(conexao)), tef_(std::make_unique<TVURuTEFD>()) {
   TVURuTEFD& t = *tef_;
   t.SetMultiplosCartoes(true);
+  t.Estacao = Texto(NomeComputador());
   t.SetAutoEfetuarPagamento(false);
   t.SetAutoFinalizarCupom(false);
   // In a sale only while a card is charged: any other receipt (an undo, an
@@ -283,68 +285,68 @@ void TTefCartaoTEFD::Esquecer(const TTransacaoTef& t) {
   if (i >= 0) tef_->RespostasPendentes().Delete(i);
 }
 
+bool TTefCartaoTEFD::CNCPreservandoPendentes(const std::string& rede, const std::string& nsu, TDateTime data_hora,
+                                             double valor, const std::string& autorizacao, int excluida) {
+  // The undo's receipt goes through the component's receipt printing, which
+  // empties the pending list when it is done: the closing's other approvals
+  // are put back, or their confirmation at the commit would be lost.
+  TVURuTEFDRespostasPendentes& p = tef_->RespostasPendentes();
+  std::vector<std::unique_ptr<TVURuTEFDResp>> outras;
+  for (int j = 0; j < p.Count(); ++j) {
+    const auto* o = dynamic_cast<TVURuTEFDResp*>(p[j]);
+    if (j == excluida || !o) continue;
+    std::unique_ptr<TVURuTEFDResp> c(tef_->GP(o->TipoGP).CriarResposta(o->TipoGP));
+    c->Assign(*o);
+    c->ArqRespPendente = o->ArqRespPendente;
+    c->ViaClienteReduzida = o->ViaClienteReduzida;
+    outras.push_back(std::move(c));
+  }
+  const auto devolve = [&] {
+    for (auto& c : outras) {
+      bool esta = false;
+      for (int j = 0; j < p.Count() && !esta; ++j) {
+        const auto* o = dynamic_cast<TVURuTEFDResp*>(p[j]);
+        esta = o && o->Rede == c->Rede && o->NSU == c->NSU;
+      }
+      if (!esta) p.Add(c.release());
+    }
+  };
+  bool desfeita = false;
+  try {
+    desfeita = tef_->CNC(rede, nsu, data_hora, valor, autorizacao);
+  } catch (...) {
+    devolve();
+    throw;
+  }
+  devolve();
+  return desfeita;
+}
+
 bool TTefCartaoTEFD::Cancelar(const TTransacaoTef& t, double valor) {
   const int i = Pendente(t);
-  if (i >= 0) {
-    auto* r = dynamic_cast<TVURuTEFDResp*>(tef_->RespostasPendentes()[i]);
-    tef_->SetGPAtual(r->TipoGP);
-    if (!r->CNFEnviado()) {
-      tef_->NCN(r->Rede, r->NSU, r->Finalizacao, r->ValorTotal, r->DocumentoVinculado);
-      Retira(i);
-      return true;
-    }
-    // The undo's receipt goes through the component's receipt printing, which
-    // empties the pending list when it is done: the closing's other approvals
-    // are put back, or their confirmation at the commit would be lost.
-    TVURuTEFDRespostasPendentes& p = tef_->RespostasPendentes();
-    const std::string rede = r->Rede, nsu = r->NSU;
-    const std::string arqResp = r->ArqRespPendente, arqBackup = r->ArqBackup();
-    std::vector<std::unique_ptr<TVURuTEFDResp>> outras;
-    for (int j = 0; j < p.Count(); ++j) {
-      if (j == i) continue;
-      const auto* o = dynamic_cast<TVURuTEFDResp*>(p[j]);
-      if (!o) continue;
-      std::unique_ptr<TVURuTEFDResp> c(tef_->GP(o->TipoGP).CriarResposta(o->TipoGP));
-      c->Assign(*o);
-      c->ArqRespPendente = o->ArqRespPendente;
-      c->ViaClienteReduzida = o->ViaClienteReduzida;
-      outras.push_back(std::move(c));
-    }
-    const auto devolve = [&] {
-      for (auto& c : outras) {
-        bool esta = false;
-        for (int j = 0; j < p.Count() && !esta; ++j) {
-          const auto* o = dynamic_cast<TVURuTEFDResp*>(p[j]);
-          esta = o && o->Rede == c->Rede && o->NSU == c->NSU;
-        }
-        if (!esta) p.Add(c.release());
-      }
-    };
-    bool desfeita = false;
-    try {
-      desfeita = tef_->CNC(r->Rede, r->NSU, r->DataHoraTransacaoComprovante, r->ValorTotal,
-                           r->CodigoAutorizacaoTransacao);
-    } catch (...) {
-      devolve();
-      throw;
-    }
-    devolve();
-    TTransacaoTef desfeitaT;
-    desfeitaT.rede = Texto(rede);
-    desfeitaT.nsu = Texto(nsu);
-    const int k = Pendente(desfeitaT);
-    if (desfeita && k >= 0) {
-      Retira(k);
-    } else if (desfeita) {
-      // Left the list with the receipt's printing: its files go all the same,
-      // or the next start would undo it a second time.
-      if (!arqResp.empty()) std::remove(arqResp.c_str());
-      if (!arqBackup.empty()) std::remove(arqBackup.c_str());
-    }
-    return desfeita;
+  if (i < 0)  // a confirmed sale of another run (a cancelled sale): undone by its record
+    return CNCPreservandoPendentes(Texto(t.rede), Texto(t.nsu), DataHora(t.data_hora), valor, Texto(t.autorizacao));
+  auto* r = dynamic_cast<TVURuTEFDResp*>(tef_->RespostasPendentes()[i]);
+  tef_->SetGPAtual(r->TipoGP);
+  if (!r->CNFEnviado()) {
+    tef_->NCN(r->Rede, r->NSU, r->Finalizacao, r->ValorTotal, r->DocumentoVinculado);
+    Retira(i);
+    return true;
   }
-  // A confirmed sale of another run (a cancelled sale): undone by its record.
-  return tef_->CNC(Texto(t.rede), Texto(t.nsu), DataHora(t.data_hora), valor, Texto(t.autorizacao));
+  const std::string arqResp = r->ArqRespPendente, arqBackup = r->ArqBackup();
+  const bool desfeita = CNCPreservandoPendentes(r->Rede, r->NSU, r->DataHoraTransacaoComprovante, r->ValorTotal,
+                                                r->CodigoAutorizacaoTransacao, i);
+  if (!desfeita) return false;
+  const int k = Pendente(t);
+  if (k >= 0) {
+    Retira(k);
+  } else {
+    // Left the list with the receipt's printing: its files go all the same, or
+    // the next start would undo it a second time.
+    if (!arqResp.empty()) std::remove(arqResp.c_str());
+    if (!arqBackup.empty()) std::remove(arqBackup.c_str());
+  }
+  return true;
 }
 
 TVURuTEFDDestinoPendente TTefCartaoTEFD::Destino(const TVURuTEFDResp& r) {

@@ -46,6 +46,9 @@ class TTefCartaoTEFD final : public TTefCartao {
  private:
   // The index of the approval among the component's pending responses, or -1.
   int Pendente(const TTransacaoTef& t) const;
+  // CNC with the closing's other pending approvals kept (all but `excluida`).
+  bool CNCPreservandoPendentes(const std::string& rede, const std::string& nsu, TDateTime data_hora, double valor,
+                               const std::string& autorizacao, int excluida = -1);
   // Drops a settled pending response with its response and backup files.
   void Retira(int indice);
   TVURuTEFDDestinoPendente Destino(const TVURuTEFDResp& r);

@@ -6,10 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "EncerramentoFixture.h"
 #include "gerenciador_tef.h"
 #include "VURuTEFDBanese.h"
+#include "uFuncoes.h"
 #include "uFuncoesCaixa.h"
 #include "uTefCartao.h"
 
@@ -152,6 +154,38 @@ TEST_F(TefCartaoFechamento, ProcessoMortoAntesOuDepoisDoEncerramento) {
              "update venda set sit_001 = 21 where ven_001 = 10");
     fs::remove(pasta + "/log.jsonl");
   }
+}
+
+// A backup folder two stations share: each start settles only the backups its
+// own station wrote.
+TEST_F(TefCartaoFechamento, PartidaResolveSoOsBackupsDaPropriaEstacao) {
+  TEncerramentoVenda enc(db, 1, 7);
+  std::vector<TLinhaPagamento> linhas{Linha(kCredito, 80)};
+  ASSERT_EQ(enc.PagaCartoes(linhas, 10, 510), std::nullopt);
+  cartao.reset();  // as if killed
+  std::string backup;
+  for (const auto& e : fs::directory_iterator(pasta + "/backup")) backup = e.path().string();
+  ASSERT_FALSE(backup.empty());
+  const auto trocaEstacao = [&](const std::string& de, const std::string& para) {
+    std::ifstream f(backup, std::ios::binary);
+    std::string t((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    f.close();
+    const auto p = t.find("899-150 = " + de);
+    ASSERT_NE(p, std::string::npos) << t;
+    t.replace(p + 10, de.size(), para);
+    std::ofstream(backup, std::ios::binary) << t;
+  };
+  const std::string nossa = NomeComputador().toStdString();
+  trocaEstacao(nossa, "OUTRA");
+  fs::remove(gerenciador->ArqResp());  // that station's exchange folder is its own
+  Inicia();
+  EXPECT_EQ(Headers(), "CRT");  // another station's card: left alone
+  EXPECT_TRUE(fs::exists(backup));
+  cartao.reset();
+  trocaEstacao("OUTRA", nossa);
+  Inicia();
+  EXPECT_EQ(Headers(), "CRT NCN");
+  EXPECT_EQ(Situacoes(), QStringLiteral("80.00:2"));
 }
 
 // The operator gives up waiting; the manager approves afterwards. Before the
