@@ -395,13 +395,9 @@ void TfrmControleDeliveryFechamento::btCancelarClick() {
 }
 
 void TfrmControleDeliveryFechamento::reject() {
-  // Approvals no closing took are undone: the customer is not charged for an
-  // order left open.
-  if (regras && result() != QDialog::Accepted)
-    ExecutaEvento([this] {
-      TEncerramentoVenda(ConexaoPrincipal(), SessaoAtual.iEmp, SessaoAtual.iUsuario)
-          .DesfazCartoesPendentes(regras->venda.id_venda);
-    });
+  // Approvals no closing took are undone: the customer is not charged for a
+  // sale left open.
+  if (regras && result() != QDialog::Accepted) DesfazCartoesDaJanela(regras->venda.id_venda);
   QDialog::reject();
 }
 
@@ -485,13 +481,7 @@ bool TfrmControleDeliveryFechamento::ConfirmaFinal(TDadosEncerramento& dados, st
 
   // The card lines: each approval is recorded at once and put on its line, so a
   // retry takes it instead of charging the card again; a refused card stops.
-  std::optional<QString> cartao;
-  try {
-    cartao = encerramento.PagaCartoes(dados.linhas, dados.id_venda, dados.nro_venda);
-  } catch (...) {
-    encerramento.DesfazCartoesPendentes(dados.id_venda);
-    throw;
-  }
+  const std::optional<QString> cartao = encerramento.PagaCartoes(dados.linhas, dados.id_venda, dados.nro_venda);
   for (size_t i = 0; i < dados.linhas.size() && i < regras->linhas.size(); ++i) {
     regras->linhas[i].tef = dados.linhas[i].tef;
     regras->linhas[i].id_venda_tef = dados.linhas[i].id_venda_tef;

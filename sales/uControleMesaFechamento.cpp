@@ -526,13 +526,7 @@ bool TfrmControleMesaFechamento::Confirma() {
 
   TEncerramentoVenda encerramento(ConexaoPrincipal(), empresa, SessaoAtual.iUsuario);
   // Approvals go onto the window's lines at once, so a retry takes them.
-  std::optional<QString> cartao;
-  try {
-    cartao = encerramento.PagaCartoes(dados.linhas, dados.id_venda, dados.nro_venda);
-  } catch (...) {
-    encerramento.DesfazCartoesPendentes(dados.id_venda);
-    throw;
-  }
+  const std::optional<QString> cartao = encerramento.PagaCartoes(dados.linhas, dados.id_venda, dados.nro_venda);
   for (size_t i = 0; i < dados.linhas.size() && i < regras->linhas.size(); ++i) {
     regras->linhas[i].tef = dados.linhas[i].tef;
     regras->linhas[i].id_venda_tef = dados.linhas[i].id_venda_tef;
@@ -644,11 +638,7 @@ void TfrmControleMesaFechamento::btCancelaClick() {
 void TfrmControleMesaFechamento::reject() {
   // Approvals no closing took are undone: the customer is not charged for a
   // sale left open.
-  if (regras && result() != QDialog::Accepted)
-    ExecutaEvento([this] {
-      TEncerramentoVenda(ConexaoPrincipal(), SessaoAtual.iEmp, SessaoAtual.iUsuario)
-          .DesfazCartoesPendentes(regras->resumo.id_venda);
-    });
+  if (regras && result() != QDialog::Accepted) DesfazCartoesDaJanela(regras->resumo.id_venda);
   QDialog::reject();
 }
 

@@ -420,11 +420,7 @@ void TfrmPDVFechamento::btCancelaClick() {
 void TfrmPDVFechamento::reject() {
   // Approvals no closing took are undone: the customer is not charged for a
   // sale left open.
-  if (regras && result() != QDialog::Accepted)
-    ExecutaEvento([this] {
-      TEncerramentoVenda(ConexaoPrincipal(), SessaoAtual.iEmp, SessaoAtual.iUsuario)
-          .DesfazCartoesPendentes(regras->resumo.id_venda);
-    });
+  if (regras && result() != QDialog::Accepted) DesfazCartoesDaJanela(regras->resumo.id_venda);
   QDialog::reject();
 }
 
@@ -506,13 +502,7 @@ bool TfrmPDVFechamento::Confirma() {
 
   // Card slots: an approval goes onto its slot at once, so a retry takes it.
   TEncerramentoVenda encerramento(ConexaoPrincipal(), empresa, SessaoAtual.iUsuario);
-  std::optional<QString> cartao;
-  try {
-    cartao = encerramento.PagaCartoes(dados.linhas, dados.id_venda, dados.nro_venda);
-  } catch (...) {
-    encerramento.DesfazCartoesPendentes(dados.id_venda);
-    throw;
-  }
+  const std::optional<QString> cartao = encerramento.PagaCartoes(dados.linhas, dados.id_venda, dados.nro_venda);
   {
     size_t l = 0;
     for (int i = 0; i < 3 && l < dados.linhas.size(); ++i) {
