@@ -1,13 +1,12 @@
 // The delivery closing's card through the TEF component and the fake payment
 // manager: a window left without its commit (its Cancelar, the title bar's
 // close) undoes the approval it holds at the client and lets the order go.
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "delivery_fixture.h"
 #include "gerenciador_tef.h"
 #include "uControleDeliveryFechamento.h"
+#include "TefCartaoTeste.h"
 #include "uTefCartao.h"
 
 namespace {
@@ -19,24 +18,10 @@ class DeliveryFechamentoTef : public DeliveryBase {
  protected:
   void SetUp() override {
     DeliveryBase::SetUp();
-    pasta = (fs::temp_directory_path() / ("quorvi-deliverytef-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                .string();
-    fs::remove_all(pasta);
-    fs::create_directories(pasta);
+    pasta = quorvi::test::PastaDoTeste("quorvi-deliverytef-");
     gerenciador = std::make_unique<teste::GerenciadorTEF>(pasta, nlohmann::json::object());
     SessaoAtual.dTEF_TIPO = gpTefDial;
-    cartao = std::make_unique<TTefCartaoTEFD>(db);
-    cartao->ConfiguraDaEstacao(gpTefDial, QString::fromStdString(pasta + "/req"),
-                               QString::fromStdString(pasta + "/resp"), QStringLiteral("1"));
-    TVURuTEFD& t = cartao->Componente();
-    t.SetEsperaSleep(10);
-    t.SetPathBackup(pasta + "/backup");
-    t.EsperaMinimaMensagemFinal = 0;
-    t.TEF().EsperaSTS = 3;
-    t.TEF().AutoAtivarGP = false;
-    DefineTefCartao(cartao.get());
-    cartao->Inicializar(gpTefDial);
+    cartao = quorvi::test::CartaoTefDial(db, pasta, QStringLiteral("1"));
     tdb.Exec("insert into venda_pag_antecipado (id_venda, id_empresa, id_formapgto, valor)"
              " values (100, 1, 2, 42.5)");
   }

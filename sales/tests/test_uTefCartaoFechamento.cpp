@@ -13,6 +13,7 @@
 #include "VURuTEFDBanese.h"
 #include "uFuncoes.h"
 #include "uFuncoesCaixa.h"
+#include "TefCartaoTeste.h"
 #include "uTefCartao.h"
 
 namespace {
@@ -23,11 +24,7 @@ class TefCartaoFechamento : public EncerramentoVenda {
  protected:
   void SetUp() override {
     EncerramentoVenda::SetUp();
-    pasta = (fs::temp_directory_path() / ("quorvi-tefcartao-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                .string();
-    fs::remove_all(pasta);
-    fs::create_directories(pasta);
+    pasta = quorvi::test::PastaDoTeste("quorvi-tefcartao-");
     gerenciador = std::make_unique<teste::GerenciadorTEF>(pasta, nlohmann::json::object());
     SessaoAtual.dTEF_TIPO = gpTefDial;
     Inicia();
@@ -43,18 +40,7 @@ class TefCartaoFechamento : public EncerramentoVenda {
   void Inicia() {
     DefineTefCartao(nullptr);
     cartao.reset();
-    cartao = std::make_unique<TTefCartaoTEFD>(db);
-    cartao->ConfiguraDaEstacao(gpTefDial, QString::fromStdString(pasta + "/req"),
-                               QString::fromStdString(pasta + "/resp"), QStringLiteral("2"));
-    TVURuTEFD& t = cartao->Componente();
-    t.SetEsperaSleep(10);
-    t.SetPathBackup(pasta + "/backup");
-    t.EsperaMinimaMensagemFinal = 0;
-    t.TEF().EsperaSTS = 3;
-    t.TEF().AutoAtivarGP = false;
-    t.TEF().ArqLOG = pasta + "/tef.log";
-    DefineTefCartao(cartao.get());
-    cartao->Inicializar(gpTefDial);
+    cartao = quorvi::test::CartaoTefDial(db, pasta);
   }
   std::string Headers() const { return gerenciador->Headers(); }
   QString Situacoes() {
