@@ -67,9 +67,10 @@ std::optional<QString> TEncerramentoVenda::CobraCartoes(std::vector<TLinhaPagame
       // anew; of another amount, it is let go below and charged anew.
       TQuery a(conexao_);
       if (AbreSQL(a,
-                  QStringLiteral("select 1 from venda_tef where id_empresa = :emp and id_venda_tef = :id"
+                  QStringLiteral("select autorizacao from venda_tef where id_empresa = :emp and id_venda_tef = :id"
                                  " and id_venda = :venda and situacao = 4 and valor = :valor"),
                   {empresa_, l.id_venda_tef, id_venda, ArredondaDinheiro(l.valor)})) {
+        l.nro_autorizacao = a.Fields(0).AsString();  // the record's, whatever the line shows
         tomadas.push_back(l.id_venda_tef);
         continue;
       }
@@ -290,6 +291,12 @@ void TEncerramentoVenda::MarcaCartoes(int id_venda, const std::vector<int>& ids,
 std::optional<QString> TEncerramentoVenda::ConfereCartoes(const TDadosEncerramento& d) {
   for (const TLinhaPagamento& l : d.linhas) {
     if (l.antecipado) continue;
+    // The fiscal printer's coupon charges the card lines it is handed without
+    // an approval itself, recording each one as it is approved.
+    if (d.documento == TDocumentoFiscal::ECF && l.id_venda_tef <= 0) continue;
+    // Without a card service at the station no card was charged here: the
+    // line is the operator's record of a card paid elsewhere.
+    if (!TefCartao() && l.id_venda_tef <= 0) continue;
     TQuery f(conexao_);
     if (!AbreSQL(f, QStringLiteral("select b_tef from formapgto where for_001 = :forma and emp_001 = :emp"),
                  {l.id_formapgto, empresa_}) ||

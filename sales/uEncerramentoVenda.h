@@ -208,7 +208,8 @@ class TEncerramentoVenda {
   // sale's standing approval.
   void MarcaCartoes(int id_venda, const std::vector<int>& ids, int enc);
   // Every card line holds a standing approval of the sale for its amount
-  // (locked until the commit); the refusal otherwise.
+  // (locked until the commit), but for the lines an ECF coupon charges itself
+  // and those of a station without a card service; the refusal otherwise.
   std::optional<QString> ConfereCartoes(const TDadosEncerramento& d);
   void AbsorveImportadas(int id_venda, const std::vector<int>& importadas);
   // What the end of a closing writes, from the window's data or from the claim.
