@@ -394,6 +394,13 @@ void TfrmControleDeliveryFechamento::btCancelarClick() {
   reject();
 }
 
+void TfrmControleDeliveryFechamento::reject() {
+  // Approvals no closing took are undone: the customer is not charged for a
+  // sale left open.
+  if (regras && result() != QDialog::Accepted) DesfazCartoesDaJanela(regras->venda.id_venda);
+  QDialog::reject();
+}
+
 bool TfrmControleDeliveryFechamento::Confirma() {
   if (const auto recusa = regras->VerificaPagamento()) {
     MostraInformacao(*recusa);

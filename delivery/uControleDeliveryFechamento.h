@@ -114,6 +114,9 @@ class TfrmControleDeliveryFechamento : public QDialog {
  protected:
   void keyPressEvent(QKeyEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  // Every way out without the commit (Cancelar, Esc, the title bar's close)
+  // undoes the window's card approvals and lets the sale go.
+  void reject() override;
 
  private:
   void Posta(std::optional<QString> recusa);

@@ -632,12 +632,15 @@ void TfrmControleMesaFechamento::ImprimeCupom(int numero_vias) {
 }
 
 void TfrmControleMesaFechamento::btCancelaClick() {
-  // Approvals no closing took are undone: the customer is not charged for a
-  // sale left open.
-  TEncerramentoVenda(ConexaoPrincipal(), SessaoAtual.iEmp, SessaoAtual.iUsuario)
-      .DesfazCartoesPendentes(regras ? regras->resumo.id_venda : 0);
   Tag = 0;
   reject();
+}
+
+void TfrmControleMesaFechamento::reject() {
+  // Approvals no closing took are undone: the customer is not charged for a
+  // sale left open.
+  if (regras && result() != QDialog::Accepted) DesfazCartoesDaJanela(regras->resumo.id_venda);
+  QDialog::reject();
 }
 
 void TfrmControleMesaFechamento::SatAtalho() {

@@ -11,6 +11,7 @@
 #include "uEncerramentoVenda.h"
 #include "uFuncoes.h"
 #include "uRotinasSQL.h"
+#include "uServicosVenda.h"
 #include "uTravaVenda.h"
 
 namespace {
@@ -106,7 +107,7 @@ int TEncerramentoVenda::Conclui(const TConclusao& c) {
                          " from venda_documento_fiscal d where d.id_empresa = v.emp_001 and d.id_venda = v.ven_001"
                          " and v.emp_001 = :emp and v.ven_001 = :venda"),
           {empresa_, c.id_venda});
-  MarcaCartoes(c.cartoes, c.enc_001);
+  MarcaCartoes(c.id_venda, c.cartoes, c.enc_001);
   AbsorveImportadas(c.id_venda, c.vendas_importadas);
   Executa(QStringLiteral("delete from encerramento_reserva where id_empresa = :emp and id_venda = :venda"),
           {empresa_, c.id_venda});
@@ -296,6 +297,8 @@ std::optional<QString> TEncerramentoVenda::Retoma(int id_venda, bool* concluida,
     if (s == TSituacaoDocumento::NaoEmitido) {
       DesfazReserva(id_venda);
       resolvida_ = true;
+      // The cards a start kept for the claim are undone now, not at the next start.
+      if (TTefCartao* tef = TefCartao()) tef->ResolverPendentes();
       return std::nullopt;
     }
     RegistraDocumentoEmitido(id_venda, documento, f);
@@ -305,6 +308,13 @@ std::optional<QString> TEncerramentoVenda::Retoma(int id_venda, bool* concluida,
   resolvida_ = true;
   if (concluida) *concluida = finalizou;
   if (numero_cupom) *numero_cupom = numero;
+  if (finalizou) {
+    // The claim's cards stand now: confirmed at once, those of this run through
+    // its pending list, those a start kept from their backups.
+    ConfirmaCartoes(id_venda);
+    DesfazCartoesPendentes(id_venda);
+    if (TTefCartao* tef = TefCartao()) tef->ResolverPendentes();
+  }
   return std::nullopt;
 }
 

@@ -128,210 +128,6 @@ int TEncerramentoVenda::Executa(const QString& sql, const QVariantList& valores)
   return ExecutaSQLParametros(conexao_, sql, valores);
 }
 
-// ---- card payments
-
-std::optional<QString> TEncerramentoVenda::PagaCartoes(std::vector<TLinhaPagamento>& linhas,
-                                                       int id_venda, int nro_venda) {
-  if (TransacaoBanco::Ativa(conexao_))
-    throw Exception("PagaCartoes: um pagamento com cartão não pode correr dentro de uma transação");
-  std::vector<int> tomadas;
-  std::vector<TLinhaPagamento*> cobrar;
-  for (TLinhaPagamento& l : linhas) {
-    if (l.antecipado) continue;
-    TQuery f(conexao_);
-    if (!AbreSQL(f,
-                 QStringLiteral("select b_tef from formapgto where for_001 = :forma and emp_001 = :emp"),
-                 {l.id_formapgto, empresa_}))
-      continue;
-    l.tef = f.Fields(0).AsBoolean();
-    if (!l.tef) continue;
-    if (l.id_venda_tef > 0) {
-      tomadas.push_back(l.id_venda_tef);
-      continue;
-    }
-    // An approval of an earlier attempt for the same form and amount is this
-    // line's: the card is not charged again.
-    TQuery a(conexao_);
-    if (AbreSQL(a,
-                QStringLiteral("select id_venda_tef, autorizacao from venda_tef"
-                               " where id_empresa = :emp and id_venda = :venda and id_formapgto = :forma"
-                               " and valor = :valor and situacao = 4"
-                               " and not (id_venda_tef = any (cast(:tomadas as integer[])))"
-                               " order by id_venda_tef limit 1"),
-                {empresa_, id_venda, l.id_formapgto, ArredondaDinheiro(l.valor), ListaIds(tomadas)})) {
-      l.id_venda_tef = a.Fields(0).AsInteger();
-      l.nro_autorizacao = a.Fields(1).AsString();
-      tomadas.push_back(l.id_venda_tef);
-      continue;
-    }
-    cobrar.push_back(&l);
-  }
-  if (cobrar.empty()) return std::nullopt;
-
-  TTefCartao* tef = TefCartao();
-  const QString semGP = QStringLiteral("GP para tipo de pagamento solicitado não instalado.");
-  if (!tef) return semGP;
-  if (const auto recusa = ReservaCobranca(id_venda)) return recusa;
-  // An approval no line holds any more (its line changed or went) is undone
-  // before another card is charged: the client would otherwise take the next
-  // card as confirming it, and the sale would pay twice. While one cannot be
-  // undone nothing more is charged.
-  {
-    TQuery q(conexao_);
-    AbreSQL(q,
-            QStringLiteral("select id_venda_tef from venda_tef where id_empresa = :emp and id_venda = :venda"
-                           " and situacao = 4 and not (id_venda_tef = any (cast(:tomadas as integer[])))"
-                           " order by id_venda_tef"),
-            {empresa_, id_venda, ListaIds(tomadas)});
-    std::vector<int> soltas;
-    for (; !q.Eof(); q.Next()) soltas.push_back(q.Fields(0).AsInteger());
-    q.Close();
-    for (int id : soltas)
-      if (const auto recusa = DesfazCartao(id)) return recusa;
-  }
-  const int gp = SessaoAtual.dTEF_TIPO > 0 ? SessaoAtual.dTEF_TIPO : 1;
-  for (TLinhaPagamento* l : cobrar) {
-    TTransacaoTef t;
-    tef->BloquearMouseTeclado(true);
-    try {
-      if (!tef->Inicializado(gp)) tef->Inicializar(gp);
-    } catch (const std::exception&) {
-      tef->BloquearMouseTeclado(false);
-      return semGP;
-    }
-    try {
-      t = tef->CRT(ArredondaDinheiro(l->valor), QStringLiteral("02"), QString::number(nro_venda), 0);
-    } catch (const std::exception& e) {
-      tef->BloquearMouseTeclado(false);
-      return QStringLiteral("ERRO: ") + QString::fromUtf8(e.what());
-    }
-    tef->BloquearMouseTeclado(false);
-    if (!t.aprovada) return QStringLiteral("Pagamento com cartão não aprovado!");
-    // Recorded (committed: no transaction is open) before anything else can fail.
-    TQuery g(conexao_);
-    AbreSQL(g,
-            QStringLiteral("insert into venda_tef (id_empresa, id_venda, id_formapgto, valor,"
-                           " autorizacao, nsu, rede, comprovante, terminal)"
-                           " values (:emp, :venda, :forma, :valor, :autorizacao, :nsu, :rede,"
-                           " :comprovante, :terminal) returning id_venda_tef"),
-            {empresa_, id_venda, l->id_formapgto, ArredondaDinheiro(l->valor), t.autorizacao, t.nsu,
-             t.rede, t.comprovante, NomeComputador()});
-    l->id_venda_tef = g.Fields(0).AsInteger();
-    l->nro_autorizacao = t.autorizacao;
-    tef->ImprimirTransacoesPendentes();
-  }
-  return std::nullopt;
-}
-
-void TEncerramentoVenda::DesfazCartoesPendentes(int id_venda) {
-  TTefCartao* tef = TefCartao();
-  if (!tef) return;
-  struct Pendente {
-    int id;
-    double valor;
-    TTransacaoTef t;
-  };
-  std::vector<Pendente> pendentes;
-  {
-    TQuery q(conexao_);
-    AbreSQL(q,
-            QStringLiteral("select id_venda_tef, valor, autorizacao, nsu, rede, comprovante from venda_tef"
-                           " where id_empresa = :emp and id_venda = :venda and situacao = 4"
-                           " order by id_venda_tef"),
-            {empresa_, id_venda});
-    for (; !q.Eof(); q.Next()) {
-      Pendente p{q.Fields(0).AsInteger(), q.Fields(1).AsFloat(), {}};
-      p.t.aprovada = true;
-      p.t.autorizacao = q.Fields(2).AsString();
-      p.t.nsu = q.Fields(3).AsString();
-      p.t.rede = q.Fields(4).AsString();
-      p.t.comprovante = q.Fields(5).AsString();
-      pendentes.push_back(p);
-    }
-  }
-  for (const Pendente& p : pendentes)
-    if (tef->Cancelar(p.t, p.valor))
-      Executa(QStringLiteral("update venda_tef set situacao = 2 where id_venda_tef = :id"), {p.id});
-  LiberaCobranca(id_venda);
-}
-
-void TEncerramentoVenda::ConfirmaCartoes(int id_venda) {
-  TTefCartao* tef = TefCartao();
-  if (!tef) return;
-  std::vector<TTransacaoTef> cartoes;
-  {
-    TQuery q(conexao_);
-    AbreSQL(q,
-            QStringLiteral("select autorizacao, nsu, rede, comprovante from venda_tef"
-                           " where id_empresa = :emp and id_venda = :venda and situacao = 1"
-                           " order by id_venda_tef"),
-            {empresa_, id_venda});
-    for (; !q.Eof(); q.Next()) {
-      TTransacaoTef t;
-      t.aprovada = true;
-      t.autorizacao = q.Fields(0).AsString();
-      t.nsu = q.Fields(1).AsString();
-      t.rede = q.Fields(2).AsString();
-      t.comprovante = q.Fields(3).AsString();
-      cartoes.push_back(t);
-    }
-  }
-  // The closing stands whatever the client answers: a confirmation that fails
-  // is made by the next start, which finds the closing committed.
-  for (const TTransacaoTef& t : cartoes) try {
-      tef->Confirmar(t);
-    } catch (const std::exception&) {
-    }
-}
-
-std::optional<QString> TEncerramentoVenda::DesfazCartao(int id_venda_tef) {
-  TQuery q(conexao_);
-  if (!AbreSQL(q,
-               QStringLiteral("select valor, autorizacao, nsu, rede, comprovante, situacao from venda_tef"
-                              " where id_empresa = :emp and id_venda_tef = :id"),
-               {empresa_, id_venda_tef}))
-    return std::nullopt;
-  const int situacao = q.Fields(5).AsInteger();
-  if (situacao == 2) return std::nullopt;  // undone already
-  if (situacao != 4) return QStringLiteral("Este pagamento com cartão já faz parte de um encerramento.");
-  TTransacaoTef t;
-  t.aprovada = true;
-  t.autorizacao = q.Fields(1).AsString();
-  t.nsu = q.Fields(2).AsString();
-  t.rede = q.Fields(3).AsString();
-  t.comprovante = q.Fields(4).AsString();
-  const double valor = q.Fields(0).AsFloat();
-  q.Close();
-  TTefCartao* tef = TefCartao();
-  bool desfeita = false;
-  try {
-    desfeita = tef && tef->Cancelar(t, valor);
-  } catch (const std::exception&) {
-    desfeita = false;
-  }
-  if (!desfeita)
-    return QStringLiteral("A transação com cartão não pôde ser desfeita. O pagamento continua na venda.");
-  Executa(QStringLiteral("update venda_tef set situacao = 2 where id_venda_tef = :id and situacao = 4"),
-          {id_venda_tef});
-  return std::nullopt;
-}
-
-QString TEncerramentoVenda::ComprovantesDasLinhas(const std::vector<TLinhaPagamento>& linhas) {
-  std::vector<int> ids;
-  for (const TLinhaPagamento& l : linhas)
-    if (l.id_venda_tef > 0) ids.push_back(l.id_venda_tef);
-  if (ids.empty()) return QString();
-  QStringList textos;
-  TQuery q(conexao_);
-  AbreSQL(q,
-          QStringLiteral("select comprovante from venda_tef where id_empresa = :emp"
-                         " and id_venda_tef = any (cast(:ids as integer[])) and comprovante is not null"
-                         " order by array_position(cast(:ids2 as integer[]), id_venda_tef)"),
-          {empresa_, ListaIds(ids), ListaIds(ids)});
-  for (; !q.Eof(); q.Next()) textos << q.Fields(0).AsString();
-  return textos.join(QLatin1Char('\n'));
-}
-
 // ---- the commit
 
 TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) {
@@ -378,6 +174,10 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
 
   TransacaoBanco transacao(conexao_);
   if (const auto recusa = ConfereVenda(d)) {
+    r.recusa = *recusa;
+    return r;
+  }
+  if (const auto recusa = ConfereCartoes(d)) {
     r.recusa = *recusa;
     return r;
   }
@@ -790,13 +590,6 @@ void TEncerramentoVenda::GravaFiado(const TDadosEncerramento& d) {
 void TEncerramentoVenda::BaixaEstoque(int id_venda) {
   TQuery q(conexao_);
   AbreSQL(q, kBaixaEstoque, {empresa_, id_venda, IdOuNulo(usuario_)});
-}
-
-void TEncerramentoVenda::MarcaCartoes(const std::vector<int>& ids, int enc) {
-  if (ids.empty()) return;
-  Executa(QStringLiteral("update venda_tef set situacao = 1, enc_001 = :enc"
-                         " where id_empresa = :emp and id_venda_tef = any (cast(:ids as integer[]))"),
-          {enc, empresa_, ListaIds(ids)});
 }
 
 void TEncerramentoVenda::AbsorveImportadas(int id_venda, const std::vector<int>& importadas) {

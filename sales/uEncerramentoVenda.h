@@ -106,6 +106,11 @@ struct TResultadoEncerramento {
   QString recusa;            // the box to show when not closed
 };
 
+// For a closing window left without its commit (Cancelar, Esc, the title
+// bar): undoes the approvals of the sale no closing took and lets the sale go,
+// on the main connection; a failure goes to the event handler's box.
+void DesfazCartoesDaJanela(int id_venda);
+
 class TEncerramentoVenda {
  public:
   TEncerramentoVenda(QSqlDatabase conexao, int id_empresa, int id_usuario);
@@ -119,6 +124,8 @@ class TEncerramentoVenda {
   // the first charge the sale is taken for this station (ReservaCobranca), so a
   // second station confirming it at the same moment is refused, not charged.
   // Runs outside any transaction (the approvals must survive a rollback).
+  // An exception on the way undoes the sale's standing approvals and lets the
+  // sale go before it goes on to the caller.
   std::optional<QString> PagaCartoes(std::vector<TLinhaPagamento>& linhas, int id_venda,
                                      int nro_venda);
   // Undoes (through the card component) the approvals of the sale that no
@@ -173,6 +180,8 @@ class TEncerramentoVenda {
   // register count: a delivery order keeps its payment plan in the same table,
   // without a cash item, and closes it as ordinary lines.
   bool AdiantamentosConferem(const TDadosEncerramento& d);
+  // PagaCartoes without the undo on an exception.
+  std::optional<QString> CobraCartoes(std::vector<TLinhaPagamento>& linhas, int id_venda, int nro_venda);
   // Locks the sale and the tabs it takes over, and checks under the lock that
   // they may still be closed as the window saw them; the refusal otherwise.
   std::optional<QString> ConfereVenda(const TDadosEncerramento& d);
@@ -205,7 +214,13 @@ class TEncerramentoVenda {
   void GravaLinhas(const TDadosEncerramento& d, int enc);
   void GravaFiado(const TDadosEncerramento& d);
   void BaixaEstoque(int id_venda);
-  void MarcaCartoes(const std::vector<int>& ids, int enc);
+  // Takes the cards for the closing `enc`; throws when one is no longer the
+  // sale's standing approval.
+  void MarcaCartoes(int id_venda, const std::vector<int>& ids, int enc);
+  // Every card line holds a standing approval of the sale for its amount
+  // (locked until the commit), but for the lines an ECF coupon charges itself
+  // and those of a station without a card service; the refusal otherwise.
+  std::optional<QString> ConfereCartoes(const TDadosEncerramento& d);
   void AbsorveImportadas(int id_venda, const std::vector<int>& importadas);
   // What the end of a closing writes, from the window's data or from the claim.
   struct TConclusao {

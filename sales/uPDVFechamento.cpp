@@ -413,13 +413,15 @@ void TfrmPDVFechamento::Remover1Click() {
 }
 
 void TfrmPDVFechamento::btCancelaClick() {
-  // Approvals no closing took are undone: the customer is not charged for a
-  // sale left open.
-  if (regras)
-    TEncerramentoVenda(ConexaoPrincipal(), SessaoAtual.iEmp, SessaoAtual.iUsuario)
-        .DesfazCartoesPendentes(regras->resumo.id_venda);
   Tag = 0;
   reject();
+}
+
+void TfrmPDVFechamento::reject() {
+  // Approvals no closing took are undone: the customer is not charged for a
+  // sale left open.
+  if (regras && result() != QDialog::Accepted) DesfazCartoesDaJanela(regras->resumo.id_venda);
+  QDialog::reject();
 }
 
 void TfrmPDVFechamento::btConfirmaClick() {

@@ -106,6 +106,9 @@ class TfrmPDVFechamento : public QDialog {
  protected:
   void keyPressEvent(QKeyEvent* e) override;
   bool eventFilter(QObject* obj, QEvent* e) override;
+  // Every way out without the commit (Cancelar, Esc, the title bar's close)
+  // undoes the window's card approvals and lets the sale go.
+  void reject() override;
 
  private:
   bool Confirma();

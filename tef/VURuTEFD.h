@@ -164,6 +164,10 @@ class TVURuTEFD : public TVURuComponent {
   int EsperaSleep() const { return fEsperaSleep; }
   void SetEsperaSleep(int Value);
   int EsperaMinimaMensagemFinal = 5;
+  // The station's name, written into every backup (899-150): a start settles
+  // only the backups of its own station, so a backup folder two stations share
+  // never has one undo the other's cards. Empty: every backup is settled.
+  std::string Estacao;
   std::string PathBackup();
   void SetPathBackup(const std::string& Value);
   const std::string& ArqLOG() const { return fArqLOG; }

@@ -3,6 +3,7 @@
 // VURuTEFDClassPendentes.cpp.
 #include "VURuTEFDClass.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -60,7 +61,7 @@ TVURuTEFDClass::TVURuTEFDClass(TComponent* AOwner) : TComponent(AOwner) {
   fTEFD->SetEstadoResp(respNenhum);
 }
 
-TVURuTEFDClass::~TVURuTEFDClass() = default;
+TVURuTEFDClass::~TVURuTEFDClass() { LiberarPastaTroca(); }
 
 TVURuTEFDClassTXT::TVURuTEFDClassTXT(TComponent* AOwner) : TVURuTEFDClass(AOwner) {
   auto* r = new TVURuTEFDRespTXT();
@@ -134,8 +135,48 @@ void TVURuTEFDClass::ListarBackups(TStringList& Lista) const {
 
 // ---- Start and activation
 
+namespace {
+std::string PastaDe(const std::string& Arquivo) {
+  const auto p = Arquivo.find_last_of('/');
+  return p == std::string::npos ? std::string(".") : Arquivo.substr(0, p);
+}
+}  // namespace
+
+void TVURuTEFDClass::TravarPastaTroca() {
+  if (fTrava >= 0 || fArqReq.empty()) return;
+  const std::string nome = PastaDe(fArqReq) + "/VURu_" + Name + ".lck";
+  const int fd = ::open(nome.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return;  // a folder we cannot write in fails at the request, with its own message
+  struct flock l {};
+  l.l_type = F_WRLCK;
+  l.l_whence = SEEK_SET;
+  if (::fcntl(fd, F_SETLK, &l) != 0) {
+    char texto[256] = {};
+    const ssize_t n = ::pread(fd, texto, sizeof texto - 1, 0);
+    ::close(fd);
+    std::string dono = n > 0 ? Trim(std::string(texto, static_cast<std::size_t>(n))) : std::string();
+    GravaLog(Name + " TravarPastaTroca: " + nome + " em uso por " + dono);
+    throw EVURuTEFDErro("A pasta de troca do Gerenciador Padrão " + Name + " está em uso por outra estação" +
+                        (dono.empty() ? std::string() : " (" + dono + ")") + ":\r\n" + PastaDe(fArqReq));
+  }
+  char host[256] = {};
+  ::gethostname(host, sizeof host - 1);
+  const std::string dono = std::string(host) + " " + std::to_string(::getpid());
+  if (::ftruncate(fd, 0) == 0 && ::pwrite(fd, dono.data(), dono.size(), 0) < 0) {
+    // The names are only for the message of a refused station.
+  }
+  fTrava = fd;
+}
+
+void TVURuTEFDClass::LiberarPastaTroca() {
+  if (fTrava < 0) return;
+  ::close(fTrava);  // the lock goes with the descriptor
+  fTrava = -1;
+}
+
 void TVURuTEFDClass::Inicializar() {
   if (fInicializado) return;
+  TravarPastaTroca();
   ApagarComVerificacao(fArqTemp);
   ApagarComVerificacao(fArqReq);
   ApagarComVerificacao(fArqSTS);
@@ -155,6 +196,7 @@ void TVURuTEFDClass::Inicializar() {
 
 void TVURuTEFDClass::DesInicializar() {
   fInicializado = false;
+  LiberarPastaTroca();
   GravaLog(Name + " DesInicializado");
 }
 
@@ -184,6 +226,7 @@ void TVURuTEFDClass::IniciarRequisicao(const std::string& AHeader, int AID) {
   if (fAguardandoResposta) throw EVURuTEFDErro("Requisição anterior não concluida");
   GravaLog(Name + " IniciarRequisicao: " + AHeader);
   VerificaInicializado();
+  SalvarRespostaNaoLida();
   if (EhRequisicaoPagamento(AHeader) && Dono().MultiplosCartoes()) ConfirmarTransacoesAnteriores();
   if (AHeader != "ATV") VerificaAtivo();
   Dono().SetEstadoReq(reqIniciando);
@@ -319,7 +362,14 @@ void TVURuTEFDClass::LerRespostaRequisicao() {
       GravaLog(Name + " LerRespostaRequisicao: " + h + ", Verificando conteudo de: " + fArqResp);
       fResp->LeArquivo(fArqResp);
       ok = RespostaCorrespondeRequisicao();
-      if (!ok) {
+      if (!ok && EhRespostaAbandonada(*fResp) && EhRequisicaoPagamento(fResp->Header) &&
+          fResp->TransacaoAprovada()) {
+        // The late approval of a request given up earlier: never dropped. Kept
+        // as a backup, which the next start settles by the host's record.
+        fResp->Clear();
+        fAbandonadaHeader.clear();
+        fBackupsAbandonados.push_back(GuardarRespostaNaoLida());
+      } else if (!ok) {
         GravaLog(Name + " LerRespostaRequisicao: " + h + ", Arquivo inválido desprezado: \"" + fArqResp + "\"\r\n" +
                  TextoDoArquivo(fResp->Conteudo()));
         fResp->Clear();
@@ -338,8 +388,16 @@ void TVURuTEFDClass::LerRespostaRequisicao() {
   Dono().SetEstadoResp(respNenhum);
   if (!fArqReq.empty()) std::remove(fArqReq.c_str());
   // Interrupted by the host or given up by the operator: no answer to work on.
-  // A late answer is settled by the next start's recovery.
-  if (!ok) throw EVURuTEFDGPNaoResponde("Resposta do Gerenciador Padrão " + Name + " não recebida");
+  // The manager may still approve it: the request is kept, and its answer is
+  // settled before the next request (SalvarRespostaNaoLida).
+  if (!ok) {
+    fAbandonadaHeader = h;
+    fAbandonadaID = fReq.ID();
+    fAbandonadaValor = fReq.ValorTotal();
+    GravaLog(Name + " LerRespostaRequisicao: " + h + " - " + std::to_string(fAbandonadaID) + " Valor:" +
+             FormatFloat("0.00", fAbandonadaValor) + " abandonada");
+    throw EVURuTEFDGPNaoResponde("Resposta do Gerenciador Padrão " + Name + " não recebida");
+  }
 }
 
 void TVURuTEFDClass::FinalizarResposta(bool ApagarArqResp) {

@@ -154,6 +154,24 @@ class TVURuTEFDClass : public TComponent {
   bool EsperarArquivo(const std::string& Arquivo, TDateTime Limite, bool Regressiva, bool& Interromper);
   void FimDaEspera(const std::string& Arquivo, bool& Interromper);
   void MensagemNCN(const std::string& Rede, const std::string& NSU, double Valor);
+  // An approved payment in the response file that nobody read (the answer to a
+  // request whose wait was given up, or one left over) is backed up before the
+  // exchange files are cleared; the given-up request's own answer is settled at
+  // once (the host's record, else undone), any other one by the next start.
+  void SalvarRespostaNaoLida();
+  // Whether the response just read is the given-up request's answer.
+  bool EhRespostaAbandonada(const TVURuTEFDResp& R) const;
+  // The exchange folder is this process's while the back end is started: a
+  // lock file beside the request file, held locked (released by the system if
+  // the process dies) and naming the host and process. A folder another live
+  // station holds is refused: two stations on one manager would read each
+  // other's answers.
+  void TravarPastaTroca();
+  void LiberarPastaTroca();
+  // Moves the response file to a backup (none made when one of the same
+  // approval is there) and returns the backup's name; the response as read.
+  std::string GuardarRespostaNaoLida(TVURuTEFDResp* Lida = nullptr);
+  std::string NomeBackupLivre() const;
 
   TVURuTEFD* fTEFD = nullptr;
   TVURuTEFDTipo fTipo = gpNenhum;
@@ -162,6 +180,14 @@ class TVURuTEFDClass : public TComponent {
   std::unique_ptr<TVURuTEFDResp> fResp;
   bool fAguardandoResposta = false;
   bool fInicializado = false;
+  // The request whose answer the operator stopped waiting for: kept until its
+  // answer is seen, so a late approval is never taken for nothing.
+  std::string fAbandonadaHeader;
+  int fAbandonadaID = 0;
+  double fAbandonadaValor = 0;
+  // Backups of given-up requests' approvals still to be settled.
+  std::vector<std::string> fBackupsAbandonados;
+  int fTrava = -1;  // the exchange folder's lock file, open while started
   std::string fArqReq, fArqTemp, fArqResp, fArqSTS, fGPExeName;
 };
 

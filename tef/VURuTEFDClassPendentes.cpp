@@ -22,19 +22,109 @@ bool ExisteBackup(const std::string& Arquivo) { return !Arquivo.empty() && ::acc
 
 double Arredonda2(double V) { return ArredondaCentavoTEF(V); }
 
+// The internal field of a backup that names the station that wrote it.
+constexpr int kSeqEstacao = 150;
+
 const char* const kErroImpressaoRelatorio = "Erro na impressão.\r\nDeseja tentar novamente ?";
 
 }  // namespace
 
-std::string TVURuTEFDClass::CopiarResposta() {
-  std::string nome;
+std::string TVURuTEFDClass::NomeBackupLivre() const {
   for (int n = 1;; ++n) {
     char numero[16];
     std::snprintf(numero, sizeof numero, "%03d", n);
-    nome = Dono().PathBackup() + "/VURu_" + Name + "_" + numero + ".tef";
-    if (!ExisteBackup(nome)) break;
+    std::string nome = Dono().PathBackup() + "/VURu_" + Name + "_" + numero + ".tef";
+    if (!ExisteBackup(nome)) return nome;
   }
+}
+
+bool TVURuTEFDClass::EhRespostaAbandonada(const TVURuTEFDResp& R) const {
+  return !fAbandonadaHeader.empty() && R.Header == fAbandonadaHeader && R.ID == fAbandonadaID;
+}
+
+std::string TVURuTEFDClass::GuardarRespostaNaoLida(TVURuTEFDResp* Lida) {
+  std::unique_ptr<TVURuTEFDResp> r(CriarResposta(fTipo));
+  r->LeArquivo(fArqResp);
+  // A backup of the same approval (Rede/NSU) stands for it already.
+  std::string backup;
+  TStringList lista;
+  ListarBackups(lista);
+  for (int i = 0; i < lista.Count() && backup.empty(); ++i) try {
+      std::unique_ptr<TVURuTEFDResp> b(CriarResposta(fTipo));
+      b->LeArquivo(lista[i]);
+      if (b->Rede == r->Rede && b->NSU == r->NSU && b->Header == r->Header) backup = lista[i];
+    } catch (...) {
+    }
+  if (backup.empty()) {
+    backup = NomeBackupLivre();
+    if (!Dono().Estacao.empty()) r->Conteudo().GravaInformacao(899, kSeqEstacao, Dono().Estacao);
+    r->Conteudo().GravarArquivo(backup, true);
+  }
+  GravaLog(Name + " GuardarRespostaNaoLida: " + r->Header + " - " + std::to_string(r->ID) + " NSU: " + r->NSU +
+           " Arq: " + backup);
+  ApagarComVerificacao(fArqResp);
+  if (Lida) Lida->Assign(*r);
+  return backup;
+}
+
+void TVURuTEFDClass::SalvarRespostaNaoLida() {
+  TVURuTEFD& d = Dono();
+  if (ExisteBackup(fArqResp)) {
+    std::unique_ptr<TVURuTEFDResp> r(CriarResposta(fTipo));
+    bool lida = true;
+    try {
+      r->LeArquivo(fArqResp);
+    } catch (...) {
+      lida = false;
+    }
+    bool pendente = false;
+    TVURuTEFDRespostasPendentes& pendentes = d.RespostasPendentes();
+    for (int i = 0; i < pendentes.Count() && !pendente; ++i) {
+      const auto* p = dynamic_cast<TVURuTEFDResp*>(pendentes[i]);
+      pendente = p && p->TipoGP == fTipo && p->Header == r->Header && p->ID == r->ID;
+    }
+    if (lida && !pendente && EhRequisicaoPagamento(r->Header) && r->TransacaoAprovada()) {
+      const bool abandonada = EhRespostaAbandonada(*r);
+      const std::string backup = GuardarRespostaNaoLida();
+      if (abandonada) {
+        fAbandonadaHeader.clear();
+        fBackupsAbandonados.push_back(backup);
+      }
+    } else if (lida && EhRespostaAbandonada(*r)) {
+      fAbandonadaHeader.clear();  // refused or not a payment: nothing stands
+    }
+  }
+  // Each given-up approval is settled before anything else is asked of the
+  // manager: confirmed when the host's books hold it, else undone. One that
+  // cannot be settled keeps its backup for the next start.
+  std::vector<std::string> backups;
+  backups.swap(fBackupsAbandonados);
+  for (const std::string& b : backups) {
+    if (!ExisteBackup(b)) continue;
+    try {
+      std::unique_ptr<TVURuTEFDResp> c(CriarResposta(fTipo));
+      c->LeArquivo(b);
+      const TVURuTEFDDestinoPendente destino =
+          d.OnDestinoPendente ? d.OnDestinoPendente(*c) : TVURuTEFDDestinoPendente::Desfazer;
+      if (destino == TVURuTEFDDestinoPendente::Manter) continue;
+      GravaLog(Name + " SalvarRespostaNaoLida: " + c->Header + " - " + std::to_string(c->ID) + " NSU: " + c->NSU +
+               (destino == TVURuTEFDDestinoPendente::Confirmar ? " confirmada" : " desfeita"));
+      if (destino == TVURuTEFDDestinoPendente::Confirmar)
+        CNF(c->Rede, c->NSU, c->Finalizacao, c->DocumentoVinculado);
+      else
+        NCN(c->Rede, c->NSU, c->Finalizacao, c->ValorTotal, c->DocumentoVinculado);
+      std::remove(b.c_str());
+      if (d.OnPendenteResolvido) d.OnPendenteResolvido(*c, destino);
+    } catch (const std::exception& e) {
+      GravaLog(Name + " SalvarRespostaNaoLida: " + b + " Erro: " + e.what());
+    }
+  }
+}
+
+std::string TVURuTEFDClass::CopiarResposta() {
+  const std::string nome = NomeBackupLivre();
   TVURuTEFDResp& r = Dono().Resp();
+  if (!Dono().Estacao.empty()) r.Conteudo().GravaInformacao(899, kSeqEstacao, Dono().Estacao);
   GravaLog(Dono().Name + " CopiarResposta: " + r.Header + " - " + std::to_string(r.ID) + " Arq: " + nome);
   r.Conteudo().GravarArquivo(nome, true);
   r.SetArqBackup(nome);
@@ -302,6 +392,9 @@ void TVURuTEFDClass::ResolverPendentesPeloHost() {
       fResp->LeArquivo(f);
       std::unique_ptr<TVURuTEFDResp> c(CriarResposta(fTipo));
       c->Assign(*fResp);
+      // Another station's backup (a shared folder) is that station's to settle.
+      const std::string estacao = c->LeInformacao(899, kSeqEstacao).GetAsString();
+      if (!d.Estacao.empty() && !estacao.empty() && estacao != d.Estacao) continue;
       const std::string chave = c->Rede + "/" + c->NSU;
       if (std::find(resolvidas.begin(), resolvidas.end(), chave) != resolvidas.end()) {
         std::remove(f.c_str());

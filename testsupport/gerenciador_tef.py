@@ -21,6 +21,8 @@ An answer may hold:
   "campos": fields added to or replacing those of the response ("KKK-SSS": value)
   "resp_antes": true: the response is written before the status file
   "sair": true: the process ends right after answering (a crash)
+  "liberar": a file name: the response is written only once that file exists
+          (a late answer, after the reader may have given up)
 """
 import datetime
 import json
@@ -84,6 +86,9 @@ def atender(req):
             del campos["999-999"]
         gravar(arq_sts, campos)
 
+    if resposta and r.get("liberar"):
+        while not os.path.exists(r["liberar"]):
+            time.sleep(0.005)
     if resposta:
         if r.get("id_errado_antes"):
             errado = dict(resposta)

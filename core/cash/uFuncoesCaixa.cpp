@@ -8,6 +8,7 @@
 #include "Transacao.h"
 #include "uDinheiro.h"
 #include "uFormatoBR.h"
+#include "uFuncoes.h"
 #include "uFuncoesEstoque.h"
 #include "uSessao.h"
 #include "uMenuServicos.h"
@@ -292,7 +293,11 @@ bool TRotinasCaixa::InativaVenda(int idVenda, int idUsuario, const QString& just
   TransacaoBanco transacao(conexao_);
   // Another station may have cancelled it while the window was open.
   if (recusa(situacao(true))) {
-    transacao.Commit();  // nothing was written; a caller's transaction goes on
+    ExecutaSQLParametros(conexao_,
+                         QStringLiteral("delete from venda_cobranca_cartao where id_empresa = :emp"
+                                        " and id_venda = :venda and pid = pg_backend_pid()"),
+                         {empresa_, idVenda});
+    transacao.Commit();  // nothing else was written; a caller's transaction goes on
     return false;
   }
 
@@ -355,6 +360,11 @@ bool TRotinasCaixa::InativaVenda(int idVenda, int idUsuario, const QString& just
   }
 
   EstornaSaldoCartao(idVenda);
+  // The claim its card undo took goes with the cancellation.
+  ExecutaSQLParametros(conexao_,
+                       QStringLiteral("delete from venda_cobranca_cartao where id_empresa = :emp and id_venda = :venda"
+                                      " and pid = pg_backend_pid()"),
+                       {empresa_, idVenda});
   transacao.Commit();
   // The manager window, where the operator cancels at the payment client what
   // the sale's records do not hold, opens once the cancellation has committed:
@@ -374,7 +384,8 @@ bool TRotinasCaixa::CancelaCartoesVenda(int idVenda) {
   std::vector<Cartao> cartoes;
   TQuery q(conexao_);
   AbreSQL(q,
-          QStringLiteral("select id_venda_tef, valor, autorizacao, nsu, rede, comprovante from venda_tef"
+          QStringLiteral("select id_venda_tef, valor, autorizacao, nsu, rede, comprovante, data_hora_transacao"
+                         " from venda_tef"
                          " where id_empresa = :emp and id_venda = :venda and situacao = 1"
                          " order by id_venda_tef"),
           {empresa_, idVenda});
@@ -385,6 +396,7 @@ bool TRotinasCaixa::CancelaCartoesVenda(int idVenda) {
     c.t.nsu = q.Fields(3).AsString();
     c.t.rede = q.Fields(4).AsString();
     c.t.comprovante = q.Fields(5).AsString();
+    c.t.data_hora = q.Fields(6).Value().toDateTime();
     cartoes.push_back(c);
   }
   q.Close();
@@ -400,10 +412,50 @@ bool TRotinasCaixa::CancelaCartoesVenda(int idVenda) {
     return false;
   }
   if (cartoes.empty()) return true;  // card forms paid outside the payment client: nothing to undo there
+  // The sale is taken for this station (committed) before any card is undone:
+  // a second station cancelling or charging it at the same moment is refused
+  // instead of refunding the same card twice.
+  {
+    TransacaoBanco transacao(conexao_);
+    TQuery v(conexao_);
+    AbreSQL(v, QStringLiteral("select 1 from venda where ven_001 = :venda and emp_001 = :emp for update"),
+            {idVenda, empresa_});
+    v.Close();
+    TQuery r(conexao_);
+    if (AbreSQL(r,
+                QStringLiteral("select r.estacao from venda_cobranca_cartao r where r.id_empresa = :emp"
+                               " and r.id_venda = :venda and r.pid <> pg_backend_pid() and exists (select 1"
+                               " from pg_stat_activity a where a.pid = r.pid and a.backend_start = r.inicio_sessao)"),
+                {empresa_, idVenda})) {
+      const QString estacao = r.Fields(0).AsString().trimmed();
+      transacao.Commit();
+      MostraAviso(QStringLiteral("Esta venda está sendo paga com cartão em outra estação%1!")
+                      .arg(estacao.isEmpty() ? QString() : QStringLiteral(" (") + estacao + QLatin1Char(')')) +
+                  naoCancelada);
+      return false;
+    }
+    r.Close();
+    ExecutaSQLParametros(
+        conexao_,
+        QStringLiteral("insert into venda_cobranca_cartao (id_empresa, id_venda, pid, inicio_sessao, estacao)"
+                       " select :emp, :venda, pid, backend_start, :estacao from pg_stat_activity"
+                       " where pid = pg_backend_pid()"
+                       " on conflict (id_empresa, id_venda) do update set pid = excluded.pid,"
+                       " inicio_sessao = excluded.inicio_sessao, estacao = excluded.estacao, data = localtimestamp"),
+        {empresa_, idVenda, NomeComputador()});
+    transacao.Commit();
+  }
+  const auto libera = [&] {
+    ExecutaSQLParametros(conexao_,
+                         QStringLiteral("delete from venda_cobranca_cartao where id_empresa = :emp"
+                                        " and id_venda = :venda and pid = pg_backend_pid()"),
+                         {empresa_, idVenda});
+  };
   const int gp = SessaoAtual.dTEF_TIPO > 0 ? SessaoAtual.dTEF_TIPO : 1;
   try {
     if (!tef->Inicializado(gp)) tef->Inicializar(gp);
   } catch (const std::exception&) {
+    libera();
     MostraAviso(QStringLiteral("GP para tipo de pagamento solicitado não instalado.") + naoCancelada);
     return false;
   }
@@ -416,6 +468,7 @@ bool TRotinasCaixa::CancelaCartoesVenda(int idVenda) {
       erro = QStringLiteral("\r\nDetalhes do erro: ") + QString::fromUtf8(e.what());
     }
     if (!cancelado) {
+      libera();
       MostraAviso(QStringLiteral("Não foi possível cancelar o pagamento com cartão de %1 (autorização %2).")
                       .arg(FormatoBR().FormataValor(c.valor), c.t.autorizacao) +
                   erro + naoCancelada);

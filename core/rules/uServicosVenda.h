@@ -5,6 +5,7 @@
 // interest. Until they land nothing is installed: no manager is shown and no
 // payment window is open.
 
+#include <QDateTime>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -56,6 +57,9 @@ struct TTransacaoTef {
   QString nsu;
   QString rede;
   QString comprovante;  // the receipt text (handed to the NFC-e and the TEF print)
+  // When the client approved it (DataHoraTransacaoComprovante): an undo of a
+  // confirmed card sends it.
+  QDateTime data_hora;
 };
 
 class TTefCartao {
@@ -78,6 +82,12 @@ class TTefCartao {
   // manager undoes an unconfirmed one by itself). A client that confirms in
   // ImprimirTransacoesPendentes needs nothing here.
   virtual void Confirmar(const TTransacaoTef& transacao) { (void)transacao; }
+  // Lets go of an approval that could not be undone nor recorded: no later card
+  // takes it as confirmed, and the next start undoes it from what it left.
+  virtual void Esquecer(const TTransacaoTef& transacao) { (void)transacao; }
+  // Settles now, by the sales' records, the approvals a start left standing
+  // while a claimed closing was unsettled: for a claim just settled.
+  virtual void ResolverPendentes() {}
 };
 
 // The card component in use (nullptr when none); returns the previous one.

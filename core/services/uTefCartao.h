@@ -13,6 +13,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <memory>
 
@@ -39,13 +40,22 @@ class TTefCartaoTEFD final : public TTefCartao {
   void ImprimirTransacoesPendentes() override {}
   bool Cancelar(const TTransacaoTef& transacao, double valor) override;
   void Confirmar(const TTransacaoTef& transacao) override;
+  void Esquecer(const TTransacaoTef& transacao) override;
+  void ResolverPendentes() override;
 
  private:
   // The index of the approval among the component's pending responses, or -1.
   int Pendente(const TTransacaoTef& t) const;
+  // CNC with the closing's other pending approvals kept (all but `excluida`).
+  bool CNCPreservandoPendentes(const std::string& rede, const std::string& nsu, TDateTime data_hora, double valor,
+                               const std::string& autorizacao, int excluida = -1);
   // Drops a settled pending response with its response and backup files.
   void Retira(int indice);
   TVURuTEFDDestinoPendente Destino(const TVURuTEFDResp& r);
+  // The clients that ask at the till (CliSiTef, PayGo Web, V&SPague, D-TEF,
+  // TicketCar) get their menus, typed fields, card type and sale item from the
+  // cashier through our question window.
+  void LigaPerguntas();
   // The sale's record of a card the client has undone at a start.
   void Desfeito(const TVURuTEFDResp& r);
 
@@ -53,7 +63,10 @@ class TTefCartaoTEFD final : public TTefCartao {
   std::map<QString, int> desfazendo_;  // rede/NSU -> venda_tef row a start is undoing
   std::unique_ptr<TVURuTEFD> tef_;
   double valor_ = 0;      // what is being charged (the printer's subtotal)
+  int documento_ = 0;     // the sale's number of that charge
   QString comprovante_;   // the copies of the transaction being charged
+  bool pagando_ = false;  // a card is being charged (CRT): the printer is in a sale
+  QStringList outros_comprovantes_;  // copies of the other receipts (undo, administrative)
 };
 
 // Installs the station's card service when it uses TEF (CBXGP > 0), or none.

@@ -375,17 +375,26 @@ TEST_F(ControleMesaFechamento, DeletingAnApprovedCardLineUndoesItsApproval) {
 }
 
 TEST_F(ControleMesaFechamento, CancelUndoesApprovalsAndSatShortcutIssuesThisSale) {
-  {
+  // Cancelar, and the title bar's close: either way out undoes the approval.
+  for (const bool barra : {false, true}) {
+    SCOPED_TRACE(barra);
+    tdb.Exec("delete from venda_tef");
+    tef.canceladas.clear();
     TfrmControleMesaFechamento f(nullptr, 10, false, nullptr, Config());
     f.show();
     std::vector<TLinhaPagamento> linhas = f.regras->linhas;
     f.icVisa->trigger();
     linhas = f.regras->linhas;
     TEncerramentoVenda(db, 1, 7).PagaCartoes(linhas, 10, 510);
-    f.btCancela->click();
+    if (barra)
+      f.close();
+    else
+      f.btCancela->click();
+    EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(f.Tag, 0);
-    EXPECT_EQ(tef.canceladas, QStringList{QStringLiteral("TEF1")});
+    EXPECT_EQ(tef.canceladas.size(), 1);
     EXPECT_EQ(Um("select situacao from venda_tef"), QStringLiteral("2"));
+    EXPECT_EQ(Um("select count(*) from venda_cobranca_cartao"), QStringLiteral("0"));
   }
   TfrmControleMesaFechamento f(nullptr, 10, false, nullptr, Config());
   f.Action1->trigger();

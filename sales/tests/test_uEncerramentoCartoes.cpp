@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "EncerramentoFixture.h"
+#include "uFuncoesCaixa.h"
 
 void PrintTo(const QString& s, std::ostream* os);
 
@@ -46,7 +47,8 @@ TEST_F(EncerramentoVenda, CardRefusalStopsAndApprovalIsChargedOnce) {
   // The retry charges only the second card; the closing takes both approvals.
   DefineTefCartao(&tef);
   tef.recusa = false;
-  std::vector<TLinhaPagamento> retry{Linha(kCredito, 30), Linha(kCredito, 50)};
+  // The window keeps the approvals on its lines: the retry holds the 30.00's.
+  std::vector<TLinhaPagamento> retry = linhas;
   EXPECT_FALSE(enc.PagaCartoes(retry, 10, 510).has_value());
   EXPECT_EQ(tef.cobrancas, (std::vector<double>{30, 30, 50, 50}));
   EXPECT_EQ(tef.documentos.last(), QStringLiteral("510"));
@@ -57,7 +59,7 @@ TEST_F(EncerramentoVenda, CardRefusalStopsAndApprovalIsChargedOnce) {
   emissor.recusa = true;
   EXPECT_FALSE(enc.Encerra(d).encerrada);
   emissor.recusa = false;
-  std::vector<TLinhaPagamento> outra{Linha(kCredito, 30), Linha(kCredito, 50)};
+  std::vector<TLinhaPagamento> outra = retry;
   EXPECT_FALSE(enc.PagaCartoes(outra, 10, 510).has_value());
   EXPECT_EQ(tef.cobrancas.size(), 4u);
   d.linhas = outra;
@@ -223,6 +225,42 @@ TEST_F(EncerramentoVenda, UndoingTheApprovalOfADeletedLine) {
   EXPECT_EQ(enc.DesfazCartao(linhas[0].id_venda_tef),
             QStringLiteral("Este pagamento com cartão já faz parte de um encerramento."));
   EXPECT_EQ(tef.canceladas, QStringList{QStringLiteral("AUT2")});
+}
+
+}  // namespace
+
+namespace {
+
+// Cancelling a card-paid sale takes the sale for the station before the card is
+// undone: while another live station charges or cancels it, nothing is undone.
+TEST_F(EncerramentoVenda, CancellingWhileAnotherStationHoldsTheSaleUndoesNothing) {
+  TEncerramentoVenda enc(db, 1, 7);
+  std::vector<TLinhaPagamento> linhas{Linha(kCredito, 80)};
+  ASSERT_FALSE(enc.PagaCartoes(linhas, 10, 510).has_value());
+  ASSERT_TRUE(enc.Encerra(Mesa(linhas)).encerrada);
+  QSqlDatabase viva = tdb.Open(QStringLiteral("estacao_cancelando"));
+  QSqlQuery(viva).exec(QStringLiteral(
+      "insert into venda_cobranca_cartao (id_empresa, id_venda, pid, inicio_sessao, estacao)"
+      " select 1, 10, pid, backend_start, 'CAIXA2' from pg_stat_activity where pid = pg_backend_pid()"));
+  EXPECT_FALSE(TRotinasCaixa(db, 1, 7).InativaVenda(10, 7, QStringLiteral("teste"), true, true, true));
+  EXPECT_TRUE(tef.canceladas.isEmpty());
+  ASSERT_FALSE(msgs.mensagens.empty());
+  EXPECT_TRUE(msgs.mensagens.back().texto.startsWith(
+      QStringLiteral("Esta venda está sendo paga com cartão em outra estação (CAIXA2)!")))
+      << msgs.mensagens.back().texto.toStdString();
+  EXPECT_EQ(Um("select sit_001 from venda where ven_001 = 10"), QStringLiteral("1"));
+  // That station gone, the cancellation undoes the card and lets the sale go.
+  viva.close();
+  viva = QSqlDatabase();
+  QSqlDatabase::removeDatabase(QStringLiteral("estacao_cancelando"));
+  const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (Um("select count(*) from pg_stat_activity a join venda_cobranca_cartao r on r.pid = a.pid") != "0" &&
+         std::chrono::steady_clock::now() < fim)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(TRotinasCaixa(db, 1, 7).InativaVenda(10, 7, QStringLiteral("teste"), true, true, true));
+  EXPECT_EQ(tef.canceladas, QStringList{QStringLiteral("AUT1")});
+  EXPECT_EQ(Um("select sit_001 from venda where ven_001 = 10"), QStringLiteral("2"));
+  EXPECT_EQ(Conta("venda_cobranca_cartao", 10), 0);
 }
 
 }  // namespace

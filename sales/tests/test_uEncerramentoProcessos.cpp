@@ -117,14 +117,19 @@ TEST_F(EncerramentoVenda, AStationKilledWhileItIssuesLeavesAClaimTheOtherSettles
               QString::fromUtf8(c.encerramentos_caixa_estoque));
     EXPECT_EQ(Um("select string_agg(situacao::text, ' ') from venda_tef"), QString::fromUtf8(c.cartao));
     if (c.destino == TSituacaoDocumento::NaoEmitido) {
-      // The cashier here closes the sale: the dead station's approval is taken,
-      // the card is not charged again.
+      // The cashier here closes the sale with lines of their own: no line holds
+      // the dead station's approval, so it is undone before this card is
+      // charged, and the customer pays once.
       tef.cobrancas.clear();
+      tef.canceladas.clear();
+      const QString morta = Um("select autorizacao from venda_tef");
       std::vector<TLinhaPagamento> linhas{Linha(kDinheiro, 30), Linha(kCredito, 50)};
       ASSERT_FALSE(TEncerramentoVenda(db, 1, 7).PagaCartoes(linhas, 10, 510).has_value());
-      EXPECT_TRUE(tef.cobrancas.empty());
+      EXPECT_EQ(tef.canceladas, QStringList{morta});
+      EXPECT_EQ(tef.cobrancas, std::vector<double>{50});
       ASSERT_TRUE(TEncerramentoVenda(db, 1, 7).Encerra(Mesa(linhas)).encerrada);
-      EXPECT_EQ(Um("select string_agg(situacao::text, ' ') from venda_tef"), QStringLiteral("1"));
+      EXPECT_EQ(Um("select string_agg(situacao::text, ' ' order by id_venda_tef) from venda_tef"),
+                QStringLiteral("2 1"));
       EXPECT_EQ(Um("select count(*) from caixaitem where id_venda = 10"), QStringLiteral("2"));
       ConfereTotal(10);
     }

@@ -335,3 +335,46 @@ TEST_F(Recuperacao, CupomAbertoDesfazNaoConfirmadosPrimeiroEConfirmadosPorUltimo
 
 }  // namespace
 }  // namespace tefteste
+
+namespace tefteste {
+namespace {
+
+// Another station (a process of its own) holds the exchange folder: this one's
+// start is refused with that station's name, and goes on once it is gone.
+TEST_F(TEFComGerenciador, PastaDeTrocaDeOutraEstacaoEmUsoERecusada) {
+  Gerenciador();
+  const std::string trava = fs::path(gerenciador->ArqReq()).parent_path().string() + "/VURu_TEFTeste.lck";
+  int canal[2];
+  ASSERT_EQ(::pipe(canal), 0);
+  const pid_t outra = ::fork();
+  if (outra == 0) {
+    ::dup2(canal[1], 1);
+    const char* py = ::access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+    const std::string programa =
+        "import fcntl,sys,time\nf=open(sys.argv[1],'a+')\nfcntl.lockf(f,fcntl.LOCK_EX)\n"
+        "f.truncate(0)\nf.write('caixa2 4242')\nf.flush()\nprint('ok',flush=True)\ntime.sleep(60)\n";
+    ::execlp(py, py, "-c", programa.c_str(), trava.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(canal[1]);
+  char pronto[3] = {};
+  ASSERT_EQ(::read(canal[0], pronto, 2), 2);
+  ::close(canal[0]);
+  TVURuTEFD& t = Componente();
+  try {
+    t.Inicializar(gpTefDial);
+    ADD_FAILURE() << "started on a folder in use";
+  } catch (const EVURuTEFDErro& e) {
+    EXPECT_NE(std::string(e.what()).find("está em uso por outra estação (caixa2 4242)"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_FALSE(t.Inicializado(gpTefDial));
+  EXPECT_EQ(gerenciador->Headers(), "");
+  ::kill(outra, SIGTERM);
+  ::waitpid(outra, nullptr, 0);
+  t.Inicializar(gpTefDial);
+  EXPECT_TRUE(t.Inicializado(gpTefDial));
+}
+
+}  // namespace
+}  // namespace tefteste

@@ -149,6 +149,9 @@ class GerarECFTeste : public ::testing::Test {
       TLinhaPagamento c;
       c.id_formapgto = 2;
       c.valor = cartao;
+      // The approval the window charged for it, held by the line as the window holds it.
+      c.id_venda_tef = Um(QStringLiteral("select coalesce(max(id_venda_tef), 0) from venda_tef"
+                                         " where id_venda = %1 and situacao = 4").arg(venda)).toInt();
       d.linhas.push_back(c);
     }
     d.documento = TDocumentoFiscal::ECF;
