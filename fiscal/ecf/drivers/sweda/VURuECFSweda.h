@@ -5,8 +5,10 @@
 // operations branch on VersaoSweda, in the order of TVURuECFSwedaVersao.
 //
 // The units: VURuECFSwedaProtocolo (bytes, no port), this class's protocol,
-// status and readings (VURuECFSweda.cpp), the coupon (VURuECFSwedaCupom.cpp)
-// and the printer's tables (VURuECFSwedaTabelas.cpp).
+// status and readings (VURuECFSweda.cpp), the coupon (VURuECFSwedaCupom.cpp),
+// the printer's tables (VURuECFSwedaTabelas.cpp), reports, vouchers and
+// cheques (VURuECFSwedaRelatorios.cpp), and the fiscal memory, the MFD and
+// the maker's library (VURuECFSwedaMemoria.cpp).
 
 #include <set>
 
@@ -108,6 +110,55 @@ class TVURuECFSweda : public TVURuECFClass {
   void ProgramaComprovanteNaoFiscal(std::string& Descricao, const std::string& Tipo,
                                     const std::string& Posicao) override;
 
+  // ---- Reports, vouchers, cheques and printer controls ----
+  void ImprimeViasRelatorioGerencial(TStringList& Relatorio, int Vias, int Indice) override;
+  void ImprimeViasCupomVinculado(TStringList& Relatorio, int Vias) override;
+  void LeituraX() override;
+  void ReducaoZ(TDateTime DataHora) override;
+  void AbreRelatorioGerencial(int Indice) override;
+  void LinhaRelatorioGerencial(const AnsiString& Linha, int IndiceBMP) override;
+  void AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto,
+                          const std::string& CodComprovanteNaoFiscal, double Valor) override;
+  void LinhaCupomVinculado(const AnsiString& Linha) override;
+  void PulaLinhas(int NumLinhas) override;
+  void CortaPapel(bool CorteParcial) override;
+  void AbreGaveta() override;
+  void MudaHorarioVerao() override;
+  void MudaHorarioVerao(bool EHorarioVerao) override;
+  void CorrigeEstadoErro(bool Reducao) override;
+  void AbreNaoFiscal(const std::string& CPF_CNPJ, const std::string& Nome, const std::string& Endereco) override;
+  void RegistraItemNaoFiscal(const std::string& CodCNF, double Valor, const AnsiString& Obs) override;
+  void NaoFiscalCompleto(const std::string& CodCNF, double Valor, const std::string& CodFormaPagto,
+                         const AnsiString& Obs, int IndiceBMP) override;
+  void IdentificaPAF(const std::string& NomeVersao, const std::string& MD5) override;
+  bool GetChequePronto() override;
+  void ImprimeCheque(const std::string& Banco, double Valor, const std::string& Favorecido, const std::string& Cidade,
+                     TDateTime Data, const std::string& Observacao) override;
+  void CancelaImpressaoCheque() override;
+  AnsiString LeituraCMC7() override;
+
+  // ---- Fiscal memory, MFD and the maker's library ----
+  void LeituraXSerial(TStringList& Linhas) override;
+  void LeituraMemoriaFiscal(TDateTime DataInicial, TDateTime DataFinal, bool Simplificada) override;
+  void LeituraMemoriaFiscal(int ReducaoInicial, int ReducaoFinal, bool Simplificada) override;
+  void LeituraMemoriaFiscalSerial(TDateTime DataInicial, TDateTime DataFinal, TStringList& Linhas,
+                                  bool Simplificada) override;
+  void LeituraMemoriaFiscalSerial(int ReducaoInicial, int ReducaoFinal, TStringList& Linhas,
+                                  bool Simplificada) override;
+  void LeituraMFDSerial(TDateTime DataInicial, TDateTime DataFinal, TStringList& Linhas,
+                        TVURuECFTipoDocumentoSet Documentos) override;
+  void LeituraMFDSerial(int COOInicial, int COOFinal, TStringList& Linhas, TVURuECFTipoDocumentoSet Documentos) override;
+  void EspelhoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const AnsiString& NomeArquivo,
+                      TVURuECFTipoDocumentoSet Documentos) override;
+  void EspelhoMFD_DLL(int COOInicial, int COOFinal, const AnsiString& NomeArquivo,
+                      TVURuECFTipoDocumentoSet Documentos) override;
+  void ArquivoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const AnsiString& NomeArquivo,
+                      TVURuECFTipoDocumentoSet Documentos, TVURuECFFinalizaArqMFD Finalidade) override;
+  void ArquivoMFD_DLL(int ContInicial, int ContFinal, const AnsiString& NomeArquivo,
+                      TVURuECFTipoDocumentoSet Documentos, TVURuECFFinalizaArqMFD Finalidade,
+                      TVURuECFTipoContador TipoContador) override;
+  void ArquivoMF_Binario_DLL(const AnsiString& NomeArquivo) override;
+
   // ---- What the other operations share ----
   // Reads and discards what the printer still sends; Rotulo names the caller in the log.
   void DrenaPorta(const std::string& Rotulo);
@@ -146,6 +197,21 @@ class TVURuECFSweda : public TVURuECFClass {
   void CarregaTexto(const std::vector<sweda::Trecho>& Trechos, AnsiString& Texto, bool& Completo,
                     const char* Prefixo = ".+T");
   AnsiString JuntaTotais(const std::vector<sweda::Trecho>& Trechos);
+  // The maker's library: its folder, the companion check, its settings file
+  // removed and the entry points bound; then the port opened by it.
+  std::string PastaDLLSweda() const;
+  void CarregaDLLSweda();
+  void AbrePortaDLLSweda();
+  // Runs Operacao with the port handed to the library (opened by it, closed
+  // afterwards) and the driver's activity given back; then NomeArquivo must exist.
+  void ComPortaDaDLL(const std::function<void()>& Operacao, const AnsiString& NomeArquivo, const std::string& Funcao);
+  void ArquivoMFD(const std::string& Inicio, const std::string& Fim, const AnsiString& NomeArquivo,
+                  const std::function<void()>& Valida);
+  int (*xECF_AbrePortaSerial)() = nullptr;
+  int (*xECF_DownloadMFD)(const char*, const char*, const char*, const char*, const char*) = nullptr;
+  int (*xECF_ReproduzirMemoriaFiscalMFD)(const char*, const char*, const char*, const char*, const char*) = nullptr;
+  int (*xECF_FechaPortaSerial)() = nullptr;
+  int (*xECF_DownloadMF)(const char*) = nullptr;
   void ComandoDesconto(double Valor, double Quantia);
   double TotalPagoLido();
 };

@@ -5,6 +5,7 @@
 // closed) and records every command it was sent. Replies are built by their
 // fixed positions, counted from 1 as the driver reads them.
 
+#include <chrono>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -127,7 +128,12 @@ class ImpressoraSweda {
     if (c.rfind("17", 0) == 0) {
       doc_ = Documento{};
       doc_.Letra = 'V';
-    } else if (c.rfind("12", 0) == 0 || c == "05") {
+    } else if (c.rfind("19", 0) == 0) {
+      doc_ = Documento{};
+      doc_.Letra = 'N';
+      doc_.Nome = "N.FISCAL";
+      doc_.NaoFiscal = 100;
+    } else if (c.rfind("12", 0) == 0 || c == "05" || c == "08") {
       doc_ = Documento{};
     }
   }
@@ -139,14 +145,52 @@ class ImpressoraSweda {
   Documento doc_;
 };
 
+// The driver with what a test cannot see from the printer's side: the
+// time-out each command went with and the minimum printing wait each one
+// got (cut short when EncurtaEspera is set, so a test does not sit it out).
+class TSwedaObservado : public TVURuECFSweda {
+ public:
+  using TVURuECFSweda::TVURuECFSweda;
+  AnsiString EnviaComando_ECF(const AnsiString& cmd) override {
+    {
+      std::lock_guard<std::mutex> l(m);
+      timeOuts[cmd] = GetTimeOut();
+    }
+    return TVURuECFSweda::EnviaComando_ECF(cmd);
+  }
+  bool VerificaFimImpressao(TVURuECFPrazo& TempoLimite) override {
+    if (fsEsperaMinima != TVURuECFPrazo{} && fsEsperaMinima != ultima) {
+      ultima = fsEsperaMinima;
+      esperas.push_back(
+          std::chrono::duration_cast<std::chrono::seconds>(fsEsperaMinima - TVURuECFRelogio::now()).count() + 1);
+      if (EncurtaEspera) fsEsperaMinima = TVURuECFPrazo{};
+    }
+    return TVURuECFSweda::VerificaFimImpressao(TempoLimite);
+  }
+  int TimeOutDe(const std::string& cmd) {
+    std::lock_guard<std::mutex> l(m);
+    return timeOuts.count(cmd) ? timeOuts[cmd] : -1;
+  }
+  bool EncurtaEspera = false;
+  std::vector<long> esperas;  // whole seconds, rounded up
+
+ private:
+  std::mutex m;
+  std::map<std::string, int> timeOuts;
+  TVURuECFPrazo ultima{};
+};
+
 // A driver on the pseudo-terminal, with a printer of the given family.
 class SwedaNaPorta : public ::testing::Test {
  protected:
   void Preparar(char Modelo, const std::string& Versao) {
     ASSERT_TRUE(pty.Ok());
+    // A test may go through several families: the last one stops first.
+    pty.Parar();
+    d.reset();
     impressora = std::make_unique<ImpressoraSweda>(Modelo, Versao);
     impressora->q = Modelo == 'A' && Versao < "1" ? 7 : 10;
-    d = std::make_unique<TVURuECFSweda>(&dono);
+    d = std::make_unique<TSwedaObservado>(&dono);
     dono.device.SetPorta(pty.Caminho());
     d->Retentar = false;
     d->SetTimeOut(3);
@@ -164,7 +208,7 @@ class SwedaNaPorta : public ::testing::Test {
   PtyTeste pty;
   DonoComPorta dono;
   std::unique_ptr<ImpressoraSweda> impressora;
-  std::unique_ptr<TVURuECFSweda> d;
+  std::unique_ptr<TSwedaObservado> d;
 };
 
 }  // namespace sweda_teste
