@@ -12,10 +12,9 @@
 #include "VURuUtilArquivos.h"
 #include "ImpressoraSweda.h"
 
-using namespace sweda_teste;
 namespace fs = std::filesystem;
 
-namespace {
+namespace sweda_teste {
 
 bool gSwedaAtivoNaChamada = true;
 TVURuDevice* gSwedaPorta = nullptr;
@@ -165,4 +164,4 @@ TEST_F(SwedaBiblioteca, SemPastaSoAPastaDoPrograma) {
   EXPECT_TRUE(fake->Chamadas().empty());
 }
 
-}  // namespace
+}  // namespace sweda_teste

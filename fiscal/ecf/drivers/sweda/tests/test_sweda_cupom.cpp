@@ -8,10 +8,9 @@
 
 #include "ImpressoraSweda.h"
 
-using namespace sweda_teste;
 using Relogio = std::chrono::steady_clock;
 
-namespace {
+namespace sweda_teste {
 
 const std::string kObs10 = "L1\nL2\nL3\nL4\nL5\nL6\nL7\nL8\nL9\nL10";
 std::string Rodape8() {
@@ -181,4 +180,4 @@ TEST_F(SwedaCupom, CancelaNaSTEstornaCCD) {
   EXPECT_EQ(impressora->Operacoes(), (std::vector<std::string>{"05", "53", "12", "05", "53", "12", "05"}));
 }
 
-}  // namespace
+}  // namespace sweda_teste

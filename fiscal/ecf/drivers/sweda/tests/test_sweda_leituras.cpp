@@ -8,10 +8,9 @@
 
 #include "ImpressoraSweda.h"
 
-using namespace sweda_teste;
 using Relogio = std::chrono::steady_clock;
 
-namespace {
+namespace sweda_teste {
 
 class SwedaLeituras : public SwedaNaPorta {};
 
@@ -181,4 +180,4 @@ TEST_F(SwedaLeituras, AtivarSemFamiliaDesativa) {
             "A impressora: Sweda requer\nPorta Serial:  (COM1, COM2, COM3, ...)");
 }
 
-}  // namespace
+}  // namespace sweda_teste

@@ -9,7 +9,7 @@
 
 
 
-namespace {
+namespace sweda_teste {
 
 const std::string kVerifique =
     "\r\nVerifique:\r\n- A impressora está ligada ? \r\n- A tampa está aberta ?\r\n- Os cabos estão conectados ?";
@@ -109,7 +109,7 @@ TEST(SwedaProtocolo, FamiliaPelaLetraEVersao) {
 }
 
 TEST(SwedaProtocolo, StatusDoDocumentoEmVoltaDoExclamacao) {
-  sweda_teste::Documento doc;
+  Documento doc;
   doc.Letra = 'p';
   doc.Nome = "VENDAS";
   doc.Codigo = "08";
@@ -118,7 +118,7 @@ TEST(SwedaProtocolo, StatusDoDocumentoEmVoltaDoExclamacao) {
   doc.NaoFiscal = 500;
   doc.RequerX = 'F';
   doc.Dia = 'S';
-  const sweda::Status28 s = sweda::LeStatus28(sweda_teste::Status28(doc), swdB);
+  const sweda::Status28 s = sweda::LeStatus28(Status28(doc), swdB);
   ASSERT_TRUE(s.Valido);
   EXPECT_DOUBLE_EQ(s.Subtotal, 12.34);
   EXPECT_DOUBLE_EQ(s.Restante, 2.34);
@@ -133,7 +133,7 @@ TEST(SwedaProtocolo, StatusDoDocumentoEmVoltaDoExclamacao) {
   EXPECT_EQ(s.RequerX, 'F');
   EXPECT_EQ(s.Dia, 'S');
   // The oldest family has the letter at 7.
-  EXPECT_EQ(sweda::LeStatus28(sweda_teste::Status28(doc, 7), swdA).Letra, 'P');
+  EXPECT_EQ(sweda::LeStatus28(Status28(doc, 7), swdA).Letra, 'P');
   EXPECT_FALSE(sweda::LeStatus28(".+0000}", swdB).Valido);
 }
 
@@ -150,4 +150,4 @@ TEST(SwedaProtocolo, DataDeDoisDigitos) {
   EXPECT_EQ(sweda::DataDDMMYY("aa", "02", "26"), 0);
 }
 
-}  // namespace
+}  // namespace sweda_teste

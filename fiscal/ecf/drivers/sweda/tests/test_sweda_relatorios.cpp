@@ -10,10 +10,9 @@
 
 #include "ImpressoraSweda.h"
 
-using namespace sweda_teste;
 using Relogio = std::chrono::steady_clock;
 
-namespace {
+namespace sweda_teste {
 
 class SwedaRelatorios : public SwedaNaPorta {
  protected:
@@ -313,4 +312,4 @@ TEST_F(SwedaRelatorios, LeiturasEmLinhasQueAFamiliaNaoTem) {
   EXPECT_TRUE(impressora->Operacoes().empty());
 }
 
-}  // namespace
+}  // namespace sweda_teste

@@ -8,9 +8,8 @@
 
 #include "ImpressoraSweda.h"
 
-using namespace sweda_teste;
 
-namespace {
+namespace sweda_teste {
 
 class SwedaTabelas : public SwedaNaPorta {
  protected:
@@ -169,4 +168,4 @@ TEST_F(SwedaTabelas, ComprovantesIndicesEProgramacao) {
   EXPECT_EQ(impressora->Vezes("297"), 1);
 }
 
-}  // namespace
+}  // namespace sweda_teste
