@@ -213,5 +213,6 @@ class TVURuECFSweda : public TVURuECFClass {
   int (*xECF_FechaPortaSerial)() = nullptr;
   int (*xECF_DownloadMF)(const char*) = nullptr;
   void ComandoDesconto(double Valor, double Quantia);
+  void EnviaComandoComEspera(const AnsiString& Comando, int TimeOut);
   double TotalPagoLido();
 };

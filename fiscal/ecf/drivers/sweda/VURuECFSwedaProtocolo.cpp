@@ -6,6 +6,7 @@
 
 #include "VURuPlataforma.h"
 #include "VURuUtilNumeros.h"
+#include "VURuUtilTexto.h"
 
 namespace sweda {
 
@@ -74,7 +75,7 @@ Juizo JulgaResposta(const AnsiString& RespostaLida, char Modelo, const std::stri
   } else if (comeca(".-")) {
     // The printer's own message; an error without one is still an error, told
     // by its code.
-    j.Texto = r.size() > 7 ? r.substr(6, r.size() - 7) : "";
+    j.Texto = r.size() > 7 ? BytesAnsiParaTexto(r.substr(6, r.size() - 7)) : "";
     if (j.Texto.empty()) j.Texto = Trim(Campo(r, 3, 4));
     if (j.Texto.empty()) j.Texto = r;
   } else if (comeca(".+")) {

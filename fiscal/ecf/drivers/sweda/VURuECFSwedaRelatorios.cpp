@@ -27,6 +27,17 @@ std::string EmCentavos(double Valor, int n) {
 
 #define VURU_C(Chamada) (c ? c->Chamada : Chamada)
 
+// A wait set for this command only: one refused before it reached the
+// printer must not hold back the next command's poll.
+void TVURuECFSweda::EnviaComandoComEspera(const AnsiString& Comando, int TimeOut) {
+  try {
+    EnviaComando(Comando, TimeOut);
+  } catch (...) {
+    fsEsperaMinima = TVURuECFPrazo{};
+    throw;
+  }
+}
+
 void TVURuECFSweda::LeituraX() {
   AguardaImpressao = true;
   EnviaComando("13N", GetVersaoSweda() == swdST ? 20 : 120);
@@ -39,7 +50,7 @@ void TVURuECFSweda::ReducaoZ(TDateTime DataHora) {
   AguardaImpressao = true;
   // The older families print the reduction for a while before they answer a poll.
   if (v < swdST) fsEsperaMinima = TVURuECFRelogio::now() + std::chrono::seconds(30);
-  EnviaComando(cmd, 180);
+  EnviaComandoComEspera(cmd, 180);
   AguardaEstado({estLivre, estRequerX}, 5000);
 }
 
@@ -53,7 +64,7 @@ void TVURuECFSweda::AbreRelatorioGerencial(int Indice) {
   }
   AguardaImpressao = true;
   if (v < swdST) fsEsperaMinima = TVURuECFRelogio::now() + std::chrono::seconds(30);
-  EnviaComando(cmd, v == swdST ? 10 : 50);
+  EnviaComandoComEspera(cmd, v == swdST ? 10 : 50);
 }
 
 void TVURuECFSweda::LinhaRelatorioGerencial(const AnsiString& Linha, int) { ImprimeLinhaALinha(Linha, "080"); }

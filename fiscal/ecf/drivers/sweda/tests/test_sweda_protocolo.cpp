@@ -43,6 +43,8 @@ TEST(SwedaProtocolo, JulgamentoDaResposta) {
       {".-P005xx0007}", 'C', "0007", "FIM DE PAPEL", false},
       {"", 'C', "", "^TIMEOU", false},
       {".-0123PAPEL PRESO}", 'C', "", "PAPEL PRESO", false},
+      // The printer's message is in the ANSI code page.
+      {".-0123OPERA\xC7\xC3O INV\xC1LIDA}", 'C', "", "OPERAÇÃO INVÁLIDA", false},
       // A refusal without a message is still a refusal, told by its code.
       {".-0123}", 'C', "", "0123", false},
       {".+0042dados}", 'C', "", "", false},
