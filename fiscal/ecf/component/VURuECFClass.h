@@ -291,6 +291,11 @@ class TVURuECFClass : public TObject {
   void AtivaPorta();
   void DesativaPorta();
   void AvisaPoucoPapel(const std::string& Mensagem = "");
+  // Forgets the last low-paper warning, so the next one goes out at once.
+  void ReiniciaAvisoPoucoPapel() {
+    fpUltimaMsgPoucoPapel = 0;
+    fsUltimoAvisoPapel = TVURuECFPrazo{};
+  }
   void TrataSemPapel();
   void NotificaEstadoCheque(TVURuECFCHQEstado EstadoAtual, bool& Continuar);
   bool PerguntaTentarNovamente(const std::string& Mensagem, const std::string& Situacao);
