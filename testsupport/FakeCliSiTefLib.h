@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include "ChamadasFake.h"
 
 class FakeCliSiTefLib {
  public:
@@ -41,16 +42,7 @@ class FakeCliSiTefLib {
   void Dialogo(const std::string& Roteiro) { dialogo_(Roteiro.c_str()); }
   int PassosRestantes() const { return restantes_(); }
   // One line per call: the export's name and its arguments, "|"-separated.
-  std::vector<std::string> Chamadas() const {
-    std::vector<std::string> r;
-    const std::string s = chamadas_();
-    std::size_t ini = 0;
-    for (std::size_t p = s.find('\n'); p != std::string::npos; p = s.find('\n', ini)) {
-      r.push_back(s.substr(ini, p - ini));
-      ini = p + 1;
-    }
-    return r;
-  }
+  std::vector<std::string> Chamadas() const { return ChamadasDoRegistro(chamadas_()); }
   // The calls of one export.
   std::vector<std::string> Chamadas(const std::string& Funcao) const {
     std::vector<std::string> r;

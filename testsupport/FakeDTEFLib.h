@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include "ChamadasFake.h"
 
 class FakeDTEFLib {
  public:
@@ -39,16 +40,7 @@ class FakeDTEFLib {
   void IdCancelamento(const std::string& Id) { id_(Id.c_str()); }
   void Retorno(const std::string& Funcao, int Ret) { retorno_(Funcao.c_str(), Ret); }
   // One line per call: the export's name and its arguments, "|"-separated.
-  std::vector<std::string> Chamadas() const {
-    std::vector<std::string> r;
-    const std::string s = chamadas_();
-    std::size_t ini = 0;
-    for (std::size_t p = s.find('\n'); p != std::string::npos; p = s.find('\n', ini)) {
-      r.push_back(s.substr(ini, p - ini));
-      ini = p + 1;
-    }
-    return r;
-  }
+  std::vector<std::string> Chamadas() const { return ChamadasDoRegistro(chamadas_()); }
   // The calls' names alone, " "-separated.
   std::string Nomes() const {
     std::string r;

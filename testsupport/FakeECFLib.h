@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include "ChamadasFake.h"
 
 class FakeECFLib {
  public:
@@ -45,16 +46,7 @@ class FakeECFLib {
   using AoChamar = void (*)(const char* Funcao);
   void DefinirAoChamar(AoChamar f) { aoChamar_(f); }
   // One entry per call: the export's name and its arguments, "|"-separated.
-  std::vector<std::string> Chamadas() const {
-    std::vector<std::string> r;
-    const std::string s = chamadas_();
-    std::size_t ini = 0;
-    for (std::size_t p = s.find('\n'); p != std::string::npos; p = s.find('\n', ini)) {
-      r.push_back(s.substr(ini, p - ini));
-      ini = p + 1;
-    }
-    return r;
-  }
+  std::vector<std::string> Chamadas() const { return ChamadasDoRegistro(chamadas_()); }
   // Forgets the script, the calls and the call hook.
   void Limpar() { limpar_(); }
 

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include "ChamadasFake.h"
 
 class FakePGWebLib {
  public:
@@ -49,16 +50,7 @@ class FakePGWebLib {
   void Versao(const std::string& V) { versao_(V.c_str()); }
   void DadoPinPad(const std::string& V) { dadoPinPad_(V.c_str()); }
   // One line per call: the export's name and its arguments, "|"-separated.
-  std::vector<std::string> Chamadas() const {
-    std::vector<std::string> r;
-    const std::string s = chamadas_();
-    std::size_t ini = 0;
-    for (std::size_t p = s.find('\n'); p != std::string::npos; p = s.find('\n', ini)) {
-      r.push_back(s.substr(ini, p - ini));
-      ini = p + 1;
-    }
-    return r;
-  }
+  std::vector<std::string> Chamadas() const { return ChamadasDoRegistro(chamadas_()); }
   // The calls of one export, without its name.
   std::vector<std::string> Chamadas(const std::string& Funcao) const {
     std::vector<std::string> r;
