@@ -26,6 +26,7 @@
 #include "VURuECFUrano.h"
 #include "VURuECFYanco.h"
 #include "VURuPlataforma.h"
+#include "VURuMapaPortas.h"
 
 namespace {
 
@@ -165,6 +166,11 @@ TEST(ComponenteECF, LimitesDosAjustes) {
 }
 
 TEST(ComponenteECF, PortaProcurarEmQualquerCaixaProcura) {
+  // The search must not reach the machine's own serial ports: each would wait
+  // for a printer that is not there.
+  TStringList mapa;
+  for (int i = 1; i <= 64; ++i) mapa.Add("COM" + std::to_string(i) + "=/nao-existe/tty" + std::to_string(i));
+  CarregarMapaPortas(mapa);
   for (const char* porta : {"procurar", "PROCURAR", ""}) {
     TVURuECF ecf;
     ecf.SetModelo(ecfBematech);
@@ -179,6 +185,7 @@ TEST(ComponenteECF, PortaProcurarEmQualquerCaixaProcura) {
     ASSERT_FALSE(log.empty()) << porta;
     EXPECT_EQ(log[0], "AcharPorta( 3 )") << porta;
   }
+  LimparMapaPortas();
 }
 
 class ComponenteNoPty : public ::testing::Test {
