@@ -1,10 +1,147 @@
 #pragma once
-// TVURuECFDaruma: the Daruma family's driver. Its constructor
-// sets the line and the model's figures; the protocol comes with the family's own work.
+// TVURuECFDaruma: the driver of the Daruma fiscal printers. One class serves
+// three families, told apart at activation: the MFD family (FS commands,
+// readings through numbered registers), the FS-2000 and the FS-345/FS-315 (ESC
+// commands of their own). The bytes are built and cut by the pure unit
+// VURuECFDarumaProtocolo.h; this class sends them with the family's retry rule
+// and reads the printer's answers. Readings are in VURuECFDarumaLeituras.cpp,
+// tables in VURuECFDarumaTabelas.cpp.
+
+#include <memory>
 
 #include "VURuECFClass.h"
+#include "VURuECFDarumaProtocolo.h"
 
 class TVURuECFDaruma : public TVURuECFClass {
  public:
   explicit TVURuECFDaruma(TComponent* AOwner);
+
+  // ---- Protocol, detection, status ----
+  AnsiString EnviaComando_ECF(const AnsiString& cmd) override;
+  bool VerificaFimLeitura(AnsiString& Retorno, TVURuECFPrazo& TempoLimite) override;
+  bool VerificaFimImpressao(TVURuECFPrazo& TempoLimite) override;
+  void Ativar() override;
+  std::string GetNumVersao() override;
+  TVURuECFEstado GetEstado() override;
+  bool GetGavetaAberta() override;
+  bool GetPoucoPapel() override;
+  AnsiString RetornaInfoECF(const std::string& Registrador) override;
+  // The decimals are the printer's, read at activation.
+  void SetDecimaisPreco(int) override {}
+  void SetDecimaisQtd(int) override {}
+  AnsiString TraduzirTag(const AnsiString& ATag) override;
+  AnsiString TraduzirTagBloco(const AnsiString& ATag, const AnsiString& Conteudo) override;
+
+  // ---- Readings ----
+  TDateTime GetDataHora() override;
+  std::string GetNumCupom() override;
+  std::string GetNumECF() override;
+  std::string GetNumLoja() override;
+  std::string GetNumSerie() override;
+  std::string GetNumSerieMFD() override;
+  std::string GetNumReducoesZRestantes() override;
+  std::string GetCNPJ() override;
+  std::string GetIE() override;
+  std::string GetIM() override;
+  AnsiString GetCliche() override;
+  std::string GetUsuarioAtual() override;
+  TDateTime GetDataHoraSB() override;
+  std::string GetSubModeloECF() override;
+  std::string GetPAF() override;
+  TDateTime GetDataMovimento() override;
+  TDateTime GetDataHoraUltimaReducaoZ() override;
+  double GetGrandeTotal() override;
+  std::string GetNumCRO() override;
+  std::string GetNumCCF() override;
+  std::string GetNumGNF() override;
+  std::string GetNumGRG() override;
+  std::string GetNumCDC() override;
+  std::string GetNumCFC() override;
+  std::string GetNumCRZ() override;
+  double GetVendaBruta() override;
+  double GetTotalTroco() override;
+  double GetTotalAcrescimos() override;
+  double GetTotalCancelamentos() override;
+  double GetTotalDescontos() override;
+  double GetTotalSubstituicaoTributaria() override;
+  double GetTotalNaoTributado() override;
+  double GetTotalIsencao() override;
+  double GetTotalNaoFiscal() override;
+  double GetTotalAcrescimosISSQN() override;
+  double GetTotalCancelamentosISSQN() override;
+  double GetTotalDescontosISSQN() override;
+  double GetTotalIsencaoISSQN() override;
+  double GetTotalNaoTributadoISSQN() override;
+  double GetTotalSubstituicaoTributariaISSQN() override;
+  double GetTotalAcrescimosOPNF() override;
+  double GetTotalCancelamentosOPNF() override;
+  double GetTotalDescontosOPNF() override;
+  std::string GetNumCOOInicial() override;
+  std::string GetDadosUltimaReducaoZ() override;
+  bool GetHorarioVerao() override;
+  bool GetArredonda() override;
+  bool GetParamDescontoISSQN() override;
+
+  // ---- Tables ----
+  void CarregaAliquotas() override;
+  void LerTotaisAliquota() override;
+  TVURuECFAliquota* AchaICMSAliquota(std::string& AliquotaICMS) override;
+  using TVURuECFClass::AchaICMSAliquota;
+  void ProgramaAliquota(double Aliquota, char Tipo, const std::string& Posicao) override;
+  void CarregaTotalizadoresNaoTributados() override;
+  void LerTotaisTotalizadoresNaoTributados() override;
+  void CarregaFormasPagamento() override;
+  void LerTotaisFormaPagamento() override;
+  void ProgramaFormaPagamento(std::string& Descricao, bool PermiteVinculado, const std::string& Posicao) override;
+  void CarregaRelatoriosGerenciais() override;
+  void LerTotaisRelatoriosGerenciais() override;
+  void ProgramaRelatorioGerencial(std::string& Descricao, const std::string& Posicao) override;
+  void CarregaComprovantesNaoFiscais() override;
+  void LerTotaisComprovanteNaoFiscal() override;
+  void ProgramaComprovanteNaoFiscal(std::string& Descricao, const std::string& Tipo,
+                                    const std::string& Posicao) override;
+  // The linked vouchers (FS-345/FS-315), loaded with the payment forms.
+  TVURuECFComprovanteNaoFiscal* AchaCNFVincDescricao(const std::string& Descricao);
+  TVURuECFComprovanteNaoFiscal* AchaCNFVincIndice(const std::string& Indice);
+  TVURuECFComprovantesNaoFiscais& ComprovantesNaoFiscaisVinculado();
+
+  TVURuModelosDaruma ModeloDaruma() const { return fsModeloDaruma; }
+
+ protected:
+  // Families: the FS-2000, the MFD family, and the FS-345/FS-315 with any other
+  // version.
+  bool FS2000() const { return fsNumVersao == "2000"; }
+  bool Antiga() const { return !fpMFD && !FS2000(); }
+  // The third family with a version above 344: the readings the FS-315 lacks.
+  bool Antiga345() const { return Antiga() && StrToIntDef(fsNumVersao, 0) > 344; }
+
+  AnsiString EnviaComandoUmaVez(const AnsiString& cmd);
+  void ComutaOnLine();
+  void LimpaEstadoPagamento();
+  // The reply of ESC 0xF4, cached until a document drops it.
+  AnsiString LeRetornoStatus();
+  // A register's value on the MFD family; empty on the other families.
+  AnsiString Registrador(int Numero) { return fpMFD ? RetornaInfoECF(std::to_string(Numero)) : AnsiString(); }
+  // The reply of an ESC command when it starts with ':' and the given bytes;
+  // empty otherwise.
+  AnsiString ComPrefixo(const AnsiString& cmd, const AnsiString& Prefixo);
+  void LimpaListasFPG();
+
+  std::string fsNumVersao;
+  std::string fsNumECF, fsNumLoja;
+  std::string fsUsuarioAtual;
+  std::string fsNumCupom, fsNumCCF;
+  int fsNumUltimoItem = 0;
+  double fsSubTotal = 0;
+  char fsArredonda = ' ';
+  double fsTotalAPagar = -987654;
+  bool fsEmPagamento = false;
+  std::unique_ptr<TVURuECFComprovantesNaoFiscais> fsCNFVinc;
+  char fsTipoRel = ' ';
+  bool fsEsperaFFCR = false;
+  TVURuModelosDaruma fsModeloDaruma = fsIndefinido;
+  std::string fsSubModeloECF;
+  AnsiString fsRet244;
+  std::string fsNumCRO;
+  int fsErro = 0, fsErroSTD = 0, fsCodAviso = 0;
 };
