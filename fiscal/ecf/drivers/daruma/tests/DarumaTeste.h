@@ -55,6 +55,12 @@ class ImpressoraDaruma {
   }
   void Responde(const std::string& Comando, const std::string& Resposta) { Responde(Comando, std::vector<std::string>{Resposta}); }
   void Registro(int n, const std::string& Valor) { Responde(CmdRegistro(n), RespRegistro(n, Valor)); }
+  // Forgets every reply: the next family's script starts afresh.
+  void Limpar() {
+    std::lock_guard<std::mutex> l(m_);
+    respostas_.clear();
+    padrao_.clear();
+  }
   // The reply to any command without one of its own; empty: silence.
   void Padrao(const std::string& Resposta) {
     std::lock_guard<std::mutex> l(m_);
@@ -101,6 +107,7 @@ class ImpressoraDaruma {
 // The three families as the tests script them, free and ready.
 // MFD family (FS-700H): answers registers, the status GS 0x06 and GS 0x08.
 inline void RoteiroMFD(ImpressoraDaruma& p, const std::string& Codigo82 = "010060") {
+  p.Limpar();
   p.Padrao(RespFS(0));
   p.Registro(82, Codigo82 + "0000");
   p.Registro(81, "MODELO SEM TABELA");
@@ -110,16 +117,20 @@ inline void RoteiroMFD(ImpressoraDaruma& p, const std::string& Codigo82 = "01006
   p.Responde("\x1D\x06", ":0000000\r");
   p.Responde("\x1D\x08", ":\r");
 }
-// FS-345: refuses FS commands, names itself to ESC 0xC3, free and past its X.
+// FS-345: refuses the register probe, names itself to ESC 0xC3, free and past its X.
 inline void RoteiroFS345(ImpressoraDaruma& p, const std::string& Versao = ":10043") {
-  p.Padrao(":E16\r");
+  p.Limpar();
+  p.Padrao(":\r");
+  p.Responde(CmdRegistro(82), ":E16\r");
   p.Responde("\x1B\xC3", Versao + "00\r");
   p.Responde("\x1B\xEF", ":\x1B\xEF" "0001" "4" "000000\r");
   p.Responde("\x1D\xFF", Status({{7, '4'}}));
 }
 // FS-2000: every reply carries its error in positions 3-4.
 inline void RoteiroFS2000(ImpressoraDaruma& p) {
-  p.Padrao(":E16\r");
+  p.Limpar();
+  p.Padrao(":1000000\r");
+  p.Responde(CmdRegistro(82), ":E16\r");
   p.Responde("\x1B\xC3", ":1000400\r");
   p.Responde("\x1B\xEB", ":100000" "0" "000000\r");
   p.Responde("\x1D\x05", Status({{2, '1'}, {5, '2'}}));
