@@ -224,7 +224,7 @@ std::string TVURuECFDaruma::GetNumVersao() {
     SetTimeOut(1);
     bool mfd = false;
     try {
-      const AnsiString r = EnviaComando(AnsiString("\x1CR\xC8") + "082");
+      const AnsiString r = EnviaComando(ComandoRegistrador(82));
       mfd = true;
       if (const TModeloDaruma* m = ModeloMFD(r.size() > 5 ? r.substr(5, 6) : AnsiString())) {
         fsSubModeloECF = m->Nome;
@@ -347,7 +347,7 @@ AnsiString TVURuECFDaruma::RetornaInfoECF(const std::string& Registrador) {
   const std::string n3 = InteiroComZeros(numero, 3);
   const AnsiString esperado = AnsiString(":\xC8") + n3;
   for (int tentativa = 1; tentativa <= 3; ++tentativa) {
-    const AnsiString r = EnviaComando(AnsiString("\x1CR\xC8") + n3);
+    const AnsiString r = EnviaComando(ComandoRegistrador(numero));
     if (r.compare(0, 5, esperado) == 0) {
       AnsiString valor = r.substr(5, r.size() > 5 ? r.size() - 6 : 0);
       for (char& ch : valor)

@@ -105,6 +105,68 @@ class TVURuECFDaruma : public TVURuECFClass {
   TVURuECFComprovanteNaoFiscal* AchaCNFVincIndice(const std::string& Indice);
   TVURuECFComprovantesNaoFiscais& ComprovantesNaoFiscaisVinculado();
 
+  // ---- Sale coupon ----
+  void AbreCupom() override;
+  void LegendaInmetroProximoItem() override;
+  void VendeItem(const std::string& Codigo, const std::string& Descricao, const std::string& AliquotaECF, double Qtd,
+                 double ValorUnitario, double ValorDescontoAcrescimo, const std::string& Unidade,
+                 const std::string& TipoDescontoAcrescimo, const std::string& DescontoAcrescimo,
+                 int CodDepartamento) override;
+  void DescontoAcrescimoItemAnterior(double ValorDescontoAcrescimo, const std::string& DescontoAcrescimo,
+                                     const std::string& TipoDescontoAcrescimo, int NumItem) override;
+  void SubtotalizaCupom(double DescontoAcrescimo, const AnsiString& MensagemRodape) override;
+  void CancelaDescontoAcrescimoSubTotal(char TipoAcrescimoDesconto) override;
+  void EfetuaPagamento(const std::string& CodFormaPagto, double Valor, const AnsiString& Observacao,
+                       bool ImprimeVinculado, int CodMeioPagamento) override;
+  void EstornaPagamento(const std::string& CodFormaPagtoEstornar, const std::string& CodFormaPagtoEfetivar,
+                        double Valor, const AnsiString& Observacao) override;
+  void FechaCupom(const AnsiString& Observacao, int IndiceBMP) override;
+  void CancelaCupom(int NumCOOCancelar) override;
+  void CancelaItemVendido(int NumItem) override;
+  void CancelaItemVendidoParcial(int NumItem, double Quantidade) override;
+  void CancelaDescontoAcrescimoItem(int NumItem, const std::string& TipoAcrescimoDesconto) override;
+  double GetSubtotal() override;
+  double GetTotalPago() override;
+  int GetNumUltItem() override;
+
+  // ---- Other documents and device commands ----
+  void NaoFiscalCompleto(const std::string& CodCNF, double Valor, const std::string& CodFormaPagto,
+                         const AnsiString& Obs, int IndiceBMP) override;
+  void AbreNaoFiscal(const std::string& CPF_CNPJ, const std::string& Nome, const std::string& Endereco) override;
+  void RegistraItemNaoFiscal(const std::string& CodCNF, double Valor, const AnsiString& Obs) override;
+  void SubtotalizaNaoFiscal(double DescontoAcrescimo, const AnsiString& MensagemRodape) override;
+  void EfetuaPagamentoNaoFiscal(const std::string& CodFormaPagto, double Valor, const AnsiString& Observacao,
+                                bool ImprimeVinculado) override;
+  void FechaNaoFiscal(const AnsiString& Observacao, int IndiceBMP) override;
+  void CancelaNaoFiscal() override;
+  void CancelaItemNaoFiscal(int AItem) override;
+  void Sangria(double Valor, const AnsiString& Obs, const std::string& DescricaoCNF, const std::string& DescricaoFPG,
+               int IndiceBMP) override;
+  void Suprimento(double Valor, const AnsiString& Obs, const std::string& DescricaoCNF,
+                  const std::string& DescricaoFPG, int IndiceBMP) override;
+  void AbreGaveta() override;
+  void LeituraX() override;
+  void LeituraXSerial(TStringList& Linhas) override;
+  void ReducaoZ(TDateTime DataHora) override;
+  void AbreRelatorioGerencial(int Indice) override;
+  void LinhaRelatorioGerencial(const AnsiString& Linha, int IndiceBMP) override;
+  void AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto,
+                          const std::string& CodComprovanteNaoFiscal, double Valor) override;
+  void LinhaCupomVinculado(const AnsiString& Linha) override;
+  void SegundaViaVinculado() override;
+  void ReimpressaoVinculado() override;
+  void FechaRelatorio() override;
+  void CortaPapel(bool CorteParcial) override;
+  void ImprimeCheque(const std::string& Banco, double Valor, const std::string& Favorecido, const std::string& Cidade,
+                     TDateTime Data, const std::string& Observacao) override;
+  void CancelaImpressaoCheque() override;
+  void MudaHorarioVerao() override;
+  void MudaHorarioVerao(bool EHorarioVerao) override;
+  void MudaArredondamento(bool Arredondar) override;
+  void ImpactoAgulhas(int NivelForca) override;
+  void IdentificaOperador(const std::string& Nome) override;
+  bool DecodificaTexto(char Operacao, const std::string& Texto, std::string& Resposta) override;
+
   TVURuModelosDaruma ModeloDaruma() const { return fsModeloDaruma; }
 
  protected:
@@ -126,6 +188,16 @@ class TVURuECFDaruma : public TVURuECFClass {
   // empty otherwise.
   AnsiString ComPrefixo(const AnsiString& cmd, const AnsiString& Prefixo);
   void LimpaListasFPG();
+  // The consumer as the MFD family takes it: document, name and address, each
+  // cut and ended by 0xFF.
+  std::string CamposConsumidor();
+  // Pre-sale mode, on the models after the FS-700M.
+  bool UsaPreVenda() const;
+  void Resposta(const std::string& Nome, const std::string& Valor);
+  // Refuses an index above 5; drops the bitmap of a text with a barcode.
+  void ValidaIndiceBitmap(int& IndiceBMP, const std::string& Texto);
+  void MovimentoCaixa(bool Sangria, double Valor, const AnsiString& Obs, const std::string& DescricaoCNF,
+                      const std::string& DescricaoFPG, int IndiceBMP);
 
   std::string fsNumVersao;
   std::string fsNumECF, fsNumLoja;

@@ -46,6 +46,9 @@ inline int Inteiro(const AnsiString& Texto) { return StrToIntDef(Trim(Texto), 0)
 // The driver's plain waits (the protocol's 50, 100 and 200 ms).
 inline void Dormir(int Milissegundos) { std::this_thread::sleep_for(std::chrono::milliseconds(Milissegundos)); }
 
+// The register read of the MFD family: FS 'R' 0xC8 and the number in 3 digits.
+inline AnsiString ComandoRegistrador(int Numero) { return "\x1CR\xC8" + InteiroComZeros(Numero, 3); }
+
 // The number in two digits (a longer one is cut to its first two).
 std::string InteiroDoisDigitos(int Valor);
 

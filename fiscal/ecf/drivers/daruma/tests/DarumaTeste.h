@@ -19,10 +19,14 @@ namespace daruma_teste {
 using daruma::CR;
 
 // Is this the frame of some command? (CR, or the check byte with its stuffing.)
+// The closing commands of the older families carry a text that may hold CR
+// LF: their frame ends only after the text's 0xFF.
 inline std::string ComandoDoQuadro(const std::string& b) {
   for (std::size_t k : {1u, 2u}) {
     if (b.size() <= k) continue;
     const std::string cmd = b.substr(0, b.size() - k);
+    const bool fechamento = cmd.size() > 1 && cmd[0] == daruma::ESC && (cmd[1] == '\xF3' || cmd[1] == '\xD1');
+    if (fechamento && cmd.back() != '\xFF') continue;
     if (daruma::MontaQuadroComando(cmd) == b) return cmd;
   }
   return "";
@@ -135,5 +139,38 @@ inline void RoteiroFS2000(ImpressoraDaruma& p) {
   p.Responde("\x1B\xEB", ":100000" "0" "000000\r");
   p.Responde("\x1D\x05", Status({{2, '1'}, {5, '2'}}));
 }
+
+// A driver on the scripted printer, one test family at a time.
+template <class Driver = TVURuECFDaruma>
+class DarumaPty : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pty.Ok());
+    d = std::make_unique<Driver>(&dono);
+    dono.device.SetPorta(pty.Caminho());
+    d->Retentar = false;
+    d->SetTimeOut(1);
+    d->TempoInicioMsg = 0;
+    d->IntervaloAposComando = 0;
+    pty.EmLinha();
+    impressora.Ligar(pty);
+  }
+  void TearDown() override {
+    pty.Parar();
+    d.reset();
+  }
+  template <class Roteiro>
+  void Ativa(Roteiro&& r) {
+    if (d->GetAtivo()) d->Desativar();
+    r(impressora);
+    d->Ativar();
+    impressora.LimparComandos();
+  }
+
+  PtyTeste pty;
+  DonoComPorta dono;
+  ImpressoraDaruma impressora;
+  std::unique_ptr<Driver> d;
+};
 
 }  // namespace daruma_teste
