@@ -137,8 +137,17 @@ inline void RoteiroFS2000(ImpressoraDaruma& p) {
   p.Responde(CmdRegistro(82), ":E16\r");
   p.Responde("\x1B\xC3", ":1000400\r");
   p.Responde("\x1B\xEB", ":100000" "0" "000000\r");
-  p.Responde("\x1D\x05", Status({{2, '1'}, {5, '2'}}));
+  // Position 6 bit 0: printing has ended.
+  p.Responde("\x1D\x05", Status({{2, '1'}, {5, '2'}, {6, '1'}}));
 }
+
+// The text end byte of the Daruma commands.
+inline const std::string FF(1, '\xFF');
+// The families by name, for tables of cases.
+inline void MFD(ImpressoraDaruma& p) { RoteiroMFD(p); }
+inline void FS345(ImpressoraDaruma& p) { RoteiroFS345(p); }
+inline void FS340(ImpressoraDaruma& p) { RoteiroFS345(p, ":03400"); }
+inline void FS2000(ImpressoraDaruma& p) { RoteiroFS2000(p); }
 
 // A driver on the scripted printer, one test family at a time.
 template <class Driver = TVURuECFDaruma>

@@ -11,11 +11,6 @@ using namespace daruma_teste;
 
 namespace {
 
-const std::string FF(1, '\xFF');
-void MFD(ImpressoraDaruma& p) { RoteiroMFD(p); }
-void FS345(ImpressoraDaruma& p) { RoteiroFS345(p); }
-void FS340(ImpressoraDaruma& p) { RoteiroFS345(p, ":03400"); }
-void FS2000(ImpressoraDaruma& p) { RoteiroFS2000(p); }
 
 using DarumaCupom = DarumaPty<>;
 
