@@ -7,7 +7,9 @@
 // and reads the printer's answers. Readings are in VURuECFDarumaLeituras.cpp,
 // tables in VURuECFDarumaTabelas.cpp.
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "VURuECFClass.h"
 #include "VURuECFDarumaProtocolo.h"
@@ -167,6 +169,32 @@ class TVURuECFDaruma : public TVURuECFClass {
   void IdentificaOperador(const std::string& Nome) override;
   bool DecodificaTexto(char Operacao, const std::string& Texto, std::string& Resposta) override;
 
+  // ---- Fiscal memory, MFD files and the maker's library ----
+  void LeituraMemoriaFiscal(TDateTime DataInicial, TDateTime DataFinal, bool Simplificada) override;
+  void LeituraMemoriaFiscal(int ReducaoInicial, int ReducaoFinal, bool Simplificada) override;
+  void LeituraMemoriaFiscalSerial(TDateTime DataInicial, TDateTime DataFinal, TStringList& Linhas,
+                                  bool Simplificada) override;
+  void LeituraMemoriaFiscalSerial(int ReducaoInicial, int ReducaoFinal, TStringList& Linhas,
+                                  bool Simplificada) override;
+  void LeituraMFDSerial(TDateTime DataInicial, TDateTime DataFinal, TStringList& Linhas,
+                        TVURuECFTipoDocumentoSet Documentos) override;
+  void LeituraMFDSerial(int COOInicial, int COOFinal, TStringList& Linhas, TVURuECFTipoDocumentoSet Documentos) override;
+  void EspelhoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const AnsiString& NomeArquivo,
+                      TVURuECFTipoDocumentoSet Documentos) override;
+  void EspelhoMFD_DLL(int COOInicial, int COOFinal, const AnsiString& NomeArquivo,
+                      TVURuECFTipoDocumentoSet Documentos) override;
+  void ArquivoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const AnsiString& NomeArquivo,
+                      TVURuECFTipoDocumentoSet Documentos, TVURuECFFinalizaArqMFD Finalidade) override;
+  void ArquivoMFD_DLL(int ContInicial, int ContFinal, const AnsiString& NomeArquivo, TVURuECFTipoDocumentoSet Documentos,
+                      TVURuECFFinalizaArqMFD Finalidade, TVURuECFTipoContador TipoContador) override;
+  void ArquivoMF_Binario_DLL(const AnsiString& NomeArquivo) override;
+  void ArquivoMFD_Binario_DLL(TVURuECFTipoDownloadMFD Tipo, const AnsiString& NomeArquivo, const AnsiString& StrInicial,
+                              const AnsiString& StrFinal) override;
+  void PafMF_GerarCAT52(TDateTime DataInicial, TDateTime DataFinal, const std::string& DirArquivos,
+                        const std::string& NumeroSerie) override;
+  void IdentificaPAF(const std::string& NomeVersao, const std::string& MD5) override;
+  void ProgramarBitmapPromocional(int AIndice, const AnsiString& APathArquivo, TVURuAlinhamento AAlinhamento) override;
+
   TVURuModelosDaruma ModeloDaruma() const { return fsModeloDaruma; }
 
  protected:
@@ -198,6 +226,40 @@ class TVURuECFDaruma : public TVURuECFClass {
   void ValidaIndiceBitmap(int& IndiceBMP, const std::string& Texto);
   void MovimentoCaixa(bool Sangria, double Valor, const AnsiString& Obs, const std::string& DescricaoCNF,
                       const std::string& DescricaoFPG, int IndiceBMP);
+
+  void LeituraSerial(const AnsiString& Comando, int TimeOut, TStringList& Linhas);
+  // PathDLL + DarumaFrameWork.dll; the program's folder when PathDLL is empty.
+  std::string ArquivoBiblioteca() const;
+  void CarregaFuncaoDaruma(void*& Entrada, const std::string& Nome);
+  void CarregaDLLDaruma();
+  void DescarregaDLLDaruma();
+  void ConfiguraDLLDaruma(const std::string& Pasta);
+  bool DonoEscECF() const;
+  // Loads and configures the library, hands it the port for Operacao, and
+  // frees it and restores Ativo afterwards, also on failure.
+  void ComBiblioteca(const std::string& Pasta, const std::function<void()>& Operacao);
+  void EntregaSaida(const std::string& Pasta, const std::string& Saida, const std::string& NomeArquivo,
+                    const std::function<void()>& Gera);
+  void EspelhoMFD(const std::string& Tipo, const std::string& Inicial, const std::string& Final,
+                  const AnsiString& NomeArquivo);
+  void RelatorioDLL(const std::string& Finalidade, const std::string& Tipo, const std::string& Inicial,
+                    const std::string& Final, const std::string& Saida, const AnsiString& NomeArquivo,
+                    bool VerificaSaida);
+  void DownloadBinario(const AnsiString& NomeArquivo, const std::function<int(const char*)>& Chamada,
+                       const std::string& Funcao);
+
+  // The entry points of DarumaFrameWork.dll, bound for one operation.
+  int (*xeCarregarBitmapPromocional_ECF_Daruma)(const char*, const char*, const char*) = nullptr;
+  int (*xeDefinirModoRegistro_Daruma)(const char*) = nullptr;
+  int (*xeDefinirProduto)(const char*) = nullptr;
+  int (*xregAlterarValor_Daruma)(const char*, const char*) = nullptr;
+  int (*xrGerarEspelhoMFD_ECF_Daruma)(const char*, const char*, const char*) = nullptr;
+  int (*xrGerarRelatorio_ECF_Daruma)(const char*, const char*, const char*, const char*) = nullptr;
+  int (*xrGerarRelatorioOffline_ECF_Daruma)(const char*, const char*, const char*, const char*, const char*,
+                                            const char*, const char*) = nullptr;
+  int (*xrEfetuarDownloadMF_ECF_Daruma)(const char*) = nullptr;
+  int (*xrEfetuarDownloadMFD_ECF_Daruma)(const char*, const char*, const char*, const char*) = nullptr;
+  std::vector<void*> fsModulosDLL;
 
   std::string fsNumVersao;
   std::string fsNumECF, fsNumLoja;

@@ -112,6 +112,17 @@ AnsiString ComandoCodigoBarras(int Tipo, const AnsiString& Codigo, const TVURuEC
   return r + Codigo + '\0';
 }
 
+std::string MontaTiposDocumento(const TVURuECFTipoDocumentoSet& Documentos) {
+  bool outro = false;
+  for (int t = docRZ; t <= docNenhum; ++t)
+    if (t != docTodos && Documentos.Contem(static_cast<TVURuECFTipoDocumento>(t))) outro = true;
+  std::string r;
+  if (!outro) r = std::string(18, '1');
+  else
+    for (int t = docRZ; t <= docLMF; ++t) r += Documentos.Contem(static_cast<TVURuECFTipoDocumento>(t)) ? '1' : '0';
+  return r + std::string(31 - r.size(), '1');
+}
+
 int TipoCodigoBarras(const AnsiString& Tag) {
   static const char* const kTags[] = {"<ean13>", "<ean8>",  "<std>",     "<inter>", "<code128>", "<code39>",
                                       "<code93>", "<upca>", "<codabar>", "<msi>",   "<code11>"};

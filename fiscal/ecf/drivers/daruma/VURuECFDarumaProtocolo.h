@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "VURuPlataforma.h"
+#include "VURuECFTipos.h"
 #include "VURuTypes.h"
 #include "VURuUtilNumeros.h"
 
@@ -82,6 +83,13 @@ std::string MensagemErroImpressora(int Codigo);
 std::string DescricaoErroEstendido(int Codigo);
 // The refusal text of a reply with a printer message.
 std::string TextoRecusa(const std::string& Modelo, const std::string& Mensagem, int ErroSTD);
+
+// The text of a result code of the maker's library (1 is success).
+std::string DescricaoRetornoDLL(int Codigo);
+// The document selection of an MFD serial reading: one '1' or '0' per kind
+// from docRZ to docLMF (all '1' for docTodos or an empty set), right-padded
+// with '1' to 31.
+std::string MontaTiposDocumento(const TVURuECFTipoDocumentoSet& Documentos);
 
 // The 23 print-control sequences a serial reading removes from its text.
 const std::vector<AnsiString>& ComandosImpressao();

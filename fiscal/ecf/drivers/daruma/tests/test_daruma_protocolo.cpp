@@ -121,6 +121,22 @@ TEST(DarumaModelos, LinhasDaTabela) {
   EXPECT_EQ(ModeloAntigo(":10050"), nullptr);
 }
 
+TEST(DarumaModelos, SelecaoDeDocumentos) {
+  struct Caso {
+    TVURuECFTipoDocumentoSet docs;
+    std::string selecao;
+  } casos[] = {
+      {TVURuECFTipoDocumentoSet{docTodos}, std::string(31, '1')},
+      {TVURuECFTipoDocumentoSet{}, std::string(31, '1')},
+      {TVURuECFTipoDocumentoSet{docRZ, docCF}, "101" + std::string(15, '0') + std::string(13, '1')},
+      {TVURuECFTipoDocumentoSet{docLMF, docTodos}, std::string(17, '0') + "1" + std::string(13, '1')},
+  };
+  for (const auto& c : casos) EXPECT_EQ(MontaTiposDocumento(c.docs), c.selecao);
+  EXPECT_EQ(DescricaoRetornoDLL(-6), "Impressora Desligada.");
+  EXPECT_EQ(DescricaoRetornoDLL(-102), "Erro ao LER ou ESCREVER arquivo.");
+  EXPECT_EQ(DescricaoRetornoDLL(-11), "Erro desconhecido.");
+}
+
 TEST(DarumaModelos, SequenciasDeImpressao) {
   const auto& s = ComandosImpressao();
   ASSERT_EQ(s.size(), 23u);
