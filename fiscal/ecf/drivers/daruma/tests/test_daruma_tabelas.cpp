@@ -23,48 +23,16 @@ struct Texto {
   }
 };
 
-class DarumaTabelas : public ::testing::Test {
+class DarumaTabelas : public DarumaPty<> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(pty.Ok());
-    d = std::make_unique<TVURuECFDaruma>(&dono);
-    dono.device.SetPorta(pty.Caminho());
-    d->Retentar = false;
-    d->SetTimeOut(1);
-    d->TempoInicioMsg = 0;
-    d->IntervaloAposComando = 0;
-    pty.EmLinha();
-    impressora.Ligar(pty);
-  }
-  void TearDown() override {
-    pty.Parar();
-    d.reset();
-  }
-  void AtivaMFD() {
-    RoteiroMFD(impressora);
-    d->Ativar();
-    impressora.LimparComandos();
-  }
-  void AtivaFS345() {
-    RoteiroFS345(impressora);
-    d->Ativar();
-    impressora.LimparComandos();
-  }
-  void AtivaFS2000() {
-    RoteiroFS2000(impressora);
-    d->Ativar();
-    impressora.LimparComandos();
-  }
+  void AtivaMFD() { Ativa(MFD); }
+  void AtivaFS345() { Ativa(FS345); }
+  void AtivaFS2000() { Ativa(FS2000); }
   std::vector<std::string> Indices(TVURuECFAliquotas& l) {
     std::vector<std::string> r;
     for (int i = 0; i < l.Count(); ++i) r.push_back(l[i]->Indice);
     return r;
   }
-
-  PtyTeste pty;
-  DonoComPorta dono;
-  ImpressoraDaruma impressora;
-  std::unique_ptr<TVURuECFDaruma> d;
 };
 
 // Register 125: 16 entries of a type ('0' ICMS) and a rate in hundredths.
