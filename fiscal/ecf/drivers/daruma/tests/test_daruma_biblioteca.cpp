@@ -10,6 +10,7 @@
 #include "FakeECFLib.h"
 #include "VURuECF.h"
 #include "VURuUtilArquivos.h"
+#include "VURuUtilTexto.h"
 
 using namespace daruma_teste;
 namespace fs = std::filesystem;
@@ -161,6 +162,24 @@ TEST_F(DarumaBiblioteca, SemPathDLLSoAPastaDoPrograma) {
   quorvi::internal::DefinirPastaAplicacao(QUORVI_FAKE_ECF_DARUMA_DIR);
   d->ArquivoMF_Binario_DLL(P() + "mf.bin");
   EXPECT_EQ(fake.Chamadas().back(), "rEfetuarDownloadMF_ECF_Daruma|mf.bin");
+}
+
+TEST_F(DarumaBiblioteca, IdentificaPAFNaImpressoraENaBibliotecaComAPortaAberta) {
+  d->IdentificaPAF("QUORVI 1.0", "ABC123");
+  EXPECT_EQ(impressora.Comandos().back(),
+            "\x1C" "C\xD6" + CompletarDireitaAnsi("ABC123", 42) + CompletarDireitaAnsi("QUORVI 1.0", 42));
+  const auto chamadas = fake.Chamadas();
+  ASSERT_GE(chamadas.size(), 2u);
+  EXPECT_EQ(chamadas[chamadas.size() - 2], "regAlterarValor_Daruma|ECF\\MensagemApl1|ABC123");
+  EXPECT_EQ(chamadas.back(), "regAlterarValor_Daruma|ECF\\MensagemApl2|QUORVI 1.0");
+  EXPECT_TRUE(d->GetAtivo());
+  EXPECT_TRUE(d->BibliotecaLivre());
+  // The library's part is a courtesy: its failure leaves the identification made.
+  fake.Limpar();
+  fake.Responder("regAlterarValor_Daruma", 1);
+  fake.Responder("regAlterarValor_Daruma", -4);
+  d->IdentificaPAF("QUORVI 1.0", "ABC123");
+  EXPECT_TRUE(d->BibliotecaLivre());
 }
 
 TEST(DarumaComponente, SCUSoNoModeloEscECF) {
