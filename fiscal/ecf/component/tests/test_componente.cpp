@@ -126,7 +126,9 @@ TEST(ComponenteECF, TrocarDeModeloGuardaOQueOUsuarioDefiniuEVoltaOResto) {
   EXPECT_EQ(ecf.GetOperador(), "Maria");
   EXPECT_TRUE(ecf.IdentificarOperadorPendente());
   EXPECT_EQ(ecf.GetMsgAguarde(), "Espere %d s");
-  EXPECT_EQ(ecf.GetDecimaisQtd(), 4);
+  // The Daruma driver takes its decimals from the printer at activation, so
+  // the value handed over is not kept: the contract's default stands until then.
+  EXPECT_EQ(ecf.GetDecimaisQtd(), 3);
   EXPECT_EQ(ecf.GetArqLOG(), "/tmp/ecf.log");
   EXPECT_EQ(ecf.GetTimeOut(), 7);
   EXPECT_TRUE(ecf.InfoRodapeCupom().CupomMania);

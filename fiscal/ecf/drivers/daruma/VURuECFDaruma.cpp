@@ -1,11 +1,370 @@
+// The Daruma driver's core: the send with its retry rule, the reply and
+// printing end tests, model detection, the state and status bits, and the
+// register read of the MFD family.
+
 #include "VURuECFDaruma.h"
+
+#include "VURuPlataforma.h"
+#include "VURuUtilNumeros.h"
+#include "VURuUtilTexto.h"
+
+using namespace daruma;
+
+namespace {
+
+// A status character of a reply (position from 1 at its ':') as a hexadecimal
+// digit; a character that is none is the caller's conversion error.
+int StatusHexa(const AnsiString& Resposta, std::size_t Posicao) {
+  const int v = Posicao <= Resposta.size() ? DigitoHexa(Resposta[Posicao - 1]) : -1;
+  if (v < 0) {
+    const std::string c = Posicao <= Resposta.size() ? std::string(1, Resposta[Posicao - 1]) : "";
+    throw EConvertError("'" + c + "' não é um valor hexadecimal válido");
+  }
+  return v;
+}
+bool Bit(int Valor, int n) { return (Valor >> n) & 1; }
+
+// Restores a driver setting when the scope ends, also on failure.
+template <class T>
+struct Restaura {
+  T& campo;
+  T antes;
+  explicit Restaura(T& c) : campo(c), antes(c) {}
+  ~Restaura() { campo = antes; }
+};
+
+}  // namespace
 
 TVURuECFDaruma::TVURuECFDaruma(TComponent* AOwner) : TVURuECFClass(AOwner) {
   // The contract has reset the shared port to 9600-8-N-1; only what differs.
-  if (fpDevice) {
-    fpDevice->SetHandShake(hsRTS_CTS);
-  }
+  if (fpDevice) fpDevice->SetHandShake(hsRTS_CTS);
+  fpIdentificaConsumidorRodape = true;
+  LimpaEstadoPagamento();
   fpModeloStr = "Daruma";
   fpRFDID = "DR";
   PaginaDeCodigo = 28591;
+}
+
+void TVURuECFDaruma::LimpaEstadoPagamento() {
+  fsTotalAPagar = -987654;
+  fsEmPagamento = false;
+  fsRet244.clear();
+}
+
+// ---- One command ----
+
+AnsiString TVURuECFDaruma::EnviaComandoUmaVez(const AnsiString& cmd) {
+  fsErro = fsErroSTD = fsCodAviso = 0;
+  fpComandoEnviado.clear();
+  fpRespostaComando.clear();
+  struct FimFFCR {
+    bool& espera;
+    ~FimFFCR() { espera = false; }
+  } fim{fsEsperaFFCR};
+
+  const AnsiString quadro = MontaQuadroComando(cmd);
+  TBlockSerial* serial = fpDevice ? fpDevice->GetSerial() : nullptr;
+  if (serial) serial->DeadlockTimeout = 2000;
+  auto purga = [&] {
+    try {
+      if (serial) serial->Purge();
+    } catch (const std::exception&) {
+      // A purge that fails loses nothing: the next read starts on what comes.
+    }
+  };
+  while (fpComandoEnviado.empty()) {
+    purga();
+    if (TransmitirComando(quadro)) fpComandoEnviado = quadro;
+  }
+  LerResposta();
+  purga();
+  const AnsiString resposta = ExtraiRetorno(fpRespostaComando);
+  fpRespostaComando = resposta;
+
+  const TCodigosResposta c = CodigosResposta(quadro, resposta, FS2000());
+  fsErro = c.Erro;
+  fsErroSTD = c.ErroSTD;
+  fsCodAviso = c.CodAviso;
+  const std::string mensagem = MensagemErroImpressora(fsErro);
+  if (fsErro == kErroPoucoPapel || (mensagem.empty() && Bit(fsCodAviso, 0))) AvisaPoucoPapel();
+  if (!mensagem.empty()) {
+    if (fsErro == kErroSemPapel || fsErroSTD == kErroEstendidoSemPapel) {
+      TrataSemPapel();
+    } else {
+      throw EVURuECFSemResposta(TextoNativo(TextoRecusa(fpModeloStr, mensagem, fsErroSTD)));
+    }
+  }
+  // Paper out that the caller chose to ignore counts as an answer too.
+  PausaAposComando();
+  return resposta;
+}
+
+AnsiString TVURuECFDaruma::EnviaComando_ECF(const AnsiString& cmd) {
+  // An empty command has no frame: the send would wait for ever for the port to take it.
+  if (cmd.empty()) throw EVURuECFCMDInvalido(TextoNativo("Comando vazio não pode ser enviado à impressora " + fpModeloStr));
+  constexpr int kTentativas = 10;
+  for (int tentativa = 1;; ++tentativa) {
+    try {
+      return EnviaComandoUmaVez(cmd);
+    } catch (const EVURuECFErro&) {
+      GravaLog("Daruma: Falha no Envio do CMD. Tentativa: " + std::to_string(tentativa) + " - Erro: " +
+               std::to_string(fsErro) + " - Estendido: " + std::to_string(fsErroSTD) + " -> " +
+               TextoViaAnsi(DescricaoErroEstendido(fsErroSTD)) + " Cod.Aviso: " + std::to_string(fsCodAviso));
+      // Busy (35), retry (99) and warning 40 are worth another try; after the
+      // last one the printer's refusal stands and is raised.
+      const bool repete = fsCodAviso == 40 || fsErro == 35 || fsErro == 99;
+      if (!repete || tentativa == kTentativas) throw;
+      GravaLog("        Tentando novamente");
+      Dormir(100);
+    }
+  }
+}
+
+bool TVURuECFDaruma::VerificaFimLeitura(AnsiString& Retorno, TVURuECFPrazo&) {
+  if (Retorno.empty() || (fpDevice && fpDevice->BytesParaLer() > 0)) return false;
+  if (fsEsperaFFCR) {
+    const std::size_t de = Retorno.size() > 5 ? Retorno.size() - 5 : 0;
+    return Retorno.find("\xFF\r", de) != AnsiString::npos;
+  }
+  return !ExtraiRetorno(Retorno).empty();
+}
+
+bool TVURuECFDaruma::VerificaFimImpressao(TVURuECFPrazo& TempoLimite) {
+  if (!EmLinha(1)) {
+    Dormir(100);
+    return false;
+  }
+  const AnsiString cmd = FS2000() ? AnsiString("\x1D\x05") : fpMFD ? AnsiString("\x1D\x06") : AnsiString("\x1D\xFF");
+  TBlockSerial* serial = fpDevice ? fpDevice->GetSerial() : nullptr;
+  auto purga = [&] {
+    try {
+      if (serial) serial->Purge();
+    } catch (const std::exception&) {
+    }
+  };
+  Dormir(100);
+  purga();
+  try {
+    fpDevice->EnviaString(MontaQuadroComando(cmd));
+  } catch (const std::exception&) {
+    // The next poll asks again.
+  }
+  // Packets of at most 200 ms; six empty reads end the poll (about 1.5 s).
+  AnsiString recebido;
+  int falhas = 0;
+  while (falhas <= 5) {
+    try {
+      const AnsiString pacote = fpDevice->LeString(200, 0, "");
+      if (pacote.empty()) throw EVURuECFErro("");
+      recebido += pacote;
+    } catch (const std::exception&) {
+      if (fpDevice->BytesParaLer() == 0) {
+        ++falhas;
+        Dormir(50);
+      }
+    }
+    if (VerificaFimLeitura(recebido, TempoLimite)) break;
+  }
+  const AnsiString resposta = ExtraiRetorno(recebido);
+  purga();
+  if (resposta.empty()) return false;
+  TempoLimite = PrazoEm(GetTimeOut() * 1000);
+  const std::size_t posicao = FS2000() ? 6 : fpMFD ? 7 : 9;
+  const int v = posicao <= resposta.size() ? DigitoHexa(resposta[posicao - 1]) : -1;
+  if (v < 0) return false;
+  return FS2000() ? Bit(v, 0) : !Bit(v, 0);
+}
+
+// ---- Activation and detection ----
+
+void TVURuECFDaruma::Ativar() {
+  if (fpDevice && !fpDevice->IsSerialPort())
+    throw EVURuECFErro(TextoNativo("A impressora: " + fpModeloStr + " requer\nPorta Serial:  (COM1, COM2, COM3, ...)"));
+  TVURuECFClass::Ativar();
+  fsNumVersao.clear();
+  fsNumECF.clear();
+  fsNumLoja.clear();
+  fsUsuarioAtual.clear();
+  fsRet244.clear();
+  fsNumCRO.clear();
+  fsNumCupom.clear();
+  fsNumCCF.clear();
+  fsSubModeloECF.clear();
+  fsArredonda = ' ';
+  fsSubTotal = 0;
+  fsNumUltimoItem = 0;
+  fpMFD = fpTermica = false;
+  fsTipoRel = ' ';
+  fsEsperaFFCR = false;
+  fsModeloDaruma = fsIndefinido;
+  try {
+    // The family first: the state is read with the family's own command, and a
+    // printer of another make fails within the detection's short time-out.
+    if (GetNumVersao().empty())
+      throw EVURuECFNaoInicializado(TextoNativo("Erro inicializando a impressora " + fpModeloStr));
+    GetEstado();
+    ComutaOnLine();
+  } catch (...) {
+    Desativar();
+    throw;
+  }
+}
+
+std::string TVURuECFDaruma::GetNumVersao() {
+  if (!fsNumVersao.empty()) return fsNumVersao;
+  {
+    Restaura<bool> retentar(Retentar);
+    const int timeOut = GetTimeOut();
+    struct VoltaTimeOut {
+      TVURuECFDaruma* d;
+      int t;
+      ~VoltaTimeOut() { d->SetTimeOut(t); }
+    } volta{this, timeOut};
+    Retentar = false;
+    SetTimeOut(1);
+    bool mfd = false;
+    try {
+      const AnsiString r = EnviaComando(ComandoRegistrador(82));
+      mfd = true;
+      if (const TModeloDaruma* m = ModeloMFD(r.size() > 5 ? r.substr(5, 6) : AnsiString())) {
+        fsSubModeloECF = m->Nome;
+        fsModeloDaruma = m->Modelo;
+      }
+    } catch (const EVURuECFErro&) {
+      mfd = false;
+    }
+    fpMFD = fpTermica = mfd;
+    if (!mfd) {
+      const AnsiString inicio = EnviaComando("\x1B\xC3").substr(0, 6);
+      if (const TModeloDaruma* m = ModeloAntigo(inicio)) {
+        fsNumVersao = m->Versao;
+        fsModeloDaruma = m->Modelo;
+        fsSubModeloECF = m->Nome;
+      } else {
+        fsNumVersao = inicio.size() > 1 ? inicio.substr(1, 4) : "";
+        fsModeloDaruma = fsIndefinido;
+        fsSubModeloECF.clear();
+      }
+    }
+  }
+  if (fpMFD) {
+    fsNumVersao = Registrador(83);
+    fpDecimaisQtd = 3;
+    fpDecimaisPreco = 2;
+    const AnsiString decimais = Registrador(139);
+    if (!decimais.empty() && CaractereDigito(decimais[0])) fpDecimaisQtd = decimais[0] - '0';
+    if (decimais.size() > 1 && CaractereDigito(decimais[1])) fpDecimaisPreco = decimais[1] - '0';
+  }
+  return fsNumVersao;
+}
+
+void TVURuECFDaruma::ComutaOnLine() {
+  if (fpMFD) EnviaComando("\x1D\x08");
+}
+
+// ---- State ----
+
+TVURuECFEstado TVURuECFDaruma::GetEstado() {
+  fpEstado = estNaoInicializada;
+  if (!fpAtivo) return fpEstado;
+  fpEstado = estDesconhecido;
+  if (FS2000()) {
+    if (fsEmPagamento) return fpEstado = estPagamento;
+    const AnsiString r = EnviaComando("\x1B\xEB");
+    const char c = r.size() >= 7 ? r[6] : '\0';
+    if (c == '0') fpEstado = estLivre;
+    else if (c == '1') fpEstado = estVenda;
+    else if (c >= '2' && c <= '5') fpEstado = estRelatorio;
+    else if (c >= '7' && c <= '9') fpEstado = estPagamento;
+    if (fpEstado == estLivre) {
+      const int b = StatusHexa(EnviaComando("\x1D\x05"), 5);
+      if (Bit(b, 2)) fpEstado = estBloqueada;
+      else if (!Bit(b, 1)) fpEstado = estRequerX;
+    }
+  } else if (fpMFD) {
+    switch (StrToIntDef(Trim(Registrador(56)), 0)) {
+      case 1: {
+        const int fase = StrToIntDef(Trim(Registrador(57)), 0);
+        if (fase == 1) fpEstado = estVenda;
+        else if (fase >= 2 && fase <= 4) fpEstado = estPagamento;
+        break;
+      }
+      case 2: fpEstado = estNaoFiscal; break;
+      case 3:
+      case 4: fpEstado = estRelatorio; break;
+      default: {
+        fpEstado = estLivre;
+        // Up to three reads of the status byte; an answer that is no hex digit
+        // is asked again 200 ms later.
+        int b = -1;
+        for (int i = 0; i < 3 && b < 0; ++i) {
+          const AnsiString r = EnviaComando("\x1D\x06", 1);
+          b = r.size() >= 5 ? DigitoHexa(r[4]) : -1;
+          if (b < 0) Dormir(200);
+        }
+        // A printer whose status cannot be read is not a closed day: the state stays unknown.
+        if (b < 0) fpEstado = estDesconhecido;
+        else if (Bit(b, 3)) fpEstado = estBloqueada;
+        else if (Bit(b, 2)) fpEstado = estRequerZ;
+      }
+    }
+  } else {
+    if (fsEmPagamento) return fpEstado = estPagamento;
+    const AnsiString r = EnviaComando("\x1B\xEF");
+    const char c = r.size() >= 8 ? r[7] : '\0';
+    fpEstado = c == '1' ? estVenda : (c == '0' || c == '3') ? estRelatorio : estLivre;
+    if (fpEstado == estLivre) {
+      const AnsiString s = EnviaComando("\x1D\xFF");
+      if (Bit(StatusHexa(s, 5), 2)) fpEstado = estVenda;
+      else if (Bit(StatusHexa(s, 7), 1)) fpEstado = estBloqueada;
+      else if (Bit(StatusHexa(s, 3), 1)) fpEstado = estRequerZ;
+      else if (!Bit(StatusHexa(s, 7), 2)) fpEstado = estRequerX;
+    }
+  }
+  return fpEstado;
+}
+
+bool TVURuECFDaruma::GetGavetaAberta() {
+  const AnsiString r = EnviaComando(FS2000() ? "\x1D\x05" : "\x1D\xFF");
+  return Bit(StatusHexa(r, 2), 3);
+}
+
+bool TVURuECFDaruma::GetPoucoPapel() {
+  const AnsiString r = EnviaComando(FS2000() ? "\x1D\x05" : "\x1D\xFF");
+  const int p3 = StatusHexa(r, 3);
+  if (FS2000()) return Bit(p3, 0) || Bit(p3, 1);
+  return Bit(p3, 0) || Bit(StatusHexa(r, 2), 0);
+}
+
+// ---- Registers of the MFD family ----
+
+AnsiString TVURuECFDaruma::RetornaInfoECF(const std::string& Registrador) {
+  if (!fpMFD) return "";
+  const int numero = StrToIntDef(Trim(Registrador), 0);
+  if (numero < 1 || numero > 578)
+    throw EVURuECFErro(TextoNativo("Não existe nenhum Informação com o Registrador: " + Registrador + "(" +
+                                   std::to_string(numero) + ")"));
+  const std::string n3 = InteiroComZeros(numero, 3);
+  const AnsiString esperado = AnsiString(":\xC8") + n3;
+  for (int tentativa = 1; tentativa <= 3; ++tentativa) {
+    const AnsiString r = EnviaComando(ComandoRegistrador(numero));
+    if (r.compare(0, 5, esperado) == 0) {
+      AnsiString valor = r.substr(5, r.size() > 5 ? r.size() - 6 : 0);
+      for (char& ch : valor)
+        if (ch == '\0') ch = ' ';
+      return Trim(valor);
+    }
+    if (tentativa < 3) Dormir(200);
+  }
+  // Three answers for another register: none of them is this register's value.
+  throw EVURuECFSemResposta(
+      TextoNativo("A impressora " + fpModeloStr + " não devolveu o registrador " + n3 + " pedido"));
+}
+
+// ---- Tags ----
+
+AnsiString TVURuECFDaruma::TraduzirTag(const AnsiString& ATag) { return TraduzTagFormatacaoDaruma(ATag); }
+
+AnsiString TVURuECFDaruma::TraduzirTagBloco(const AnsiString& ATag, const AnsiString& Conteudo) {
+  return TraduzTagBlocoDaruma(ATag, Conteudo, this);
 }
