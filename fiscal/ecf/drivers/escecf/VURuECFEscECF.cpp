@@ -5,6 +5,7 @@
 // VURuECFEscECFLeituras.cpp, tables in VURuECFEscECFTabelas.cpp.
 
 #include "VURuECFEscECF.h"
+#include "VURuECFDarumaProtocolo.h"
 #include "VURuECFEpsonProtocolo.h"
 
 #include <algorithm>
@@ -40,10 +41,11 @@ bool TVURuECFEscECF::IsEpson() const { return UpperCase(fsMarcaECF).find("EPSON"
 
 std::string TVURuECFEscECF::TextoErroFabricante(const TVURuECFEscECFRET& RET) {
   // The reason texts of category 16 are the makers' own tables (Epson by
-  // group SPR and code ECF); a brand without its table here sends the reason
-  // as its number.
+  // group SPR and code ECF, Daruma by code ECF); another brand sends the
+  // reason as its number.
   std::string texto;
   if (IsEpson()) DescricaoErroEpson(RET.SPR(), RET.ECF(), texto);
+  if (IsDaruma()) texto = TextoErroDaruma(0, RET.ECF());
   return texto;
 }
 

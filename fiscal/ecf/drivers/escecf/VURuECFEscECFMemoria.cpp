@@ -10,6 +10,7 @@
 #include "VURuECFEscECF.h"
 #include "VURuECFEpsonTags.h"
 #include "VURuECFBematechTags.h"
+#include "VURuECFDarumaProtocolo.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilTexto.h"
 
@@ -68,12 +69,14 @@ AnsiString TVURuECFEscECF::CapturaXMLCupom(const std::string& Inicial, const std
 AnsiString TVURuECFEscECF::TraduzirTag(const AnsiString& ATag) {
   if (IsBematech()) return ConverteTagFormatacao(ATag);
   if (IsEpson()) return EpsonTraduzirTag(ATag, this);
+  if (IsDaruma()) return TraduzTagFormatacaoDaruma(ATag);
   return TVURuECFClass::TraduzirTag(ATag);
 }
 
 AnsiString TVURuECFEscECF::TraduzirTagBloco(const AnsiString& ATag, const AnsiString& Conteudo) {
   AnsiString r = IsBematech() ? ConverteTagCodBarras(ATag, Conteudo, *this)
                  : IsEpson()  ? EpsonTraduzirTagBloco(ATag, Conteudo, this, true)
+                 : IsDaruma() ? TraduzTagBlocoDaruma(ATag, Conteudo, this)
                               : TVURuECFClass::TraduzirTagBloco(ATag, Conteudo);
   if (IsDaruma()) return r;
   // Control bytes of a barcode block must not end the report line early:

@@ -8,6 +8,7 @@
 
 #include "ImpressoraEscECF.h"
 #include "VURuECFBematechTags.h"
+#include "VURuECFDarumaProtocolo.h"
 #include "VURuPlataforma.h"
 
 namespace escecf_teste {
@@ -245,6 +246,14 @@ TEST_F(EscECFDocumentos, TagsPelasFuncoesDoFabricante) {
   EXPECT_EQ(d->TraduzirTag("<n>"), ESC + '\x01');
   EXPECT_EQ(d->TraduzirTag("</n>"), ESC + std::string(1, '\0'));
   EXPECT_NE(d->TraduzirTagBloco("<code128>", "ABC").find("{BABC"), std::string::npos);
+  d->Desativar();
+
+  // A Daruma barcode in its ESC/ECF form, left as the Daruma function built it.
+  Ativar("DARUMA");
+  EXPECT_EQ(d->TraduzirTag("<e>"), TraduzTagFormatacaoDaruma("<e>"));
+  const AnsiString daruma = TraduzTagBlocoDaruma("<ean13>", "789123456789", d.get());
+  ASSERT_NE(daruma, "789123456789");
+  EXPECT_EQ(d->TraduzirTagBloco("<ean13>", "789123456789"), daruma);
   d->Desativar();
 }
 

@@ -130,7 +130,7 @@ TEST_F(EscECFProtocolo, Daruma140SeisVezesFalhaAposAQuintaTentativa) {
   };
   const std::string erro = ErroDe<EVURuECFSemResposta>([&] { d->RetornaInfoECF("1|1"); });
   EXPECT_EQ(erro, "Erro retornado pela Impressora: DARUMA AUTOMACAO\r\n\r\n"
-                  "Categoria: 16-Erro específico do Fabricante\r\nMotivo: 140");
+                  "Categoria: 16-Erro específico do Fabricante\r\nMotivo: 140-Relógio está travado");
   EXPECT_EQ(imp.Quadros().size(), 6u);
   EXPECT_EQ(imp.Syns(), 5);
 
