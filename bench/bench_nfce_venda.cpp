@@ -11,8 +11,13 @@
 //   envio        the rest up to the authority's answer: TLS and the authority
 //   gravacao     the write-back transaction
 //   conclusao    the closing finished after the note
+// and "proprio_ms", our own milliseconds per sale (all the stages but the
+// send), and "conexoes_tls": the connections, each a TLS handshake, the notes
+// came on at the authority (1 when every later note reused the first one's).
 // Without the test cluster (QUORVI_TEST_PGHOST unset) the benchmark skips.
 #include <benchmark/benchmark.h>
+
+#include "bench_iteracoes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "Mensagens.h"
 #include "TestDatabase.h"
@@ -216,6 +222,11 @@ void BM_VendaParaNFCeAutorizada(benchmark::State& state) {
       state.counters["envio"] = (Segundos(envio) - sign) / t;
       state.counters["gravacao"] = Segundos(gravacao) / t;
       state.counters["conclusao"] = Segundos(conclusao) / t;
+      state.counters["proprio_ms"] =
+          (Segundos(leitura) + sign + Segundos(gravacao) + Segundos(conclusao)) * 1000.0 / venda;
+      std::set<int> conexoes;
+      for (const auto& q : aut.Requisicoes(teste::kAutorizacao)) conexoes.insert(q.conexao);
+      state.counters["conexoes_tls"] = double(conexoes.size());
     }
     DefineEmissorFiscal(nullptr);
     DefineConexaoPrincipal(QSqlDatabase());
@@ -226,6 +237,6 @@ void BM_VendaParaNFCeAutorizada(benchmark::State& state) {
   quorvi::internal::DefinePastaPrograma(QString());
   InstalaServicoMensagens(anterior);
 }
-BENCHMARK(BM_VendaParaNFCeAutorizada)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
+BENCHMARK(BM_VendaParaNFCeAutorizada)->Unit(benchmark::kMillisecond)->Iterations(IteracoesDoBench(200))->UseRealTime();
 
 }  // namespace

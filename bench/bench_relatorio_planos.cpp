@@ -7,6 +7,8 @@
 // unset, as scripts/test exports it) the benchmark skips.
 #include <benchmark/benchmark.h>
 
+#include "bench_iteracoes.h"
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
@@ -95,12 +97,12 @@ void BM_Relatorio2SemEstatisticas(benchmark::State& s) { Relatorio(s, 2, false);
 void BM_Relatorio2Analisada(benchmark::State& s) { Relatorio(s, 2, true); }
 void BM_Relatorio4SemEstatisticas(benchmark::State& s) { Relatorio(s, 4, false); }
 void BM_Relatorio4Analisada(benchmark::State& s) { Relatorio(s, 4, true); }
-BENCHMARK(BM_Relatorio0SemEstatisticas)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Relatorio0Analisada)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Relatorio2SemEstatisticas)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Relatorio2Analisada)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Relatorio4SemEstatisticas)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Relatorio4Analisada)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Relatorio0SemEstatisticas)->Unit(benchmark::kMillisecond)->Iterations(IteracoesDoBench(5));
+BENCHMARK(BM_Relatorio0Analisada)->Unit(benchmark::kMillisecond)->Iterations(IteracoesDoBench(5));
+BENCHMARK(BM_Relatorio2SemEstatisticas)->Unit(benchmark::kMillisecond)->Iterations(IteracoesDoBench(5));
+BENCHMARK(BM_Relatorio2Analisada)->Unit(benchmark::kMillisecond)->Iterations(IteracoesDoBench(5));
+BENCHMARK(BM_Relatorio4SemEstatisticas)->Unit(benchmark::kMillisecond)->Iterations(IteracoesDoBench(5));
+BENCHMARK(BM_Relatorio4Analisada)->Unit(benchmark::kMillisecond)->Iterations(IteracoesDoBench(5));
 
 }  // namespace
 

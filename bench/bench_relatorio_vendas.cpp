@@ -6,6 +6,8 @@
 // scripts/test exports it) the benchmark skips.
 #include <benchmark/benchmark.h>
 
+#include "bench_iteracoes.h"
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -90,7 +92,7 @@ void BM_ProdutosVendidosPDF(benchmark::State& state) {
   }
   quorvi::internal::DefinePastaPrograma({});
 }
-BENCHMARK(BM_ProdutosVendidosPDF)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ProdutosVendidosPDF)->Unit(benchmark::kMillisecond)->Iterations(IteracoesDoBench(3));
 
 }  // namespace
 

@@ -232,3 +232,40 @@ TEST_F(HTTPS, EnvioPorThreadAbandonadoNoPrazo) {
             "Timeout - Não foi possível obter a resposta do servidor");
   EXPECT_TRUE(EsperarEnviosTerminarem(std::chrono::milliseconds(400)));
 }
+
+// Notes in a row go over the connection the first one opened, from whichever
+// facade: one TLS handshake for all of them. A connection the server closed is
+// opened again for the next note, which arrives once; one the server drops after
+// reading a note is not used to send that note again: the send fails and says
+// the request went out, so the caller settles it by asking.
+TEST_F(HTTPS, ConexaoMantidaEntreNotasSemReenvio) {
+  const json ok = teste::Resposta(200, "<ret>ok</ret>");
+  json fecha = ok;
+  fecha["close"] = true;
+  teste::Servidor srv(RotaPost("/ws", {ok, ok, fecha, ok, json{{"drop", true}}, ok}), TLSComCliente());
+  const std::string url = srv.Base() + "/ws";
+  TDFeSSL outra;
+  seguranca::ConfigurarOpenSSL(outra, seguranca::Empresa());
+  struct Caso {
+    TDFeSSL* fachada;
+    bool recebe;  // an answer comes back
+    bool mesma;   // on the connection of the note before
+  };
+  const Caso casos[] = {
+      {&ssl, true, false}, {&ssl, true, true}, {&outra, true, true},  // the third closes it
+      {&ssl, true, false}, {&ssl, false, true},                       // dropped unanswered
+      {&outra, true, false},
+  };
+  int anterior = 0;
+  for (std::size_t i = 0; i < std::size(casos); ++i) {
+    const std::string nota = "<nota>" + std::to_string(i + 1) + "</nota>";
+    const std::string erro = MensagemDe([&] { EXPECT_EQ(casos[i].fachada->Enviar(nota, url, "acao"), "<ret>ok</ret>"); });
+    EXPECT_EQ(erro.empty(), casos[i].recebe) << i << ": " << erro;
+    const auto req = srv.Requisicoes();
+    ASSERT_EQ(req.size(), i + 1) << "note " << i + 1 << " sent again";
+    EXPECT_EQ(req.back().corpo, nota);
+    EXPECT_EQ(req.back().conexao == anterior, casos[i].mesma) << i;
+    anterior = req.back().conexao;
+    EXPECT_FALSE(req.back().sujeitoCliente.empty()) << i;
+  }
+}

@@ -1,0 +1,7 @@
+#pragma once
+// The iterations of a benchmark that fixes its own count: one when the build's
+// run-once test starts it (QUORVI_BENCH_UMA_VEZ set), so a benchmark that stops
+// working fails the tests without making them slow.
+#include <cstdlib>
+
+inline int IteracoesDoBench(int Normal) { return std::getenv("QUORVI_BENCH_UMA_VEZ") ? 1 : Normal; }
