@@ -13,7 +13,8 @@
 //   conclusao    the closing finished after the note
 // and "proprio_ms", our own milliseconds per sale (all the stages but the
 // send), and "conexoes_tls": the connections, each a TLS handshake, the notes
-// came on at the authority (1 when every later note reused the first one's).
+// came on at the authority (1 when every later note reused the first one's);
+// "sql_*" are the statements of each stage per sale.
 // Without the test cluster (QUORVI_TEST_PGHOST unset) the benchmark skips.
 #include <benchmark/benchmark.h>
 
@@ -28,6 +29,7 @@
 #include <filesystem>
 #include <set>
 
+#include "Funcao_DB.h"
 #include "Mensagens.h"
 #include "TestDatabase.h"
 #include "VURuDFeSSL.h"
@@ -133,6 +135,9 @@ void BM_VendaParaNFCeAutorizada(benchmark::State& state) {
 
     Relogio::time_point inicio, preparado, emitida, gravada;
     Relogio::duration leitura{}, envio{}, gravacao{}, conclusao{}, total{};
+    // The statements each stage sent to the database.
+    long long cInicio = 0, cPreparado = 0, cEmitida = 0, cGravada = 0;
+    long long sqlLeitura = 0, sqlEnvio = 0, sqlGravacao = 0, sqlConclusao = 0;
     TEmissorNFCe emissor;
     emissor.OnCriar = [&](GerarNFCe& g) {
       g.OnPreparar = [&](AutorizarNFCe& b) {
@@ -144,10 +149,13 @@ void BM_VendaParaNFCeAutorizada(benchmark::State& state) {
         auto gravar = b.OnEmitida;
         b.OnEmitida = [&, gravar](TAcaoEvNFCe a) {
           emitida = Relogio::now();
+          cEmitida = ConsultasExecutadas();
           gravar(a);
           gravada = Relogio::now();
+          cGravada = ConsultasExecutadas();
         };
         preparado = Relogio::now();
+        cPreparado = ConsultasExecutadas();
       };
     };
     DefineEmissorFiscal(&emissor);
@@ -175,8 +183,10 @@ void BM_VendaParaNFCeAutorizada(benchmark::State& state) {
       d.linha_troco = 0;
       d.documento = TDocumentoFiscal::NFCe;
       inicio = Relogio::now();
+      cInicio = ConsultasExecutadas();
       const TResultadoEncerramento r = TEncerramentoVenda(db, 1, 7).Encerra(d);
       const Relogio::time_point fim = Relogio::now();
+      const long long cFim = ConsultasExecutadas();
       if (!r.encerrada || !r.fiscal.gravado) {
         state.SkipWithError(("não encerrada: " + r.recusa.toStdString()).c_str());
         break;
@@ -186,6 +196,10 @@ void BM_VendaParaNFCeAutorizada(benchmark::State& state) {
       gravacao += gravada - emitida;
       conclusao += fim - gravada;
       total += fim - inicio;
+      sqlLeitura += cPreparado - cInicio;
+      sqlEnvio += cEmitida - cPreparado;
+      sqlGravacao += cGravada - cEmitida;
+      sqlConclusao += cFim - cGravada;
     }
 
     // The building, signing and schema check of the same note alone: the
@@ -227,6 +241,10 @@ void BM_VendaParaNFCeAutorizada(benchmark::State& state) {
       std::set<int> conexoes;
       for (const auto& q : aut.Requisicoes(teste::kAutorizacao)) conexoes.insert(q.conexao);
       state.counters["conexoes_tls"] = double(conexoes.size());
+      state.counters["sql_leitura"] = double(sqlLeitura) / venda;
+      state.counters["sql_envio"] = double(sqlEnvio) / venda;
+      state.counters["sql_gravacao"] = double(sqlGravacao) / venda;
+      state.counters["sql_conclusao"] = double(sqlConclusao) / venda;
     }
     DefineEmissorFiscal(nullptr);
     DefineConexaoPrincipal(QSqlDatabase());
