@@ -5,3 +5,7 @@
 #include <cstdlib>
 
 inline int IteracoesDoBench(int Normal) { return std::getenv("QUORVI_BENCH_UMA_VEZ") ? 1 : Normal; }
+
+// A size of a benchmark's data (rows, items, clients): the smaller one in the
+// run-once test, which only shows that the benchmark still works.
+inline int TamanhoDoBench(int Normal, int UmaVez) { return std::getenv("QUORVI_BENCH_UMA_VEZ") ? UmaVez : Normal; }

@@ -106,7 +106,8 @@ void BM_VendaParaNFCeAutorizada(benchmark::State& state) {
 
   {
     quorvi::test::TestDatabase tdb;
-    tdb.Exec(
+    const std::string vendas = std::to_string(TamanhoDoBench(5000, 5));
+    tdb.Exec(std::string() +
         "insert into cidades (cid_001, cid_002, cid_003, est_001)"
         " select 1, 'SAO PAULO', '3550308', est_001 from estados where est_003 = 'SP';"
         "insert into empresas (emp_001, emp_002, emp_003, emp_004, emp_005, emp_007, cep_002, cep_003, cep_004,"
@@ -123,10 +124,10 @@ void BM_VendaParaNFCeAutorizada(benchmark::State& state) {
         "insert into caixa (id_caixa, id_empresa, id_usuario, terminal, id_situacao) values (1, 1, 7, 'A', 4);"
         // Enough open sales for every iteration: 100.00 of CST 20, 2 × 20.00 of CST 00.
         "insert into venda (ven_001, emp_001, ven_024, ven_029, sit_001, ven_009)"
-        " select n, 1, 'B', n, 0, 140 from generate_series(1, 5000) n;"
+        " select n, 1, 'B', n, 0, 140 from generate_series(1, " + vendas + ") n;"
         "insert into vendaitem (emp_001, ven_001, ite_001, mat_001, ite_002, ite_003, ite_005, sit_001)"
-        " select 1, n, 1, 1, 1, 100, 100, 4 from generate_series(1, 5000) n"
-        " union all select 1, n, 2, 2, 2, 20, 40, 4 from generate_series(1, 5000) n;");
+        " select 1, n, 1, 1, 1, 100, 100, 4 from generate_series(1, " + vendas + ") n"
+        " union all select 1, n, 2, 2, 2, 20, 40, 4 from generate_series(1, " + vendas + ") n;");
     QSqlDatabase db = tdb.Open(QStringLiteral("bench_nfce"));
     DefineConexaoPrincipal(db);
     SessaoAtual = Projeto{};
