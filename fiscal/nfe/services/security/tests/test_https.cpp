@@ -235,7 +235,8 @@ TEST_F(HTTPS, EnvioPorThreadAbandonadoNoPrazo) {
 
 // Notes in a row go over the connection the first one opened, from whichever
 // facade: one TLS handshake for all of them. A connection the server closed is
-// opened again for the next note, which arrives once; one the server drops after
+// opened again for the next note (resuming the TLS session), which arrives
+// once; one the server drops after
 // reading a note is not used to send that note again: the send fails and says
 // the request went out, so the caller settles it by asking.
 TEST_F(HTTPS, ConexaoMantidaEntreNotasSemReenvio) {
@@ -250,11 +251,12 @@ TEST_F(HTTPS, ConexaoMantidaEntreNotasSemReenvio) {
     TDFeSSL* fachada;
     bool recebe;  // an answer comes back
     bool mesma;   // on the connection of the note before
+    bool retoma;  // its handshake resumed the TLS session of the one closed before
   };
   const Caso casos[] = {
-      {&ssl, true, false}, {&ssl, true, true}, {&outra, true, true},  // the third closes it
-      {&ssl, true, false}, {&ssl, false, true},                       // dropped unanswered
-      {&outra, true, false},
+      {&ssl, true, false, false}, {&ssl, true, true, false}, {&outra, true, true, false},  // the third closes it
+      {&ssl, true, false, true},  {&ssl, false, true, true},                            // dropped unanswered
+      {&outra, true, false, false},
   };
   int anterior = 0;
   for (std::size_t i = 0; i < std::size(casos); ++i) {
@@ -265,6 +267,7 @@ TEST_F(HTTPS, ConexaoMantidaEntreNotasSemReenvio) {
     ASSERT_EQ(req.size(), i + 1) << "note " << i + 1 << " sent again";
     EXPECT_EQ(req.back().corpo, nota);
     EXPECT_EQ(req.back().conexao == anterior, casos[i].mesma) << i;
+    if (casos[i].retoma) EXPECT_TRUE(req.back().sessaoRetomada) << i;
     anterior = req.back().conexao;
     EXPECT_FALSE(req.back().sujeitoCliente.empty()) << i;
   }
