@@ -90,9 +90,13 @@ struct ConexaoCurl {
 namespace {
 
 // The handles not in use, the last used on top. Never freed: a detached send
-// thread may still hand one back while the program ends.
+// thread may still hand one back while the program ends. A process forked from
+// the one that opened them leaves them alone (their sockets and TLS state are
+// the parent's: one write from the child would break the parent's connection)
+// and opens its own.
 struct PoolCurl {
   std::mutex trava;
+  pid_t dono = getpid();
   std::vector<ConexaoCurl*> livres;
 };
 
@@ -105,6 +109,10 @@ ConexaoCurl* TomarConexao() {
   PoolCurl& p = Pool();
   {
     std::lock_guard<std::mutex> g(p.trava);
+    if (p.dono != getpid()) {
+      p.livres.clear();  // the parent's, left as they are
+      p.dono = getpid();
+    }
     if (!p.livres.empty()) {
       ConexaoCurl* c = p.livres.back();
       p.livres.pop_back();
@@ -116,10 +124,10 @@ ConexaoCurl* TomarConexao() {
   return c;
 }
 
-void DevolverConexao(ConexaoCurl* c) {
+void DevolverConexao(ConexaoCurl* c, pid_t Dono) {
   PoolCurl& p = Pool();
   std::lock_guard<std::mutex> g(p.trava);
-  p.livres.push_back(c);
+  if (p.dono == Dono) p.livres.push_back(c);
 }
 
 }  // namespace
@@ -359,14 +367,15 @@ bool THTTPSend::HTTPMethod(const std::string& Method, const std::string& URL) {
   struct Devolucao {
     Impl& im;
     ConexaoCurl* c;
+    pid_t dono;
     ~Devolucao() {
       {
         std::lock_guard<std::mutex> g(im.travaConexao);
         im.conexao = nullptr;
       }
-      DevolverConexao(c);
+      DevolverConexao(c, dono);
     }
-  } devolucao{im, conexao};
+  } devolucao{im, conexao, getpid()};
   // A reset keeps the handle's open connections and TLS sessions.
   curl_easy_reset(c);
   im.respHeaders.Clear();

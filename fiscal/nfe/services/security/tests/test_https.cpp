@@ -267,8 +267,36 @@ TEST_F(HTTPS, ConexaoMantidaEntreNotasSemReenvio) {
     ASSERT_EQ(req.size(), i + 1) << "note " << i + 1 << " sent again";
     EXPECT_EQ(req.back().corpo, nota);
     EXPECT_EQ(req.back().conexao == anterior, casos[i].mesma) << i;
-    if (casos[i].retoma) EXPECT_TRUE(req.back().sessaoRetomada) << i;
+    if (casos[i].retoma) {
+      EXPECT_TRUE(req.back().sessaoRetomada) << i;
+    }
     anterior = req.back().conexao;
     EXPECT_FALSE(req.back().sujeitoCliente.empty()) << i;
   }
+}
+
+// A forked process sends over its own connection: the parent's, whose TLS state
+// both would share, stays the parent's and still carries its next note.
+TEST_F(HTTPS, ProcessoFilhoNaoUsaAConexaoDoPai) {
+  teste::Servidor srv(RotaPost("/ws", {teste::Resposta(200, "<ret>ok</ret>")}), TLSComCliente());
+  const std::string url = srv.Base() + "/ws";
+  ASSERT_EQ(ssl.Enviar("<nota>1</nota>", url, "acao"), "<ret>ok</ret>");
+  const pid_t filho = fork();
+  ASSERT_GE(filho, 0);
+  if (filho == 0) {
+    bool ok = false;
+    try {
+      ok = ssl.Enviar("<nota>2</nota>", url, "acao") == "<ret>ok</ret>";
+    } catch (...) {
+    }
+    _exit(ok ? 0 : 1);
+  }
+  int estado = -1;
+  waitpid(filho, &estado, 0);
+  EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+  EXPECT_EQ(MensagemDe([&] { EXPECT_EQ(ssl.Enviar("<nota>3</nota>", url, "acao"), "<ret>ok</ret>"); }), "");
+  const auto req = srv.Requisicoes();
+  ASSERT_EQ(req.size(), 3u);
+  EXPECT_NE(req[1].conexao, req[0].conexao);
+  EXPECT_EQ(req[2].conexao, req[0].conexao);
 }
