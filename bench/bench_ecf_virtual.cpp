@@ -6,6 +6,8 @@
 // memory file at the end.
 
 #include <benchmark/benchmark.h>
+
+#include "bench_iteracoes.h"
 #include <stdlib.h>
 
 #include <chrono>
@@ -22,7 +24,7 @@ namespace fs = std::filesystem;
 using Relogio = std::chrono::steady_clock;
 
 void BM_Cupom999Itens(benchmark::State& state) {
-  constexpr int kItens = 999, kAmostra = 50;
+  const int kItens = TamanhoDoBench(999, 100), kAmostra = 50;
   double inicio = 0, fim = 0, bytes = 0;
   for (auto _ : state) {
     std::string modelo = (fs::temp_directory_path() / "quorvi-bench-ecfvirtual-XXXXXX").string();

@@ -1,5 +1,6 @@
 // The closing commit of a sale of N items (cash and card lines, one with the
-// change), against a throwaway database of the test cluster. The counter
+// change), against a throwaway database of the test cluster; every iteration
+// closes a sale of its own, made while the clock is stopped. The counter
 // "consultas" is the statements the commit sent: it must not grow with the items
 // (compare /5 with /50). Without the test cluster (QUORVI_TEST_PGHOST unset, as
 // scripts/test exports it) the benchmark skips.
@@ -45,16 +46,20 @@ void BM_EncerraVenda(benchmark::State& state) {
         "insert into materiais_composicao (id_material, id_empresa, id_composicao, quantidade)"
         " select n, 1, 1, 0.1 from generate_series(1, 10) n;"
         "insert into formapgto (for_001, emp_001, for_002, sfi_codigo) values (1, 1, 'Dinheiro', 1), (2, 1, 'Débito', 4);"
-        "insert into caixa (id_caixa, id_empresa, id_usuario, terminal) values (1, 1, 7, 'A');"
-        "insert into venda (ven_001, emp_001, ven_024, ven_029, sit_001) values (1, 1, 'B', 1, 0);" +
-        std::string("insert into vendaitem (emp_001, ven_001, ite_001, mat_001, ite_002, ite_003, ite_005)"
-                    " select 1, 1, n, n % 10 + 1, 1, 10, 10 from generate_series(1, ") +
-        std::to_string(itens) + ") n;");
+        "insert into caixa (id_caixa, id_empresa, id_usuario, terminal) values (1, 1, 7, 'A');");
+    // An open sale of the benchmark's items.
+    const auto novaVenda = [&](int venda) {
+      const std::string v = std::to_string(venda);
+      tdb.Exec("insert into venda (ven_001, emp_001, ven_024, ven_029, sit_001) values (" + v + ", 1, 'B', " + v +
+               ", 0);"
+               "insert into vendaitem (emp_001, ven_001, ite_001, mat_001, ite_002, ite_003, ite_005)"
+               " select 1, " + v + ", n, n % 10 + 1, 1, 10, 10 from generate_series(1, " + std::to_string(itens) +
+               ") n;");
+    };
     QSqlDatabase db = tdb.Open(QStringLiteral("bench_encerramento"));
     {
       TEncerramentoVenda enc(db, 1, 7);
       TDadosEncerramento d;
-      d.id_venda = 1;
       d.tipo_venda = QStringLiteral("B");
       d.id_caixa = 1;
       d.valor_total_venda = 10.0 * itens;
@@ -70,9 +75,14 @@ void BM_EncerraVenda(benchmark::State& state) {
       d.valor_troco = 20;
       d.linha_troco = 0;
       long long consultas = 0;
+      int venda = 0;
       for (auto _ : state) {
+        state.PauseTiming();
+        novaVenda(++venda);
+        d.id_venda = venda;
+        state.ResumeTiming();
         const long long antes = ConsultasExecutadas();
-        const TResultadoEncerramento r = enc.Encerra(d);  // a reclosing replaces the last closing
+        const TResultadoEncerramento r = enc.Encerra(d);
         consultas = ConsultasExecutadas() - antes;
         if (!r.encerrada) {
           state.SkipWithError(r.recusa.toStdString().c_str());

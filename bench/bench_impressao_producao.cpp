@@ -5,6 +5,8 @@
 // (QUORVI_TEST_PGHOST unset, as scripts/test exports it) the benchmark skips.
 #include <benchmark/benchmark.h>
 
+#include "bench_iteracoes.h"
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
@@ -102,7 +104,7 @@ void BM_TickProducao(benchmark::State& state) {
   quorvi::internal::DefinePastaPrograma({});
   InstalaServicoMensagens(anterior);
 }
-BENCHMARK(BM_TickProducao)->Arg(10)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_TickProducao)->Arg(10)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(IteracoesDoBench(20));
 
 }  // namespace
 

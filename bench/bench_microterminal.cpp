@@ -6,6 +6,8 @@
 // test cluster (QUORVI_TEST_PGHOST unset) the benchmark skips.
 #include <benchmark/benchmark.h>
 
+#include "bench_iteracoes.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTcpSocket>
@@ -71,7 +73,7 @@ void BM_MicroTerminal(benchmark::State& state) {
     state.SkipWithError("QUORVI_TEST_PGHOST não definido: rode com o cluster de teste (scripts/test o exporta)");
     return;
   }
-  const int terminais = int(state.range(0)), pedidos = int(state.range(1));
+  const int terminais = TamanhoDoBench(int(state.range(0)), 4), pedidos = TamanhoDoBench(int(state.range(1)), 5);
   quorvi::test::TestDatabase tdb;
   tdb.Exec(
       "insert into empresas (emp_001, emp_002) values (1, 'Casa');"

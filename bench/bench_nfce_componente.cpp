@@ -2,13 +2,22 @@
 // model, signed (certificate loaded once), given its QR code and consumer
 // address, written again around the signed infNFe and checked against the
 // layout schema (compiled once). Beside it the parts: writing the XML, the
-// facade's signature alone and the schema check alone.
+// facade's signature alone and the schema check alone. The whole note also
+// times the bare RSA-2048 signature of a SHA-1 digest with the same key in the
+// same run and reports "razao_rsa": notes per second over bare signatures per
+// second (1 would be a note at the cost of its signature alone).
 //
 //   taskset -c 2 build-release/bench/bench_nfce_componente
 // items_per_second is notes per second on one thread.
 
 #include <benchmark/benchmark.h>
 
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -50,10 +59,37 @@ NotaFiscal& NotaDeDezItens(TVURuNFe& nfe, int numero) {
   return n;
 }
 
+// Seconds per bare signature: the RSA operation over a SHA-1 digest with the
+// certificate's own key, as many times as the notes were made (at least 20).
+double SegundosPorAssinaturaNua(benchmark::IterationCount Vezes) {
+  std::FILE* f = std::fopen(Certificado().chave.c_str(), "r");
+  if (!f) throw std::runtime_error("chave do certificado de teste");
+  EVP_PKEY* chave = PEM_read_PrivateKey(f, nullptr, nullptr, const_cast<char*>("1234"));
+  std::fclose(f);
+  if (!chave) throw std::runtime_error("chave do certificado de teste");
+  const std::string dados(600, 'x');  // about a SignedInfo
+  unsigned char assinatura[512];
+  const long n = std::max<long>(20, static_cast<long>(Vezes));
+  const auto inicio = std::chrono::steady_clock::now();
+  for (long i = 0; i < n; ++i) {
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    std::size_t tam = sizeof assinatura;
+    if (EVP_DigestSignInit(ctx, nullptr, EVP_sha1(), nullptr, chave) != 1 ||
+        EVP_DigestSign(ctx, assinatura, &tam, reinterpret_cast<const unsigned char*>(dados.data()), dados.size()) != 1)
+      throw std::runtime_error("assinatura RSA");
+    EVP_MD_CTX_free(ctx);
+    benchmark::DoNotOptimize(assinatura[0]);
+  }
+  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count() / n;
+  EVP_PKEY_free(chave);
+  return s;
+}
+
 void BM_NFCeCompleta(benchmark::State& state) {
   TVURuNFe nfe;
   Configurar(nfe);
   int numero = 1;
+  const auto inicio = std::chrono::steady_clock::now();
   for (auto _ : state) {
     nfe.NotasFiscais().Clear();
     NotaFiscal& n = NotaDeDezItens(nfe, numero++);
@@ -61,7 +97,12 @@ void BM_NFCeCompleta(benchmark::State& state) {
     n.Validar();
     benchmark::DoNotOptimize(n.XMLAssinado().size());
   }
+  const double porNota =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count() / double(state.iterations());
+  const double porAssinatura = SegundosPorAssinaturaNua(state.iterations());
   state.SetItemsProcessed(state.iterations());
+  state.counters["assinaturas_rsa/s"] = 1.0 / porAssinatura;
+  state.counters["razao_rsa"] = porAssinatura / porNota;
 }
 
 void BM_NFCeSoModeloEXML(benchmark::State& state) {

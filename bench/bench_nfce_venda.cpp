@@ -11,8 +11,14 @@
 //   envio        the rest up to the authority's answer: TLS and the authority
 //   gravacao     the write-back transaction
 //   conclusao    the closing finished after the note
+// and "proprio_ms", our own milliseconds per sale (all the stages but the
+// send), and "conexoes_tls": the connections, each a TLS handshake, the notes
+// came on at the authority (1 when every later note reused the first one's);
+// "sql_*" are the statements of each stage per sale.
 // Without the test cluster (QUORVI_TEST_PGHOST unset) the benchmark skips.
 #include <benchmark/benchmark.h>
+
+#include "bench_iteracoes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,7 +27,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
+#include "Funcao_DB.h"
 #include "Mensagens.h"
 #include "TestDatabase.h"
 #include "VURuDFeSSL.h"
@@ -98,7 +106,8 @@ void BM_VendaParaNFCeAutorizada(benchmark::State& state) {
 
   {
     quorvi::test::TestDatabase tdb;
-    tdb.Exec(
+    const std::string vendas = std::to_string(TamanhoDoBench(5000, 5));
+    tdb.Exec(std::string() +
         "insert into cidades (cid_001, cid_002, cid_003, est_001)"
         " select 1, 'SAO PAULO', '3550308', est_001 from estados where est_003 = 'SP';"
         "insert into empresas (emp_001, emp_002, emp_003, emp_004, emp_005, emp_007, cep_002, cep_003, cep_004,"
@@ -115,10 +124,10 @@ void BM_VendaParaNFCeAutorizada(benchmark::State& state) {
         "insert into caixa (id_caixa, id_empresa, id_usuario, terminal, id_situacao) values (1, 1, 7, 'A', 4);"
         // Enough open sales for every iteration: 100.00 of CST 20, 2 × 20.00 of CST 00.
         "insert into venda (ven_001, emp_001, ven_024, ven_029, sit_001, ven_009)"
-        " select n, 1, 'B', n, 0, 140 from generate_series(1, 5000) n;"
+        " select n, 1, 'B', n, 0, 140 from generate_series(1, " + vendas + ") n;"
         "insert into vendaitem (emp_001, ven_001, ite_001, mat_001, ite_002, ite_003, ite_005, sit_001)"
-        " select 1, n, 1, 1, 1, 100, 100, 4 from generate_series(1, 5000) n"
-        " union all select 1, n, 2, 2, 2, 20, 40, 4 from generate_series(1, 5000) n;");
+        " select 1, n, 1, 1, 1, 100, 100, 4 from generate_series(1, " + vendas + ") n"
+        " union all select 1, n, 2, 2, 2, 20, 40, 4 from generate_series(1, " + vendas + ") n;");
     QSqlDatabase db = tdb.Open(QStringLiteral("bench_nfce"));
     DefineConexaoPrincipal(db);
     SessaoAtual = Projeto{};
@@ -127,6 +136,9 @@ void BM_VendaParaNFCeAutorizada(benchmark::State& state) {
 
     Relogio::time_point inicio, preparado, emitida, gravada;
     Relogio::duration leitura{}, envio{}, gravacao{}, conclusao{}, total{};
+    // The statements each stage sent to the database.
+    long long cInicio = 0, cPreparado = 0, cEmitida = 0, cGravada = 0;
+    long long sqlLeitura = 0, sqlEnvio = 0, sqlGravacao = 0, sqlConclusao = 0;
     TEmissorNFCe emissor;
     emissor.OnCriar = [&](GerarNFCe& g) {
       g.OnPreparar = [&](AutorizarNFCe& b) {
@@ -138,10 +150,13 @@ void BM_VendaParaNFCeAutorizada(benchmark::State& state) {
         auto gravar = b.OnEmitida;
         b.OnEmitida = [&, gravar](TAcaoEvNFCe a) {
           emitida = Relogio::now();
+          cEmitida = ConsultasExecutadas();
           gravar(a);
           gravada = Relogio::now();
+          cGravada = ConsultasExecutadas();
         };
         preparado = Relogio::now();
+        cPreparado = ConsultasExecutadas();
       };
     };
     DefineEmissorFiscal(&emissor);
@@ -169,8 +184,10 @@ void BM_VendaParaNFCeAutorizada(benchmark::State& state) {
       d.linha_troco = 0;
       d.documento = TDocumentoFiscal::NFCe;
       inicio = Relogio::now();
+      cInicio = ConsultasExecutadas();
       const TResultadoEncerramento r = TEncerramentoVenda(db, 1, 7).Encerra(d);
       const Relogio::time_point fim = Relogio::now();
+      const long long cFim = ConsultasExecutadas();
       if (!r.encerrada || !r.fiscal.gravado) {
         state.SkipWithError(("não encerrada: " + r.recusa.toStdString()).c_str());
         break;
@@ -180,6 +197,10 @@ void BM_VendaParaNFCeAutorizada(benchmark::State& state) {
       gravacao += gravada - emitida;
       conclusao += fim - gravada;
       total += fim - inicio;
+      sqlLeitura += cPreparado - cInicio;
+      sqlEnvio += cEmitida - cPreparado;
+      sqlGravacao += cGravada - cEmitida;
+      sqlConclusao += cFim - cGravada;
     }
 
     // The building, signing and schema check of the same note alone: the
@@ -216,6 +237,15 @@ void BM_VendaParaNFCeAutorizada(benchmark::State& state) {
       state.counters["envio"] = (Segundos(envio) - sign) / t;
       state.counters["gravacao"] = Segundos(gravacao) / t;
       state.counters["conclusao"] = Segundos(conclusao) / t;
+      state.counters["proprio_ms"] =
+          (Segundos(leitura) + sign + Segundos(gravacao) + Segundos(conclusao)) * 1000.0 / venda;
+      std::set<int> conexoes;
+      for (const auto& q : aut.Requisicoes(teste::kAutorizacao)) conexoes.insert(q.conexao);
+      state.counters["conexoes_tls"] = double(conexoes.size());
+      state.counters["sql_leitura"] = double(sqlLeitura) / venda;
+      state.counters["sql_envio"] = double(sqlEnvio) / venda;
+      state.counters["sql_gravacao"] = double(sqlGravacao) / venda;
+      state.counters["sql_conclusao"] = double(sqlConclusao) / venda;
     }
     DefineEmissorFiscal(nullptr);
     DefineConexaoPrincipal(QSqlDatabase());
@@ -226,6 +256,6 @@ void BM_VendaParaNFCeAutorizada(benchmark::State& state) {
   quorvi::internal::DefinePastaPrograma(QString());
   InstalaServicoMensagens(anterior);
 }
-BENCHMARK(BM_VendaParaNFCeAutorizada)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
+BENCHMARK(BM_VendaParaNFCeAutorizada)->Unit(benchmark::kMillisecond)->Iterations(IteracoesDoBench(200))->UseRealTime();
 
 }  // namespace

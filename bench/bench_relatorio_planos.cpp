@@ -7,6 +7,8 @@
 // unset, as scripts/test exports it) the benchmark skips.
 #include <benchmark/benchmark.h>
 
+#include "bench_iteracoes.h"
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
@@ -33,7 +35,8 @@ Base* CriaBase(bool analisada) {
   quorvi::internal::DefinePastaPrograma(b->pasta.path());
   CriaPastaPrograma(QStringLiteral("CONF"));
   b->tdb = std::make_unique<quorvi::test::TestDatabase>();
-  b->tdb->Exec(
+  const std::string vendas = std::to_string(TamanhoDoBench(10000, 200)), linhas = std::to_string(TamanhoDoBench(50000, 1000));
+  b->tdb->Exec(std::string()+
       "insert into empresas (emp_001, emp_002, emp_003) values (1, 'Razão', 'Bar');"
       "insert into usuarios (usu_001, usu_002, usu_003) values (1001, 'Ana', 'ana');"
       "insert into unidades (uni_001, emp_001, uni_002, uni_003) values (1, 1, 'Unidade', 'UN')"
@@ -44,12 +47,12 @@ Base* CriaBase(bool analisada) {
       // One sale in twenty cancelled; a line in seventeen cancelled.
       "insert into venda (ven_001, emp_001, ven_024, sit_001, ven_004, ven_008, ven_009)"
       " select g, 1, 'M', case when g % 20 = 0 then 2 else 1 end,"
-      " timestamp '2024-07-01 08:00' + g * interval '4 minutes', 2, 40 from generate_series(1, 10000) g;"
+      " timestamp '2024-07-01 08:00' + g * interval '4 minutes', 2, 40 from generate_series(1, " + vendas + ") g;"
       "insert into caixaitem (id_empresa, id_caixa, item, tipo_movimento, classificacao, valor, id_venda)"
-      " select 1, 1, g, 'E', 'V', 1, g from generate_series(1, 10000) g;"
+      " select 1, 1, g, 'E', 'V', 1, g from generate_series(1, " + vendas + ") g;"
       "insert into vendaitem (emp_001, ven_001, ite_001, mat_001, ite_002, ite_003, ite_005, gar_001, sit_001)"
       " select 1, (g - 1) / 5 + 1, (g - 1) % 5 + 1, (g * 7) % 40 + 1, 1 + g % 3, 5, 5 * (1 + g % 3), 1001,"
-      " case when g % 17 = 0 then 2 else 4 end from generate_series(1, 50000) g;");
+      " case when g % 17 = 0 then 2 else 4 end from generate_series(1, " + linhas + ") g;");
   b->tdb->Exec(analisada ? "analyze" : "analyze venda, vendaitem, caixaitem");
   b->db = b->tdb->Open(QStringLiteral("bench_relatorio_planos"));
   DefineConexaoPrincipal(b->db);
@@ -95,12 +98,12 @@ void BM_Relatorio2SemEstatisticas(benchmark::State& s) { Relatorio(s, 2, false);
 void BM_Relatorio2Analisada(benchmark::State& s) { Relatorio(s, 2, true); }
 void BM_Relatorio4SemEstatisticas(benchmark::State& s) { Relatorio(s, 4, false); }
 void BM_Relatorio4Analisada(benchmark::State& s) { Relatorio(s, 4, true); }
-BENCHMARK(BM_Relatorio0SemEstatisticas)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Relatorio0Analisada)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Relatorio2SemEstatisticas)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Relatorio2Analisada)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Relatorio4SemEstatisticas)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Relatorio4Analisada)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Relatorio0SemEstatisticas)->Unit(benchmark::kMillisecond)->Iterations(IteracoesDoBench(5));
+BENCHMARK(BM_Relatorio0Analisada)->Unit(benchmark::kMillisecond)->Iterations(IteracoesDoBench(5));
+BENCHMARK(BM_Relatorio2SemEstatisticas)->Unit(benchmark::kMillisecond)->Iterations(IteracoesDoBench(5));
+BENCHMARK(BM_Relatorio2Analisada)->Unit(benchmark::kMillisecond)->Iterations(IteracoesDoBench(5));
+BENCHMARK(BM_Relatorio4SemEstatisticas)->Unit(benchmark::kMillisecond)->Iterations(IteracoesDoBench(5));
+BENCHMARK(BM_Relatorio4Analisada)->Unit(benchmark::kMillisecond)->Iterations(IteracoesDoBench(5));
 
 }  // namespace
 

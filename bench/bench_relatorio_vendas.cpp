@@ -6,6 +6,8 @@
 // scripts/test exports it) the benchmark skips.
 #include <benchmark/benchmark.h>
 
+#include "bench_iteracoes.h"
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -32,22 +34,25 @@ void BM_ProdutosVendidosPDF(benchmark::State& state) {
   CriaPastaPrograma(QStringLiteral("CONF"));
   {
     quorvi::test::TestDatabase tdb;
-    tdb.Exec(
+    const std::string produtos = std::to_string(TamanhoDoBench(10000, 200));
+    const std::string vendas = std::to_string(TamanhoDoBench(20000, 400));
+    const std::string linhas = std::to_string(TamanhoDoBench(100000, 2000));
+    tdb.Exec(std::string()+
         "insert into empresas (emp_001, emp_002, emp_003) values (1, 'Razão', 'Bar');"
         "insert into usuarios (usu_001, usu_002, usu_003) values (1, 'Ana', 'ana');"
         "insert into unidades (uni_001, emp_001, uni_002, uni_003) values (1, 1, 'Unidade', 'UN');"
         "insert into caixa (id_caixa, id_empresa, id_usuario, id_situacao, terminal) values (1, 1, 1, 4, 'A');"
         "insert into materiais (mat_001, emp_001, mat_004, mat_003, mat_008, mat_012, uni_001)"
-        " select g, 1, 'P' || g, 'PRODUTO ' || g, 5, 2, 1 from generate_series(1, 10000) g;"
+        " select g, 1, 'P' || g, 'PRODUTO ' || g, 5, 2, 1 from generate_series(1, " + produtos + ") g;"
         "insert into venda (ven_001, emp_001, ven_024, sit_001, ven_004)"
-        " select g, 1, 'M', 1, timestamp '2024-07-01 08:00' + g * interval '1 minute' from generate_series(1, 20000) g;"
+        " select g, 1, 'M', 1, timestamp '2024-07-01 08:00' + g * interval '1 minute' from generate_series(1, " + vendas + ") g;"
         "insert into caixaitem (id_empresa, id_caixa, item, tipo_movimento, classificacao, valor, id_venda)"
-        " select 1, 1, g, 'E', 'V', 1, g from generate_series(1, 20000) g;");
+        " select 1, 1, g, 'E', 'V', 1, g from generate_series(1, " + vendas + ") g;");
     tdb.Exec("analyze venda, materiais");
     tdb.Exec(
         "insert into vendaitem (emp_001, ven_001, ite_001, mat_001, ite_002, ite_003, ite_005, sit_001)"
-        " select 1, (g - 1) / 5 + 1, (g - 1) % 5 + 1, (g * 7) % 10000 + 1, 1 + g % 3, 5, 5 * (1 + g % 3), 4"
-        " from generate_series(1, 100000) g;");
+        " select 1, (g - 1) / 5 + 1, (g - 1) % 5 + 1, (g * 7) % " + produtos + " + 1, 1 + g % 3, 5, 5 * (1 + g % 3), 4"
+        " from generate_series(1, " + linhas + ") g;");
     tdb.Exec("analyze");
     QSqlDatabase db = tdb.Open(QStringLiteral("bench_relatorio_vendas"));
     DefineConexaoPrincipal(db);
@@ -90,7 +95,7 @@ void BM_ProdutosVendidosPDF(benchmark::State& state) {
   }
   quorvi::internal::DefinePastaPrograma({});
 }
-BENCHMARK(BM_ProdutosVendidosPDF)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ProdutosVendidosPDF)->Unit(benchmark::kMillisecond)->Iterations(IteracoesDoBench(3));
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "uAutorizarNFCe.h"
 
+#include <optional>
 #include <algorithm>
 #include <array>
 
@@ -205,6 +206,9 @@ void AutorizarNFCe::PreencherItens(TNFe& n) {
   totalBCIcms = totalIcms = totalpis = totalcofins = Currency();
   totalFCPUFDest_ = totalICMSUFDest_ = totalICMSUFRemet_ = Currency();
   const Currency fcp = Pct(2.0);
+  // The consumer's state is the note's: its internal rate is read once, for the
+  // first item that needs it.
+  std::optional<Currency> interna;
   for (const TProdutoNFCe& p : aProdutos) {
     TDetCollectionItem& det = *n.Det.New();
     TProd& prod = det.Prod;
@@ -274,7 +278,8 @@ void AutorizarNFCe::PreencherItens(TNFe& n) {
       uf.vBCUFDest = uf.vBCFCPUFDest = icms.vBC;
       uf.pFCPUFDest = fcp;
       icms.pST = Soma(p.ICMS_Perc, fcp);
-      uf.pICMSUFDest = AliquotaInterna(n.Dest.EnderDest.UF);
+      if (!interna) interna = AliquotaInterna(n.Dest.EnderDest.UF);
+      uf.pICMSUFDest = *interna;
       uf.vFCPUFDest = Percentual(icms.vBC, uf.pFCPUFDest);
       // d = (internal - interstate) / 100 x base, shared between the states by
       // the partition percentage; both shares kept to the fourth decimal.

@@ -13,7 +13,12 @@ scripted answer can name what each request carried)}]}]}. Method "*" matches any
 Answers of a route are served in turn, the last one repeated. Every request is
 logged (one JSON object per line, written before the answer) with its method,
 path with query, headers and body in hex, and the subject of the client's
-certificate ("client_subject", "" without one). With CLIENT_CA.pem the server
+certificate ("client_subject", "" without one), the number of the connection it
+came on ("connection", counted from 1 in order of acceptance: with TLS each one
+is a handshake) and whether that handshake resumed a TLS session
+("session_reused"). An answer with "close": true is sent with "Connection:
+close" and its connection closed after it; "drop": true closes the connection
+without any answer once the request was read. With CLIENT_CA.pem the server
 requires a client certificate issued by that authority: a client without one
 fails the TLS handshake. The chosen port is printed first.
 """
@@ -29,6 +34,7 @@ rotas = json.load(open(sys.argv[1], encoding="utf-8"))["routes"]
 arquivo_log = sys.argv[2]
 trava = threading.Lock()
 vezes = {}
+conexoes = [0]
 
 
 class Tratador(BaseHTTPRequestHandler):
@@ -37,20 +43,29 @@ class Tratador(BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def setup(self):
+        super().setup()
+        with trava:
+            conexoes[0] += 1
+            self.numero = conexoes[0]
+
     def tratar(self):
         tamanho = int(self.headers.get("Content-Length") or 0)
         corpo = self.rfile.read(tamanho) if tamanho else b""
         caminho, _, consulta = self.path.partition("?")
         sujeito = ""
+        reusada = False
         if isinstance(self.connection, ssl.SSLSocket):
             cert = self.connection.getpeercert() or {}
             sujeito = ", ".join("%s=%s" % par for rdn in cert.get("subject", ()) for par in rdn)
+            reusada = bool(self.connection.session_reused)
         with trava:
             with open(arquivo_log, "a", encoding="utf-8") as log:
                 log.write(json.dumps({"method": self.command, "path": self.path,
                                       "headers": [[k, v] for k, v in self.headers.items()],
                                       "body_hex": corpo.hex(),
-                                      "client_subject": sujeito}) + "\n")
+                                      "client_subject": sujeito, "connection": self.numero,
+                                      "session_reused": reusada}) + "\n")
             resposta = None
             for i, r in enumerate(rotas):
                 if r["method"] not in ("*", self.command):
@@ -70,6 +85,9 @@ class Tratador(BaseHTTPRequestHandler):
             resposta = {"status": 404, "reason": "Not Found", "body": "nao encontrado"}
         if resposta.get("delay"):
             time.sleep(float(resposta["delay"]))
+        if resposta.get("drop"):
+            self.close_connection = True
+            return
         if "body_hex" in resposta:
             dados = bytes.fromhex(resposta["body_hex"])
         else:
@@ -83,6 +101,9 @@ class Tratador(BaseHTTPRequestHandler):
         self.send_response(resposta["status"], resposta.get("reason"))
         for k, v in resposta.get("headers", []):
             self.send_header(k, v)
+        if resposta.get("close"):
+            self.send_header("Connection", "close")
+            self.close_connection = True
         self.send_header("Content-Length", str(len(dados)))
         self.end_headers()
         if self.command != "HEAD":

@@ -51,6 +51,8 @@ inline std::string PastaTemporaria() {
 struct Requisicao {
   std::string metodo, caminho, corpo;
   std::string sujeitoCliente;  // subject of the client's TLS certificate, "" without one
+  int conexao = 0;              // the connection it came on, counted from 1 (with TLS, the handshake)
+  bool sessaoRetomada = false;  // that handshake resumed an earlier TLS session
   std::vector<std::pair<std::string, std::string>> cabecalhos;
   std::string Cabecalho(const std::string& nome) const {
     for (const auto& [k, v] : cabecalhos)
@@ -130,6 +132,8 @@ class Servidor {
         q.corpo.push_back(static_cast<char>(std::stoi(hexa.substr(i, 2), nullptr, 16)));
       for (auto& h : j["headers"]) q.cabecalhos.emplace_back(h[0], h[1]);
       q.sujeitoCliente = j.value("client_subject", "");
+      q.conexao = j.value("connection", 0);
+      q.sessaoRetomada = j.value("session_reused", false);
       r.push_back(std::move(q));
     }
     return r;

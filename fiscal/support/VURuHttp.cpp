@@ -6,9 +6,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <openssl/evp.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <vector>
@@ -66,8 +70,72 @@ std::string DecodificarPercentual(const std::string& s) {
 
 // ---- THTTPSend ----
 
-struct THTTPSend::Impl {
+// A libcurl handle of the process's pool with what its sockets need. The handle
+// keeps its connections (and their TLS sessions) open between requests, so the
+// next request to the same peer, from whichever client object, skips the TCP and
+// TLS handshakes. The socket callbacks live as long as the connections they
+// opened, so they point at this entry, never at a client object.
+struct ConexaoCurl {
   CURL* curl = nullptr;
+  // What the TLS of the last request depended on beyond libcurl's own checks
+  // (the trust store and client certificate put in by the context callback):
+  // a request with other settings does not take over its connections.
+  std::string perfilTLS;
+  // Abortar comes from another thread: the open sockets are shut down under the
+  // lock so a blocked read wakes at once.
+  std::mutex travaSockets;
+  std::vector<curl_socket_t> sockets;
+};
+
+namespace {
+
+// The handles not in use, the last used on top. Never freed: a detached send
+// thread may still hand one back while the program ends. A process forked from
+// the one that opened them leaves them alone (their sockets and TLS state are
+// the parent's: one write from the child would break the parent's connection)
+// and opens its own.
+struct PoolCurl {
+  std::mutex trava;
+  pid_t dono = getpid();
+  std::vector<ConexaoCurl*> livres;
+};
+
+PoolCurl& Pool() {
+  static PoolCurl* p = new PoolCurl;
+  return *p;
+}
+
+ConexaoCurl* TomarConexao() {
+  PoolCurl& p = Pool();
+  {
+    std::lock_guard<std::mutex> g(p.trava);
+    if (p.dono != getpid()) {
+      p.livres.clear();  // the parent's, left as they are
+      p.dono = getpid();
+    }
+    if (!p.livres.empty()) {
+      ConexaoCurl* c = p.livres.back();
+      p.livres.pop_back();
+      return c;
+    }
+  }
+  auto* c = new ConexaoCurl;
+  c->curl = curl_easy_init();
+  return c;
+}
+
+void DevolverConexao(ConexaoCurl* c, pid_t Dono) {
+  PoolCurl& p = Pool();
+  std::lock_guard<std::mutex> g(p.trava);
+  if (p.dono == Dono) p.livres.push_back(c);
+}
+
+}  // namespace
+
+struct THTTPSend::Impl {
+  // The pool's handle while a request runs (under travaConexao for Abortar).
+  std::mutex travaConexao;
+  ConexaoCurl* conexao = nullptr;
   char erro[CURL_ERROR_SIZE] = {};
   // Filled by the callbacks while a request runs.
   THttpHeader respHeaders;
@@ -80,11 +148,12 @@ struct THTTPSend::Impl {
   X509* certCliente = nullptr;
   EVP_PKEY* chaveCliente = nullptr;
   std::vector<X509*> cadeiaCliente;
-  // Abortar comes from another thread: the flag is read by the progress callback,
-  // the open sockets are shut down under the lock so a blocked read wakes at once.
+  // The request's body as libcurl reads it, and how much of it went out.
+  const char* corpo = nullptr;
+  std::size_t tamCorpo = 0, lidoCorpo = 0;
+  bool corpoEntregue = false;
+  // Read by the progress callback; set by Abortar from another thread.
   std::atomic<bool> abortado{false};
-  std::mutex travaSockets;
-  std::vector<curl_socket_t> sockets;
 };
 
 namespace {
@@ -160,7 +229,7 @@ std::vector<std::string> ArquivosPEM(const std::string& Pasta) {
 }
 
 curl_socket_t AbrirSocket(void* ud, curlsocktype, curl_sockaddr* end) {
-  auto* im = static_cast<THTTPSend::Impl*>(ud);
+  auto* im = static_cast<ConexaoCurl*>(ud);
   const curl_socket_t s = socket(end->family, end->socktype | SOCK_CLOEXEC, end->protocol);
   if (s == CURL_SOCKET_BAD) return s;
   std::lock_guard<std::mutex> g(im->travaSockets);
@@ -169,12 +238,63 @@ curl_socket_t AbrirSocket(void* ud, curlsocktype, curl_sockaddr* end) {
 }
 
 int FecharSocket(void* ud, curl_socket_t s) {
-  auto* im = static_cast<THTTPSend::Impl*>(ud);
+  auto* im = static_cast<ConexaoCurl*>(ud);
   {
     std::lock_guard<std::mutex> g(im->travaSockets);
     im->sockets.erase(std::remove(im->sockets.begin(), im->sockets.end(), s), im->sockets.end());
   }
   return close(s);
+}
+
+// The body is handed to libcurl piece by piece; once any of it went out, a
+// rewind is refused. libcurl rewinds to send the request again on a fresh
+// connection when a kept one died before its answer: the peer may have taken
+// the request already, so it fails instead and is reported as sent.
+size_t LerCorpo(char* p, size_t tam, size_t n, void* ud) {
+  auto* im = static_cast<THTTPSend::Impl*>(ud);
+  const std::size_t k = std::min(tam * n, im->tamCorpo - im->lidoCorpo);
+  std::memcpy(p, im->corpo + im->lidoCorpo, k);
+  im->lidoCorpo += k;
+  if (k > 0) im->corpoEntregue = true;
+  return k;
+}
+
+int RebobinarCorpo(void* ud, curl_off_t pos, int origem) {
+  auto* im = static_cast<THTTPSend::Impl*>(ud);
+  if (im->corpoEntregue || pos != 0 || origem != SEEK_SET) return CURL_SEEKFUNC_FAIL;
+  im->lidoCorpo = 0;
+  return CURL_SEEKFUNC_OK;
+}
+
+// What the TLS of a request depends on that libcurl does not compare when it
+// picks a kept connection: the extra trust and a client certificate given as
+// objects. The PFX bytes and password go in as a digest only.
+std::string PerfilTLS(const THTTPSend& h, const std::vector<std::string>& caPasta, bool certDeContexto) {
+  std::string r = h.CAFile + '\n';
+  for (const std::string& a : caPasta) r += a + '\n';
+  if (certDeContexto) {
+    char ptr[64];
+    std::snprintf(ptr, sizeof ptr, "%p/%p", static_cast<void*>(h.CertificadoCliente),
+                  static_cast<void*>(h.ChaveCliente));
+    r += ptr;
+    for (X509* c : h.CadeiaCliente) {
+      std::snprintf(ptr, sizeof ptr, "/%p", static_cast<void*>(c));
+      r += ptr;
+    }
+  } else if (!h.PFX.empty()) {
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    if (ctx && EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr) == 1 &&
+        EVP_DigestUpdate(ctx, h.PFX.data(), h.PFX.size()) == 1 &&
+        EVP_DigestUpdate(ctx, h.PFXSenha.data(), h.PFXSenha.size()) == 1 && EVP_DigestFinal_ex(ctx, md, &n) == 1)
+      r.append(reinterpret_cast<const char*>(md), n);
+    else
+      r += "?";  // no digest: never the same as an earlier one
+    EVP_MD_CTX_free(ctx);
+  }
+  r += '\n' + std::to_string(static_cast<int>(h.VersaoTLS));
+  return r;
 }
 
 int Progresso(void* ud, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -196,14 +316,11 @@ long VersaoCurl(TVURuVersaoTLS v) {
 
 THTTPSend::THTTPSend() : fImpl(std::make_unique<Impl>()) {
   IniciarCurl();
-  fImpl->curl = curl_easy_init();
   fImpl->cookies = &Cookies;
   Headers.LineBreak = "\r\n";
 }
 
-THTTPSend::~THTTPSend() {
-  if (fImpl->curl) curl_easy_cleanup(fImpl->curl);
-}
+THTTPSend::~THTTPSend() = default;
 
 void THTTPSend::Clear() {
   RangeStart = RangeEnd = 0;
@@ -215,25 +332,51 @@ void THTTPSend::Clear() {
 void THTTPSend::Abortar() {
   Impl& im = *fImpl;
   im.abortado = true;
-  std::lock_guard<std::mutex> g(im.travaSockets);
-  for (curl_socket_t s : im.sockets) shutdown(s, SHUT_RDWR);
+  std::lock_guard<std::mutex> g(im.travaConexao);
+  if (!im.conexao) return;
+  std::lock_guard<std::mutex> gs(im.conexao->travaSockets);
+  for (curl_socket_t s : im.conexao->sockets) shutdown(s, SHUT_RDWR);
 }
 
 bool THTTPSend::HTTPMethod(const std::string& Method, const std::string& URL) {
   Impl& im = *fImpl;
-  CURL* c = im.curl;
   ResultCode = 0;
   ResultString.clear();
   LastError = 0;
   LastErrorDesc.clear();
   ResultadoVerificacaoSSL = 0;
   RequisicaoEnviada = false;
-  if (!c || im.abortado.exchange(false)) {
-    const CURLcode rc = c ? CURLE_ABORTED_BY_CALLBACK : CURLE_FAILED_INIT;
-    LastError = rc;
-    LastErrorDesc = curl_easy_strerror(rc);
+  if (im.abortado.exchange(false)) {
+    LastError = CURLE_ABORTED_BY_CALLBACK;
+    LastErrorDesc = curl_easy_strerror(CURLE_ABORTED_BY_CALLBACK);
     return false;
   }
+  ConexaoCurl* conexao = TomarConexao();
+  CURL* c = conexao->curl;
+  if (!c) {
+    delete conexao;
+    LastError = CURLE_FAILED_INIT;
+    LastErrorDesc = curl_easy_strerror(CURLE_FAILED_INIT);
+    return false;
+  }
+  {
+    std::lock_guard<std::mutex> g(im.travaConexao);
+    im.conexao = conexao;
+  }
+  // The handle goes back to the pool however the request ends.
+  struct Devolucao {
+    Impl& im;
+    ConexaoCurl* c;
+    pid_t dono;
+    ~Devolucao() {
+      {
+        std::lock_guard<std::mutex> g(im.travaConexao);
+        im.conexao = nullptr;
+      }
+      DevolverConexao(c, dono);
+    }
+  } devolucao{im, conexao, getpid()};
+  // A reset keeps the handle's open connections and TLS sessions.
   curl_easy_reset(c);
   im.respHeaders.Clear();
   im.respBody.clear();
@@ -246,6 +389,11 @@ bool THTTPSend::HTTPMethod(const std::string& Method, const std::string& URL) {
   im.certCliente = certDeContexto ? CertificadoCliente : nullptr;
   im.chaveCliente = certDeContexto ? ChaveCliente : nullptr;
   im.cadeiaCliente = certDeContexto ? CadeiaCliente : std::vector<X509*>{};
+  std::string perfil = PerfilTLS(*this, im.caPasta, certDeContexto);
+  if (perfil != conexao->perfilTLS) {
+    curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
+    conexao->perfilTLS.swap(perfil);
+  }
 
   curl_easy_setopt(c, CURLOPT_URL, URL.c_str());
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, im.erro);
@@ -256,9 +404,9 @@ bool THTTPSend::HTTPMethod(const std::string& Method, const std::string& URL) {
   curl_easy_setopt(c, CURLOPT_USERAGENT, UserAgent.c_str());
   if (Protocol == "1.1") curl_easy_setopt(c, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   curl_easy_setopt(c, CURLOPT_OPENSOCKETFUNCTION, AbrirSocket);
-  curl_easy_setopt(c, CURLOPT_OPENSOCKETDATA, &im);
+  curl_easy_setopt(c, CURLOPT_OPENSOCKETDATA, conexao);
   curl_easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, FecharSocket);
-  curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, &im);
+  curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, conexao);
   curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, Progresso);
   curl_easy_setopt(c, CURLOPT_XFERINFODATA, &im);
@@ -308,7 +456,14 @@ bool THTTPSend::HTTPMethod(const std::string& Method, const std::string& URL) {
     if (Method != "POST") curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, Method.c_str());
     curl_easy_setopt(c, CURLOPT_POST, 1L);
     curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(Document.size()));
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, Document.data());
+    im.corpo = Document.data();
+    im.tamCorpo = Document.size();
+    im.lidoCorpo = 0;
+    im.corpoEntregue = false;
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, LerCorpo);
+    curl_easy_setopt(c, CURLOPT_READDATA, &im);
+    curl_easy_setopt(c, CURLOPT_SEEKFUNCTION, RebobinarCorpo);
+    curl_easy_setopt(c, CURLOPT_SEEKDATA, &im);
   }
 
   curl_slist* lista = nullptr;
@@ -352,7 +507,10 @@ bool THTTPSend::HTTPMethod(const std::string& Method, const std::string& URL) {
   curl_easy_getinfo(c, CURLINFO_SSL_VERIFYRESULT, &verificacao);
   curl_easy_getinfo(c, CURLINFO_REQUEST_SIZE, &enviados);
   ResultadoVerificacaoSSL = verificacao;
-  RequisicaoEnviada = enviados > 0;
+  RequisicaoEnviada = enviados > 0 || im.corpoEntregue;
+  im.corpo = nullptr;
+  im.tamCorpo = im.lidoCorpo = 0;
+  im.corpoEntregue = false;
   im.certCliente = nullptr;
   im.chaveCliente = nullptr;
   im.cadeiaCliente.clear();

@@ -38,7 +38,11 @@ enum TVURuVersaoTLS { vtlsPadrao, vtlsTLSv1_0, vtlsTLSv1_1, vtlsTLSv1_2, vtlsTLS
 // The blocking HTTP client object. Before a request Headers and Document hold the
 // request's header lines and body; after it they hold the response's. Cookies set
 // by the peer are kept (name=value) for the client's whole life and sent back
-// with every request, as a browser session would.
+// with every request, as a browser session would. Connections (and their TLS
+// sessions) are kept open for the process between requests, whichever client
+// object makes them; a request body is never sent a second time on a fresh
+// connection when a kept one dies before its answer: that request fails, with
+// RequisicaoEnviada set.
 class THTTPSend : public TObject {
  public:
   THTTPSend();

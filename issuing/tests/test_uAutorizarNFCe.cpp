@@ -227,6 +227,27 @@ TEST_F(NFCeVenda, InterstateDestinationGroupOfTheNormalRegime) {
   }
 }
 
+// A note of many items to another state's consumer sends no more statements
+// than one of a single item: the state's internal rate is read once.
+TEST_F(NFCeVenda, TheConsumersStateRateIsReadOnceForAllItems) {
+  const auto consultas = [&](int itens) {
+    AutorizarNFCe& v = Venda(3);
+    for (int i = 0; i < itens; ++i) v.addProduto(Produto("ITEM", 100, "00", 12, "5405"));
+    v.addFormasPagto(1, M(100 * itens), 999, "", "", "", 0, "");
+    v.addTotais({}, {}, {}, M(100 * itens), {}, {}, {});
+    v.dest_CNPJCPF = "52998224725";
+    v.dest_Nome = "ANA SOUZA";
+    v.addLocalEntrega("RUA A", "10", "", "CENTRO", "CIDADE", "RJ", "3304557");
+    const long long antes = ConsultasExecutadas();
+    const std::string xml = Assinada(v);
+    if (itens == 1) {
+      EXPECT_NE(xml.find("<vICMSUFRemet>22.00</vICMSUFRemet>"), std::string::npos);
+    }
+    return ConsultasExecutadas() - antes;
+  };
+  EXPECT_EQ(consultas(3), consultas(1));
+}
+
 TEST_F(NFCeVenda, RefusalsBeforeAnythingIsSent) {
   struct Caso {
     const char* nome;

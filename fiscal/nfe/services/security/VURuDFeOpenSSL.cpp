@@ -211,6 +211,40 @@ bool TDFeOpenSSL::OpenSSLOldVersion() {
   return FOldVersion;
 }
 
+namespace {
+
+// The last certificate read from PKCS#12 bytes, kept for the process: every
+// sale's facade reads the same file, and unpacking it (the key derivations of
+// its MAC and bags) costs more than the note's own signature. It is found again
+// only by the digest of the same bytes and the same password.
+struct PFXLido {
+  std::mutex trava;
+  std::array<unsigned char, 32> resumo{};
+  bool valido = false;
+  EVP_PKEY* chave = nullptr;
+  X509* cert = nullptr;
+};
+
+PFXLido& UltimoPFX() {
+  static PFXLido* p = new PFXLido;  // never freed: a send thread may outlive main
+  return *p;
+}
+
+bool ResumoPFX(const AnsiString& Dados, const AnsiString& Senha, std::array<unsigned char, 32>& Resumo) {
+  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+  unsigned int n = 0;
+  const unsigned char separador = 0;
+  const bool ok = ctx && EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr) == 1 &&
+                  EVP_DigestUpdate(ctx, Senha.data(), Senha.size()) == 1 &&
+                  EVP_DigestUpdate(ctx, &separador, 1) == 1 &&
+                  EVP_DigestUpdate(ctx, Dados.data(), Dados.size()) == 1 &&
+                  EVP_DigestFinal_ex(ctx, Resumo.data(), &n) == 1 && n == Resumo.size();
+  EVP_MD_CTX_free(ctx);
+  return ok;
+}
+
+}  // namespace
+
 bool TDFeOpenSSL::LerPFX(const AnsiString& DadosPFX) {
   IniciarOpenSSL();
   for (EVP_MD_CTX*& c : FContextosAssinatura) {
@@ -219,14 +253,31 @@ bool TDFeOpenSSL::LerPFX(const AnsiString& DadosPFX) {
   }
   EVP_PKEY_free(FPrivKey);
   FPrivKey = nullptr;
+  AnsiString senha = FpDFeSSL->Senha();
+  std::array<unsigned char, 32> resumo{};
+  const bool temResumo = ResumoPFX(DadosPFX, senha, resumo);
+  PFXLido& ultimo = UltimoPFX();
+  if (temResumo) {
+    std::lock_guard<std::mutex> g(ultimo.trava);
+    if (ultimo.valido && ultimo.resumo == resumo) {
+      OPENSSL_cleanse(senha.data(), senha.size());
+      LiberarChaves();
+      EVP_PKEY_up_ref(ultimo.chave);
+      X509_up_ref(ultimo.cert);
+      FPrivKey = ultimo.chave;
+      FCert = ultimo.cert;
+      LerDadosDoX509(FCert);
+      return true;
+    }
+  }
   TBIO b(BIO_new_mem_buf(DadosPFX.data(), static_cast<int>(DadosPFX.size())));
   PKCS12* p12 = b ? d2i_PKCS12_bio(b.get(), nullptr) : nullptr;
   if (!p12) {
+    OPENSSL_cleanse(senha.data(), senha.size());
     ERR_clear_error();
     return false;
   }
   LiberarChaves();
-  AnsiString senha = FpDFeSSL->Senha();
   STACK_OF(X509)* cadeia = nullptr;
   const bool ok = PKCS12_parse(p12, senha.c_str(), &FPrivKey, &FCert, &cadeia) == 1 && FCert;
   OPENSSL_cleanse(senha.data(), senha.size());
@@ -236,6 +287,17 @@ bool TDFeOpenSSL::LerPFX(const AnsiString& DadosPFX) {
   if (!ok) {
     LiberarChaves();
     return false;
+  }
+  if (temResumo && FPrivKey) {
+    std::lock_guard<std::mutex> g(ultimo.trava);
+    EVP_PKEY_free(ultimo.chave);
+    X509_free(ultimo.cert);
+    EVP_PKEY_up_ref(FPrivKey);
+    X509_up_ref(FCert);
+    ultimo.chave = FPrivKey;
+    ultimo.cert = FCert;
+    ultimo.resumo = resumo;
+    ultimo.valido = true;
   }
   LerDadosDoX509(FCert);
   return true;

@@ -177,6 +177,16 @@ TEST(CertificadoOpenSSL, DadosComoOOpensslLe) {
 
 TEST(CertificadoOpenSSL, SenhaErradaOuBytesQueNaoSaoPKCS12) {
   const teste::CertificadoTeste& cert = seguranca::Empresa();
+  // The same bytes read first with the right password: what was read then does
+  // not stand in for a wrong one.
+  {
+    TDFeSSL ssl;
+    ssl.SetSSLCryptLib(cryOpenSSL);
+    ssl.SetDadosPFX(cert.Pfx());
+    ssl.SetSenha("1234");
+    ssl.CarregarCertificado();
+    ASSERT_TRUE(ssl.CertificadoLido());
+  }
   for (const auto& [dados, senha] : std::vector<std::pair<std::string, std::string>>{
            {cert.Pfx(), "errada"}, {cert.Pfx(), ""}, {"isto nao e um pfx", "1234"}}) {
     TDFeSSL ssl;

@@ -232,3 +232,71 @@ TEST_F(HTTPS, EnvioPorThreadAbandonadoNoPrazo) {
             "Timeout - Não foi possível obter a resposta do servidor");
   EXPECT_TRUE(EsperarEnviosTerminarem(std::chrono::milliseconds(400)));
 }
+
+// Notes in a row go over the connection the first one opened, from whichever
+// facade: one TLS handshake for all of them. A connection the server closed is
+// opened again for the next note (resuming the TLS session), which arrives
+// once; one the server drops after
+// reading a note is not used to send that note again: the send fails and says
+// the request went out, so the caller settles it by asking.
+TEST_F(HTTPS, ConexaoMantidaEntreNotasSemReenvio) {
+  const json ok = teste::Resposta(200, "<ret>ok</ret>");
+  json fecha = ok;
+  fecha["close"] = true;
+  teste::Servidor srv(RotaPost("/ws", {ok, ok, fecha, ok, json{{"drop", true}}, ok}), TLSComCliente());
+  const std::string url = srv.Base() + "/ws";
+  TDFeSSL outra;
+  seguranca::ConfigurarOpenSSL(outra, seguranca::Empresa());
+  struct Caso {
+    TDFeSSL* fachada;
+    bool recebe;  // an answer comes back
+    bool mesma;   // on the connection of the note before
+    bool retoma;  // its handshake resumed the TLS session of the one closed before
+  };
+  const Caso casos[] = {
+      {&ssl, true, false, false}, {&ssl, true, true, false}, {&outra, true, true, false},  // the third closes it
+      {&ssl, true, false, true},  {&ssl, false, true, true},                            // dropped unanswered
+      {&outra, true, false, false},
+  };
+  int anterior = 0;
+  for (std::size_t i = 0; i < std::size(casos); ++i) {
+    const std::string nota = "<nota>" + std::to_string(i + 1) + "</nota>";
+    const std::string erro = MensagemDe([&] { EXPECT_EQ(casos[i].fachada->Enviar(nota, url, "acao"), "<ret>ok</ret>"); });
+    EXPECT_EQ(erro.empty(), casos[i].recebe) << i << ": " << erro;
+    const auto req = srv.Requisicoes();
+    ASSERT_EQ(req.size(), i + 1) << "note " << i + 1 << " sent again";
+    EXPECT_EQ(req.back().corpo, nota);
+    EXPECT_EQ(req.back().conexao == anterior, casos[i].mesma) << i;
+    if (casos[i].retoma) {
+      EXPECT_TRUE(req.back().sessaoRetomada) << i;
+    }
+    anterior = req.back().conexao;
+    EXPECT_FALSE(req.back().sujeitoCliente.empty()) << i;
+  }
+}
+
+// A forked process sends over its own connection: the parent's, whose TLS state
+// both would share, stays the parent's and still carries its next note.
+TEST_F(HTTPS, ProcessoFilhoNaoUsaAConexaoDoPai) {
+  teste::Servidor srv(RotaPost("/ws", {teste::Resposta(200, "<ret>ok</ret>")}), TLSComCliente());
+  const std::string url = srv.Base() + "/ws";
+  ASSERT_EQ(ssl.Enviar("<nota>1</nota>", url, "acao"), "<ret>ok</ret>");
+  const pid_t filho = fork();
+  ASSERT_GE(filho, 0);
+  if (filho == 0) {
+    bool ok = false;
+    try {
+      ok = ssl.Enviar("<nota>2</nota>", url, "acao") == "<ret>ok</ret>";
+    } catch (...) {
+    }
+    _exit(ok ? 0 : 1);
+  }
+  int estado = -1;
+  waitpid(filho, &estado, 0);
+  EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+  EXPECT_EQ(MensagemDe([&] { EXPECT_EQ(ssl.Enviar("<nota>3</nota>", url, "acao"), "<ret>ok</ret>"); }), "");
+  const auto req = srv.Requisicoes();
+  ASSERT_EQ(req.size(), 3u);
+  EXPECT_NE(req[1].conexao, req[0].conexao);
+  EXPECT_EQ(req[2].conexao, req[0].conexao);
+}
