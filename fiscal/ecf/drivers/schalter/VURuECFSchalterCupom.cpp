@@ -159,7 +159,7 @@ void TVURuECFSchalter::EfetuaPagamento(const std::string& CodFormaPagto, double 
 }
 
 void TVURuECFSchalter::FechaCupom(const AnsiString& Observacao, int /*IndiceBMP*/) {
-  if (!Observacao.empty()) ImprimeLinhaALinha(TextoParaBytesAnsi(AjustarTextoColunas(Observacao, fpColunas, 8)), "n");
+  if (!Observacao.empty()) ImprimeLinhaALinha(AjustarTextoColunas(TextoParaBytesAnsi(Observacao), fpColunas, 8), "n");
   Envia(AnsiString("\x06\x20\x20") + OperadorCampo(), 1, 10, true);
   fsTotalPago = 0;
   fsEmPagamento = false;
