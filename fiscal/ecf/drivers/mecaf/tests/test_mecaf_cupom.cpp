@@ -155,8 +155,14 @@ TEST_F(MecafCupom, LeiturasRelatorioEGaveta) {
   d->FechaRelatorio();
   d->AbreGaveta();
   d->LeituraMemoriaFiscal(3, 5, false);
-  EXPECT_EQ(imp.Impressos(),
-            (Cmds{"150", "160", "151", "260" + T("Relatorio acao", 40), "21", "240\x14P", "1800030005"}));
+  d->LeituraMemoriaFiscal(EncodeDate(2026, 12, 1), EncodeDate(2026, 12, 17), false);
+  d->AbreCupomVinculado("120", "01", "", 5);
+  d->CancelaItemVendido(3);
+  d->CancelaNaoFiscal();
+  d->CancelaImpressaoCheque();
+  d->MudaHorarioVerao();  // the status says standard time: daylight saving starts
+  EXPECT_EQ(imp.Impressos(), (Cmds{"150", "160", "151", "260" + T("Relatorio acao", 40), "21", "240\x14P", "1800030005",
+                                   "17011226171226", "20", "12003", "25", "04", "27+"}));
 }
 
 TEST_F(MecafCupom, ChequeEmBytes) {
