@@ -1,10 +1,247 @@
+// The Mecaf driver's construction, activation, the send-and-read cycle and
+// the readings of its status, clock and registers.
+
 #include "VURuECFMecaf.h"
+
+#include <chrono>
+#include <thread>
+
+#include "VURuECFMecafQuadro.h"
+#include "VURuPlataforma.h"
+#include "VURuPortaSerial.h"
+#include "VURuUtilBytes.h"
+#include "VURuUtilNumeros.h"
+#include "VURuUtilTexto.h"
+
+namespace mecaf_driver {
+
+int Numero(const AnsiString& Texto) { return StrToIntDef(Trim(Texto), 0); }
+
+}  // namespace mecaf_driver
 
 TVURuECFMecaf::TVURuECFMecaf(TComponent* AOwner) : TVURuECFClass(AOwner) {
   // The contract has reset the shared port to 9600-8-N-1; only what differs.
-  if (fpDevice) {
-    fpDevice->SetHandShake(hsRTS_CTS);
-  }
-  fpModeloStr = "Mecaf";
+  if (fpDevice) fpDevice->SetHandShake(hsRTS_CTS);
   fpColunas = 40;
+  fpModeloStr = "Mecaf";
 }
+
+bool TVURuECFMecaf::NovaVersao() const {
+  for (const char* v : {"201", "301", "400", "302"})
+    if (fsNumVersao.find(v) != std::string::npos) return true;
+  return false;
+}
+
+// ---- Protocol ----
+
+AnsiString TVURuECFMecaf::Envia(const AnsiString& Comando, int TimeOut) {
+  return TimeOut > 0 ? EnviaComando(Comando, TimeOut) : EnviaComando(Comando);
+}
+
+AnsiString TVURuECFMecaf::EnviaComando_ECF(const AnsiString& cmd) {
+  fpComandoEnviado.clear();
+  fpRespostaComando.clear();
+  const AnsiString quadro = mecaf::MontaComando(cmd);
+  if (TBlockSerial* s = fpDevice ? fpDevice->GetSerial() : nullptr) s->DeadlockTimeout = 2000;
+  while (fpComandoEnviado.empty()) {
+    fpDevice->Limpar();
+    if (TransmitirComando(quadro)) fpComandoEnviado = quadro;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  LerResposta();
+
+  const AnsiString resultado = mecaf::CortaResposta(fpRespostaComando);
+  const char sinal = resultado.empty() ? '\0' : resultado[0];
+  const int codigo = mecaf::Codigo(resultado);
+  std::string mensagem;
+  if (sinal == '-') {
+    mensagem = mecaf::MensagemErro(codigo);
+  } else if (sinal != '+') {
+    // Neither accepted nor refused: taking it as success would give empty
+    // readings and commands that seem done.
+    mensagem = "Resposta do ECF inválida";
+  } else if (codigo == 1) {
+    AvisaPoucoPapel();
+  }
+  if (!mensagem.empty()) {
+    const std::string texto = "Erro retornado pela Impressora: " + fpModeloStr + "\n\n" + mensagem;
+    if (sinal == '-' && codigo == 33) {
+      GravaLog(texto);
+      TrataSemPapel();
+      return resultado;
+    }
+    throw EVURuECFMecafRecusa(TextoNativo(texto), sinal == '-' ? codigo : -1);
+  }
+  PausaAposComando();
+  return resultado;
+}
+
+bool TVURuECFMecaf::VerificaFimLeitura(AnsiString& Retorno, TVURuECFPrazo& /*TempoLimite*/) {
+  return !Retorno.empty() && Retorno.back() == mecaf::ETX;
+}
+
+void TVURuECFMecaf::Ativar() {
+  if (!fpDevice || !fpDevice->IsSerialPort())
+    throw EVURuECFErro(TextoNativo("A impressora: " + fpModeloStr + " requer\nPorta Serial:  (COM1, COM2, COM3, ...)"));
+  fpDevice->SetHandShake(hsRTS_CTS);
+  TVURuECFClass::Ativar();
+  fsNumVersao.clear();
+  fsNumECF.clear();
+  fsNumCRO.clear();
+  fsCNPJ.clear();
+  fsIE.clear();
+  fsArredonda = ' ';
+  try {
+    if (GetNumVersao().empty())
+      throw EVURuECFNaoInicializado(TextoNativo("Erro inicializando a impressora " + fpModeloStr));
+    if (NovaVersao()) fpColunas = 48;
+    if (fsNumVersao.find("302") != std::string::npos) fpColunas = 40;
+  } catch (...) {
+    Desativar();
+    throw;
+  }
+}
+
+// ---- Readings ----
+
+AnsiString TVURuECFMecaf::Registro(const std::string& Registro) {
+  const AnsiString r = Envia("34M" + Registro);
+  return !r.empty() && r[0] == '+' ? r : AnsiString();
+}
+
+double TVURuECFMecaf::ValorRegistro(const std::string& Registro, int Pos, int Tam) {
+  return mecaf::Valor(this->Registro(Registro), {Pos, Tam});
+}
+
+TVURuECFEstado TVURuECFMecaf::GetEstado() {
+  if (!fpAtivo) {
+    fpEstado = estNaoInicializada;
+    return fpEstado;
+  }
+  const AnsiString s = Envia(mecaf::status::Comando);
+  const int a = mecaf::Byte(s, mecaf::status::A);
+  const int b = mecaf::Byte(s, mecaf::status::B);
+  const int c = mecaf::Byte(s, mecaf::status::C);
+  std::string movimento;
+  if (BitLigado(a, 2)) movimento = mecaf::Campo(Envia("34M83"), mecaf::registro::DataMovimento);
+  TVURuECFEstado e;
+  if (BitLigado(a, 5)) {
+    e = estRequerZ;
+  } else if (BitLigado(b, 7)) {
+    e = estRequerX;
+  } else if (BitLigado(a, 2) && movimento == FormatDateTime("ddmmyy", Now())) {
+    e = estBloqueada;
+  } else if (BitLigado(a, 0)) {
+    e = BitLigado(c, 1) || BitLigado(c, 4) || BitLigado(c, 5) ? estPagamento : estVenda;
+  } else {
+    const int sinais = mecaf::ByteOuPadrao(Envia("34M84"), mecaf::registro::Sinais, 0);
+    e = (sinais & 0x07) != 0 ? estRelatorio : estLivre;
+  }
+  fpEstado = e;
+  return fpEstado;
+}
+
+bool TVURuECFMecaf::GetGavetaAberta() {
+  return BitLigado(mecaf::Byte(Envia(mecaf::status::Comando), mecaf::status::D), 1);
+}
+bool TVURuECFMecaf::GetPoucoPapel() {
+  return BitLigado(mecaf::Byte(Envia(mecaf::status::Comando), mecaf::status::D), 6);
+}
+bool TVURuECFMecaf::GetHorarioVerao() {
+  return BitLigado(mecaf::Byte(Envia(mecaf::status::Comando), mecaf::status::A), 6);
+}
+bool TVURuECFMecaf::GetChequePronto() {
+  return BitLigado(mecaf::Byte(Envia(mecaf::status::Comando), mecaf::status::B), 2);
+}
+
+bool TVURuECFMecaf::GetArredonda() {
+  if (fsArredonda == ' ')
+    fsArredonda = BitLigado(mecaf::ByteOuPadrao(Envia("34M84"), mecaf::registro::Sinais, 0), 6) ? 'S' : 'N';
+  return fsArredonda == 'S';
+}
+
+TDateTime TVURuECFMecaf::GetDataHora() {
+  using namespace mecaf::relogio;
+  const AnsiString r = Envia(Comando);
+  const TDateTime data = TextoParaDataHora(mecaf::Campo(r, Data), "dd/mm/yy");
+  return DateOf(data) + EncodeTime(mecaf_driver::Numero(mecaf::Campo(r, Hora)),
+                                   mecaf_driver::Numero(mecaf::Campo(r, Minuto)),
+                                   mecaf_driver::Numero(mecaf::Campo(r, Segundo)), 0);
+}
+
+std::string TVURuECFMecaf::GetNumCupom() {
+  return InteiroComZeros(mecaf_driver::Numero(mecaf::Campo(Registro("41"), mecaf::registro::COO)), 6);
+}
+std::string TVURuECFMecaf::GetNumCCF() { return mecaf::Campo(Registro("82"), mecaf::registro::CCF); }
+std::string TVURuECFMecaf::GetNumCOOInicial() { return mecaf::Campo(Registro("82"), mecaf::registro::COOInicial); }
+
+std::string TVURuECFMecaf::GetNumCRO() {
+  if (Trim(fsNumCRO).empty())
+    fsNumCRO = InteiroComZeros(mecaf_driver::Numero(mecaf::Campo(Registro("43"), mecaf::registro::CRO)), 4);
+  return fsNumCRO;
+}
+
+std::string TVURuECFMecaf::GetNumECF() {
+  if (Trim(fsNumECF).empty())
+    fsNumECF = InteiroComZeros(mecaf_driver::Numero(mecaf::Campo(Registro("48"), mecaf::registro::NumECF)), 4);
+  return fsNumECF;
+}
+
+std::string TVURuECFMecaf::GetNumCRZ() { return mecaf::Campo(Registro("42"), mecaf::registro::CRZ); }
+std::string TVURuECFMecaf::GetNumSerie() { return mecaf::Campo(Registro("49"), mecaf::registro::NumSerie); }
+
+std::string TVURuECFMecaf::GetNumGNF() {
+  const AnsiString r = Envia("31");
+  if (r.empty() || r[0] != '+') return "";
+  return InteiroComZeros(mecaf_driver::Numero(mecaf::Campo(r, mecaf::registro::GNF)), 4);
+}
+
+std::string TVURuECFMecaf::GetNumVersao() {
+  if (fsNumVersao.empty()) fsNumVersao = mecaf::Campo(Registro("47"), mecaf::registro::Versao);
+  return fsNumVersao;
+}
+
+std::string TVURuECFMecaf::GetCNPJ() {
+  if (Trim(fsCNPJ).empty()) {
+    const AnsiString r = Registro("88");
+    fsCNPJ = mecaf::Campo(r, mecaf::registro::CNPJ);
+    fsIE = mecaf::Campo(r, mecaf::registro::IE);
+  }
+  return fsCNPJ;
+}
+
+std::string TVURuECFMecaf::GetIE() {
+  GetCNPJ();
+  return fsIE;
+}
+
+// Register 83 holds the movement date as "ddmmyy", read alike here and in
+// the state's test for a blocked day.
+TDateTime TVURuECFMecaf::GetDataMovimento() {
+  const AnsiString d = mecaf::Campo(Envia("34M83"), mecaf::registro::DataMovimento);
+  return TextoParaDataHora(d.substr(0, 2) + "/" + d.substr(std::min<std::size_t>(2, d.size()), 2) + "/" +
+                               d.substr(std::min<std::size_t>(4, d.size()), 2),
+                           "dd/mm/yy");
+}
+
+double TVURuECFMecaf::GetSubtotal() { return ValorRegistro("96", 6, 15); }
+
+double TVURuECFMecaf::GetTotalPago() {
+  const AnsiString r = Registro("97");
+  const double valor = mecaf::Valor(r, mecaf::registro::Valor15);
+  const double subtotal = GetSubtotal();
+  const bool negativo = !r.empty() && r.back() == '-';
+  return ArredondarMeioPar(negativo ? subtotal - valor : subtotal + valor, -2);
+}
+
+double TVURuECFMecaf::GetGrandeTotal() { return ValorRegistro("39", 6, 19); }
+double TVURuECFMecaf::GetVendaBruta() { return ValorRegistro("40", 6, 19); }
+double TVURuECFMecaf::GetTotalIsencao() { return ValorRegistro("32", 6, 15); }
+double TVURuECFMecaf::GetTotalNaoTributado() { return ValorRegistro("33", 6, 15); }
+double TVURuECFMecaf::GetTotalSubstituicaoTributaria() { return ValorRegistro("34", 6, 15); }
+double TVURuECFMecaf::GetTotalDescontos() { return ValorRegistro("36", 6, 15); }
+double TVURuECFMecaf::GetTotalAcrescimos() { return ValorRegistro("37", 6, 15); }
+double TVURuECFMecaf::GetTotalCancelamentos() { return ValorRegistro("38", 6, 15); }
+double TVURuECFMecaf::GetTotalDescontosISSQN() { return ValorRegistro("87", 6, 15); }
+double TVURuECFMecaf::GetTotalAcrescimosISSQN() { return ValorRegistro("87", 21, 15); }
+double TVURuECFMecaf::GetTotalCancelamentosISSQN() { return ValorRegistro("87", 36, 15); }
