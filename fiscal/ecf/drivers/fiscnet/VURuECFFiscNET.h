@@ -116,6 +116,72 @@ class TVURuECFFiscNET : public TVURuECFClass {
   void LerTotaisRelatoriosGerenciais() override;
   void ProgramaRelatorioGerencial(std::string& Descricao, const std::string& Posicao) override;
 
+  // ---- Receipt, non-fiscal vouchers, credit/debit vouchers ----
+  void AbreCupom() override;
+  // A refused department (8031) is sent again without it, rounding of detail
+  // items left off; a printer without "VendeItem" gets "VendaDeItem" from
+  // then on.
+  void VendeItem(const std::string& Codigo, const std::string& Descricao, const std::string& AliquotaECF, double Qtd,
+                 double ValorUnitario, double ValorDescontoAcrescimo, const std::string& Unidade,
+                 const std::string& TipoDescontoAcrescimo, const std::string& DescontoAcrescimo,
+                 int CodDepartamento) override;
+  void DescontoAcrescimoItemAnterior(double ValorDescontoAcrescimo, const std::string& DescontoAcrescimo,
+                                     const std::string& TipoDescontoAcrescimo, int NumItem) override;
+  void CancelaDescontoAcrescimoItem(int NumItem, const std::string& TipoAcrescimoDesconto) override;
+  void CancelaItemVendido(int NumItem) override;
+  void SubtotalizaCupom(double DescontoAcrescimo, const AnsiString& MensagemRodape) override;
+  void EfetuaPagamento(const std::string& CodFormaPagto, double Valor, const AnsiString& Observacao,
+                       bool ImprimeVinculado, int CodMeioPagamento) override;
+  void FechaCupom(const AnsiString& Observacao, int IndiceBMP) override;
+  // A cancellation refused for a pending credit/debit voucher (8000, 8086)
+  // reverses it and tries again, a few rounds at most.
+  void CancelaCupom(int NumCOOCancelar) override;
+  void AbreNaoFiscal(const std::string& CPF_CNPJ, const std::string& Nome, const std::string& Endereco) override;
+  void RegistraItemNaoFiscal(const std::string& CodCNF, double Valor, const AnsiString& Obs) override;
+  void NaoFiscalCompleto(const std::string& CodCNF, double Valor, const std::string& CodFormaPagto,
+                         const AnsiString& Obs, int IndiceBMP) override;
+  // The last voucher, or every one down to the first the printer refuses
+  // (never below COO 1) when Todos; the number reversed.
+  int EstornaCCD(bool Todos) override;
+  void AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto,
+                          const std::string& CodComprovanteNaoFiscal, double Valor) override;
+
+  // ---- Reports, readings, printer actions ----
+  void AbreGaveta() override;
+  void PulaLinhas(int NumLinhas) override;
+  void CortaPapel(bool CorteParcial) override;
+  void ImprimeCheque(const std::string& Banco, double Valor, const std::string& Favorecido, const std::string& Cidade,
+                     TDateTime Data, const std::string& Observacao) override;
+  void CancelaImpressaoCheque() override;
+  AnsiString LeituraCMC7() override;
+  void LeituraX() override;
+  void LeituraXSerial(TStringList& Linhas) override;
+  // A time the printer refuses (8092) sends the reduction again without it.
+  void ReducaoZ(TDateTime DataHora) override;
+  void MudaHorarioVerao() override;
+  void MudaHorarioVerao(bool EHorarioVerao) override;
+  void CorrigeEstadoErro(bool Reducao) override;
+  void IdentificaPAF(const std::string& NomeVersao, const std::string& MD5) override;
+  void AbreRelatorioGerencial(int Indice) override;
+  // In blocks of at most 492 bytes; a block of 16 lines or more waits for
+  // the end of printing.
+  void LinhaRelatorioGerencial(const AnsiString& Linha, int IndiceBMP) override;
+  void LinhaCupomVinculado(const AnsiString& Linha) override;
+  // Only in a report; otherwise nothing is sent.
+  void FechaRelatorio() override;
+  void LeituraMemoriaFiscal(TDateTime DataInicial, TDateTime DataFinal, bool Simplificada) override;
+  void LeituraMemoriaFiscal(int ReducaoInicial, int ReducaoFinal, bool Simplificada) override;
+  void LeituraMemoriaFiscalSerial(TDateTime DataInicial, TDateTime DataFinal, TStringList& Linhas,
+                                  bool Simplificada) override;
+  void LeituraMemoriaFiscalSerial(int ReducaoInicial, int ReducaoFinal, TStringList& Linhas,
+                                  bool Simplificada) override;
+  void LeituraMFDSerial(TDateTime DataInicial, TDateTime DataFinal, TStringList& Linhas,
+                        TVURuECFTipoDocumentoSet Documentos) override;
+  void LeituraMFDSerial(int COOInicial, int COOFinal, TStringList& Linhas,
+                        TVURuECFTipoDocumentoSet Documentos) override;
+  AnsiString TraduzirTag(const AnsiString& ATag) override;
+  AnsiString TraduzirTagBloco(const AnsiString& ATag, const AnsiString& Conteudo) override;
+
   // The contract's document type of a printer code (register
   // "TipoUltimoDocEmitido").
   static TVURuECFTipoDocumento TipoDocumento(int Codigo);
@@ -139,6 +205,16 @@ class TVURuECFFiscNET : public TVURuECFClass {
   // The first index of a family of day totals ("TotalDiaMeioPagamento[nn]"):
   // the first that the printer answers; indexes it does not have answer 11017.
   int AchaBaseTotalDia(const std::string& Registrador);
+  // Consumer document, name and address, cut to the printer's limits; empty
+  // ones are not sent.
+  void AdicionaConsumidor(const std::string& Documento, const std::string& Nome, const std::string& Endereco);
+  void EncerraDocumento();
+  void EstornaCreditoDebito(int COO);
+  // Verbo with the operator's name only.
+  void ComOperador(const std::string& Verbo, int TimeOut);
+  // After a reading sent to the serial port: its text asked for until the
+  // printer has no more, cleaned and split into Linhas.
+  void ColetaImpressao(int PausaInicial, TStringList& Linhas);
 
   std::unique_ptr<TVURuECFFiscNETComando> fsFiscNETComando;
   std::unique_ptr<TVURuECFFiscNETResposta> fsFiscNETResposta;

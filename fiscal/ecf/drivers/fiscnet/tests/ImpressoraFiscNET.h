@@ -135,6 +135,10 @@ inline void Padrao(Impressora& p, const std::string& Modelo = "ELGIN K") {
   p.textos["TextoLivre"] = "";
   p.textos["Marca"] = "Elgin";
   p.textos["Modelo"] = Modelo;
+  p.inteiros["EstadoFiscal"] = "1";
+  p.inteiros["Indicadores"] = "0";
+  p.inteiros["COO"] = "10";
+  p.inteiros["TipoUltimoDocEmitido"] = "3";
 }
 
 // The driver with the protected pieces a test drives directly.
@@ -147,6 +151,12 @@ class TFiscNETTeste : public TVURuECFFiscNET {
   bool EmPagamento() const { return fsEmPagamento; }
   void DefineEmPagamento(bool v) { fsEmPagamento = v; }
   const AnsiString& PAFGuardado() const { return fsPAF; }
+  // How often the base waited for the end of printing.
+  int esperasImpressao = 0;
+  bool VerificaFimImpressao(TVURuECFPrazo& TempoLimite) override {
+    ++esperasImpressao;
+    return TVURuECFFiscNET::VerificaFimImpressao(TempoLimite);
+  }
 };
 
 // A printer of its own on a pseudo-terminal of its own, for tables of cases
@@ -196,10 +206,20 @@ class FiscNETPty : public ::testing::Test {
     d->Ativar();
     impressora.Limpar();
   }
-  // The verbs sent, in order.
+  // The verbs sent, in order (a register read as "LeInteiro:COO").
   std::vector<std::string> Verbos() {
     std::vector<std::string> r;
-    for (const Pedido& p : impressora.Pedidos()) r.push_back(p.verbo);
+    for (const Pedido& p : impressora.Pedidos()) {
+      const std::string nome = p.P("NomeInteiro") + p.P("NomeTexto") + p.P("NomeDadoMonetario");
+      r.push_back(nome.empty() ? p.verbo : p.verbo + ":" + nome);
+    }
+    return r;
+  }
+  // The commands sent with verb Verbo.
+  std::vector<Pedido> Com(const std::string& Verbo) {
+    std::vector<Pedido> r;
+    for (const Pedido& p : impressora.Pedidos())
+      if (p.verbo == Verbo) r.push_back(p);
     return r;
   }
 
