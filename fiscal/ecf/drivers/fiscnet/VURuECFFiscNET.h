@@ -215,6 +215,10 @@ class TVURuECFFiscNET : public TVURuECFClass {
   // After a reading sent to the serial port: its text asked for until the
   // printer has no more, cleaned and split into Linhas.
   void ColetaImpressao(int PausaInicial, TStringList& Linhas);
+  // The fiscal-memory reading to Destino: "I" printed, "S" to the serial port.
+  void MemoriaFiscalPorReducao(const std::string& Destino, int ReducaoInicial, int ReducaoFinal, bool Simplificada);
+  void MemoriaFiscalPorData(const std::string& Destino, TDateTime DataInicial, TDateTime DataFinal,
+                            bool Simplificada);
 
   std::unique_ptr<TVURuECFFiscNETComando> fsFiscNETComando;
   std::unique_ptr<TVURuECFFiscNETResposta> fsFiscNETResposta;

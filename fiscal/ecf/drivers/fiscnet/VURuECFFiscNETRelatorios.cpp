@@ -172,10 +172,11 @@ void TVURuECFFiscNET::ReducaoZ(TDateTime DataHora) {
 
 // ---- Fiscal memory and detail tape ----
 
-void TVURuECFFiscNET::LeituraMemoriaFiscal(int ReducaoInicial, int ReducaoFinal, bool Simplificada) {
+void TVURuECFFiscNET::MemoriaFiscalPorReducao(const std::string& Destino, int ReducaoInicial, int ReducaoFinal,
+                                             bool Simplificada) {
   TVURuECFFiscNETComando& c = Novo("EmiteLeituraMF");
   c.TimeOut = ReducaoFinal - ReducaoInicial + 30;
-  c.AddParamString("Destino", "I");
+  c.AddParamString("Destino", Destino);
   c.AddParamBool("LeituraSimplificada", Simplificada);
   c.AddParamString("Operador", Operador);
   c.AddParamInteger("ReducaoFinal", ReducaoFinal);
@@ -183,15 +184,24 @@ void TVURuECFFiscNET::LeituraMemoriaFiscal(int ReducaoInicial, int ReducaoFinal,
   Envia();
 }
 
-void TVURuECFFiscNET::LeituraMemoriaFiscal(TDateTime DataInicial, TDateTime DataFinal, bool Simplificada) {
+void TVURuECFFiscNET::MemoriaFiscalPorData(const std::string& Destino, TDateTime DataInicial, TDateTime DataFinal,
+                                          bool Simplificada) {
   TVURuECFFiscNETComando& c = Novo("EmiteLeituraMF");
   c.TimeOut = fiscnet_relatorios::Dias(DataInicial, DataFinal) + 30;
   c.AddParamDateTime("DataFinal", DataFinal, 'D');
   c.AddParamDateTime("DataInicial", DataInicial, 'D');
-  c.AddParamString("Destino", "I");
+  c.AddParamString("Destino", Destino);
   c.AddParamBool("LeituraSimplificada", Simplificada);
   c.AddParamString("Operador", Operador);
   Envia();
+}
+
+void TVURuECFFiscNET::LeituraMemoriaFiscal(int ReducaoInicial, int ReducaoFinal, bool Simplificada) {
+  MemoriaFiscalPorReducao("I", ReducaoInicial, ReducaoFinal, Simplificada);
+}
+
+void TVURuECFFiscNET::LeituraMemoriaFiscal(TDateTime DataInicial, TDateTime DataFinal, bool Simplificada) {
+  MemoriaFiscalPorData("I", DataInicial, DataFinal, Simplificada);
 }
 
 void TVURuECFFiscNET::ColetaImpressao(int PausaInicial, TStringList& Linhas) {
@@ -219,27 +229,13 @@ void TVURuECFFiscNET::LeituraXSerial(TStringList& Linhas) {
 
 void TVURuECFFiscNET::LeituraMemoriaFiscalSerial(int ReducaoInicial, int ReducaoFinal, TStringList& Linhas,
                                                  bool Simplificada) {
-  TVURuECFFiscNETComando& c = Novo("EmiteLeituraMF");
-  c.TimeOut = ReducaoFinal - ReducaoInicial + 30;
-  c.AddParamString("Destino", "S");
-  c.AddParamBool("LeituraSimplificada", Simplificada);
-  c.AddParamString("Operador", Operador);
-  c.AddParamInteger("ReducaoFinal", ReducaoFinal);
-  c.AddParamInteger("ReducaoInicial", ReducaoInicial);
-  Envia();
+  MemoriaFiscalPorReducao("S", ReducaoInicial, ReducaoFinal, Simplificada);
   ColetaImpressao(500, Linhas);
 }
 
 void TVURuECFFiscNET::LeituraMemoriaFiscalSerial(TDateTime DataInicial, TDateTime DataFinal, TStringList& Linhas,
                                                  bool Simplificada) {
-  TVURuECFFiscNETComando& c = Novo("EmiteLeituraMF");
-  c.TimeOut = fiscnet_relatorios::Dias(DataInicial, DataFinal) + 30;
-  c.AddParamDateTime("DataFinal", DataFinal, 'D');
-  c.AddParamDateTime("DataInicial", DataInicial, 'D');
-  c.AddParamString("Destino", "S");
-  c.AddParamBool("LeituraSimplificada", Simplificada);
-  c.AddParamString("Operador", Operador);
-  Envia();
+  MemoriaFiscalPorData("S", DataInicial, DataFinal, Simplificada);
   ColetaImpressao(500, Linhas);
 }
 

@@ -161,18 +161,22 @@ class TFiscNETTeste : public TVURuECFFiscNET {
 
 // A printer of its own on a pseudo-terminal of its own, for tables of cases
 // that each activate a driver afresh.
+// The printer on Pty, ready, and a driver on its port that neither asks nor pauses.
+inline std::unique_ptr<TFiscNETTeste> Preparar(PtyTeste& Pty, Impressora& Imp, DonoComPorta& Dono) {
+  Pty.EmLinha();
+  Imp.Ligar(Pty);
+  Padrao(Imp);
+  Dono.device.SetPorta(Pty.Caminho());
+  auto d = std::make_unique<TFiscNETTeste>(&Dono);
+  d->Retentar = false;
+  d->SetTimeOut(1);
+  d->TempoInicioMsg = 0;
+  d->IntervaloAposComando = 0;
+  return d;
+}
+
 struct Bancada {
-  Bancada() {
-    pty.EmLinha();
-    impressora.Ligar(pty);
-    Padrao(impressora);
-    dono.device.SetPorta(pty.Caminho());
-    d = std::make_unique<TFiscNETTeste>(&dono);
-    d->Retentar = false;
-    d->SetTimeOut(1);
-    d->TempoInicioMsg = 0;
-    d->IntervaloAposComando = 0;
-  }
+  Bancada() { d = Preparar(pty, impressora, dono); }
   ~Bancada() {
     pty.Parar();
     d.reset();
@@ -187,15 +191,7 @@ class FiscNETPty : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(pty.Ok());
-    pty.EmLinha();
-    impressora.Ligar(pty);
-    Padrao(impressora);
-    dono.device.SetPorta(pty.Caminho());
-    d = std::make_unique<TFiscNETTeste>(&dono);
-    d->Retentar = false;
-    d->SetTimeOut(1);
-    d->TempoInicioMsg = 0;
-    d->IntervaloAposComando = 0;
+    d = Preparar(pty, impressora, dono);
   }
   void TearDown() override {
     pty.Parar();

@@ -162,6 +162,24 @@ TEST_F(FiscNETRelatorios, LeiturasPelaSerial) {
   EXPECT_EQ(linhas.Lines, (std::vector<std::string>{std::string(48, '-'), std::string(48, 'z'), "zz"}));
 }
 
+TEST_F(FiscNETRelatorios, LeiturasImpressas) {
+  Ativar();
+  d->Operador = "Ana";
+  d->LeituraX();
+  d->LeituraMemoriaFiscal(3, 8, true);
+  d->LeituraMemoriaFiscal(EncodeDate(2026, 12, 1), EncodeDate(2026, 12, 18), false);
+  impressora.textos["CMC7Documento"] = "<123<456>";
+  EXPECT_EQ(d->LeituraCMC7(), "<123<456>");
+  const auto p = impressora.Pedidos();
+  ASSERT_EQ(p.size(), 4u);
+  EXPECT_EQ(p[0].SemContador(), ";EmiteLeituraX;Destino=\"I\" Operador=\"Ana\"");
+  EXPECT_EQ(p[1].SemContador(), ";EmiteLeituraMF;Destino=\"I\" LeituraSimplificada=t Operador=\"Ana\" "
+                                "ReducaoFinal=8 ReducaoInicial=3");
+  EXPECT_EQ(p[2].SemContador(), ";EmiteLeituraMF;DataFinal=#18/12/2026# DataInicial=#01/12/2026# Destino=\"I\" "
+                                "LeituraSimplificada=f Operador=\"Ana\"");
+  EXPECT_GT(d->esperasImpressao, 0) << "a leitura do CMC-7 espera o fim da impressão";
+}
+
 TEST_F(FiscNETRelatorios, TagsPeloModelo) {
   Ativar();
   EXPECT_EQ(d->TraduzirTag("<n>"), "\x1b!\x08") << "ELGIN K";
