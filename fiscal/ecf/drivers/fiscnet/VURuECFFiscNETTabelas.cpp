@@ -135,7 +135,7 @@ int TVURuECFFiscNET::AchaBaseTotalDia(const std::string& Registrador) {
   // printer's last refusal says why.
   for (int i = 0;; ++i) {
     try {
-      LeRegistradorMoeda(Registrador + "[" + InteiroComZeros(i, 2) + "]");
+      LeRegistradorMoeda(Registrador + "[" + Digitos(i, 2) + "]");
       return i;
     } catch (const EVURuECFFiscNET& e) {
       if (e.CodRetorno != 11017 || i >= 99) throw;
@@ -149,7 +149,7 @@ void TVURuECFFiscNET::LerTotaisFormaPagamento() {
   for (int k = 0; k < lista.Count(); ++k)
     lista[k]->Total = k == 0 ? LeRegistradorMoeda("TotalDiaDinheiro")
                              : LeRegistradorMoeda("TotalDiaMeioPagamento[" +
-                                                  InteiroComZeros(fsBaseTotalDiaMeioPagamento + k - 1, 2) + "]");
+                                                  Digitos(fsBaseTotalDiaMeioPagamento + k - 1, 2) + "]");
 }
 
 void TVURuECFFiscNET::ProgramaFormaPagamento(std::string& Descricao, bool PermiteVinculado,
@@ -187,7 +187,7 @@ void TVURuECFFiscNET::LerTotaisComprovanteNaoFiscal() {
   TVURuECFComprovantesNaoFiscais& lista = ComprovantesNaoFiscais();
   if (fsBaseTotalDiaNaoFiscal == 99) fsBaseTotalDiaNaoFiscal = AchaBaseTotalDia("TotalDiaNaoFiscal");
   for (int k = 0; k < lista.Count(); ++k) {
-    const std::string i = InteiroComZeros(fsBaseTotalDiaNaoFiscal + k, 2);
+    const std::string i = Digitos(fsBaseTotalDiaNaoFiscal + k, 2);
     lista[k]->Total = LeRegistradorMoeda("TotalDiaNaoFiscal[" + i + "]");
     lista[k]->Contador = LeRegistradorInteiro("CON[" + i + "]");
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ImpressoraFiscNET.h"
+#include "VURuECF.h"
 #include "VURuUtilTexto.h"
 
 namespace fiscnet_teste {
@@ -107,6 +108,17 @@ TEST_F(FiscNETCupom, DescontoRecusadoNaoVendeDeNovo) {
   EXPECT_EQ(impressora.Pedidos()[1].P("ValorAcrescimo"), "1");
 }
 
+// A printer answering 8031 to every sale: one retry without the department,
+// then its error, rather than selling forever.
+TEST_F(FiscNETCupom, Recusa8031SempreSobeDepoisDeUmaTentativa) {
+  Ativar();
+  d->ArredondaItemMFD = true;
+  Recusa("VendeItem", 8031, "ErroCMDDepartamento", -1);
+  EXPECT_THROW(d->VendeItem("1", "A", "1", 1, 1, 0, "UN", "$", "D", -1), EVURuECFFiscNET);
+  EXPECT_EQ(Com("VendeItem").size(), 2u);
+  EXPECT_FALSE(d->ArredondaItemMFD);
+}
+
 TEST_F(FiscNETCupom, OperacoesDeUmVerbo) {
   Ativar();
   d->SubtotalizaCupom(-2.5, "");
@@ -145,6 +157,37 @@ TEST_F(FiscNETCupom, NaoFiscalCompleto) {
   }
   EXPECT_EQ(Verbos(), (Vs{"AbreCupomNaoFiscal", "EmiteItemNaoFiscal", "CancelaCupom", "LeInteiro:EstadoFiscal",
                           "LeInteiro:Indicadores"}));
+}
+
+// Through the component every step is the component's own, in its order.
+TEST_F(FiscNETCupom, NaoFiscalCompletoPeloComponente) {
+  // The component looks the voucher kind and the payment form up first.
+  impressora.gancho = [](const Pedido& p) -> std::optional<Resposta> {
+    if (p.verbo == "LeNaoFiscal")
+      return p.P("CodNaoFiscal") == "1" ? Resposta{0, "CodNaoFiscal=1 NomeNaoFiscal=\"Suprimento\"", ""}
+                                        : Erro(8010, "ErroCMDNaoFiscalIndefinido");
+    if (p.verbo == "LeMeioPagamento")
+      return p.P("CodMeioPagamentoProgram") == "0"
+                 ? Resposta{0, "CodMeioPagamentoProgram=0 NomeMeioPagamento=\"Dinheiro\" PermiteVinculado=f", ""}
+                 : Erro(8010, "ErroCMDFormaPagamentoIndefinida");
+    return std::nullopt;
+  };
+  Recusa("EncerraDocumento", 1, "ErroCMDFechamento", 1);
+  TVURuECF ecf;
+  ecf.SetModelo(ecfFiscNET);
+  ecf.SetPorta(pty.Caminho());
+  ecf.SetTimeOut(1);
+  ecf.SetReTentar(false);
+  ecf.ECF()->IntervaloAposComando = 0;
+  ecf.Ativar();
+  impressora.Limpar();
+  ecf.NaoFiscalCompleto("1", 10, "0", "Obs");
+  Vs passos;
+  for (const std::string& v : Verbos())
+    if (v.find("Le") != 0) passos.push_back(v);
+  EXPECT_EQ(passos, (Vs{"AbreCupomNaoFiscal", "EmiteItemNaoFiscal", "PagaCupom", "ImprimeTexto", "EncerraDocumento",
+                        "EncerraDocumento"}));
+  EXPECT_EQ(Com("ImprimeTexto").at(0).P("TextoLivre"), "Obs");
 }
 
 TEST_F(FiscNETCupom, EstornaCCD) {
