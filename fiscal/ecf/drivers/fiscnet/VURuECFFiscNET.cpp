@@ -1,6 +1,16 @@
 #include "VURuECFFiscNET.h"
 
-TVURuECFFiscNET::TVURuECFFiscNET(TComponent* AOwner) : TVURuECFClass(AOwner) {
+#include <algorithm>
+
+#include "VURuPlataforma.h"
+#include "VURuUtilNumeros.h"
+#include "VURuPortaSerial.h"
+#include "VURuUtilTexto.h"
+
+TVURuECFFiscNET::TVURuECFFiscNET(TComponent* AOwner)
+    : TVURuECFClass(AOwner),
+      fsFiscNETComando(std::make_unique<TVURuECFFiscNETComando>()),
+      fsFiscNETResposta(std::make_unique<TVURuECFFiscNETResposta>()) {
   // The contract has reset the shared port to 9600-8-N-1; only what differs.
   if (fpDevice) {
     fpDevice->SetHandShake(hsRTS_CTS);
@@ -12,4 +22,170 @@ TVURuECFFiscNET::TVURuECFFiscNET(TComponent* AOwner) : TVURuECFClass(AOwner) {
   fpColunas = 57;
   fpMFD = true;
   fpTermica = true;
+  fpIdentificaConsumidorRodape = true;
+  const std::string esc(1, '\x1b');
+  fsComandosImpressao = {esc + "E1", esc + "E0", esc + "E",         esc + "F",         esc + "!(",
+                         esc + "!\x01", esc + "!\x02", esc + "W1", esc + "W0", std::string(1, '\x1e'),
+                         std::string(1, '\x0c')};
+}
+
+TVURuECFFiscNET::~TVURuECFFiscNET() = default;
+
+void TVURuECFFiscNET::Ativar() {
+  if (!fpDevice || !fpDevice->IsSerialPort())
+    throw EVURuECFErro(TextoNativo("A impressora: " + GetModeloStr() + " requer\r\n" +
+                                   "Porta Serial:  (COM1, COM2, COM3, ...)"));
+  TVURuECFClass::Ativar();
+  fsNumVersao.clear();
+  fsNumECF.clear();
+  fsNumLoja.clear();
+  fsComandoVendeItem.clear();
+  fsMarcaECF.clear();
+  fsModeloECF.clear();
+  fsArredonda = -1;
+  fsBaseTotalDiaMeioPagamento = 99;
+  fsBaseTotalDiaNaoFiscal = 99;
+  fpDecimaisQtd = 3;
+  fpDecimaisPreco = 3;
+  try {
+    if (GetNumVersao().empty())
+      throw EVURuECFNaoInicializado(TextoNativo("Erro inicializando a impressora " + GetModeloStr()));
+    GetPAF();
+    const std::string marca = LeRegistradorTexto("Marca");
+    fpModeloStr = "FiscNET: " + marca;
+    fsMarcaECF = LowerCase(Trim(marca));
+    fsModeloECF = LeRegistradorTexto("Modelo");
+    fpModeloStr += " - " + fsModeloECF;
+    static const std::string kModelos48 = "X5|3202DT|ELGIN FIT|ELGIN K|URANO/1FIT LOGGER|ZPM/1FIT LOGGER";
+    if (fsModeloECF == "TPF2001")
+      fpColunas = 40;
+    else if ((!fsModeloECF.empty() && kModelos48.find(fsModeloECF) != std::string::npos) ||
+             LowerCase(fsModeloECF).find("simulador") != std::string::npos)
+      fpColunas = 48;
+  } catch (...) {
+    Desativar();
+    throw;
+  }
+}
+
+// ---- The send cycle ----
+
+TVURuECFFiscNETComando& TVURuECFFiscNET::Novo(const std::string& Verbo) {
+  fsFiscNETComando->SetNomeComando(Verbo);
+  return *fsFiscNETComando;
+}
+
+void TVURuECFFiscNET::Envia() { EnviaComando(""); }
+
+void TVURuECFFiscNET::InterpretaComandoTexto(const AnsiString& cmd) {
+  const std::size_t p = cmd.find(';');
+  Novo(cmd.substr(0, p));
+  if (p == std::string::npos) return;
+  TStringList linhas;
+  linhas.SetText(cmd.substr(p + 1));
+  for (const std::string& l : linhas) fsFiscNETComando->Params().Add(l);
+}
+
+AnsiString TVURuECFFiscNET::EnviaComando_ECF(const AnsiString& cmd) {
+  if (!cmd.empty()) InterpretaComandoTexto(cmd);
+  const AnsiString quadro = fsFiscNETComando->Comando();
+  fpComandoEnviado.clear();
+  fpRespostaComando.clear();
+  fsFiscNETResposta->Limpar();
+
+  // The command's own time-out is a minimum; the component's comes back
+  // however the exchange ends.
+  struct Restaura {
+    TVURuECFFiscNET* d;
+    int antes;
+    ~Restaura() { d->SetTimeOut(antes); }
+  } restaura{this, GetTimeOut()};
+  SetTimeOut(std::max(fsFiscNETComando->TimeOut, restaura.antes));
+
+  TBlockSerial* serial = fpDevice ? fpDevice->GetSerial() : nullptr;
+  if (serial) {
+    serial->DeadlockTimeout = 2000;
+    serial->Purge();
+  }
+  while (fpComandoEnviado.empty()) {
+    if (serial) serial->Purge();
+    if (TransmitirComando(quadro)) fpComandoEnviado = quadro;
+  }
+  LerResposta();
+
+  std::string erro;
+  try {
+    fsFiscNETResposta->SetResposta(fpRespostaComando);
+    if (fsFiscNETResposta->CodRetorno() > 0)
+      erro = "Erro: " + std::to_string(fsFiscNETResposta->CodRetorno()) + " - " +
+             fsFiscNETResposta->Valor("NomeErro") + "\n" + fsFiscNETResposta->Valor("Circunstancia");
+  } catch (const std::exception& e) {
+    erro = "Resposta do ECF inválida\r\n" + std::string(e.what());
+  }
+  if (!erro.empty()) {
+    const int cod = fsFiscNETResposta->CodRetorno();
+    if (cod == 7003 || cod == 7004 || cod == 15011) {
+      TrataSemPapel();
+      return "";
+    }
+    throw EVURuECFFiscNET(TextoNativo("Erro retornado pela Impressora: " + GetModeloStr() + "\r\n\r\n" + erro), cod,
+                          fsFiscNETResposta->Valor("NomeErro"));
+  }
+  PausaAposComando();
+  return "";
+}
+
+bool TVURuECFFiscNET::VerificaFimLeitura(AnsiString& Retorno, TVURuECFPrazo&) {
+  return fiscnet::RespostaCompleta(Retorno);
+}
+
+// ---- Register reads ----
+
+int TVURuECFFiscNET::LeRegistradorInteiro(const std::string& Nome) {
+  Novo("LeInteiro").AddParamString("NomeInteiro", Nome);
+  Envia();
+  return StrToIntDef(Trim(fsFiscNETResposta->Valor("ValorInteiro")), 0);
+}
+
+double TVURuECFFiscNET::LeRegistradorMoeda(const std::string& Nome) {
+  Novo("LeMoeda").AddParamString("NomeDadoMonetario", Nome);
+  Envia();
+  std::string v = fsFiscNETResposta->Valor("ValorMoeda");
+  v.erase(std::remove(v.begin(), v.end(), '.'), v.end());
+  std::replace(v.begin(), v.end(), ',', '.');
+  TFormatSettings ponto = FormatSettings;
+  ponto.DecimalSeparator = '.';
+  return StrToFloatDef(Trim(v), 0, ponto);
+}
+
+std::string TVURuECFFiscNET::LeRegistradorTexto(const std::string& Nome) {
+  Novo("LeTexto").AddParamString("NomeTexto", Nome);
+  Envia();
+  return fsFiscNETResposta->Valor("ValorTexto");
+}
+
+bool TVURuECFFiscNET::LeIndicador(const std::string& Nome, const std::string& Resultado) {
+  Novo("LeIndicador").AddParamString("NomeIndicador", Nome);
+  Envia();
+  return fsFiscNETResposta->Valor(Resultado) == "1";
+}
+
+TDateTime TVURuECFFiscNET::LeData(const std::string& Nome) {
+  Novo("LeData").AddParamString("NomeData", Nome);
+  Envia();
+  const std::string v = fsFiscNETResposta->Valor("ValorData");
+  const auto parte = [&](std::size_t p, std::size_t n) { return StrToInt(v.size() >= p + n ? v.substr(p, n) : ""); };
+  return EncodeDate(parte(6, 4), parte(3, 2), parte(0, 2));
+}
+
+TDateTime TVURuECFFiscNET::LeHora(const std::string& Nome) {
+  Novo("LeHora").AddParamString("NomeHora", Nome);
+  Envia();
+  const std::string v = fsFiscNETResposta->Valor("ValorHora");
+  const auto parte = [&](std::size_t p) { return StrToInt(v.size() >= p + 2 ? v.substr(p, 2) : ""); };
+  return EncodeTime(parte(0), parte(3), parte(6), 0);
+}
+
+std::string TVURuECFFiscNET::Contador(const std::string& Nome, int Largura) {
+  return InteiroComZeros(LeRegistradorInteiro(Nome), Largura);
 }
