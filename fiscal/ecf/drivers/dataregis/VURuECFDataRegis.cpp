@@ -72,7 +72,7 @@ AnsiString TVURuECFDataRegis::EnviaComando_ECF(const AnsiString& cmd) {
   LerResposta();
 
   const AnsiString& resposta = fpRespostaComando;
-  if (!resposta.empty()) fsACK = static_cast<std::uint8_t>(resposta[0]);
+  if (resposta.size() >= 2) fsACK = static_cast<std::uint8_t>(resposta[0]);
   const dataregis::Juizo j = dataregis::JulgaResposta(resposta, cmd.empty() ? '\0' : cmd[0]);
   if (j.Codigo != dataregis::kCodigoSemErro) {
     if (j.Codigo == dataregis::kCodigoSemPapel) {

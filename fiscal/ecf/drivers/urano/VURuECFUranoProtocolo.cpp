@@ -147,17 +147,22 @@ TVURuECFEstado EstadoDoByte(unsigned char Byte) {
 
 CamposItem CamposDoItem(double Qtd, double ValorUnitario) {
   const auto redondo = [](double v) { return static_cast<std::int64_t>(std::nearbyint(v)); };
+  // A price wider than its nine digits would be cut to another price.
+  const auto preco = [](std::int64_t v) {
+    if (v < 0 || v > 999999999) throw EVURuECFCMDInvalido("Valor unitário fora do campo de 9 dígitos.");
+    return InteiroComZeros(v, 9);
+  };
   CamposItem c;
   if (Qtd == std::nearbyint(Qtd)) {
     c.Quantidade = InteiroComZeros(redondo(Qtd), 7);
-    c.Preco = InteiroComZeros(redondo(ValorUnitario * 100), 9);
+    c.Preco = preco(redondo(ValorUnitario * 100));
     c.Tipo = '0';
   } else {
     // Three integer digits only: 1000.5 would go out as 000,500.
     if (Qtd >= 1000) throw EVURuECFCMDInvalido("Quantidade fracionária deve ser inferior a 1000.");
     const std::string s = InteiroComZeros(redondo(Qtd * 1000), 7);
     c.Quantidade = s.substr(1, 3) + "," + s.substr(4, 3);
-    c.Preco = InteiroComZeros(redondo(ValorUnitario * 1000), 9);
+    c.Preco = preco(redondo(ValorUnitario * 1000));
     c.Tipo = '2';
   }
   return c;

@@ -59,6 +59,7 @@ TEST(UranoProtocolo, CamposDoItemEBlocos) {
   }
   // Three integer digits cannot hold 1000.5: it would go out as 000,500.
   EXPECT_THROW(urano::CamposDoItem(1000.5, 1), EVURuECFCMDInvalido);
+  EXPECT_THROW(urano::CamposDoItem(1, 10000000.00), EVURuECFCMDInvalido);
 
   std::string texto;
   for (int i = 1; i <= 25; ++i) texto += "L" + std::to_string(i) + "\n";
