@@ -6,6 +6,7 @@
 
 #include "EcfTeste.h"
 #include "VURuECFFiscNETProtocolo.h"
+#include "VURuPlataforma.h"
 
 namespace fiscnet_protocolo_teste {
 
