@@ -69,6 +69,12 @@ TVURuTEFDClassTXT::TVURuTEFDClassTXT(TComponent* AOwner) : TVURuTEFDClass(AOwner
   TrocarResp(r);
 }
 
+void TVURuTEFDClass::TrocarResp(TVURuTEFDResp* NovaResp) {
+  fResp.reset(NovaResp);
+  if (auto* txt = dynamic_cast<TVURuTEFDRespTXT*>(NovaResp))
+    txt->OnAviso = [this](const std::string& Aviso) { GravaLog(Aviso); };
+}
+
 void TVURuTEFDClass::SetNumVias(int Value) { fNumVias = Value; }
 void TVURuTEFDClass::SetArqReq(const std::string& Value) { fArqReq = Trim(Value); }
 void TVURuTEFDClass::SetArqTemp(const std::string& Value) { fArqTemp = Trim(Value); }
