@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <iterator>
 
 #include "VURuPlataforma.h"
+#include "VURuUtilArquivos.h"
 #include "VURuUtilNumeros.h"
 #include "VURuUtilTexto.h"
 
@@ -58,6 +60,16 @@ bool ChaveTEFExata(std::string_view Chave) {
   for (std::size_t i = 0; i < 7; ++i)
     if (i != 3 && (Chave[i] < '0' || Chave[i] > '9')) return false;
   return true;
+}
+
+std::string CaminhoTrocaTEF(const std::string& Caminho) {
+  std::string c = Trim(Caminho);
+  const bool unidade = c.size() >= 2 && c[1] == ':' && std::isalpha(static_cast<unsigned char>(c[0]));
+  if (!unidade && c.find('\\') == std::string::npos) return c;
+  if (unidade) c.erase(0, 2);
+  std::replace(c.begin(), c.end(), '\\', '/');
+  while (!c.empty() && c.front() == '/') c.erase(0, 1);
+  return PastaAplicacao() + "TEF/" + c;
 }
 
 // ---- TVURuTEFLinha

@@ -53,6 +53,13 @@ std::string ChaveTEF(int Identificacao, int Sequencia);
 // exactly three digits, "-", three digits.
 bool ChaveTEFExata(std::string_view Chave);
 
+// An exchange file's name on this system. The managers' defaults are Windows
+// paths ("C:\TEF_DIAL\req\intpos.001"): given as they stand, a Linux system
+// would create a file of that whole name in the working folder. A path with a
+// drive letter or a backslash becomes the same folders under the program's
+// folder, "TEF/TEF_DIAL/req/intpos.001"; a Linux path stays as it is.
+std::string CaminhoTrocaTEF(const std::string& Caminho);
+
 // ---- One line ----
 class TVURuTEFLinha {
  public:

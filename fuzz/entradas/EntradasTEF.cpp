@@ -95,7 +95,9 @@ void FrameVeSPague(const AnsiString& Frame) {
   b.SetFrameEnvio(enviado);
   Exigir(b.Params().Count() == a.Params().Count());
   for (int i = 0; i < a.Params().Count(); ++i) {
-    Exigir(a.Params().Names(i) == b.Params().Names(i));
+    // Names are compared as the bytes they stand for: a stray backslash the
+    // client sent goes back as its escape.
+    Exigir(ValorVeSPague(a.Params().Names(i)) == ValorVeSPague(b.Params().Names(i)));
     Exigir(ValorVeSPague(a.Params().ValueFromIndex(i)) == ValorVeSPague(b.Params().ValueFromIndex(i)));
   }
   Exigir(b.FrameEnvio() == enviado);
@@ -134,7 +136,11 @@ void RespostaTEF(const std::uint8_t* d, std::size_t n) {
   }
   TVURuTEFArquivo& c = r.Conteudo();
   for (const std::string& l : c.Conteudo()) Exigir(ChaveTEFExata(l.substr(0, 7)));
-  const double esperado = c.LeInformacao(3, 0).GetAsFloat() + c.LeInformacao(899, 103).GetAsFloat();
+  // 003 with any sequence (the last in the file's order), plus 899-103.
+  double esperado = 0;
+  for (int i = 0; i < c.Count(); ++i)
+    if (c.Linha(i).Identificacao() == 3) esperado = c.Linha(i).Informacao().GetAsFloat();
+  esperado += c.LeInformacao(899, 103).GetAsFloat();
   Exigir(r.ValorTotal == esperado);
   Exigir(r.QtdLinhasComprovante >= 0 && r.QtdLinhasComprovante <= 999);
   Exigir(r.ImagemComprovante1aVia().Count() <= 999);
