@@ -76,11 +76,15 @@ TEST_F(TrocaLinux, ASilentManagerEndsWithinItsWaitTellingTheOperatorAndCreatesNo
     t.SetEsperaSleep(50);
     std::vector<int> contagem;
     bool fim = false;
-    t.OnAguardaResp = [&](const std::string&, int segundos, bool&) {
+    // The first manager waits its whole wait; the others are given up by the
+    // host at the first tick, after their files were written.
+    const bool inteira = i == 0;
+    t.OnAguardaResp = [&](const std::string&, int segundos, bool& interromper) {
       if (segundos < 0)
         fim = true;
       else
         contagem.push_back(segundos);
+      if (!inteira) interromper = true;
     };
     TVURuTEFDClass& gp = t.GP(g[i].Tipo);
     gp.EsperaSTS = 1;
@@ -89,6 +93,8 @@ TEST_F(TrocaLinux, ASilentManagerEndsWithinItsWaitTellingTheOperatorAndCreatesNo
       EXPECT_EQ(a.find('\\'), std::string::npos) << a;
       EXPECT_EQ(a.rfind((base / "programa" / "TEF").string() + "/", 0), 0u) << a;
     }
+    // The wait below is the plain exchange's; Banese and TicketCar speak their own.
+    if (!PadraoTEFTXT(g[i].Tipo) && g[i].Tipo != gpPayGo) continue;
     const auto inicio = std::chrono::steady_clock::now();
     std::string erro;
     try {
@@ -98,10 +104,11 @@ TEST_F(TrocaLinux, ASilentManagerEndsWithinItsWaitTellingTheOperatorAndCreatesNo
       erro = e.what();
     }
     const auto passado = std::chrono::steady_clock::now() - inicio;
-    // The wait below is the plain exchange's; Banese and TicketCar speak their own.
-    if (!PadraoTEFTXT(g[i].Tipo) && g[i].Tipo != gpPayGo) continue;
     EXPECT_NE(erro.find("não está ativo"), std::string::npos) << erro;
-    EXPECT_LT(passado, std::chrono::seconds(4));
+    EXPECT_LT(passado, std::chrono::seconds(inteira ? 4 : 2));
+    if (inteira) {
+      EXPECT_GE(passado, std::chrono::milliseconds(900));
+    }
     // The seconds left were told while it waited, and the end of the wait.
     ASSERT_FALSE(contagem.empty());
     EXPECT_LE(contagem.back(), contagem.front());
