@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <iterator>
 
 #include "VURuPlataforma.h"
+#include "VURuUtilArquivos.h"
 #include "VURuUtilNumeros.h"
 #include "VURuUtilTexto.h"
 
@@ -51,6 +53,23 @@ std::string ChaveTEF(int Identificacao, int Sequencia) {
   std::string seq = std::to_string(Sequencia);
   if (seq.size() < 3) seq.insert(0, 3 - seq.size(), '0');
   return id + "-" + seq.substr(0, 3);
+}
+
+bool ChaveTEFExata(std::string_view Chave) {
+  if (Chave.size() != 7 || Chave[3] != '-') return false;
+  for (std::size_t i = 0; i < 7; ++i)
+    if (i != 3 && (Chave[i] < '0' || Chave[i] > '9')) return false;
+  return true;
+}
+
+std::string CaminhoTrocaTEF(const std::string& Caminho) {
+  std::string c = Trim(Caminho);
+  const bool unidade = c.size() >= 2 && c[1] == ':' && std::isalpha(static_cast<unsigned char>(c[0]));
+  if (!unidade && c.find('\\') == std::string::npos) return c;
+  if (unidade) c.erase(0, 2);
+  std::replace(c.begin(), c.end(), '\\', '/');
+  while (!c.empty() && c.front() == '/') c.erase(0, 1);
+  return PastaAplicacao() + "TEF/" + c;
 }
 
 // ---- TVURuTEFLinha
@@ -145,19 +164,23 @@ void TVURuTEFArquivo::GravarArquivo(const std::string& NomeArquivo, bool DoFlush
   }
 }
 
-void TVURuTEFArquivo::LeArquivo(const std::string& NomeArquivo) {
+void TVURuTEFArquivo::LeArquivo(const std::string& NomeArquivo, std::vector<std::string>* LinhasLidas) {
   Clear();
+  if (LinhasLidas) LinhasLidas->clear();
   std::ifstream f(NomeArquivo, std::ios::binary);
   if (!f) throw EVURuTEFArquivo("Arquivo: " + NomeArquivo + " não encontrado");
   std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  std::string texto;
-  if (bytes.rfind("\xEF\xBB\xBF", 0) == 0)
-    texto = bytes.substr(3);
-  else
-    texto = BytesAnsiParaTexto(bytes);
+  // A mark before bytes that are not UTF-8 is not believed: they are read as
+  // ANSI, as the backup written from them (always ANSI) will be.
+  const bool marca = bytes.rfind("\xEF\xBB\xBF", 0) == 0;
+  if (marca) bytes.erase(0, 3);
+  const std::string texto = marca && TextoUTF8Valido(bytes) ? bytes : BytesAnsiParaTexto(bytes);
   TStringList linhas;
   linhas.SetText(texto);
-  for (const std::string& l : linhas) AdicionaLinha(l);
+  for (const std::string& l : linhas) {
+    AdicionaLinha(l);
+    if (LinhasLidas) LinhasLidas->push_back(l);
+  }
 }
 
 void TVURuTEFArquivo::GravaInformacao(const std::string& Chave, const std::string& Informacao) {
@@ -387,7 +410,11 @@ void TVURuTEFResp::ProcessarTipoInterno(TVURuTEFLinha& ALinha) {
 
 void TVURuTEFDResp::Assign(const TVURuTEFResp& Source) {
   TVURuTEFResp::Assign(Source);
-  if (const auto* d = dynamic_cast<const TVURuTEFDResp*>(&Source)) TipoGP = d->TipoGP;
+  if (const auto* d = dynamic_cast<const TVURuTEFDResp*>(&Source)) {
+    TipoGP = d->TipoGP;
+    fIndiceFPG_ECF = d->fIndiceFPG_ECF;
+    fOrdemPagamento = d->fOrdemPagamento;
+  }
 }
 
 void TVURuTEFDResp::ProcessarTipoInterno(TVURuTEFLinha& ALinha) {
@@ -439,15 +466,67 @@ std::string SemAspas(std::string s) { return RemoverAspas(std::move(s)); }
 
 }  // namespace
 
+namespace {
+
+// A count read from its field: digits only, at most Maximo and no more than
+// Linhas (each counted item has its own line), else the file is refused before
+// anything is built from it.
+int ContagemTEF(TVURuTEFLinha& Linha, int Maximo, int Linhas, const char* Nome) {
+  const std::string t = Trim(Linha.Informacao().GetAsString());
+  if (t.empty()) return 0;
+  const bool digitos =
+      t.size() <= 9 && std::all_of(t.begin(), t.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+  const long n = digitos ? std::stol(t) : -1;
+  if (!digitos || n > Maximo || n > Linhas)
+    throw EVURuTEFArquivo("Resposta do TEF recusada: " + std::string(Nome) + " (" + Linha.Chave() + ") = " + t +
+                          " não é uma quantidade válida");
+  return static_cast<int>(n);
+}
+
+}  // namespace
+
+void TVURuTEFDRespTXT::LeArquivo(const std::string& NomeArquivo) {
+  Clear();
+  std::vector<std::string> lidas;
+  Conteudo().LeArquivo(NomeArquivo, &lidas);
+  Conteudo().Clear();
+  std::vector<std::pair<std::string, int>> chaves;  // key, line number
+  for (std::size_t i = 0; i < lidas.size(); ++i) {
+    const std::string& l = lidas[i];
+    const int numero = static_cast<int>(i) + 1;
+    if (l.empty()) continue;
+    const std::string chave = l.substr(0, 7);
+    const bool campo = ChaveTEFExata(chave) && (l.size() == 9 ? l.compare(7, 2, " =") == 0
+                                                              : l.size() > 9 && l.compare(7, 3, " = ") == 0);
+    if (!campo) {
+      if (OnAviso) OnAviso("Arquivo " + NomeArquivo + ": linha " + std::to_string(numero) + " ignorada: " + l);
+      continue;
+    }
+    for (const auto& [outra, linha] : chaves)
+      if (outra == chave)
+        throw EVURuTEFArquivo("Arquivo: " + NomeArquivo + ": a chave " + chave + " aparece nas linhas " +
+                              std::to_string(linha) + " e " + std::to_string(numero));
+    chaves.emplace_back(chave, numero);
+    Conteudo().AdicionaLinha(l);
+  }
+  ConteudoToProperty();
+}
+
 void TVURuTEFDRespTXT::ConteudoToProperty() {
   DataHoraTransacaoComprovante = 0;
   ImagemComprovante1aVia().Clear();
   ImagemComprovante2aVia().Clear();
+  // The amount is what the lines say, every time they are mapped: kept from a
+  // former mapping, 899-103 (which adds to it) would count again on a copy.
+  ValorTotal = 0;
   TVURuTEFArquivo& c = Conteudo();
   bool temParcelas = false;
   TDateTime dataComprovante = 0, horaComprovante = 0;
   for (int i = 0; i < c.Count(); ++i) {
     TVURuTEFLinha& l = c.Linha(i);
+    // Only a key of the exact form is a field: "xyz" or "003-0000" must not
+    // pass for 000 or 003.
+    if (!ChaveTEFExata(l.Chave())) continue;
     const TVURuInformacao& v = l.Informacao();
     switch (l.Identificacao()) {
       case 0: Header = v.GetAsString(); break;
@@ -482,7 +561,7 @@ void TVURuTEFDRespTXT::ConteudoToProperty() {
         TipoParcelamento = v.GetAsInteger();
         ParceladoPor = TipoParcelamento == 0 ? parcLoja : (TipoParcelamento == 1 ? parcADM : parcNenhum);
         break;
-      case 18: QtdParcelas = v.GetAsInteger(); break;
+      case 18: QtdParcelas = ContagemTEF(l, 99, 99, "quantidade de parcelas"); break;
       case 19: temParcelas = true; break;
       case 22: dataComprovante = v.GetAsDate(); break;
       case 23: horaComprovante = v.GetAsTime(); break;
@@ -490,7 +569,7 @@ void TVURuTEFDRespTXT::ConteudoToProperty() {
       case 25: NSUTransacaoCancelada = v.GetAsString(); break;
       case 26: DataHoraTransacaoCancelada = v.GetAsTimeStamp(); break;
       case 27: Finalizacao = v.GetAsString(); break;
-      case 28: QtdLinhasComprovante = v.GetAsInteger(); break;
+      case 28: QtdLinhasComprovante = ContagemTEF(l, 999, c.Count(), "linhas do comprovante"); break;
       case 30: TextoEspecialOperador = v.GetAsString(); break;
       case 31: TextoEspecialCliente = v.GetAsString(); break;
       case 32: Autenticacao = v.GetAsString(); break;
@@ -534,6 +613,11 @@ void TVURuTEFDRespTXT::ConteudoToProperty() {
   Confirmar = QtdLinhasComprovante > 0;
 
   Parcelas().Clear();
+  // Instalment lines (019 to 021) are counted by 018; without them 018 only
+  // tells how many the network made.
+  if (temParcelas && QtdParcelas > c.Count())
+    throw EVURuTEFArquivo("Resposta do TEF recusada: quantidade de parcelas (018-000) = " +
+                          std::to_string(QtdParcelas) + " não é uma quantidade válida");
   if (temParcelas) {
     for (int k = 1; k <= QtdParcelas; ++k) {
       auto* p = new TVURuTEFRespParcela;

@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "VURuBase.h"
@@ -47,6 +49,16 @@ class EVURuTEFDECF : public EVURuTEFDErro {
 // The key of a line: the identification with at least three digits, "-", the
 // sequence with exactly three ("1000-001", "029-012"; a longer sequence is cut).
 std::string ChaveTEF(int Identificacao, int Sequencia);
+// True when the text is a field key of a manager's file as it is written there:
+// exactly three digits, "-", three digits.
+bool ChaveTEFExata(std::string_view Chave);
+
+// An exchange file's name on this system. The managers' defaults are Windows
+// paths ("C:\TEF_DIAL\req\intpos.001"): given as they stand, a Linux system
+// would create a file of that whole name in the working folder. A path with a
+// drive letter or a backslash becomes the same folders under the program's
+// folder, "TEF/TEF_DIAL/req/intpos.001"; a Linux path stays as it is.
+std::string CaminhoTrocaTEF(const std::string& Caminho);
 
 // ---- One line ----
 class TVURuTEFLinha {
@@ -95,8 +107,11 @@ class TVURuTEFArquivo {
   // existing file is left alone when there are no lines. No folder is created.
   void GravarArquivo(const std::string& NomeArquivo, bool DoFlushToDisk = false) const;
   // Clears, then reads every line; a byte-order mark selects UTF-8, otherwise the
-  // bytes are Windows-1252. A missing file raises EVURuTEFArquivo.
-  void LeArquivo(const std::string& NomeArquivo);
+  // bytes are Windows-1252 (also after a mark, when what follows it is not
+  // UTF-8, so a file and the backup written from it read the same). A missing
+  // file raises EVURuTEFArquivo. LinhasLidas, when given, receives the lines in
+  // the file's own order.
+  void LeArquivo(const std::string& NomeArquivo, std::vector<std::string>* LinhasLidas = nullptr);
 
   virtual void GravaInformacao(const std::string& Chave, const std::string& Informacao);
   virtual void GravaInformacao(const std::string& Chave, const TVURuInformacao& Informacao);
@@ -202,7 +217,7 @@ class TVURuTEFResp {
   virtual void ProcessarTipoInterno(TVURuTEFLinha& ALinha);
   virtual void Clear();
 
-  void LeArquivo(const std::string& NomeArquivo);
+  virtual void LeArquivo(const std::string& NomeArquivo);
   TVURuInformacao& LeInformacao(int Identificacao, int Sequencia) {
     return fConteudo.LeInformacao(Identificacao, Sequencia);
   }
@@ -334,10 +349,17 @@ class TVURuTEFDResp : public TVURuTEFResp {
 
 // The response of the file-exchange managers: every field key mapped onto the
 // properties.
+// Only lines whose key is exactly "NNN-NNN" are fields: any other line of a file
+// read is told through OnAviso with its number and left out, and two lines of
+// one key refuse the file (EVURuTEFArquivo), as does a count (028, 018) larger
+// than its field can hold or than the lines present.
 class TVURuTEFDRespTXT : public TVURuTEFDResp {
  public:
   bool TransacaoAprovada() const override;
   void ConteudoToProperty() override;
+  void LeArquivo(const std::string& NomeArquivo) override;
+  // Where a file's ignored lines are told (the back end's log); may be empty.
+  std::function<void(const std::string&)> OnAviso;
   bool TrailerOk() const { return !Trailer.empty(); }
 };
 

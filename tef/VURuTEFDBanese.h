@@ -53,9 +53,9 @@ class TVURuTEFDBanese : public TVURuTEFDClassProprio {
            const std::string& DocumentoVinculado = "") override;
 
   const std::string& ArqRespBkp() const { return fArqRespBkp; }
-  void SetArqRespBkp(const std::string& Value) { fArqRespBkp = Trim(Value); }
+  void SetArqRespBkp(const std::string& Value) { fArqRespBkp = CaminhoTrocaTEF(Value); }
   const std::string& ArqRespMovBkp() const { return fArqRespMovBkp; }
-  void SetArqRespMovBkp(const std::string& Value) { fArqRespMovBkp = Value; }
+  void SetArqRespMovBkp(const std::string& Value) { fArqRespMovBkp = CaminhoTrocaTEF(Value); }
 
   // The host's choice in the administrative menu: 1 reprint of the last
   // receipt, 2 the "L" report, 3 the movement report. Without a handler ADM is

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "VURuPlataforma.h"
@@ -69,11 +70,17 @@ TVURuTEFDClassTXT::TVURuTEFDClassTXT(TComponent* AOwner) : TVURuTEFDClass(AOwner
   TrocarResp(r);
 }
 
+void TVURuTEFDClass::TrocarResp(TVURuTEFDResp* NovaResp) {
+  fResp.reset(NovaResp);
+  if (auto* txt = dynamic_cast<TVURuTEFDRespTXT*>(NovaResp))
+    txt->OnAviso = [this](const std::string& Aviso) { GravaLog(Aviso); };
+}
+
 void TVURuTEFDClass::SetNumVias(int Value) { fNumVias = Value; }
-void TVURuTEFDClass::SetArqReq(const std::string& Value) { fArqReq = Trim(Value); }
-void TVURuTEFDClass::SetArqTemp(const std::string& Value) { fArqTemp = Trim(Value); }
-void TVURuTEFDClass::SetArqResp(const std::string& Value) { fArqResp = Trim(Value); }
-void TVURuTEFDClass::SetArqSTS(const std::string& Value) { fArqSTS = Trim(Value); }
+void TVURuTEFDClass::SetArqReq(const std::string& Value) { fArqReq = CaminhoTrocaTEF(Value); }
+void TVURuTEFDClass::SetArqTemp(const std::string& Value) { fArqTemp = CaminhoTrocaTEF(Value); }
+void TVURuTEFDClass::SetArqResp(const std::string& Value) { fArqResp = CaminhoTrocaTEF(Value); }
+void TVURuTEFDClass::SetArqSTS(const std::string& Value) { fArqSTS = CaminhoTrocaTEF(Value); }
 void TVURuTEFDClass::SetGPExeName(const std::string& Value) { fGPExeName = Trim(Value); }
 
 void TVURuTEFDClass::SetInicializado(bool Value) {
@@ -176,6 +183,14 @@ void TVURuTEFDClass::LiberarPastaTroca() {
 
 void TVURuTEFDClass::Inicializar() {
   if (fInicializado) return;
+  // The exchange folders exist before the first request (the defaults under
+  // the program's folder are ours to make); one that cannot be made fails at
+  // the request with its own message.
+  for (const std::string* a : {&fArqReq, &fArqTemp, &fArqResp, &fArqSTS})
+    if (!a->empty()) {
+      std::error_code ec;
+      std::filesystem::create_directories(PastaDe(*a), ec);
+    }
   TravarPastaTroca();
   ApagarComVerificacao(fArqTemp);
   ApagarComVerificacao(fArqReq);

@@ -129,7 +129,9 @@ class TVURuTEFDClass : public TComponent {
     fTipo = Value;
     fResp->TipoGP = Value;
   }
-  void TrocarResp(TVURuTEFDResp* NovaResp) { fResp.reset(NovaResp); }
+  // The back end's own response; a file-exchange one tells its ignored lines
+  // in this back end's log.
+  void TrocarResp(TVURuTEFDResp* NovaResp);
   // For back ends that start or wait in their own way (a library's dialogue).
   void MarcarInicializado(bool Value) { fInicializado = Value; }
   void MarcarAguardandoResposta(bool Value) { fAguardandoResposta = Value; }

@@ -19,13 +19,13 @@ class TVURuTEFDClassProprio : public TVURuTEFDClass {
   explicit TVURuTEFDClassProprio(TComponent* AOwner);
 
   const std::string& ArqReq() const override { return fArqReq; }
-  void SetArqReq(const std::string& Value) override { fArqReq = Trim(Value); }
+  void SetArqReq(const std::string& Value) override { fArqReq = CaminhoTrocaTEF(Value); }
   const std::string& ArqTemp() const override { return fArqTemp; }
-  void SetArqTemp(const std::string& Value) override { fArqTemp = Trim(Value); }
+  void SetArqTemp(const std::string& Value) override { fArqTemp = CaminhoTrocaTEF(Value); }
   const std::string& ArqResp() const override { return fArqResp; }
-  void SetArqResp(const std::string& Value) override { fArqResp = Trim(Value); }
+  void SetArqResp(const std::string& Value) override { fArqResp = CaminhoTrocaTEF(Value); }
   const std::string& ArqSTS() const override { return fArqSTS; }
-  void SetArqSTS(const std::string& Value) override { fArqSTS = Trim(Value); }
+  void SetArqSTS(const std::string& Value) override { fArqSTS = CaminhoTrocaTEF(Value); }
 
   void VerificaAtivo() override {}
   bool CHQ(double Valor, const std::string& IndiceFPG_ECF, const std::string& DocumentoVinculado = "",

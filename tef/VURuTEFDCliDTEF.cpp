@@ -230,7 +230,7 @@ TVURuTEFDCliDTEF::TVURuTEFDCliDTEF(TComponent* AOwner) : TVURuTEFDClass(AOwner),
 
 TVURuTEFDCliDTEF::~TVURuTEFDCliDTEF() = default;
 
-void TVURuTEFDCliDTEF::SetArqResp(const std::string& Value) { fArqResp = Trim(Value); }
+void TVURuTEFDCliDTEF::SetArqResp(const std::string& Value) { fArqResp = CaminhoTrocaTEF(Value); }
 
 void TVURuTEFDCliDTEF::CarregarDPOS() {
   for (const Funcoes::Entrada& e : f->Tabela()) {

@@ -147,7 +147,8 @@ TVURuTEFDPayGo::TVURuTEFDPayGo(TComponent* AOwner) : TVURuTEFDClassTXT(AOwner) {
 void TVURuTEFDPayGo::Inicializar() {
   if (Inicializado()) return;
   // A station still on the manager's older installation has only its folders.
-  if (ArqReq() == kArqReqPadrao && !ExistePastaPayGo(R"(C:\PAYGO\REQ)") && ExistePastaPayGo(R"(C:\TEF_DIAL\req)")) {
+  if (ArqReq() == CaminhoTrocaTEF(kArqReqPadrao) && !ExistePastaPayGo(CaminhoTrocaTEF(R"(C:\PAYGO\REQ)")) &&
+      ExistePastaPayGo(CaminhoTrocaTEF(R"(C:\TEF_DIAL\req)"))) {
     SetArqReq(R"(C:\TEF_DIAL\req\intpos.001)");
     SetArqResp(R"(C:\TEF_DIAL\resp\intpos.001)");
     SetArqSTS(R"(C:\TEF_DIAL\resp\intpos.sts)");

@@ -300,16 +300,7 @@ int TVURuTEFDVeSPague::AguardarResposta() {
   if (ret >= 2) return ret;
   TVURuTEFDRespVeSPague& r = RespVeSPague();
   r.Conteudo().GravaInformacao(899, 101, std::to_string(fRespVS.Sequencial()));
-  const TStringList& campos = fRespVS.Params();
-  for (int i = 0; i < campos.Count(); ++i) {
-    const std::string nome = campos.Names(i);
-    if (!nome.empty() && std::string("retorno,sequencial,servico").find(nome) == std::string::npos)
-      r.GravaInformacao(nome, campos.ValueFromIndex(i));
-  }
-  // A reply that already printed its receipts needs no confirmation.
-  if (ret == 1 && campos.Text().find("transacao_comprovante_") != std::string::npos)
-    r.Conteudo().GravaInformacao(27, 0, "");
-  r.ConteudoToProperty();
+  AplicarRespostaVeSPague(fRespVS, ret, r);
   return ret;
 }
 
@@ -580,11 +571,7 @@ bool TVURuTEFDVeSPague::CRT(double Valor, const std::string& IndiceFPG_ECF, cons
   ValidarValorPagamento(Valor);
   int ret = ServicoExecutar(TransacaoCRT, "CRT", "", DocumentoVinculado, Valor);
   if (ret == 0) ret = AguardarResposta();
-  if (ret > 1) {
-    FinalizarRequisicao();
-    return false;
-  }
-  return ProcessarRespostaPagamento(IndiceFPG_ECF, Valor);
+  return ConcluirPagamento(ret, IndiceFPG_ECF);
 }
 
 bool TVURuTEFDVeSPague::CHQ(double Valor, const std::string& IndiceFPG_ECF, const std::string& DocumentoVinculado,
@@ -594,11 +581,33 @@ bool TVURuTEFDVeSPague::CHQ(double Valor, const std::string& IndiceFPG_ECF, cons
   ValidarValorPagamento(Valor);
   int ret = ServicoExecutar(TransacaoCHQ, "CHQ", "", DocumentoVinculado, Valor);
   if (ret == 0) ret = AguardarResposta();
-  if (ret > 1) {
+  return ConcluirPagamento(ret, IndiceFPG_ECF);
+}
+
+bool TVURuTEFDVeSPague::ConcluirPagamento(int Retorno, const std::string& IndiceFPG_ECF) {
+  if (Retorno > 1) {
     FinalizarRequisicao();
     return false;
   }
-  return ProcessarRespostaPagamento(IndiceFPG_ECF, Valor);
+  TVURuTEFDRespVeSPague& r = RespVeSPague();
+  if (!r.ValorInformado()) {
+    // Without the amount the client charged there is nothing to register: the
+    // transaction is undone (when it still waits for its confirmation) and the
+    // operator told, never completed with the amount asked.
+    const std::string mensagem = fRespVS.GetParamString("mensagem");
+    const std::string rede = r.Rede, nsu = r.NSU, fin = r.Finalizacao;
+    GravaLog(Name + " resposta sem transacao_valor, NSU: " + nsu);
+    try {
+      NCN(rede, nsu, fin, 0);
+    } catch (const std::exception& e) {
+      GravaLog(Name + " desfazimento falhou: " + e.what());
+    }
+    throw EVURuTEFDErro("O V&SPague não informou o valor da transação; o pagamento não foi aceito." +
+                        std::string(nsu.empty() ? "" : "\r\nNSU: " + nsu) +
+                        (mensagem.empty() ? std::string() : "\r\n" + mensagem));
+  }
+  // The amount registered is the one the client charged.
+  return ProcessarRespostaPagamento(IndiceFPG_ECF, r.ValorTotal);
 }
 
 bool TVURuTEFDVeSPague::CNC() {

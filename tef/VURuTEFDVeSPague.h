@@ -110,6 +110,9 @@ class TVURuTEFDVeSPague : public TVURuTEFDClass {
   int ServicoExecutar(const std::string& Transacao, const std::string& Header, const std::string& LinhaExtra,
                       std::string Documento, double Valor);
   int AguardarResposta();
+  // The end of a card or cheque payment: refused when the reply does not state
+  // its amount, registered with the amount it states.
+  bool ConcluirPagamento(int Retorno, const std::string& IndiceFPG_ECF);
   void ColetarDados();
   // Ends the client's dialogue; a pending resolution raises after an undo reply.
   void EncerrarDialogo(bool Pendencia);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "VURuPlataforma.h"
 #include "VURuUtilBytes.h"
@@ -18,7 +19,50 @@ std::string SemAspas(std::string v) {
   return v;
 }
 
-std::string Escapado(const std::string& Texto) { return BytesParaTextoEscapado(TextoParaBytesAnsi(Texto)); }
+// The held form of a value: controls and bytes from 128 up as escapes, and the
+// backslash too, so a value that holds the text "\x41" is not taken for the
+// escape of "A".
+std::string EscapadoBytes(const AnsiString& Bytes) {
+  std::string r;
+  r.reserve(Bytes.size());
+  std::size_t inicio = 0;
+  for (std::size_t i = 0; i <= Bytes.size(); ++i)
+    if (i == Bytes.size() || Bytes[i] == '\\') {
+      r += BytesParaTextoEscapado(Bytes.substr(inicio, i - inicio));
+      if (i < Bytes.size()) r += "\\x5C";
+      inicio = i + 1;
+    }
+  return r;
+}
+
+std::string Escapado(const std::string& Texto) { return EscapadoBytes(TextoParaBytesAnsi(Texto)); }
+
+// Held text as it goes on the wire: its bytes, except a backslash and the bytes
+// that would end the line or the name early, which travel as escapes (in a
+// value a double quote or a CR before a line feed; in a name "=", CR and LF).
+// The reader takes the client's escapes by the same rule, so any value
+// arrives as it was given.
+AnsiString ParaFio(const std::string& Guardado, bool Nome) {
+  const AnsiString b = TextoEscapadoParaBytes(Guardado);
+  AnsiString r;
+  r.reserve(b.size());
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const char c = b[i];
+    const bool antesDeLF = i + 1 < b.size() && b[i + 1] == '\n';
+    const bool escapa = c == '\\' || (Nome ? (c == '=' || c == '\r' || c == '\n')
+                                           : ((c == '"' || c == '\r') && antesDeLF));
+    if (escapa) {
+      static constexpr char kHexa[] = "0123456789ABCDEF";
+      const unsigned char u = static_cast<unsigned char>(c);
+      r += "\\x";
+      r += kHexa[u >> 4];
+      r += kHexa[u & 0x0F];
+    } else {
+      r += c;
+    }
+  }
+  return r;
+}
 
 bool SoDigitosTexto(const std::string& s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -130,9 +174,18 @@ void TVURuTEFDVeSPagueCmd::Clear() {
 }
 
 AnsiString TVURuTEFDVeSPagueCmd::FrameEnvio() const {
-  std::string t;
-  for (const std::string& l : fsParams) t += l + "\r\n";
-  return TextoEscapadoParaBytes(t);
+  // Every line goes as name="value" whatever shape it was received in: the
+  // value read from it (trimmed, one pair of quotes off) is what is sent.
+  AnsiString t;
+  for (const std::string& l : fsParams) {
+    const std::size_t igual = l.find('=');
+    if (igual == std::string::npos)
+      t += ParaFio(l, true);
+    else
+      t += ParaFio(l.substr(0, igual), true) + "=\"" + ParaFio(SemAspas(Trim(l.substr(igual + 1))), false) + "\"";
+    t += "\r\n";
+  }
+  return t;
 }
 
 std::string TVURuTEFDVeSPagueCmd::FrameParaLog() const {
@@ -156,18 +209,31 @@ void TVURuTEFDVeSPagueCmd::SetFrameEnvio(const AnsiString& Value) {
     if (Value[i] == '\r' && i + 1 < Value.size() && Value[i + 1] == '\n') continue;  // CR LF is LF
     t += Value[i];
   }
-  // A double quote before a line feed ends a field, unless it opens the value
-  // ('="' and a line feed: a value that starts with a line break). Every other
+  // Read by the line's grammar, from its start: the name up to "=", then the
+  // value. A quoted value ends at a double quote before a line feed that is not
+  // its opening quote (so "QUJD=" ends where it should, and a value may begin
+  // with a line break); any other line ends at its line feed. Every other
   // control or non-ASCII byte is escaped, so line breaks inside a value and
   // accented letters stay within their line.
   std::string s;
   s.reserve(t.size() + t.size() / 4);
+  enum { Nome, InicioValor, Citado, Livre } estado = Nome;
+  std::size_t abertura = 0;  // the opening quote of a quoted value
   for (std::size_t i = 0; i < t.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(t[i]);
-    const bool fimDeCampo = c == '\n' && i >= 1 && t[i - 1] == '"' && !(i >= 2 && t[i - 2] == '=');
-    if (fimDeCampo)
+    bool fimDeCampo = false;
+    if (c == '\n') {
+      fimDeCampo = estado != Citado || (i - 1 > abertura && t[i - 1] == '"');
+    } else if (estado == Nome && c == '=') {
+      estado = InicioValor;
+    } else if (estado == InicioValor) {
+      estado = c == '"' ? Citado : Livre;
+      abertura = i;
+    }
+    if (fimDeCampo) {
       s += "\r\n";
-    else if (c < 32 || c >= 128)
+      estado = Nome;
+    } else if (c < 32 || c >= 128)
       s += BytesParaTextoEscapado(AnsiString(1, static_cast<char>(c)));
     else
       s += static_cast<char>(c);
@@ -226,12 +292,35 @@ void TVURuTEFDVeSPagueCmd::GetParamStrings(const std::string& ParamName, TString
 // ---- TVURuTEFDRespVeSPague
 
 void TVURuTEFDRespVeSPague::GravaInformacao(const std::string& PalavraChave, const std::string& Informacao) {
-  Conteudo().GravaInformacao(PalavraChave,
-                             BytesParaTextoEscapado(TextoEscapadoParaBytes(SemAspas(Trim(Informacao)))));
+  Conteudo().GravaInformacao(PalavraChave, EscapadoBytes(TextoEscapadoParaBytes(SemAspas(Trim(Informacao)))));
+}
+
+bool CampoRespostaVeSPague(const std::string& Nome) {
+  if (Nome.empty() || Nome[0] < 'a' || Nome[0] > 'z') return false;
+  for (char c : Nome)
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+  return Nome != "retorno" && Nome != "sequencial" && Nome != "servico";
+}
+
+void AplicarRespostaVeSPague(const TVURuTEFDVeSPagueCmd& Resposta, int Retorno, TVURuTEFDRespVeSPague& R) {
+  const TStringList& campos = Resposta.Params();
+  std::vector<std::string> copiados;
+  bool comprovantes = false;
+  for (int i = 0; i < campos.Count(); ++i) {
+    const std::string nome = campos.Names(i);
+    if (!CampoRespostaVeSPague(nome) || std::find(copiados.begin(), copiados.end(), nome) != copiados.end())
+      continue;
+    copiados.push_back(nome);
+    comprovantes = comprovantes || nome.rfind("transacao_comprovante_", 0) == 0;
+    R.GravaInformacao(nome, campos.ValueFromIndex(i));
+  }
+  if (Retorno == 1 && comprovantes) R.Conteudo().GravaInformacao(27, 0, "");
+  R.ConteudoToProperty();
 }
 
 void TVURuTEFDRespVeSPague::ConteudoToProperty() {
   ValorTotal = 0;
+  fValorInformado = false;
   ImagemComprovante1aVia().Clear();
   ImagemComprovante2aVia().Clear();
   std::string parcelasValor, parcelasVencimento;
@@ -258,12 +347,17 @@ void TVURuTEFDRespVeSPague::ConteudoToProperty() {
     else if (chave == "transacao_produto") ModalidadePagtoDescrita = v;
     else if (chave == "transacao_rede") Rede = v;
     else if (chave == "transacao_tipo_cartao") TipoTransacao = LowerCase(v) == "debito" ? 20 : 10;
-    else if (chave == "transacao_valor") ValorTotal = TextoParaFloatPadrao(v, 0);
+    else if (chave == "transacao_valor") {
+      const double valor = TextoParaFloatPadrao(v, std::nan(""));
+      fValorInformado = std::isfinite(valor);
+      ValorTotal = fValorInformado ? valor : 0;
+    }
     else if (chave == "transacao_valor_ajuste") Desconto = TextoParaFloatPadrao(v, 0);
     else if (chave == "transacao_valor_saque") Saque = TextoParaFloatPadrao(v, 0);
     else if (chave == "transacao_valor_taxa_embarque" || chave == "transacao_valor_taxa_servico") {}
     else if (chave == "transacao_vencimento") DataVencimento = DataHoraVeSPague(v);
     else if (chave == "027-000") Finalizacao = v;
+    else if (chave == "899-103") {}  // the amount asked: a record, not what was paid
     else ProcessarTipoInterno(linha);
   }
   QtdLinhasComprovante = ImagemComprovante1aVia().Count() > 0 ? ImagemComprovante1aVia().Count()

@@ -84,6 +84,8 @@ TDateTime DataHoraVeSPague(const std::string& Texto);
 std::string MascararValorVeSPague(const std::string& Valor);
 
 // ---- The response ----
+// The amount paid is only ever the one the reply states (transacao_valor): the
+// amount asked, kept in 899-103 for the record, never stands in for it.
 class TVURuTEFDRespVeSPague : public TVURuTEFDResp {
  public:
   TVURuTEFDRespVeSPague() { TipoGP = gpVeSPague; }
@@ -91,4 +93,19 @@ class TVURuTEFDRespVeSPague : public TVURuTEFDResp {
   void ConteudoToProperty() override;
   // A reply field stored under its name: the value unquoted and kept escaped.
   void GravaInformacao(const std::string& PalavraChave, const std::string& Informacao);
+  // The reply stated the transaction's amount as a number.
+  bool ValorInformado() const { return fValorInformado; }
+
+ private:
+  bool fValorInformado = false;
 };
+
+// A reply field that is copied into a response: a name of the protocol's own
+// form (lower-case letters, digits and "_", from a letter), other than the
+// frame's own retorno, sequencial and servico. A key of the component's
+// (899-103, 027-000) can never come from the client.
+bool CampoRespostaVeSPague(const std::string& Nome);
+// The fields of a final reply into the response (each name once, the first
+// one, as GetParamString reads it), then mapped. A reply with return code 1
+// that printed its receipts needs no confirmation: 027-000 is removed.
+void AplicarRespostaVeSPague(const TVURuTEFDVeSPagueCmd& Resposta, int Retorno, TVURuTEFDRespVeSPague& R);

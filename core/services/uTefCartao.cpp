@@ -1,5 +1,6 @@
 #include "uTefCartao.h"
 
+#include <QApplication>
 #include <QStringList>
 #include <cmath>
 #include <cstdio>
@@ -114,9 +115,11 @@ TTefCartaoTEFD::TTefCartaoTEFD(QSqlDatabase conexao)
   t.OnPendenteResolvido = [this](const TVURuTEFDResp& r, TVURuTEFDDestinoPendente destino) {
     if (destino == TVURuTEFDDestinoPendente::Desfazer) Desfeito(r);
   };
-  // The waits are the component's own (a silent manager asks whether to go on
-  // waiting); nothing here interrupts them.
-  t.OnAguardaResp = [](const std::string&, int, bool&) {};
+  // A file-exchange manager's wait shows its seconds and a "Cancelar" button
+  // and keeps the screen alive; one that never answers ends at the
+  // component's own wait with its message.
+  LigaEsperaTef(t, espera_);
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) frm_espera_ = std::make_unique<TfrmEsperaTef>(espera_);
   LigaPerguntas();
 }
 

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "VURuTEFD.h"
+#include "uEsperaTef.h"
 #include "uServicosVenda.h"
 
 class TTefCartaoTEFD final : public TTefCartao {
@@ -67,6 +68,8 @@ class TTefCartaoTEFD final : public TTefCartao {
   QString comprovante_;   // the copies of the transaction being charged
   bool pagando_ = false;  // a card is being charged (CRT): the printer is in a sale
   QStringList outros_comprovantes_;  // copies of the other receipts (undo, administrative)
+  TEsperaTef espera_;                     // the wait for a file-exchange manager
+  std::unique_ptr<TfrmEsperaTef> frm_espera_;  // its window, where there is a screen
 };
 
 // Installs the station's card service when it uses TEF (CBXGP > 0), or none.

@@ -488,23 +488,35 @@ void RespostaFiscNET(const std::uint8_t* d, std::size_t n) {
   if (q.back() != '}' || q.substr(fim + 1, q.size() - fim - 2) != std::to_string(fim)) std::abort();
 }
 
+const TRegistroAlvosFuzz registro{
+    {"pacote_dados", PacoteDados}, {"pacote_configuracao", PacoteConfiguracao},
+    {"leitor_xml", LeitorXml},     {"tags", Tags},
+    {"bmp", Bmp},                  {"ini", Ini},
+    {"csv", Csv},                  {"compressao", Compressao},
+    {"resposta_http", RespostaHttp}, {"layout_cheque", LayoutCheque},
+    {"lugares", Lugares},          {"leitor_nfe", LeitorNFe},
+    {"respostas_nfe", RespostasNFe}, {"configuracao", Configuracao},
+    {"nfe_ida_volta", NFeIdaVolta}, {"nfe_txt", NFeTXT},
+    {"etiqueta", Etiqueta},        {"ifood", IFood},
+    {"nfe_ini", NFeIni},           {"resposta_fiscnet", RespostaFiscNET},
+};
+
 }  // namespace
 
-const std::vector<TAlvoFuzz>& AlvosFuzz() {
-  static const std::vector<TAlvoFuzz> alvos = {
-      {"pacote_dados", PacoteDados}, {"pacote_configuracao", PacoteConfiguracao},
-      {"leitor_xml", LeitorXml},     {"tags", Tags},
-      {"bmp", Bmp},                  {"ini", Ini},
-      {"csv", Csv},                  {"compressao", Compressao},
-      {"resposta_http", RespostaHttp}, {"layout_cheque", LayoutCheque},
-      {"lugares", Lugares},          {"leitor_nfe", LeitorNFe},
-      {"respostas_nfe", RespostasNFe}, {"configuracao", Configuracao},
-      {"nfe_ida_volta", NFeIdaVolta}, {"nfe_txt", NFeTXT},
-      {"etiqueta", Etiqueta},        {"ifood", IFood},
-      {"nfe_ini", NFeIni},           {"resposta_fiscnet", RespostaFiscNET},
-  };
+namespace {
+
+std::vector<TAlvoFuzz>& Registrados() {
+  static std::vector<TAlvoFuzz> alvos;
   return alvos;
 }
+
+}  // namespace
+
+TRegistroAlvosFuzz::TRegistroAlvosFuzz(std::initializer_list<TAlvoFuzz> Alvos) {
+  Registrados().insert(Registrados().end(), Alvos.begin(), Alvos.end());
+}
+
+const std::vector<TAlvoFuzz>& AlvosFuzz() { return Registrados(); }
 
 TEntradaFuzz EntradaFuzz(const std::string& Nome) {
   for (const TAlvoFuzz& a : AlvosFuzz())

@@ -76,17 +76,17 @@ TEST(BaneseLayout, PadroesDoCliente) {
   TVURuTEFD t;
   auto& b = dynamic_cast<TVURuTEFDBanese&>(t.GP(gpBanese));
   EXPECT_EQ(b.Name, "Banese");
-  EXPECT_EQ(b.ArqTemp(), R"(C:\bcard\req\pergunta.tmp)");
-  EXPECT_EQ(b.ArqReq(), R"(C:\bcard\req\pergunta.txt)");
-  EXPECT_EQ(b.ArqSTS(), R"(C:\bcard\resp\status.txt)");
-  EXPECT_EQ(b.ArqResp(), R"(C:\bcard\resp\resposta.txt)");
-  EXPECT_EQ(b.ArqRespBkp(), R"(C:\bcard\resposta.txt)");
-  EXPECT_EQ(b.ArqRespMovBkp(), R"(C:\bcard\copiamovimento.txt)");
+  EXPECT_EQ(b.ArqTemp(), CaminhoTrocaTEF(R"(C:\bcard\req\pergunta.tmp)"));
+  EXPECT_EQ(b.ArqReq(), CaminhoTrocaTEF(R"(C:\bcard\req\pergunta.txt)"));
+  EXPECT_EQ(b.ArqSTS(), CaminhoTrocaTEF(R"(C:\bcard\resp\status.txt)"));
+  EXPECT_EQ(b.ArqResp(), CaminhoTrocaTEF(R"(C:\bcard\resp\resposta.txt)"));
+  EXPECT_EQ(b.ArqRespBkp(), CaminhoTrocaTEF(R"(C:\bcard\resposta.txt)"));
+  EXPECT_EQ(b.ArqRespMovBkp(), CaminhoTrocaTEF(R"(C:\bcard\copiamovimento.txt)"));
   EXPECT_EQ(b.GPExeName(), "");
   b.SetArqReq("  /x/pergunta.txt ");
   b.SetArqRespMovBkp(" /x/mov.txt ");
   EXPECT_EQ(b.ArqReq(), "/x/pergunta.txt");
-  EXPECT_EQ(b.ArqRespMovBkp(), " /x/mov.txt ");
+  EXPECT_EQ(b.ArqRespMovBkp(), "/x/mov.txt");
   // The component's exchange names are the base's, which this client does not use.
   t.SetGPAtual(gpBanese);
   EXPECT_EQ(t.ArqReq(), "");

@@ -4,17 +4,18 @@
 #include <cstdlib>
 
 #include "VURuTEFDTXT.h"
+#include "VURuUtilArquivos.h"
 #include "tef_teste.h"
 
 namespace tefteste {
 namespace {
 
 // A manager's Windows path moved under the test's folder, its letter case kept.
-std::string SobPasta(const std::string& pasta, std::string windows) {
-  windows = windows.substr(3);  // the drive
-  for (char& c : windows)
-    if (c == '\\') c = '/';
-  return pasta + "/" + windows;
+// A manager's default, as this system names it under the program's folder, moved
+// under the test's folder.
+std::string SobPasta(const std::string& pasta, const std::string& windows) {
+  const std::string padrao = CaminhoTrocaTEF(windows), raiz = PastaAplicacao() + "TEF/";
+  return pasta + "/" + padrao.substr(raiz.size());
 }
 
 class GerenciadoresTXT : public TEFComGerenciador {
@@ -77,10 +78,10 @@ TEST_F(GerenciadoresTXT, CadaGerenciadorTrocaArquivosComSeusProprios) {
       TVURuTEFDClass& gp = novo.GP(c.tipo);
       EXPECT_EQ(gp.Tipo(), c.tipo);
       EXPECT_EQ(gp.Name, c.nome);
-      EXPECT_EQ(gp.ArqReq(), c.req);
-      EXPECT_EQ(gp.ArqResp(), c.resp);
-      EXPECT_EQ(gp.ArqSTS(), c.sts);
-      EXPECT_EQ(gp.ArqTemp(), c.temp);
+      EXPECT_EQ(gp.ArqReq(), CaminhoTrocaTEF(c.req));
+      EXPECT_EQ(gp.ArqResp(), CaminhoTrocaTEF(c.resp));
+      EXPECT_EQ(gp.ArqSTS(), CaminhoTrocaTEF(c.sts));
+      EXPECT_EQ(gp.ArqTemp(), CaminhoTrocaTEF(c.temp));
       if (c.exe) {
         EXPECT_EQ(gp.GPExeName(), c.exe);
       }

@@ -6,6 +6,7 @@
 
 #include "VURuTEFDPayGo.h"
 #include "VURuTEFPayGoRedes.h"
+#include "VURuUtilArquivos.h"
 #include "tef_teste.h"
 
 namespace tefteste {
@@ -53,10 +54,10 @@ TEST_F(PayGo, PadroesDoGerenciador) {
   TVURuTEFDClass& gp = t.GP(gpPayGo);
   EXPECT_NE(dynamic_cast<TVURuTEFDPayGo*>(&gp), nullptr);
   EXPECT_EQ(gp.Name, "PagGo");
-  EXPECT_EQ(gp.ArqReq(), R"(C:\PAYGO\REQ\intpos.001)");
-  EXPECT_EQ(gp.ArqResp(), R"(C:\PAYGO\RESP\intpos.001)");
-  EXPECT_EQ(gp.ArqSTS(), R"(C:\PAYGO\RESP\intpos.sts)");
-  EXPECT_EQ(gp.ArqTemp(), R"(C:\PAYGO\REQ\intpos.tmp)");
+  EXPECT_EQ(gp.ArqReq(), CaminhoTrocaTEF(R"(C:\PAYGO\REQ\intpos.001)"));
+  EXPECT_EQ(gp.ArqResp(), CaminhoTrocaTEF(R"(C:\PAYGO\RESP\intpos.001)"));
+  EXPECT_EQ(gp.ArqSTS(), CaminhoTrocaTEF(R"(C:\PAYGO\RESP\intpos.sts)"));
+  EXPECT_EQ(gp.ArqTemp(), CaminhoTrocaTEF(R"(C:\PAYGO\REQ\intpos.tmp)"));
   EXPECT_EQ(gp.GPExeName(), "");
   EXPECT_NE(dynamic_cast<TVURuTEFDRespPayGo*>(&gp.Resp()), nullptr);
   EXPECT_EQ(gp.Resp().TipoGP, gpPayGo);
@@ -300,13 +301,11 @@ TEST_F(PayGo, RespostaSemConfirmacaoNaoGuardaCopiaNemConfirma) {
 
 // A station with the manager's older installation only: its folders are used.
 TEST_F(PayGo, InstalacaoAntigaQuandoSoElaExiste) {
-  char antes[4096];
-  ASSERT_NE(::getcwd(antes, sizeof antes), nullptr);
-  ASSERT_EQ(::chdir(pasta.c_str()), 0);
+  // The managers' folders are under the program's folder on this system.
+  quorvi::internal::DefinirPastaAplicacao(pasta + "/");
   struct Volta {
-    const char* p;
-    ~Volta() { (void)!::chdir(p); }
-  } volta{antes};
+    ~Volta() { quorvi::internal::DefinirPastaAplicacao(""); }
+  } volta;
   struct Caso {
     bool nova, antiga, outroReq;
     bool troca;
@@ -314,9 +313,9 @@ TEST_F(PayGo, InstalacaoAntigaQuandoSoElaExiste) {
                {false, true, true, false}};
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::to_string(c.nova) + std::to_string(c.antiga) + std::to_string(c.outroReq));
-    fs::remove_all("C:");
-    if (c.nova) fs::create_directories("C:/PAYGO/REQ");
-    if (c.antiga) fs::create_directories("C:/TEF_DIAL/req");
+    fs::remove_all(pasta + "/TEF");
+    if (c.nova) fs::create_directories(pasta + "/TEF/PAYGO/REQ");
+    if (c.antiga) fs::create_directories(pasta + "/TEF/TEF_DIAL/req");
     TVURuTEFD t;
     host.Ligar(t);
     t.SetEsperaSleep(10);
@@ -330,18 +329,17 @@ TEST_F(PayGo, InstalacaoAntigaQuandoSoElaExiste) {
     } catch (const EVURuTEFErro&) {
     }
     if (c.troca) {
-      EXPECT_EQ(gp.ArqReq(), R"(C:\TEF_DIAL\req\intpos.001)");
-      EXPECT_EQ(gp.ArqResp(), R"(C:\TEF_DIAL\resp\intpos.001)");
-      EXPECT_EQ(gp.ArqSTS(), R"(C:\TEF_DIAL\resp\intpos.sts)");
-      EXPECT_EQ(gp.ArqTemp(), R"(C:\TEF_DIAL\req\intpos.tmp)");
+      EXPECT_EQ(gp.ArqReq(), pasta + "/TEF/TEF_DIAL/req/intpos.001");
+      EXPECT_EQ(gp.ArqResp(), pasta + "/TEF/TEF_DIAL/resp/intpos.001");
+      EXPECT_EQ(gp.ArqSTS(), pasta + "/TEF/TEF_DIAL/resp/intpos.sts");
+      EXPECT_EQ(gp.ArqTemp(), pasta + "/TEF/TEF_DIAL/req/intpos.tmp");
       EXPECT_EQ(gp.GPExeName(), R"(C:\TEF_DIAL\tef_dial.exe)");
     } else {
-      EXPECT_NE(gp.ArqReq(), R"(C:\TEF_DIAL\req\intpos.001)");
-      EXPECT_EQ(gp.ArqResp(), R"(C:\PAYGO\RESP\intpos.001)");
+      EXPECT_NE(gp.ArqReq(), pasta + "/TEF/TEF_DIAL/req/intpos.001");
+      EXPECT_EQ(gp.ArqResp(), pasta + "/TEF/PAYGO/RESP/intpos.001");
       EXPECT_EQ(gp.GPExeName(), "");
     }
   }
-  fs::remove_all("C:");
 }
 
 }  // namespace

@@ -58,10 +58,10 @@ TEST(TicketCarLayout, PadroesDoGerenciador) {
   TVURuTEFD t;
   auto& g = dynamic_cast<TVURuTEFDTicketCar&>(t.GP(gpTicketCar));
   EXPECT_EQ(g.Name, "TicketCar");
-  EXPECT_EQ(g.ArqTemp(), R"(C:\TCS\TX\INTTCS.tmp)");
-  EXPECT_EQ(g.ArqReq(), R"(C:\TCS\TX\INTTCS.001)");
-  EXPECT_EQ(g.ArqSTS(), R"(C:\TCS\RX\INTTCS.RET)");
-  EXPECT_EQ(g.ArqResp(), R"(C:\TCS\RX\INTTCS.001)");
+  EXPECT_EQ(g.ArqTemp(), CaminhoTrocaTEF(R"(C:\TCS\TX\INTTCS.tmp)"));
+  EXPECT_EQ(g.ArqReq(), CaminhoTrocaTEF(R"(C:\TCS\TX\INTTCS.001)"));
+  EXPECT_EQ(g.ArqSTS(), CaminhoTrocaTEF(R"(C:\TCS\RX\INTTCS.RET)"));
+  EXPECT_EQ(g.ArqResp(), CaminhoTrocaTEF(R"(C:\TCS\RX\INTTCS.001)"));
   EXPECT_EQ(g.GPExeName(), R"(C:\TCS\tcs.exe)");
   g.SetGPExeName(" C:\\TCS\\tcs.exe ");
   EXPECT_EQ(g.GPExeName(), " C:\\TCS\\tcs.exe ");  // stored as given

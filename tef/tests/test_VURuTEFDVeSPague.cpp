@@ -96,6 +96,46 @@ TEST_F(VeSPagueTeste, PagamentoQueAImpressoraNaoRegistraEDesfeitoENaoConta) {
   EXPECT_EQ(tef->RespostasPendentes().Count(), 0);
 }
 
+// The amount registered is the one the client states, never the one asked; a
+// reply that states none is undone at the client and refused.
+nlohmann::json RoteiroValor(const char* Valor) {
+  return {{"passos",
+           {Pergunta(10, "Confirma o valor?", {{"automacao_coleta_opcao", "Sim\";\"Não"}}, "executar"),
+            Valor ? Final({{"transacao_nsu", "123456"}, {"transacao_rede", "REDEX"}, {"transacao_valor", Valor}})
+                  : Final({{"transacao_nsu", "123456"}, {"transacao_rede", "REDEX"}})}}};
+}
+
+TEST_F(VeSPagueTeste, OValorPagoEOQueARespostaInforma) {
+  Cliente(RoteiroValor("49,90"));
+  Iniciado(50);
+  host.respostas = {mrYes};
+  ASSERT_TRUE(tef->CRT(50, "01"));
+  ASSERT_EQ(tef->RespostasPendentes().Count(), 1);
+  EXPECT_DOUBLE_EQ(tef->RespostasPendentes()[0]->ValorTotal, 49.90);
+}
+
+TEST_F(VeSPagueTeste, RespostaSemValorEDesfeitaERecusada) {
+  Cliente(RoteiroValor(nullptr));
+  Iniciado(50);
+  host.respostas = {mrYes};
+  const std::size_t inicio = cliente->Quadros().size();
+  try {
+    tef->CRT(50, "01");
+    ADD_FAILURE() << "a reply without its amount was taken";
+  } catch (const EVURuTEFDErro& e) {
+    EXPECT_NE(std::string(e.what()).find("não informou o valor"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(tef->RespostasPendentes().Count(), 0);
+  const auto q = QuadrosApos(inicio);
+  ASSERT_GE(q.size(), 4u) << Tipos(q);
+  // Undone with the number of its executar frame.
+  bool desfeito = false;
+  for (const auto& f : q)
+    desfeito = desfeito || (f.Valor("servico") == "executar" && f.Valor("retorno") == "9" &&
+                            f.Valor("sequencial") == q[1].Valor("sequencial"));
+  EXPECT_TRUE(desfeito) << Tipos(q);
+}
+
 TEST_F(VeSPagueTeste, RespostaEmTresLeiturasComValorDeVariasLinhas) {
   Cliente({{"passos",
             {{{"quando", "executar"},
