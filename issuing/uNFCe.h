@@ -23,6 +23,18 @@ inline constexpr const char* kInutilizacao = "NFCe\\NFCeInutilizacao";
 inline constexpr const char* kLogs = "NFCe\\NFCeLogs";
 }  // namespace PastasNFCe
 
+// The state of the company's address (est_003), "" when it has none.
+QString UFEmpresa(int empresa);
+// The authority's state: the settings' "Selecione UF de Destino:", else the
+// company's.
+QString UFNFCe();
+
+// The schema and log folders of the NFC-e: the settings' "Diretórios com os
+// arquivos XSD(Schemas)" and log folder (relative ones under the program's
+// folder), else the folders shipped beside the program.
+QString PastaSchemasNFCe();
+QString PastaLogsNFCe();
+
 // What a short contingency justification is replaced by: the tax authority
 // refuses one under 15 characters.
 inline constexpr const char* kJustificativaContingenciaPadrao = "Problemas com a conexão de internet";
@@ -30,7 +42,8 @@ inline constexpr const char* kJustificativaContingenciaPadrao = "Problemas com a
 
 class TNFCe : public TVURuNFe {
  public:
-  // Creates the archive folders (throws when one cannot be made), attaches the
+  // Checks the schema folder and creates the archive folders (throws, naming the
+  // folder, when one is missing or cannot be made), attaches the
   // DANFE and reads the settings. A non-numeric waiting setting throws.
   TNFCe();
   ~TNFCe() override;

@@ -129,7 +129,10 @@ void TConfiguracaoRegras::Carrega(const QString& arquivo) {
   }
   for (const auto& c : ChavesConfiguracao()) {
     const QString chave = QString::fromLatin1(c.Chave);
-    QVariant v = LeChaveRegras(f, chave, c.Tipo, PadraoJanela(c));
+    // The fiscal layout and DANFE kind show what the issuer takes for a station
+    // that never chose, so a first save does not write the oldest layout.
+    const bool comoLeitor = chave == QLatin1String("CBNFCEVERSAODF") || chave == QLatin1String("CBNFCETIPODANFE");
+    QVariant v = LeChaveRegras(f, chave, c.Tipo, comoLeitor ? PadraoLeitor(c) : PadraoJanela(c));
     if (ControleChave(c) == TControleChave::Spin) v = std::clamp(v.toInt(), MinimoChave(c), MaximoChave(c));
     Valores.insert(chave, v);
   }
@@ -197,6 +200,8 @@ bool TConfiguracaoRegras::AbreEmpresa(int empresa) {
   const int juros = Empresa.value("tipo_calculo_juros").toInt();
   if (juros != 1 && juros != 2) Empresa["tipo_calculo_juros"] = 1;
   if (!Logico("CKTAXADELIVERYPADRAO")) Empresa["taxadeliverypadrao"] = 0;
+  // The authority's state follows the company's address until one is chosen.
+  if (Texto("CBNFCEUF").trimmed().isEmpty()) Valores["CBNFCEUF"] = Empresa.value("est_003").toString().trimmed();
   return true;
 }
 
