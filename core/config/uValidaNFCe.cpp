@@ -107,11 +107,28 @@ std::optional<TProblemaNFCe> ProblemaNFCe(const std::function<QVariant(const cha
   if (empresa.value("serie_nfce").toString().trimmed().toInt() <= 0)
     return TProblemaNFCe{QStringLiteral("Informe a série da NFC-e da empresa (de 1 a 999)."),
                          QStringLiteral("serie_nfce")};
+  // A list left on "none" has no back end behind it: the first signature or
+  // send would only answer that the operation is not supported.
+  const struct {
+    const char* chave;
+    const char* caption;
+    const char* escolha;
+  } bibliotecas[] = {{"CBNFCECRYPTLIB", "CryptLib", "cryOpenSSL"},
+                     {"CBNFCEHTTPLIB", "HttpLib", "httpOpenSSL"},
+                     {"CBNFCEXMLSIGNLIB", "XMLSignLib", "xsLibXml2"}};
+  for (const auto& b : bibliotecas)
+    if (chave(b.chave).toInt() <= 0)
+      return TProblemaNFCe{QStringLiteral("\"%1\" sem biblioteca não funciona neste sistema: escolha \"%2\".")
+                               .arg(QString::fromLatin1(b.caption), QString::fromLatin1(b.escolha)),
+                           QString::fromLatin1(b.chave), spCertificado};
   const QString arquivo = texto("EDNFCECAMINHOCERTIFICADO");
   if (arquivo.isEmpty() && texto("EDNFCENUMSERIECERTIFICADO").isEmpty())
     return TProblemaNFCe{QStringLiteral("Informe o certificado digital da empresa (\"Caminho\" do arquivo .pfx/.p12)."),
                          QStringLiteral("EDNFCECAMINHOCERTIFICADO"), spCertificado};
   if (!arquivo.isEmpty()) {
+    if (!QFileInfo(arquivo).isFile())
+      return TProblemaNFCe{QStringLiteral("O arquivo do certificado não foi encontrado: %1.").arg(arquivo),
+                           QStringLiteral("EDNFCECAMINHOCERTIFICADO"), spCertificado};
     TCertificadoLido c;
     try {
       c = LeCertificadoArquivo(arquivo, chave("EDNFCESENHACERTIFICADO").toString());
