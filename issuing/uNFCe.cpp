@@ -1,12 +1,15 @@
 #include "uNFCe.h"
 
 #include "VURuConversao.h"
+#include "VURuNFeDANFCeESCPOS.h"
 #include "VURuNFeDANFCeFortes.h"
+#include "VURuPosPrinter.h"
 #include "VURuUtilTexto.h"
 #include "Funcao_DB.h"
 #include "uCaminhos.h"
 #include "uConfiguracao.h"
 #include "uFuncoes.h"
+#include "uPerfilImpressora.h"
 #include "uSessao.h"
 #include "uValidaNFCe.h"
 
@@ -76,7 +79,11 @@ TNFCe::TNFCe() : TVURuNFe(nullptr) {
   LerConfiguracoes();
 }
 
-TNFCe::~TNFCe() { SetDANFE(nullptr); }
+TNFCe::~TNFCe() {
+  SetDANFE(nullptr);
+  danfceBobina_.reset();
+  posPrinter_.reset();
+}
 
 void TNFCe::LerConfiguracoes() {
   TConfiguracoesNFe& c = Configuracoes();
@@ -87,6 +94,18 @@ void TNFCe::LerConfiguracoes() {
   danfce_->MostraPreview = false;
   danfce_->Site = Utf8(SessaoAtual.sSiteDevSistema);
   danfce_->Sistema = Utf8(SessaoAtual.sInfoDevSistema1);
+  // A station whose receipts go to a roll printer profile (the demo station's
+  // file printer among them) prints the DANFC-e there too, so the customer gets
+  // it from the printer that gives every other receipt.
+  if (LerConfigInteiro("CXMODOIMPCAIXA", 0) == 1) {
+    posPrinter_ = std::make_unique<TVURuPosPrinter>();
+    AplicaPerfilImpressora(LePerfilImpressora(ArquivoPerfilImpressora(QStringLiteral("CAIXA"))), *posPrinter_);
+    danfceBobina_ = std::make_unique<TVURuNFeDANFCeESCPOS>();
+    danfceBobina_->SetPosPrinter(posPrinter_.get());
+    danfceBobina_->Site = danfce_->Site;
+    danfceBobina_->Sistema = danfce_->Sistema;
+    SetDANFE(danfceBobina_.get());
+  }
 
   c.Certificados().SetArquivoPFX(Utf8(LerConfigTexto("EDNFCECAMINHOCERTIFICADO", QString())));
   // The settings file keeps the password protected; the reader gives it in clear,

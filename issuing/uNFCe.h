@@ -11,6 +11,8 @@
 #include "uTempoConfiguracao.h"
 
 class TVURuNFeDANFCeFortes;
+class TVURuNFeDANFCeESCPOS;
+class TVURuPosPrinter;
 
 // The NFC-e archive under the program's folder.
 namespace PastasNFCe {
@@ -56,8 +58,13 @@ class TNFCe : public TVURuNFe {
   int numero_vias_impressao = 1;
 
   TVURuNFeDANFCeFortes& DANFCe() const { return *danfce_; }
+  // The roll-printer DANFC-e, when the station's receipts print on a POS
+  // printer profile ("CXMODOIMPCAIXA" 1): then it is the component's DANFE.
+  TVURuNFeDANFCeESCPOS* DANFCeBobina() const { return danfceBobina_.get(); }
 
  private:
   void LerConfiguracoes();
   std::unique_ptr<TVURuNFeDANFCeFortes> danfce_;
+  std::unique_ptr<TVURuPosPrinter> posPrinter_;
+  std::unique_ptr<TVURuNFeDANFCeESCPOS> danfceBobina_;
 };

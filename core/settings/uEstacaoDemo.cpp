@@ -43,6 +43,8 @@ bool GravaEstacaoDemo() {
   cfg.GravaInteiro(QStringLiteral("RGNFCETIPOAMB"), 1);
   cfg.GravaInteiro(QStringLiteral("CBNFCEVERSAODF"), 3);
   cfg.GravaInteiro(QStringLiteral("CBNFCETIPODANFE"), 4);
+  // An authority out of reach sends the note off line and lets the sale go on.
+  cfg.GravaLogico(QStringLiteral("CKNFCESUGERIRCONTINGENCIA"), true);
   cfg.Salva();
   return true;
 }

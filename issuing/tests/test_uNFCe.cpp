@@ -8,6 +8,10 @@
 #include "VURuNFeDANFCeFortes.h"
 #include "uNFCe.h"
 #include "uValidaNFCe.h"
+#include "VURuNFeDANFCeESCPOS.h"
+#include "VURuPosPrinter.h"
+#include "uEstacaoDemo.h"
+#include "uGerarNFCe.h"
 
 using namespace estacao_nfce;
 
@@ -140,6 +144,38 @@ TEST(NFCeSchemas, TheShippedFolderHoldsTheNFCeSchemas) {
   for (const char* x : {"nfe_v4.00.xsd", "enviNFe_v4.00.xsd", "procEventoNFe_v1.00.xsd", "envEvento_v1.00.xsd",
                         "inutNFe_v4.00.xsd", "consStatServ_v4.00.xsd"})
     EXPECT_TRUE(QFileInfo::exists(QString::fromUtf8(QUORVI_SCHEMAS_PROGRAMA) + "/" + x)) << x;
+}
+
+}  // namespace
+
+namespace {
+
+// A station whose receipts print on the cash desk's roll profile (the demo
+// station's file printer) gets the roll DANFC-e on that printer; one printing
+// to a system queue keeps the report DANFC-e.
+TEST_F(NFCeConfiguracao, TheReceiptPrinterOfTheStationPrintsTheDANFCe) {
+  {
+    TNFCe n;
+    EXPECT_EQ(n.DANFCeBobina(), nullptr);
+    EXPECT_EQ(n.DANFE(), &n.DANFCe());
+  }
+  // The demo station: its roll profiles print into files.
+  QFile::remove(ArquivoConfiguracao());
+  ASSERT_TRUE(GravaEstacaoDemo());
+  GravaConfigInteiro("CXMODOIMPCAIXA", 1);
+  TNFCe n;
+  ASSERT_NE(n.DANFCeBobina(), nullptr);
+  EXPECT_EQ(n.DANFE(), n.DANFCeBobina());
+  ASSERT_NE(n.DANFCeBobina()->PosPrinter(), nullptr);
+  EXPECT_EQ(n.DANFCeBobina()->PosPrinter()->GetPorta(),
+            "FILE:" + PastaImpressoesDemo().toStdString() + "/CAIXA.TXT");
+}
+
+TEST(MensagemContingenciaNFCe, TheCashierIsToldInOneLineWithTheCause) {
+  EXPECT_EQ(TextoContingenciaNFCe("Falha de conexão: tempo esgotado (28)"),
+            "SEFAZ não respondeu: NFC-e emitida em contingência; transmita em até 24 h\r\n"
+            "Causa: Falha de conexão: tempo esgotado (28)");
+  EXPECT_EQ(TextoContingenciaNFCe(" "), "SEFAZ não respondeu: NFC-e emitida em contingência; transmita em até 24 h");
 }
 
 }  // namespace

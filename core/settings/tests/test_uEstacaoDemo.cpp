@@ -29,6 +29,7 @@ TEST_F(EstacaoDemo, AFreshStationAllowsTheSaleModulesAndPrintsEveryPlaceIntoItsF
   EXPECT_EQ(LerConfigInteiro("RGNFCETIPOAMB", 0), 1);
   EXPECT_EQ(LerConfigInteiro("CBNFCEVERSAODF", 0), 3);
   EXPECT_EQ(LerConfigInteiro("CBNFCETIPODANFE", 0), 4);
+  EXPECT_TRUE(LerConfigLogico("CKNFCESUGERIRCONTINGENCIA", false));
   EXPECT_TRUE(QDir(PastaImpressoesDemo()).exists());
   for (const QString& perfil : PerfisImpressora()) {
     SCOPED_TRACE(perfil.toStdString());
