@@ -401,8 +401,9 @@ bool TEnvioNFCeContingencia::EnviaNFCeContingencia(const QList<TVendaContingenci
                        kTituloAtencao, IconeMensagem::Aviso)) {
       if (AbreArquivo)
         AbreArquivo(ArquivoLog);
-      else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(ArquivoLog));
+      else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(ArquivoLog)))
+        // No viewer on this station: the user can still find the file.
+        MostraInformacao(QStringLiteral("Não foi possível abrir um visualizador. O log está em: ") + ArquivoLog);
     }
   }
   return falhas == 0;
