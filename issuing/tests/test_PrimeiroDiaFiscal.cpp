@@ -24,11 +24,7 @@ class PrimeiroDiaFiscal : public NFCeEmitida {
   void SetUp() override {
     NFCeEmitida::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    operacoes.OnCriar = [this](GerarNFCe& g) {
-      g.OnPrepararNFCe = [this](TNFCe& n) { Aponta(n); };
-      g.OnPreparar = [this](AutorizarNFCe& b) { Apontar(b); };
-    };
-    anterior = DefineOperacoesNFCe(&operacoes);
+    LigaOperacoesConsole();
     // The cash desk's receipts print as text into a file, as at the demo station.
     TPerfilImpressora caixa;
     caixa.Modelo = ppTexto;
@@ -40,7 +36,7 @@ class PrimeiroDiaFiscal : public NFCeEmitida {
     imprimir = true;
   }
   void TearDown() override {
-    DefineOperacoesNFCe(anterior);
+    DesligaOperacoesConsole();
     NFCeEmitida::TearDown();
   }
   QString Recibo() const { return QString::fromStdString(pasta) + QStringLiteral("IMPRESSOES/CAIXA.TXT"); }
@@ -51,8 +47,6 @@ class PrimeiroDiaFiscal : public NFCeEmitida {
     return t;
   }
 
-  TOperacoesGerarNFCe operacoes;
-  TOperacoesNFCe* anterior = nullptr;
   GravadorMensagens msgs;
 };
 
