@@ -16,6 +16,7 @@
 #include "Funcao_DB.h"
 #include "GravadorMensagens.h"
 #include "JanelaConfiguracao.h"
+#include "RegrasConfiguracaoTeste.h"
 #include "TestDatabase.h"
 #include "certificados_teste.h"
 #include "uCaminhos.h"
@@ -39,36 +40,15 @@ const teste::CertificadoTeste& Vencido() {
        "20200101000000Z", "20230630120000Z"});
 }
 
-class ValidaNFCe : public ::testing::Test {
+class ValidaNFCe : public RegrasConfiguracaoTeste {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    quorvi::internal::DefinePastaPrograma(dir.path());
-    QDir(dir.path()).mkpath("CONF");
-    CriaChaveSegredos();
-    arquivo = CaminhoPrograma("CONF\\CONFIGURACAO.XML");
-    TArquivoConfiguracao f(arquivo);
-    f.Carrega();
-    f.GravaTexto("VERSAO", "1.0");
-    f.Salva();
-    db = tdb.Open(QStringLiteral("conexao_valida_nfce"));
-    DefineConexaoPrincipal(db);
+    RegrasConfiguracaoTeste::SetUp();
     // The demo company: São Paulo, its CNPJ and state registration, series 1.
     tdb.Exec(
         "insert into cidades (cid_001, cid_002, cid_003, est_001) values (1, 'São Paulo', '3550308', 26);"
         "insert into empresas (emp_001, emp_002, emp_003, emp_012, emp_004, emp_005, cid_001, serie_nfce)"
         " values (1, 'EMPRESA DEMONSTRAÇÃO LTDA', 'QUORVI DEMO', 1, '11222333000181', '110042490114', 1, 1);");
-  }
-  void TearDown() override {
-    DefineConexaoPrincipal(QSqlDatabase());
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("conexao_valida_nfce"));
-    quorvi::internal::DefinePastaPrograma(QString());
-  }
-  QByteArray Conteudo() const {
-    QFile f(arquivo);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
   }
   // The rules of a fresh station with NFC-e turned on and what the owner types.
   TConfiguracaoRegras ComNFCe() {
@@ -85,12 +65,6 @@ class ValidaNFCe : public ::testing::Test {
     r.Valores["EDNFCEPATHSCHEMAS"] = QString::fromUtf8(QUORVI_SCHEMAS_PROGRAMA);
     return r;
   }
-
-  QTemporaryDir dir;
-  QString arquivo;
-  quorvi::test::TestDatabase tdb;
-  QSqlDatabase db;
-  GravadorMensagens msgs;
 };
 
 TEST_F(ValidaNFCe, TheDemoCompanyWithACertificateConfirmsAndItsStateComesFromTheAddress) {
