@@ -174,4 +174,13 @@ void SetAdminPassword(PgConnection& conn, const std::string& passwordHash) {
   }
 }
 
+bool SetUserPassword(PgConnection& conn, const std::string& login, const std::string& passwordHash) {
+  if (passwordHash.empty()) throw DbError("SetUserPassword: senha vazia");
+  // One statement: the row is found and changed under the same lock.
+  return !conn.QueryValue("update usuarios set usu_004 = $1 where upper(usu_003) = upper($2)"
+                          " and sit_001 = 4 and dat_001_3 is null returning usu_001",
+                          {passwordHash, login})
+              .empty();
+}
+
 }  // namespace quorvi::db

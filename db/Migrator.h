@@ -49,5 +49,8 @@ bool AdminNeedsPassword(PgConnection& conn);
 // ("ADMINISTRADOR", active, every right) when missing. The hash is made by the
 // caller (core's password hashing); a password in clear never reaches this.
 void SetAdminPassword(PgConnection& conn, const std::string& passwordHash);
+// Stores `passwordHash` as the password of the active user whose login is
+// `login` (letter case ignored); false when there is no such user.
+bool SetUserPassword(PgConnection& conn, const std::string& login, const std::string& passwordHash);
 
 }  // namespace quorvi::db

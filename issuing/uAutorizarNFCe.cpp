@@ -1,5 +1,7 @@
 #include "uAutorizarNFCe.h"
 
+#include "VURuNFeDANFCEClass.h"
+
 #include <optional>
 #include <algorithm>
 #include <array>
@@ -328,8 +330,24 @@ void AutorizarNFCe::Imprimir() {
   TVURuDFeDANFeReport* danfe = nfce_->DANFE();
   if (!danfe) return;
   imprimindo_ = true;
-  danfe->MostraPreview = danfe->Impressora.empty();
+  // The roll printer never previews; a report printer previews only when no
+  // queue is named, and its print button then asks for one.
+  danfe->MostraPreview = !nfce_->DANFCeBobina() && danfe->Impressora.empty();
   danfe->SetNumCopias(nfce_->numero_vias_impressao);
+  auto* danfce = dynamic_cast<TVURuNFeDANFCEClass*>(danfe);
+  const TNotasFiscais& notas = nfce_->NotasFiscais();
+  const bool pendente = notas.Count() > 0 && notas.Items(0).NFe().Ide.tpEmis != teNormal &&
+                        Trim(notas.Items(0).NFe().procNFe.nProt).empty();
+  if (!danfce || !pendente) {
+    nfce_->NotasFiscais().Imprimir();
+    return;
+  }
+  // A note issued off line and not yet authorised goes out in two copies: the
+  // consumer's and the one the establishment keeps until it is transmitted.
+  danfce->ViaConsumidor = true;
+  nfce_->NotasFiscais().Imprimir();
+  danfce->ViaConsumidor = false;
+  danfce->SetNumCopias(1);
   nfce_->NotasFiscais().Imprimir();
 }
 

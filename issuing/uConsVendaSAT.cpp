@@ -301,10 +301,12 @@ void TfrmConsVendaSAT::FormShow() {
 void TfrmConsVendaSAT::btPesquisarClick() {
   const TFiltroVendasFiscais f = Filtro();
   const int linha = cxGrid2DBTableView1->currentIndex().row();
-  qrVendasSAT->Define(PesquisaVendasFiscais(ConexaoPrincipal(), f, SessaoAtual.iEmp, Relogio()));
+  std::vector<TVendaFiscal> vendas = PesquisaVendasFiscais(ConexaoPrincipal(), f, SessaoAtual.iEmp, Relogio());
+  const double total = TotalVendasListadas(vendas);
+  qrVendasSAT->Define(std::move(vendas));
   if (qrVendasSAT->rowCount() > 0) SelecionaLinha(std::clamp(linha, 0, qrVendasSAT->rowCount() - 1));
   MostraDadosCupom();
-  lbSatTotal->setText(FormatoBR().FormataNumero(SatTotal(ConexaoPrincipal(), f.de, f.ate, SessaoAtual.iEmp), 2, false));
+  lbSatTotal->setText(FormatoBR().FormataNumero(total, 2, false));
 }
 
 void TfrmConsVendaSAT::rgFiltroTipoFiscalClick() {
@@ -348,8 +350,7 @@ void TfrmConsVendaSAT::btImprimirClick() {
   if (tipo == u"NFCE") {
     const TOperacoesNFCe::TRetorno r = OperacoesNFCe().Imprimir(v->id_venda, SessaoAtual.iEmp, false, QString());
     if (!r.ok)
-      MostraAviso(QStringLiteral("Código erro NFCe: ") + QString::number(r.codigoRet) + QStringLiteral("\r\n") +
-                  r.mensagem);
+      MostraAviso(TextoFalhaOperacaoNFCe(r.codigoRet, r.mensagem));
   } else if (tipo == u"SAT" || tipo == u"MFE") {
     if (ArquivoCFe(v->tipofiscal, v->emissao, v->chave_acesso).isEmpty()) {
       MostraInformacao(QStringLiteral("Não foi possível encontrar o arquivo do CFe!"));
@@ -427,8 +428,7 @@ void TfrmConsVendaSAT::btEnviarEmailClick() {
     QFile::remove(pdf);
     const TOperacoesNFCe::TRetorno r = OperacoesNFCe().Imprimir(v.id_venda, SessaoAtual.iEmp, true, pdf);
     if (!r.ok) {
-      MostraAviso(QStringLiteral("Código erro NFCe: ") + QString::number(r.codigoRet) + QStringLiteral("\r\n") +
-                  r.mensagem);
+      MostraAviso(TextoFalhaOperacaoNFCe(r.codigoRet, r.mensagem));
       return;
     }
   } else if (tipo == u"SAT" || tipo == u"MFE") {

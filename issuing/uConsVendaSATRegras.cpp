@@ -1,5 +1,7 @@
 #include "uConsVendaSATRegras.h"
 
+#include "uDinheiro.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
@@ -55,7 +57,9 @@ QString TextoStatusEnvioSefaz(const std::optional<int>& status) {
     case kEnviada:
       return QStringLiteral("ENVIADA");
     case kNaoEnviada:
-      return QStringLiteral("NÃO ENVIADA");
+      // Issued off line and not yet transmitted: the cashier must see it is a
+      // contingency note still owed to the authority.
+      return QStringLiteral("CONTINGÊNCIA - NÃO ENVIADA");
     case kPrazoVencido:
       return QStringLiteral("PRAZO VENCIDO");
     case kCancelada:
@@ -180,6 +184,13 @@ double SatTotal(QSqlDatabase conexao, const QDate& de, const QDate& ate, int id_
                          " and coalesce(trim(ven_034), '') = ''"),
           {QDateTime(de, QTime(0, 0)), QDateTime(ate.addDays(1), QTime(0, 0)), id_empresa});
   return q.Fields(0).AsFloat();
+}
+
+double TotalVendasListadas(const std::vector<TVendaFiscal>& vendas) {
+  double total = 0;
+  for (const TVendaFiscal& v : vendas)
+    if (!v.sat_cancelado) total = ArredondaDinheiro(total + v.valor);
+  return total;
 }
 
 std::optional<TRecusaCupom> RecusaReimpressaoFiscal(const TVendaFiscal& venda) {
@@ -390,8 +401,9 @@ bool TEnvioNFCeContingencia::EnviaNFCeContingencia(const QList<TVendaContingenci
                        kTituloAtencao, IconeMensagem::Aviso)) {
       if (AbreArquivo)
         AbreArquivo(ArquivoLog);
-      else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(ArquivoLog));
+      else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(ArquivoLog)))
+        // No viewer on this station: the user can still find the file.
+        MostraInformacao(QStringLiteral("Não foi possível abrir um visualizador. O log está em: ") + ArquivoLog);
     }
   }
   return falhas == 0;
@@ -413,4 +425,12 @@ QList<TVendaContingencia> VendasParaEnvio(const std::vector<TVendaFiscal>& venda
 void InstalaEnvioContingenciaNFCe() {
   static TEnvioNFCeContingencia envio;
   DefineEnvioContingencia(&envio);
+}
+
+QString TextoFalhaOperacaoNFCe(int codigo, const QString& mensagem) {
+  const QString texto = mensagem.trimmed();
+  if (codigo > 0) return QStringLiteral("Código erro NFCe: %1\r\n").arg(codigo) + texto;
+  return texto.isEmpty() ? QStringLiteral("A operação da NFC-e falhou sem que o motivo fosse informado; veja o log da "
+                                          "NFC-e.")
+                         : texto;
 }

@@ -53,6 +53,11 @@ std::optional<int> StatusEnvioSefaz(int sit_001, const QString& tipofiscal, bool
 QString TextoStatusEnvioSefaz(const std::optional<int>& status);
 
 // One row of the list.
+// What a failed NFC-e print or send from the console tells: the authority's
+// code beside its text when there is one, the cause alone otherwise (a
+// transport error or a missing file has no code worth showing).
+QString TextoFalhaOperacaoNFCe(int codigo, const QString& mensagem);
+
 struct TVendaFiscal {
   int id_venda = 0;
   int id_empresa = 0;
@@ -83,6 +88,9 @@ std::optional<TVendaFiscal> LeVendaFiscal(QSqlDatabase conexao, int id_venda, in
 // The SAT coupons the company issued in the dates (signed: with their key),
 // cancelled ones left out.
 double SatTotal(QSqlDatabase conexao, const QDate& de, const QDate& ate, int id_empresa);
+// The total of the notes a search listed, cancelled ones left out: what the
+// console shows beside the list, whatever the kind of document.
+double TotalVendasListadas(const std::vector<TVendaFiscal>& vendas);
 
 // The refusals of the row actions (TRecusaCupom of the reprint window).
 std::optional<TRecusaCupom> RecusaReimpressaoFiscal(const TVendaFiscal& venda);

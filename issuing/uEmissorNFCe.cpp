@@ -7,6 +7,11 @@
 #include "Funcao_DB.h"
 #include "uGerarNFCe.h"
 
+QString TextoContingenciaNFCe(const QString& causa) {
+  return QStringLiteral("SEFAZ não respondeu: NFC-e emitida em contingência; transmita em até 24 h") +
+         (causa.trimmed().isEmpty() ? QString() : QStringLiteral("\r\nCausa: ") + causa.trimmed());
+}
+
 namespace {
 
 TResultadoFiscal ResultadoNFCeEN(const GerarNFCe& g) {
@@ -14,6 +19,10 @@ TResultadoFiscal ResultadoNFCeEN(const GerarNFCe& g) {
   f.emitido = true;
   f.codigoRet = g.codigoRet;
   f.mensagem = g.mensagem;
+  // The authority was not reached and the note went off line: the cashier is
+  // told so in one line, with the cause, and the sale goes on.
+  if (g.contingencia && !g.causaContingencia.isEmpty())
+    f.mensagem = TextoContingenciaNFCe(g.causaContingencia);
   // Issued all the same: the receipt is printed again from the sales console.
   if (!g.impresso)
     f.mensagem += QStringLiteral("\r\nA NFC-e foi autorizada, mas não foi impressa: ") + g.erroImpressao;

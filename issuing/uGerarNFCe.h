@@ -52,6 +52,9 @@ class GerarNFCe {
   QString protocolo;    // the authority's protocol (empty off line)
   QDateTime emissao;    // the note's emission time
   bool contingencia = false;  // issued off line
+  // Why the note went off line when the authority was not reached (the
+  // transport error as the connection gave it); empty otherwise.
+  QString causaContingencia;
   // The connection failed and the note was not issued off line: the sale stays
   // marked as an NFC-e under way (number and code kept) for a later send of the
   // same note.
@@ -271,6 +274,10 @@ class GerarNFCe {
 // installed before it. A connection failure that leaves the sale's note under
 // way throws, so the closing keeps its claim; the next try (Consulta) sends the
 // same note again, and the authority's answer settles it.
+// What the cashier is told when the authority was not reached and the note was
+// issued off line: one line, then the cause when known.
+QString TextoContingenciaNFCe(const QString& causa);
+
 class TEmissorNFCe final : public TEmissorFiscal {
  public:
   explicit TEmissorNFCe(TEmissorFiscal* outros = nullptr) : outros_(outros) {}

@@ -415,6 +415,7 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
   protocolo.clear();
   emissao = QDateTime();
   contingencia = pendente = false;
+  causaContingencia.clear();
   gravado = impresso = arquivado = true;
   erroGravacao.clear();
   erroImpressao.clear();
@@ -555,6 +556,7 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
         // doubt until the contingency sending asks about it, and the off-line
         // note takes a number of its own, so the two never meet under one.
         // (A note already issued off line and sent again keeps its key.)
+        causaContingencia = erro.trimmed();
         if (acao == taEvNFCeNormal || acao == taEvNFCeConsulta) {
           RegistraChaveIncerta(chaveEnviada, numero_nfce, xml);
           NumeroContingencia(b, codigoMarcado);

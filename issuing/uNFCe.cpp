@@ -1,12 +1,17 @@
 #include "uNFCe.h"
 
 #include "VURuConversao.h"
+#include "VURuNFeDANFCeESCPOS.h"
 #include "VURuNFeDANFCeFortes.h"
+#include "VURuPosPrinter.h"
 #include "VURuUtilTexto.h"
+#include "Funcao_DB.h"
 #include "uCaminhos.h"
 #include "uConfiguracao.h"
 #include "uFuncoes.h"
+#include "uPerfilImpressora.h"
 #include "uSessao.h"
+#include "uValidaNFCe.h"
 
 namespace {
 
@@ -33,11 +38,39 @@ QString TextoOuPadrao(const QString& chave, const QString& padrao) {
 }  // namespace
 
 
+QString UFEmpresa(int empresa) {
+  // Without a database (a station being set up offline) there is no company.
+  if (!ConexaoPrincipal().isOpen()) return {};
+  TQuery q;
+  if (!AbreSQL(q,
+               "select est.est_003 from empresas em join cidades cid on cid.cid_001 = em.cid_001"
+               " join estados est on est.est_001 = cid.est_001 where em.emp_001 = :emp_001",
+               {empresa}))
+    return {};
+  return q.Fields(0).AsString().trimmed().toUpper();
+}
+
+QString UFNFCe() {
+  const QString uf = LerConfigTexto("CBNFCEUF", QString()).trimmed();
+  return uf.isEmpty() ? UFEmpresa(SessaoAtual.iEmp) : uf;
+}
+
+QString PastaSchemasNFCe() { return PastaSchemasConfigurada(LerConfigTexto("EDNFCEPATHSCHEMAS", QString())); }
+
+QString PastaLogsNFCe() {
+  return CaminhoPrograma(TextoOuPadrao("EDNFCEPATHLOGS", QString::fromUtf8(PastasNFCe::kLogs)).trimmed());
+}
+
 TNFCe::TNFCe() : TVURuNFe(nullptr) {
+  // A schema folder that is not there would only show at the first sale, as a
+  // validation error naming a folder nobody chose: say which setting is wrong.
+  if (const QString problema = ProblemaPastaSchemas(PastaSchemasNFCe()); !problema.isEmpty())
+    throw Exception(problema.toStdString());
+  ForcaDiretorio(PastaLogsNFCe());
   path_venda = Pasta(PastasNFCe::kVenda);
   path_cancelamento = Pasta(PastasNFCe::kCancelamento);
   path_contingencia = Pasta(PastasNFCe::kContingencia);
-  for (const char* p : {PastasNFCe::kVenda, PastasNFCe::kInutilizacao, PastasNFCe::kEvento, PastasNFCe::kLogs,
+  for (const char* p : {PastasNFCe::kVenda, PastasNFCe::kInutilizacao, PastasNFCe::kEvento,
                         PastasNFCe::kCancelamento, PastasNFCe::kContingencia})
     ForcaDiretorio(CaminhoPrograma(QString::fromUtf8(p)));
 
@@ -46,15 +79,33 @@ TNFCe::TNFCe() : TVURuNFe(nullptr) {
   LerConfiguracoes();
 }
 
-TNFCe::~TNFCe() { SetDANFE(nullptr); }
+TNFCe::~TNFCe() {
+  SetDANFE(nullptr);
+  danfceBobina_.reset();
+  posPrinter_.reset();
+}
 
 void TNFCe::LerConfiguracoes() {
   TConfiguracoesNFe& c = Configuracoes();
-  danfce_->SetTipoDANFE(TVURuTipoImpressao(LerConfigInteiro("CBNFCETIPODANFE", 0)));
+  // A station that never chose prints the receipt-roll DANFE and writes the 4.00
+  // layout, the only one the authority still takes.
+  danfce_->SetTipoDANFE(TVURuTipoImpressao(LerConfigInteiro("CBNFCETIPODANFE", tiNFCe)));
   danfce_->Impressora = Utf8(LerConfigTexto("CAMIMPCAIXA", QString()));
   danfce_->MostraPreview = false;
   danfce_->Site = Utf8(SessaoAtual.sSiteDevSistema);
   danfce_->Sistema = Utf8(SessaoAtual.sInfoDevSistema1);
+  // A station whose receipts go to a roll printer profile (the demo station's
+  // file printer among them) prints the DANFC-e there too, so the customer gets
+  // it from the printer that gives every other receipt.
+  if (LerConfigInteiro("CXMODOIMPCAIXA", 0) == 1) {
+    posPrinter_ = std::make_unique<TVURuPosPrinter>();
+    AplicaPerfilImpressora(LePerfilImpressora(ArquivoPerfilImpressora(QStringLiteral("CAIXA"))), *posPrinter_);
+    danfceBobina_ = std::make_unique<TVURuNFeDANFCeESCPOS>();
+    danfceBobina_->SetPosPrinter(posPrinter_.get());
+    danfceBobina_->Site = danfce_->Site;
+    danfceBobina_->Sistema = danfce_->Sistema;
+    SetDANFE(danfceBobina_.get());
+  }
 
   c.Certificados().SetArquivoPFX(Utf8(LerConfigTexto("EDNFCECAMINHOCERTIFICADO", QString())));
   // The settings file keeps the password protected; the reader gives it in clear,
@@ -70,7 +121,7 @@ void TNFCe::LerConfiguracoes() {
   c.Geral().SetFormatoAlerta(Utf8(LerConfigTexto("EDNFCEFORMATOALERTA", QString())));
   c.Geral().SetFormaEmissao(teNormal);
   c.Geral().SetModeloDF(moNFCe);
-  c.Geral().SetVersaoDF(TVURuVersaoDF(LerConfigInteiro("CBNFCEVERSAODF", 0)));
+  c.Geral().SetVersaoDF(TVURuVersaoDF(LerConfigInteiro("CBNFCEVERSAODF", ve400)));
   c.Geral().SetIdCSC(Utf8(LerConfigTexto("EDNFCEIDTOKEN", QString())));
   c.Geral().SetCSC(Utf8(LerConfigTexto("EDNFCETOKEN", QString())));
   c.Geral().Salvar = LerConfigLogico("CKNFCESALVAR", false);
@@ -83,7 +134,7 @@ void TNFCe::LerConfiguracoes() {
   TSSLXmlSignLib assinatura = TSSLXmlSignLib(LerConfigInteiro("CBNFCEXMLSIGNLIB", xsLibXml2));
   if (assinatura == xsXmlSec) assinatura = xsLibXml2;
   c.Geral().SetSSLXmlSignLib(assinatura);
-  c.WebServices().SetUF(Utf8(LerConfigTexto("CBNFCEUF", QString())));
+  c.WebServices().SetUF(Utf8(UFNFCe()));
   iAmbiente = LerConfigInteiro("RGNFCETIPOAMB", 0);
   bool ok = false;
   const TVURuTipoAmbiente ambiente = CodigoParaTipoAmbiente(ok, std::to_string(iAmbiente + 1));
@@ -109,8 +160,8 @@ void TNFCe::LerConfiguracoes() {
   a.SalvarEvento = true;
   a.SepararPorCNPJ = false;
   a.SepararPorModelo = false;
-  a.SetPathSalvar(Pasta(PastasNFCe::kLogs));
-  a.SetPathSchemas(Pasta(PastasNFCe::kSchemas));
+  a.SetPathSalvar(PastaLogsNFCe().toStdString() + "/");
+  a.SetPathSchemas(PastaSchemasNFCe().toStdString() + "/");
   a.PathNFe = path_venda;
   a.PathInu = Pasta(PastasNFCe::kInutilizacao);
   a.PathEvento = Pasta(PastasNFCe::kEvento);

@@ -11,6 +11,8 @@
 #include "uTempoConfiguracao.h"
 
 class TVURuNFeDANFCeFortes;
+class TVURuNFeDANFCeESCPOS;
+class TVURuPosPrinter;
 
 // The NFC-e archive under the program's folder.
 namespace PastasNFCe {
@@ -23,6 +25,18 @@ inline constexpr const char* kInutilizacao = "NFCe\\NFCeInutilizacao";
 inline constexpr const char* kLogs = "NFCe\\NFCeLogs";
 }  // namespace PastasNFCe
 
+// The state of the company's address (est_003), "" when it has none.
+QString UFEmpresa(int empresa);
+// The authority's state: the settings' "Selecione UF de Destino:", else the
+// company's.
+QString UFNFCe();
+
+// The schema and log folders of the NFC-e: the settings' "Diretórios com os
+// arquivos XSD(Schemas)" and log folder (relative ones under the program's
+// folder), else the folders shipped beside the program.
+QString PastaSchemasNFCe();
+QString PastaLogsNFCe();
+
 // What a short contingency justification is replaced by: the tax authority
 // refuses one under 15 characters.
 inline constexpr const char* kJustificativaContingenciaPadrao = "Problemas com a conexão de internet";
@@ -30,7 +44,8 @@ inline constexpr const char* kJustificativaContingenciaPadrao = "Problemas com a
 
 class TNFCe : public TVURuNFe {
  public:
-  // Creates the archive folders (throws when one cannot be made), attaches the
+  // Checks the schema folder and creates the archive folders (throws, naming the
+  // folder, when one is missing or cannot be made), attaches the
   // DANFE and reads the settings. A non-numeric waiting setting throws.
   TNFCe();
   ~TNFCe() override;
@@ -43,8 +58,13 @@ class TNFCe : public TVURuNFe {
   int numero_vias_impressao = 1;
 
   TVURuNFeDANFCeFortes& DANFCe() const { return *danfce_; }
+  // The roll-printer DANFC-e, when the station's receipts print on a POS
+  // printer profile ("CXMODOIMPCAIXA" 1): then it is the component's DANFE.
+  TVURuNFeDANFCeESCPOS* DANFCeBobina() const { return danfceBobina_.get(); }
 
  private:
   void LerConfiguracoes();
   std::unique_ptr<TVURuNFeDANFCeFortes> danfce_;
+  std::unique_ptr<TVURuPosPrinter> posPrinter_;
+  std::unique_ptr<TVURuNFeDANFCeESCPOS> danfceBobina_;
 };

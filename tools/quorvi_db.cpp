@@ -8,6 +8,10 @@
 // Without --demo no account may stay without a password: when ADMIN is missing or
 // has none, the tool asks for its password (QUORVI_ADMIN_SENHA, or typed twice at
 // the terminal) and stores its hash. The demo house keeps its first-login flow.
+//
+// --redefinir-senha USUARIO resets a forgotten password at the server: the new
+// one is typed twice at the terminal (or given in QUORVI_NOVA_SENHA, for
+// scripts) and stored as the same hash the program's login checks.
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +33,7 @@ namespace {
 
 void Usage() {
   std::cerr << "uso: quorvi-db [--host H] [--port P] [--user U] [--database D] [--demo]\n"
+               "       quorvi-db [--host H] [--port P] [--user U] [--database D] --redefinir-senha USUARIO\n"
                "  senha: variável de ambiente PGPASSWORD ou ~/.pgpass\n"
                "  senha do ADMIN (sem --demo): QUORVI_ADMIN_SENHA ou digitada no terminal\n";
 }
@@ -48,12 +53,13 @@ bool LeSemEco(const char* pergunta, std::string& linha) {
   return ok;
 }
 
-// The ADMIN password chosen by whoever installs; empty when none could be had.
-std::string SenhaAdministrador() {
-  if (const char* env = std::getenv("QUORVI_ADMIN_SENHA"); env && *env) return env;
+// A password chosen by whoever runs the tool, typed twice without echo (or taken
+// from `variavel`); empty when none could be had.
+std::string SenhaDigitada(const char* variavel, const std::string& pergunta) {
+  if (const char* env = std::getenv(variavel); env && *env) return env;
   for (int tentativa = 0; tentativa < 3; ++tentativa) {
     std::string a, b;
-    if (!LeSemEco("senha do usuário ADMIN: ", a)) return {};
+    if (!LeSemEco(pergunta.c_str(), a)) return {};
     if (a.empty()) continue;
     if (!LeSemEco("repita a senha: ", b)) return {};
     if (a == b) return a;
@@ -62,11 +68,30 @@ std::string SenhaAdministrador() {
   return {};
 }
 
+// The ADMIN password chosen by whoever installs; empty when none could be had.
+std::string SenhaAdministrador() { return SenhaDigitada("QUORVI_ADMIN_SENHA", "senha do usuário ADMIN: "); }
+
+int RedefineSenha(const ConnectionParams& params, const std::string& usuario) {
+  PgConnection conn(params);
+  const std::string senha = SenhaDigitada("QUORVI_NOVA_SENHA", "nova senha do usuário " + usuario + ": ");
+  if (senha.empty()) {
+    std::cerr << "quorvi-db: nenhuma senha informada: rode num terminal ou defina QUORVI_NOVA_SENHA\n";
+    return 1;
+  }
+  if (!SetUserPassword(conn, usuario, GeraHashSenha(QString::fromStdString(senha)).toStdString())) {
+    std::cerr << "quorvi-db: usuário ativo \"" << usuario << "\" não encontrado\n";
+    return 1;
+  }
+  std::cout << "senha do usuário " << usuario << " redefinida\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   ConnectionParams params;
   bool demo = false;
+  std::string redefinir;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> std::string {
@@ -81,12 +106,16 @@ int main(int argc, char** argv) {
     else if (a == "--user") params.user = next();
     else if (a == "--database") params.database = next();
     else if (a == "--demo") demo = true;
+    else if (a == "--redefinir-senha") redefinir = next();
     else {
       Usage();
       return 2;
     }
   }
   try {
+    // A reset changes one row of a database that is there: nothing is created
+    // or migrated.
+    if (!redefinir.empty()) return RedefineSenha(params, redefinir);
     bool created = CreateDatabaseIfMissing(params, params.database);
     if (created) std::cout << "banco " << params.database << " criado\n";
     PgConnection conn(params);

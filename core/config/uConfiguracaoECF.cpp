@@ -1,5 +1,8 @@
 #include "uConfiguracaoECF.h"
 
+#include "VURuECFVirtual.h"
+#include "uCaminhos.h"
+
 #include "VURuDevice.h"
 #include "VURuECFDadosRZ.h"
 #include "VURuPlataforma.h"
@@ -136,18 +139,35 @@ TTesteECFConfiguracao::~TTesteECFConfiguracao() {
   }
 }
 
+void LigaECFVirtualPadrao(TVURuECF& ecf) {
+  if (ecf.GetECFVirtual()) return;
+  // Kept for the whole process (never freed): the components it is handed to
+  // may outlive any one window.
+  static TVURuECFVirtual* virtualPadrao = [] {
+    auto* v = new TVURuECFVirtual();
+    CriaPastaPrograma(QStringLiteral("ECF"));
+    v->SetNomeArqINI(CaminhoPrograma(QStringLiteral("ECF\\ECFVirtual.ini")).toStdString());
+    return v;
+  }();
+  ecf.SetECFVirtual(virtualPadrao);
+}
+
 bool TTesteECFConfiguracao::Ativa(const TParametrosECFConfiguracao& p) {
   TVURuECF& e = *ecf_;
   e.SetPorta(Std(p.porta));
   TVURuDevice& d = *e.Device();
-  d.SetBaud(p.baud.trimmed().toInt());
-  d.SetData(p.dataBits.trimmed().toInt());
+  // Lists left empty take the serial port's usual values, not a speed of 0 the
+  // port refuses.
+  const int baud = p.baud.trimmed().toInt(), dados = p.dataBits.trimmed().toInt();
+  d.SetBaud(baud > 0 ? baud : 9600);
+  d.SetData(dados > 0 ? dados : 8);
   d.SetParity(static_cast<TVURuSerialParity>(p.paridade));
   d.SetStop(static_cast<TVURuSerialStop>(p.stopBits));
   d.SetHandShake(static_cast<TVURuHandShake>(p.handShake));
   if (p.modelo == 0) {
     if (!e.AcharECF(true, false, 3)) return false;
   } else {
+    if (ModeloECFDeOrdinal(p.modelo) == ecfECFVirtual) LigaECFVirtualPadrao(e);
     e.SetModelo(ModeloECFDeOrdinal(p.modelo));
   }
   e.SetReTentar(p.reTentar);

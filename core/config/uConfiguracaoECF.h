@@ -29,6 +29,14 @@ QString TextoEstadoECF(TVURuECFEstado estado);
 QStringList LinhasDadosRZ(const TVURuECFDadosRZ& z, const std::string& bruto);
 
 // The values typed on the page that activation applies.
+class TVURuECF;
+
+// A station that chooses the emulated printer ("ecfECFVirtual") gets one with
+// its memory in "ECF\ECFVirtual.ini" under the program's folder, shared by the
+// process, unless the component has one already: the fiscal printer path can be
+// tried without hardware.
+void LigaECFVirtualPadrao(TVURuECF& ecf);
+
 struct TParametrosECFConfiguracao {
   QString porta;
   QString baud, dataBits;

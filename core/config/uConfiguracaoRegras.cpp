@@ -1,11 +1,13 @@
 #include "uConfiguracaoRegras.h"
 
 #include <QFile>
+#include <QSet>
 #include <algorithm>
 #include <QRegularExpression>
 
 #include "Funcao_DB.h"
 #include "VURuDFeSSLClasses.h"
+#include "VURuUtilArquivos.h"
 #include "Mensagens.h"
 #include "Transacao.h"
 #include "uCaminhos.h"
@@ -13,6 +15,7 @@
 #include "uFormatoBR.h"
 #include "uFuncoes.h"
 #include "uSegredos.h"
+#include "uValidaNFCe.h"
 
 namespace {
 
@@ -129,7 +132,13 @@ void TConfiguracaoRegras::Carrega(const QString& arquivo) {
   }
   for (const auto& c : ChavesConfiguracao()) {
     const QString chave = QString::fromLatin1(c.Chave);
-    QVariant v = LeChaveRegras(f, chave, c.Tipo, PadraoJanela(c));
+    // The fiscal layout, DANFE kind and security libraries show what the issuer
+    // takes for a station that never chose, so a first save writes neither the
+    // oldest layout nor "no library".
+    static const QSet<QString> comoOLeitor = {"CBNFCEVERSAODF", "CBNFCETIPODANFE", "CBNFCETIPOEMISSAOSSLLIB",
+                                              "CBNFCECRYPTLIB", "CBNFCEHTTPLIB", "CBNFCEXMLSIGNLIB"};
+    const bool comoLeitor = comoOLeitor.contains(chave);
+    QVariant v = LeChaveRegras(f, chave, c.Tipo, comoLeitor ? PadraoLeitor(c) : PadraoJanela(c));
     if (ControleChave(c) == TControleChave::Spin) v = std::clamp(v.toInt(), MinimoChave(c), MaximoChave(c));
     Valores.insert(chave, v);
   }
@@ -197,6 +206,8 @@ bool TConfiguracaoRegras::AbreEmpresa(int empresa) {
   const int juros = Empresa.value("tipo_calculo_juros").toInt();
   if (juros != 1 && juros != 2) Empresa["tipo_calculo_juros"] = 1;
   if (!Logico("CKTAXADELIVERYPADRAO")) Empresa["taxadeliverypadrao"] = 0;
+  // The authority's state follows the company's address until one is chosen.
+  if (Texto("CBNFCEUF").trimmed().isEmpty()) Valores["CBNFCEUF"] = Empresa.value("est_003").toString().trimmed();
   return true;
 }
 
@@ -279,6 +290,23 @@ std::optional<TRecusaConfiguracao> TConfiguracaoRegras::Valida() {
   if (Inteiro("CBNFCEXMLSIGNLIB") == xsXmlSec)
     return TRecusaConfiguracao{QStringLiteral("Suporte a \"xsXmlSec\" não foi incluído nesta compilação"), atencao,
                                "CBNFCEXMLSIGNLIB", pgNFCe};
+
+  // A SAT library that does not load would only show at the first sale.
+  if (Logico("CKUTILIZASAT") && Inteiro("RGTIPOSISSAT") != 1 && !Texto("EDCAMINHODLLSAT").trimmed().isEmpty()) {
+    const QString biblioteca = Texto("EDCAMINHODLLSAT").trimmed();
+    void* funcao = nullptr;
+    if (!CarregarFuncaoDLL(biblioteca.toStdString(), "ConsultarSAT", funcao))
+      return TRecusaConfiguracao{QStringLiteral("A biblioteca do SAT \"%1\" (\"Caminho DLL\") não pôde ser carregada: %2")
+                                     .arg(biblioteca, QString::fromStdString(UltimoErroDLL())),
+                                 atencao, "EDCAMINHODLLSAT", pgSATNFC};
+  }
+
+  // A station that turns NFC-e on must be able to issue its first note: what is
+  // missing is told now, not by the authority at the first sale.
+  if (Logico("CKATIVARNFCE") && EmpresaAberta())
+    if (auto p = ProblemaNFCe([this](const char* k) { return Valores.value(QString::fromLatin1(k)); }, Empresa,
+                              QDate::currentDate()))
+      return TRecusaConfiguracao{p->Texto, atencao, p->Foco, p->SubPagina >= 0 ? pgNFCe : pgEmpresa};
 
   // No cash-register mode chosen: the collective one.
   if (EmpresaAberta() && !Empresa.value("b_pdv_coletivo").toBool() &&

@@ -91,6 +91,12 @@ class TfrmConfiguracao : public TfrmPadrao {
   QPushButton* btNumSerie = nullptr;
   QPushButton* btSubjectName = nullptr;
   QPushButton* btSha256 = nullptr;
+  // The file picker beside "Caminho" and the test of the file with its password.
+  QPushButton* btCaminhoCertificado = nullptr;
+  QPushButton* btTestarCertificado = nullptr;
+  // The certificate file chosen by the picker, "" when cancelled. The program
+  // asks with a file dialog; tests replace it.
+  std::function<QString()> EscolheCertificado;
   // The window's own NF-e component: the certificate buttons and the library
   // lists work on it, never on the sale screens' one.
   std::unique_ptr<TVURuNFe> VURuNFe1;
@@ -245,6 +251,10 @@ class TfrmConfiguracao : public TfrmPadrao {
   // The SHA-256 of the text to sign, signed with the component's certificate
   // when "Assinar" is checked, in Base64.
   void btSha256Click();
+  void btCaminhoCertificadoClick();
+  // OpenSSL with a file in "Caminho": the certificate buttons read that file.
+  bool CertificadoPorArquivo();
+  void btTestarCertificadoClick();
   // The SSL library chosen becomes the component's, which sets the other three.
   void cbSSLLibChange();
   // The four library lists show the component's libraries; "SSLType" is for the

@@ -5,6 +5,8 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,7 +15,9 @@
 #include "VURuNFeComponente.h"
 #include "VURuUtilNumeros.h"
 #include "VURuUtilTexto.h"
+#include "uFormatoBR.h"
 #include "uNFeSelecionarCertificado.h"
+#include "uValidaNFCe.h"
 #include "ufrmConfiguracao.h"
 
 namespace {
@@ -29,6 +33,15 @@ constexpr int kMembrosSSLLib = libCustom + 1;
 constexpr int kMembrosCryptLib = cryWinCrypt + 1;
 constexpr int kMembrosHttpLib = httpIndy + 1;
 constexpr int kMembrosXmlSignLib = xsLibXml2 + 1;
+
+QString EscolheCertificadoDialogo() {
+  QFileDialog d(nullptr, QStringLiteral("Certificado digital"), QString(),
+                QStringLiteral("Certificados (*.pfx *.p12);;Todos os arquivos (*)"));
+  d.setAcceptMode(QFileDialog::AcceptOpen);
+  d.setFileMode(QFileDialog::ExistingFile);
+  if (ExecutaModal(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+  return d.selectedFiles().first();
+}
 
 // The HTTP libraries that take a protocol version.
 bool UsaSSLType(TSSLHttpLib Lib) { return Lib == httpWinHttp || Lib == httpOpenSSL; }
@@ -48,14 +61,19 @@ void TfrmConfiguracao::CriaControlesCertificado() {
   btNumSerie = botao("btNumSerie", "Num.Série");
   btSubjectName = botao("btSubjectName", "Subject Name");
   btSha256 = botao("btSha256", "SHA256+RSA");
+  btCaminhoCertificado = botao("btCaminhoCertificado", "...");
+  btTestarCertificado = botao("btTestarCertificado", "Testar certificado");
+  EscolheCertificado = EscolheCertificadoDialogo;
   QGridLayout* grade = Extras(kSubPaginaCertificado);
   int coluna = 0;
   for (QPushButton* b : {btCNPJ, btDataValidade, btNumSerie, btSubjectName}) grade->addWidget(b, 0, coluna++);
+  grade->addWidget(btTestarCertificado, 1, 0, 1, 2);
 }
 
 void TfrmConfiguracao::LigaControlesCertificado() {
   // The picker beside the serial it fills, the signing test beside its text.
-  for (auto [chave, b] : {std::pair{"EDNFCENUMSERIECERTIFICADO", btSelecionarCertificado}, {"EDNFCESHA256", btSha256}})
+  for (auto [chave, b] : {std::pair{"EDNFCENUMSERIECERTIFICADO", btSelecionarCertificado}, {"EDNFCESHA256", btSha256},
+                          {"EDNFCECAMINHOCERTIFICADO", btCaminhoCertificado}})
     static_cast<QBoxLayout*>(Controle(chave)->parentWidget()->layout())->addWidget(b);
 
   connect(btSelecionarCertificado, &QPushButton::clicked, this, Evento([this] { btSelecionarCertificadoClick(); }));
@@ -64,7 +82,11 @@ void TfrmConfiguracao::LigaControlesCertificado() {
   connect(btNumSerie, &QPushButton::clicked, this, Evento([this] { btNumSerieClick(); }));
   connect(btSubjectName, &QPushButton::clicked, this, Evento([this] { btSubjectNameClick(); }));
   connect(btSha256, &QPushButton::clicked, this, Evento([this] { btSha256Click(); }));
+  connect(btCaminhoCertificado, &QPushButton::clicked, this, Evento([this] { btCaminhoCertificadoClick(); }));
+  connect(btTestarCertificado, &QPushButton::clicked, this, Evento([this] { btTestarCertificadoClick(); }));
   connect(qobject_cast<QLineEdit*>(Controle("EDNFCENUMSERIECERTIFICADO")), &QLineEdit::textChanged, this,
+          [this] { HabilitaBotoesCertificado(); });
+  connect(qobject_cast<QLineEdit*>(Controle("EDNFCECAMINHOCERTIFICADO")), &QLineEdit::textChanged, this,
           [this] { HabilitaBotoesCertificado(); });
   // The store entries' PKCS#12 files open with the password the page shows.
   connect(qobject_cast<QLineEdit*>(Controle("EDNFCESENHACERTIFICADO")), &QLineEdit::textChanged, this,
@@ -105,6 +127,7 @@ void TfrmConfiguracao::cbSSLLibChange() {
     throw;
   }
   MostraBibliotecasSSL();
+  HabilitaBotoesCertificado();
 }
 
 void TfrmConfiguracao::MostraBibliotecasSSL() {
@@ -120,10 +143,25 @@ void TfrmConfiguracao::MostraBibliotecasSSL() {
 
 void TfrmConfiguracao::HabilitaBotoesCertificado() {
   const bool serie = !qobject_cast<QLineEdit*>(Controle("EDNFCENUMSERIECERTIFICADO"))->text().trimmed().isEmpty();
-  for (QPushButton* b : {btDataValidade, btNumSerie, btSubjectName, btCNPJ}) b->setEnabled(serie);
+  // OpenSSL reads its certificate from the file of "Caminho".
+  const bool arquivo = CertificadoPorArquivo();
+  for (QPushButton* b : {btDataValidade, btNumSerie, btSubjectName, btCNPJ}) b->setEnabled(serie || arquivo);
+}
+
+bool TfrmConfiguracao::CertificadoPorArquivo() {
+  return VURuNFe1->Configuracoes().Geral().SSLCryptLib() == cryOpenSSL &&
+         !qobject_cast<QLineEdit*>(Controle("EDNFCECAMINHOCERTIFICADO"))->text().trimmed().isEmpty();
 }
 
 std::string TfrmConfiguracao::SerieCertificado() {
+  if (CertificadoPorArquivo()) {
+    auto& certificados = VURuNFe1->Configuracoes().Certificados();
+    const QString arquivo = qobject_cast<QLineEdit*>(Controle("EDNFCECAMINHOCERTIFICADO"))->text().trimmed();
+    certificados.SetArquivoPFX(arquivo.toStdString());
+    certificados.SetSenha(
+        TextoParaBytesAnsi(qobject_cast<QLineEdit*>(Controle("EDNFCESENHACERTIFICADO"))->text().toStdString()));
+    return arquivo.toStdString();
+  }
   const std::string serie =
       qobject_cast<QLineEdit*>(Controle("EDNFCENUMSERIECERTIFICADO"))->text().trimmed().toStdString();
   if (!serie.empty()) VURuNFe1->Configuracoes().Certificados().SetNumeroSerie(serie);
@@ -131,6 +169,12 @@ std::string TfrmConfiguracao::SerieCertificado() {
 }
 
 void TfrmConfiguracao::btSelecionarCertificadoClick() {
+  // OpenSSL has no certificate store to list: its certificate is a file, so the
+  // picker is the file picker of "Caminho".
+  if (VURuNFe1->Configuracoes().Geral().SSLCryptLib() == cryOpenSSL) {
+    btCaminhoCertificadoClick();
+    return;
+  }
   auto picker = TfrmNFeSelecionarCertificado::Cria(this, VURuNFe1->SSL());
   if (picker && ExecutaModal(*picker) == QDialog::Accepted)
     qobject_cast<QLineEdit*>(Controle("EDNFCENUMSERIECERTIFICADO"))->setText(picker->NumeroSerieEscolhido());
@@ -162,4 +206,27 @@ void TfrmConfiguracao::btSha256Click() {
       WideParaPaginaCodigo(qobject_cast<QLineEdit*>(Controle("EDNFCESHA256"))->text().toStdString(), CP_WINDOWS1252);
   const bool assina = qobject_cast<QCheckBox*>(Controle("CKNFCEASSINAR"))->isChecked();
   MostraInformacao(QString::fromStdString(VURuNFe1->SSL().CalcHash(texto, dgstSHA256, outBase64, assina)));
+}
+
+void TfrmConfiguracao::btCaminhoCertificadoClick() {
+  const QString arquivo = EscolheCertificado ? EscolheCertificado() : QString();
+  if (!arquivo.isEmpty()) qobject_cast<QLineEdit*>(Controle("EDNFCECAMINHOCERTIFICADO"))->setText(arquivo);
+}
+
+void TfrmConfiguracao::btTestarCertificadoClick() {
+  const QString arquivo = qobject_cast<QLineEdit*>(Controle("EDNFCECAMINHOCERTIFICADO"))->text().trimmed();
+  const QString senha = qobject_cast<QLineEdit*>(Controle("EDNFCESENHACERTIFICADO"))->text();
+  TCertificadoLido c;
+  try {
+    c = LeCertificadoArquivo(arquivo, senha);
+  } catch (const Exception& e) {
+    MostraErro(QString::fromUtf8(e.what()));
+    return;
+  }
+  if (c.Validade < QDate::currentDate()) {
+    MostraErro(QStringLiteral("O certificado venceu em %1.\n\n").arg(FormatoBR().FormataData(c.Validade)) +
+               DescricaoCertificado(c));
+    return;
+  }
+  MostraInformacao(DescricaoCertificado(c));
 }

@@ -125,7 +125,7 @@ const TChaveConfiguracao kChaves[] = {
     {"EDNFCEFORMATOALERTA", T, kGeralNFe, "Formato Alerta"},
     {"CBNFCEMODELODF", P, kGeralNFe, "Modelo Documento Fiscal", kModeloDF, 0, 0, nullptr, true, "cbNFCeModeloDF"},
     {"CKNFCERETIRARACENTOS", L, kGeralNFe, "Retirar Acentos dos XMLs enviados"},
-    {"CBNFCEVERSAODF", P, kGeralNFe, "Versão Documento Fiscal", kVersaoDF, 0, 0, nullptr, false, "cbNFCeVersaoDF"},
+    {"CBNFCEVERSAODF", P, kGeralNFe, "Versão Documento Fiscal", kVersaoDF, 0, 0, "3", false, "cbNFCeVersaoDF"},
     {"EDNFCEIDTOKEN", T, kDadosNFCe, "IdToken/IdCSC"},
     {"EDNFCETOKEN", T, kDadosNFCe, "Token/CSC"},
     {"EDNFCEPATHLOGS", T, kGeralNFe, ""},
@@ -144,7 +144,7 @@ const TChaveConfiguracao kChaves[] = {
     {"EDNFCETENTATIVAS", T, kWebService, "Tentativas"},
     {"EDNFCEINTERVALO", T, kWebService, "Intervalo (segundos)"},
     {"EDNFCEAGUARDAR", T, kWebService, "Aguardar (segundos)"},
-    {"CBNFCETIPODANFE", P, kDANFe, "Tipo de DANFe", kTipoImpressao, 0, 0, nullptr, false, "cbNFCeTipoDanfe"},
+    {"CBNFCETIPODANFE", P, kDANFe, "Tipo de DANFe", kTipoImpressao, 0, 0, "4", false, "cbNFCeTipoDanfe"},
     {"CBNFETIPODANFE", P, kDANFe, "Tipo de DANFe", kTipoImpressao, 0, 0, nullptr, false, "cbNFeTipoDanfe"},
     {"CKUTILIZANFE", L, pgNFCe, "Utiliza NFe / NFCe"},
     // ECF

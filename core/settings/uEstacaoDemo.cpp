@@ -38,6 +38,13 @@ bool GravaEstacaoDemo() {
                             "CHKIMPRIMIRITEMAUTOMESA", "CHKIMPRIMIRITEMAUTOCOMANDA"})
     cfg.GravaLogico(QString::fromLatin1(chave), true);
   for (const QString& perfil : PerfisImpressora()) cfg.GravaInteiro(QStringLiteral("CXMODOIMP") + perfil, 1);
+  // NFC-e, once turned on, goes to the authority's test environment in the 4.00
+  // layout with the receipt-roll DANFE; the state comes from the company.
+  cfg.GravaInteiro(QStringLiteral("RGNFCETIPOAMB"), 1);
+  cfg.GravaInteiro(QStringLiteral("CBNFCEVERSAODF"), 3);
+  cfg.GravaInteiro(QStringLiteral("CBNFCETIPODANFE"), 4);
+  // An authority out of reach sends the note off line and lets the sale go on.
+  cfg.GravaLogico(QStringLiteral("CKNFCESUGERIRCONTINGENCIA"), true);
   cfg.Salva();
   return true;
 }

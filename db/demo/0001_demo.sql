@@ -13,7 +13,7 @@ insert into empresas (emp_001, emp_002, emp_003, emp_004, emp_005, emp_006, emp_
                       numero_comanda_inicio, numero_comanda_fim, taxadeliverypadrao,
                       tempo_espera_delivery, taxa_juros, tipo_calculo_juros,
                       b_utiliza_controle_cliente)
-values (1, 'EMPRESA DEMONSTRAÇÃO LTDA', 'QUORVI DEMO', '11222333000181', 'ISENTO', '', '100', 1,
+values (1, 'EMPRESA DEMONSTRAÇÃO LTDA', 'QUORVI DEMO', '11222333000181', '110042490114', '', '100', 1,
         '01001-000', 'SÉ', 'PRAÇA DA SÉ', '(11)3333-4444', 'contato@example.com', 1, 'QUORVI',
         1, 0, 1, 0, 1,
         1, 100, 5.00,

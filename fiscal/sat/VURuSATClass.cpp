@@ -229,6 +229,11 @@ void TVURuSATClass::UnbindDLLFunctions() {
 void TVURuSATClass::BindDLLFunction(const std::string& FunctionName, void** Ponteiro) {
   if (*Ponteiro) return;
   const std::string lib = NomeDLL();
+  // With no library named, dlopen would search for an empty name and the
+  // message would end with nothing: say which setting is empty.
+  if (Trim(lib).empty())
+    throw EVURuSATErro("Erro ao carregar a função: " + FunctionName +
+                       ": nenhuma biblioteca do SAT configurada (\"Caminho DLL\" está vazio)");
   // A bare name is left to the loader's search; a name with a folder must exist.
   if (lib.find_first_of("/\\") != std::string::npos) {
     std::error_code ec;

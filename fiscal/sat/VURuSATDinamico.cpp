@@ -61,7 +61,9 @@ void TVURuSATDinamico::LimparPonteiros() {
 // A command is only called between a binding that succeeded and the unbinding,
 // but a pointer is checked all the same: a null call would end the program.
 #define VURU_SAT_CHAMAR(f, nome, ...) \
-  (f ? Copia(f(__VA_ARGS__)) : (throw EVURuSATErro("Erro ao carregar a função: " nome " na Biblioteca: " + NomeDLL())))
+  (f ? Copia(f(__VA_ARGS__))  \
+     : (throw EVURuSATErro("Erro ao carregar a função: " nome " na Biblioteca: " + \
+                           (NomeDLL().empty() ? std::string("(\"Caminho DLL\" vazio)") : NomeDLL()))))
 
 std::string TVURuSATDinamico::AssociarAssinatura(const std::string& CNPJvalue, const std::string& assinaturaCNPJs) {
   return VURU_SAT_CHAMAR(xSAT_AssociarAssinatura, "AssociarAssinatura", numeroSessao(), codigoDeAtivacao().c_str(),

@@ -1,5 +1,7 @@
 #include "uGerarECF.h"
 
+#include "uConfiguracaoECF.h"
+
 #include <QCoreApplication>
 #include <QVariant>
 #include <algorithm>
@@ -112,7 +114,9 @@ TPreparaECF DefinePreparaECF(TPreparaECF prepara) {
 bool AplicaConfiguracaoECF(TVURuECF& ecf) {
   const QString arq = ArquivoConfiguracao();
   ecf.SetPorta(Std(LerConfigTexto(QStringLiteral("CBECFPORTA"), arq, QString())));
-  ecf.SetModelo(ModeloECFDeOrdinal(LerConfigInteiro(QStringLiteral("CBECFMODELO"), arq, 0)));
+  const TVURuECFModelo modelo = ModeloECFDeOrdinal(LerConfigInteiro(QStringLiteral("CBECFMODELO"), arq, 0));
+  if (modelo == ecfECFVirtual) LigaECFVirtualPadrao(ecf);
+  ecf.SetModelo(modelo);
   TVURuDevice& dev = *ecf.Device();
   dev.SetBaud(InteiroDoTexto(QStringLiteral("CBECFBAUD"), LerConfigTexto(QStringLiteral("CBECFBAUD"), arq, "9600")));
   dev.SetData(InteiroDoTexto(QStringLiteral("CBECFDATABITS"), LerConfigTexto(QStringLiteral("CBECFDATABITS"), arq, "8")));

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "VendaNFCe.h"
+#include "uConsVendaSATRegras.h"
 
 namespace vendanfce {
 
@@ -76,6 +77,19 @@ class NFCeEmitida : public VendaNFCe {
     return g;
   }
 
+  // The sales console's NFC-e operations on the same test authority, until
+  // DesligaOperacoesConsole.
+  void LigaOperacoesConsole() {
+    operacoesConsole.OnCriar = [this](GerarNFCe& g) {
+      g.OnPrepararNFCe = [this](TNFCe& n) { Aponta(n); };
+      g.OnPreparar = [this](AutorizarNFCe& b) { Apontar(b); };
+    };
+    operacoesAnteriores = DefineOperacoesNFCe(&operacoesConsole);
+  }
+  void DesligaOperacoesConsole() { DefineOperacoesNFCe(operacoesAnteriores); }
+
+  TOperacoesGerarNFCe operacoesConsole;
+  TOperacoesNFCe* operacoesAnteriores = nullptr;
   std::function<void(TNFCe&)> aoPrepararNFCe;
   QString mes;
   std::string primeira;

@@ -118,13 +118,13 @@ TEST_F(ConsoleSAT, TheListShowsTheCompanysCouponsOfTheKind) {
   EXPECT_EQ(f->lbChaveAcesso->text(), kChaveCFeConsole);
   EXPECT_EQ(f->lbSatTotal->text(), QStringLiteral("25,50"));
   EXPECT_FALSE(f->btEnviarNFCEContingencia->isEnabled());
-  // The ECF kind: its coupon, and still the SAT total; the contingency button
-  // only for the NFC-e.
+  // The ECF kind: its coupon, and the total of what is listed (not the SAT's);
+  // the contingency button only for the NFC-e.
   f->grupoTipoFiscal->button(2)->click();
   f->btPesquisar->click();
   ASSERT_EQ(f->qrVendasSAT->rowCount(), 1);
   EXPECT_EQ(m.data(m.index(0, TModeloVendasFiscais::EnvioSefaz)).toString(), QStringLiteral("NÃO SE APLICA"));
-  EXPECT_EQ(f->lbSatTotal->text(), QStringLiteral("25,50"));
+  EXPECT_EQ(f->lbSatTotal->text(), m.data(m.index(0, TModeloVendasFiscais::Valor)).toString());
   EXPECT_FALSE(f->btEnviarNFCEContingencia->isEnabled());
   f->grupoTipoFiscal->button(1)->click();
   EXPECT_TRUE(f->btEnviarNFCEContingencia->isEnabled());

@@ -27,14 +27,10 @@ class ConsoleAutoridade : public NFCeEmitida {
   void SetUp() override {
     NFCeEmitida::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    operacoes.OnCriar = [this](GerarNFCe& g) {
-      g.OnPrepararNFCe = [this](TNFCe& n) { Aponta(n); };
-      g.OnPreparar = [this](AutorizarNFCe& b) { Apontar(b); };
-    };
-    anterior = DefineOperacoesNFCe(&operacoes);
+    LigaOperacoesConsole();
   }
   void TearDown() override {
-    DefineOperacoesNFCe(anterior);
+    DesligaOperacoesConsole();
     NFCeEmitida::TearDown();
   }
   nlohmann::json EventoConsole(int cStat, const std::string& motivo, const std::string& protocolo) const {
@@ -51,8 +47,6 @@ class ConsoleAutoridade : public NFCeEmitida {
     return v.value_or(TVendaFiscal{});
   }
 
-  TOperacoesGerarNFCe operacoes;
-  TOperacoesNFCe* anterior = nullptr;
   GravadorMensagens msgs;
 };
 

@@ -100,7 +100,8 @@ TEST_F(ConsoleNFCe, TheNoteIsReprintedOrExportedForTheEmail) {
   f->SelecionaLinha(0);  // sale 3
   nfce.respostas = {{false, -1, QStringLiteral("Arquivo XML não encontrado! Caminho: x")}};
   f->btImprimir->click();
-  EXPECT_EQ(msgs.Textos().back(), QStringLiteral("Código erro NFCe: -1\r\nArquivo XML não encontrado! Caminho: x"));
+  // A failure without an authority's code shows its cause alone, never "-1".
+  EXPECT_EQ(msgs.Textos().back(), QStringLiteral("Arquivo XML não encontrado! Caminho: x"));
   f->btImprimir->click();
   EXPECT_EQ(nfce.chamadas, (QStringList{QStringLiteral("imprimir 3 0"), QStringLiteral("imprimir 3 0")}));
 
@@ -119,7 +120,7 @@ TEST_F(ConsoleNFCe, TheNoteIsReprintedOrExportedForTheEmail) {
   // An export that fails: told, no window.
   nfce.respostas = {{false, -1, QStringLiteral("Erro ao abrir o arquivo XML!")}};
   f->btEnviarEmail->click();
-  EXPECT_EQ(msgs.Textos().back(), QStringLiteral("Código erro NFCe: -1\r\nErro ao abrir o arquivo XML!"));
+  EXPECT_EQ(msgs.Textos().back(), QStringLiteral("Erro ao abrir o arquivo XML!"));
   EXPECT_EQ(msgs.dialogosExecutados.size(), 1u);
   // A cancelled note is neither reprinted nor sent.
   tdb.Exec("update venda set sit_001 = 2 where ven_001 = 3");

@@ -80,7 +80,7 @@ TEST_F(ConsVendaSAT, TheRowsCarryTheStateOfEachNote) {
       {2, kCancelada, "CANCELADA", "Mesa", true, 4},
       {3, kEnviada, "ENVIADA", "PDV", false, 4},
       // Issued 23:59:59, exactly 24 hours and 24:00:01 before the clock.
-      {5, kNaoEnviada, "NÃO ENVIADA", "Comanda", false, 4},
+      {5, kNaoEnviada, "CONTINGÊNCIA - NÃO ENVIADA", "Comanda", false, 4},
       {6, kPrazoVencido, "PRAZO VENCIDO", "Balcão", false, 4},
       {7, kPrazoVencido, "PRAZO VENCIDO", "Balcão", false, 4},
       {8, kEnviada, "ENVIADA", "Balcão", false, 4},  // an empty cancellation key is none
@@ -117,6 +117,36 @@ TEST_F(ConsVendaSAT, TheSatTotalIsTheCompanysWithoutCancelledCoupons) {
   tdb.Exec("update venda set ven_034 = 'CFe-canc' where ven_001 = 16");
   EXPECT_DOUBLE_EQ(SatTotal(db, QDate(2026, 3, 10), QDate(2026, 3, 11), 1), 161.25);
   EXPECT_DOUBLE_EQ(SatTotal(db, QDate(2026, 3, 12), QDate(2026, 3, 12), 1), 140);
+}
+
+// What the console shows beside the list is the sum of the listed notes,
+// whatever their kind, cancelled ones out; an NFC-e listing is not 0,00.
+TEST_F(ConsVendaSAT, TheTotalBesideTheListIsTheListsOwn) {
+  TFiltroVendasFiscais f;
+  f.de = QDate(2026, 3, 10);
+  f.ate = QDate(2026, 3, 12);
+  for (TTipoFiscalFiltro tipo : {TTipoFiscalFiltro::SAT, TTipoFiscalFiltro::NFCe}) {
+    f.tipoFiscal = tipo;
+    const auto vendas = PesquisaVendasFiscais(db, f, 1, QDateTime(QDate(2026, 3, 12), QTime(12, 0)));
+    double esperado = 0;
+    for (const auto& v : vendas)
+      if (!v.sat_cancelado) esperado += v.valor;
+    EXPECT_NEAR(TotalVendasListadas(vendas), esperado, 0.001);
+  }
+  std::vector<TVendaFiscal> vendas(3);
+  vendas[0].valor = 26.0;
+  vendas[1].valor = 0.1;
+  vendas[2].valor = 99.0;
+  vendas[2].sat_cancelado = true;
+  EXPECT_DOUBLE_EQ(TotalVendasListadas(vendas), 26.1);
+}
+
+TEST(FalhaOperacaoNFCe, TheCauseIsShownAndACodeOnlyWhenTheAuthorityGaveOne) {
+  EXPECT_EQ(TextoFalhaOperacaoNFCe(573, "Rejeicao: Duplicidade de evento"),
+            "Código erro NFCe: 573\r\nRejeicao: Duplicidade de evento");
+  EXPECT_EQ(TextoFalhaOperacaoNFCe(-1, " Falha de conexão: tempo esgotado "), "Falha de conexão: tempo esgotado");
+  EXPECT_EQ(TextoFalhaOperacaoNFCe(0, ""),
+            "A operação da NFC-e falhou sem que o motivo fosse informado; veja o log da NFC-e.");
 }
 
 TEST_F(ConsVendaSAT, TheRefusalsOfTheRowActions) {

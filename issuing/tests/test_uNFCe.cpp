@@ -7,6 +7,11 @@
 #include "EstacaoNFCe.h"
 #include "VURuNFeDANFCeFortes.h"
 #include "uNFCe.h"
+#include "uValidaNFCe.h"
+#include "VURuNFeDANFCeESCPOS.h"
+#include "VURuPosPrinter.h"
+#include "uEstacaoDemo.h"
+#include "uGerarNFCe.h"
 
 using namespace estacao_nfce;
 
@@ -89,6 +94,88 @@ TEST_F(NFCeConfiguracao, AFreshStationSignsWithLibxml2AndGetsItsFolders) {
   EXPECT_EQ(n.Configuracoes().Geral().SSLXmlSignLib(), xsLibXml2);
   EXPECT_EQ(n.Configuracoes().WebServices().Ambiente(), taHomologacao);
   EXPECT_EQ(n.iAmbiente, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The schema and log folders are the settings' when given (relative ones under
+// the program's folder), the shipped ones beside the program otherwise; a
+// missing or empty schema folder stops the component naming the folder chosen.
+TEST_F(NFCeConfiguracao, SchemaAndLogFoldersComeFromTheSettings) {
+  {
+    TNFCe n;
+    EXPECT_EQ(n.Configuracoes().Arquivos().GetPathSchemas(), pasta + "NFCe/Schemas/");
+    EXPECT_EQ(n.Configuracoes().Arquivos().GetPathSalvar(), pasta + "NFCe/NFCeLogs/");
+    // The layout and DANFE of a station that never chose.
+    EXPECT_EQ(n.Configuracoes().Geral().VersaoDF(), ve400);
+    EXPECT_EQ(n.DANFCe().TipoDANFE, tiNFCe);
+  }
+  GravaConfigTexto("EDNFCEPATHSCHEMAS", QString::fromUtf8(QUORVI_SCHEMAS_PROGRAMA));
+  GravaConfigTexto("EDNFCEPATHLOGS", "Registros\\NFCe");
+  {
+    TNFCe n;
+    EXPECT_EQ(n.Configuracoes().Arquivos().GetPathSchemas(), std::string(QUORVI_SCHEMAS_PROGRAMA) + "/");
+    EXPECT_EQ(n.Configuracoes().Arquivos().GetPathSalvar(), pasta + "Registros/NFCe/");
+    EXPECT_TRUE(QDir(dir.path() + "/Registros/NFCe").exists());
+  }
+  QDir(dir.path()).mkpath("vazia");
+  const struct {
+    QString configurada;
+    QString trecho;
+  } recusas[] = {{dir.path() + "/sem-schemas", "não foi encontrada: " + dir.path() + "/sem-schemas."},
+                 {"vazia", dir.path() + "/vazia não contém os schemas"}};
+  for (const auto& r : recusas) {
+    SCOPED_TRACE(r.configurada.toStdString());
+    GravaConfigTexto("EDNFCEPATHSCHEMAS", r.configurada);
+    try {
+      TNFCe n;
+      ADD_FAILURE() << "built";
+    } catch (const Exception& e) {
+      EXPECT_TRUE(QString::fromUtf8(e.what()).contains(r.trecho)) << e.what();
+    }
+  }
+}
+
+// The shipped copy is the whole 4.00 package the emitter validates against.
+TEST(NFCeSchemas, TheShippedFolderHoldsTheNFCeSchemas) {
+  EXPECT_TRUE(ProblemaPastaSchemas(QString::fromUtf8(QUORVI_SCHEMAS_PROGRAMA)).isEmpty());
+  for (const char* x : {"nfe_v4.00.xsd", "enviNFe_v4.00.xsd", "procEventoNFe_v1.00.xsd", "envEvento_v1.00.xsd",
+                        "inutNFe_v4.00.xsd", "consStatServ_v4.00.xsd"})
+    EXPECT_TRUE(QFileInfo::exists(QString::fromUtf8(QUORVI_SCHEMAS_PROGRAMA) + "/" + x)) << x;
+}
+
+}  // namespace
+
+namespace {
+
+// A station whose receipts print on the cash desk's roll profile (the demo
+// station's file printer) gets the roll DANFC-e on that printer; one printing
+// to a system queue keeps the report DANFC-e.
+TEST_F(NFCeConfiguracao, TheReceiptPrinterOfTheStationPrintsTheDANFCe) {
+  {
+    TNFCe n;
+    EXPECT_EQ(n.DANFCeBobina(), nullptr);
+    EXPECT_EQ(n.DANFE(), &n.DANFCe());
+  }
+  // The demo station: its roll profiles print into files.
+  QFile::remove(ArquivoConfiguracao());
+  ASSERT_TRUE(GravaEstacaoDemo());
+  GravaConfigInteiro("CXMODOIMPCAIXA", 1);
+  TNFCe n;
+  ASSERT_NE(n.DANFCeBobina(), nullptr);
+  EXPECT_EQ(n.DANFE(), n.DANFCeBobina());
+  ASSERT_NE(n.DANFCeBobina()->PosPrinter(), nullptr);
+  EXPECT_EQ(n.DANFCeBobina()->PosPrinter()->GetPorta(),
+            "FILE:" + PastaImpressoesDemo().toStdString() + "/CAIXA.TXT");
+}
+
+TEST(MensagemContingenciaNFCe, TheCashierIsToldInOneLineWithTheCause) {
+  EXPECT_EQ(TextoContingenciaNFCe("Falha de conexão: tempo esgotado (28)"),
+            "SEFAZ não respondeu: NFC-e emitida em contingência; transmita em até 24 h\r\n"
+            "Causa: Falha de conexão: tempo esgotado (28)");
+  EXPECT_EQ(TextoContingenciaNFCe(" "), "SEFAZ não respondeu: NFC-e emitida em contingência; transmita em até 24 h");
 }
 
 }  // namespace

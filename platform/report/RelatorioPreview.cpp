@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -100,7 +102,19 @@ void TfrmPreviewRelatorio::DefineZoom(double zoom) {
 
 void TfrmPreviewRelatorio::Imprime() {
   try {
-    ImprimePaginas(paginas_, relatorio_.Impressora, relatorio_.Copias, relatorio_.Nome);
+    QString fila = relatorio_.Impressora;
+    // No queue named and none by default: the user picks one, rather than
+    // being told that a printer with no name was not found.
+    if (fila.isEmpty() && QPrinterInfo::defaultPrinter().isNull()) {
+      QPrinter escolhida(QPrinter::HighResolution);
+      if (!EscolheImpressora(escolhida)) return;
+      fila = escolhida.printerName();
+      if (fila.isEmpty()) {
+        MostraErro(QStringLiteral("Nenhuma impressora do sistema foi escolhida."));
+        return;
+      }
+    }
+    ImprimePaginas(paginas_, fila, relatorio_.Copias, relatorio_.Nome);
   } catch (const std::exception& e) {
     MostraErro(QString::fromUtf8(e.what()));
   }

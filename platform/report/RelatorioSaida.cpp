@@ -158,6 +158,13 @@ void SalvaPDF(const std::vector<TPaginaRelatorio>& paginas, const QString& arqui
   if (!saida.commit()) throw std::runtime_error(erro);
 }
 
+bool EscolheImpressora(QPrinter& impressora) {
+  if (DialogoInstalado()) return DialogoInstalado()(impressora);
+  if (!ComJanelas()) return false;
+  QPrintDialog dialogo(&impressora);
+  return dialogo.exec() == QDialog::Accepted;
+}
+
 void SalvaRelatorioPDF(const TRelatorio& relatorio, const QString& arquivo, const TAndamentoRelatorio* andamento) {
   SalvaPDF(PreparaRelatorio(relatorio, andamento), arquivo, relatorio.Nome, andamento);
 }

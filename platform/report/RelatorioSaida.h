@@ -46,5 +46,8 @@ using TJanelaStatus = std::function<std::shared_ptr<TAndamentoRelatorio>(const Q
 // Each returns the one it replaces; an empty one restores the default (tests).
 TDialogoImpressao DefineDialogoImpressao(TDialogoImpressao dialogo);
 TJanelaStatus DefineJanelaStatus(TJanelaStatus janela);
+// Asks the user for a print queue through the print dialog: true with the queue
+// chosen in `impressora`, false when cancelled or when there is nobody to ask.
+bool EscolheImpressora(QPrinter& impressora);
 // A progress window for a job of that title (nullptr when none can be shown).
 std::shared_ptr<TAndamentoRelatorio> JanelaStatus(const QString& titulo);

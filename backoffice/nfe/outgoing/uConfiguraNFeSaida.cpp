@@ -80,7 +80,7 @@ void TComponenteNFeSaida::LerConfiguracoes() {
   c.Geral().SetFormatoAlerta(Utf8(LerConfigTexto("EDNFCEFORMATOALERTA", QString())));
   c.Geral().SetFormaEmissao(TVURuTipoEmissao(LerConfigInteiro("CBNFCEFORMAEMISSAO", 0)));
   c.Geral().SetModeloDF(moNFe);
-  c.Geral().SetVersaoDF(TVURuVersaoDF(LerConfigInteiro("CBNFCEVERSAODF", 0)));
+  c.Geral().SetVersaoDF(TVURuVersaoDF(LerConfigInteiro("CBNFCEVERSAODF", ve400)));
   c.Geral().SetIdCSC(Utf8(LerConfigTexto("EDNFCEIDTOKEN", QString())));
   c.Geral().SetCSC(Utf8(LerConfigTexto("EDNFCETOKEN", QString())));
   c.Geral().Salvar = LerConfigLogico("CKNFCESALVAR", false);

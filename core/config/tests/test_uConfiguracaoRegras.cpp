@@ -13,6 +13,7 @@
 #include "TestDatabase.h"
 #include "uCaminhos.h"
 #include "uConfiguracao.h"
+#include "RegrasConfiguracaoTeste.h"
 #include "uConfiguracaoRegras.h"
 #include "uSegredos.h"
 
@@ -82,36 +83,15 @@ TEST(CatalogoConfiguracao, ListsHoldTheEnumerationsInDeclarationOrder) {
   EXPECT_EQ(ModelosBalanca().last(), "balMarte");
 }
 
-class RegrasConfiguracao : public ::testing::Test {
+class RegrasConfiguracao : public RegrasConfiguracaoTeste {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    quorvi::internal::DefinePastaPrograma(dir.path());
-    QDir(dir.path()).mkpath("CONF");
-    CriaChaveSegredos();
-    arquivo = CaminhoPrograma("CONF\\CONFIGURACAO.XML");
-    TArquivoConfiguracao f(arquivo);
-    f.Carrega();
-    f.GravaTexto("VERSAO", "1.0");
-    f.Salva();
-    db = tdb.Open(QStringLiteral("conexao_regras_cfg"));
-    DefineConexaoPrincipal(db);
+    RegrasConfiguracaoTeste::SetUp();
     tdb.Exec(
         "insert into empresas (emp_001, emp_002, emp_003, emp_012, emp_004) values (1, 'Bar Ltda', 'Bar', 1, "
         "'12345678000195');"
         "insert into formapgto (for_001, emp_001, for_002, sfi_codigo, emite_fiscal, tipo_fiscal)"
         "  values (1, 1, 'DINHEIRO', 1, true, 1), (2, 2, 'CARTAO', 3, true, 3);");
-  }
-  void TearDown() override {
-    DefineConexaoPrincipal(QSqlDatabase());
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("conexao_regras_cfg"));
-    quorvi::internal::DefinePastaPrograma(QString());
-  }
-  QByteArray Conteudo() const {
-    QFile f(arquivo);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
   }
   TConfiguracaoRegras Abertas() {
     TConfiguracaoRegras r;
@@ -125,11 +105,6 @@ class RegrasConfiguracao : public ::testing::Test {
     return n;
   }
 
-  QTemporaryDir dir;
-  QString arquivo;
-  quorvi::test::TestDatabase tdb;
-  QSqlDatabase db;
-  GravadorMensagens msgs;
 };
 
 TEST_F(RegrasConfiguracao, AFreshStationShowsTheFillInsAndConfirmsWithEveryNonTextKeyWritten) {

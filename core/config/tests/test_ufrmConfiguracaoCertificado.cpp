@@ -250,8 +250,11 @@ TEST_F(JanelaCertificado, PickTheCertificateReadItsDataAndSignWithIt) {
 
 TEST_F(JanelaCertificado, APickerThatCannotReadItsStoreLeavesTheSerialAlone) {
   GravaConfigTexto("EDNFCENUMSERIECERTIFICADO", "4A2B3C4D5E6F708192A3");
+  // No library chosen (a fresh station gets OpenSSL, whose picker is a file
+  // dialog): the component has no store to list.
+  for (const char* chave : {"CBNFCETIPOEMISSAOSSLLIB", "CBNFCECRYPTLIB", "CBNFCEHTTPLIB", "CBNFCEXMLSIGNLIB"})
+    GravaConfigInteiro(chave, 0);
   Abre(pgNFCe);
-  // No library chosen: the component has no store to list.
   frm->btSelecionarCertificado->click();
   EXPECT_TRUE(msgs.dialogosExecutados.empty());
   ASSERT_EQ(msgs.mensagens.size(), 1u);

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -172,6 +173,24 @@ TEST_F(JanelaConfiguracaoECF, ImpressoraAchadaMostraModeloEPorta) {
   EXPECT_EQ(frm->btAtivarECF->text(), "Ativar (teste)");
   EXPECT_EQ(frm->lbEstadoECF->text(), "Não Inicializada");
   EXPECT_TRUE(Memo(frm->mmRespostaECF).contains("Desativar"));
+}
+
+// The emulated printer chosen on a fresh station, speed and data bits left
+// empty: it works without hardware and without an emulator handed in, its
+// memory beside the program.
+TEST_F(JanelaConfiguracaoECF, TheVirtualPrinterWorksWithTheDefaults) {
+  Abre(pgEcf);
+  auto* modelo = C<QComboBox>("CBECFMODELO");
+  modelo->setCurrentIndex(modelo->findText("ecfECFVirtual"));
+  C<QComboBox>("CBECFPORTA")->setEditText("COM1");
+  C<QComboBox>("CBECFBAUD")->setEditText("");
+  C<QComboBox>("CBECFDATABITS")->setEditText("");
+  frm->btAtivarECF->click();
+  ASSERT_TRUE(msgs.mensagens.empty()) << msgs.mensagens[0].texto.toStdString();
+  EXPECT_EQ(frm->btAtivarECF->text(), "Desativar (teste)");
+  EXPECT_EQ(frm->lbEstadoECF->text(), "Livre");
+  frm->btAtivarECF->click();
+  EXPECT_TRUE(QFileInfo::exists(dir.filePath("ECF/ECFVirtual.ini")));
 }
 
 TEST_F(JanelaConfiguracaoECF, BotoesRecusamComOECFInativo) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
 
 #include <QAction>
 #include <QAbstractItemView>
@@ -179,6 +180,37 @@ TEST_F(Login, AClearTextPasswordLogsInOnceAndIsThenAHash) {
   EXPECT_FALSE(Entra("ADMIN", hash));
   ASSERT_TRUE(Entra("ADMIN", "adm123"));
   EXPECT_EQ(Senha(1), hash);
+}
+
+// A forgotten password reset at the server with the database tool: the login
+// takes the new one and no longer the old; an unknown user changes nothing.
+TEST_F(Login, TheDatabaseToolResetsAPasswordTheLoginThenAccepts) {
+  Empresas("(1, 'Única', 'U', 'quorvi')");
+  const auto p = tdb.Params();
+  auto roda = [&](const QString& usuario, const QString& senha) {
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!p.password.empty()) env.insert("PGPASSWORD", QString::fromStdString(p.password));
+    env.insert("QUORVI_NOVA_SENHA", senha);
+    tool.setProcessEnvironment(env);
+    tool.setStandardInputFile(QProcess::nullDevice());
+    tool.start(QStringLiteral(QUORVI_DB_TOOL),
+               {"--host", QString::fromStdString(p.host), "--port", QString::number(p.port), "--user",
+                QString::fromStdString(p.user), "--database", QString::fromStdString(p.database), "--redefinir-senha",
+                usuario});
+    EXPECT_TRUE(tool.waitForFinished(60000));
+    return tool.exitCode();
+  };
+  ASSERT_EQ(roda("MARIA", "nova senha ç 1"), 0);
+  EXPECT_TRUE(Senha(2).startsWith("$argon2id$v=19$m="));
+  EXPECT_FALSE(Entra("maria", "segredo"));
+  EXPECT_TRUE(Entra("maria", "nova senha ç 1"));
+  // A removed user is no user to reset, and nobody else's row changes.
+  const QString antes = Senha(1);
+  EXPECT_EQ(roda("rem", "outra"), 1);
+  EXPECT_EQ(roda("ninguem", "outra"), 1);
+  EXPECT_EQ(Senha(1), antes);
+  EXPECT_EQ(Senha(4), "x");
 }
 
 TEST_F(Login, MailSettingsAreReadAtLogin) {

@@ -24,6 +24,12 @@ TEST_F(EstacaoDemo, AFreshStationAllowsTheSaleModulesAndPrintsEveryPlaceIntoItsF
                             "CKPERMITEACESSODELIVERY", "CKIMPRIMEPEDIDOSCOZINHA", "CHKIMPRIMIRITEMAUTOMESA",
                             "CHKIMPRIMIRITEMAUTOCOMANDA"})
     EXPECT_TRUE(LerConfigLogico(QString::fromLatin1(chave), false)) << chave;
+  // NFC-e, when turned on, starts in homologation with the 4.00 layout and the
+  // receipt-roll DANFE.
+  EXPECT_EQ(LerConfigInteiro("RGNFCETIPOAMB", 0), 1);
+  EXPECT_EQ(LerConfigInteiro("CBNFCEVERSAODF", 0), 3);
+  EXPECT_EQ(LerConfigInteiro("CBNFCETIPODANFE", 0), 4);
+  EXPECT_TRUE(LerConfigLogico("CKNFCESUGERIRCONTINGENCIA", false));
   EXPECT_TRUE(QDir(PastaImpressoesDemo()).exists());
   for (const QString& perfil : PerfisImpressora()) {
     SCOPED_TRACE(perfil.toStdString());

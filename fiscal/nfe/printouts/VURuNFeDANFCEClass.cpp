@@ -1,6 +1,11 @@
 #include "VURuNFeDANFCEClass.h"
 
+#include <stdexcept>
+
+#include "VURuNFe.h"
+#include "VURuNFeComponente.h"
 #include "VURuNFeTotais.h"
+#include "VURuUtilTexto.h"
 
 void TVURuNFeDANFCEClass::SetImprimeEmUmaLinha(bool Value) {
   FImprimeEmUmaLinha = Value;
@@ -24,4 +29,22 @@ std::string TVURuNFeDANFCEClass::ManterDescricaoPagamentos(const TpagCollectionI
   if (DescricaoPagamentos.count(icaBandeira)) r += bandeira + " ";
   if (DescricaoPagamentos.count(icaAutorizacao)) r += autorizacao;
   return r;
+}
+
+std::string TVURuNFeDANFCEClass::URLConsultaNFCe(const TNFe& ANFe) const {
+  if (!ANFe.infNFeSupl.urlChave.empty()) return ANFe.infNFeSupl.urlChave;
+  auto* nfe = dynamic_cast<TVURuNFe*>(VURuNFe());
+  if (!nfe) return "";
+  return nfe->GetURLConsultaNFCe(ANFe.Ide.cUF, ANFe.Ide.tpAmb, ANFe.infNFe.Versao());
+}
+
+std::string TVURuNFeDANFCEClass::TextoQRCodeNFCe(const TNFe& ANFe) const {
+  if (!Trim(ANFe.infNFeSupl.qrCode).empty()) return ANFe.infNFeSupl.qrCode;
+  auto* nfe = dynamic_cast<TVURuNFe*>(VURuNFe());
+  if (!nfe) throw std::runtime_error("Componente VURuNFe não atribuído");
+  const std::string dest =
+      !ANFe.Dest.idEstrangeiro.empty() ? ANFe.Dest.idEstrangeiro : FiltrarDigitos(ANFe.Dest.CNPJCPF);
+  return nfe->GetURLQRCode(ANFe.Ide.cUF, ANFe.Ide.tpAmb, FiltrarDigitos(ANFe.infNFe.ID), dest, ANFe.Ide.dEmi,
+                           ANFe.Total.ICMSTot.vNF, ANFe.Total.ICMSTot.vICMS, ANFe.signature().DigestValue,
+                           ANFe.infNFe.Versao());
 }

@@ -9,6 +9,7 @@
 #include "VURuDFeDANFeReport.h"
 
 struct TpagCollectionItem;
+class TNFe;
 
 enum TDescricaoPagamento { icaTipo, icaBandeira, icaAutorizacao };
 
@@ -34,6 +35,10 @@ class TVURuNFeDANFCEClass : public TVURuDFeDANFeReport {
   void SetImprimeEmDuasLinhas(bool Value);
 
   virtual std::string ManterDescricaoPagamentos(const TpagCollectionItem& aPagto);
+  // The consumer portal's address for the key, and the QR code's text: the
+  // note's own when it carries them, else built by the linked NF-e component.
+  std::string URLConsultaNFCe(const TNFe& ANFe) const;
+  std::string TextoQRCodeNFCe(const TNFe& ANFe) const;
 
  private:
   bool FImprimeEmUmaLinha = false;

@@ -62,23 +62,9 @@ std::string TVURuNFeDANFCeFortesFr::MontarEnderecoConsumidor() const {
   return r;
 }
 
-std::string TVURuNFeDANFCeFortesFr::URLConsulta() const {
-  if (!FNFe.infNFeSupl.urlChave.empty()) return FNFe.infNFeSupl.urlChave;
-  auto* nfe = dynamic_cast<TVURuNFe*>(FComponente.VURuNFe());
-  if (!nfe) return "";
-  return nfe->GetURLConsultaNFCe(FNFe.Ide.cUF, FNFe.Ide.tpAmb, FNFe.infNFe.Versao());
-}
+std::string TVURuNFeDANFCeFortesFr::URLConsulta() const { return FComponente.URLConsultaNFCe(FNFe); }
 
-std::string TVURuNFeDANFCeFortesFr::TextoQRCode() const {
-  if (!Trim(FNFe.infNFeSupl.qrCode).empty()) return FNFe.infNFeSupl.qrCode;
-  auto* nfe = dynamic_cast<TVURuNFe*>(FComponente.VURuNFe());
-  if (!nfe) throw std::runtime_error("Componente VURuNFe não atribuído");
-  const std::string dest =
-      !FNFe.Dest.idEstrangeiro.empty() ? FNFe.Dest.idEstrangeiro : FiltrarDigitos(FNFe.Dest.CNPJCPF);
-  return nfe->GetURLQRCode(FNFe.Ide.cUF, FNFe.Ide.tpAmb, FiltrarDigitos(FNFe.infNFe.ID), dest, FNFe.Ide.dEmi,
-                           FNFe.Total.ICMSTot.vNF, FNFe.Total.ICMSTot.vICMS, FNFe.signature().DigestValue,
-                           FNFe.infNFe.Versao());
-}
+std::string TVURuNFeDANFCeFortesFr::TextoQRCode() const { return FComponente.TextoQRCodeNFCe(FNFe); }
 
 std::string TVURuNFeDANFCeFortesFr::AjustarDescricaoProduto(const std::string& linha, const std::string& xProd,
                                                             const TFonte& f, double larguraMm) const {

@@ -25,6 +25,16 @@ TEST_F(Driver, ALibraryLackingAnExportStopsThereNamingIt) {
   EXPECT_FALSE(sat.Inicializado());
 }
 
+TEST_F(Driver, NoLibraryConfiguredSaysWhichSettingIsEmpty) {
+  // A component whose library was never named, as a station that left
+  // "Caminho DLL" empty.
+  TVURuSAT novo;
+  novo.SetModelo(satDinamico_cdecl);
+  const std::string e = Erro([&] { novo.Inicializar(); });
+  EXPECT_NE(e.find("nenhuma biblioteca do SAT configurada (\"Caminho DLL\" está vazio)"), std::string::npos) << e;
+  EXPECT_FALSE(novo.Inicializado());
+}
+
 TEST_F(Driver, AFolderWithoutTheLibraryIsReportedAndABoundDriverBindsOnlyAgainAfterUnbinding) {
   sat.SetNomeDLL(pasta.raiz.string() + "/");
   const std::string nome = pasta.raiz.string() + "/SAT.DLL";

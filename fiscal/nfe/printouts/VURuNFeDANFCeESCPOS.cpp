@@ -1,0 +1,213 @@
+#include "VURuNFeDANFCeESCPOS.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "VURuChaveAcesso.h"
+#include "VURuMascaras.h"
+#include "VURuNFe.h"
+#include "VURuNFeComponente.h"
+#include "VURuNotasFiscais.h"
+#include "VURuPosPrinter.h"
+#include "VURuPosTextoTag.h"
+#include "VURuUtilNumeros.h"
+#include "VURuUtilTexto.h"
+
+namespace {
+
+double D(Currency c) { return static_cast<double>(c.raw) / Currency::kScale; }
+std::string V(double v) { return FormatarFloatBrasil(v, ",0.00"); }
+// Text from the note (names, addresses, descriptions) prints as written and
+// never becomes a printer command.
+std::string S(const std::string& t) { return TextoSeguroParaTags(Trim(t)); }
+// A label on the left and its value on the right of a line of `w` columns; the
+// pair is laid out as plain characters, then made tag-safe.
+std::string Par(const std::string& rotulo, const std::string& valor, int w) {
+  return TextoSeguroParaTags(DistribuirPreenchimento(rotulo + "|" + valor, w, "|", U' ', true));
+}
+std::string Quebrar(const std::string& t, int w) { return QuebrarTextoPalavras(Trim(t), std::max(w, 1)); }
+std::vector<std::string> DividirLinhas(const std::string& t) {
+  std::vector<std::string> r;
+  std::size_t i = 0;
+  while (i <= t.size()) {
+    const std::size_t f = t.find('\n', i);
+    r.push_back(t.substr(i, f == std::string::npos ? std::string::npos : f - i));
+    if (f == std::string::npos) break;
+    i = f + 1;
+  }
+  return r;
+}
+
+}  // namespace
+
+TVURuNFeDANFCeESCPOS::TVURuNFeDANFCeESCPOS(TComponent* AOwner) : TVURuNFeDANFCEClass(AOwner) {}
+
+TVURuNFeDANFCeESCPOS::~TVURuNFeDANFCeESCPOS() = default;
+
+void TVURuNFeDANFCeESCPOS::SetPosPrinter(TVURuPosPrinter* Value) { FPosPrinter = Value; }
+
+const TNFe& TVURuNFeDANFCeESCPOS::NotaAImprimir(TNFe* NFE) const {
+  if (NFE) return *NFE;
+  auto* nfe = dynamic_cast<TVURuNFe*>(VURuNFe());
+  if (!nfe) throw EVURuNFeException("Componente VURuNFe não atribuído");
+  if (nfe->NotasFiscais().Count() == 0) throw EVURuNFeException("Nenhuma NFC-e para imprimir");
+  return nfe->NotasFiscais().Items(0).NFe();
+}
+
+void TVURuNFeDANFCeESCPOS::ImprimirDANFE(TNFe* NFE) { Imprimir(NotaAImprimir(NFE), false, false); }
+void TVURuNFeDANFCeESCPOS::ImprimirDANFEResumido(TNFe* NFE) { Imprimir(NotaAImprimir(NFE), true, false); }
+void TVURuNFeDANFCeESCPOS::ImprimirDANFECancelado(TNFe* NFE) { Imprimir(NotaAImprimir(NFE), true, true); }
+void TVURuNFeDANFCeESCPOS::ImprimirEVENTO(TNFe* NFE) { ImprimirDANFECancelado(NFE); }
+
+void TVURuNFeDANFCeESCPOS::Imprimir(const TNFe& ANFe, bool Resumido, bool Cancelamento) {
+  if (!FPosPrinter) throw EVURuNFeException("Componente PosPrinter não associado");
+  const std::string texto = GerarTexto(ANFe, Resumido, Cancelamento);
+  FPosPrinter->Ativar();
+  const int antes = FPosPrinter->Buffer.Count();
+  try {
+    FPosPrinter->Buffer.Add(texto);
+    FPosPrinter->Imprimir("", false, true, true, std::max(NumCopias(), 1));
+  } catch (...) {
+    while (FPosPrinter->Buffer.Count() > antes) FPosPrinter->Buffer.Delete(FPosPrinter->Buffer.Count() - 1);
+    throw;
+  }
+}
+
+std::string TVURuNFeDANFCeESCPOS::GerarTexto(const TNFe& n, bool Resumido, bool Cancelamento) {
+  if (!FPosPrinter) throw EVURuNFeException("Componente PosPrinter não associado");
+  TVURuPosPrinter& p = *FPosPrinter;
+  // A plain-text printer has one font: its condensed lines are as wide as the
+  // others.
+  const bool texto = p.GetModelo() == ppTexto;
+  const int N = p.ColunasFonteNormal, C = texto ? N : p.GetColunasFonteCondensada();
+  std::string r;
+  // Every mode tag opens and closes on its own line: a line is the unit the
+  // printers (and the plain-text one) lay out, centre and condense.
+  auto L = [&r](const std::string& linha) { r += linha + "\n"; };
+  // Centring pads a line to the printer's width in bytes and cuts what is
+  // longer, so a line whose bytes pass it (accents in UTF-8) goes uncentred.
+  auto Bloco = [&](const std::string& t, int w, const std::string& abre, const std::string& fecha) {
+    const bool centro = abre.rfind("<ce>", 0) == 0;
+    for (const std::string& linha : DividirLinhas(Quebrar(t, w))) {
+      if (centro && static_cast<int>(linha.size()) > w)
+        L(abre.substr(4) + TextoSeguroParaTags(linha) + fecha.substr(0, fecha.size() - 5));
+      else
+        L(abre + TextoSeguroParaTags(linha) + fecha);
+    }
+  };
+  // What a reader types or scans (the address, the key, the QR code's text) is
+  // never broken at a word: in pieces of the line's width.
+  auto Pedacos = [&](const std::string& t, int w) {
+    for (std::size_t i = 0; i < t.size(); i += static_cast<std::size_t>(w)) L(TextoSeguroParaTags(t.substr(i, w)));
+  };
+  auto Centro = [&](const std::string& texto, bool negrito = false) {
+    Bloco(texto, N, negrito ? "<ce><n>" : "<ce>", negrito ? "</n></ce>" : "</ce>");
+  };
+  auto Condensado = [&](const std::string& texto, bool centro = true) {
+    Bloco(texto, C, centro ? "<ce><c>" : "<c>", centro ? "</c></ce>" : "</c>");
+  };
+  const std::string traco(static_cast<std::size_t>(N), '-');
+  const bool homologacao = n.Ide.tpAmb == taHomologacao;
+  const bool contingencia = n.Ide.tpEmis != teNormal;
+  const bool semProtocolo = Trim(n.procNFe.nProt).empty();
+
+  // Issuer.
+  const auto& e = n.Emit.EnderEmit;
+  L("</zera>");
+  if (ImprimeNomeFantasia && !Trim(n.Emit.xFant).empty()) Centro(n.Emit.xFant, true);
+  Condensado("CNPJ: " + AplicarMascaraCNPJ(n.Emit.CNPJCPF) + " " + Trim(n.Emit.xNome));
+  std::string endereco = Trim(e.xLgr) + (e.nro.empty() ? "" : ", " + Trim(e.nro)) +
+                         (e.xBairro.empty() ? "" : " " + Trim(e.xBairro)) + (e.xMun.empty() ? "" : " - " + Trim(e.xMun)) +
+                         (e.UF.empty() ? "" : " - " + e.UF);
+  if (!n.Emit.IE.empty()) endereco += " I.E.: " + AplicarMascaraInscEstadual(n.Emit.IE, e.UF);
+  Condensado(endereco);
+  Centro("DANFE NFC-e - Documento Auxiliar da Nota Fiscal de Consumidor Eletrônica", true);
+  if (homologacao) {
+    Centro("EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO", true);
+    Centro("SEM VALOR FISCAL", true);
+  }
+  if (contingencia && semProtocolo) {
+    Centro("EMITIDA EM CONTINGÊNCIA", true);
+    Centro("Pendente de Autorização");
+  }
+  if (Cancelamento) Centro("NFC-e CANCELADA", true);
+  L(traco);
+
+  // Items.
+  if (!Resumido && ImprimeItens) {
+    L("<c>" + TextoSeguroParaTags(DistribuirPreenchimento("# Código Descrição|Qtde Un Vl.Unit Vl.Total", C, "|",
+                                                          U' ', true)) + "</c>");
+    for (int i = 0; i < n.Det.Count(); ++i) {
+      const TProd& pr = n.Det.Items(i)->Prod;
+      Condensado(InteiroComZeros(pr.nItem, 3) + " " + ManterCodigo(pr.cEAN, pr.cProd) + " " + Trim(pr.xProd), false);
+      L("<c>" +
+        Par(FormatarQuantidade(D(pr.qCom), false) + " " + Trim(pr.uCom) + " X " + FormatarValorUnitario(pr.vUnCom),
+            V(D(pr.vProd)), C) +
+        "</c>");
+      if (ImprimeDescAcrescItem && D(pr.vDesc) > 0) L("<c>" + Par("  Desconto", "-" + V(D(pr.vDesc)), C) + "</c>");
+    }
+    L(traco);
+  }
+
+  // Totals, payments and change.
+  const TICMSTot& t = n.Total.ICMSTot;
+  L(Par("QTD. TOTAL DE ITENS", InteiroComZeros(n.Det.Count(), 3), N));
+  L("<n>" + Par("VALOR TOTAL R$", V(D(t.vProd)), N) + "</n>");
+  const double acrescimos = D(t.vSeg) + D(t.vOutro) + D(t.vFrete);
+  if (D(t.vDesc) > 0) L(Par("Descontos R$", "-" + V(D(t.vDesc)), N));
+  if (acrescimos > 0) L(Par("Acréscimos R$", "+" + V(acrescimos), N));
+  if (D(t.vDesc) > 0 || acrescimos > 0) L("<n>" + Par("VALOR A PAGAR R$", V(D(t.vNF)), N) + "</n>");
+  L(Par("FORMA DE PAGAMENTO", "Valor Pago R$", N));
+  for (int i = 0; i < n.pag.Count(); ++i)
+    L(Par(Trim(ManterDescricaoPagamentos(*n.pag.Items(i))), V(D(n.pag.Items(i)->vPag)), N));
+  const double troco = n.pag.vTroco.raw != 0 ? D(n.pag.vTroco) : D(vTroco);
+  if (troco > 0) L(Par("Troco R$", V(troco), N));
+  if (D(t.vTotTrib) > 0) Condensado("Tributos Totais Incidentes (Lei Federal 12.741/2012) R$ " + V(D(t.vTotTrib)));
+  L(traco);
+
+  // Key, consumer, number and protocol, QR code.
+  Centro("Consulte pela Chave de Acesso em", true);
+  Pedacos(URLConsultaNFCe(n), N);
+  // The key in blocks of four, broken between blocks when it does not fit.
+  const std::string chave = SepararChaveEmBlocos(FiltrarDigitos(n.infNFe.ID));
+  if (static_cast<int>(chave.size()) <= N)
+    L("<ce>" + chave + "</ce>");
+  else {
+    L("<ce>" + chave.substr(0, 29) + "</ce>");
+    L("<ce>" + Trim(chave.substr(29)) + "</ce>");
+  }
+  if (!n.Dest.idEstrangeiro.empty())
+    Centro("CONSUMIDOR Id. Estrangeiro: " + n.Dest.idEstrangeiro, true);
+  else if (!Trim(n.Dest.CNPJCPF).empty())
+    Centro(Trim(n.Dest.CNPJCPF).size() < 12 ? "CONSUMIDOR CPF: " + AplicarMascaraCPF(n.Dest.CNPJCPF)
+                                            : "CONSUMIDOR CNPJ: " + AplicarMascaraCNPJ(n.Dest.CNPJCPF),
+           true);
+  else
+    Centro("CONSUMIDOR NÃO IDENTIFICADO", true);
+  const std::string via = semProtocolo ? std::string(" Via ") + (ViaConsumidor ? "Consumidor" : "Empresa") : "";
+  Centro("NFC-e nº " + InteiroComZeros(n.Ide.nNF, 9) + " Série " + InteiroComZeros(n.Ide.serie, 3) + " " +
+             FormatarDataHoraBrasil(n.Ide.dEmi) + via,
+         true);
+  if (!semProtocolo) {
+    Condensado("Protocolo de Autorização: " + Trim(n.procNFe.nProt));
+    if (n.procNFe.dhRecbto != 0) Condensado("Data de Autorização " + FormatarDataHoraBrasil(n.procNFe.dhRecbto));
+  }
+  if (contingencia && semProtocolo) {
+    Centro("EMITIDA EM CONTINGÊNCIA", true);
+    Centro("Pendente de Autorização");
+  }
+  if (homologacao) {
+    Centro("EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO", true);
+    Centro("SEM VALOR FISCAL", true);
+  }
+  // A plain-text printer cannot draw the symbol: its text is written instead.
+  if (texto)
+    Pedacos(TextoQRCodeNFCe(n), N);
+  else
+    L("<ce><qrcode_tipo>2</qrcode_tipo><qrcode_error>0</qrcode_error><qrcode>" + TextoQRCodeNFCe(n) +
+      "</qrcode></ce>");
+  if (!Trim(Sistema).empty() || !Trim(Site).empty())
+    Condensado(Trim(Sistema) + (Trim(Site).empty() ? "" : " - " + Trim(Site)));
+  r += p.CortaPapel ? "</corte>" : "</pular_linhas>";
+  return r;
+}

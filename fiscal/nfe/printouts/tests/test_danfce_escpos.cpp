@@ -1,0 +1,109 @@
+// The NFC-e receipt on the roll printer: a signed note printed through the POS
+// printer component to a file, as the demo station's text printer does, read
+// back for its key, QR code address, totals, payments and change, and the
+// homologation and contingency texts; a note issued off line prints "Pendente".
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "VURuChaveAcesso.h"
+#include "VURuNFeDANFCeESCPOS.h"
+#include "VURuPosPrinter.h"
+#include "VURuUtilTexto.h"
+#include "apoio_nfe.h"
+
+using namespace apoio_nfe;
+
+namespace {
+
+class DANFCeBobina : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    Configurar(nfe);
+    arquivo = dir.path().toStdString() + "/CAIXA.TXT";
+    pos.SetModelo(ppTexto);
+    pos.PaginaDeCodigo = pcUTF8;
+    pos.ColunasFonteNormal = 48;
+    pos.SetPorta("FILE:" + arquivo);
+    danfe.SetPosPrinter(&pos);
+    danfe.Sistema = "Quorvi PDV";
+    nfe.SetDANFE(&danfe);
+  }
+  void TearDown() override { nfe.SetDANFE(nullptr); }
+  NotaFiscal& Nota(TVURuTipoAmbiente ambiente, TVURuTipoEmissao emissao) {
+    NotaFiscal& n = NovaNota(nfe, 65, 2);
+    n.NFe().Ide.tpAmb = ambiente;
+    n.NFe().Ide.tpEmis = emissao;
+    n.NFe().Ide.dEmi = EncodeDateTime(2024, 1, 15, 12, 30, 0, 0);
+    n.NFe().pag.Items(0)->vPag = M(n.NFe().Total.ICMSTot.vNF.raw / double(Currency::kScale) + 4.5);
+    n.NFe().pag.vTroco = M(4.5);
+    nfe.NotasFiscais().Assinar();
+    if (emissao == teNormal) {
+      n.NFe().procNFe.nProt = "135240000012345";
+      n.NFe().procNFe.cStat = 100;
+    }
+    return n;
+  }
+  QString Impresso() {
+    QFile f(QString::fromStdString(arquivo));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll());
+  }
+
+  QTemporaryDir dir;
+  std::string arquivo;
+  TVURuNFe nfe;
+  TVURuPosPrinter pos;
+  TVURuNFeDANFCeESCPOS danfe;
+};
+
+TEST_F(DANFCeBobina, TheReceiptCarriesKeyQRCodeTotalsChangeAndTheEnvironmentTexts) {
+  struct Caso {
+    const char* nome;
+    TVURuTipoAmbiente ambiente;
+    TVURuTipoEmissao emissao;
+    bool homologacao, contingencia;
+  };
+  for (const Caso c : {Caso{"authorised in homologation", taHomologacao, teNormal, true, false},
+                       Caso{"production", taProducao, teNormal, false, false},
+                       Caso{"off line", taProducao, teOffLine, false, true}}) {
+    SCOPED_TRACE(c.nome);
+    QFile::remove(QString::fromStdString(arquivo));
+    nfe.NotasFiscais().Clear();
+    NotaFiscal& n = Nota(c.ambiente, c.emissao);
+    danfe.ImprimirDANFE();
+    const QString t = Impresso();
+    EXPECT_TRUE(t.contains("DANFE NFC-e")) << t.toStdString();
+    // The key and the QR code's text as a reader takes them off the paper.
+    QString corrido = t;
+    corrido.remove('\n').remove(' ');
+    EXPECT_TRUE(corrido.contains(QString::fromStdString(n.NumID()))) << t.toStdString();
+    EXPECT_TRUE(corrido.contains(QString::fromStdString(n.NFe().infNFeSupl.qrCode).remove(' ')));
+    EXPECT_TRUE(t.contains("Troco R$") && t.contains("4,50"));
+    EXPECT_TRUE(t.contains("FORMA DE PAGAMENTO"));
+    EXPECT_EQ(t.contains("EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO"), c.homologacao);
+    EXPECT_EQ(t.contains("SEM VALOR FISCAL"), c.homologacao);
+    EXPECT_EQ(t.contains("EMITIDA EM CONTINGÊNCIA"), c.contingencia);
+    EXPECT_EQ(t.contains("Pendente de Autorização"), c.contingencia);
+    EXPECT_EQ(t.contains("Protocolo de Autorização: 135240000012345"), !c.contingencia);
+    // No tag reaches the paper.
+    EXPECT_FALSE(t.contains("<n>") || t.contains("<qrcode>")) << t.toStdString();
+    EXPECT_EQ(pos.Buffer.Count(), 0);
+  }
+}
+
+TEST_F(DANFCeBobina, WithoutAPrinterNothingIsWrittenAndTheReasonIsGiven) {
+  Nota(taHomologacao, teNormal);
+  danfe.SetPosPrinter(nullptr);
+  try {
+    danfe.ImprimirDANFE();
+    FAIL() << "printed";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Componente PosPrinter não associado");
+  }
+  EXPECT_TRUE(Impresso().isEmpty());
+}
+
+}  // namespace
