@@ -120,8 +120,9 @@ void TVURuECFFiscNET::EspelhoElgin(const std::string& Tipo, const std::string& I
                                   const std::string& Usuario, const std::string& NomeArquivo) {
   const std::string pasta = fb::Pasta(NomeArquivo);
   const std::string porta = PortaDLL();
+  // Bound while the port is still the driver's: a missing function changes nothing.
+  CarregaFuncoesDLL();
   ComPortaEntregue([&] {
-    CarregaFuncoesDLL();
     AbrePortaSerialDLL(porta, pasta);
     const std::string bruto = pasta + ".mfd";
     fb::Apaga(bruto);
@@ -139,10 +140,13 @@ void TVURuECFFiscNET::EspelhoElgin(const std::string& Tipo, const std::string& I
 
 void TVURuECFFiscNET::EspelhoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const AnsiString& NomeArquivo,
                                      TVURuECFTipoDocumentoSet Documentos) {
+  // Other brands write the serial reading themselves: no library.
   if (!MarcaElgin()) {
     TVURuECF* c = ComponenteECFDoDriver(this);
     if (c) return c->LeituraMFDSerial(DataInicial, DataFinal, std::string(NomeArquivo), Documentos);
-    return TVURuECFClass::EspelhoMFD_DLL(DataInicial, DataFinal, NomeArquivo, Documentos);
+    TStringList linhas;
+    LeituraMFDSerial(DataInicial, DataFinal, linhas, Documentos);
+    return linhas.SaveToFile(NomeArquivo);
   }
   EspelhoElgin("1", fb::Data("ddmmyy", DataInicial), fb::Data("ddmmyy", DataFinal), "", NomeArquivo);
 }
@@ -152,7 +156,9 @@ void TVURuECFFiscNET::EspelhoMFD_DLL(int COOInicial, int COOFinal, const AnsiStr
   if (!MarcaElgin()) {
     TVURuECF* c = ComponenteECFDoDriver(this);
     if (c) return c->LeituraMFDSerial(COOInicial, COOFinal, std::string(NomeArquivo), Documentos);
-    return TVURuECFClass::EspelhoMFD_DLL(COOInicial, COOFinal, NomeArquivo, Documentos);
+    TStringList linhas;
+    LeituraMFDSerial(COOInicial, COOFinal, linhas, Documentos);
+    return linhas.SaveToFile(NomeArquivo);
   }
   EspelhoElgin("2", Digitos(COOInicial, 6), Digitos(COOFinal, 6), UsuarioDLL(), NomeArquivo);
 }
@@ -208,8 +214,9 @@ void TVURuECFFiscNET::ArquivoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal,
   std::string saida = NomeArquivo;
   if (Finalidade == finNFPTDM && std::filesystem::path(saida).filename().empty())
     saida += NomeArqCAT52(RFDID(), serie, DataInicial);
+  // Bound while the port is still the driver's: a missing function changes nothing.
+  CarregaFuncoesDLL();
   ComPortaEntregue([&] {
-    CarregaFuncoesDLL();
     if (MarcaDLLG2()) {
       const std::string ini = fb::Data("dd/mm/yyyy", DataInicial), fim = fb::Data("dd/mm/yyyy", DataFinal);
       auto* gera = Finalidade == finMF ? xGera_AtoCotepe1704_Periodo_MF : xGera_AtoCotepe1704_Periodo_MFD;
@@ -229,8 +236,9 @@ void TVURuECFFiscNET::ArquivoMFD_DLL(int ContInicial, int ContFinal, const AnsiS
   const std::string serie = GetNumSerie(), modelo = GetSubModeloECF(), usuario = UsuarioDLL(), porta = PortaDLL();
   const std::string leitura = Finalidade == finMF ? "MF" : Finalidade == finTDM ? "TDM" : "MFD";
   const std::string ini = Digitos(ContInicial, 6), fim = Digitos(ContFinal, 6);
+  // Bound while the port is still the driver's: a missing function changes nothing.
+  CarregaFuncoesDLL();
   ComPortaEntregue([&] {
-    CarregaFuncoesDLL();
     if (MarcaDLLG2()) return GeraPAF(porta, modelo, NomeArquivo, ini, fim);
     ArquivoAto17(porta, serie, usuario, ini, fim, 'C', leitura, NomeArquivo);
   });
@@ -252,8 +260,9 @@ void TVURuECFFiscNET::BinarioDLL(const std::string& NomeArquivo, const std::stri
       std::filesystem::copy_file(de, para, std::filesystem::copy_options::overwrite_existing, ec);
     }
   } copia{binario, NomeArquivo};
+  // Bound while the port is still the driver's: a missing function changes nothing.
+  CarregaFuncoesDLL();
   ComPortaEntregue([&] {
-    CarregaFuncoesDLL();
     if (MarcaDLLG2()) return GeraPAF(porta, modelo, binario, Inicial, Final);
     if (MarcaElgin()) {
       AbrePortaSerialDLL(porta, fb::Pasta(NomeArquivo));
