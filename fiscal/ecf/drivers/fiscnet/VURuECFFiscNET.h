@@ -59,6 +59,7 @@ class TVURuECFFiscNET : public TVURuECFClass {
   std::string GetPAF() override;
   TDateTime GetDataMovimento() override;
   TDateTime GetDataHoraUltimaReducaoZ() override;
+  std::string GetDadosUltimaReducaoZ() override;
   double GetGrandeTotal() override;
   std::string GetNumCRO() override;
   std::string GetNumCCF() override;
@@ -179,6 +180,27 @@ class TVURuECFFiscNET : public TVURuECFClass {
                         TVURuECFTipoDocumentoSet Documentos) override;
   void LeituraMFDSerial(int COOInicial, int COOFinal, TStringList& Linhas,
                         TVURuECFTipoDocumentoSet Documentos) override;
+  // ---- Files made by the printer makers' libraries ----
+  // The mirror is the serial MFD reading written to the file, except on an
+  // Elgin printer, whose library makes it.
+  void EspelhoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const AnsiString& NomeArquivo,
+                      TVURuECFTipoDocumentoSet Documentos) override;
+  void EspelhoMFD_DLL(int COOInicial, int COOFinal, const AnsiString& NomeArquivo,
+                      TVURuECFTipoDocumentoSet Documentos) override;
+  void ArquivoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const AnsiString& NomeArquivo,
+                      TVURuECFTipoDocumentoSet Documentos, TVURuECFFinalizaArqMFD Finalidade) override;
+  void ArquivoMFD_DLL(int ContInicial, int ContFinal, const AnsiString& NomeArquivo,
+                      TVURuECFTipoDocumentoSet Documentos, TVURuECFFinalizaArqMFD Finalidade,
+                      TVURuECFTipoContador TipoContador) override;
+  // The dump goes to an intermediate file beside NomeArquivo and is copied
+  // over NomeArquivo afterwards, also after a failure.
+  void ArquivoMF_Binario_DLL(const AnsiString& NomeArquivo) override;
+  void ArquivoMFD_Binario_DLL(TVURuECFTipoDownloadMFD Tipo, const AnsiString& NomeArquivo,
+                              const AnsiString& StrInicial, const AnsiString& StrFinal) override;
+  // The text of a negative result of the Leitura, ATO17 and DLLG2 libraries;
+  // empty for any other code.
+  static std::string DescricaoErroDLL(int Codigo);
+
   AnsiString TraduzirTag(const AnsiString& ATag) override;
   AnsiString TraduzirTagBloco(const AnsiString& ATag, const AnsiString& Conteudo) override;
 
@@ -219,6 +241,48 @@ class TVURuECFFiscNET : public TVURuECFClass {
   void MemoriaFiscalPorReducao(const std::string& Destino, int ReducaoInicial, int ReducaoFinal, bool Simplificada);
   void MemoriaFiscalPorData(const std::string& Destino, TDateTime DataInicial, TDateTime DataFinal,
                             bool Simplificada);
+
+  // ---- The makers' libraries ----
+  bool MarcaDLLG2() const;
+  bool MarcaElgin() const { return fsMarcaECF == "elgin"; }
+  // Binds the functions of the brand's libraries not bound yet.
+  void CarregaFuncoesDLL();
+  // Elgin only: opens the library's port, writing its settings file when the
+  // library says it has none.
+  void AbrePortaSerialDLL(const std::string& Porta, const std::string& Pasta);
+  std::string PortaDLL() const;
+  // The current user as the libraries take it: no leading zeros, 1 when unknown.
+  std::string UsuarioDLL();
+  void EspelhoElgin(const std::string& Tipo, const std::string& Inicial, const std::string& Final,
+                    const std::string& Usuario, const std::string& NomeArquivo);
+  void ArquivoAto17(const std::string& Porta, const std::string& Serie, const std::string& Usuario,
+                    const std::string& Inicial, const std::string& Final, char Periodo, const std::string& Leitura,
+                    const std::string& NomeArquivo);
+  void LeMemoriaElgin(const std::string& Binario, const std::string& Serie);
+  void LeMemoriaLeitura(const std::string& Porta, const std::string& Binario, const std::string& Serie);
+  void GeraPAF(const std::string& Porta, const std::string& Modelo, const std::string& Saida,
+               const std::string& Inicial, const std::string& Final);
+  void BinarioDLL(const std::string& NomeArquivo, const std::string& Intermediario, const std::string& Inicial,
+                  const std::string& Final);
+
+  using FuncPeriodo = int(const char* Porta, const char* Modelo, const char* Saida, const char* Inicial,
+                          const char* Final);
+  FuncPeriodo* xGera_PAF = nullptr;
+  FuncPeriodo* xGera_AtoCotepe1704_Periodo_MFD = nullptr;
+  FuncPeriodo* xGera_AtoCotepe1704_Periodo_MF = nullptr;
+  int (*xDLLReadLeMemorias)(const char* Porta, const char* Binario, const char* Serie, char Flag) = nullptr;
+  int (*xDLLATO17GeraArquivo)(const char* Binario, const char* Saida, const char* Inicial, const char* Final,
+                              char Periodo, const char* Um, const char* Leitura) = nullptr;
+  int (*xElgin_AbrePortaSerial)() = nullptr;
+  int (*XElgin_FechaPortaSerial)() = nullptr;
+  int (*xElgin_DownloadMFD)(const char* Arquivo, const char* Tipo, const char* Inicial, const char* Final,
+                            const char* Usuario) = nullptr;
+  int (*xElgin_FormatoDadosMFD)(const char* Entrada, const char* Saida, const char* Formato, const char* Tipo,
+                                const char* Inicial, const char* Final, const char* Usuario) = nullptr;
+  int (*xElgin_LeMemoriasBinario)(const char* Binario, const char* Serie, int Flag) = nullptr;
+  int (*xElgin_GeraArquivoATO17Binario)(const char* Binario, const char* Saida, const char* Inicial,
+                                        const char* Final, char Periodo, const char* Usuario,
+                                        const char* Leitura) = nullptr;
 
   std::unique_ptr<TVURuECFFiscNETComando> fsFiscNETComando;
   std::unique_ptr<TVURuECFFiscNETResposta> fsFiscNETResposta;

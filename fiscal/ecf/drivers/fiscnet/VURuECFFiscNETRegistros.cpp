@@ -2,8 +2,11 @@
 // counters, day totals, sensors, state and the last document's type.
 
 #include <cmath>
+#include <functional>
 
+#include "VURuECF.h"
 #include "VURuECFFiscNET.h"
+#include "VURuECFFiscNETReducaoZ.h"
 #include "VURuPlataforma.h"
 
 namespace fiscnet_registros {
@@ -206,4 +209,43 @@ TVURuECFTipoDocumento TVURuECFFiscNET::TipoDocumento(int Codigo) {
 
 TVURuECFTipoDocumento TVURuECFFiscNET::GetTipoUltimoDocumento() {
   return TipoDocumento(LeRegistradorInteiro("TipoUltimoDocEmitido"));
+}
+
+// The last reduction from a few registers and the printer's fixed-width
+// text; the counters, date and gross sale never stop it, the text does.
+std::string TVURuECFFiscNET::GetDadosUltimaReducaoZ() {
+  TVURuECF* c = ComponenteECFDoDriver(this);
+  IniciaDadosReducaoZ();
+  const TVURuECFAliquotas* aliquotas = &Aliquotas();
+  const TVURuECFComprovantesNaoFiscais* comprovantes = &ComprovantesNaoFiscais();
+
+  auto contador = [&](const std::function<std::string()>& Ler) {
+    try {
+      return StrToIntDef(Trim(Ler()), 0);
+    } catch (const std::exception&) {
+      return -1;
+    }
+  };
+  const int crz = contador([&] { return c ? c->GetNumCRZ() : GetNumCRZ(); });
+  const int cro = contador([&] { return c ? c->GetNumCRO() : GetNumCRO(); });
+  TDateTime dataHora = 0;
+  try {
+    dataHora = c ? c->GetDataHoraUltimaReducaoZ() : GetDataHoraUltimaReducaoZ();
+  } catch (const std::exception&) {
+  }
+  double vendaBruta = -1;
+  try {
+    vendaBruta = LeRegistradorMoeda("VendaBrutaReducao[" + std::to_string(crz) + "]");
+  } catch (const std::exception&) {
+  }
+  const std::string texto = LeRegistradorTexto("DadosUltimaReducaoZ");
+
+  TVURuECFDadosRZ& z = DadosReducaoZClass();
+  z.DataHoraEmissao = dataHora;
+  z.CRO = cro;
+  z.CRZ = crz;
+  z.ValorVendaBruta = vendaBruta;
+  fiscnet::LeDadosReducaoZ(z, texto, aliquotas, comprovantes);
+  z.CalculaValoresVirtuais();
+  return z.MontaDadosReducaoZ();
 }
