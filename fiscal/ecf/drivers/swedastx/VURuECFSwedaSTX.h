@@ -1,10 +1,146 @@
 #pragma once
-// TVURuECFSwedaSTX: the SwedaSTX family's driver. Its constructor
-// sets the line and the model's figures; the protocol comes with the family's own work.
+// TVURuECFSwedaSTX: the driver of the Sweda printers that speak the STX
+// protocol: "|"-separated text commands in a sequenced STX/ETX frame, answered
+// by reply blocks the host acknowledges one by one. Information sections read
+// through command "34" are cached until the next command that is not a read.
+//
+// The units: VURuECFSwedaSTXProtocolo (bytes, no port), the protocol and the
+// readings (VURuECFSwedaSTX.cpp), the tables and the Z data
+// (VURuECFSwedaSTXTabelas.cpp).
+
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "VURuECFClass.h"
+
+// One information section already read.
+struct TVURuECFSwedaInfo34 {
+  std::string Secao;
+  AnsiString Dados;
+};
+
+// The sections read since the last command that was not a read.
+class TVURuECFSwedaCache {
+ public:
+  int AchaSecao(const std::string& Secao) const;
+  void Add(TVURuECFSwedaInfo34 Info) { fsItens.push_back(std::move(Info)); }
+  const TVURuECFSwedaInfo34& GetObject(int i) const { return fsItens.at(static_cast<std::size_t>(i)); }
+  void Clear() { fsItens.clear(); }
+  int Count() const { return static_cast<int>(fsItens.size()); }
+
+ private:
+  std::vector<TVURuECFSwedaInfo34> fsItens;
+};
 
 class TVURuECFSwedaSTX : public TVURuECFClass {
  public:
   explicit TVURuECFSwedaSTX(TComponent* AOwner);
+
+  // ---- Protocol ----
+  AnsiString EnviaComando_ECF(const AnsiString& cmd) override;
+  bool VerificaFimLeitura(AnsiString& Retorno, TVURuECFPrazo& TempoLimite) override;
+  bool VerificaFimImpressao(TVURuECFPrazo& TempoLimite) override;
+  AnsiString RetornaInfoECF(const std::string& Registrador) override;
+  void Ativar() override;
+  TVURuECFEstado GetEstado() override;
+
+  // ---- Readings ----
+  TDateTime GetDataHora() override;
+  std::string GetNumCupom() override;
+  std::string GetNumECF() override;
+  std::string GetNumLoja() override;
+  std::string GetNumSerie() override;
+  std::string GetNumSerieMFD() override;
+  std::string GetNumVersao() override;
+  double GetSubtotal() override;
+  double GetTotalPago() override;
+  std::string GetNumReducoesZRestantes() override;
+  std::string GetCNPJ() override;
+  std::string GetIE() override;
+  std::string GetIM() override;
+  AnsiString GetCliche() override;
+  std::string GetUsuarioAtual() override;
+  TDateTime GetDataHoraSB() override;
+  std::string GetSubModeloECF() override;
+  std::string GetPAF() override;
+  TDateTime GetDataMovimento() override;
+  TDateTime GetDataHoraUltimaReducaoZ() override;
+  double GetGrandeTotal() override;
+  std::string GetNumCRO() override;
+  std::string GetNumCCF() override;
+  std::string GetNumGNF() override;
+  std::string GetNumGRG() override;
+  std::string GetNumCDC() override;
+  std::string GetNumCFC() override;
+  std::string GetNumGNFC() override;
+  std::string GetNumCRZ() override;
+  std::string GetNumCFD() override;
+  std::string GetNumNCN() override;
+  double GetVendaBruta() override;
+  double GetTotalTroco() override;
+  double GetTotalAcrescimos() override;
+  double GetTotalCancelamentos() override;
+  double GetTotalDescontos() override;
+  double GetTotalSubstituicaoTributaria() override;
+  double GetTotalNaoTributado() override;
+  double GetTotalIsencao() override;
+  double GetTotalAcrescimosISSQN() override;
+  double GetTotalCancelamentosISSQN() override;
+  double GetTotalDescontosISSQN() override;
+  double GetTotalIsencaoISSQN() override;
+  double GetTotalNaoTributadoISSQN() override;
+  double GetTotalSubstituicaoTributariaISSQN() override;
+  double GetTotalAcrescimosOPNF() override;
+  double GetTotalCancelamentosOPNF() override;
+  double GetTotalDescontosOPNF() override;
+  std::string GetNumCOOInicial() override;
+  int GetNumUltItem() override;
+  std::string GetDadosUltimaReducaoZ() override;
+  bool GetGavetaAberta() override;
+  bool GetPoucoPapel() override;
+  bool GetHorarioVerao() override;
+  bool GetChequePronto() override { return true; }
+  bool GetParamDescontoISSQN() override;
+
+  // ---- Tables ----
+  void CarregaAliquotas() override;
+  void LerTotaisAliquota() override;
+  TVURuECFAliquota* AchaICMSAliquota(std::string& AliquotaICMS) override;
+  using TVURuECFClass::AchaICMSAliquota;
+  void ProgramaAliquota(double Aliquota, char Tipo, const std::string& Posicao) override;
+  void CarregaTotalizadoresNaoTributados() override;
+  void LerTotaisTotalizadoresNaoTributados() override;
+  void CarregaFormasPagamento() override;
+  void LerTotaisFormaPagamento() override;
+  void ProgramaFormaPagamento(std::string& Descricao, bool PermiteVinculado, const std::string& Posicao) override;
+  void CarregaRelatoriosGerenciais() override;
+  void LerTotaisRelatoriosGerenciais() override;
+  void ProgramaRelatorioGerencial(std::string& Descricao, const std::string& Posicao) override;
+  void CarregaComprovantesNaoFiscais() override;
+  void LerTotaisComprovanteNaoFiscal() override;
+  void ProgramaComprovanteNaoFiscal(std::string& Descricao, const std::string& Tipo,
+                                    const std::string& Posicao) override;
+
+  // The printer's protocol letter, read at activation.
+  const std::string& VerProtocolo() const { return fsVerProtocolo; }
+
+ protected:
+  // A section's data through the owning component (so its log and events
+  // apply), as the getters read them.
+  AnsiString Secao(const std::string& Nome);
+  // Field of a section: untrimmed sections are cut, then the field trimmed.
+  std::string CampoSecao(const std::string& Nome, int De, int Ate);
+  // The status command's reply when it answers task 34, else "".
+  AnsiString Status();
+  void ApagaCache() { fsCache34.Clear(); }
+
+  std::uint8_t fsSEQ = 42;
+  std::string fsVerProtocolo;
+  TVURuECFSwedaCache fsCache34;
+  AnsiString fsRespostasComando;
+  int fsFalhasRX = 0;
+  bool fsPoucoPapel = false;
+  std::string fsSubModelo;
+  std::string fsApplicationPath;
 };
