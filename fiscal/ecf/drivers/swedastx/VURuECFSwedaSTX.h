@@ -8,6 +8,7 @@
 // readings (VURuECFSwedaSTX.cpp), the tables and the Z data
 // (VURuECFSwedaSTXTabelas.cpp).
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,6 +123,24 @@ class TVURuECFSwedaSTX : public TVURuECFClass {
   void ProgramaComprovanteNaoFiscal(std::string& Descricao, const std::string& Tipo,
                                     const std::string& Posicao) override;
 
+  // ---- Fiscal memory and detail-tape files through the maker's library ----
+  void EspelhoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const AnsiString& NomeArquivo,
+                      TVURuECFTipoDocumentoSet Documentos) override;
+  void EspelhoMFD_DLL(int COOInicial, int COOFinal, const AnsiString& NomeArquivo,
+                      TVURuECFTipoDocumentoSet Documentos) override;
+  void ArquivoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const AnsiString& NomeArquivo,
+                      TVURuECFTipoDocumentoSet Documentos, TVURuECFFinalizaArqMFD Finalidade) override;
+  void ArquivoMFD_DLL(int ContInicial, int ContFinal, const AnsiString& NomeArquivo,
+                      TVURuECFTipoDocumentoSet Documentos, TVURuECFFinalizaArqMFD Finalidade,
+                      TVURuECFTipoContador TipoContador) override;
+  void ArquivoMF_Binario_DLL(const AnsiString& NomeArquivo) override;
+  void ArquivoMFD_Binario_DLL(TVURuECFTipoDownloadMFD Tipo, const AnsiString& NomeArquivo,
+                              const AnsiString& StrInicial, const AnsiString& StrFinal) override;
+  void PafMF_GerarCAT52(TDateTime DataInicial, TDateTime DataFinal, const std::string& DirArquivos,
+                        const std::string& NumeroSerie) override;
+  // How long the closed port rests before the library opens it (ms).
+  int EsperaPortaDLL = 500;
+
   // The printer's protocol letter, read at activation.
   const std::string& VerProtocolo() const { return fsVerProtocolo; }
 
@@ -134,6 +153,24 @@ class TVURuECFSwedaSTX : public TVURuECFClass {
   // The status command's reply when it answers task 34, else "".
   AnsiString Status();
   void ApagaCache() { fsCache34.Clear(); }
+
+  // The library: its exports bound, the port given to it with its settings
+  // file written, and one connection around Chamadas: the library closes the
+  // port and the driver gets its activity back whatever happens.
+  std::string PastaPrograma() const;
+  void CarregaFuncoesDLL();
+  void AbrePortaSerialDLL();
+  void ComBiblioteca(const std::function<void()>& Chamadas);
+  // The fiscal memory reproduced to NomeArquivo (downloading "MF.BIN" beside
+  // it first for finMF).
+  void ReproduzMemoria(const std::string& Modo, const std::string& De, const std::string& Ate,
+                       const AnsiString& NomeArquivo, TVURuECFFinalizaArqMFD Finalidade, const std::string& Prefixo);
+  int (*xECF_AbreConnectC)(int, const char*) = nullptr;
+  int (*xECF_DownloadMF)(const char*) = nullptr;
+  int (*xECF_DownloadMFD)(const char*, const char*, const char*, const char*, const char*) = nullptr;
+  int (*xECF_GeraRegistrosCAT52MFD)(const char*, const char*) = nullptr;
+  int (*xECF_ReproduzirMemoriaFiscalMFD)(const char*, const char*, const char*, const char*, const char*) = nullptr;
+  int (*xECF_FechaPortaSerial)() = nullptr;
 
   std::uint8_t fsSEQ = 42;
   std::string fsVerProtocolo;

@@ -76,4 +76,11 @@ std::uint8_t ByteEm(const AnsiString& Texto, int Posicao);
 // Texto, to the cent; 0 when the key is missing.
 double ValorChave(const AnsiString& Texto, const std::string& Chave);
 
+// The maker library's return value described: "Cod.: " + value, and its text
+// when the value is a known one.
+std::string DescricaoErroDLL(int Retorno);
+// The library's settings file: port number, baud rate, log and folder
+// (Pasta ending in the path separator), section names in code page 1252.
+std::string ConteudoSWC(int Porta, int Velocidade, const std::string& Pasta);
+
 }  // namespace swedastx
