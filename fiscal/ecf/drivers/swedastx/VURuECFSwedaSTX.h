@@ -123,6 +123,62 @@ class TVURuECFSwedaSTX : public TVURuECFClass {
   void ProgramaComprovanteNaoFiscal(std::string& Descricao, const std::string& Tipo,
                                     const std::string& Posicao) override;
 
+  // ---- Documents, readings and reports ----
+  void AbreCupom() override;
+  void VendeItem(const std::string& Codigo, const std::string& Descricao, const std::string& AliquotaECF,
+                 double Qtd, double ValorUnitario, double ValorDescontoAcrescimo, const std::string& Unidade,
+                 const std::string& TipoDescontoAcrescimo, const std::string& DescontoAcrescimo,
+                 int CodDepartamento) override;
+  void DescontoAcrescimoItemAnterior(double ValorDescontoAcrescimo, const std::string& DescontoAcrescimo,
+                                     const std::string& TipoDescontoAcrescimo, int NumItem) override;
+  void SubtotalizaCupom(double DescontoAcrescimo, const AnsiString& MensagemRodape) override;
+  void EfetuaPagamento(const std::string& CodFormaPagto, double Valor, const AnsiString& Observacao,
+                       bool ImprimeVinculado, int CodMeioPagamento) override;
+  void FechaCupom(const AnsiString& Observacao, int IndiceBMP) override;
+  void CancelaCupom(int NumCOOCancelar) override;
+  void CancelaItemVendido(int NumItem) override;
+  void CancelaDescontoAcrescimoItem(int NumItem, const std::string& TipoAcrescimoDesconto) override;
+  void NaoFiscalCompleto(const std::string& CodCNF, double Valor, const std::string& CodFormaPagto,
+                         const AnsiString& Obs, int IndiceBMP) override;
+  void AbreNaoFiscal(const std::string& CPF_CNPJ, const std::string& Nome, const std::string& Endereco) override;
+  void RegistraItemNaoFiscal(const std::string& CodCNF, double Valor, const AnsiString& Obs) override;
+  void SubtotalizaNaoFiscal(double DescontoAcrescimo, const AnsiString& MensagemRodape) override;
+  void EfetuaPagamentoNaoFiscal(const std::string& CodFormaPagto, double Valor, const AnsiString& Observacao,
+                                bool ImprimeVinculado) override;
+  void FechaNaoFiscal(const AnsiString& Observacao, int IndiceBMP) override;
+  void CancelaNaoFiscal() override;
+  void AbreGaveta() override;
+  void LeituraX() override;
+  void LeituraXSerial(TStringList& Linhas) override;
+  void ReducaoZ(TDateTime DataHora) override;
+  void AbreRelatorioGerencial(int Indice) override;
+  void LinhaRelatorioGerencial(const AnsiString& Linha, int IndiceBMP) override;
+  void AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto,
+                          const std::string& CodComprovanteNaoFiscal, double Valor) override;
+  void LinhaCupomVinculado(const AnsiString& Linha) override;
+  void FechaRelatorio() override;
+  void CortaPapel(bool CorteParcial) override;
+  void ImprimeCheque(const std::string& Banco, double Valor, const std::string& Favorecido, const std::string& Cidade,
+                     TDateTime Data, const std::string& Observacao) override;
+  void CancelaImpressaoCheque() override;
+  AnsiString LeituraCMC7() override;
+  void MudaHorarioVerao() override;
+  void MudaHorarioVerao(bool EHorarioVerao) override;
+  void CorrigeEstadoErro(bool Reducao) override;
+  void LeituraMemoriaFiscal(TDateTime DataInicial, TDateTime DataFinal, bool Simplificada) override;
+  void LeituraMemoriaFiscal(int ReducaoInicial, int ReducaoFinal, bool Simplificada) override;
+  void LeituraMemoriaFiscalSerial(TDateTime DataInicial, TDateTime DataFinal, TStringList& Linhas,
+                                  bool Simplificada) override;
+  void LeituraMemoriaFiscalSerial(int ReducaoInicial, int ReducaoFinal, TStringList& Linhas,
+                                  bool Simplificada) override;
+  void LeituraMFDSerial(TDateTime DataInicial, TDateTime DataFinal, TStringList& Linhas,
+                        TVURuECFTipoDocumentoSet Documentos) override;
+  void LeituraMFDSerial(int COOInicial, int COOFinal, TStringList& Linhas, TVURuECFTipoDocumentoSet Documentos) override;
+  void IdentificaOperador(const std::string& Nome) override;
+  void IdentificaPAF(const std::string& NomeVersao, const std::string& MD5) override;
+  AnsiString TraduzirTag(const AnsiString& ATag) override;
+  AnsiString TraduzirTagBloco(const AnsiString& ATag, const AnsiString& Conteudo) override;
+
   // ---- Fiscal memory and detail-tape files through the maker's library ----
   void EspelhoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const AnsiString& NomeArquivo,
                       TVURuECFTipoDocumentoSet Documentos) override;
@@ -153,6 +209,11 @@ class TVURuECFSwedaSTX : public TVURuECFClass {
   // The status command's reply when it answers task 34, else "".
   AnsiString Status();
   void ApagaCache() { fsCache34.Clear(); }
+
+  // The consumer's "12|" command ending in Fim, when a document is set.
+  void EnviaConsumidor(const std::string& Fim);
+  // The largest report text one command carries.
+  static constexpr std::size_t kMaxTrecho = 1190;
 
   // The library: its exports bound, the port given to it with its settings
   // file written, and one connection around Chamadas: the library closes the
