@@ -51,6 +51,7 @@ AnsiString TVURuECFSwedaSTX::EnviaComando_ECF(const AnsiString& cmd) {
   fsRespostasComando.clear();
   fsFalhasRX = 0;
   fsPoucoPapel = false;
+  fsCodigoRetorno = 0;
   const bool status = cmd == "34";
   if (cmd.substr(0, 2) != "34") ApagaCache();
 
@@ -98,6 +99,7 @@ AnsiString TVURuECFSwedaSTX::EnviaComando_ECF(const AnsiString& cmd) {
   fpRespostaComando = swedastx::RemoveStatus(fsRespostasComando);
   std::int32_t codigo = -1;
   if (!TryStrToInt(codigoTexto, codigo)) codigo = -1;
+  fsCodigoRetorno = codigo;
   const std::string texto = swedastx::DescricaoRetorno(codigo);
   if (!texto.empty()) {
     if (Trim(codigoTexto) == "0125") {

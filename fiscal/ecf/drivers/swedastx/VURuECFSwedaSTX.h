@@ -233,6 +233,8 @@ class TVURuECFSwedaSTX : public TVURuECFClass {
   int (*xECF_ReproduzirMemoriaFiscalMFD)(const char*, const char*, const char*, const char*, const char*) = nullptr;
   int (*xECF_FechaPortaSerial)() = nullptr;
 
+  // The result code of the last command's final block (-1: not a number).
+  int fsCodigoRetorno = 0;
   std::uint8_t fsSEQ = 42;
   std::string fsVerProtocolo;
   TVURuECFSwedaCache fsCache34;

@@ -21,13 +21,6 @@ namespace {
 std::string Inicio(const std::string& Texto, std::size_t N) { return Texto.substr(0, std::min(N, Texto.size())); }
 std::string Dia(TDateTime D) { return FormatDateTime("dd/mm/yyyy", D); }
 std::string Moeda(double V) { return FormatarFloatBrasil(V, "0.00"); }
-// The code of a result the printer refused, when the message carries one.
-int CodigoDoErro(const std::string& Mensagem) {
-  const std::size_t p = Mensagem.rfind("Erro (");
-  if (p == std::string::npos) return -1;
-  std::int32_t v = -1;
-  return TryStrToInt(Mensagem.substr(p + 6, 4), v) ? v : -1;
-}
 }  // namespace
 }  // namespace swedastx
 
@@ -209,8 +202,8 @@ void TVURuECFSwedaSTX::ReducaoZ(TDateTime DataHora) {
     try {
       EnviaComando(cmd, 30);
       return;
-    } catch (const EVURuECFErro& e) {
-      if (tentativa > 0 || swedastx::CodigoDoErro(e.what()) != 58) throw;
+    } catch (const EVURuECFSemResposta&) {
+      if (tentativa > 0 || fsCodigoRetorno != 58) throw;
     }
     CancelaCupom(0);
   }
@@ -262,8 +255,8 @@ void TVURuECFSwedaSTX::CorrigeEstadoErro(bool Reducao) {
   if (GetEstado() != estDesconhecido) return;
   try {
     LeituraX();
-  } catch (const EVURuECFErro& e) {
-    if (swedastx::CodigoDoErro(e.what()) == 216) {
+  } catch (const EVURuECFErro&) {
+    if (fsCodigoRetorno == 216) {
       EnviaComando("23|" + FormatDateTime("dd/mm/yyyy|hh:nn:ss", Now()));
       TVURuECFClass::CorrigeEstadoErro(Reducao);
     }
