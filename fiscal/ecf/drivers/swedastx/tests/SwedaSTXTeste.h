@@ -31,6 +31,14 @@ struct BlocoImpressora {
   std::string Depois;       // bytes after the check byte, in the same write
 };
 
+inline BlocoImpressora Bloco(char Tipo, const std::string& Codigo, const std::string& Dados = "") {
+  BlocoImpressora b;
+  b.Tipo = Tipo;
+  b.Codigo = Codigo;
+  b.Dados = Dados;
+  return b;
+}
+
 inline std::string MontaBloco(int Seq, const std::string& Tarefa, const BlocoImpressora& b, bool Errado) {
   std::string q;
   q += swedastx::STX;

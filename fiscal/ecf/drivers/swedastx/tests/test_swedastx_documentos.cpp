@@ -8,6 +8,7 @@
 
 namespace swedastx_documentos {
 
+using swedastx_teste::Bloco;
 using swedastx_teste::BlocoImpressora;
 
 class SwedaSTXDocumentos : public swedastx_teste::SwedaSTXPty {
@@ -26,14 +27,6 @@ class SwedaSTXDocumentos : public swedastx_teste::SwedaSTXPty {
     return r;
   }
 };
-
-BlocoImpressora Bloco(char Tipo, const std::string& Codigo, const std::string& Dados = "") {
-  BlocoImpressora b;
-  b.Tipo = Tipo;
-  b.Codigo = Codigo;
-  b.Dados = Dados;
-  return b;
-}
 
 TEST_F(SwedaSTXDocumentos, VendeItemConformeOProtocolo) {
   imp.secoes["D4"] = "1800";

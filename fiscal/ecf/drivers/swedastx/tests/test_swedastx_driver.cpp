@@ -9,17 +9,10 @@
 
 namespace swedastx_driver {
 
+using swedastx_teste::Bloco;
 using swedastx_teste::BlocoImpressora;
 using swedastx_teste::ImpressoraSwedaSTX;
 using swedastx_teste::SwedaSTXPty;
-
-BlocoImpressora Bloco(char Tipo, const std::string& Codigo, const std::string& Dados = "") {
-  BlocoImpressora b;
-  b.Tipo = Tipo;
-  b.Codigo = Codigo;
-  b.Dados = Dados;
-  return b;
-}
 
 TEST_F(SwedaSTXPty, AtivacaoLeSecoesEPrimeiroQuadroTemSequencia43) {
   imp.secoes["R2"] = std::string(35, ' ') + "A" + "08" + std::string(6, ' ') + "0448";
