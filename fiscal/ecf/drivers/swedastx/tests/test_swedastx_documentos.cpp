@@ -149,3 +149,20 @@ TEST_F(SwedaSTXDocumentos, TagsDeFormatacao) {
 }
 
 }  // namespace swedastx_documentos
+
+namespace swedastx_documentos {
+
+TEST_F(SwedaSTXDocumentos, OperadorPeloProtocoloSemAGuarda) {
+  Protocolo('E');
+  // The operator's name (20 characters) goes straight through the protocol;
+  // the other one-command operations alongside it.
+  d->IdentificaOperador("JOAO DA SILVA SAURO PEREIRA");
+  d->CancelaItemVendido(3);
+  d->DescontoAcrescimoItemAnterior(1.5, "D", "%", 2);
+  d->SubtotalizaCupom(-2, "");
+  d->EfetuaPagamento("01", 10, "OBS", false, 0);
+  EXPECT_EQ(Impressos(), (std::vector<std::string>{"56|JOAO DA SILVA SAURO ", "05|3", "04|1,50%|2", "55|2,00", "64",
+                                                   "06|01|10,00|OBS"}));
+}
+
+}  // namespace swedastx_documentos
