@@ -35,11 +35,6 @@ void Dormir(int ms) {
   if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-const char* const kConselho =
-    "\r\n\r\nSe o problema persistir, verifique os cabos, ou\r\n"
-    "experimente desligar a impressora durante 5 seg,\r\n"
-    "liga-la novamente, e repetir a operação...";
-
 // A "ddmmyy" field read with the "dd/mm/yy" pattern of the system's format,
 // on a copy: the process-wide format is never touched.
 TDateTime DataDDMMYY(const std::string& Campo) {
@@ -77,7 +72,7 @@ TVURuECFNCR::TVURuECFNCR(TComponent* AOwner) : TVURuECFClass(AOwner) {
 
 void TVURuECFNCR::PerguntaOuRelanca(const std::exception& E, const std::string& Situacao) {
   fpDevice->Limpar();
-  if (Retentar && PerguntaTentarNovamente(std::string(E.what()) + ncr_driver::kConselho, Situacao)) return;
+  if (Retentar && PerguntaTentarNovamenteConselho(E.what(), Situacao)) return;
   throw;
 }
 

@@ -18,11 +18,6 @@
 
 namespace yanco_driver {
 
-const char* const kConselho =
-    "\r\n\r\nSe o problema persistir, verifique os cabos, ou\r\n"
-    "experimente desligar a impressora durante 5 seg,\r\n"
-    "liga-la novamente, e repetir a operação...";
-
 double Centesimos(const AnsiString& Texto) {
   std::int64_t n = 0;
   if (!TryStrToInt64(Trim(Texto), n)) n = 0;
@@ -101,7 +96,7 @@ AnsiString TVURuECFYanco::EnviaComando_ECF(const AnsiString& cmd) {
       }
     } catch (const EVURuECFSemResposta& e) {
       fpDevice->Limpar();
-      if (!(Retentar && PerguntaTentarNovamente(std::string(e.what()) + yanco_driver::kConselho, "LerACK"))) throw;
+      if (!(Retentar && PerguntaTentarNovamenteConselho(e.what()))) throw;
     }
   }
   fpComandoEnviado = quadro;
