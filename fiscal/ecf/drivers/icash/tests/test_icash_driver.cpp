@@ -6,6 +6,7 @@
 
 #include "ICashTeste.h"
 #include "VURuPlataforma.h"
+#include "VURuUtilTexto.h"
 
 namespace icash_teste::driver {
 
@@ -144,6 +145,33 @@ TEST_F(ICashDriver, ConsumidorAoAbrirNaoFiscal) {
     EXPECT_EQ(cmd[0], "30");
     EXPECT_EQ(cmd[1], "2C" + std::string(30, ' ') + std::string(79, ' ') + c.campo);
   }
+}
+
+}  // namespace icash_teste::driver
+
+namespace icash_teste::driver {
+
+TEST_F(ICashDriver, SuprimentoAchaFundoDeCaixaEFechaComTexto) {
+  Ativar();
+  imp.dados["67045"] = std::string(13, '0') + " " + "0000" + "FUNDO DE CAIXA ";
+  imp.dados["67065"] = std::string(14, '0') + " " + "DINHEIRO       " + "0";
+  d->Suprimento(10, "TROCO", "suprimento", "Dinheiro", 0);
+  const auto c = imp.Comandos();
+  ASSERT_FALSE(c.empty());
+  EXPECT_EQ(c.back(), "41" "01" "01" "0000000001000" + ("0" + CompletarDireita("TROCO", 48)) + "0" +
+                          std::string(48, ' ') + "0" + std::string(48, ' ') + "0" + std::string(48, ' '));
+  EXPECT_EQ(ErroDe<EVURuECFErro>([&] { d->Sangria(1, "", "SANGRIA", "DINHEIRO", 0); }),
+            "Não existe nenhum Comprovante Não Fiscal cadastrado como: \"SANGRIA\"");
+
+  // The closing text: five lines give two blocks of four slots.
+  imp.Limpar();
+  d->FechaCupom("L1\nL2\nL3\nL4\nL5", 0);
+  const auto f = imp.Comandos();
+  ASSERT_EQ(f.size(), 3u);
+  EXPECT_EQ(f[0].substr(0, 2 + 49), "23" + ("0" + CompletarDireita("L1", 48)));
+  EXPECT_EQ(f[1], "23" + ("0" + CompletarDireita("L5", 48)) + "0" + std::string(48, ' ') + "0" +
+                      std::string(48, ' ') + "0" + std::string(48, ' '));
+  EXPECT_EQ(f[2], "17");
 }
 
 }  // namespace icash_teste::driver
