@@ -299,6 +299,9 @@ class TVURuECFClass : public TObject {
   void TrataSemPapel();
   void NotificaEstadoCheque(TVURuECFCHQEstado EstadoAtual, bool& Continuar);
   bool PerguntaTentarNovamente(const std::string& Mensagem, const std::string& Situacao);
+  // The retry question after a printer did not take a frame: Mensagem with
+  // the advice on cables and switching the printer off and on.
+  bool PerguntaTentarNovamenteConselho(const std::string& Mensagem, const std::string& Situacao = "LerACK");
   void ImprimeLinhaALinha(const AnsiString& Texto, const AnsiString& Prefixo);
   [[noreturn]] void ErroNaoImplementado(const std::string& NomeProcedure);
   // Waits PausaRelatorio seconds for the operator to tear copy Via off;

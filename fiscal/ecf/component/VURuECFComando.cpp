@@ -421,6 +421,14 @@ bool TVURuECFClass::PerguntaTentarNovamente(const std::string& Mensagem, const s
   return r;
 }
 
+bool TVURuECFClass::PerguntaTentarNovamenteConselho(const std::string& Mensagem, const std::string& Situacao) {
+  return PerguntaTentarNovamente(Mensagem +
+                                     "\r\n\r\nSe o problema persistir, verifique os cabos, ou\r\n"
+                                     "experimente desligar a impressora durante 5 seg,\r\n"
+                                     "liga-la novamente, e repetir a operação...",
+                                 Situacao);
+}
+
 // No Linux desktop offers system-wide input blocking, so the loader finds no
 // function and this does nothing; the reply wait then takes the form path.
 void TVURuECFClass::BloqueiaEntrada(bool Bloquear, bool) {

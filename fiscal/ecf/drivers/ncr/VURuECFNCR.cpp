@@ -1,4 +1,55 @@
+// The NCR driver's construction, the synchronisation, the send cycle (frame,
+// acknowledgement, enquiry, reply), activation and the readings.
+
 #include "VURuECFNCR.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <regex>
+#include <thread>
+
+#include "VURuPlataforma.h"
+#include "VURuPortaSerial.h"
+#include "VURuUtilNumeros.h"
+#include "VURuUtilTexto.h"
+
+namespace ncr {
+
+std::string Numero(double Valor) { return FloatToStr(Valor, FormatoBrasileiro()); }
+
+std::pair<int, int> CodigoDoErro(const std::string& Texto) {
+  static const std::regex erro("Erro: ([0-9]{3})/([0-9]{3}) - ");
+  std::smatch m;
+  if (!std::regex_search(Texto, m, erro)) return {-1, -1};
+  return {std::stoi(m[1].str()), std::stoi(m[2].str())};
+}
+
+bool EhRepouso(const std::exception& E) { return CodigoDoErro(E.what()) == std::pair<int, int>{12, 15}; }
+
+}  // namespace ncr
+
+namespace ncr_driver {
+
+void Dormir(int ms) {
+  if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// A "ddmmyy" field read with the "dd/mm/yy" pattern of the system's format,
+// on a copy: the process-wide format is never touched.
+TDateTime DataDDMMYY(const std::string& Campo) {
+  TFormatSettings f = FormatoBrasileiro();
+  f.ShortDateFormat = "dd/mm/yy";
+  f.DateSeparator = '/';
+  if (Campo.size() < 6) throw EVURuECFErro(TextoNativo("Data inválida: " + Campo));
+  return StrToDate(Campo.substr(0, 2) + "/" + Campo.substr(2, 2) + "/" + Campo.substr(4, 2), f);
+}
+
+int Inteiro(const std::string& Texto) { return StrToIntDef(Trim(Texto), 0); }
+
+}  // namespace ncr_driver
+
+using ncr_driver::Dormir;
 
 TVURuECFNCR::TVURuECFNCR(TComponent* AOwner) : TVURuECFClass(AOwner) {
   // The contract has reset the shared port to 9600-8-N-1; only what differs.
@@ -9,7 +60,335 @@ TVURuECFNCR::TVURuECFNCR(TComponent* AOwner) : TVURuECFClass(AOwner) {
     fpDevice->SetData(8);
     fpDevice->SetHandShake(hsNenhum);
   }
+  fpDecimaisQtd = 3;
+  fpDecimaisPreco = 2;
   fpModeloStr = "NCR 7167/7197";
   fpMFD = true;
   fpTermica = true;
+  fpIdentificaConsumidorRodape = true;
+}
+
+// ---- Protocol ----
+
+void TVURuECFNCR::PerguntaOuRelanca(const std::exception& E, const std::string& Situacao) {
+  fpDevice->Limpar();
+  if (Retentar && PerguntaTentarNovamenteConselho(E.what(), Situacao)) return;
+  throw;
+}
+
+void TVURuECFNCR::Sincroniza() {
+  if (TBlockSerial* s = fpDevice ? fpDevice->GetSerial() : nullptr) s->DeadlockTimeout = 2000;
+  for (;;) {
+    try {
+      fpDevice->Limpar();
+      fpDevice->EnviaByte(static_cast<std::uint8_t>(ncr::SYN));
+      int b = -1;
+      try {
+        b = fpDevice->LeByte(EsperaSincronismo);
+      } catch (const std::exception&) {
+        b = -1;
+      }
+      if (b == ncr::SYN) {
+        try {
+          fsNCRComando.SetSeq(fpDevice->LeByte(EsperaSincronismo));
+        } catch (const std::exception&) {
+          // The sequence stays as it was.
+        }
+        return;
+      }
+      if (b == ncr::WAK) {
+        Dormir(EsperaOcupado);
+        continue;
+      }
+      throw EVURuECFSemResposta(TextoNativo("Impressora " + fpModeloStr + " não responde "));
+    } catch (const EVURuECFSemResposta& e) {
+      PerguntaOuRelanca(e, "Sincronismo");
+    }
+  }
+}
+
+AnsiString TVURuECFNCR::EnviaComando_ECF(const AnsiString& /*cmd*/) {
+  const AnsiString quadro = fsNCRComando.PacoteEnvio();
+  fpComandoEnviado.clear();
+  fpRespostaComando.clear();
+  fsNCRResposta.SetResposta("");
+  const int timeOutAnterior = GetTimeOut();
+  struct Restaura {
+    TVURuECFNCR* d;
+    int t;
+    ~Restaura() { d->SetTimeOut(t); }
+  } restaura{this, timeOutAnterior};
+  if (fsNCRComando.TimeOut() > timeOutAnterior) SetTimeOut(fsNCRComando.TimeOut());
+  if (TBlockSerial* s = fpDevice ? fpDevice->GetSerial() : nullptr) {
+    s->SetDTR(false);
+    s->SetRTS(false);
+    s->DeadlockTimeout = 2000;
+  }
+
+  const std::string modelo = fpModeloStr;
+  const std::string textoNAK = "Impressora " + modelo + " não reconheceu o Comando\r\n (NAK)";
+  for (bool aceito = false; !aceito;) {
+    try {
+      fpDevice->Limpar();
+      if (!TransmitirComando(quadro)) continue;
+      int ack = 0;
+      try {
+        ack = fpDevice->LeByte(EsperaACK);
+      } catch (const std::exception&) {
+        ack = 0;
+      }
+      if (ack == ncr::ACK) {
+        aceito = true;
+      } else if (ack == ncr::WAK) {
+        Dormir(EsperaOcupado);
+      } else if (ack == 0) {
+        throw EVURuECFSemResposta(TextoNativo("Impressora " + modelo + " não responde (ACK = 0)"));
+      } else if (ack == ncr::NAK) {
+        throw EVURuECFSemResposta(TextoNativo(textoNAK));
+      } else {
+        throw EVURuECFSemResposta(TextoNativo("Erro. Resposta da Impressora " + modelo + " inválida\r\n (ACK = " +
+                                              std::to_string(ack) + ")"));
+      }
+    } catch (const EVURuECFSemResposta& e) {
+      PerguntaOuRelanca(e, "LerACK");
+    }
+  }
+  fpComandoEnviado = quadro;
+  Dormir(EsperaEnquete);
+
+  std::string erro;
+  try {
+    for (bool fim = false; !fim;) {
+      fpDevice->EnviaByte(static_cast<std::uint8_t>(ncr::ENQ));
+      LerResposta();
+      const int b = fpRespostaComando.empty() ? 0 : static_cast<unsigned char>(fpRespostaComando[0]);
+      if (b == 0) {
+        throw EVURuECFSemResposta(TextoNativo("Impressora " + modelo + " não responde (SOH = 0)"));
+      } else if (b == ncr::NAK) {
+        throw EVURuECFSemResposta(TextoNativo(textoNAK));
+      } else if (b == ncr::WAK) {
+        Dormir(EsperaOcupado);
+      } else if (b == ncr::CAN) {
+        fsNCRResposta.SetResposta(fpRespostaComando);
+        const AnsiString& r = fsNCRResposta.Retorno();
+        char codigo[16];
+        std::snprintf(codigo, sizeof codigo, "%03u/%03u", static_cast<unsigned char>(r[0]),
+                      static_cast<unsigned char>(r[1]));
+        erro = std::string("Erro: ") + codigo + " - " + fsNCRResposta.DescRetorno();
+        fim = true;
+      } else if (b == ncr::SOH) {
+        fsNCRResposta.SetResposta(fpRespostaComando);
+        if (fsNCRResposta.Seq() != fsNCRComando.Seq())
+          throw EVURuECFErro(TextoNativo("Sequencia de Resposta diferente da enviada"));
+        fim = true;
+      } else {
+        throw EVURuECFSemResposta(TextoNativo("Erro. Resposta da Impressora " + modelo + " inválida\r\n (SOH = " +
+                                              std::to_string(b) + ")"));
+      }
+    }
+  } catch (const std::exception& e) {
+    erro = e.what();
+  }
+  if (!erro.empty())
+    throw EVURuECFSemResposta(TextoNativo("Erro retornado pela Impressora: " + modelo + "\n\n" + erro));
+  PausaAposComando();
+  return {};
+}
+
+bool TVURuECFNCR::VerificaFimLeitura(AnsiString& Retorno, TVURuECFPrazo& /*TempoLimite*/) {
+  return ncr::RespostaCompleta(Retorno);
+}
+
+void TVURuECFNCR::Comando(const std::string& Numero) { fsNCRComando.SetComando(Numero); }
+
+std::string TVURuECFNCR::Le(const std::string& Cmd, std::initializer_list<std::string> Params, std::size_t N) {
+  Comando(Cmd);
+  Envia(Params);
+  return Campo(N);
+}
+
+void TVURuECFNCR::Envia(std::initializer_list<std::string> Params, int TimeOut) {
+  for (const std::string& p : Params) fsNCRComando.AddParam(p);
+  if (TimeOut > 0) fsNCRComando.SetTimeOut(TimeOut);
+  EnviaComando("");
+}
+
+double TVURuECFNCR::Dinheiro(std::size_t N) const {
+  std::int64_t centavos = 0;
+  if (!TryStrToInt64(Trim(Campo(N)), centavos)) centavos = 0;
+  return ArredondarPara(static_cast<double>(centavos) / 100.0, -2);
+}
+
+double TVURuECFNCR::Contador(const std::string& Cmd, const std::string& Param) {
+  Comando(Cmd);
+  Envia({Param});
+  return Dinheiro(1);
+}
+
+void TVURuECFNCR::Ativar() {
+  if (fpAtivo) return;
+  if (!fpDevice || !fpDevice->IsSerialPort())
+    throw EVURuECFErro(
+        TextoNativo("A impressora: " + fpModeloStr + " requer\r\nPorta Serial:  (COM1, COM2, COM3, ...)"));
+  TVURuECFClass::Ativar();
+  fsNumLoja.clear();
+  fsCNPJ.clear();
+  fsIE.clear();
+  fsHorarioVerao.clear();
+  fsImprimeCheque = false;
+  fsLeituraCMC7 = false;
+  try {
+    try {
+      Sincroniza();
+      Comando("63");
+      Envia();
+      if (Campo(1) != "0") throw EVURuECFErro(TextoNativo("Impressora em intervenção técnica"));
+      Comando("187");
+      Envia();
+      int colunas = 0;
+      fpColunas = TryStrToInt(Trim(Campo(12)), colunas) ? colunas : 48;
+      fsImprimeCheque = Campo(3) == "1";
+      fsLeituraCMC7 = Campo(6) == "1";
+    } catch (const std::exception&) {
+      throw EVURuECFNaoInicializado(TextoNativo("Erro inicializando a impressora " + fpModeloStr));
+    }
+  } catch (...) {
+    Desativar();
+    throw;
+  }
+}
+
+// ---- Readings ----
+
+TDateTime TVURuECFNCR::GetDataHora() {
+  Comando("12");
+  Envia();
+  const std::string hora = Campo(2);
+  TDateTime d = ncr_driver::DataDDMMYY(Campo(1));
+  if (hora.size() >= 6)
+    d += EncodeTime(ncr_driver::Inteiro(hora.substr(0, 2)), ncr_driver::Inteiro(hora.substr(2, 2)),
+                    ncr_driver::Inteiro(hora.substr(4, 2)), 0);
+  fsHorarioVerao = fsNCRResposta.Params().size() >= 3 ? Campo(3) : "";
+  return d;
+}
+
+std::string TVURuECFNCR::GetNumCupom() { return Le("220", {"02"}); }
+std::string TVURuECFNCR::GetNumCCF() { return Le("220", {"05"}); }
+std::string TVURuECFNCR::GetNumCRO() { return Le("220", {"01"}); }
+std::string TVURuECFNCR::GetNumCRZ() { return Le("220", {"03"}); }
+std::string TVURuECFNCR::GetNumCOOInicial() { return Le("221", {"02"}); }
+
+std::string TVURuECFNCR::GetNumLoja() {
+  if (fsNumLoja.empty()) {
+    Comando("3");
+    Envia({"0"});
+    fsNumLoja = Campo(1);
+    fsCNPJ = Campo(2);
+    fsIE = Campo(3);
+  }
+  return fsNumLoja;
+}
+std::string TVURuECFNCR::GetCNPJ() {
+  if (fsCNPJ.empty()) GetNumLoja();
+  return fsCNPJ;
+}
+std::string TVURuECFNCR::GetIE() {
+  if (fsIE.empty()) GetNumLoja();
+  return fsIE;
+}
+
+std::string TVURuECFNCR::GetNumECF() { return Le("7", {}); }
+std::string TVURuECFNCR::GetNumSerie() { return Le("1", {}); }
+std::string TVURuECFNCR::GetNumVersao() {
+  Comando("189");
+  Envia({"0"});
+  return Campo(1) + "." + Campo(2) + "." + Campo(3);
+}
+
+double TVURuECFNCR::GetTotalPago() {
+  try {
+    return Contador("70", "98");
+  } catch (const EVURuECFSemResposta& e) {
+    if (ncr::EhRepouso(e)) return 0;
+    throw;
+  }
+}
+double TVURuECFNCR::GetSubtotal() {
+  try {
+    return Contador("70", "95");
+  } catch (const EVURuECFSemResposta& e) {
+    if (ncr::EhRepouso(e)) return 0;
+    throw;
+  }
+}
+double TVURuECFNCR::GetGrandeTotal() { return Contador("69", "10"); }
+double TVURuECFNCR::GetTotalAcrescimos() { return Contador("69", "08"); }
+double TVURuECFNCR::GetTotalCancelamentos() { return Contador("69", "09"); }
+double TVURuECFNCR::GetTotalDescontos() { return Contador("69", "07"); }
+double TVURuECFNCR::GetTotalSubstituicaoTributaria() { return Contador("69", "02"); }
+double TVURuECFNCR::GetTotalIsencao() { return Contador("69", "01"); }
+double TVURuECFNCR::GetTotalNaoTributado() { return Contador("69", "03"); }
+double TVURuECFNCR::GetVendaBruta() {
+  const double gt = GetGrandeTotal();
+  return std::fabs(gt - Contador("71", "10"));
+}
+
+TDateTime TVURuECFNCR::GetDataMovimento() {
+  Comando("65");
+  Envia();
+  if (Campo(2) == "000000") return 0;
+  return ncr_driver::DataDDMMYY(Campo(2));
+}
+
+bool TVURuECFNCR::GetHorarioVerao() {
+  if (fsHorarioVerao.empty()) GetDataHora();
+  return fsHorarioVerao == "1";
+}
+
+bool TVURuECFNCR::GetGavetaAberta() { return Le("67", {}) == "1"; }
+bool TVURuECFNCR::GetPoucoPapel() { return Le("66", {}) == "1"; }
+bool TVURuECFNCR::GetChequePronto() { return Le("66", {}, 3) == "1"; }
+
+TVURuECFEstado TVURuECFNCR::GetEstado() {
+  if (!fpAtivo) {
+    fpEstado = estNaoInicializada;
+    return fpEstado;
+  }
+  TVURuECFEstado e = estDesconhecido;
+  Comando("65");
+  Envia();
+  const std::string dia = Campo(1);
+  const std::string movimento = Campo(2);
+  if (dia == "9") e = estRequerZ;
+  if (e == estDesconhecido && dia == "1" && movimento == "000000") {
+    Comando("60");
+    Envia();
+    const std::string ultima = Campo(2);
+    TDateTime limite = 0;
+    // The day after the last reduction, at 02:00, is when the printer asks
+    // for a reading X.
+    if (ultima != "000000" && ultima.size() >= 6)
+      limite = EncodeDate(2000 + ncr_driver::Inteiro(ultima.substr(4, 2)), ncr_driver::Inteiro(ultima.substr(2, 2)),
+                          ncr_driver::Inteiro(ultima.substr(0, 2))) +
+               1 + EncodeTime(2, 0, 0, 0);
+    e = GetDataHora() > limite ? estRequerX : estBloqueada;
+  }
+  if (e == estDesconhecido) {
+    Comando("64");
+    Envia();
+    const std::string f1 = Campo(1);
+    const std::string f2 = Campo(2);
+    if (f1 == "15")
+      e = estLivre;
+    else if (f2 >= "04")
+      e = estPagamento;
+    else if (f1 == "04")
+      e = estVenda;
+    else if (f1 == "14")
+      e = estRelatorio;
+    else if (f1 == "07" || f1 == "09")
+      e = estNaoFiscal;
+  }
+  fpEstado = e;
+  return fpEstado;
 }

@@ -1,4 +1,44 @@
+// The Yanco driver's construction, the send cycle with its acknowledgement,
+// activation, the readings and the state file of the payment total.
+
 #include "VURuECFYanco.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "VURuECFYancoQuadro.h"
+#include "VURuIniMemoria.h"
+#include "VURuPlataforma.h"
+#include "VURuPortaSerial.h"
+#include "VURuUtilArquivos.h"
+#include "VURuUtilNumeros.h"
+#include "VURuUtilTexto.h"
+
+namespace yanco_driver {
+
+double Centesimos(const AnsiString& Texto) {
+  std::int64_t n = 0;
+  if (!TryStrToInt64(Trim(Texto), n)) n = 0;
+  return ArredondarPara(static_cast<double>(n) / 100.0, -2);
+}
+
+AnsiString Parte(const AnsiString& Texto, std::size_t Pos, std::size_t Tam) {
+  return Pos >= 1 && Pos <= Texto.size() ? Texto.substr(Pos - 1, Tam) : AnsiString();
+}
+
+char Char(const AnsiString& Texto, std::size_t Pos) { return Pos >= 1 && Pos <= Texto.size() ? Texto[Pos - 1] : '\0'; }
+
+// Trimmed, from its third character on, trimmed again.
+std::string DoTerceiro(const AnsiString& Texto) {
+  const std::string t = Trim(Texto);
+  return Trim(t.size() > 2 ? t.substr(2) : std::string());
+}
+
+}  // namespace yanco_driver
+
+using yanco_driver::Parte;
 
 TVURuECFYanco::TVURuECFYanco(TComponent* AOwner) : TVURuECFClass(AOwner) {
   // The contract has reset the shared port to 9600-8-N-1; only what differs.
@@ -8,4 +48,182 @@ TVURuECFYanco::TVURuECFYanco(TComponent* AOwner) : TVURuECFClass(AOwner) {
   }
   fpModeloStr = "Yanco";
   fpRFDID = "YA";
+  fsININame = (std::filesystem::path(PastaAplicacao()) / "VURuECFYanco.ini").string();
+  const TMemIniFile ini(fsININame);
+  fsTotalPago = StrToFloatDef(ini.ReadString("Variaveis", "TotalPago", "0"), 0, FormatoBrasileiro());
 }
+
+void TVURuECFYanco::SomaTotalPago(double Valor) {
+  fsTotalPago = Valor == 0 ? 0 : fsTotalPago + Valor;
+  TMemIniFile ini(fsININame);
+  ini.WriteString("Variaveis", "TotalPago", FloatToStr(fsTotalPago, FormatoBrasileiro()));
+  TStringList linhas;
+  ini.GetStrings(linhas);
+  // Through a temporary file and a rename: a crash while writing must not
+  // leave the receipt's running total empty.
+  GravarArquivoInteiro(fsININame, linhas.Text());
+}
+
+// ---- Protocol ----
+
+AnsiString TVURuECFYanco::EnviaComando_ECF(const AnsiString& cmd) {
+  fpComandoEnviado.clear();
+  fpRespostaComando.clear();
+  fsSEQ = yanco::ProximaSequencia(fsSEQ);
+  const AnsiString quadro = yanco::MontaQuadro(fsSEQ, cmd);
+  if (TBlockSerial* s = fpDevice ? fpDevice->GetSerial() : nullptr) s->DeadlockTimeout = 2000;
+  fpDevice->Limpar();
+  for (bool aceito = false; !aceito;) {
+    try {
+      if (!TransmitirComando(quadro)) continue;
+      const TVURuECFPrazo limite = PrazoEm(std::min(GetTimeOut(), 5) * 1000);
+      int ack = 0;
+      while (ack == 0 && TVURuECFRelogio::now() < limite) {
+        try {
+          ack = fpDevice->LeByte(1500);
+        } catch (const std::exception&) {
+          ack = 0;
+        }
+      }
+      if (ack == yanco::DC4) {
+        aceito = true;
+      } else if (ack == 0) {
+        throw EVURuECFSemResposta(TextoNativo("Impressora " + fpModeloStr + " não responde (ACK = 0)"));
+      } else if (ack == yanco::NAK) {
+        throw EVURuECFSemResposta(TextoNativo("Impressora " + fpModeloStr + " não reconheceu o Comando"));
+      } else {
+        throw EVURuECFSemResposta(TextoNativo("Erro. Resposta da Impressora " + fpModeloStr + " inválida"));
+      }
+    } catch (const EVURuECFSemResposta& e) {
+      fpDevice->Limpar();
+      if (!(Retentar && PerguntaTentarNovamenteConselho(e.what()))) throw;
+    }
+  }
+  fpComandoEnviado = quadro;
+  LerResposta();
+  const AnsiString dados = yanco::Dados(fpRespostaComando);
+  const std::string codigo = yanco::CodigoRetorno(quadro, fpRespostaComando);
+  if (codigo == "00") {
+    PausaAposComando();
+    return dados;
+  }
+  if (codigo == "10") {
+    TrataSemPapel();
+    return dados;
+  }
+  throw EVURuECFSemResposta(TextoNativo("Erro retornado pela Impressora: " + fpModeloStr + "\n\n" +
+                                        yanco::MensagemRetorno(codigo)));
+}
+
+bool TVURuECFYanco::VerificaFimLeitura(AnsiString& Retorno, TVURuECFPrazo& /*TempoLimite*/) {
+  return yanco::RespostaCompleta(Retorno);
+}
+
+AnsiString TVURuECFYanco::Envia(const AnsiString& Comando, int TimeOut) {
+  return TimeOut > 0 ? EnviaComando(Comando, TimeOut) : EnviaComando(Comando);
+}
+
+double TVURuECFYanco::Valor(const AnsiString& Comando) { return yanco_driver::Centesimos(Envia(Comando)); }
+
+void TVURuECFYanco::Ativar() {
+  if (!fpDevice || !fpDevice->IsSerialPort())
+    throw EVURuECFErro(TextoNativo("Esse modelo de impressora requer\nPorta Serial:  (COM1, COM2, COM3, ...)"));
+  fpDevice->SetHandShake(hsRTS_CTS);
+  TVURuECFClass::Ativar();
+  fsNumVersao.clear();
+  fsNumECF.clear();
+  fsNumCRO.clear();
+  fsNumCRZ.clear();
+  try {
+    if (Envia("1FVURU") != "VURU")
+      throw EVURuECFNaoInicializado(TextoNativo("Erro inicializando a impressora " + fpModeloStr));
+  } catch (...) {
+    Desativar();
+    throw;
+  }
+}
+
+// ---- Readings ----
+
+TDateTime TVURuECFYanco::GetDataHora() {
+  const AnsiString data = Envia("34071");
+  const AnsiString hora = Envia("34070");
+  const std::size_t barra = data.find('/');
+  const std::size_t inicio = barra == AnsiString::npos || barra < 2 ? 0 : barra - 2;
+  TFormatSettings f = FormatoBrasileiro();
+  f.ShortDateFormat = "dd/mm/yy";
+  TDateTime r = StrToDate(data.substr(inicio, 8), f);
+  const std::size_t dois = hora.find(':');
+  if (dois != AnsiString::npos)
+    r += EncodeTime(StrToIntDef(Trim(hora.substr(0, dois)), 0), StrToIntDef(hora.substr(dois + 1, 2), 0), 0, 0);
+  return r;
+}
+
+std::string TVURuECFYanco::GetNumCupom() { return Envia("34077"); }
+std::string TVURuECFYanco::GetNumECF() {
+  if (fsNumECF.empty()) fsNumECF = Envia("34076");
+  return fsNumECF;
+}
+std::string TVURuECFYanco::GetNumSerie() { return Parte(Envia("2D0"), 8, 10); }
+std::string TVURuECFYanco::GetNumVersao() {
+  if (fsNumVersao.empty()) fsNumVersao = Parte(Envia("2D0"), 18, 2);
+  return fsNumVersao;
+}
+double TVURuECFYanco::GetSubtotal() { return Valor("34072"); }
+std::string TVURuECFYanco::GetCNPJ() { return yanco_driver::DoTerceiro(Envia("34073")); }
+std::string TVURuECFYanco::GetIE() { return yanco_driver::DoTerceiro(Envia("34074")); }
+
+TDateTime TVURuECFYanco::GetDataMovimento() {
+  const AnsiString s = Status();
+  const int ano = StrToIntDef(Parte(s, 49, 2), 0);
+  return EncodeDate(ano + (ano < 50 ? 2000 : 1900), StrToIntDef(Parte(s, 47, 2), 0), StrToIntDef(Parte(s, 45, 2), 0));
+}
+
+double TVURuECFYanco::GetGrandeTotal() { return Valor("34001"); }
+std::string TVURuECFYanco::GetNumCRO() {
+  if (fsNumCRO.empty()) fsNumCRO = Parte(Envia("2E"), 750, 4);
+  return fsNumCRO;
+}
+std::string TVURuECFYanco::GetNumCRZ() {
+  if (fsNumCRZ.empty()) fsNumCRZ = Parte(Envia("2E"), 755, 4);
+  return fsNumCRZ;
+}
+double TVURuECFYanco::GetVendaBruta() { return Valor("34003"); }
+double TVURuECFYanco::GetTotalAcrescimos() { return ArredondarPara(Valor("34004") + Valor("34005"), -2); }
+double TVURuECFYanco::GetTotalCancelamentos() {
+  const AnsiString d = Envia("34008");
+  return yanco_driver::Centesimos(d.size() > 3 ? d.substr(3) : AnsiString());
+}
+double TVURuECFYanco::GetTotalDescontos() { return ArredondarPara(Valor("34006") + Valor("34007"), -2); }
+double TVURuECFYanco::GetTotalSubstituicaoTributaria() { return Valor("34067"); }
+double TVURuECFYanco::GetTotalNaoTributado() { return Valor("34069"); }
+double TVURuECFYanco::GetTotalIsencao() { return Valor("34068"); }
+
+TVURuECFEstado TVURuECFYanco::GetEstado() {
+  if (!fpAtivo) {
+    fpEstado = estNaoInicializada;
+    return fpEstado;
+  }
+  const AnsiString s = Status();
+  TVURuECFEstado e = estDesconhecido;
+  switch (yanco_driver::Char(s, 3)) {
+    case '3': e = estRequerX; break;
+    case '4': e = estBloqueada; break;
+    case '2': e = estLivre; break;
+    default: break;
+  }
+  if (yanco_driver::Char(s, 11) == '2') e = estVenda;
+  if (yanco_driver::Char(s, 11) == '4') e = estPagamento;
+  if (fsEmPagamento) e = estPagamento;
+  fpEstado = e;
+  return fpEstado;
+}
+
+bool TVURuECFYanco::GetGavetaAberta() { return yanco_driver::Char(Status(), 7) == '0'; }
+bool TVURuECFYanco::GetPoucoPapel() { return yanco_driver::Char(Status(), 9) == '1'; }
+bool TVURuECFYanco::GetHorarioVerao() {
+  const AnsiString h = Envia("34070");
+  return !h.empty() && h.back() == 'V';
+}
+
+char TVURuECFYanco::StatusEm(std::size_t Pos) { return yanco_driver::Char(Status(), Pos); }

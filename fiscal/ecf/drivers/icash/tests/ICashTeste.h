@@ -1,0 +1,119 @@
+#pragma once
+// An ICash printer scripted on the pseudo-terminal: it acknowledges each
+// frame with ACK (or what the test queued), answers with ST1, ST2 and, when
+// the test set data for the command, a data block (two leading characters
+// the driver skips, then the data); a NAK from the host gets the block again,
+// damaged as many times as the test asked.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <thread>
+#include <map>
+#include <mutex>
+
+#include "EcfTeste.h"
+#include "PtyTeste.h"
+#include "VURuECFICash.h"
+#include "VURuECFICashQuadro.h"
+
+namespace icash_teste {
+
+class ImpressoraICash {
+ public:
+  explicit ImpressoraICash(PtyTeste& pty) : pty_(pty) {}
+
+  std::map<std::string, std::string> dados{{"67089", "0101"}};
+  char st1 = '0';
+  char st2 = ' ';
+  std::deque<std::string> acks;
+  int blocosRuins = 0;  // how many sends of a block go out damaged
+
+  void Iniciar() {
+    pty_.ResponderPedidos(
+        [](const std::string& b) {
+          if (b.size() == 1 && (b[0] == icash::ACK || b[0] == icash::NAK)) return true;
+          return b.size() >= 4 && b[0] == icash::STX && b[b.size() - 3] == icash::ETX;
+        },
+        [this](const std::string& q) -> std::vector<PedacoPty> {
+          std::lock_guard<std::mutex> l(m_);
+          if (q.size() == 1) {
+            respostasHost_ += q;
+            if (q[0] == icash::NAK) return {{0, std::string{st1, st2} + Bloco()}};
+            return {};
+          }
+          comandos_.push_back(q.substr(1, q.size() - 4));
+          std::string a = std::string(1, icash::ACK);
+          if (!acks.empty()) {
+            a = acks.front();
+            acks.pop_front();
+            if (a.empty() || a[0] != icash::ACK) return {{0, a}};
+          }
+          const auto it = dados.find(comandos_.back());
+          bloco_ = it == dados.end() ? std::string() : icash::MontaQuadro("00" + it->second);
+          return {{0, a + st1 + st2 + (bloco_.empty() ? std::string() : Bloco())}};
+        });
+  }
+  std::vector<std::string> Comandos() {
+    std::lock_guard<std::mutex> l(m_);
+    return comandos_;
+  }
+  std::string RespostasHost() {
+    std::lock_guard<std::mutex> l(m_);
+    return respostasHost_;
+  }
+  void Limpar() {
+    std::lock_guard<std::mutex> l(m_);
+    comandos_.clear();
+    respostasHost_.clear();
+  }
+
+ private:
+  std::string Bloco() {
+    std::string b = bloco_;
+    if (blocosRuins > 0) {
+      --blocosRuins;
+      b.back() = static_cast<char>(b.back() ^ 0x5A);
+    }
+    return b;
+  }
+  PtyTeste& pty_;
+  std::mutex m_;
+  std::vector<std::string> comandos_;
+  std::string bloco_, respostasHost_;
+};
+
+class ICashPty : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pty.Ok());
+    d = std::make_unique<TVURuECFICash>(&dono);
+    dono.device.SetPorta(pty.Caminho());
+    d->Retentar = false;
+    d->SetTimeOut(1);
+    d->TempoInicioMsg = 0;
+    d->IntervaloAposComando = 0;
+    d->EsperaACK = 200;
+    pty.EmLinha();
+  }
+  void TearDown() override {
+    pty.Parar();
+    d.reset();
+  }
+  void Ativar() {
+    imp.Iniciar();
+    d->Ativar();
+    // The host's ACK to the version's block may still be on its way.
+    for (int i = 0; i < 100 && imp.RespostasHost().empty(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    imp.Limpar();
+  }
+
+  PtyTeste pty;
+  ImpressoraICash imp{pty};
+  DonoComPorta dono;
+  std::unique_ptr<TVURuECFICash> d;
+};
+
+}  // namespace icash_teste
