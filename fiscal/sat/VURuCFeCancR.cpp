@@ -28,11 +28,15 @@ void CancLerInfCFe(TLeitor& L, TCFeCanc& N) {
   const std::string grupo = L.Grupo();
   L.SetGrupo(grupo.substr(0, grupo.find('>')));
   N.infCFe.ID = RemoverOcorrencias("CFE", UpperCase(L.rAtributo("Id").AsString()));
+  if (TemCaractereControle(N.infCFe.ID)) throw EConvertError("Id do cancelamento com caractere de controle");
   N.infCFe.versao = CancMoedaDeReal(TextoParaFloatPadrao(Trim(L.rAtributo("versao").AsString()), 0));
   N.infCFe.chCanc = L.rAtributo("chCanc").AsString();
-  L.SetGrupo(grupo);
+  if (TemCaractereControle(N.infCFe.chCanc)) throw EConvertError("Chave do cancelamento com caractere de controle");
+  // infCFe's own moment sits before ide: ide's dEmi and hEmi are not its own.
+  L.SetGrupo(grupo.substr(0, grupo.find("<ide")));
   N.infCFe.SetdEmi(CancData(L));
   N.infCFe.SethEmi(CancHora(L));
+  L.SetGrupo(grupo);
 }
 
 void CancLerIde(TLeitor& L, Tide& i) {

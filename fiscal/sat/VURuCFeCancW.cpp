@@ -73,6 +73,9 @@ class TCFeCancEscrita {
 };
 
 void TCFeCancEscrita::Documento() {
+  // An attribute cannot carry a control character: the document would not be XML.
+  if (TemCaractereControle(N.infCFe.ID) || TemCaractereControle(N.infCFe.chCanc))
+    throw EConvertError("Chave do cancelamento com caractere de controle");
   G.wTexto("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
   if (G.Opcoes().IdentarXML) G.wTexto("\r\n");
   G.wGrupo("CFeCanc");
