@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -19,3 +20,10 @@ struct TAlvoFuzz {
 
 const std::vector<TAlvoFuzz>& AlvosFuzz();
 TEntradaFuzz EntradaFuzz(const std::string& Nome);  // nullptr when there is none
+
+// Each file of entradas/ registers its own targets with one static object, so a
+// new group of targets is a new file (with its seed folders) and nothing else:
+//   const TRegistroAlvosFuzz registro{{"nome", Funcao}, ...};
+struct TRegistroAlvosFuzz {
+  TRegistroAlvosFuzz(std::initializer_list<TAlvoFuzz> Alvos);
+};
