@@ -158,7 +158,9 @@ void TCFeCancEscrita::Emit() {
 
 void TCFeCancEscrita::InfAdic() {
   const TobsFiscoCollection& lista = N.InfAdic.obsFisco;
-  if (lista.Count() == 0) return;
+  // The application form carries no observation: no group, rather than an
+  // empty one that reads back as none.
+  if (lista.Count() == 0 || !Full) return;
   G.wGrupo("infAdic", "Z01");
   if (Full) {
     if (lista.Count() > 10)

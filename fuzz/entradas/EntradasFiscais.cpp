@@ -104,7 +104,10 @@ void CFeIni(const std::uint8_t* d, std::size_t n) {
   XmlBemFormado(escrita);
   VURuCFe::TCFe relida;
   if (!LerDocumento(relida, escrita)) std::abort();
-  if ((ObservacoesDoFisco(importada) > 0) != (ObservacoesDoFisco(relida) > 0)) std::abort();
+  // A layout between 0.07 and 0.08 has no place for them.
+  const std::int64_t versao = importada.infCFe.VersaoLayout();
+  if ((versao <= 700 || versao >= 800) && (ObservacoesDoFisco(importada) > 0) != (ObservacoesDoFisco(relida) > 0))
+    std::abort();
   if (relida.GerarXML(false) != escrita) std::abort();
 }
 
