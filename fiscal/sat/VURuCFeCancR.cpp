@@ -48,7 +48,7 @@ void CancLerIde(TLeitor& L, Tide& i) {
   i.SetdEmi(CancData(L));
   i.SethEmi(CancHora(L));
   i.cDV = CancInt(L, "cDV");
-  i.CNPJ = CancStr(L, "CNPJ");
+  i.CNPJ = L.rCampoCNPJCPF();  // the developer's CNPJ, or CPF
   i.signAC = CancStr(L, "signAC");
   i.assinaturaQRCODE = CancStr(L, "assinaturaQRCODE");
   i.numeroCaixa = CancInt(L, "numeroCaixa");

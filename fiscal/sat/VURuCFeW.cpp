@@ -50,7 +50,8 @@ std::string EscaparAtributo(std::string_view s) {
       case '>': r += "&gt;"; break;
       case '"': r += "&quot;"; break;
       case '\'': r += "&#39;"; break;
-      default: r += c;
+      // A control character cannot stand in XML: a blank, as in element text.
+      default: r += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
     }
   }
   return r;

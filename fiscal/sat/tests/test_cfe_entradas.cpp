@@ -92,6 +92,20 @@ TEST(CFeEntradas, TheDevelopersCPFAndWholeGroupsSurviveTheApplicationForm) {
   }
 }
 
+TEST(CFeEntradas, TheCancellationReadsTheDevelopersCPFAndFieldNamesStayXml) {
+  VURuCFeCanc::TCFeCanc canc;
+  canc.SetXMLString("<CFeCanc><infCFe chCanc=\"CFe1\"><ide><CPF>11144477735</CPF></ide></infCFe></CFeCanc>");
+  EXPECT_EQ(canc.ide.CNPJ, "11144477735");
+
+  // A control character in an observation's field name is written as a blank.
+  VURuCFe::TCFe venda;
+  cfeteste::PreencherVenda(venda);
+  venda.InfAdic.obsFisco.Items(0)->xCampo = "campo\x0Fnome";
+  const Xml x(IdaVolta(venda.GerarXML(false), false, venda));
+  ASSERT_TRUE(x.Ok());
+  EXPECT_EQ(x.S("string(//infAdic/obsFisco/@xCampo)"), "campo nome");
+}
+
 TEST(CFeEntradas, AnIdWithControlCharactersIsRefused) {
   const std::string e = Entrada("id_controle");
   VURuCFe::TCFe c;
