@@ -106,6 +106,20 @@ TEST(CFeEntradas, TheCancellationReadsTheDevelopersCPFAndFieldNamesStayXml) {
   EXPECT_EQ(x.S("string(//infAdic/obsFisco/@xCampo)"), "campo nome");
 }
 
+TEST(CFeEntradas, AMomentBefore1900KeepsItsDateAndTime) {
+  const TDateTime dia = EncodeDate(1025, 8, 22), hora = EncodeTime(9, 50, 0, 0);
+  VURuCFe::TCFe venda;
+  VURuCFeCanc::TCFeCanc canc;
+  venda.ide.SetdEmi(dia);
+  venda.ide.SethEmi(hora);
+  canc.ide.SethEmi(hora);
+  canc.ide.SetdEmi(dia);
+  for (const auto& [d, h] : {std::pair{venda.ide.dEmi(), venda.ide.hEmi()}, std::pair{canc.ide.dEmi(), canc.ide.hEmi()}}) {
+    EXPECT_EQ(d, dia);
+    EXPECT_NEAR(h, hora, 1e-9);
+  }
+}
+
 TEST(CFeEntradas, AnIdWithControlCharactersIsRefused) {
   const std::string e = Entrada("id_controle");
   VURuCFe::TCFe c;
