@@ -29,7 +29,9 @@ void CancLerInfCFe(TLeitor& L, TCFeCanc& N) {
   L.SetGrupo(grupo.substr(0, grupo.find('>')));
   N.infCFe.ID = RemoverOcorrencias("CFE", UpperCase(L.rAtributo("Id").AsString()));
   if (TemCaractereControle(N.infCFe.ID)) throw EConvertError("Id do cancelamento com caractere de controle");
-  N.infCFe.versao = CancMoedaDeReal(TextoParaFloatPadrao(Trim(L.rAtributo("versao").AsString()), 0));
+  // A version number is 0 to 100; anything else reads as none.
+  const double versao = TextoParaFloatPadrao(Trim(L.rAtributo("versao").AsString()), 0);
+  N.infCFe.versao = CancMoedaDeReal(versao >= 0 && versao < 100 ? versao : 0);
   N.infCFe.chCanc = L.rAtributo("chCanc").AsString();
   if (TemCaractereControle(N.infCFe.chCanc)) throw EConvertError("Chave do cancelamento com caractere de controle");
   // infCFe's own moment sits before ide: ide's dEmi and hEmi are not its own.

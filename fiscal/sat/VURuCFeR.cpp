@@ -47,12 +47,12 @@ class TLeituraCFe {
 };
 
 // A decimal attribute ('.' or ',' as separator); the current value when the
-// attribute is absent or not a number.
+// attribute is absent or not a version number (0 to 100).
 Currency VersaoAtributo(TLeitor& l, std::string_view nome, Currency atual) {
   const std::string t = Trim(l.rAtributo(nome).AsString());
   if (t.empty()) return atual;
   const double v = TextoParaFloatPadrao(t, std::numeric_limits<double>::quiet_NaN());
-  return std::isnan(v) ? atual : MoedaDeReal(v);
+  return v >= 0 && v < 100 ? MoedaDeReal(v) : atual;
 }
 
 void LerIde(TLeituraCFe& r, Tide& i) {

@@ -284,7 +284,9 @@ std::string TVURuRFDIntegridade::LinhaDetalhe(const std::string& Corpo) const {
 }
 
 TVURuRFDCorpoLido LerLinhaDetalheRFD(const std::string& Linha, const TVURuRFDIntegridade& Integridade) {
-  const auto p = Linha.find(RFD_SUFIXO);
+  // The last suffix: a body may end with "|$" (an item's text), the code never
+  // holds one.
+  const auto p = Linha.rfind(RFD_SUFIXO);
   if (p == std::string::npos) return {Linha, true};
   TVURuRFDCorpoLido lido{Linha.substr(0, p), true};
   // Checked on the body as it was coded, blanks at its ends included.

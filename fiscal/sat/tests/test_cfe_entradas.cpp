@@ -151,6 +151,10 @@ TEST(CFeEntradas, AnImportedSalesObservationsReadBackFromItsXml) {
   EXPECT_EQ(relida.obsFisco.Items(0)->xTexto, "texto");
   EXPECT_EQ(relida.GerarXML(false), xml);
   EXPECT_EQ(relida.Det.Items(0)->Prod.xProd, importada.Det.Items(0)->Prod.xProd);
+
+  // A version that is no version number refuses the import.
+  VURuCFe::TCFe recusada;
+  EXPECT_FALSE(recusada.LoadFromIni("[infCFe]\nversao=0.0866666666666666666.66666666666666666666\n[Identificacao]\nnumeroCaixa=1\n"));
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ std::vector<Regra> Regras() {
       {"controle entre brancos vira um branco só", tcStr, 1, 60, 1, "a \x01 b", "<t>a b</t>", {}, comAcentos},
       {"controle entre brancos, sem acentos", tcStr, 1, 60, 1, "a \x1f\x02  b", "<t>a b</t>", {}},
       {"controle na ponta é aparado", tcStr, 1, 60, 1, " x \x02", "<t>x</t>", {}, comAcentos},
+      {"quebra de linha entre brancos", tcStr, 1, 60, 1, "a \x01\n\x02 b", "<t>a b</t>", {}},
       {"com acentos, traços, aspas e TAB à faixa do leiaute", tcStr, 1, 60, 1,
        "Café\t–— “x” ‘y’… ✓", "<t>Café -- &quot;x&quot; &#39;y&#39;...</t>", {}, comAcentos},
       {"com acentos, letra de outro alfabeto ou moeda vira branco com alerta", tcStr, 1, 60, 1,

@@ -96,6 +96,13 @@ TEST(RFDEntradas, ABodyWithBlanksAtItsEndsReadsBackWholeAndIntact) {
   const TVURuRFDCorpoLido lido = LerLinhaDetalheRFD(integridade.LinhaDetalhe(corpo), integridade);
   EXPECT_TRUE(lido.Integro);
   EXPECT_EQ(lido.Corpo, corpo);
+  // A body ending as the suffix begins (an item's own text) is cut at the
+  // suffix, not inside itself.
+  for (const std::string outro : {"DESCRICAO |$", "A|$B|$", "|"}) {
+    const TVURuRFDCorpoLido l = LerLinhaDetalheRFD(integridade.LinhaDetalhe(outro), integridade);
+    EXPECT_TRUE(l.Integro) << outro;
+    EXPECT_EQ(l.Corpo, outro);
+  }
   // Trimmed, it is another body: its code does not match.
   EXPECT_FALSE(LerLinhaDetalheRFD("E14 CORPO" + std::string(RFD_SUFIXO) + integridade.Codigo(corpo), integridade).Integro);
 }
