@@ -27,7 +27,9 @@ void CancLerInfCFe(TLeitor& L, TCFeCanc& N) {
   // The attributes of infCFe's own start tag, not of anything inside it.
   const std::string grupo = L.Grupo();
   L.SetGrupo(grupo.substr(0, grupo.find('>')));
-  N.infCFe.ID = RemoverOcorrencias("CFE", UpperCase(L.rAtributo("Id").AsString()));
+  // As the writer's code page holds it, so that reading what was written
+  // gives the same key.
+  N.infCFe.ID = RemoverOcorrencias("CFE", UpperCase(TextoViaAnsi(L.rAtributo("Id").AsString())));
   if (TemCaractereControle(N.infCFe.ID)) throw EConvertError("Id do cancelamento com caractere de controle");
   // A version number is 0 to 100; anything else reads as none.
   const double versao = TextoParaFloatPadrao(Trim(L.rAtributo("versao").AsString()), 0);

@@ -253,7 +253,9 @@ bool TCFeR::LerXml() {
     // The attributes of infCFe's own start tag, not of anything inside it.
     const std::string& g = L.Grupo();
     L.SetGrupo(g.substr(0, g.find('>')));
-    N.infCFe.ID = RemoverOcorrencias("CFE", UpperCase(L.rAtributo("Id").AsString()));
+    // As the writer's code page holds it, so that reading what was written
+    // gives the same key.
+    N.infCFe.ID = RemoverOcorrencias("CFE", UpperCase(TextoViaAnsi(L.rAtributo("Id").AsString())));
     if (TemCaractereControle(N.infCFe.ID)) throw EConvertError("Id do CF-e com caractere de controle");
     N.infCFe.versao = VersaoAtributo(L, "versao", N.infCFe.versao);
     N.infCFe.versaoDadosEnt = VersaoAtributo(L, "versaoDadosEnt", N.infCFe.versaoDadosEnt);

@@ -51,6 +51,8 @@ TEST(CFeEntradas, EveryTextWritesReadsAndWritesAgainToTheSameBytes) {
          EXPECT_EQ(x.S("string(//emit/xFant)"), "Bom Prato");
          EXPECT_EQ(c.Emit.EnderEmit.xLgr.find("  "), std::string::npos);
        }},
+      // An Id with accented letters reads as the writer's code page holds it.
+      {"id_acentuado", nullptr},
       // An Id with entities reads as its text and is written escaped.
       {"cfe_id_aspas",
        [](const VURuCFe::TCFe& c, const Xml& x) {
