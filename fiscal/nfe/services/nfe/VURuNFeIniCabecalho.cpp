@@ -67,8 +67,8 @@ const Tabela<TNFe>& TabelaEmitente() {
       C::Inteiro("cPais|PaisCod", CAMPO(Emit.EnderEmit.cPais), 1058),
       C::Texto("xPais|Pais", CAMPO(Emit.EnderEmit.xPais), "BRASIL"),
       C::Texto("Fone", CAMPO(Emit.EnderEmit.fone)),
-      // The identification's state and city are taken from here, not from the
-      // identification section that writes them.
+      // The identification's state and city when the identification section
+      // (which writes them) has none.
       C::Inteiro("cUF", CAMPO(Ide.cUF))
           .ComPadraoDe([](const TNFe& n) { return std::to_string(SiglaParaCodigoUF(n.Emit.EnderEmit.UF)); })
           .NaoEscrito(),
@@ -259,11 +259,13 @@ void LerCabecalho(const TMemIniFile& ini, TNFe& n, const Padroes& p) {
   LerSecao(ini, SecaoOu(ini, "Identificacao", "ide"), TabelaIdentificacao(p), n);
   LerReferencias(ini, n);
   LerSecao(ini, SecaoOu(ini, "Emitente", "emit"), TabelaEmitente(), n);
-  // The city of the taxable event is written with the identification and read
-  // back from there; the emitter's section (where other programs put it, or
-  // its city) only when the identification has none.
-  if (const std::string v = Trim(ini.ReadString(SecaoOu(ini, "Identificacao", "ide"), "cMunFG", "")); !v.empty())
-    n.Ide.cMunFG = InteiroOu(v, 0);
+  // The state and the city of the taxable event are written with the
+  // identification and read back from there; the emitter's section (where
+  // other programs put them, or its own state and city) only when the
+  // identification has none.
+  const std::string ide = SecaoOu(ini, "Identificacao", "ide");
+  if (const std::string v = Trim(ini.ReadString(ide, "cUF", "")); !v.empty()) n.Ide.cUF = InteiroOu(v, 0);
+  if (const std::string v = Trim(ini.ReadString(ide, "cMunFG", "")); !v.empty()) n.Ide.cMunFG = InteiroOu(v, 0);
   if (!ini.ReadString("Avulsa", "CNPJ", "").empty()) LerSecao(ini, "Avulsa", TabelaAvulsa(), n);
   LerSecao(ini, SecaoOu(ini, "Destinatario", "dest"), TabelaDestinatario(), n);
   for (auto [secao, local] : {std::pair<const char*, TLocalNFe*>{"Retirada", &n.Retirada},

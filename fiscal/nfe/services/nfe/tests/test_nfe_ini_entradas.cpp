@@ -45,6 +45,9 @@ TEST_F(NFeIniEntradas, EveryTextReadsWritesAndReadsBackWithWhatItHeld) {
        }},
       // An empty cMunFG stays empty, not the emitter's city.
       {"cmunfg", [](const TNFe& n) { EXPECT_EQ(n.Ide.cMunFG, 0); }},
+      // The state written with the identification, beside an emitter whose
+      // state is no state, reads back from there (the key needs it).
+      {"cuf_identificacao", [](const TNFe& n) { EXPECT_EQ(n.Ide.cUF, 35); }},
       // The delivery place keeps its IE.
       {"entrega_ie",
        [](const TNFe& n) {
