@@ -329,16 +329,6 @@ bool TVURuNFe::CstatConfirmada(int AValue) {
   }
 }
 bool TVURuNFe::CstatProcessado(int AValue) { return CstatConfirmada(AValue); }
-
-std::string TVURuNFe::DigestNaoConfere(const std::string& NumID, int CStat, const std::string& DigVal,
-                                       const std::string& DigestNota) {
-  // The digest is Base64: compared exactly. An authorisation that does not say
-  // which document it authorises matches none.
-  if (DigVal.empty())
-    return CStat == 100 || CStat == 150 ? "Protocolo de autorização do documento " + NumID + " sem DigestValue."
-                                        : std::string();
-  return DigVal == DigestNota ? std::string() : "DigestValue do documento " + NumID + " não confere.";
-}
 bool TVURuNFe::CstatCancelada(int AValue) {
   switch (AValue) {
     case 101: case 135: case 151: case 155: return true;

@@ -94,10 +94,6 @@ class TVURuNFe : public TVURuDFe {
   static bool CstatConfirmada(int AValue);
   static bool CstatProcessado(int AValue);
   static bool CstatCancelada(int AValue);
-  // Why a protocol does not settle the note whose digest is given, "" when it
-  // does: a digest that differs, or an authorisation (100, 150) without one.
-  static std::string DigestNaoConfere(const std::string& NumID, int CStat, const std::string& DigVal,
-                                      const std::string& DigestNota);
   static bool EhAutorizacao(TVURuVersaoDF AVersao, TVURuModeloDF AModelo, int AUFCodigo);
 
   // ---- Schemas ----

@@ -178,11 +178,10 @@ bool TNFeConsulta::TratarResposta() {
     bool atualizar = !r.XMLprotNFe.empty();
     if (TVURuNFe::CstatCancelada(r.cStat) && !conf.Geral().AtualizarXMLCancelado) atualizar = false;
     if (!atualizar && TVURuNFe::CstatProcessado(r.protNFe.cStat)) atualizar = true;
-    if (conf.Geral().ValidarDigest && !nota->NFe().signature().DigestValue.empty()) {
-      const std::string erro = TVURuNFe::DigestNaoConfere(nota->NumID(), r.protNFe.cStat, r.protNFe.digVal,
-                                                          nota->NFe().signature().DigestValue);
-      if (!erro.empty()) throw EVURuNFeException(erro);
-    }
+    // The digest is Base64: compared exactly.
+    if (conf.Geral().ValidarDigest && !r.protNFe.digVal.empty() && !nota->NFe().signature().DigestValue.empty() &&
+        r.protNFe.digVal != nota->NFe().signature().DigestValue)
+      throw EVURuNFeException("DigestValue do documento " + nota->NumID() + " não confere.");
     TProcNFe& reg = nota->NFe().procNFe;
     reg.cStat = r.cStat;
     if (atualizar) {

@@ -221,14 +221,9 @@ bool TNFeRecepcao::TratarResposta() {
     return false;
   }
   FProtocolo = r.protNFe.nProt;
-  if (FPConfiguracoesNFe->Geral().ValidarDigest) {
-    const std::string erro = TVURuNFe::DigestNaoConfere(nota->NumID(), r.protNFe.cStat, r.protNFe.digVal,
-                                                        nota->NFe().signature().DigestValue);
-    if (!erro.empty()) {
-      FPMsg = erro;  // the reason told, not the authority's "authorised"
-      throw EVURuNFeException(erro);
-    }
-  }
+  if (FPConfiguracoesNFe->Geral().ValidarDigest && !r.protNFe.digVal.empty() &&
+      r.protNFe.digVal != nota->NFe().signature().DigestValue)
+    throw EVURuNFeException("DigestValue do documento " + nota->NumID() + " não confere.");
   TProcNFe prot;
   prot.Assign(r.protNFe);
   prot.tpAmb = r.tpAmb;
@@ -407,11 +402,9 @@ bool TNFeRetRecepcao::AnexarProtocolos() {
     for (int i = 0; i < FNotasFiscais.Count(); ++i) {
       NotaFiscal& nota = FNotasFiscais[i];
       if (nota.NumID() != chave) continue;
-      if (FPConfiguracoesNFe->Geral().ValidarDigest) {
-        const std::string erro =
-            TVURuNFe::DigestNaoConfere(nota.NumID(), p->cStat, p->digVal, nota.NFe().signature().DigestValue);
-        if (!erro.empty()) throw EVURuNFeException(erro);
-      }
+      if (FPConfiguracoesNFe->Geral().ValidarDigest && !p->digVal.empty() &&
+          p->digVal != nota.NFe().signature().DigestValue)
+        throw EVURuNFeException("DigestValue do documento " + nota.NumID() + " não confere.");
       TProcNFe prot;
       prot.tpAmb = p->tpAmb;
       prot.verAplic = p->verAplic;

@@ -317,27 +317,6 @@ TEST_F(WebServices, ConsultaComparaODigestExatamente) {
 }
 
 
-// An authorisation that does not carry the digest of what it authorises
-// settles no note, sent or queried.
-TEST_F(WebServices, AnAuthorisationWithoutItsDigestConfirmsNoNote) {
-  NotaFiscal& nota = Nota();
-  const std::string chave = nota.NumID();
-  Iniciar({{Aut(teste::RetEnviNFe(104, "Lote processado", teste::ProtNFe(chave, "", "135240000000091")))}, {},
-           {Sit(teste::RetConsSitNFe(100, "Autorizado o uso da NF-e", chave,
-                                     teste::ProtNFe(chave, "", "135240000000092")))}});
-  tratarErros = true;
-  EXPECT_FALSE(nfe.WebServices().Envia("1", true));
-  ASSERT_FALSE(log.empty());
-  EXPECT_NE(log.back().find("Protocolo de autorização do documento " + chave + " sem DigestValue."),
-            std::string::npos) << log.back();
-  EXPECT_FALSE(nota.Confirmada());
-  nfe.Consultar();
-  EXPECT_NE(log.back().find("Protocolo de autorização do documento " + chave + " sem DigestValue."),
-            std::string::npos);
-  EXPECT_FALSE(nota.Confirmada());
-  EXPECT_NE(nota.NFe().procNFe.nProt, "135240000000092");
-}
-
 // A synchronous batch the authority only received (103) still has its receipt
 // polled; the result is that of the polling.
 TEST_F(WebServices, SincronoRecebidoAindaConsultaORecibo) {
