@@ -15,8 +15,8 @@ namespace VURuCFe {
 
 TDateTime Tide::dEmi() const { return DateOf(FEmissao); }
 TDateTime Tide::hEmi() const { return TimeOf(FEmissao); }
-void Tide::SetdEmi(TDateTime Value) { FEmissao = DateOf(Value) + TimeOf(FEmissao); }
-void Tide::SethEmi(TDateTime Value) { FEmissao = DateOf(FEmissao) + TimeOf(Value); }
+void Tide::SetdEmi(TDateTime Value) { FEmissao = JuntarDataHora(Value, FEmissao); }
+void Tide::SethEmi(TDateTime Value) { FEmissao = JuntarDataHora(FEmissao, Value); }
 
 void Tide::ClearSessao() {
   cNF = 0;

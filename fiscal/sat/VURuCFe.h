@@ -39,6 +39,10 @@ class TCFeLista : public TVURuObjectList<T> {
 
 class TInfCFe {
  public:
+  // The layout the writer and the reader both follow where groups moved between
+  // versions (the CEST, the tax authority's observations): the version of the
+  // data sent, the one the application (and the INI import) sets.
+  std::int64_t VersaoLayout() const { return versaoDadosEnt.raw; }
   Currency versao;          // layout of the signed document
   Currency versaoDadosEnt;  // layout of the data the application sends
   int versaoSB = 0;         // device's basic software

@@ -15,8 +15,8 @@ namespace VURuCFeCanc {
 
 TDateTime TMomentoEmissao::dEmi() const { return DateOf(FEmissao); }
 TDateTime TMomentoEmissao::hEmi() const { return TimeOf(FEmissao); }
-void TMomentoEmissao::SetdEmi(TDateTime Value) { FEmissao = DateOf(Value) + TimeOf(FEmissao); }
-void TMomentoEmissao::SethEmi(TDateTime Value) { FEmissao = DateOf(FEmissao) + TimeOf(Value); }
+void TMomentoEmissao::SetdEmi(TDateTime Value) { FEmissao = JuntarDataHora(Value, FEmissao); }
+void TMomentoEmissao::SethEmi(TDateTime Value) { FEmissao = JuntarDataHora(FEmissao, Value); }
 
 void Tide::Clear() {
   cUF = 0;

@@ -27,12 +27,20 @@ void CancLerInfCFe(TLeitor& L, TCFeCanc& N) {
   // The attributes of infCFe's own start tag, not of anything inside it.
   const std::string grupo = L.Grupo();
   L.SetGrupo(grupo.substr(0, grupo.find('>')));
-  N.infCFe.ID = RemoverOcorrencias("CFE", UpperCase(L.rAtributo("Id").AsString()));
-  N.infCFe.versao = CancMoedaDeReal(TextoParaFloatPadrao(Trim(L.rAtributo("versao").AsString()), 0));
+  // As the writer's code page holds it, so that reading what was written
+  // gives the same key.
+  N.infCFe.ID = RemoverOcorrencias("CFE", UpperCase(TextoViaAnsi(L.rAtributo("Id").AsString())));
+  if (TemCaractereControle(N.infCFe.ID)) throw EConvertError("Id do cancelamento com caractere de controle");
+  // A version number is 0 to 100; anything else reads as none.
+  const double versao = TextoParaFloatPadrao(Trim(L.rAtributo("versao").AsString()), 0);
+  N.infCFe.versao = CancMoedaDeReal(versao >= 0 && versao < 100 ? versao : 0);
   N.infCFe.chCanc = L.rAtributo("chCanc").AsString();
-  L.SetGrupo(grupo);
+  if (TemCaractereControle(N.infCFe.chCanc)) throw EConvertError("Chave do cancelamento com caractere de controle");
+  // infCFe's own moment sits before ide: ide's dEmi and hEmi are not its own.
+  L.SetGrupo(grupo.substr(0, grupo.find("<ide")));
   N.infCFe.SetdEmi(CancData(L));
   N.infCFe.SethEmi(CancHora(L));
+  L.SetGrupo(grupo);
 }
 
 void CancLerIde(TLeitor& L, Tide& i) {
@@ -44,7 +52,7 @@ void CancLerIde(TLeitor& L, Tide& i) {
   i.SetdEmi(CancData(L));
   i.SethEmi(CancHora(L));
   i.cDV = CancInt(L, "cDV");
-  i.CNPJ = CancStr(L, "CNPJ");
+  i.CNPJ = L.rCampoCNPJCPF();  // the developer's CNPJ, or CPF
   i.signAC = CancStr(L, "signAC");
   i.assinaturaQRCODE = CancStr(L, "assinaturaQRCODE");
   i.numeroCaixa = CancInt(L, "numeroCaixa");

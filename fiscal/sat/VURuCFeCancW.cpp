@@ -41,7 +41,8 @@ std::string CancEscaparAtributo(std::string_view s) {
       case '>': r += "&gt;"; break;
       case '"': r += "&quot;"; break;
       case '\'': r += "&#39;"; break;
-      default: r += c;
+      // A control character cannot stand in XML: a blank, as in element text.
+      default: r += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
     }
   }
   return r;
@@ -73,6 +74,9 @@ class TCFeCancEscrita {
 };
 
 void TCFeCancEscrita::Documento() {
+  // An attribute cannot carry a control character: the document would not be XML.
+  if (TemCaractereControle(N.infCFe.ID) || TemCaractereControle(N.infCFe.chCanc))
+    throw EConvertError("Chave do cancelamento com caractere de controle");
   G.wTexto("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
   if (G.Opcoes().IdentarXML) G.wTexto("\r\n");
   G.wGrupo("CFeCanc");
@@ -155,7 +159,9 @@ void TCFeCancEscrita::Emit() {
 
 void TCFeCancEscrita::InfAdic() {
   const TobsFiscoCollection& lista = N.InfAdic.obsFisco;
-  if (lista.Count() == 0) return;
+  // The application form carries no observation: no group, rather than an
+  // empty one that reads back as none.
+  if (lista.Count() == 0 || !Full) return;
   G.wGrupo("infAdic", "Z01");
   if (Full) {
     if (lista.Count() > 10)

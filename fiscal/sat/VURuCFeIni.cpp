@@ -282,8 +282,11 @@ bool TCFe::LoadFromIni(const std::string& IniArquivoOuString) {
   CarregarIni(IniArquivoOuString, ini);  // its errors leave before the model is touched
   const TLeituraIni r(ini);
   try {
-    if (const auto v = r.Valor("infCFe", {"versao"}))
-      infCFe.versaoDadosEnt = Currency::FromRaw(std::llround(TextoParaFloatPadrao(Trim(*v), 0) * 10000.0));
+    if (const auto v = r.Valor("infCFe", {"versao"})) {
+      const double versao = TextoParaFloatPadrao(Trim(*v), 0);
+      if (!(versao >= 0 && versao < 100)) throw EConvertError("Versão do CF-e inválida: " + *v);
+      infCFe.versaoDadosEnt = Currency::FromRaw(std::llround(versao * 10000.0));
+    }
     IniIdentificacao(r, *this);
     IniEmitente(r, Emit);
 

@@ -47,12 +47,12 @@ class TLeituraCFe {
 };
 
 // A decimal attribute ('.' or ',' as separator); the current value when the
-// attribute is absent or not a number.
+// attribute is absent or not a version number (0 to 100).
 Currency VersaoAtributo(TLeitor& l, std::string_view nome, Currency atual) {
   const std::string t = Trim(l.rAtributo(nome).AsString());
   if (t.empty()) return atual;
   const double v = TextoParaFloatPadrao(t, std::numeric_limits<double>::quiet_NaN());
-  return std::isnan(v) ? atual : MoedaDeReal(v);
+  return v >= 0 && v < 100 ? MoedaDeReal(v) : atual;
 }
 
 void LerIde(TLeituraCFe& r, Tide& i) {
@@ -65,7 +65,7 @@ void LerIde(TLeituraCFe& r, Tide& i) {
   i.SethEmi(r.L.rCampo(tcHorCFe, "hEmi").AsDateTime());
   i.cDV = r.Int("cDV");
   i.tpAmb = r.CodTag(CodigoParaTipoAmbiente, "tpAmb");
-  i.CNPJ = r.Esp("CNPJ");
+  i.CNPJ = r.L.rCampoCNPJCPF();  // the developer's CNPJ, or CPF
   i.signAC = r.Str("signAC");
   i.assinaturaQRCODE = r.Str("assinaturaQRCODE");
   i.numeroCaixa = r.Int("numeroCaixa");
@@ -188,7 +188,7 @@ void LerItens(TCFe& cfe, const std::string& texto, char aspaDocumento) {
   const std::size_t fimBloco = texto.find("<total");
   if (inicio == std::string::npos || fimBloco == std::string::npos || fimBloco < inicio) return;
   const std::string_view bloco = std::string_view(texto).substr(inicio, fimBloco - inicio);
-  const bool comCEST = cfe.infCFe.versao.raw >= 800;
+  const bool comCEST = cfe.infCFe.VersaoLayout() >= 800;
 
   TLeitor leitorItem;
   TLeituraCFe r(leitorItem);
@@ -253,7 +253,10 @@ bool TCFeR::LerXml() {
     // The attributes of infCFe's own start tag, not of anything inside it.
     const std::string& g = L.Grupo();
     L.SetGrupo(g.substr(0, g.find('>')));
-    N.infCFe.ID = RemoverOcorrencias("CFE", UpperCase(L.rAtributo("Id").AsString()));
+    // As the writer's code page holds it, so that reading what was written
+    // gives the same key.
+    N.infCFe.ID = RemoverOcorrencias("CFE", UpperCase(TextoViaAnsi(L.rAtributo("Id").AsString())));
+    if (TemCaractereControle(N.infCFe.ID)) throw EConvertError("Id do CF-e com caractere de controle");
     N.infCFe.versao = VersaoAtributo(L, "versao", N.infCFe.versao);
     N.infCFe.versaoDadosEnt = VersaoAtributo(L, "versaoDadosEnt", N.infCFe.versaoDadosEnt);
     std::int32_t sb = 0;
@@ -317,12 +320,12 @@ bool TCFeR::LerXml() {
       mp.cAdmC = r.Int("cAdmC");
     }
   }
-  const bool ate007 = N.infCFe.versao.raw <= 700;
+  const bool ate007 = N.infCFe.VersaoLayout() <= 700;
   if (r.Grupo(1, "infAdic")) {
     N.InfAdic.infCpl = r.Str("infCpl");
     if (ate007) LerObsFisco(r, 2, N.InfAdic.obsFisco, &N.obsFisco);
   }
-  if (N.infCFe.versao.raw >= 800) LerObsFisco(r, 1, N.obsFisco, nullptr);
+  if (N.infCFe.VersaoLayout() >= 800) LerObsFisco(r, 1, N.obsFisco, nullptr);
 
   L.SetGrupo(L.Arquivo());
   TSignature& s = N.signature;

@@ -1,5 +1,6 @@
 #include "VURuCFeW.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -49,7 +50,8 @@ std::string EscaparAtributo(std::string_view s) {
       case '>': r += "&gt;"; break;
       case '"': r += "&quot;"; break;
       case '\'': r += "&#39;"; break;
-      default: r += c;
+      // A control character cannot stand in XML: a blank, as in element text.
+      default: r += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
     }
   }
   return r;
@@ -59,7 +61,7 @@ std::string EscaparAtributo(std::string_view s) {
 class TCFeWEscrita {
  public:
   TCFeWEscrita(TCFe& cfe, TGerador& g, const VURuCFeW::TGeradorOpcoes& o, bool aplicacao)
-      : N(cfe), G(g), O(o), App(aplicacao), V(cfe.infCFe.versaoDadosEnt.raw) {}
+      : N(cfe), G(g), O(o), App(aplicacao), V(cfe.infCFe.VersaoLayout()) {}
 
   void Documento();
 
@@ -101,10 +103,12 @@ class TCFeWEscrita {
   TGerador& G;
   const VURuCFeW::TGeradorOpcoes& O;
   const bool App;
-  const std::int64_t V;  // versaoDadosEnt in ten-thousandths
+  const std::int64_t V;  // the layout version, as the reader takes it
 };
 
 void TCFeWEscrita::Documento() {
+  // An attribute cannot carry a control character: the document would not be XML.
+  if (TemCaractereControle(N.infCFe.ID)) throw EConvertError("Id do CF-e com caractere de controle");
   G.wGrupo("CFe");
   std::string abertura = "infCFe";
   if (!App) {
@@ -264,7 +268,12 @@ void TCFeWEscrita::ICMS(const TICMS& icms) {
     C(tcDe2, "N08", "pICMS", 3, 5, 1, icms.pICMS, "Alíquota do ICMS");
     Cc(tcDe2, "N09", "vICMS", 3, 15, 1, icms.vICMS, "Valor do ICMS");
   };
-  if (N.Emit.cRegTrib == RTRegimeNormal) {
+  // The regime picks the kind of code; an item that holds only the other kind
+  // (read from an application form, which does not state the regime) keeps
+  // its group instead of coming out empty.
+  const bool normal = N.Emit.cRegTrib == RTRegimeNormal ? icms.CST != cstVazio || icms.CSOSN == csosnVazio
+                                                        : icms.CSOSN == csosnVazio && icms.CST != cstVazio;
+  if (normal) {
     auto cst = [&] { C(tcStr, "N07", "CST", 2, 2, 1, CSTIcmsParaCodigo(icms.CST), "CST do ICMS"); };
     switch (icms.CST) {
       case cst00: case cst20: case cst90:
@@ -540,6 +549,7 @@ void TCFeWEscrita::Pgto() {
 void TCFeWEscrita::InfAdic() {
   const TInfAdic& a = N.InfAdic;
   if (TrimView(a.infCpl).empty() && a.obsFisco.Count() == 0) return;
+  const std::size_t inicio = G.ArquivoFormatoXML().size();
   G.wGrupo("infAdic", "Z01");
   {
     // The complementary text keeps its runs of blanks (a receipt's layout).
@@ -553,6 +563,10 @@ void TCFeWEscrita::InfAdic() {
   }
   if (!App && V <= kVersao007) ObsFisco(a.obsFisco, "Z03", "Z04", "Z05");
   G.wGrupo("/infAdic");
+  // Nothing written inside (a text that cleans to nothing, observations the
+  // form leaves out): no group, which is what the text reads back as.
+  const std::string_view grupo = std::string_view(G.ArquivoFormatoXML()).substr(inicio);
+  if (std::count(grupo.begin(), grupo.end(), '<') == 2) G.SetArquivoFormatoXML(G.ArquivoFormatoXML().substr(0, inicio));
 }
 
 void TCFeWEscrita::ObsFisco(const TobsFiscoCollection& lista, std::string_view idMax, std::string_view idGrupo,

@@ -599,7 +599,14 @@ void TGerador::wCampo(TVURuTipoCampo Tipo, std::string_view ID, std::string_view
   // 6. TXT output.
   gtCampo(nome, vazio ? std::string_view() : std::string_view(texto));
 
-  // 8. XML output.
+  // 8. XML output. A text of control characters that cleans to nothing is an
+  // empty element, as it reads back: written with content, it would change on
+  // the next writing. (Blanks alone keep their form: a padded value relies on it.)
+  std::string limpo;
+  if (ParseTextoXML && !vazio) {
+    AcrescentarTextoLimpoXml(limpo, FOpcoes.RetirarEspacos, texto, FOpcoes.RetirarAcentos, true, FOpcoes.QuebraLinha);
+    if (limpo.empty() && TemCaractereControle(texto)) vazio = true;
+  }
   std::string& x = FArquivoFormatoXML;
   if (ocorrencias == 1 && vazio) {
     if (FOpcoes.IdentarXML) {
@@ -638,11 +645,7 @@ void TGerador::wCampo(TVURuTipoCampo Tipo, std::string_view ID, std::string_view
       x.append(Atributo);
     }
     x.push_back('>');
-    if (ParseTextoXML)
-      AcrescentarTextoLimpoXml(x, FOpcoes.RetirarEspacos, texto, FOpcoes.RetirarAcentos, true,
-                               FOpcoes.QuebraLinha);
-    else
-      x.append(texto);
+    x.append(ParseTextoXML ? limpo : texto);
     x.append("</");
     x.append(nome);
     x.push_back('>');

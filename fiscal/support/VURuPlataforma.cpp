@@ -146,6 +146,11 @@ TDateTime DateOf(TDateTime Value) {
   return static_cast<double>(dia);
 }
 
+TDateTime JuntarDataHora(TDateTime Data, TDateTime Hora) {
+  const TDateTime d = DateOf(Data), t = TimeOf(Hora);
+  return d >= 0 ? d + t : d - t;
+}
+
 TDateTime TimeOf(TDateTime Value) {
   std::int64_t dia, ms;
   Partes(Value, dia, ms);

@@ -25,6 +25,9 @@ void DecodeDateTime(TDateTime Value, int& Year, int& Month, int& Day, int& Hour,
 int DayOfWeek(TDateTime Value);  // 1 = Sunday ... 7 = Saturday
 TDateTime DateOf(TDateTime Value);
 TDateTime TimeOf(TDateTime Value);
+// The date of one value with the time of another; before 30/12/1899 the time
+// counts away from zero, as EncodeDateTime makes it.
+TDateTime JuntarDataHora(TDateTime Data, TDateTime Hora);
 
 // The station's clock (local time of the process), unless a test fixed it.
 TDateTime Now();

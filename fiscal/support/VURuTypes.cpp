@@ -229,10 +229,13 @@ void TStringList::LoadFromFile(const std::string& FileName) {
   std::ifstream in(FileName, std::ios::binary);
   if (!in) throw EFOpenError("Não é possível abrir o arquivo \"" + FileName + "\"");
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+  // The mark says UTF-8; bytes that are not UTF-8 after it are read as ANSI,
+  // so that each keeps its character and the file writes back as it was read.
+  const bool marca = bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
+  if (marca && TextoUTF8Valido(std::string_view(bytes).substr(3)))
     SetText(bytes.substr(3));
   else
-    SetText(BytesAnsiParaTexto(bytes));
+    SetText(BytesAnsiParaTexto(marca ? bytes.substr(3) : bytes));
 }
 
 void TStringList::SaveToFile(const std::string& FileName) const {

@@ -638,6 +638,12 @@ std::string Filtrar(std::string_view s, F f) {
 
 bool SoLetras(const std::string& Texto) { return Todos(Texto, CaractereLetra); }
 bool SoDigitos(std::string_view Texto) { return !Texto.empty() && Todos(Texto, CaractereDigito); }
+bool TemCaractereControle(std::string_view Texto) {
+  return std::any_of(Texto.begin(), Texto.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7F;
+  });
+}
 bool SoLetrasDigitos(const std::string& Texto) { return Todos(Texto, CaractereLetraDigito); }
 bool SoHexa(const std::string& Texto) { return Todos(Texto, CaractereHexa); }
 bool SoBinario(const std::string& Texto) { return Todos(Texto, CaractereBinario); }

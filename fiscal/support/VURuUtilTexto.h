@@ -72,6 +72,7 @@ bool CaractereBinario(char32_t C);
 bool CaractereBase64(char32_t C);
 bool SoLetras(const std::string& Texto);         // true for ""
 bool SoDigitos(std::string_view Texto);         // false for ""
+bool TemCaractereControle(std::string_view Texto);  // a byte below 0x20, or 0x7F
 bool SoLetrasDigitos(const std::string& Texto);  // true for ""
 bool SoHexa(const std::string& Texto);           // true for ""
 bool SoBinario(const std::string& Texto);        // true for ""

@@ -151,14 +151,15 @@ void AcrescentarTextoLimpoXml(std::string& out, bool retirarEspacos, std::string
       return;
     }
   }
-  std::string limpo = LimparTextoParaXML(retirarEspacos, std::string(texto), retirarAcentos, trocarQuebras,
-                                         std::string(quebra));
-  // A control character would make the document unreadable: a blank instead.
-  for (char& c : limpo) {
+  // A control character would make the document unreadable: a blank instead,
+  // before blanks are collapsed and trimmed, so that cleaning what was written
+  // changes nothing (writing it twice gives the same bytes and digest).
+  std::string bruto(texto);
+  for (char& c : bruto) {
     const unsigned char u = static_cast<unsigned char>(c);
     if (u < 0x20 && u != 9 && u != 10 && u != 13) c = ' ';
   }
-  out += limpo;
+  out += LimparTextoParaXML(retirarEspacos, bruto, retirarAcentos, trocarQuebras, std::string(quebra));
 }
 
 std::string RestaurarTextoXml(std::string_view texto) {

@@ -172,6 +172,9 @@ std::string LimparTextoParaXML(bool RemoverEspacosDuplos, const std::string& Tex
                                bool TrocarQuebras, const std::string& QuebraDeLinha) {
   std::string r = RemoverAcentosTexto ? RemoverAcentos(Texto) : Texto;
   r = ConverterEntidades(TextoParaBytesAnsi(r), false, false);
+  // Line breaks go before blanks are collapsed: a break between blanks would
+  // otherwise leave two of them, and the next cleaning would change the text.
+  if (TrocarQuebras) r = TrocarQuebrasLinha(r, QuebraDeLinha);
   if (RemoverEspacosDuplos && r.find("  ") != std::string::npos) {
     // Repeating "every pair becomes one blank" until none is left makes every run
     // of blanks a single one.
@@ -181,7 +184,6 @@ std::string LimparTextoParaXML(bool RemoverEspacosDuplos, const std::string& Tex
       if (!(c == ' ' && !u.empty() && u.back() == ' ')) u += c;
     r.swap(u);
   }
-  if (TrocarQuebras) r = TrocarQuebrasLinha(r, QuebraDeLinha);
   return Trim(r);
 }
 

@@ -259,7 +259,8 @@ void NFeTXT(const std::uint8_t* d, std::size_t n) {
 
 // A whole note as INI text from another program. Only text that the reader
 // takes as INI is fed (anything else would name a file to open). A text that
-// reads must give a note whose own INI text, once it has a key, reads again.
+// reads must give a note whose own INI text, once it has a key, reads again to
+// the same INI text.
 void NFeIni(const std::uint8_t* d, std::size_t n) {
   const std::string texto = Texto(d, n);
   if (!PareceTextoIni(texto)) return;
@@ -282,11 +283,17 @@ void NFeIni(const std::uint8_t* d, std::size_t n) {
   } catch (const EVURuNFeException&) {
     return;  // no valid key could be formed from what was read
   }
+  // The INI written reads back to a note that writes the same INI: nothing it
+  // holds is lost or moved on the way.
+  std::string relido;
   try {
-    nfe->NotasFiscais().Add().LerArqIni(ini);
+    NotaFiscal& outra = nfe->NotasFiscais().Add();
+    outra.LerArqIni(ini);
+    relido = outra.GerarNFeIni();
   } catch (const std::exception&) {
     std::abort();
   }
+  if (relido != ini) std::abort();
 }
 
 // A label layout file: refused with the reader's text, or a label that fits.

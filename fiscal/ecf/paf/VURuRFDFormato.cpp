@@ -28,6 +28,36 @@ std::int64_t Escalado(double Valor, int Casas) {
 }
 
 std::string Letra(char C) { return std::string(1, C); }
+
+// A Z reduction's value is checked before it reaches a numeric field: a field
+// that cannot hold it would be written as a sign, a letter or a wrapped number.
+[[noreturn]] void ValorZInvalido(const char* Campo, const std::string& Texto) {
+  throw EVURuRFD(std::string("Redução Z com ") + Campo + " inválido: \"" + Texto + "\"");
+}
+
+// A counter: digits only, within its field; "" is 0.
+std::string ContadorZ(const char* Campo, const std::string& Texto, int Largura) {
+  if (Texto.empty()) return "0";
+  if (!SoDigitos(Texto) || SuprimirZerosEsquerda(Texto).size() > static_cast<std::size_t>(Largura))
+    ValorZInvalido(Campo, Texto);
+  return Texto;
+}
+
+// An amount: digits with a decimal (or thousands) separator, not negative, whose
+// cents fit the field; "" is 0.
+double ValorZ(const char* Campo, const std::string& Texto, int Largura) {
+  if (Texto.empty()) return 0;
+  bool digito = false;
+  for (const char c : Texto) {
+    if (c >= '0' && c <= '9')
+      digito = true;
+    else if (c != ',' && c != '.')
+      ValorZInvalido(Campo, Texto);
+  }
+  const double v = digito ? TextoParaFloatPadrao(Texto, -1) : -1;
+  if (!(v >= 0) || !(v < 1e16) || Escalado(v, 2) >= Potencia10(Largura)) ValorZInvalido(Campo, Texto);
+  return v;
+}
 std::string SN(bool B) { return B ? "S" : "N"; }
 
 }  // namespace
@@ -145,15 +175,16 @@ TVURuRFDDadosZ LerDadosZRFD(const std::string& TextoZ) {
     const auto b = a->second.find(UpperCase(k));
     return b == a->second.end() ? std::string() : b->second;
   };
-  auto valor = [&](const char* s, const char* k) { return TextoParaFloatPadrao(texto(s, k), 0); };
-  auto contador = [&](const char* k) { return ValorOuPadrao(texto("ECF", k), "0"); };
+  // E13 amounts have 13 digits; the gross sale 14, the grand total 18.
+  auto valor = [&](const char* s, const char* k, int largura = 13) { return ValorZ(k, texto(s, k), largura); };
+  auto contador = [&](const char* k) { return ContadorZ(k, texto("ECF", k), 6); };
 
   z.NumCRZ = contador("NumCRZ");
   z.NumCOO = contador("NumCOO");
   z.NumCRO = contador("NumCRO");
   z.DataHoraEmissao = TextoParaDataHoraPadrao(texto("ECF", "DataHoraEmissao"), 0, "dd/mm/yy");
-  z.VendaBruta = valor("Totalizadores", "VendaBruta");
-  z.GrandeTotal = valor("Totalizadores", "GrandeTotal");
+  z.VendaBruta = valor("Totalizadores", "VendaBruta", 14);
+  z.GrandeTotal = valor("Totalizadores", "GrandeTotal", 18);
 
   auto& t = z.Totalizadores;
   t.push_back({"F1", valor("OutrasICMS", "TotalSubstituicaoTributaria")});
@@ -167,8 +198,10 @@ TVURuRFDDadosZ LerDadosZRFD(const std::string& TextoZ) {
     const auto igual = linha.find('=');
     if (igual == std::string::npos) continue;
     const std::string chave = Trim(linha.substr(0, igual));
-    t.push_back({CampoRFDN(static_cast<std::int64_t>(i + 1), 2) + CampoRFDX(chave.size() > 2 ? chave.substr(2) : "", 5),
-                 TextoParaFloatPadrao(Trim(linha.substr(igual + 1)), 0)});
+    // The rate's place replaces its first two characters (not bytes: an accented
+    // one would leave half of itself and widen the record).
+    t.push_back({CampoRFDN(static_cast<std::int64_t>(i + 1), 2) + CampoRFDX(chave.substr(InicioTexto(chave, 2).size()), 5),
+                 ValorZ(chave.c_str(), Trim(linha.substr(igual + 1)), 13)});
   }
   t.push_back({"OPNF", valor("Totalizadores", "TotalNaoFiscal")});
   // Ascending, ignoring case: the rates (their places are digits) come first.
@@ -251,10 +284,13 @@ std::string TVURuRFDIntegridade::LinhaDetalhe(const std::string& Corpo) const {
 }
 
 TVURuRFDCorpoLido LerLinhaDetalheRFD(const std::string& Linha, const TVURuRFDIntegridade& Integridade) {
-  const auto p = Linha.find(RFD_SUFIXO);
+  // The last suffix: a body may end with "|$" (an item's text), the code never
+  // holds one.
+  const auto p = Linha.rfind(RFD_SUFIXO);
   if (p == std::string::npos) return {Linha, true};
   TVURuRFDCorpoLido lido{Linha.substr(0, p), true};
-  lido.Integro = Trim(Linha.substr(p + 3)) == Trim(Integridade.Codigo(Trim(lido.Corpo)));
+  // Checked on the body as it was coded, blanks at its ends included.
+  lido.Integro = Trim(Linha.substr(p + 3)) == Trim(Integridade.Codigo(lido.Corpo));
   return lido;
 }
 

@@ -209,12 +209,6 @@ void LerCana(TLeitura& r) {
   }
 }
 
-// The first occurrence of a marker taken out of a text.
-void RemoverPrimeiro(std::string& s, std::string_view marca) {
-  const std::size_t p = s.find(marca);
-  if (p != std::string::npos) s.erase(p, marca.size());
-}
-
 }  // namespace
 
 void TLeitura::Fechamento() {
@@ -260,9 +254,13 @@ void TLeitura::Fechamento() {
   L.SetGrupo(std::string());
 
   if (Grupo(1, "infNFeSupl")) {
+    // The section markers go only when they wrap the whole value: a value that
+    // merely holds them as text keeps them.
     std::string qr = Str("qrCode");
-    RemoverPrimeiro(qr, "<![CDATA[");
-    RemoverPrimeiro(qr, "]]>");
+    constexpr std::string_view abre = "<![CDATA[", fecha = "]]>";
+    if (qr.size() >= abre.size() + fecha.size() && qr.compare(0, abre.size(), abre) == 0 &&
+        qr.compare(qr.size() - fecha.size(), fecha.size(), fecha) == 0)
+      qr = qr.substr(abre.size(), qr.size() - abre.size() - fecha.size());
     N.infNFeSupl.qrCode = std::move(qr);
     N.infNFeSupl.urlChave = Str("urlChave");
   }

@@ -80,11 +80,11 @@ TEST(CFeCanc, FormaDoAplicativoDeUmModeloLimpo) {
   for (const char* g : {"emit", "dest", "total"})
     EXPECT_EQ(x.S(std::string("count(/CFeCanc/infCFe/") + g + "/node())"), "0") << g;
 
-  // An observation opens infAdic, which stays empty in this form.
+  // An observation, which this form does not carry, opens no empty infAdic
+  // (it would read back as none, and the form would change on the next pass).
   c.InfAdic.obsFisco.New()->xCampo = "xCampo1";
   cfeteste::Xml y(c.GerarXML(true));
-  EXPECT_EQ(y.Filhos("/CFeCanc/infCFe"), "ide emit dest total infAdic");
-  EXPECT_EQ(y.S("count(/CFeCanc/infCFe/infAdic/node())"), "0");
+  EXPECT_EQ(y.Filhos("/CFeCanc/infCFe"), "ide emit dest total");
 }
 
 TEST(CFeCanc, CompradorNaFormaDoAplicativoConformeAVersao) {

@@ -62,6 +62,13 @@ std::vector<Regra> Regras() {
        [](TGeradorOpcoes& o) { o.QuebraLinha = ";"; }},
       {"controle ilegal em XML vira branco", tcStr, 1, 60, 1, "a\x01" "b\bc", "<t>a b c</t>", {},
        comAcentos},
+      // Replaced before blanks are collapsed: what is written cleans to itself.
+      {"controle entre brancos vira um branco só", tcStr, 1, 60, 1, "a \x01 b", "<t>a b</t>", {}, comAcentos},
+      {"controle entre brancos, sem acentos", tcStr, 1, 60, 1, "a \x1f\x02  b", "<t>a b</t>", {}},
+      {"controle na ponta é aparado", tcStr, 1, 60, 1, " x \x02", "<t>x</t>", {}, comAcentos},
+      {"quebra de linha entre brancos", tcStr, 1, 60, 1, "a \x01\n\x02 b", "<t>a b</t>", {}},
+      {"só controles é elemento vazio", tcStr, 0, 60, 1, "\x19\x19\x7f", "<t/>", {}},
+      {"só controles, opcional, não é escrito", tcStr, 0, 60, 0, "\x19\x19", "", {}},
       {"com acentos, traços, aspas e TAB à faixa do leiaute", tcStr, 1, 60, 1,
        "Café\t–— “x” ‘y’… ✓", "<t>Café -- &quot;x&quot; &#39;y&#39;...</t>", {}, comAcentos},
       {"com acentos, letra de outro alfabeto ou moeda vira branco com alerta", tcStr, 1, 60, 1,

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -210,6 +211,21 @@ TEST(Strings, StringListValuesAndFiles) {
   std::ofstream(nome, std::ios::binary) << "\xEF\xBB\xBFS\xC3\xA3o\n";  // UTF-8 with its mark
   lido.LoadFromFile(nome);
   EXPECT_EQ(lido.Lines, std::vector<std::string>{"São"});
+  // The mark before bytes that are not UTF-8 (a virtual printer's memory found
+  // so): read as ANSI, every byte its character, and written back unchanged.
+  std::ifstream m(std::string(QUORVI_TEST_DATA_DIR) + "/entradas/bom_invalido", std::ios::binary);
+  const std::string memoria((std::istreambuf_iterator<char>(m)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(memoria.rfind("\xEF\xBB\xBF", 0), 0u);
+  std::ofstream(nome, std::ios::binary) << memoria;
+  lido.LoadFromFile(nome);
+  EXPECT_EQ(lido.Lines.front(), "rISSQN=0");
+  lido.SaveToFile(nome);
+  std::ifstream salva(nome, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(salva)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '?'), std::count(memoria.begin(), memoria.end(), '?'));
+  TStringList relido;
+  relido.LoadFromFile(nome);
+  EXPECT_EQ(relido.Lines, lido.Lines);
   std::filesystem::remove(nome);
   EXPECT_THROW(lido.LoadFromFile(nome), EFOpenError);
   EXPECT_THROW(lido.SaveToFile("/nonexistent-dir/x.txt"), EFCreateError);

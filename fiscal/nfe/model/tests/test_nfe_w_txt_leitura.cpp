@@ -176,6 +176,8 @@ TEST_F(IdaVoltaNFe, NotesFoundByFuzzingAreRefusedOrRoundTripWhole) {
       {"entidade-dupla-amp-lt.xml", nullptr},
       {"referencia-hex-4E2D.xml", nullptr},
       {"referencia-decimal-201.xml", nullptr},
+      {"brancos_controle", nullptr},  // a control character beside a blank: collapsed once
+      {"cdata_no_qrcode", nullptr},   // a QR code holding section markers as text
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.arquivo);
@@ -212,6 +214,7 @@ TEST_F(IdaVoltaNFe, NotesFoundByFuzzingAreRefusedOrRoundTripWhole) {
     const std::string reescrita = LerNota(relida, escrita);
     if (std::getenv("QUORVI_DUMP")) std::ofstream(std::string("/tmp/r3-") + c.arquivo + ".out2", std::ios::binary) << reescrita;
     EXPECT_EQ(reescrita, escrita);
+    EXPECT_EQ(relida.infNFeSupl.qrCode, lida.infNFeSupl.qrCode);
     // Nothing a value carried became a payment or an instalment (below 4.00 the
     // writer leaves out a payment group the reader takes).
     if (lida.infNFe.Versao() >= 4.0) {

@@ -67,8 +67,8 @@ const Tabela<TNFe>& TabelaEmitente() {
       C::Inteiro("cPais|PaisCod", CAMPO(Emit.EnderEmit.cPais), 1058),
       C::Texto("xPais|Pais", CAMPO(Emit.EnderEmit.xPais), "BRASIL"),
       C::Texto("Fone", CAMPO(Emit.EnderEmit.fone)),
-      // The identification's state and city are taken from here, not from the
-      // identification section that writes them.
+      // The identification's state and city when the identification section
+      // (which writes them) has none.
       C::Inteiro("cUF", CAMPO(Ide.cUF))
           .ComPadraoDe([](const TNFe& n) { return std::to_string(SiglaParaCodigoUF(n.Emit.EnderEmit.UF)); })
           .NaoEscrito(),
@@ -118,12 +118,13 @@ const Tabela<TNFe>& TabelaDestinatario() {
   return t;
 }
 
-// Pick-up and delivery places: the writer writes fewer keys than the reader reads.
+// Pick-up and delivery places: every key read is written, so a place reads
+// back whole.
 const Tabela<TLocalNFe>& TabelaLocal() {
   using L = Col<TLocalNFe>;
   static const Tabela<TLocalNFe> t = {
       L::Texto("CNPJ|CPF|CNPJCPF", CAMPO(CNPJCPF)).Escrever("CNPJCPF"),
-      L::Texto("xNome", CAMPO(xNome)).NaoEscrito(),
+      L::Texto("xNome", CAMPO(xNome)),
       L::Texto("xLgr", CAMPO(xLgr)),
       L::Texto("nro", CAMPO(nro)),
       L::Texto("xCpl", CAMPO(xCpl)),
@@ -131,12 +132,12 @@ const Tabela<TLocalNFe>& TabelaLocal() {
       L::Inteiro("cMun", CAMPO(cMun)),
       L::Texto("xMun", CAMPO(xMun)),
       L::Texto("UF", CAMPO(UF)),
-      L::Inteiro("CEP", CAMPO(CEP)).NaoEscrito(),
-      L::Inteiro("cPais|PaisCod", CAMPO(cPais), 1058).NaoEscrito(),
-      L::Texto("xPais|Pais", CAMPO(xPais), "BRASIL").NaoEscrito(),
-      L::Texto("Fone", CAMPO(fone)).NaoEscrito(),
-      L::Texto("Email", CAMPO(Email)).NaoEscrito(),
-      L::Texto("IE", CAMPO(IE)).NaoEscrito(),
+      L::Inteiro("CEP", CAMPO(CEP)),
+      L::Inteiro("cPais|PaisCod", CAMPO(cPais), 1058),
+      L::Texto("xPais|Pais", CAMPO(xPais), "BRASIL"),
+      L::Texto("Fone", CAMPO(fone)),
+      L::Texto("Email", CAMPO(Email)),
+      L::Texto("IE", CAMPO(IE)),
   };
   return t;
 }
@@ -211,14 +212,17 @@ void LerReferencias(const TMemIniFile& ini, TNFe& n) {
 }
 
 void GravarReferencias(TMemIniFile& ini, const TNFe& n) {
+  // The sections are numbered without gaps: the reader stops at the first
+  // number missing, and would lose every reference after it.
+  int numero = 0;
   for (int i = 0; i < n.Ide.NFref.Count(); ++i) {
     const TNFrefCollectionItem& r = *n.Ide.NFref.Items(i);
-    const std::string s = "NFRef" + Num(i + 1);
     auto gravar = [&](const char* tipo, const Tabela<TNFrefCollectionItem>& t) {
+      const std::string s = "NFRef" + Num(++numero);
       ini.WriteString(s, "Tipo", tipo);
       GravarSecao(ini, s, t, r);
     };
-    // A reference of no known kind writes nothing, and its number stays unused.
+    // A reference of no known kind writes nothing and takes no number.
     if (!Trim(r.refNFe).empty()) gravar("NFe", TabelaRefNFe());
     else if (!Trim(r.RefNF.CNPJ).empty()) gravar("NF", TabelaRefNF());
     else if (!Trim(r.RefNFP.CNPJCPF).empty()) gravar("NFP", TabelaRefNFP());
@@ -255,6 +259,13 @@ void LerCabecalho(const TMemIniFile& ini, TNFe& n, const Padroes& p) {
   LerSecao(ini, SecaoOu(ini, "Identificacao", "ide"), TabelaIdentificacao(p), n);
   LerReferencias(ini, n);
   LerSecao(ini, SecaoOu(ini, "Emitente", "emit"), TabelaEmitente(), n);
+  // The state and the city of the taxable event are written with the
+  // identification and read back from there; the emitter's section (where
+  // other programs put them, or its own state and city) only when the
+  // identification has none.
+  const std::string ide = SecaoOu(ini, "Identificacao", "ide");
+  if (const std::string v = Trim(ini.ReadString(ide, "cUF", "")); !v.empty()) n.Ide.cUF = InteiroOu(v, 0);
+  if (const std::string v = Trim(ini.ReadString(ide, "cMunFG", "")); !v.empty()) n.Ide.cMunFG = InteiroOu(v, 0);
   if (!ini.ReadString("Avulsa", "CNPJ", "").empty()) LerSecao(ini, "Avulsa", TabelaAvulsa(), n);
   LerSecao(ini, SecaoOu(ini, "Destinatario", "dest"), TabelaDestinatario(), n);
   for (auto [secao, local] : {std::pair<const char*, TLocalNFe*>{"Retirada", &n.Retirada},

@@ -56,18 +56,7 @@ bool TemChave(const std::vector<std::string>& linhas, const std::string& chave) 
 // read-back note's XML can be compared with it.
 void AplicarPerdas(TNFe& n) {
   n.autXML.Clear();
-  for (TLocalNFe* l : {static_cast<TLocalNFe*>(&n.Retirada), static_cast<TLocalNFe*>(&n.Entrega)}) {
-    if (l->CNPJCPF.empty()) continue;
-    l->xNome.clear();
-    l->CEP = 0;
-    l->cPais = 1058;
-    l->xPais = "BRASIL";
-    l->fone.clear();
-    l->Email.clear();
-    l->IE.clear();
-  }
   if (n.compra.xNEmp.empty()) n.compra = TCompra();
-  n.Ide.cMunFG = n.Emit.EnderEmit.cMun;
   for (TDetCollectionItem* d : n.Det) {
     TICMS& i = d->Imposto.ICMS;
     if (i.CST == cstPart10) i.CST = cst10;
@@ -252,11 +241,11 @@ struct Assimetria {
 
 TEST_F(NFeIni, DocumentedAsymmetriesStay) {
   const Assimetria casos[] = {
-      {"cMunFG written in the identification, read from the emitter",
+      {"cMunFG written in the identification and read back from there",
        [](TNFe& n) { n.Ide.cMunFG = 3509502; },
        [](const std::string& ini, const TNFe& l) {
          EXPECT_TRUE(Tem(Secao(ini, "Identificacao"), "cMunFG=3509502"));
-         EXPECT_EQ(l.Ide.cMunFG, 3550308);
+         EXPECT_EQ(l.Ide.cMunFG, 3509502);
        }},
       {"dhCont written as its date, read back at midnight",
        [](TNFe& n) { n.Ide.dhCont = EncodeDateTime(2024, 1, 15, 10, 45, 0, 0); },
@@ -264,7 +253,7 @@ TEST_F(NFeIni, DocumentedAsymmetriesStay) {
          EXPECT_TRUE(Tem(Secao(ini, "Identificacao"), "dhCont=15/01/2024"));
          EXPECT_EQ(l.Ide.dhCont, EncodeDate(2024, 1, 15));
        }},
-      {"a reference without the tested fields leaves a gap that ends the list",
+      {"a reference without the tested fields takes no number, and the next one reads back",
        [](TNFe& n) {
          n.Ide.NFref.New()->refNFe = "35240112345678000195550010000001231123456780";
          n.Ide.NFref.New()->RefECF.nECF = "001";  // no nCOO: nothing is written
@@ -272,10 +261,11 @@ TEST_F(NFeIni, DocumentedAsymmetriesStay) {
        },
        [](const std::string& ini, const TNFe& l) {
          EXPECT_TRUE(TemSecao(ini, "NFRef001"));
-         EXPECT_FALSE(TemSecao(ini, "NFRef002"));
-         EXPECT_TRUE(Tem(Secao(ini, "NFRef003"), "Tipo=CTe"));
-         ASSERT_EQ(l.Ide.NFref.Count(), 1);
+         EXPECT_TRUE(Tem(Secao(ini, "NFRef002"), "Tipo=CTe"));
+         EXPECT_FALSE(TemSecao(ini, "NFRef003"));
+         ASSERT_EQ(l.Ide.NFref.Count(), 2);
          EXPECT_EQ(l.Ide.NFref.Items(0)->refNFe, "35240112345678000195550010000001231123456780");
+         EXPECT_EQ(l.Ide.NFref.Items(1)->refCTe, "35240112345678000195570010000001231123456780");
        }},
       {"medicines written for 3.10 carry no ANVISA code and read back as none",
        [](TNFe& n) {
