@@ -1,10 +1,174 @@
 #pragma once
-// TVURuECFNaoFiscal: the fiscal commands emulated on a plain printer. Its
-// constructor sets the line and the model's name; the emulation comes later.
+// TVURuECFNaoFiscal: a plain text printer on the shared port made to behave
+// like a fiscal printer, for training, demonstrations and tests. It composes
+// what a fiscal printer would print and sends it as text with a few control
+// codes; what a fiscal printer keeps in its memory (counters, totals, the day,
+// the tables, the open coupon) lives in an INI state file beside the program.
+// A document's body is journalled before the state is saved, so a print cut
+// short by a crash comes out at the next activation.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "VURuECFClass.h"
+
+class TMemIniFile;
+
+struct TVURuECFNaoFiscalAliquota {
+  double Aliquota = 0;
+  bool Iss = false;
+  double TotalDia = 0;
+  std::string Descricao;
+};
+
+struct TVURuECFNaoFiscalFormaPagamento {
+  std::string Descricao;
+  double TotalDia = 0;
+  std::string Indice;
+};
+
+using TVURuECFNaoFiscalComprovanteNaoFiscal = TVURuECFNaoFiscalFormaPagamento;
+
+struct TVURuECFNaoFiscalItemCupom {
+  std::string Descricao;
+  double ValorUnit = 0;
+  double Qtd = 0;  // 0 once cancelled
+  int PosAliq = 0;
+  std::string Codigo;
+  double BaseICMS = 0;  // net value, the share of a coupon discount included
+  double Desconto = 0;  // negative for a discount
+};
+
+struct TVURuECFNaoFiscalPagamentoCupom {
+  double ValorPago = 0;  // negative for the change
+  int PosFPG = 0;
+};
+
+struct TVURuECFNaoFiscalCNFCupom {
+  double Valor = 0;
+  int PosCNF = 0;
+};
 
 class TVURuECFNaoFiscal : public TVURuECFClass {
  public:
   explicit TVURuECFNaoFiscal(TComponent* AOwner);
+  ~TVURuECFNaoFiscal() override;
+
+  // The state file: the one chosen, else the one in use, else the default
+  // beside the program. Choosing one makes the identity and the printer
+  // commands be read again at the next activation.
+  std::string GetNomeArqINI() const;
+  void SetNomeArqINI(const std::string& Value);
+
+  void Ativar() override;
+  void Desativar() override;
+  TVURuECFEstado GetEstado() override;
+  AnsiString EnviaComando_ECF(const AnsiString& cmd) override;
+
+  // ---- Readings ----
+  std::string GetNumCupom() override;
+  std::string GetNumECF() override { return fsNumECF; }
+  std::string GetNumSerie() override { return fsNumSerie; }
+  std::string GetNumVersao() override { return kVersao; }
+  double GetSubtotal() override { return fsSubTotal; }
+  double GetTotalPago() override { return fsTotalPago; }
+  std::string GetCNPJ() override { return fsCNPJ; }
+  std::string GetIE() override { return fsIE; }
+  std::string GetIM() override { return fsIM; }
+  std::string GetPAF() override { return fsPAF; }
+  TDateTime GetDataMovimento() override { return fsDia; }
+  double GetGrandeTotal() override { return fsGrandeTotal; }
+  std::string GetNumCRO() override;
+  std::string GetNumCCF() override;
+  std::string GetNumGNF() override;
+  std::string GetNumGRG() override;
+  std::string GetNumCDC() override;
+  double GetVendaBruta() override { return fsVendaBruta; }
+  bool GetHorarioVerao() override { return fsVERAO; }
+  bool GetArredonda() override { return ArredondaItemMFD; }
+
+  AnsiString GavetaCmd, CortaPapelCompletoCmd, CortaPapelParcialCmd;
+  AnsiString CmdImpCondensado, CmdImpExpandidoUmaLinha, CmdImpFimExpandido, CmdImpZera;
+
+  static constexpr const char* kVersao = "0.9.0a";
+
+  // ---- Shared by the documents ----
+  // Writes the state file whole; a file made read-only is refused.
+  void SalvaEstado();
+  void GuardaEstado();
+  void RestauraEstado();
+  // Numbers the document, prints the header, journals and prints the body
+  // composed in the buffer, saving the state in between.
+  void AbreDocumento(bool NovoDia);
+  void LimpaBuffer();
+  void ImprimeBuffer();
+  void GravaBufferArquivo();
+  // Sends the bytes; waits while the port is off line, at most TimeOut.
+  void ImprimeTexto(const AnsiString& Texto);
+  void ImprimeLinhas(const TStringList& Linhas);
+  void MontaCabecalho(TStringList& Linhas);
+  void MontaRodape();
+  int ColunasExpandido() const;
+  double ValorItem(double ValorUnit, double Qtd) const;
+
+  TStringList& Buffer() { return fsBuffer; }
+  TStringList& Cabecalho() { return fsCabecalho; }
+  TStringList& CabecalhoItem() { return fsCabecalhoItem; }
+  const std::string& MascaraItem() const { return fsMascaraItem; }
+  const std::string& ArqINI() const { return fsArqINI; }
+  std::string ArqBuf() const;
+
+ protected:
+  void CarregaEstado();
+  void AvisoLegal();
+  void AbreJournal();
+  void FechaJournal();
+  // A line justified to the width: its "|" turned into blanks.
+  std::string Justificado(const std::string& Texto, int Largura) const;
+
+  std::string fsNomeArqINI;
+  bool fsJournalAberto = false;
+  TStringList fsBuffer;
+  std::string fsArqINI;
+  std::string fsNumSerie, fsNumECF, fsIE, fsCNPJ, fsPAF, fsIM;
+  int fsCRO = 1;
+  TStringList fsCabecalho, fsCabecalhoItem;
+  std::string fsMascaraItem;
+  bool fsVERAO = false;
+  TDateTime fsDia = 0;
+  int fsReducoesZ = 0, fsLeiturasX = 0, fsCuponsCancelados = 0;
+  double fsCuponsCanceladosTotal = 0;
+  int fsCOOInicial = 0, fsCOOFinal = 0, fsNumCupom = 0;
+  int fsNumGNF = 0, fsNumGRG = 0, fsNumCDC = 0, fsNumCER = 0;
+  double fsGrandeTotal = 0, fsVendaBruta = 0;
+  int fsNumCCF = 0;
+  double fsSubTotal = 0, fsTotalPago = 0;
+  std::vector<TVURuECFNaoFiscalAliquota> fsAliquotas;
+  std::vector<TVURuECFNaoFiscalFormaPagamento> fsFormasPagamento;
+  std::vector<TVURuECFNaoFiscalComprovanteNaoFiscal> fsComprovantesNaoFiscais;
+  std::vector<TVURuECFNaoFiscalItemCupom> fsItensCupom;
+  int fsItensCount = 0;  // items already in the file; -1: write them all again
+  std::vector<TVURuECFNaoFiscalPagamentoCupom> fsPagamentosCupom;
+  std::vector<TVURuECFNaoFiscalCNFCupom> fsCNFCupom;
+
+  // The snapshot an operation puts back when a later step fails.
+  struct Fotografia {
+    bool VERAO = false;
+    TDateTime Dia = 0;
+    TVURuECFEstado Estado = estNaoInicializada;
+    int ReducoesZ = 0, LeiturasX = 0, CuponsCancelados = 0;
+    double CuponsCanceladosTotal = 0;
+    int COOInicial = 0, COOFinal = 0, NumCupom = 0, NumGNF = 0, NumGRG = 0, NumCDC = 0, NumCER = 0;
+    double GrandeTotal = 0, VendaBruta = 0;
+    int NumCCF = 0;
+    double SubTotal = 0, TotalPago = 0;
+    std::vector<TVURuECFNaoFiscalAliquota> Aliquotas;
+    std::vector<TVURuECFNaoFiscalFormaPagamento> FormasPagamento;
+    std::vector<TVURuECFNaoFiscalComprovanteNaoFiscal> ComprovantesNaoFiscais;
+    std::vector<TVURuECFNaoFiscalItemCupom> ItensCupom;
+    std::vector<TVURuECFNaoFiscalPagamentoCupom> PagamentosCupom;
+    std::vector<TVURuECFNaoFiscalCNFCupom> CNFCupom;
+  } fsw;
 };
