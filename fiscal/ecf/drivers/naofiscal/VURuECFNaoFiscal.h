@@ -88,6 +88,36 @@ class TVURuECFNaoFiscal : public TVURuECFClass {
   double GetVendaBruta() override { return fsVendaBruta; }
   bool GetHorarioVerao() override { return fsVERAO; }
   bool GetArredonda() override { return ArredondaItemMFD; }
+  AnsiString GetCliche() override;
+  std::string GetUsuarioAtual() override { return "0001"; }
+  TDateTime GetDataHoraSB() override;
+  std::string GetSubModeloECF() override { return "BETA"; }
+  double GetTotalSubstituicaoTributaria() override { return fsAliquotas.at(0).TotalDia; }
+  double GetTotalNaoTributado() override { return fsAliquotas.at(1).TotalDia; }
+  double GetTotalIsencao() override { return fsAliquotas.at(2).TotalDia; }
+  int GetNumUltItem() override { return static_cast<int>(fsItensCupom.size()); }
+
+  // ---- Tables: the emulation's own, shown as the contract's lists ----
+  void CarregaAliquotas() override;
+  void LerTotaisAliquota() override { CarregaAliquotas(); }
+  TVURuECFAliquota* AchaICMSAliquota(double Aliquota, char Tipo) override {
+    return TVURuECFClass::AchaICMSAliquota(Aliquota, Tipo);
+  }
+  TVURuECFAliquota* AchaICMSAliquota(std::string& AliquotaICMS) override;
+  void ProgramaAliquota(double Aliquota, char Tipo, const std::string& Posicao) override;
+  void CarregaFormasPagamento() override;
+  void LerTotaisFormaPagamento() override { CarregaFormasPagamento(); }
+  // A description no form has is programmed first, so it is always found
+  // (none only when the state file cannot be written).
+  TVURuECFFormaPagamento* AchaFPGDescricao(const std::string& Descricao, bool BuscaExata, bool IgnorarCase,
+                                           bool IgnorarAcentos) override;
+  void ProgramaFormaPagamento(std::string& Descricao, bool PermiteVinculado, const std::string& Posicao) override;
+  void CarregaComprovantesNaoFiscais() override;
+  void LerTotaisComprovanteNaoFiscal() override { CarregaComprovantesNaoFiscais(); }
+  TVURuECFComprovanteNaoFiscal* AchaCNFDescricao(const std::string& Descricao, bool BuscaExata,
+                                                 bool IgnorarCase) override;
+  void ProgramaComprovanteNaoFiscal(std::string& Descricao, const std::string& Tipo,
+                                    const std::string& Posicao) override;
 
   AnsiString GavetaCmd, CortaPapelCompletoCmd, CortaPapelParcialCmd;
   AnsiString CmdImpCondensado, CmdImpExpandidoUmaLinha, CmdImpFimExpandido, CmdImpZera;
@@ -127,6 +157,8 @@ class TVURuECFNaoFiscal : public TVURuECFClass {
   void FechaJournal();
   // A line justified to the width: its "|" turned into blanks.
   std::string Justificado(const std::string& Texto, int Largura) const;
+  // Saves the state; on failure the snapshot goes back and the error is raised.
+  void SalvaOuRestaura();
 
   std::string fsNomeArqINI;
   bool fsJournalAberto = false;
