@@ -234,6 +234,8 @@ double TVURuECFNaoFiscal::ValorItem(double ValorUnit, double Qtd) const {
   return ArredondaItemMFD ? ArredondarNormaABNT(v, 2) : TruncarCasas(v, 2);
 }
 
+double TVURuECFNaoFiscal::Centavos(double Valor) { return ArredondarNormaABNT(Valor, 2); }
+
 std::string TVURuECFNaoFiscal::Justificado(const std::string& Texto, int Largura) const {
   return DistribuirPreenchimento(Texto, Largura, "|", U' ', true);
 }

@@ -16,6 +16,12 @@
 
 class TMemIniFile;
 
+// Fills the runs of Letra in Mascara with Valor (from its start, or from its
+// end when AlinharDireita), blanks where Valor runs out; the other positions
+// keep Linha's character (a blank past its end). As long as Mascara.
+AnsiString PreencheCampoMascara(const AnsiString& Linha, const AnsiString& Mascara, char Letra,
+                                const AnsiString& Valor, bool AlinharDireita);
+
 struct TVURuECFNaoFiscalAliquota {
   double Aliquota = 0;
   bool Iss = false;
@@ -97,6 +103,20 @@ class TVURuECFNaoFiscal : public TVURuECFClass {
   double GetTotalIsencao() override { return fsAliquotas.at(2).TotalDia; }
   int GetNumUltItem() override { return static_cast<int>(fsItensCupom.size()); }
 
+  // ---- Coupon ----
+  void AbreCupom() override;
+  void VendeItem(const std::string& Codigo, const std::string& Descricao, const std::string& AliquotaECF, double Qtd,
+                 double ValorUnitario, double ValorDescontoAcrescimo, const std::string& Unidade,
+                 const std::string& TipoDescontoAcrescimo, const std::string& DescontoAcrescimo,
+                 int CodDepartamento) override;
+  void CancelaItemVendido(int NumItem) override;
+  void SubtotalizaCupom(double DescontoAcrescimo, const AnsiString& MensagemRodape) override;
+  void EfetuaPagamento(const std::string& CodFormaPagto, double Valor, const AnsiString& Observacao,
+                       bool ImprimeVinculado, int CodMeioPagamento) override;
+  void FechaCupom(const AnsiString& Observacao, int IndiceBMP) override;
+  // Cancels the document in progress, or the last one when none is open.
+  void CancelaCupom(int NumCOOCancelar) override;
+
   // ---- Tables: the emulation's own, shown as the contract's lists ----
   void CarregaAliquotas() override;
   void LerTotaisAliquota() override { CarregaAliquotas(); }
@@ -142,6 +162,8 @@ class TVURuECFNaoFiscal : public TVURuECFClass {
   void MontaRodape();
   int ColunasExpandido() const;
   double ValorItem(double ValorUnit, double Qtd) const;
+  // An amount rounded to the cent.
+  static double Centavos(double Valor);
 
   TStringList& Buffer() { return fsBuffer; }
   TStringList& Cabecalho() { return fsCabecalho; }
@@ -159,6 +181,10 @@ class TVURuECFNaoFiscal : public TVURuECFClass {
   std::string Justificado(const std::string& Texto, int Largura) const;
   // Saves the state; on failure the snapshot goes back and the error is raised.
   void SalvaOuRestaura();
+  // Adds Texto to the buffer in pieces of Colunas characters.
+  void AdicionaEmPedacos(const std::string& Texto);
+  // An expanded line: the expanded-one-line command, the text, the end command.
+  std::string LinhaExpandida(const std::string& Texto) const;
 
   std::string fsNomeArqINI;
   bool fsJournalAberto = false;

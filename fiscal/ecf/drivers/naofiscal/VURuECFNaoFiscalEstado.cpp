@@ -19,7 +19,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace naofiscal_estado {
 
 const char* const kVar = "Variaveis";
 
@@ -57,7 +57,6 @@ void GravaValor(TMemIniFile& Ini, const std::string& Secao, const std::string& C
   Ini.WriteString(Secao, Chave, FloatToStr(Valor, FormatoBrasileiro()));
 }
 
-double Centavos(double v) { return ArredondarNormaABNT(v, 2); }
 
 std::string Secao(const std::string& Nome, int i, int Largura) { return Nome + InteiroComZeros(i, Largura); }
 
@@ -85,7 +84,9 @@ void LeLinhas(const TMemIniFile& Ini, const std::string& SecaoLinhas, TStringLis
   }
 }
 
-}  // namespace
+}  // namespace naofiscal_estado
+
+using namespace naofiscal_estado;
 
 void TVURuECFNaoFiscal::CarregaEstado() {
   if (!fs::exists(fsArqINI)) {

@@ -7,7 +7,7 @@
 #include "VURuUtilNumeros.h"
 #include "VURuUtilTexto.h"
 
-namespace {
+namespace naofiscal_tabelas {
 
 std::string Posicao2(std::size_t i) { return InteiroComZeros(static_cast<std::int64_t>(i) + 1, 2); }
 
@@ -15,7 +15,9 @@ bool MesmaDescricao(const std::string& a, const std::string& b) {
   return UpperCase(Trim(a)) == UpperCase(Trim(b));
 }
 
-}  // namespace
+}  // namespace naofiscal_tabelas
+
+using namespace naofiscal_tabelas;
 
 // A change of the tables that cannot be stored is undone and reported: a
 // table the caller believes programmed would be lost at the next start.
