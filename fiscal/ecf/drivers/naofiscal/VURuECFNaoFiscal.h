@@ -117,6 +117,22 @@ class TVURuECFNaoFiscal : public TVURuECFClass {
   // Cancels the document in progress, or the last one when none is open.
   void CancelaCupom(int NumCOOCancelar) override;
 
+  // ---- Other documents, readings, printer actions ----
+  void AbreNaoFiscal(const std::string& CPF_CNPJ, const std::string& Nome, const std::string& Endereco) override;
+  void RegistraItemNaoFiscal(const std::string& CodCNF, double Valor, const AnsiString& Obs) override;
+  void AbreRelatorioGerencial(int Indice) override;
+  void LinhaRelatorioGerencial(const AnsiString& Linha, int IndiceBMP) override;
+  void AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto,
+                          const std::string& CodComprovanteNaoFiscal, double Valor) override;
+  void LinhaCupomVinculado(const AnsiString& Linha) override { LinhaRelatorioGerencial(Linha, 0); }
+  void FechaRelatorio() override;
+  void LeituraX() override;
+  void ReducaoZ(TDateTime DataHora) override;
+  void AbreGaveta() override;
+  void CortaPapel(bool CorteParcial) override;
+  void MudaHorarioVerao() override;
+  void MudaHorarioVerao(bool EHorarioVerao) override;
+
   // ---- Tables: the emulation's own, shown as the contract's lists ----
   void CarregaAliquotas() override;
   void LerTotaisAliquota() override { CarregaAliquotas(); }
@@ -181,6 +197,12 @@ class TVURuECFNaoFiscal : public TVURuECFClass {
   std::string Justificado(const std::string& Texto, int Largura) const;
   // Saves the state; on failure the snapshot goes back and the error is raised.
   void SalvaOuRestaura();
+  // The day's counters and totals, appended to the buffer with the footer.
+  void ImprimeTotaisDia();
+  // A new document with its lists and amounts emptied, in state Estado.
+  void NovoDocumento(TVURuECFEstado Estado, bool NovoDia);
+  // A printer command read from the state file's "Impressora" section.
+  AnsiString ComandoDoArquivo(const std::string& Chave, const AnsiString& Padrao) const;
   // Adds Texto to the buffer in pieces of Colunas characters.
   void AdicionaEmPedacos(const std::string& Texto);
   // An expanded line: the expanded-one-line command, the text, the end command.

@@ -9,18 +9,13 @@
 #include <cmath>
 
 #include "VURuECFNaoFiscal.h"
+#include "VURuECFNaoFiscalTextos.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilNumeros.h"
 #include "VURuUtilTexto.h"
 
-namespace naofiscal_cupom {
-
-std::string Fmt(const char* Formato, double v) { return FormatFloat(Formato, v, FormatoBrasileiro()); }
-[[noreturn]] void Erro(const std::string& Texto) { throw EVURuECFErro(TextoNativo(Texto)); }
-
-}  // namespace naofiscal_cupom
-
-using namespace naofiscal_cupom;
+using naofiscal::Erro;
+using naofiscal::Fmt;
 
 AnsiString PreencheCampoMascara(const AnsiString& Linha, const AnsiString& Mascara, char Letra,
                                 const AnsiString& Valor, bool AlinharDireita) {

@@ -1,0 +1,153 @@
+// The emulated printer's day (X and Z, the daily report), the linked voucher
+// after a coupon, the non-fiscal voucher, and the printer commands read from
+// the state file.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "EcfTeste.h"
+#include "VURuECFNaoFiscal.h"
+#include "VURuIniMemoria.h"
+#include "VURuPlataforma.h"
+#include "VURuUtilArquivos.h"
+
+namespace naofiscal_teste {
+
+namespace fs = std::filesystem;
+
+class NaoFiscalDia : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pasta = fs::temp_directory_path() / ("quorvi-naofiscal-dia-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(pasta);
+    fs::create_directories(pasta);
+    quorvi::internal::DefinirPastaAplicacao(pasta.string() + "/");
+    dono.device.SetPorta((pasta / "impressora.txt").string());
+    Novo();
+  }
+  void TearDown() override {
+    d.reset();
+    quorvi::internal::DefinirAgora(0);
+    quorvi::internal::DefinirPastaAplicacao("");
+    fs::remove_all(pasta);
+  }
+  void Novo() {
+    d.reset();
+    d = std::make_unique<TVURuECFNaoFiscal>(&dono);
+    d->IntervaloAposComando = 0;
+    janelas.respostas = {true};
+    d->Ativar();
+  }
+  std::string Impresso() const { return LerArquivo((pasta / "impressora.txt").string()); }
+  // A coupon of Valor paid in form Forma.
+  void Cupom(double Valor, const std::string& Forma) {
+    d->AbreCupom();
+    d->VendeItem("1", "ITEM", "01", 1, Valor, 0, "UN", "%", "D", 0);
+    d->SubtotalizaCupom(0, "");
+    d->EfetuaPagamento(Forma, Valor, "", false, 0);
+    d->FechaCupom("", 0);
+  }
+
+  fs::path pasta;
+  DonoComPorta dono;
+  JanelasRoteiro janelas;
+  JanelasInstaladas instaladas{&janelas};
+  std::unique_ptr<TVURuECFNaoFiscal> d;
+};
+
+TEST_F(NaoFiscalDia, ZFechaODiaXAbreOSeguinte) {
+  const TDateTime hoje = static_cast<int>(Now()) + 0.4;
+  quorvi::internal::DefinirAgora(hoje);
+  Cupom(25, "01");
+  const double gt = d->GetGrandeTotal();
+  d->ReducaoZ(0);
+  EXPECT_EQ(d->GetEstado(), estBloqueada);
+  const std::string z = Impresso();
+  EXPECT_NE(z.find("REDUCAO Z"), std::string::npos);
+  EXPECT_NE(z.find("Venda Bruta Diaria:"), std::string::npos);
+  EXPECT_NE(z.find("25,00"), std::string::npos) << "os totais do dia antes de zerar";
+  EXPECT_EQ(ErroDe<EVURuECFErro>([&] { d->ReducaoZ(0); }), "Dia já foi fechado. Redução Z já emitida");
+  EXPECT_DOUBLE_EQ(d->GetVendaBruta(), 0);
+  EXPECT_DOUBLE_EQ(d->GetTotalSubstituicaoTributaria(), 0);
+  EXPECT_DOUBLE_EQ(d->GetGrandeTotal(), gt);
+
+  // Next day: no coupon before the X, which opens the day.
+  quorvi::internal::DefinirAgora(hoje + 1);
+  EXPECT_EQ(d->GetEstado(), estRequerX);
+  EXPECT_NE(ErroDe<Exception>([&] { d->AbreCupom(); }), "(nada)");
+  d->LeituraX();
+  EXPECT_NE(Impresso().find("LEITURA X"), std::string::npos);
+  EXPECT_EQ(d->GetEstado(), estLivre);
+  EXPECT_EQ(static_cast<int>(d->GetDataMovimento()), static_cast<int>(hoje + 1));
+
+  // A day left open: Z of the old day opens the new one at once.
+  Cupom(10, "01");
+  quorvi::internal::DefinirAgora(hoje + 2);
+  EXPECT_EQ(d->GetEstado(), estRequerZ);
+  d->ReducaoZ(0);
+  EXPECT_EQ(d->GetEstado(), estLivre);
+  EXPECT_EQ(static_cast<int>(d->GetDataMovimento()), static_cast<int>(hoje + 2));
+  EXPECT_DOUBLE_EQ(d->GetGrandeTotal(), gt + 10);
+}
+
+TEST_F(NaoFiscalDia, VinculadoSoNaFormaUsadaTambemDepoisDeReiniciar) {
+  std::string cartao = "CARTAO";
+  d->ProgramaFormaPagamento(cartao, true, "");
+  Cupom(42.30, "02");
+  EXPECT_EQ(ErroDe<EVURuECFErro>([&] { d->AbreCupomVinculado("123", "01", "", 42.30); }),
+            "Forma de Pagamento: DINHEIRO não foi utilizada no Cupom anterior");
+  Novo();
+  d->AbreCupomVinculado("123", "02", "", 42.30);
+  d->LinhaCupomVinculado("VIA DO CLIENTE");
+  d->FechaRelatorio();
+  const std::string v = Impresso();
+  EXPECT_NE(v.find("COMPROVANTE NAO FISCAL VINCULADO"), std::string::npos);
+  EXPECT_NE(v.find("000123"), std::string::npos);
+  EXPECT_NE(v.find("42,30"), std::string::npos) << "o total da compra anterior";
+  EXPECT_NE(v.find("VIA DO CLIENTE\r\n"), std::string::npos);
+  EXPECT_EQ(d->GetNumCDC(), "0001");
+  EXPECT_EQ(d->GetEstado(), estLivre);
+}
+
+TEST_F(NaoFiscalDia, NaoFiscalEComandosDaImpressora) {
+  TVURuECFComprovanteNaoFiscal* cnf = d->AchaCNFDescricao("SUPRIMENTO", false, true);
+  ASSERT_NE(cnf, nullptr);
+  d->AbreNaoFiscal("", "", "");
+  EXPECT_EQ(ErroDe<EVURuECFErro>([&] { d->RegistraItemNaoFiscal("09", 5, ""); }), "Comprovante Não Fiscal 09 Inválido");
+  d->RegistraItemNaoFiscal(cnf->Indice, 50, "");
+  d->SubtotalizaCupom(0, "");
+  d->EfetuaPagamento("01", 50, "", false, 0);
+  d->FechaCupom("", 0);
+  d->LerTotaisComprovanteNaoFiscal();
+  EXPECT_DOUBLE_EQ(d->ComprovantesNaoFiscais()[0]->Total, 50);
+
+  // Commands from the file, read once until the file is chosen again.
+  auto gaveta = [&](const std::string& Codigos) {
+    TMemIniFile ini(d->GetNomeArqINI());
+    ini.WriteString("Impressora", "Comando_Abrir_Gaveta", Codigos);
+    ini.UpdateFile();
+  };
+  gaveta("#27,#112");
+  std::size_t antes = Impresso().size();
+  d->AbreGaveta();
+  EXPECT_EQ(Impresso().substr(antes), std::string("\x1Bp"));
+  gaveta("#27,#113");
+  antes = Impresso().size();
+  d->AbreGaveta();
+  EXPECT_EQ(Impresso().substr(antes), std::string("\x1Bp")) << "o comando já lido";
+  d->SetNomeArqINI(d->GetNomeArqINI());
+  antes = Impresso().size();
+  d->AbreGaveta();
+  EXPECT_EQ(Impresso().substr(antes), std::string("\x1Bq"));
+
+  EXPECT_FALSE(d->GetHorarioVerao());
+  d->MudaHorarioVerao(true);
+  d->MudaHorarioVerao(true);
+  EXPECT_TRUE(d->GetHorarioVerao());
+  d->FechaRelatorio();  // outside a report: nothing
+  EXPECT_EQ(d->GetEstado(), estLivre);
+}
+
+}  // namespace naofiscal_teste
