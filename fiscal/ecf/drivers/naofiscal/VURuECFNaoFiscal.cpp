@@ -282,6 +282,10 @@ void TVURuECFNaoFiscal::AbreDocumento(bool NovoDia) {
   TStringList cabecalho;
   MontaCabecalho(cabecalho);
   ImprimeLinhas(cabecalho);
+  GravaEImprime();
+}
+
+void TVURuECFNaoFiscal::GravaEImprime() {
   try {
     GravaBufferArquivo();
     SalvaEstado();

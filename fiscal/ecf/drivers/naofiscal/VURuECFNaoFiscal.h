@@ -169,6 +169,9 @@ class TVURuECFNaoFiscal : public TVURuECFClass {
   // composed in the buffer, saving the state in between.
   void AbreDocumento(bool NovoDia);
   void LimpaBuffer();
+  // Journals the buffer, saves the state and prints the buffer; the buffer
+  // is emptied also when a step fails.
+  void GravaEImprime();
   void ImprimeBuffer();
   void GravaBufferArquivo();
   // Sends the bytes; waits while the port is off line, at most TimeOut.

@@ -295,14 +295,7 @@ void TVURuECFNaoFiscal::CancelaCupom(int) {
     fsCNFCupom.clear();
     fpEstado = estLivre;
     fsSubTotal = 0;
-    try {
-      GravaBufferArquivo();
-      SalvaEstado();
-      ImprimeBuffer();
-    } catch (...) {
-      LimpaBuffer();
-      throw;
-    }
+    GravaEImprime();
   } catch (...) {
     RestauraEstado();
     throw;

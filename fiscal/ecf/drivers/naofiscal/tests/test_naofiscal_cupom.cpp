@@ -7,8 +7,7 @@
 
 #include <filesystem>
 
-#include "EcfTeste.h"
-#include "VURuECFNaoFiscal.h"
+#include "NaoFiscalTeste.h"
 #include "VURuIniMemoria.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilArquivos.h"
@@ -18,38 +17,19 @@ namespace naofiscal_teste {
 
 namespace fs = std::filesystem;
 
-class NaoFiscalCupom : public ::testing::Test {
+class NaoFiscalCupom : public NaoFiscalPasta {
  protected:
   void SetUp() override {
-    pasta = fs::temp_directory_path() / ("quorvi-naofiscal-cupom-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(pasta);
-    fs::create_directories(pasta);
-    quorvi::internal::DefinirPastaAplicacao(pasta.string() + "/");
-    dono.device.SetPorta(Impressora());
+    NaoFiscalPasta::SetUp();
+    Reinicia();
+  }
+  void Reinicia() {
     Novo();
-  }
-  void TearDown() override {
-    d.reset();
-    quorvi::internal::DefinirPastaAplicacao("");
-    std::error_code e;
-    fs::permissions(Ini(), fs::perms::owner_all, fs::perm_options::add, e);
-    fs::remove_all(pasta);
-  }
-  // A new driver on the same state file, as after a restart.
-  void Novo() {
-    d.reset();
-    d = std::make_unique<TVURuECFNaoFiscal>(&dono);
-    d->IntervaloAposComando = 0;
-    janelas.respostas = {true};
-    d->Ativar();
     lido = 0;  // the file port starts its file again
   }
-  std::string Impressora() const { return (pasta / "impressora.txt").string(); }
-  std::string Ini() const { return (pasta / "VURuECF001.INI").string(); }
   // What was printed since the last call.
   std::string Novidades() {
-    const std::string tudo = LerArquivo(Impressora());
+    const std::string tudo = Impresso();
     const std::string r = tudo.substr(lido);
     lido = tudo.size();
     return r;
@@ -59,11 +39,6 @@ class NaoFiscalCupom : public ::testing::Test {
     d->VendeItem("789", Desc, Aliq, Qtd, Unit, Desconto, "UN", Tipo, "D", 0);
   }
 
-  fs::path pasta;
-  DonoComPorta dono;
-  JanelasRoteiro janelas;
-  JanelasInstaladas instaladas{&janelas};
-  std::unique_ptr<TVURuECFNaoFiscal> d;
   std::size_t lido = 0;
 };
 
@@ -137,7 +112,7 @@ TEST_F(NaoFiscalCupom, CupomInteiroCancelamentoEReinicio) {
   EXPECT_DOUBLE_EQ(gt, 6.00 + 10 + 33.33 + 6.80);
 
   // A restart reads the same memory back.
-  Novo();
+  Reinicia();
   EXPECT_EQ(d->GetNumCupom(), coo);
   EXPECT_DOUBLE_EQ(d->GetGrandeTotal(), gt);
   EXPECT_DOUBLE_EQ(d->GetSubtotal(), 42.30);
@@ -170,8 +145,7 @@ TEST_F(NaoFiscalCupom, ValorDoItemArredondadoOuTruncado) {
 TEST_F(NaoFiscalCupom, EstadoQueNaoSeGravaVoltaELevanta) {
   d->AbreCupom();
   Vende("ITEM A", "01", 1, 10);
-  fs::permissions(Ini(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                  fs::perm_options::remove);
+  SomenteLeitura();
   const std::string antes = LerArquivo(Ini());
   struct Caso {
     const char* nome;
@@ -190,14 +164,14 @@ TEST_F(NaoFiscalCupom, EstadoQueNaoSeGravaVoltaELevanta) {
     EXPECT_DOUBLE_EQ(d->GetGrandeTotal(), 10) << k.nome;
   }
   EXPECT_EQ(LerArquivo(Ini()), antes);
-  fs::permissions(Ini(), fs::perms::owner_write, fs::perm_options::add);
+  Gravavel();
   d->SubtotalizaCupom(0, "");
-  fs::permissions(Ini(), fs::perms::owner_write, fs::perm_options::remove);
+  SomenteLeitura();
   EXPECT_NE(ErroDe<EVURuECFErro>([&] { d->EfetuaPagamento("01", 10, "", false, 0); }), "(nada)");
   EXPECT_DOUBLE_EQ(d->GetTotalPago(), 0);
-  fs::permissions(Ini(), fs::perms::owner_write, fs::perm_options::add);
+  Gravavel();
   d->EfetuaPagamento("01", 10, "", false, 0);
-  fs::permissions(Ini(), fs::perms::owner_write, fs::perm_options::remove);
+  SomenteLeitura();
   EXPECT_NE(ErroDe<EVURuECFErro>([&] { d->FechaCupom("", 0); }), "(nada)");
   EXPECT_EQ(d->GetEstado(), estPagamento);
   EXPECT_NE(ErroDe<EVURuECFErro>([&] { d->CancelaCupom(0); }), "(nada)");

@@ -6,8 +6,7 @@
 
 #include <filesystem>
 
-#include "EcfTeste.h"
-#include "VURuECFNaoFiscal.h"
+#include "NaoFiscalTeste.h"
 #include "VURuIniMemoria.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilArquivos.h"
@@ -16,31 +15,12 @@ namespace naofiscal_teste {
 
 namespace fs = std::filesystem;
 
-class NaoFiscalDia : public ::testing::Test {
+class NaoFiscalDia : public NaoFiscalPasta {
  protected:
   void SetUp() override {
-    pasta = fs::temp_directory_path() / ("quorvi-naofiscal-dia-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(pasta);
-    fs::create_directories(pasta);
-    quorvi::internal::DefinirPastaAplicacao(pasta.string() + "/");
-    dono.device.SetPorta((pasta / "impressora.txt").string());
+    NaoFiscalPasta::SetUp();
     Novo();
   }
-  void TearDown() override {
-    d.reset();
-    quorvi::internal::DefinirAgora(0);
-    quorvi::internal::DefinirPastaAplicacao("");
-    fs::remove_all(pasta);
-  }
-  void Novo() {
-    d.reset();
-    d = std::make_unique<TVURuECFNaoFiscal>(&dono);
-    d->IntervaloAposComando = 0;
-    janelas.respostas = {true};
-    d->Ativar();
-  }
-  std::string Impresso() const { return LerArquivo((pasta / "impressora.txt").string()); }
   // A coupon of Valor paid in form Forma.
   void Cupom(double Valor, const std::string& Forma) {
     d->AbreCupom();
@@ -49,12 +29,6 @@ class NaoFiscalDia : public ::testing::Test {
     d->EfetuaPagamento(Forma, Valor, "", false, 0);
     d->FechaCupom("", 0);
   }
-
-  fs::path pasta;
-  DonoComPorta dono;
-  JanelasRoteiro janelas;
-  JanelasInstaladas instaladas{&janelas};
-  std::unique_ptr<TVURuECFNaoFiscal> d;
 };
 
 TEST_F(NaoFiscalDia, ZFechaODiaXAbreOSeguinte) {

@@ -7,8 +7,7 @@
 #include <filesystem>
 #include <regex>
 
-#include "EcfTeste.h"
-#include "VURuECFNaoFiscal.h"
+#include "NaoFiscalTeste.h"
 #include "VURuIniMemoria.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilArquivos.h"
@@ -17,40 +16,18 @@ namespace naofiscal_teste {
 
 namespace fs = std::filesystem;
 
-class NaoFiscalEstado : public ::testing::Test {
+class NaoFiscalEstado : public NaoFiscalPasta {
  protected:
   void SetUp() override {
-    pasta = fs::temp_directory_path() / ("quorvi-naofiscal-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(pasta);
-    fs::create_directories(pasta);
-    quorvi::internal::DefinirPastaAplicacao(pasta.string() + "/");
-    dono.device.SetPorta(Impressora());
-    d = std::make_unique<TVURuECFNaoFiscal>(&dono);
-    d->IntervaloAposComando = 0;
+    NaoFiscalPasta::SetUp();
+    Criar();
   }
-  void TearDown() override {
-    d.reset();
-    quorvi::internal::DefinirPastaAplicacao("");
-    std::error_code e;
-    fs::permissions(Ini(), fs::perms::owner_all, fs::perm_options::add, e);
-    fs::remove_all(pasta);
-  }
-  std::string Impressora() const { return (pasta / "impressora.txt").string(); }
-  std::string Ini(const std::string& n = "001") const { return (pasta / ("VURuECF" + n + ".INI")).string(); }
-  std::string Impresso() const { return fs::exists(Impressora()) ? LerArquivo(Impressora()) : ""; }
   // A state file that skips the notice, with these keys of "Variaveis".
   void Estado(const std::vector<std::pair<std::string, std::string>>& Chaves) {
     std::string t = "[Variaveis]\r\nAviso_Legal=NAO\r\n";
     for (const auto& [k, v] : Chaves) t += k + "=" + v + "\r\n";
     EscreverArquivo(Ini(), t);
   }
-
-  fs::path pasta;
-  DonoComPorta dono;
-  JanelasRoteiro janelas;
-  JanelasInstaladas instaladas{&janelas};
-  std::unique_ptr<TVURuECFNaoFiscal> d;
 };
 
 TEST_F(NaoFiscalEstado, PrimeiraAtivacaoPedeOAvisoECriaOArquivo) {
@@ -165,8 +142,7 @@ TEST_F(NaoFiscalEstado, ArquivoSomenteLeituraRecusaGravar) {
   Estado({{"NumCupom", "7"}});
   d->Ativar();
   const std::string antes = LerArquivo(Ini());
-  fs::permissions(Ini(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                  fs::perm_options::remove);
+  SomenteLeitura();
   EXPECT_NE(ErroDe<EVURuECFErro>([&] { d->SalvaEstado(); }).find(Ini()), std::string::npos);
   EXPECT_EQ(LerArquivo(Ini()), antes);
 }

@@ -6,8 +6,7 @@
 
 #include <filesystem>
 
-#include "EcfTeste.h"
-#include "VURuECFNaoFiscal.h"
+#include "NaoFiscalTeste.h"
 #include "VURuIniMemoria.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilArquivos.h"
@@ -16,34 +15,12 @@ namespace naofiscal_teste {
 
 namespace fs = std::filesystem;
 
-class NaoFiscalTabelas : public ::testing::Test {
+class NaoFiscalTabelas : public NaoFiscalPasta {
  protected:
   void SetUp() override {
-    pasta = fs::temp_directory_path() / ("quorvi-naofiscal-tab-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(pasta);
-    fs::create_directories(pasta);
-    quorvi::internal::DefinirPastaAplicacao(pasta.string() + "/");
-    dono.device.SetPorta((pasta / "impressora.txt").string());
-    d = std::make_unique<TVURuECFNaoFiscal>(&dono);
-    d->IntervaloAposComando = 0;
-    janelas.respostas = {true};
-    d->Ativar();
+    NaoFiscalPasta::SetUp();
+    Novo();
   }
-  void TearDown() override {
-    d.reset();
-    quorvi::internal::DefinirPastaAplicacao("");
-    std::error_code e;
-    fs::permissions(Ini(), fs::perms::owner_all, fs::perm_options::add, e);
-    fs::remove_all(pasta);
-  }
-  std::string Ini() const { return (pasta / "VURuECF001.INI").string(); }
-
-  fs::path pasta;
-  DonoComPorta dono;
-  JanelasRoteiro janelas;
-  JanelasInstaladas instaladas{&janelas};
-  std::unique_ptr<TVURuECFNaoFiscal> d;
 };
 
 TEST_F(NaoFiscalTabelas, AliquotasProgramadasEAchadasPorCodigo) {
@@ -101,8 +78,7 @@ TEST_F(NaoFiscalTabelas, FormaDesconhecidaCriadaPelaBusca) {
 // the look-up that would create the entry finds none.
 TEST_F(NaoFiscalTabelas, ProgramacaoQueNaoSeGravaEDesfeita) {
   d->FormasPagamento();
-  fs::permissions(Ini(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                  fs::perm_options::remove);
+  SomenteLeitura();
   std::string desc = "CHEQUE";
   EXPECT_NE(ErroDe<EVURuECFErro>([&] { d->ProgramaFormaPagamento(desc, true, ""); }), "(nada)");
   EXPECT_NE(ErroDe<EVURuECFErro>([&] { d->ProgramaAliquota(7, 'T', ""); }), "(nada)");
@@ -110,7 +86,7 @@ TEST_F(NaoFiscalTabelas, ProgramacaoQueNaoSeGravaEDesfeita) {
   EXPECT_EQ(d->FormasPagamento().Count(), 1);
   EXPECT_EQ(d->Aliquotas().Count(), 3);
   // Once writable again, the same form gets the index it would have had.
-  fs::permissions(Ini(), fs::perms::owner_write, fs::perm_options::add);
+  Gravavel();
   d->CarregaFormasPagamento();
   EXPECT_EQ(d->AchaFPGDescricao("VALE", false, true, false)->Indice, "02");
 }
