@@ -125,3 +125,52 @@ TEST_F(NaoFiscalDia, NaoFiscalEComandosDaImpressora) {
 }
 
 }  // namespace naofiscal_teste
+
+namespace naofiscal_teste {
+
+// The printouts against the text files kept beside the tests (the clock and
+// the serial number fixed): a coupon with a discount and change, and the Z's
+// daily report. QUORVI_GRAVAR_ESPERADOS=1 writes the files anew (then read them through).
+class NaoFiscalImpressos : public NaoFiscalPasta {};
+
+TEST_F(NaoFiscalImpressos, CupomEReducaoZComoOsArquivos) {
+  quorvi::internal::DefinirAgora(EncodeDateTime(2026, 12, 17, 14, 30, 5, 0));
+  Novo();
+  std::string cartao = "CARTAO";
+  d->ProgramaFormaPagamento(cartao, true, "");
+  d->ProgramaAliquota(18, 'T', "");
+  d->Operador = "MARIA";
+  const std::size_t inicio = Impresso().size();
+  d->AbreCupom();
+  d->VendeItem("789", "CAFE EXPRESSO", "04", 2, 4.50, 10, "UN", "%", "D", 0);
+  d->VendeItem("1001", "PAO DE QUEIJO", "01", 3, 1.999, 0, "UN", "%", "D", 0);
+  d->SubtotalizaCupom(-0.10, "");
+  d->EfetuaPagamento("02", 5, "", false, 0);
+  d->EfetuaPagamento("01", 20, "", false, 0);
+  d->FechaCupom("VOLTE SEMPRE", 0);
+  d->ReducaoZ(0);
+  const std::string serie = d->GetNumSerie();
+  d->Desativar();  // the port's file complete
+  // Each document starts with the header.
+  const std::string tudo = Impresso().substr(inicio);
+  const std::size_t k = tudo.find("\x0F                Nome da Empresa", 1);
+  ASSERT_NE(k, std::string::npos);
+  const std::string cupom = tudo.substr(0, k), z = tudo.substr(k);
+
+  struct Caso {
+    const char* arquivo;
+    std::string texto;
+  };
+  for (const Caso& k : {Caso{"cupom.txt", cupom}, Caso{"reducaoz.txt", z}}) {
+    const std::string arq = (std::filesystem::path(__FILE__).parent_path() / "esperados" / k.arquivo).string();
+    // The serial number carries the moment of the first activation.
+    std::string texto = k.texto;
+    const std::string fixa = "VURU01NF171226143005 ";
+    for (std::size_t p = texto.find(serie); p != std::string::npos; p = texto.find(serie, p + fixa.size()))
+      texto.replace(p, serie.size(), fixa);
+    if (std::getenv("QUORVI_GRAVAR_ESPERADOS")) GravarArquivoInteiro(arq, texto);
+    EXPECT_EQ(texto, LerArquivo(arq)) << k.arquivo;
+  }
+}
+
+}  // namespace naofiscal_teste
