@@ -204,6 +204,9 @@ class TVURuECFNaoFiscal : public TVURuECFClass {
   void ImprimeTotaisDia();
   // A new document with its lists and amounts emptied, in state Estado.
   void NovoDocumento(TVURuECFEstado Estado, bool NovoDia);
+  // The consumer's lines between two rules; nothing without a document.
+  void ConsumidorNoBuffer(const std::string& Rotulo, const std::string& Documento, const std::string& Nome,
+                          const std::string& Endereco);
   // A printer command read from the state file's "Impressora" section.
   AnsiString ComandoDoArquivo(const std::string& Chave, const AnsiString& Padrao) const;
   // Adds Texto to the buffer in pieces of Colunas characters.

@@ -47,30 +47,12 @@ void TVURuECFNaoFiscal::AbreCupom() {
   TestaPodeAbrirCupom();
   LimpaBuffer();
   const TVURuECFConsumidor& c = Consumidor();
-  if (!c.GetDocumento().empty()) {
-    const std::string traco(static_cast<std::size_t>(fpColunas), '-');
-    fsBuffer.Add(traco);
-    fsBuffer.Add(CompletarDireita("CPF/CNPJ consumidor: " + c.GetDocumento(), fpColunas));
-    if (!c.GetNome().empty()) fsBuffer.Add(CompletarDireita("Nome: " + c.GetNome(), fpColunas));
-    if (!c.GetEndereco().empty()) fsBuffer.Add(CompletarDireita("Endereco: " + c.GetEndereco(), fpColunas));
-    fsBuffer.Add(traco);
-  }
+  ConsumidorNoBuffer("CPF/CNPJ consumidor: ", c.GetDocumento(), c.GetNome(), c.GetEndereco());
   fsBuffer.Add(Centralizar("COMPROVANTE  * NAO FISCAL *", fpColunas));
   for (const auto& l : fsCabecalhoItem) fsBuffer.Add(l);
   GuardaEstado();
-  fsItensCupom.clear();
-  fsPagamentosCupom.clear();
-  fsCNFCupom.clear();
-  fsTotalPago = 0;
-  fsSubTotal = 0;
-  fpEstado = estVenda;
   ++fsNumCCF;
-  try {
-    AbreDocumento(false);
-  } catch (...) {
-    RestauraEstado();
-    throw;
-  }
+  NovoDocumento(estVenda, false);
   Consumidor().SetEnviado(true);
 }
 

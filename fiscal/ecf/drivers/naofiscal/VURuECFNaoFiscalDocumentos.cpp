@@ -40,19 +40,22 @@ void TVURuECFNaoFiscal::NovoDocumento(TVURuECFEstado Estado, bool NovoDia) {
   }
 }
 
+void TVURuECFNaoFiscal::ConsumidorNoBuffer(const std::string& Rotulo, const std::string& Documento,
+                                           const std::string& Nome, const std::string& Endereco) {
+  if (Documento.empty()) return;
+  const std::string traco(static_cast<std::size_t>(fpColunas), '-');
+  fsBuffer.Add(traco);
+  fsBuffer.Add(CompletarDireita(Rotulo + Documento, fpColunas));
+  if (!Nome.empty()) fsBuffer.Add(CompletarDireita("Nome: " + Nome, fpColunas));
+  if (!Endereco.empty()) fsBuffer.Add(CompletarDireita("Endereco: " + Endereco, fpColunas));
+  fsBuffer.Add(traco);
+}
+
 void TVURuECFNaoFiscal::AbreNaoFiscal(const std::string& CPF_CNPJ, const std::string& Nome,
                                       const std::string& Endereco) {
   TestaPodeAbrirCupom();
   LimpaBuffer();
-  const std::string doc = Trim(CPF_CNPJ);
-  if (!doc.empty()) {
-    const std::string traco(static_cast<std::size_t>(fpColunas), '-');
-    fsBuffer.Add(traco);
-    fsBuffer.Add(CompletarDireita("CPF/CNPJ Consumidor: " + doc, fpColunas));
-    if (!Nome.empty()) fsBuffer.Add(CompletarDireita("Nome: " + Nome, fpColunas));
-    if (!Endereco.empty()) fsBuffer.Add(CompletarDireita("Endereco: " + Endereco, fpColunas));
-    fsBuffer.Add(traco);
-  }
+  ConsumidorNoBuffer("CPF/CNPJ Consumidor: ", Trim(CPF_CNPJ), Nome, Endereco);
   GuardaEstado();
   NovoDocumento(estNaoFiscal, false);
 }
