@@ -16,12 +16,6 @@
 
 class TMemIniFile;
 
-// Fills the runs of Letra in Mascara with Valor (from its start, or from its
-// end when AlinharDireita), blanks where Valor runs out; the other positions
-// keep Linha's character (a blank past its end). As long as Mascara.
-AnsiString PreencheCampoMascara(const AnsiString& Linha, const AnsiString& Mascara, char Letra,
-                                const AnsiString& Valor, bool AlinharDireita);
-
 struct TVURuECFNaoFiscalAliquota {
   double Aliquota = 0;
   bool Iss = false;

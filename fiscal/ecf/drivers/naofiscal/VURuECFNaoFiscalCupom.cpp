@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "VURuECFMascara.h"
 #include "VURuECFNaoFiscal.h"
 #include "VURuECFNaoFiscalTextos.h"
 #include "VURuPlataforma.h"
@@ -16,23 +17,6 @@
 
 using naofiscal::Erro;
 using naofiscal::Fmt;
-
-AnsiString PreencheCampoMascara(const AnsiString& Linha, const AnsiString& Mascara, char Letra,
-                                const AnsiString& Valor, bool AlinharDireita) {
-  const std::size_t n = Mascara.size();
-  AnsiString r(n, ' ');
-  auto deLinha = [&](std::size_t i) { return i < Linha.size() ? Linha[i] : ' '; };
-  if (!AlinharDireita) {
-    std::size_t v = 0;
-    for (std::size_t i = 0; i < n; ++i)
-      r[i] = Mascara[i] == Letra ? (v < Valor.size() ? Valor[v++] : ' ') : deLinha(i);
-  } else {
-    std::size_t v = Valor.size();
-    for (std::size_t i = n; i-- > 0;)
-      r[i] = Mascara[i] == Letra ? (v > 0 ? Valor[--v] : ' ') : deLinha(i);
-  }
-  return r;
-}
 
 void TVURuECFNaoFiscal::AdicionaEmPedacos(const std::string& Texto) {
   const std::size_t c = static_cast<std::size_t>(std::max(fpColunas, 1));
@@ -96,14 +80,15 @@ void TVURuECFNaoFiscal::VendeItem(const std::string& Codigo, const std::string& 
 
   LimpaBuffer();
   AnsiString linha = fsMascaraItem;
-  linha = PreencheCampoMascara(linha, fsMascaraItem, 'I', InteiroComZeros(static_cast<int>(fsItensCupom.size()) + 1, 3), false);
-  linha = PreencheCampoMascara(linha, fsMascaraItem, 'C', Codigo, false);
-  linha = PreencheCampoMascara(linha, fsMascaraItem, 'D', Descricao, false);
-  linha = PreencheCampoMascara(linha, fsMascaraItem, 'Q', textoQtd, false);
-  linha = PreencheCampoMascara(linha, fsMascaraItem, 'U', Unidade, false);
-  linha = PreencheCampoMascara(linha, fsMascaraItem, 'V', textoUnit, false);
-  linha = PreencheCampoMascara(linha, fsMascaraItem, 'A', textoAliq, false);
-  linha = PreencheCampoMascara(linha, fsMascaraItem, 'T', Fmt("###,##0.00", valor), true);
+  const std::string numero = InteiroComZeros(static_cast<int>(fsItensCupom.size()) + 1, 3);
+  linha = PreencheCampoMascara(linha, fsMascaraItem, 'I', false, numero);
+  linha = PreencheCampoMascara(linha, fsMascaraItem, 'C', false, Codigo);
+  linha = PreencheCampoMascara(linha, fsMascaraItem, 'D', false, Descricao);
+  linha = PreencheCampoMascara(linha, fsMascaraItem, 'Q', false, textoQtd);
+  linha = PreencheCampoMascara(linha, fsMascaraItem, 'U', false, Unidade);
+  linha = PreencheCampoMascara(linha, fsMascaraItem, 'V', false, textoUnit);
+  linha = PreencheCampoMascara(linha, fsMascaraItem, 'A', false, textoAliq);
+  linha = PreencheCampoMascara(linha, fsMascaraItem, 'T', true, Fmt("###,##0.00", valor));
   AdicionaEmPedacos(Trim(linha));
   double liquido = valor;
   if (ValorDescontoAcrescimo > 0) {

@@ -42,16 +42,6 @@ class NaoFiscalCupom : public NaoFiscalPasta {
   std::size_t lido = 0;
 };
 
-TEST(NaoFiscalMascara, CampoPreenchidoPelaEsquerdaOuPelaDireita) {
-  const AnsiString mascara = "III DDDDD TTTTT";
-  EXPECT_EQ(PreencheCampoMascara(mascara, mascara, 'I', "001", false), "001 DDDDD TTTTT");
-  EXPECT_EQ(PreencheCampoMascara(mascara, mascara, 'D', "ABCDEFGH", false), "III ABCDE TTTTT");
-  EXPECT_EQ(PreencheCampoMascara(mascara, mascara, 'D', "AB", false), "III AB    TTTTT");
-  EXPECT_EQ(PreencheCampoMascara(mascara, mascara, 'T', "1.234,56", true), "III DDDDD 34,56");
-  EXPECT_EQ(PreencheCampoMascara(mascara, mascara, 'T', "6,00", true), "III DDDDD  6,00");
-  EXPECT_EQ(PreencheCampoMascara("X", mascara, 'T', "1", true), "X             1") << "Linha mais curta: brancos";
-}
-
 TEST_F(NaoFiscalCupom, CupomInteiroCancelamentoEReinicio) {
   Novidades();
   d->AbreCupom();
