@@ -1,0 +1,335 @@
+// The emulated printer's memory: the INI state file (read at activation,
+// written whole after every change) and the snapshot an operation puts back
+// when a later step fails.
+//
+// Numbers and dates are written in the pinned Brazilian format, so a file
+// reads the same on any station. A counter or amount that is there but cannot
+// be read stops the activation: taking it as 0 would silently reset the
+// grand total or the document numbers.
+
+#include <filesystem>
+
+#include "VURuECFNaoFiscal.h"
+#include "VURuIniMemoria.h"
+#include "VURuPlataforma.h"
+#include "VURuUtilArquivos.h"
+#include "VURuUtilBytes.h"
+#include "VURuUtilNumeros.h"
+#include "VURuUtilTexto.h"
+
+namespace fs = std::filesystem;
+
+namespace naofiscal_estado {
+
+const char* const kVar = "Variaveis";
+
+[[noreturn]] void Ilegivel(const TMemIniFile& Ini, const std::string& Secao, const std::string& Chave,
+                           const std::string& Valor) {
+  throw EVURuECFErro(TextoNativo("Valor inválido no arquivo: " + Ini.FileName() + " [" + Secao + "] " + Chave + "=" +
+                                 Valor));
+}
+
+int LeInteiro(const TMemIniFile& Ini, const std::string& Secao, const std::string& Chave, int Padrao) {
+  if (!Ini.ValueExists(Secao, Chave)) return Padrao;
+  const std::string v = Ini.ReadString(Secao, Chave, "");
+  int n = 0;
+  if (!TryStrToInt(v, n)) Ilegivel(Ini, Secao, Chave, v);
+  return n;
+}
+
+double LeValor(const TMemIniFile& Ini, const std::string& Secao, const std::string& Chave, double Padrao) {
+  if (!Ini.ValueExists(Secao, Chave)) return Padrao;
+  const std::string v = Ini.ReadString(Secao, Chave, "");
+  double x = 0;
+  if (!TryStrToFloat(v, x, FormatoBrasileiro())) Ilegivel(Ini, Secao, Chave, v);
+  return x;
+}
+
+TDateTime LeData(const TMemIniFile& Ini, const std::string& Secao, const std::string& Chave, TDateTime Padrao) {
+  if (!Ini.ValueExists(Secao, Chave)) return Padrao;
+  const std::string v = Ini.ReadString(Secao, Chave, "");
+  TDateTime d = 0;
+  if (!TryStrToDate(v, d, FormatoBrasileiro())) Ilegivel(Ini, Secao, Chave, v);
+  return d;
+}
+
+void GravaValor(TMemIniFile& Ini, const std::string& Secao, const std::string& Chave, double Valor) {
+  Ini.WriteString(Secao, Chave, FloatToStr(Valor, FormatoBrasileiro()));
+}
+
+
+std::string Secao(const std::string& Nome, int i, int Largura) { return Nome + InteiroComZeros(i, Largura); }
+
+// Writes the list's sections from 0 and erases the ones past its end, up to
+// the first section that is not there.
+template <typename T, typename F>
+void GravaLista(TMemIniFile& Ini, const std::string& Nome, int Largura, const std::vector<T>& Lista, F Grava) {
+  int i = 0;
+  for (; i < static_cast<int>(Lista.size()); ++i) Grava(Secao(Nome, i, Largura), Lista[static_cast<std::size_t>(i)]);
+  for (; Ini.SectionExists(Secao(Nome, i, Largura)); ++i) Ini.EraseSection(Secao(Nome, i, Largura));
+}
+
+void GravaLinhas(TMemIniFile& Ini, const std::string& SecaoLinhas, const TStringList& Linhas) {
+  for (int i = 0; i < Linhas.Count(); ++i) Ini.WriteString(SecaoLinhas, "LIN" + InteiroComZeros(i, 3), Linhas[i]);
+}
+
+void LeLinhas(const TMemIniFile& Ini, const std::string& SecaoLinhas, TStringList& Linhas) {
+  Linhas.Clear();
+  for (int i = 0;; ++i) {
+    const std::string chave = "LIN" + InteiroComZeros(i, 3);
+    if (!Ini.ValueExists(SecaoLinhas, chave)) break;
+    const std::string l = Ini.ReadString(SecaoLinhas, chave, "");
+    if (l == "*FIM*") break;
+    Linhas.Add(l);
+  }
+}
+
+}  // namespace naofiscal_estado
+
+using namespace naofiscal_estado;
+
+void TVURuECFNaoFiscal::CarregaEstado() {
+  if (!fs::exists(fsArqINI)) {
+    AvisoLegal();
+    try {
+      fsNumSerie = "VURU01NF" + FormatDateTime("ddmmyyhhnnss", Now()) + " ";
+    } catch (...) {
+    }
+    fsAliquotas = {{0, false, 0, "FF"}, {0, false, 0, "NN"}, {0, false, 0, "II"}};
+    fpAliquotas.reset();
+    fsFormasPagamento = {{"DINHEIRO", 0, "01"}};
+    fpFormasPagamentos.reset();
+    SalvaEstado();
+    return;
+  }
+  const TMemIniFile ini(fsArqINI);
+  if (ini.ReadString(kVar, "Aviso_Legal", "SIM") == "SIM") AvisoLegal();
+  if (fsNumECF.empty()) fsNumECF = ini.ReadString(kVar, "NumECF", fsNumECF);
+  fsIE = ini.ReadString(kVar, "IE", fsIE);
+  fsCNPJ = ini.ReadString(kVar, "CNPJ", fsCNPJ);
+  fsPAF = ini.ReadString(kVar, "PAF", fsPAF);
+  fsIM = ini.ReadString(kVar, "IM", fsIM);
+  fpEstado = static_cast<TVURuECFEstado>(LeInteiro(ini, kVar, "Estado", fpEstado));
+  fsNumSerie = ini.ReadString(kVar, "NumSerie", fsNumSerie);
+  fsCRO = LeInteiro(ini, kVar, "CRO", fsCRO);
+  fsNumCupom = LeInteiro(ini, kVar, "NumCupom", fsNumCupom);
+  fsNumGNF = LeInteiro(ini, kVar, "NumGNF", fsNumGNF);
+  fsNumGRG = LeInteiro(ini, kVar, "NumGRG", fsNumGRG);
+  fsNumCDC = LeInteiro(ini, kVar, "NumCDC", fsNumCDC);
+  fsNumCER = LeInteiro(ini, kVar, "NumCER", fsNumCER);
+  fsGrandeTotal = LeValor(ini, kVar, "GrandeTotal", fsGrandeTotal);
+  fsVendaBruta = LeValor(ini, kVar, "VendaBruta", fsVendaBruta);
+  fsNumCCF = LeInteiro(ini, kVar, "NumCCF", fsNumCCF);
+  fsDia = LeData(ini, kVar, "DiaMovimento", fsDia);
+  fsVERAO = ini.ReadBool(kVar, "HorarioVerao", fsVERAO);
+  fsReducoesZ = LeInteiro(ini, kVar, "ReducoesZ", fsReducoesZ);
+  fsLeiturasX = LeInteiro(ini, kVar, "LeiturasX", fsLeiturasX);
+  fsCOOInicial = LeInteiro(ini, kVar, "COOInicial", fsCOOInicial);
+  fsCOOFinal = LeInteiro(ini, kVar, "COOFinal", fsCOOFinal);
+  fsSubTotal = LeValor(ini, kVar, "SubTotal", fsSubTotal);
+  fsTotalPago = LeValor(ini, kVar, "TotalPago", fsTotalPago);
+  fsCuponsCancelados = LeInteiro(ini, kVar, "CuponsCancelados", fsCuponsCancelados);
+  fsCuponsCanceladosTotal = LeValor(ini, kVar, "CuponsCanceladosTotal", fsCuponsCanceladosTotal);
+  Operador = ini.ReadString(kVar, "Operador", Operador);
+
+  LeLinhas(ini, "Cabecalho", fsCabecalho);
+  LeLinhas(ini, "Cabecalho_Item", fsCabecalhoItem);
+  fsMascaraItem = ini.ReadString("Cabecalho_Item", "MascaraItem", fsMascaraItem);
+  fpColunas = LeInteiro(ini, "Impressora", "Colunas", fpColunas);
+
+  auto comando = [&](const std::string& Chave, const AnsiString& Padrao) -> AnsiString {
+    if (!ini.ValueExists("Impressora", Chave)) return Padrao;
+    return ListaCodigosParaBytes(ini.ReadString("Impressora", Chave, ""));
+  };
+  if (GavetaCmd.empty()) GavetaCmd = comando("Comando_Abrir_Gaveta", std::string("\x1Bv\x96"));
+  if (CortaPapelCompletoCmd.empty()) CortaPapelCompletoCmd = comando("Comando_Corta_Papel_Completo", "\x1Bw");
+  if (CortaPapelParcialCmd.empty()) CortaPapelParcialCmd = comando("Comando_Corta_Papel_Parcial", "\x1Bm");
+  CmdImpZera = comando("Comando_Incializacao", CmdImpZera);
+  CmdImpCondensado = comando("Comando_Ativar_Condensado", CmdImpCondensado);
+  CmdImpExpandidoUmaLinha = comando("Comando_Expandido_uma_Linha", CmdImpExpandidoUmaLinha);
+  CmdImpFimExpandido = comando("Comando_Fim_Expandido", CmdImpFimExpandido);
+
+  fsItensCupom.clear();
+  for (int i = 0;; ++i) {
+    const std::string s = Secao("Item_Cupom", i, 3);
+    if (!ini.ValueExists(s, "Descricao") || ini.ReadString(s, "Descricao", "") == "*FIM*") break;
+    TVURuECFNaoFiscalItemCupom it;
+    it.Descricao = ini.ReadString(s, "Descricao", "");
+    it.Codigo = ini.ReadString(s, "Codigo", "");
+    it.Qtd = LeValor(ini, s, "Qtd", 0);
+    it.ValorUnit = LeValor(ini, s, "ValorUnit", 0);
+    it.PosAliq = LeInteiro(ini, s, "PosAliq", 0);
+    it.BaseICMS = LeValor(ini, s, "BaseICMS", 0);
+    it.Desconto = LeValor(ini, s, "Desconto", 0);
+    fsItensCupom.push_back(it);
+  }
+  fsItensCount = static_cast<int>(fsItensCupom.size());
+  fsPagamentosCupom.clear();
+  for (int i = 0;; ++i) {
+    const std::string s = Secao("Pagamento_Cupom", i, 2);
+    if (!ini.ValueExists(s, "PosFPG")) break;
+    fsPagamentosCupom.push_back({LeValor(ini, s, "ValorPago", 0), LeInteiro(ini, s, "PosFPG", -1)});
+  }
+  fsCNFCupom.clear();
+  for (int i = 0;; ++i) {
+    const std::string s = Secao("CNF_Cupom", i, 2);
+    if (!ini.ValueExists(s, "PosCNF")) break;
+    fsCNFCupom.push_back({LeValor(ini, s, "Valor", 0), LeInteiro(ini, s, "PosCNF", 0)});
+  }
+  fsAliquotas.clear();
+  for (int i = 0;; ++i) {
+    const std::string s = Secao("Aliquota", i, 2);
+    if (!ini.ValueExists(s, "Descricao")) break;
+    fsAliquotas.push_back({LeValor(ini, s, "Aliquota", 0), ini.ReadBool(s, "ISS", false), LeValor(ini, s, "TotalDia", 0),
+                           ini.ReadString(s, "Descricao", "")});
+  }
+  auto leTabela = [&](const std::string& Nome, std::vector<TVURuECFNaoFiscalFormaPagamento>& Lista) {
+    Lista.clear();
+    for (int i = 0;; ++i) {
+      const std::string s = Secao(Nome, i, 2);
+      if (!ini.ValueExists(s, "Descricao")) break;
+      Lista.push_back({ini.ReadString(s, "Descricao", ""), LeValor(ini, s, "TotalDia", 0), ini.ReadString(s, "Indice", "")});
+    }
+  };
+  leTabela("Forma_Pagamento", fsFormasPagamento);
+  leTabela("Comprovante_nao_Fiscal", fsComprovantesNaoFiscais);
+}
+
+void TVURuECFNaoFiscal::SalvaEstado() {
+  const bool existia = fs::exists(fsArqINI);
+  // A state file made read-only says the emulated memory must not change:
+  // refused, so the caller puts its memory back instead of printing on.
+  if (existia && (fs::status(fsArqINI).permissions() & fs::perms::owner_write) == fs::perms::none)
+    throw EVURuECFErro(TextoNativo("Não é possível gravar o arquivo: " + fsArqINI));
+  TMemIniFile ini(fsArqINI);
+  const std::string aviso = ini.ReadString(kVar, "Aviso_Legal", "SIM");
+  ini.WriteInteger(kVar, "Estado", fpEstado);
+  ini.WriteString(kVar, "Aviso_Legal", aviso);
+  ini.WriteString(kVar, "NumECF", fsNumECF);
+  ini.WriteString(kVar, "IE", fsIE);
+  ini.WriteString(kVar, "CNPJ", fsCNPJ);
+  ini.WriteString(kVar, "PAF", fsPAF);
+  ini.WriteString(kVar, "IM", fsIM);
+  ini.WriteString(kVar, "NumSerie", fsNumSerie);
+  ini.WriteInteger(kVar, "CRO", fsCRO);
+  ini.WriteInteger(kVar, "NumCupom", fsNumCupom);
+  ini.WriteInteger(kVar, "NumGNF", fsNumGNF);
+  ini.WriteInteger(kVar, "NumGRG", fsNumGRG);
+  ini.WriteInteger(kVar, "NumCDC", fsNumCDC);
+  ini.WriteInteger(kVar, "NumCER", fsNumCER);
+  GravaValor(ini, kVar, "GrandeTotal", fsGrandeTotal);
+  GravaValor(ini, kVar, "VendaBruta", fsVendaBruta);
+  ini.WriteInteger(kVar, "NumCCF", fsNumCCF);
+  ini.WriteString(kVar, "DiaMovimento", DateToStr(fsDia, FormatoBrasileiro()));
+  ini.WriteBool(kVar, "HorarioVerao", fsVERAO);
+  ini.WriteInteger(kVar, "ReducoesZ", fsReducoesZ);
+  ini.WriteInteger(kVar, "LeiturasX", fsLeiturasX);
+  ini.WriteInteger(kVar, "COOInicial", fsCOOInicial);
+  ini.WriteInteger(kVar, "COOFinal", fsCOOFinal);
+  GravaValor(ini, kVar, "SubTotal", Centavos(fsSubTotal));
+  GravaValor(ini, kVar, "TotalPago", Centavos(fsTotalPago));
+  ini.WriteInteger(kVar, "CuponsCancelados", fsCuponsCancelados);
+  GravaValor(ini, kVar, "CuponsCanceladosTotal", fsCuponsCanceladosTotal);
+  ini.WriteString(kVar, "Operador", Operador);
+
+  // The layout is the user's to edit: written only into a new file.
+  if (!existia) {
+    ini.EraseSection("Cabecalho");
+    GravaLinhas(ini, "Cabecalho", fsCabecalho);
+    ini.EraseSection("Cabecalho_Item");
+    GravaLinhas(ini, "Cabecalho_Item", fsCabecalhoItem);
+    ini.WriteString("Cabecalho_Item", "MascaraItem", fsMascaraItem);
+    ini.WriteInteger("Impressora", "Colunas", fpColunas);
+    ini.WriteString("Impressora", "Comando_Abrir_Gaveta", BytesParaListaCodigos(GavetaCmd));
+    ini.WriteString("Impressora", "Comando_Corta_Papel_Completo", BytesParaListaCodigos(CortaPapelCompletoCmd));
+    ini.WriteString("Impressora", "Comando_Corta_Papel_Parcial", BytesParaListaCodigos(CortaPapelParcialCmd));
+    ini.WriteString("Impressora", "Comando_Incializacao", BytesParaListaCodigos(CmdImpZera));
+    ini.WriteString("Impressora", "Comando_Ativar_Condensado", BytesParaListaCodigos(CmdImpCondensado));
+    ini.WriteString("Impressora", "Comando_Expandido_uma_Linha", BytesParaListaCodigos(CmdImpExpandidoUmaLinha));
+    ini.WriteString("Impressora", "Comando_Fim_Expandido", BytesParaListaCodigos(CmdImpFimExpandido));
+  }
+
+  if (fsItensCount != static_cast<int>(fsItensCupom.size())) {
+    GravaLista(ini, "Item_Cupom", 3, fsItensCupom, [&](const std::string& s, const TVURuECFNaoFiscalItemCupom& it) {
+      ini.WriteString(s, "Descricao", it.Descricao);
+      ini.WriteString(s, "Codigo", it.Codigo);
+      GravaValor(ini, s, "Qtd", it.Qtd);
+      GravaValor(ini, s, "ValorUnit", it.ValorUnit);
+      ini.WriteInteger(s, "PosAliq", it.PosAliq);
+      GravaValor(ini, s, "BaseICMS", it.BaseICMS);
+      GravaValor(ini, s, "Desconto", it.Desconto);
+    });
+  }
+  GravaLista(ini, "Pagamento_Cupom", 2, fsPagamentosCupom,
+             [&](const std::string& s, const TVURuECFNaoFiscalPagamentoCupom& p) {
+               ini.WriteInteger(s, "PosFPG", p.PosFPG);
+               GravaValor(ini, s, "ValorPago", p.ValorPago);
+             });
+  GravaLista(ini, "CNF_Cupom", 2, fsCNFCupom, [&](const std::string& s, const TVURuECFNaoFiscalCNFCupom& c) {
+    ini.WriteInteger(s, "PosCNF", c.PosCNF);
+    GravaValor(ini, s, "Valor", c.Valor);
+  });
+  auto gravaTabela = [&](const std::string& s, const TVURuECFNaoFiscalFormaPagamento& f) {
+    ini.WriteString(s, "Indice", f.Indice);
+    ini.WriteString(s, "Descricao", f.Descricao);
+    GravaValor(ini, s, "TotalDia", f.TotalDia);
+  };
+  GravaLista(ini, "Forma_Pagamento", 2, fsFormasPagamento, gravaTabela);
+  GravaLista(ini, "Comprovante_nao_Fiscal", 2, fsComprovantesNaoFiscais, gravaTabela);
+  GravaLista(ini, "Aliquota", 2, fsAliquotas, [&](const std::string& s, const TVURuECFNaoFiscalAliquota& a) {
+    ini.WriteString(s, "Descricao", a.Descricao);
+    GravaValor(ini, s, "Aliquota", a.Aliquota);
+    ini.WriteBool(s, "ISS", a.Iss);
+    GravaValor(ini, s, "TotalDia", a.TotalDia);
+  });
+
+  TStringList linhas;
+  ini.GetStrings(linhas);
+  linhas.LineBreak = "\r\n";
+  try {
+    GravarArquivoInteiro(fsArqINI, TextoParaBytesAnsi(linhas.Text()));
+  } catch (const std::exception& e) {
+    throw EVURuECFErro(TextoNativo(std::string("Erro ao gravar o estado: ") + e.what()));
+  }
+  fsItensCount = static_cast<int>(fsItensCupom.size());
+}
+
+// ---- Snapshot ----
+
+void TVURuECFNaoFiscal::GuardaEstado() {
+  fsw = {fsVERAO,     fsDia,         fpEstado,      fsReducoesZ, fsLeiturasX,   fsCuponsCancelados,
+         fsCuponsCanceladosTotal,    fsCOOInicial,  fsCOOFinal,  fsNumCupom,    fsNumGNF,
+         fsNumGRG,    fsNumCDC,      fsNumCER,      fsGrandeTotal, fsVendaBruta, fsNumCCF,
+         fsSubTotal,  fsTotalPago,   fsAliquotas,   fsFormasPagamento, fsComprovantesNaoFiscais,
+         fsItensCupom, fsPagamentosCupom, fsCNFCupom};
+}
+
+void TVURuECFNaoFiscal::RestauraEstado() {
+  fsVERAO = fsw.VERAO;
+  fsDia = fsw.Dia;
+  fpEstado = fsw.Estado;
+  fsReducoesZ = fsw.ReducoesZ;
+  fsLeiturasX = fsw.LeiturasX;
+  fsCuponsCancelados = fsw.CuponsCancelados;
+  fsCuponsCanceladosTotal = fsw.CuponsCanceladosTotal;
+  fsCOOInicial = fsw.COOInicial;
+  fsCOOFinal = fsw.COOFinal;
+  fsNumCupom = fsw.NumCupom;
+  fsNumGNF = fsw.NumGNF;
+  fsNumGRG = fsw.NumGRG;
+  fsNumCDC = fsw.NumCDC;
+  fsNumCER = fsw.NumCER;
+  fsGrandeTotal = fsw.GrandeTotal;
+  fsVendaBruta = fsw.VendaBruta;
+  fsNumCCF = fsw.NumCCF;
+  fsSubTotal = fsw.SubTotal;
+  fsTotalPago = fsw.TotalPago;
+  fsAliquotas = fsw.Aliquotas;
+  fsFormasPagamento = fsw.FormasPagamento;
+  fsComprovantesNaoFiscais = fsw.ComprovantesNaoFiscais;
+  // The items' sections are rewritten at the next save.
+  fsItensCount = -1;
+  fsItensCupom = fsw.ItensCupom;
+  fsPagamentosCupom = fsw.PagamentosCupom;
+  fsCNFCupom = fsw.CNFCupom;
+}
