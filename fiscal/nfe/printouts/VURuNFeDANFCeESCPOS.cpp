@@ -17,9 +17,6 @@ namespace {
 
 double D(Currency c) { return static_cast<double>(c.raw) / Currency::kScale; }
 std::string V(double v) { return FormatarFloatBrasil(v, ",0.00"); }
-// Text from the note (names, addresses, descriptions) prints as written and
-// never becomes a printer command.
-std::string S(const std::string& t) { return TextoSeguroParaTags(Trim(t)); }
 // A label on the left and its value on the right of a line of `w` columns; the
 // pair is laid out as plain characters, then made tag-safe.
 std::string Par(const std::string& rotulo, const std::string& valor, int w) {
