@@ -7,6 +7,7 @@
 
 #include "NCRTeste.h"
 #include "VURuPlataforma.h"
+#include "VURuUtilNumeros.h"
 
 namespace ncr_teste::cupom {
 
