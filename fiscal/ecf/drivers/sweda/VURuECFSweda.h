@@ -190,6 +190,10 @@ class TVURuECFSweda : public TVURuECFClass {
   // Earliest moment the end-of-printing test may poll; empty for none.
   TVURuECFPrazo fsEsperaMinima{};
   bool fsEmVinculado = false;
+  // How long a printed cheque may stay in the printer before the operator is
+  // asked, and again after each "go on".
+  std::chrono::milliseconds fsEsperaRetiradaCheque{25000};
+  std::chrono::milliseconds fsEsperaRetiradaChequeDepois{5000};
 
  private:
   std::string UsuarioCampo(int Posicao, int Tamanho, std::string* Usuario);

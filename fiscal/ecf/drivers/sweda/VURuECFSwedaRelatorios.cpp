@@ -242,7 +242,7 @@ void TVURuECFSweda::ImprimeCheque(const std::string& Banco, double Valor, const 
       EnviaComando(cmd, 25);
     }
     // Until the cheque is taken out; past the limit the operator is asked.
-    auto limite = std::chrono::seconds(25);
+    auto limite = fsEsperaRetiradaCheque;
     for (;;) {
       bool presente = true;
       try {
@@ -256,7 +256,7 @@ void TVURuECFSweda::ImprimeCheque(const std::string& Banco, double Valor, const 
         NotificaEstadoCheque(chqRetire, continuar);
         if (!continuar) break;
         inicio = TVURuECFRelogio::now();
-        limite = std::chrono::seconds(5);
+        limite = fsEsperaRetiradaChequeDepois;
       }
       sweda::Dormir(100);
     }

@@ -171,6 +171,11 @@ class TSwedaObservado : public TVURuECFSweda {
     std::lock_guard<std::mutex> l(m);
     return timeOuts.count(cmd) ? timeOuts[cmd] : -1;
   }
+  // The cheque-removal waits at a tenth of a second per real second.
+  void EncurtaRetiradaCheque() {
+    fsEsperaRetiradaCheque = std::chrono::milliseconds(2500);
+    fsEsperaRetiradaChequeDepois = std::chrono::milliseconds(500);
+  }
   bool EncurtaEspera = false;
   std::vector<long> esperas;  // whole seconds, rounded up
 

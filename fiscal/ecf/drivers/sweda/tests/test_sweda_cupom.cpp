@@ -30,6 +30,7 @@ class SwedaCupom : public SwedaNaPorta {};
 // no flags on the close.
 TEST_F(SwedaCupom, FamiliaA) {
   Preparar('A', "0.9");
+  d->EncurtaEspera = true;
   EXPECT_EQ(d->GetModeloStr(), "Sweda 7000-III (A)");
   d->AbreCupom();
   d->VendeItem("7891", "PRODUTO", "T01", 3, 1.333, 0, "", "$", "D", -1);
@@ -55,6 +56,7 @@ TEST_F(SwedaCupom, FamiliaB) {
   const auto inicio = Relogio::now();
   d->AbreCupom();
   EXPECT_GE(Relogio::now() - inicio, std::chrono::milliseconds(2000));
+  d->EncurtaEspera = true;  // the wait is shown; the rest need not sit it out
   EXPECT_TRUE(d->Consumidor().GetEnviado());
   const std::string trinta = "DESCRICAO COM TRINTA LETRAS XY";
   ASSERT_EQ(trinta.size(), 30u);
@@ -81,6 +83,7 @@ TEST_F(SwedaCupom, FamiliaC) {
   const auto inicio = Relogio::now();
   d->EfetuaPagamento("02", 5, "", true, 0);
   EXPECT_GE(Relogio::now() - inicio, std::chrono::milliseconds(2000));
+  d->EncurtaEspera = true;  // the wait is shown; the rest need not sit it out
   EXPECT_DOUBLE_EQ(d->GetTotalPago(), 5);
   const std::string erro = ErroDe<EVURuECFErro>([&] { d->EfetuaPagamento("02", 3.96, "", true, 0); });
   EXPECT_NE(erro.find("aceita apenas 1 Compr.NAO Fiscal Viculado por Cupom."), std::string::npos) << erro;
@@ -97,6 +100,7 @@ TEST_F(SwedaCupom, FamiliaC) {
 // vouchers, and a close without the linked-voucher flag.
 TEST_F(SwedaCupom, FamiliaD) {
   Preparar('F', "0.3");
+  d->EncurtaEspera = true;
   EXPECT_EQ(d->GetModeloStr(), "Sweda 9000-IIIE (D)");
   d->AbreCupom();
   d->VendeItem("7891", "PRODUTO", "T01", 1, 4.97, 10, "", "%", "D", -1);

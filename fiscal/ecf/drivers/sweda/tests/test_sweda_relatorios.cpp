@@ -234,10 +234,12 @@ TEST_F(SwedaRelatorios, ChequeRecusadoAntesDeImprimir) {
   EXPECT_EQ(impressora->Operacoes(), std::vector<std::string>{});
 }
 
-// The cheque left in the printer: past 25 s the operator is asked through
-// the contract's hook; OK gives it 5 s more, then Cancel ends the wait.
+// The cheque left in the printer: past its wait (25 s, a tenth here) the
+// operator is asked through the contract's hook; OK gives it the shorter wait
+// (5 s) more, then Cancel ends it.
 TEST_F(SwedaRelatorios, ChequeNaoRetiradoPerguntaPeloGancho) {
   Preparar('C', "1.2");
+  d->EncurtaRetiradaCheque();
   d->Retentar = true;
   std::vector<Relogio::time_point> perguntas;
   d->OnChequeEstado = [&](TVURuECFCHQEstado e, bool& Continuar) {
@@ -248,9 +250,9 @@ TEST_F(SwedaRelatorios, ChequeNaoRetiradoPerguntaPeloGancho) {
   const auto inicio = Relogio::now();
   d->ImprimeCheque("341", 123.45, "FULANO", "CIDADE", EncodeDate(2026, 12, 18), "OBS");
   ASSERT_EQ(perguntas.size(), 2u);
-  EXPECT_GE(perguntas[0] - inicio, std::chrono::seconds(25));
-  EXPECT_GE(perguntas[1] - perguntas[0], std::chrono::seconds(5));
-  EXPECT_LT(perguntas[1] - perguntas[0], std::chrono::seconds(10));
+  EXPECT_GE(perguntas[0] - inicio, std::chrono::milliseconds(2500));
+  EXPECT_GE(perguntas[1] - perguntas[0], std::chrono::milliseconds(500));
+  EXPECT_LT(perguntas[1] - perguntas[0], std::chrono::milliseconds(2500));
   const auto ops = impressora->Operacoes();
   ASSERT_GE(ops.size(), 2u);
   EXPECT_EQ(ops[0], "44" + CompletarDireita("FULANO", 80) + CompletarDireita("CIDADE", 30) +
