@@ -37,6 +37,13 @@ QString TextoOuPadrao(const QString& chave, const QString& padrao) {
 
 }  // namespace
 
+QDate DiaDoComponenteNFe(TDateTime Valor) {
+  if (Valor == 0) return {};
+  int a = 0, m = 0, d = 0;
+  DecodeDate(Valor, a, m, d);
+  return QDate(a, m, d);
+}
+
 
 TComponenteNFeSaida::TComponenteNFeSaida()
     : nfe_(std::make_unique<TVURuNFe>()), danfe_(std::make_unique<TVURuNFeDANFeRL>()) {

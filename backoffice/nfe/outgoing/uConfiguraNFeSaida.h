@@ -8,6 +8,7 @@
 // its result is kept in b_config_nfe_ok, and the list's send, cancellation,
 // correction-letter and print actions ask ConfiguracaoNFeOk first.
 
+#include <QDate>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -35,6 +36,8 @@ inline const QString kTextoConfiguracaoNFeIncorreta = QStringLiteral(
     "As configurações da NFE não estão corretas, confira a parametrização nas configurações do sistema antes de "
     "continuar!");
 
+// The day of a date the component read or was given; none for its empty date.
+QDate DiaDoComponenteNFe(TDateTime Valor);
 
 class TComponenteNFeSaida {
  public:

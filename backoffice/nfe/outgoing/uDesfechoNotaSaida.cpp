@@ -27,13 +27,6 @@ namespace {
 QString QdeD(const std::string& s) { return QString::fromStdString(s); }
 std::string SdeD(const QString& s) { return s.toStdString(); }
 
-QDate DataDeD(TDateTime v) {
-  if (v == 0) return {};
-  int a = 0, m = 0, d = 0;
-  DecodeDate(v, a, m, d);
-  return QDate(a, m, d);
-}
-
 }  // namespace
 
 TDesfechoConsultaPendente DesfechoConsultaPendente(int cstat) {
@@ -164,14 +157,14 @@ void TControleNFeSaida::DatasDocumento(const TNota& n, QDate& emissao, QDate& sa
   saida = QDate();
   if (notas.Count() > 0) {
     const TNFe& nf = notas[0].NFe();
-    emissao = DataDeD(nf.Ide.dEmi);
-    if (nf.Ide.dSaiEnt != 0) saida = DataDeD(nf.Ide.dSaiEnt);
+    emissao = DiaDoComponenteNFe(nf.Ide.dEmi);
+    if (nf.Ide.dSaiEnt != 0) saida = DiaDoComponenteNFe(nf.Ide.dSaiEnt);
   }
   if (!emissao.isValid()) {
     // No document at hand: the day the authority received it.
     const TNFeConsulta& c = comp_.NFe().WebServices().Consulta();
     const TDateTime recebido = c.protNFe().dhRecbto != 0 ? c.protNFe().dhRecbto : c.DhRecbto();
-    emissao = DataDeD(recebido);
+    emissao = DiaDoComponenteNFe(recebido);
   }
   if (!emissao.isValid()) emissao = n.data_emissao;
   if (!saida.isValid()) saida = emissao;

@@ -31,13 +31,6 @@ namespace {
 QString QdeE(const std::string& s) { return QString::fromStdString(s); }
 std::string SdeE(const QString& s) { return s.toStdString(); }
 
-QDate DataDeE(TDateTime v) {
-  if (v == 0) return {};
-  int a = 0, m = 0, d = 0;
-  DecodeDate(v, a, m, d);
-  return QDate(a, m, d);
-}
-
 const QString kTextoJaCancelada = QStringLiteral("Esta nota já foi cancelada!");
 
 // The authority's answers to a cancellation of a note it holds cancelled
@@ -192,7 +185,7 @@ bool TControleNFeSaida::Cancelar(int id, const QString& justificativa) {
     if (cstat == 135 || cstat == 155) {
       origem = r.NomeArquivo;
       identificador = fs::path(origem).filename().string().substr(0, 52);
-      registro = DataDeE(r.dhRegEvento);
+      registro = DiaDoComponenteNFe(r.dhRegEvento);
     } else if (JaCanceladaNaAutoridade(cstat)) {
       // A retry after a cancellation whose answer was lost: the authority's own
       // record of it is taken.
@@ -202,13 +195,13 @@ bool TControleNFeSaida::Cancelar(int id, const QString& justificativa) {
       if (!TVURuNFe::CstatCancelada(c.cStat()))
         throw Exception("Código do erro: " + std::to_string(cstat) + "\r\n" + motivo);
       identificador = "110111" + n.chave_autorizacao + "01";
-      registro = DataDeE(c.DhRecbto());
+      registro = DiaDoComponenteNFe(c.DhRecbto());
       for (const TRetEventoNFeCollectionItem* item : c.procEventoNFe())
         for (const TRetInfEventoCollectionItem* re : item->RetEventoNFe.retEvento)
           if (re->RetInfEvento.tpEvento == teCancelamento) {
             identificador = "110111" + n.chave_autorizacao +
                             SdeE(QString::number(std::abs(re->RetInfEvento.nSeqEvento) % 100).rightJustified(2, u'0'));
-            registro = DataDeE(re->RetInfEvento.dhRegEvento);
+            registro = DiaDoComponenteNFe(re->RetInfEvento.dhRegEvento);
             xml_recuperado = item->RetEventoNFe.XML;
           }
     } else {
@@ -257,7 +250,7 @@ TControleNFeSaida::TCartaRegistrada TControleNFeSaida::ConsultaCartaRegistrada(c
       if (ri.tpEvento != teCCe || ri.nSeqEvento != seq || (ri.cStat != 135 && ri.cStat != 136)) continue;
       r.achada = true;
       r.texto = QString::fromStdString(ev.InfEvento.detEvento.xCorrecao).trimmed();
-      r.registro = DataDeE(ri.dhRegEvento);
+      r.registro = DiaDoComponenteNFe(ri.dhRegEvento);
       r.xml = ev.XML;
     }
   }
@@ -405,7 +398,7 @@ bool TControleNFeSaida::CartaCorrecao(int id, const QString& correcao) {
         cstat = r.cStat;
         motivo = r.xMotivo;
         origem = r.NomeArquivo;
-        registro = DataDeE(r.dhRegEvento);
+        registro = DiaDoComponenteNFe(r.dhRegEvento);
       } catch (const std::exception& e) {
         // No answer about the letter: it stays written down, to be asked for.
         throw Exception(std::string(e.what()) + SdeE(kTextoCartaSemResposta.arg(seq)));
