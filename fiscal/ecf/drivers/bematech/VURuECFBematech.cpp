@@ -93,11 +93,7 @@ AnsiString TVURuECFBematech::EnviaComando_ECF(const AnsiString& cmd) {
         Dormir(100);
         continue;
       }
-      if (Retentar && PerguntaTentarNovamente(std::string(e.what()) +
-                                                  "\r\n\r\nSe o problema persistir, verifique os cabos, ou\r\n"
-                                                  "experimente desligar a impressora durante 5 seg,\r\n"
-                                                  "liga-la novamente, e repetir a operação...",
-                                              "LerACK"))
+      if (Retentar && PerguntaTentarNovamenteConselho(e.what()))
         continue;
       throw;
     }

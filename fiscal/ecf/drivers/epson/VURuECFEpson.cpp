@@ -141,11 +141,7 @@ void TVURuECFEpson::EnviaSerial() {
                                               IntToStr(fsByteACK) + ")"));
     } catch (const EVURuECFSemResposta& e) {
       fpDevice->Limpar();
-      if (!PerguntaTentarNovamente(std::string(e.what()) +
-                                       "\r\n\r\nSe o problema persistir, verifique os cabos, ou\r\n"
-                                       "experimente desligar a impressora durante 5 seg,\r\n"
-                                       "liga-la novamente, e repetir a operação...",
-                                   "LerACK"))
+      if (!PerguntaTentarNovamenteConselho(e.what()))
         throw;
     }
   } while (fsByteACK != epson::ACK && fsByteACK != epson::STX);

@@ -83,11 +83,7 @@ AnsiString TVURuECFSwedaSTX::EnviaComando_ECF(const AnsiString& cmd) {
         swedastx::Pausa(100);
         continue;
       }
-      if (PerguntaTentarNovamente(std::string(e.what()) +
-                                      "\r\n\r\nSe o problema persistir, verifique os cabos, ou\r\n"
-                                      "experimente desligar a impressora durante 5 seg,\r\n"
-                                      "liga-la novamente, e repetir a operação...",
-                                  "LerACK"))
+      if (PerguntaTentarNovamenteConselho(e.what()))
         continue;
       throw;
     }
