@@ -1,7 +1,9 @@
 #pragma once
 // The emulated printer on a file port in a temporary folder of its own, the
 // program's folder pointed at it (so the state file is made there), the
-// legal notice answered yes by the scripted window services.
+// legal notice answered yes by the scripted window services; and the whole
+// coupon the kept printouts show, with the comparison against them, for the
+// tests of every port.
 
 #include <gtest/gtest.h>
 
