@@ -85,6 +85,9 @@ void TVURuECFNaoFiscal::RegistraItemNaoFiscal(const std::string& CodCNF, double 
 
 void TVURuECFNaoFiscal::AbreRelatorioGerencial(int) {
   if (fpEstado != estLivre && fpEstado != estRequerZ && fpEstado != estRequerX) Erro(kNaoLivre);
+  // The snapshot comes before the counters: a report that is not kept leaves
+  // no number behind in memory that the state file never had.
+  GuardaEstado();
   ++fsNumGNF;
   ++fsNumGRG;
   ++fsNumCER;
@@ -96,7 +99,6 @@ void TVURuECFNaoFiscal::AbreRelatorioGerencial(int) {
   fsBuffer.Add(Centralizar("NAO E DOCUMENTO FISCAL", fpColunas));
   fsBuffer.Add(LinhaExpandida(Centralizar("RELATORIO GERENCIAL", ColunasExpandido())));
   fsBuffer.Add("");
-  GuardaEstado();
   NovoDocumento(estRelatorio, false);
 }
 
@@ -127,6 +129,7 @@ void TVURuECFNaoFiscal::AbreCupomVinculado(const std::string& COO, const std::st
   for (const auto& p : fsPagamentosCupom) usada = usada || p.PosFPG == static_cast<int>(pos);
   if (!usada)
     Erro("Forma de Pagamento: " + fsFormasPagamento[pos].Descricao + " não foi utilizada no Cupom anterior");
+  GuardaEstado();  // before the counters, as for the management report
   ++fsNumGNF;
   ++fsNumCDC;
   LimpaBuffer();
@@ -142,7 +145,6 @@ void TVURuECFNaoFiscal::AbreCupomVinculado(const std::string& COO, const std::st
                                Fmt("##,###,##0.00", Valor),
                            fpColunas));
   fsBuffer.Add("");
-  GuardaEstado();
   NovoDocumento(estRelatorio, false);
 }
 
@@ -238,14 +240,14 @@ AnsiString TVURuECFNaoFiscal::ComandoDoArquivo(const std::string& Chave, const A
 }
 
 void TVURuECFNaoFiscal::AbreGaveta() {
-  if (GavetaCmd.empty()) GavetaCmd = ComandoDoArquivo("Comando_Abrir_Gaveta", std::string("\x1Bv\x96"));
+  if (GavetaCmd.empty()) GavetaCmd = ComandoDoArquivo("Comando_Abrir_Gaveta", naofiscal::kComandoGaveta);
   ImprimeTexto(GavetaCmd);
 }
 
 void TVURuECFNaoFiscal::CortaPapel(bool CorteParcial) {
   if (CortaPapelCompletoCmd.empty() || CortaPapelParcialCmd.empty()) {
-    CortaPapelCompletoCmd = ComandoDoArquivo("Comando_Corta_Papel_Completo", "\x1Bw");
-    CortaPapelParcialCmd = ComandoDoArquivo("Comando_Corta_Papel_Parcial", "\x1Bm");
+    CortaPapelCompletoCmd = ComandoDoArquivo("Comando_Corta_Papel_Completo", naofiscal::kComandoCorteCompleto);
+    CortaPapelParcialCmd = ComandoDoArquivo("Comando_Corta_Papel_Parcial", naofiscal::kComandoCorteParcial);
   }
   ImprimeTexto(CorteParcial ? CortaPapelParcialCmd : CortaPapelCompletoCmd);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));

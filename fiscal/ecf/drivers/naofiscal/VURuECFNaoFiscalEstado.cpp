@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "VURuECFNaoFiscal.h"
+#include "VURuECFNaoFiscalTextos.h"
 #include "VURuIniMemoria.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilArquivos.h"
@@ -99,6 +100,11 @@ void TVURuECFNaoFiscal::CarregaEstado() {
     fpAliquotas.reset();
     fsFormasPagamento = {{"DINHEIRO", 0, "01"}};
     fpFormasPagamentos.reset();
+    // The new file holds the default drawer and cut commands: they work from
+    // the start, and the user sees what to edit (an emptied key means none).
+    if (GavetaCmd.empty()) GavetaCmd = naofiscal::kComandoGaveta;
+    if (CortaPapelCompletoCmd.empty()) CortaPapelCompletoCmd = naofiscal::kComandoCorteCompleto;
+    if (CortaPapelParcialCmd.empty()) CortaPapelParcialCmd = naofiscal::kComandoCorteParcial;
     SalvaEstado();
     return;
   }
@@ -141,9 +147,11 @@ void TVURuECFNaoFiscal::CarregaEstado() {
     if (!ini.ValueExists("Impressora", Chave)) return Padrao;
     return ListaCodigosParaBytes(ini.ReadString("Impressora", Chave, ""));
   };
-  if (GavetaCmd.empty()) GavetaCmd = comando("Comando_Abrir_Gaveta", std::string("\x1Bv\x96"));
-  if (CortaPapelCompletoCmd.empty()) CortaPapelCompletoCmd = comando("Comando_Corta_Papel_Completo", "\x1Bw");
-  if (CortaPapelParcialCmd.empty()) CortaPapelParcialCmd = comando("Comando_Corta_Papel_Parcial", "\x1Bm");
+  if (GavetaCmd.empty()) GavetaCmd = comando("Comando_Abrir_Gaveta", naofiscal::kComandoGaveta);
+  if (CortaPapelCompletoCmd.empty())
+    CortaPapelCompletoCmd = comando("Comando_Corta_Papel_Completo", naofiscal::kComandoCorteCompleto);
+  if (CortaPapelParcialCmd.empty())
+    CortaPapelParcialCmd = comando("Comando_Corta_Papel_Parcial", naofiscal::kComandoCorteParcial);
   CmdImpZera = comando("Comando_Incializacao", CmdImpZera);
   CmdImpCondensado = comando("Comando_Ativar_Condensado", CmdImpCondensado);
   CmdImpExpandidoUmaLinha = comando("Comando_Expandido_uma_Linha", CmdImpExpandidoUmaLinha);

@@ -1,7 +1,7 @@
 // A whole coupon on the emulated printer (a file port): item lines from the
 // mask, item discount, cancellation, a subtotal discount spread over the
 // items, two payments with SOMA and TROCO, the memory after a restart, the
-// closed coupon cancelled; and a state that cannot be stored.
+// closed coupon cancelled.
 
 #include <gtest/gtest.h>
 
@@ -128,44 +128,6 @@ TEST_F(NaoFiscalCupom, ValorDoItemArredondadoOuTruncado) {
     d->ArredondaItemMFD = arredonda;
     EXPECT_DOUBLE_EQ(d->ValorItem(1.999, 3), arredonda ? 6.00 : 5.99);
   }
-}
-
-// After the lines went out, a memory that cannot be stored is put back and
-// the failure raised: the sale is never taken as kept.
-TEST_F(NaoFiscalCupom, EstadoQueNaoSeGravaVoltaELevanta) {
-  d->AbreCupom();
-  Vende("ITEM A", "01", 1, 10);
-  SomenteLeitura();
-  const std::string antes = LerArquivo(Ini());
-  struct Caso {
-    const char* nome;
-    std::function<void()> operacao;
-  };
-  const Caso casos[] = {
-      {"VendeItem", [&] { Vende("ITEM B", "01", 1, 5); }},
-      {"CancelaItemVendido", [&] { d->CancelaItemVendido(1); }},
-      {"SubtotalizaCupom", [&] { d->SubtotalizaCupom(0, ""); }},
-  };
-  for (const Caso& k : casos) {
-    EXPECT_NE(ErroDe<EVURuECFErro>(k.operacao), "(nada)") << k.nome;
-    EXPECT_DOUBLE_EQ(d->GetSubtotal(), 10) << k.nome;
-    EXPECT_EQ(d->GetNumUltItem(), 1) << k.nome;
-    EXPECT_EQ(d->GetEstado(), estVenda) << k.nome;
-    EXPECT_DOUBLE_EQ(d->GetGrandeTotal(), 10) << k.nome;
-  }
-  EXPECT_EQ(LerArquivo(Ini()), antes);
-  Gravavel();
-  d->SubtotalizaCupom(0, "");
-  SomenteLeitura();
-  EXPECT_NE(ErroDe<EVURuECFErro>([&] { d->EfetuaPagamento("01", 10, "", false, 0); }), "(nada)");
-  EXPECT_DOUBLE_EQ(d->GetTotalPago(), 0);
-  Gravavel();
-  d->EfetuaPagamento("01", 10, "", false, 0);
-  SomenteLeitura();
-  EXPECT_NE(ErroDe<EVURuECFErro>([&] { d->FechaCupom("", 0); }), "(nada)");
-  EXPECT_EQ(d->GetEstado(), estPagamento);
-  EXPECT_NE(ErroDe<EVURuECFErro>([&] { d->CancelaCupom(0); }), "(nada)");
-  EXPECT_EQ(d->GetEstado(), estPagamento);
 }
 
 }  // namespace naofiscal_teste

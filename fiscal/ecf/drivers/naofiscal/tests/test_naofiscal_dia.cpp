@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "NaoFiscalTeste.h"
 #include "VURuIniMemoria.h"
@@ -85,7 +86,7 @@ TEST_F(NaoFiscalDia, VinculadoSoNaFormaUsadaTambemDepoisDeReiniciar) {
   EXPECT_EQ(d->GetEstado(), estLivre);
 }
 
-TEST_F(NaoFiscalDia, NaoFiscalEComandosDaImpressora) {
+TEST_F(NaoFiscalDia, NaoFiscalVeraoERelatorioQueNaoAbriu) {
   TVURuECFComprovanteNaoFiscal* cnf = d->AchaCNFDescricao("SUPRIMENTO", false, true);
   ASSERT_NE(cnf, nullptr);
   d->AbreNaoFiscal("", "", "");
@@ -97,25 +98,6 @@ TEST_F(NaoFiscalDia, NaoFiscalEComandosDaImpressora) {
   d->LerTotaisComprovanteNaoFiscal();
   EXPECT_DOUBLE_EQ(d->ComprovantesNaoFiscais()[0]->Total, 50);
 
-  // Commands from the file, read once until the file is chosen again.
-  auto gaveta = [&](const std::string& Codigos) {
-    TMemIniFile ini(d->GetNomeArqINI());
-    ini.WriteString("Impressora", "Comando_Abrir_Gaveta", Codigos);
-    ini.UpdateFile();
-  };
-  gaveta("#27,#112");
-  std::size_t antes = Impresso().size();
-  d->AbreGaveta();
-  EXPECT_EQ(Impresso().substr(antes), std::string("\x1Bp"));
-  gaveta("#27,#113");
-  antes = Impresso().size();
-  d->AbreGaveta();
-  EXPECT_EQ(Impresso().substr(antes), std::string("\x1Bp")) << "o comando já lido";
-  d->SetNomeArqINI(d->GetNomeArqINI());
-  antes = Impresso().size();
-  d->AbreGaveta();
-  EXPECT_EQ(Impresso().substr(antes), std::string("\x1Bq"));
-
   EXPECT_FALSE(d->GetHorarioVerao());
   d->MudaHorarioVerao(true);
   d->MudaHorarioVerao(true);
@@ -124,30 +106,59 @@ TEST_F(NaoFiscalDia, NaoFiscalEComandosDaImpressora) {
   EXPECT_EQ(d->GetEstado(), estLivre);
 }
 
+// What reaches the port: free text wrapped at the printer's columns, and the
+// drawer and the cuts, those a new state file holds until the file, edited,
+// is chosen again.
+TEST_F(NaoFiscalDia, TextoLivreGavetaECortesComoChegamAPorta) {
+  auto enviado = [&](const std::function<void()>& Operacao) {
+    const std::size_t antes = Impresso().size();
+    Operacao();
+    return Impresso().substr(antes);
+  };
+  const std::string livre = "LINHA UM\r\n" + std::string(60, 'A');
+  const std::string quebrado = "LINHA UM\n" + std::string(48, 'A') + "\n" + std::string(12, 'A') + "\n";
+  AnsiString devolvido;
+  EXPECT_EQ(enviado([&] { devolvido = d->EnviaComando_ECF(livre); }), quebrado);
+  EXPECT_EQ(devolvido, quebrado);
+  EXPECT_EQ(d->ComandoEnviado(), quebrado);
+
+  struct Caso {
+    const char* chave;
+    std::function<void()> operacao;
+    std::string codigosPadrao, padrao, codigosEditados, editado;
+  };
+  const Caso casos[] = {
+      {"Comando_Abrir_Gaveta", [&] { d->AbreGaveta(); }, "#27,#118,#150", "\x1Bv\x96", "#27,#112", "\x1Bp"},
+      {"Comando_Corta_Papel_Completo", [&] { d->CortaPapel(false); }, "#27,#119", "\x1Bw", "#29,#86,#0",
+       std::string("\x1DV\x00", 3)},
+      {"Comando_Corta_Papel_Parcial", [&] { d->CortaPapel(true); }, "#27,#109", "\x1Bm", "#29,#86,#1", "\x1DV\x01"},
+  };
+  TMemIniFile ini(Ini());
+  for (const Caso& k : casos) {
+    EXPECT_EQ(ini.ReadString("Impressora", k.chave, ""), k.codigosPadrao) << k.chave;
+    EXPECT_EQ(enviado(k.operacao), k.padrao) << k.chave;
+    ini.WriteString("Impressora", k.chave, k.codigosEditados);
+  }
+  ini.UpdateFile();
+  for (const Caso& k : casos) EXPECT_EQ(enviado(k.operacao), k.padrao) << k.chave << ": o comando já lido";
+  d->SetNomeArqINI(d->GetNomeArqINI());
+  for (const Caso& k : casos) EXPECT_EQ(enviado(k.operacao), k.editado) << k.chave;
+}
+
 }  // namespace naofiscal_teste
 
 namespace naofiscal_teste {
 
-// The printouts against the text files kept beside the tests (the clock and
-// the serial number fixed): a coupon with a discount and change, and the Z's
-// daily report. QUORVI_GRAVAR_ESPERADOS=1 writes the files anew (then read them through).
+// The printouts against the text files kept beside the tests (the clock
+// fixed): the whole coupon with its refusals, and the Z's daily report of its
+// day.
 class NaoFiscalImpressos : public NaoFiscalPasta {};
 
 TEST_F(NaoFiscalImpressos, CupomEReducaoZComoOsArquivos) {
-  quorvi::internal::DefinirAgora(EncodeDateTime(2026, 12, 17, 14, 30, 5, 0));
+  quorvi::internal::DefinirAgora(MomentoDosImpressos());
   Novo();
-  std::string cartao = "CARTAO";
-  d->ProgramaFormaPagamento(cartao, true, "");
-  d->ProgramaAliquota(18, 'T', "");
-  d->Operador = "MARIA";
   const std::size_t inicio = Impresso().size();
-  d->AbreCupom();
-  d->VendeItem("789", "CAFE EXPRESSO", "04", 2, 4.50, 10, "UN", "%", "D", 0);
-  d->VendeItem("1001", "PAO DE QUEIJO", "01", 3, 1.999, 0, "UN", "%", "D", 0);
-  d->SubtotalizaCupom(-0.10, "");
-  d->EfetuaPagamento("02", 5, "", false, 0);
-  d->EfetuaPagamento("01", 20, "", false, 0);
-  d->FechaCupom("VOLTE SEMPRE", 0);
+  CupomDeReferencia(*d);
   d->ReducaoZ(0);
   const std::string serie = d->GetNumSerie();
   d->Desativar();  // the port's file complete
@@ -155,22 +166,8 @@ TEST_F(NaoFiscalImpressos, CupomEReducaoZComoOsArquivos) {
   const std::string tudo = Impresso().substr(inicio);
   const std::size_t k = tudo.find("\x0F                Nome da Empresa", 1);
   ASSERT_NE(k, std::string::npos);
-  const std::string cupom = tudo.substr(0, k), z = tudo.substr(k);
-
-  struct Caso {
-    const char* arquivo;
-    std::string texto;
-  };
-  for (const Caso& k : {Caso{"cupom.txt", cupom}, Caso{"reducaoz.txt", z}}) {
-    const std::string arq = (std::filesystem::path(__FILE__).parent_path() / "esperados" / k.arquivo).string();
-    // The serial number carries the moment of the first activation.
-    std::string texto = k.texto;
-    const std::string fixa = "VURU01NF171226143005 ";
-    for (std::size_t p = texto.find(serie); p != std::string::npos; p = texto.find(serie, p + fixa.size()))
-      texto.replace(p, serie.size(), fixa);
-    if (std::getenv("QUORVI_GRAVAR_ESPERADOS")) GravarArquivoInteiro(arq, texto);
-    EXPECT_EQ(texto, LerArquivo(arq)) << k.arquivo;
-  }
+  ComoOArquivo("cupom.txt", tudo.substr(0, k), serie, true);
+  ComoOArquivo("reducaoz.txt", tudo.substr(k), serie, true);
 }
 
 }  // namespace naofiscal_teste
