@@ -134,7 +134,10 @@ const CampoRegistro& Registro(Reg Nome) { return kRegistros[static_cast<int>(Nom
 
 AnsiString LeCampo(const AnsiString& Resposta, Reg Nome) {
   const CampoRegistro& c = Registro(Nome);
-  return Comeca(Resposta, c.Inicio) ? Campo(Resposta, c.Posicao, c.Tamanho) : AnsiString();
+  if (!Comeca(Resposta, c.Inicio)) return {};
+  // The closing "}" of a short reply is no part of its last field.
+  const std::size_t fim = Resposta.find_last_of('}');
+  return Campo(Resposta.substr(0, fim), c.Posicao, c.Tamanho);
 }
 
 Status28 LeStatus28(const AnsiString& Resposta) {

@@ -86,7 +86,8 @@ struct CampoRegistro {
   int Tamanho;
 };
 const CampoRegistro& Registro(Reg Nome);
-// The field's bytes in Resposta; "" when the reply does not start as it must.
+// The field's bytes in Resposta (never its closing "}"); "" when the reply
+// does not start as it must.
 AnsiString LeCampo(const AnsiString& Resposta, Reg Nome);
 
 // The document-status reply ("28"), read around its "!".
