@@ -93,6 +93,18 @@ TEST_F(QuattroDriver, CTSBaixoDerrubaRTS) {
   EXPECT_EQ(pty.PedidosInteiros().back(), "\x1b.21}");
 }
 
+// A printing command returns once the status poll says the printer is done.
+TEST_F(QuattroDriver, EsperaOFimDaImpressao) {
+  impressora.Roteiro("23", {".+0001}", ".+0003}", ".+0000}"});
+  d->LeituraX();
+  EXPECT_EQ(impressora.Polls(), 3);
+  EXPECT_EQ(impressora.Comandos(), std::vector<std::string>{"13N"});
+  EXPECT_FALSE(d->AguardaImpressao);
+  // A command that does not print does not poll.
+  d->AbreGaveta();
+  EXPECT_EQ(impressora.Polls(), 3);
+}
+
 // ---- Reports sent in parts ----
 
 TEST_F(QuattroDriver, RelatorioEmPartes) {
