@@ -11,9 +11,9 @@
 #include "VURuPlataforma.h"
 #include "VURuUtilArquivos.h"
 
-namespace fs = std::filesystem;
-
 namespace quattro_teste {
+
+namespace fs = std::filesystem;
 
 // The program's folder in a temporary one while the test lives.
 class PastaDoPrograma {
