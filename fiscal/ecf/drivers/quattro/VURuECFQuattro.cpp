@@ -1,4 +1,11 @@
+// The Quattro driver's protocol: the command exchange with its judgement,
+// the end-of-printing poll, the activation and the reports sent in parts.
+
 #include "VURuECFQuattro.h"
+
+#include "VURuPlataforma.h"
+#include "VURuPortaSerial.h"
+#include "VURuUtilTexto.h"
 
 TVURuECFQuattro::TVURuECFQuattro(TComponent* AOwner) : TVURuECFClass(AOwner) {
   // The contract has reset the shared port to 9600-8-N-1; only what differs.
@@ -8,4 +15,139 @@ TVURuECFQuattro::TVURuECFQuattro(TComponent* AOwner) : TVURuECFClass(AOwner) {
   fpColunas = 40;
   fpModeloStr = "Quattro";
   fpRFDID = "QT";
+}
+
+// ---- The command ----
+
+AnsiString TVURuECFQuattro::EnviaComando_ECF(const AnsiString& cmd) {
+  fpComandoEnviado.clear();
+  fpRespostaComando.clear();
+  // The next part of a report may already be on its way: nothing is purged.
+  const bool proximaParte = cmd == "++";
+  const AnsiString quadro = quattro::Quadro(TextoParaBytesAnsi(cmd));
+  TBlockSerial* serial = fpDevice ? fpDevice->GetSerial() : nullptr;
+  if (serial) serial->DeadlockTimeout = 2000;
+  for (;;) {
+    if (serial && !proximaParte) serial->Purge();
+    if (TransmitirComando(quadro)) break;
+  }
+  fpComandoEnviado = quadro;
+  if (serial) {
+    if (fpDevice->GetHandShake() == hsDTR_DSR) serial->SetDTR(true);
+    if (!serial->CTS()) serial->SetRTS(false);
+  }
+  try {
+    LerResposta();
+  } catch (const EVURuECFTimeOut&) {
+    // Nothing at all within the time-out: the printer's own "not
+    // answering" code below; a reply cut short stays a time-out.
+    if (!fpRespostaComando.empty()) throw;
+  }
+
+  const AnsiString resultado = fpRespostaComando.empty() ? AnsiString(quattro::kSemResposta) : fpRespostaComando;
+  const quattro::Juizo j = quattro::JulgaResposta(resultado, fsOldSeq);
+  if (j.Aceita) fsOldSeq = j.Sequencia;
+  if (j.SemPapel) {
+    TrataSemPapel();
+    return resultado;
+  }
+  if (j.PoucoPapel) AvisaPoucoPapel("Papel acabando");
+  if (!j.Texto.empty())
+    throw EVURuECFSemResposta("Erro retornado pela Impressora: " + fpModeloStr + "\r\n\r\n" + j.Texto);
+  PausaAposComando();
+  return resultado;
+}
+
+bool TVURuECFQuattro::VerificaFimLeitura(AnsiString& Retorno, TVURuECFPrazo&) {
+  return quattro::RespostaCompleta(Retorno);
+}
+
+bool TVURuECFQuattro::VerificaFimImpressao(TVURuECFPrazo&) {
+  if (!EmLinha(1)) {
+    quattro::Dormir(100);
+    return false;
+  }
+  AnsiString resposta;
+  try {
+    if (TBlockSerial* s = fpDevice->GetSerial()) s->Purge();
+    fpDevice->EnviaString(quattro::Quadro("23"));
+  } catch (const std::exception&) {
+    // A poll that fails only means "not yet".
+  }
+  quattro::Dormir(fsPausaPoll);
+  for (int i = 0; i < 10 && !quattro::RespostaCompleta(resposta); ++i) {
+    try {
+      resposta += fpDevice->LeString(100);
+    } catch (const std::exception&) {
+      // Nothing arrived in this round.
+    }
+  }
+  return quattro::RespostaCompleta(resposta) && quattro::CampoBrancos(resposta, 6, 1) == "0";
+}
+
+// ---- Activation ----
+
+void TVURuECFQuattro::Ativar() {
+  if (fpAtivo) return;
+  if (!fpDevice || !fpDevice->IsSerialPort())
+    throw EVURuECFErro("A impressora: " + fpModeloStr + " requer\nPorta Serial:  (COM1, COM2, COM3, ...)");
+  TVURuECFClass::Ativar();
+  fsNumVersao.clear();
+  fsNumCRO.clear();
+  fsNumECF.clear();
+  fpModeloStr = "Quattro";
+  try {
+    if (TBlockSerial* s = fpDevice->GetSerial()) s->Purge();
+    quattro::Dormir(100);
+    if (GetNumVersao().empty()) throw EVURuECFNaoInicializado("Erro inicializando a impressora " + fpModeloStr);
+  } catch (...) {
+    Desativar();
+    throw;
+  }
+}
+
+// ---- Reports sent in parts ----
+
+void TVURuECFQuattro::ColetaRelatorioSerial(const AnsiString& Comando, TStringList& Linhas) {
+  Linhas.Clear();
+  struct AoFim {
+    TVURuECFQuattro* d;
+    bool retentar;
+    int inicioMsg;
+    ~AoFim() {
+      d->Retentar = retentar;
+      d->TempoInicioMsg = inicioMsg;
+    }
+  } aoFim{this, Retentar, TempoInicioMsg};
+  Retentar = false;
+  TempoInicioMsg = 10;
+  // Ends the transfer on the printer; its own failure is only logged, the
+  // first failure being the one that matters.
+  auto encerra = [&] {
+    try {
+      EnviaComando("41");
+    } catch (const std::exception& e) {
+      GravaLog(std::string("  ColetaRelatorioSerial: 41 falhou: ") + e.what());
+    }
+  };
+  AnsiString texto;
+  try {
+    texto = EnviaComando(Comando, fsTimeOutRelatorio);
+    AnsiString parte = texto;
+    while (parte.find(".]}") == std::string::npos) {
+      try {
+        parte = EnviaComando("++", fsTimeOutRelatorio);
+      } catch (const std::exception&) {
+        // A printer that stops short: the report ends with what came.
+        encerra();
+        break;
+      }
+      texto += parte;
+    }
+  } catch (...) {
+    encerra();
+    throw;
+  }
+  TrocarTodasOcorrencias(texto, ".]}", "");
+  for (const AnsiString& l : quattro::DivideLinhas(texto)) Linhas.Add(BytesAnsiParaTexto(l));
 }
