@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ImpressoraQuattro.h"
+#include "VURuPlataforma.h"
 
 namespace quattro_teste {
 
