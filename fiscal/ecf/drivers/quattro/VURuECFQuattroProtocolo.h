@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "VURuECFCampos.h"
 #include "VURuTypes.h"
 
 namespace quattro {
@@ -30,13 +31,9 @@ bool PedidoCompleto(const AnsiString& Bytes);
 // A whole reply: longer than 2 bytes and ending in "}".
 bool RespostaCompleta(const AnsiString& Resposta);
 
-// The bytes at 1-based Posicao, Tamanho of them; what lies beyond the text is
-// cut off (Campo) or read as blanks (CampoBrancos).
-AnsiString Campo(const AnsiString& Texto, int Posicao, int Tamanho);
-AnsiString CampoBrancos(const AnsiString& Texto, int Posicao, int Tamanho);
-// A field of digits with two implied decimals, to the cent; 0 when it is not
-// a number.
-double CampoDinheiro(const AnsiString& Texto, int Posicao, int Tamanho);
+using vuruecfcampos::Campo;
+using vuruecfcampos::CampoBrancos;
+using vuruecfcampos::CampoDinheiro;
 
 // What an empty reply stands for: the printer's "not answering" code.
 inline const char* const kSemResposta = ".-0001ERRO:         98}";

@@ -25,23 +25,6 @@ bool RespostaCompleta(const AnsiString& Resposta) {
   return Resposta[n - 1] == '}' || Resposta[n - 2] == '}';
 }
 
-AnsiString Campo(const AnsiString& Texto, int Posicao, int Tamanho) {
-  if (Posicao < 1 || Tamanho <= 0 || static_cast<std::size_t>(Posicao) > Texto.size()) return {};
-  return Texto.substr(static_cast<std::size_t>(Posicao - 1), static_cast<std::size_t>(Tamanho));
-}
-
-AnsiString CampoBrancos(const AnsiString& Texto, int Posicao, int Tamanho) {
-  AnsiString r = Campo(Texto, Posicao, Tamanho);
-  if (Tamanho > 0) r.resize(static_cast<std::size_t>(Tamanho), ' ');
-  return r;
-}
-
-double CampoDinheiro(const AnsiString& Texto, int Posicao, int Tamanho) {
-  std::int64_t v = 0;
-  if (!TryStrToInt64(Trim(Campo(Texto, Posicao, Tamanho)), v)) return 0;
-  return static_cast<double>(v) / 100.0;
-}
-
 std::string ComVerificacao(const std::string& Texto) {
   return Texto + "\r\nVerifique:\r\n- A impressora está ligada ? \r\n- A tampa está aberta ?\r\n"
                  "- Os cabos estão conectados ?";

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "VURuECFCampos.h"
 #include "VURuTypes.h"
 
 // The firmware families in their order: operations compare by it.
@@ -33,12 +34,9 @@ bool PedidoCompleto(const AnsiString& Bytes);
 // last two bytes.
 bool RespostaCompleta(const AnsiString& Resposta);
 
-// The bytes at 1-based Posicao, Tamanho of them; what lies beyond the text is
-// cut off (Campo) or read as blanks (CampoBrancos).
-AnsiString Campo(const AnsiString& Texto, int Posicao, int Tamanho);
-AnsiString CampoBrancos(const AnsiString& Texto, int Posicao, int Tamanho);
-// The field as an amount in cents: a field that is not a number is 0.
-double CampoDinheiro(const AnsiString& Texto, int Posicao, int Tamanho);
+using vuruecfcampos::Campo;
+using vuruecfcampos::CampoBrancos;
+using vuruecfcampos::CampoDinheiro;
 
 // What a reply says, judged by its first bytes.
 struct Juizo {

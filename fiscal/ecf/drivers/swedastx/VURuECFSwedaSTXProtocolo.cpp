@@ -194,17 +194,6 @@ std::string DescricaoRetorno(int Codigo) {
   return "Chamar Assistência Técnica";
 }
 
-AnsiString Campo(const AnsiString& Texto, int Posicao, int Tamanho) {
-  if (Posicao < 1 || Tamanho <= 0 || static_cast<std::size_t>(Posicao) > Texto.size()) return "";
-  return Texto.substr(static_cast<std::size_t>(Posicao - 1), static_cast<std::size_t>(Tamanho));
-}
-
-double Dinheiro(const AnsiString& Texto, int Posicao, int Tamanho) {
-  std::int64_t v = 0;
-  if (!TryStrToInt64(Trim(Campo(Texto, Posicao, Tamanho)), v)) return 0;
-  return static_cast<double>(v) / 100.0;
-}
-
 namespace {
 int Numero(const AnsiString& Texto, int Padrao) {
   std::int32_t v = 0;

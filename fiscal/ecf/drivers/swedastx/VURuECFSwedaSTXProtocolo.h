@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "VURuECFCampos.h"
 #include "VURuTypes.h"
 
 namespace swedastx {
@@ -64,10 +65,11 @@ AnsiString LimpaDadosSecao(const AnsiString& Dados);
 // Value with exactly n decimals, "," for the decimal point.
 std::string FormataNumero(double Valor, int Decimais);
 
-// Positions counted from 1; "" past the end.
-AnsiString Campo(const AnsiString& Texto, int Posicao, int Tamanho);
+using vuruecfcampos::Campo;
 // A money field: digits / 100 (0 when not a number).
-double Dinheiro(const AnsiString& Texto, int Posicao, int Tamanho);
+inline double Dinheiro(const AnsiString& Texto, int Posicao, int Tamanho) {
+  return vuruecfcampos::CampoDinheiro(Texto, Posicao, Tamanho);
+}
 // A number field, trimmed; 0 when not a number.
 int Inteiro(const std::string& Texto);
 // The byte at Posicao; 0 past the end.
