@@ -17,6 +17,7 @@
 
 #include "VURuDFeSSL.h"
 #include "VURuDFeUtil.h"
+#include "VURuDFeXmlCanonico.h"
 #include "VURuUtilBytes.h"
 #include "VURuUtilTexto.h"
 #include "VURuXmlTexto.h"
@@ -210,10 +211,16 @@ std::string Canonizar(xmlDoc* Doc, xmlNode* No) {
 }
 
 // The canonical form of a node; of the whole document for none or the root.
+// Written from the tree when its shape allows (the whole document only when the
+// root is all it holds), else by the library.
 std::string CanonicoDoNo(xmlDoc* Doc, xmlNode* No) {
   xmlNode* raiz = xmlDocGetRootElement(Doc);
   if (!raiz) throw EVURuDFeException(kErroRaiz);
-  return Canonizar(Doc, (!No || No == raiz) ? nullptr : No);
+  xmlNode* alvo = (!No || No == raiz) ? nullptr : No;
+  const bool soARaiz = Doc->children == raiz && !raiz->next;
+  std::string r;
+  if ((alvo || soARaiz) && xmlcanonico::CanonizarElemento(alvo ? alvo : raiz, r)) return r;
+  return Canonizar(Doc, alvo);
 }
 
 std::string CanonicoDoElemento(xmlDoc* Doc, const std::string& Nome) {
