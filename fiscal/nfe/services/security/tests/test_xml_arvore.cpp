@@ -1,16 +1,18 @@
-// The canonical form written from the tree against libxml2's canonicaliser, on
-// every element of the fiscal documents (signed and not) and of documents made
-// to reach the corners: namespaces, attribute order, escapes. Where the tree
-// holds what only the library writes, the writer must step aside.
+// The canonical form and the saved document written from the tree against
+// libxml2's canonicaliser and saver, on every element of the fiscal documents
+// (signed and not) and of documents made to reach the corners: namespaces,
+// attribute order, escapes. Where the tree holds what only the library writes,
+// the writer must step aside.
 #include <gtest/gtest.h>
 #include <libxml/c14n.h>
 #include <libxml/parser.h>
+#include <libxml/xmlsave.h>
 
 #include <memory>
 #include <string>
 
 #include "VURuDFeSSL.h"
-#include "VURuDFeXmlCanonico.h"
+#include "VURuDFeXmlArvore.h"
 #include "seguranca_teste.h"
 #include "xml_teste.h"
 
@@ -49,18 +51,32 @@ std::string DaBiblioteca(xmlDoc* doc, xmlNode* no) {
   return rc < 0 ? "erro" : r;
 }
 
-// Compares every element of the document; true when the tree writer took
-// every one of them.
-bool CompararTodos(const std::string& texto) {
+// libxml2's save of the document in UTF-8, empty elements open and closed.
+std::string SalvoPelaBiblioteca(xmlDoc* doc) {
+  std::string r;
+  xmlSaveCtxt* ctx = xmlSaveToIO(Escrever, nullptr, &r, "UTF-8", XML_SAVE_NO_EMPTY);
+  xmlSaveDoc(ctx, doc);
+  xmlSaveClose(ctx);
+  return r;
+}
+
+// Compares every element of the document and the document saved; true when
+// the tree writer took every element and saved the document as expected.
+bool CompararTodos(const std::string& texto, bool salva = true) {
   TDocumento doc = Ler(texto);
   EXPECT_TRUE(doc) << texto;
   if (!doc) return false;
+  std::string salvo;
+  const bool salvou = xmlarvore::EscreverDocumento(doc.get(), salvo);
+  if (salvou) {
+    EXPECT_EQ(salvo, SalvoPelaBiblioteca(doc.get()));
+  }
   int escritos = 0, elementos = 0;
   for (xmlNode* n = xmlDocGetRootElement(doc.get()); n;) {
     if (n->type == XML_ELEMENT_NODE) {
       ++elementos;
       std::string nosso;
-      if (xmlcanonico::CanonizarElemento(n, nosso)) {
+      if (xmlarvore::CanonizarElemento(n, nosso)) {
         ++escritos;
         EXPECT_EQ(nosso, DaBiblioteca(doc.get(), n)) << "elemento " << reinterpret_cast<const char*>(n->name);
       }
@@ -72,12 +88,12 @@ bool CompararTodos(const std::string& texto) {
     while (n && !n->next) n = n->parent == reinterpret_cast<xmlNode*>(doc.get()) ? nullptr : n->parent;
     if (n) n = n->next;
   }
-  return escritos == elementos;
+  return salvou == salva && escritos == elementos;
 }
 
 }  // namespace
 
-TEST(CanonicoXml, DocumentosFiscaisComoABiblioteca) {
+TEST(XmlDaArvore, DocumentosFiscaisComoABiblioteca) {
   TDFeSSL ssl;
   seguranca::ConfigurarOpenSSL(ssl, seguranca::Empresa());
   ssl.SetSSLXmlSignLib(xsLibXml2);
@@ -97,27 +113,37 @@ TEST(CanonicoXml, DocumentosFiscaisComoABiblioteca) {
   }
 }
 
-TEST(CanonicoXml, CasosDeNamespaceAtributoEEscape) {
-  const char* casos[] = {
+TEST(XmlDaArvore, CasosDeNamespaceAtributoEEscape) {
+  const struct {
+    const char* texto;
+    bool salva;  // false: the saver leaves the document to the library
+  } casos[] = {
       // Attributes in any order, qualified ones after the plain, by URI.
-      R"(<r xmlns="urn:a" xmlns:z="urn:z" xmlns:b="urn:b"><e z:k="1" b="2" a="3" b:k="4" b:a="5"/></r>)",
+      {R"(<r xmlns="urn:a" xmlns:z="urn:z" xmlns:b="urn:b"><e z:k="1" b="2" a="3" b:k="4" b:a="5"/></r>)", true},
       // Declarations: repeated (dropped), changed (kept), default undeclared.
-      R"(<r xmlns="urn:a" xmlns:p="urn:p"><p:e xmlns:p="urn:p"><f xmlns="urn:b"><g xmlns=""><h xmlns=""/></g></f></p:e></r>)",
-      R"(<r><e xmlns=""><f xmlns="urn:x"><g xmlns=""/></f></e></r>)",
-      // Escapes in text and in values, the references the parser already read.
-      "<r a=\"&lt;&amp;&quot;'&gt;&#9;&#10;&#13;\">&lt;&amp;&gt;\"'&#13;<![CDATA[<&>]]>x</r>",
-      // Comments vanish, blanks and UTF-8 stay, empty elements open and close.
-      "<r>\n <!-- nota --> <e/> ação <f a=''/>\n</r>",
+      {R"(<r xmlns="urn:a" xmlns:p="urn:p"><p:e xmlns:p="urn:p"><f xmlns="urn:b"><g xmlns=""><h xmlns=""/></g></f></p:e></r>)",
+       true},
+      {R"(<r><e xmlns=""><f xmlns="urn:x"><g xmlns=""/></f></e></r>)", true},
+      // Escapes in text and in values, the references the parser already read,
+      // UTF-8 in both, with and without a declaration.
+      {"<r a=\"&lt;&amp;&quot;'&gt;&#9;&#10;&#13;ção\" b='\"'>&lt;&amp;&gt;\"'&#13;&#9;ação</r>", true},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><r a=\"é&#xE9;\">&#x1F600;</r>", true},
+      {"<?xml version=\"1.1\" encoding=\"utf-8\"?><r/>", true},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r a=\"\xE9\">\xE7</r>", true},
+      {"<r><![CDATA[<&>]]>x</r>", false},
+      // Comments vanish, blanks stay, empty elements open and close.
+      {"<r>\n <!-- nota --> <e/> <f a=''/>\n</r>", false},
+      {"<r>\n <e/> <f a=''/>\n</r>", true},
       // xml: attributes on the element itself are ordinary ones.
-      R"(<e b="2" xml:lang="pt" a="1">x</e>)",
+      {R"(<e b="2" xml:lang="pt" a="1">x</e>)", true},
   };
-  for (const char* c : casos) {
-    SCOPED_TRACE(c);
-    EXPECT_TRUE(CompararTodos(c));
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto);
+    EXPECT_TRUE(CompararTodos(c.texto, c.salva));
   }
 }
 
-TEST(CanonicoXml, OQueSoABibliotecaEscreve) {
+TEST(XmlDaArvore, OQueSoABibliotecaEscreve) {
   // The element where each case bites, and whether the tree writer must refuse.
   const struct {
     const char* texto;
@@ -135,6 +161,16 @@ TEST(CanonicoXml, OQueSoABibliotecaEscreve) {
     xmlNode* n = xmlDocGetRootElement(doc.get());
     if (std::string(c.elemento) != "r") n = n->children;
     std::string nosso;
-    EXPECT_FALSE(xmlcanonico::CanonizarElemento(n, nosso));
+    EXPECT_FALSE(xmlarvore::CanonizarElemento(n, nosso));
+  }
+  // What the saver leaves to the library: comments, processing instructions,
+  // CDATA and what is said of standalone, inside or beside the root.
+  for (const char* texto : {"<r><!--c--></r>", "<?pi x?><r/>", "<r/><!--c-->", "<r><![CDATA[x]]></r>",
+                            "<?xml version=\"1.0\" standalone=\"yes\"?><r/>"}) {
+    SCOPED_TRACE(texto);
+    TDocumento doc = Ler(texto);
+    ASSERT_TRUE(doc);
+    std::string salvo;
+    EXPECT_FALSE(xmlarvore::EscreverDocumento(doc.get(), salvo));
   }
 }

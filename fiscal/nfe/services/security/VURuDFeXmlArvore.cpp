@@ -1,10 +1,12 @@
-#include "VURuDFeXmlCanonico.h"
+#include "VURuDFeXmlArvore.h"
+
+#include <libxml/parserInternals.h>
 
 #include <algorithm>
 #include <string_view>
 #include <vector>
 
-namespace xmlcanonico {
+namespace xmlarvore {
 namespace {
 
 std::string_view Texto(const xmlChar* s) {
@@ -60,42 +62,41 @@ void EscreverNome(std::string& s, const xmlNs* ns, const xmlChar* nome) {
   s += Texto(nome);
 }
 
-void EscreverTexto(std::string& s, std::string_view t) {
+// Text with the characters the table names replaced (null: kept).
+template <typename Tabela>
+void Escapar(std::string& s, std::string_view t, Tabela troca) {
   std::size_t ini = 0;
   for (std::size_t i = 0; i < t.size(); ++i) {
-    const char* troca;
-    switch (t[i]) {
-      case '&': troca = "&amp;"; break;
-      case '<': troca = "&lt;"; break;
-      case '>': troca = "&gt;"; break;
-      case '\r': troca = "&#xD;"; break;
-      default: continue;
-    }
+    const char* r = troca(t[i]);
+    if (!r) continue;
     s.append(t.data() + ini, i - ini);
-    s += troca;
+    s += r;
     ini = i + 1;
   }
   s.append(t.data() + ini, t.size() - ini);
 }
 
-void EscreverValor(std::string& s, std::string_view t) {
-  std::size_t ini = 0;
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    const char* troca;
-    switch (t[i]) {
-      case '&': troca = "&amp;"; break;
-      case '<': troca = "&lt;"; break;
-      case '"': troca = "&quot;"; break;
-      case '\t': troca = "&#x9;"; break;
-      case '\n': troca = "&#xA;"; break;
-      case '\r': troca = "&#xD;"; break;
-      default: continue;
-    }
-    s.append(t.data() + ini, i - ini);
-    s += troca;
-    ini = i + 1;
+// The canonical form's escapes of text and of attribute values.
+const char* TrocaTexto(char c) {
+  switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '\r': return "&#xD;";
+    default: return nullptr;
   }
-  s.append(t.data() + ini, t.size() - ini);
+}
+
+const char* TrocaValor(char c) {
+  switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '"': return "&quot;";
+    case '\t': return "&#x9;";
+    case '\n': return "&#xA;";
+    case '\r': return "&#xD;";
+    default: return nullptr;
+  }
 }
 
 struct Atributo {
@@ -148,7 +149,7 @@ class Canonizador {
           break;
         case XML_TEXT_NODE:
         case XML_CDATA_SECTION_NODE:
-          EscreverTexto(s, Texto(f->content));
+          Escapar(s, Texto(f->content), TrocaTexto);
           break;
         case XML_COMMENT_NODE:
           break;
@@ -207,7 +208,7 @@ class Canonizador {
       s += ' ';
       EscreverNome(s, a.atributo->ns, a.atributo->name);
       s += "=\"";
-      for (const xmlNode* v = a.atributo->children; v; v = v->next) EscreverValor(s, Texto(v->content));
+      for (const xmlNode* v = a.atributo->children; v; v = v->next) Escapar(s, Texto(v->content), TrocaValor);
       s += '"';
     }
     return true;
@@ -216,7 +217,91 @@ class Canonizador {
   std::string& s;
 };
 
+// ---- The saver's form ----
+
+// The saver's escapes of text and of attribute values.
+const char* TrocaTextoSalvo(char c) {
+  switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '\r': return "&#13;";
+    default: return nullptr;
+  }
+}
+
+const char* TrocaValorSalvo(char c) {
+  switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '"': return "&quot;";
+    case '\t': return "&#9;";
+    case '\n': return "&#10;";
+    case '\r': return "&#13;";
+    default: return nullptr;
+  }
+}
+
+bool SalvarElemento(std::string& s, const xmlNode* e) {
+  s += '<';
+  EscreverNome(s, e->ns, e->name);
+  for (const xmlNs* ns = e->nsDef; ns; ns = ns->next) {
+    if (ns->type != XML_NAMESPACE_DECL || !ns->href) return false;
+    if (Texto(ns->prefix) == "xml") continue;
+    const std::string_view uri = Texto(ns->href);
+    if (uri.find('"') != std::string_view::npos) return false;
+    s += ns->prefix ? " xmlns:" : " xmlns";
+    s += Texto(ns->prefix);
+    s += "=\"";
+    s += uri;
+    s += '"';
+  }
+  for (const xmlAttr* a = e->properties; a; a = a->next) {
+    if (a->type != XML_ATTRIBUTE_NODE) return false;
+    s += ' ';
+    EscreverNome(s, a->ns, a->name);
+    s += "=\"";
+    for (const xmlNode* v = a->children; v; v = v->next) {
+      if (v->type != XML_TEXT_NODE) return false;
+      Escapar(s, Texto(v->content), TrocaValorSalvo);
+    }
+    s += '"';
+  }
+  s += '>';
+  for (const xmlNode* f = e->children; f; f = f->next) {
+    if (f->type == XML_ELEMENT_NODE) {
+      if (!SalvarElemento(s, f)) return false;
+    } else if (f->type == XML_TEXT_NODE && f->name != xmlStringTextNoenc) {
+      Escapar(s, Texto(f->content), TrocaTextoSalvo);
+    } else {
+      return false;
+    }
+  }
+  s += "</";
+  EscreverNome(s, e->ns, e->name);
+  s += '>';
+  return true;
+}
+
 }  // namespace
+
+bool EscreverDocumento(const xmlDoc* Doc, std::string& Saida) {
+  Saida.clear();
+  const xmlNode* raiz = Doc ? xmlDocGetRootElement(Doc) : nullptr;
+  // The root alone, no DOCTYPE, nothing said of standalone (-1 and -2: not declared).
+  if (!raiz || Doc->children != raiz || raiz->next || Doc->intSubset || Doc->extSubset || Doc->standalone >= 0)
+    return false;
+  const std::string_view versao = Doc->version ? Texto(Doc->version) : std::string_view("1.0");
+  if (versao.find('"') != std::string_view::npos) return false;
+  Saida.reserve(4096);
+  Saida += "<?xml version=\"";
+  Saida += versao;
+  Saida += "\" encoding=\"UTF-8\"?>\n";
+  if (!SalvarElemento(Saida, raiz)) return false;
+  Saida += '\n';
+  return true;
+}
 
 bool CanonizarElemento(const xmlNode* Elemento, std::string& Saida) {
   Saida.clear();
@@ -224,4 +309,4 @@ bool CanonizarElemento(const xmlNode* Elemento, std::string& Saida) {
   return Canonizador(Saida).Apice(Elemento);
 }
 
-}  // namespace xmlcanonico
+}  // namespace xmlarvore
