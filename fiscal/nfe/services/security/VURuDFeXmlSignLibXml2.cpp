@@ -107,11 +107,12 @@ xmlNode* AcharPorId(xmlNode* No, const std::string& Id) {
 
 // The safe reading of every document here: no entity substitution, no DTD
 // loading, no network; a DOCTYPE (where entities would be declared) refuses the
-// document before it is parsed, and is checked again on the tree.
+// document before it is parsed, and is checked again on the tree. Short texts
+// are kept inside their nodes (fewer allocations; the tree reads the same).
 TDocXml LerXml(const std::string& Texto) {
   if (TemDoctype(Texto)) return TDocXml();
   TDocXml doc(xmlReadMemory(Texto.data(), static_cast<int>(Texto.size()), nullptr, nullptr,
-                            XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+                            XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT));
   if (doc && (doc->intSubset || doc->extSubset)) doc.reset();
   return doc;
 }
