@@ -62,12 +62,13 @@ void EscreverNome(std::string& s, const xmlNs* ns, const xmlChar* nome) {
   s += Texto(nome);
 }
 
-// Text with the characters the table names replaced (null: kept).
-template <typename Tabela>
-void Escapar(std::string& s, std::string_view t, Tabela troca) {
+// Text with the characters Troca names replaced (null: kept); the runs between
+// them go in whole.
+template <const char* (*Troca)(char)>
+void Escapar(std::string& s, std::string_view t) {
   std::size_t ini = 0;
   for (std::size_t i = 0; i < t.size(); ++i) {
-    const char* r = troca(t[i]);
+    const char* r = Troca(t[i]);
     if (!r) continue;
     s.append(t.data() + ini, i - ini);
     s += r;
@@ -77,7 +78,7 @@ void Escapar(std::string& s, std::string_view t, Tabela troca) {
 }
 
 // The canonical form's escapes of text and of attribute values.
-const char* TrocaTexto(char c) {
+constexpr const char* TrocaTexto(char c) {
   switch (c) {
     case '&': return "&amp;";
     case '<': return "&lt;";
@@ -87,7 +88,7 @@ const char* TrocaTexto(char c) {
   }
 }
 
-const char* TrocaValor(char c) {
+constexpr const char* TrocaValor(char c) {
   switch (c) {
     case '&': return "&amp;";
     case '<': return "&lt;";
@@ -149,7 +150,7 @@ class Canonizador {
           break;
         case XML_TEXT_NODE:
         case XML_CDATA_SECTION_NODE:
-          Escapar(s, Texto(f->content), TrocaTexto);
+          Escapar<TrocaTexto>(s, Texto(f->content));
           break;
         case XML_COMMENT_NODE:
           break;
@@ -208,7 +209,7 @@ class Canonizador {
       s += ' ';
       EscreverNome(s, a.atributo->ns, a.atributo->name);
       s += "=\"";
-      for (const xmlNode* v = a.atributo->children; v; v = v->next) Escapar(s, Texto(v->content), TrocaValor);
+      for (const xmlNode* v = a.atributo->children; v; v = v->next) Escapar<TrocaValor>(s, Texto(v->content));
       s += '"';
     }
     return true;
@@ -220,7 +221,7 @@ class Canonizador {
 // ---- The saver's form ----
 
 // The saver's escapes of text and of attribute values.
-const char* TrocaTextoSalvo(char c) {
+constexpr const char* TrocaTextoSalvo(char c) {
   switch (c) {
     case '&': return "&amp;";
     case '<': return "&lt;";
@@ -230,7 +231,7 @@ const char* TrocaTextoSalvo(char c) {
   }
 }
 
-const char* TrocaValorSalvo(char c) {
+constexpr const char* TrocaValorSalvo(char c) {
   switch (c) {
     case '&': return "&amp;";
     case '<': return "&lt;";
@@ -264,7 +265,7 @@ bool SalvarElemento(std::string& s, const xmlNode* e) {
     s += "=\"";
     for (const xmlNode* v = a->children; v; v = v->next) {
       if (v->type != XML_TEXT_NODE) return false;
-      Escapar(s, Texto(v->content), TrocaValorSalvo);
+      Escapar<TrocaValorSalvo>(s, Texto(v->content));
     }
     s += '"';
   }
@@ -273,7 +274,7 @@ bool SalvarElemento(std::string& s, const xmlNode* e) {
     if (f->type == XML_ELEMENT_NODE) {
       if (!SalvarElemento(s, f)) return false;
     } else if (f->type == XML_TEXT_NODE && f->name != xmlStringTextNoenc) {
-      Escapar(s, Texto(f->content), TrocaTextoSalvo);
+      Escapar<TrocaTextoSalvo>(s, Texto(f->content));
     } else {
       return false;
     }
@@ -294,7 +295,7 @@ bool EscreverDocumento(const xmlDoc* Doc, std::string& Saida) {
     return false;
   const std::string_view versao = Doc->version ? Texto(Doc->version) : std::string_view("1.0");
   if (versao.find('"') != std::string_view::npos) return false;
-  Saida.reserve(4096);
+  Saida.reserve(16384);
   Saida += "<?xml version=\"";
   Saida += versao;
   Saida += "\" encoding=\"UTF-8\"?>\n";
