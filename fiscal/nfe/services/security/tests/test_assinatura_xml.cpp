@@ -378,11 +378,16 @@ TEST_F(AssinaturaXml, ValidacaoLogoAposAssinarComoADeOutroFacade) {
       "<infNFeSupl><qrCode>https://www.nfce.fazenda.sp.gov.br/qrcode?p=" + id.substr(3) +
       "|2|1|1|C13B88C1E99C77E3FBA196F4DF2F336435AEC412</qrCode>"
       "<urlChave>https://www.nfce.fazenda.sp.gov.br/NFCeConsultaPublica</urlChave></infNFeSupl>";
+  // The signed part itself changed (same length, so only its bytes tell): the
+  // issuer's CNPJ with a letter.
+  std::string alterada = comGrupo(supl);
+  alterada[alterada.find("</CNPJ>") - 1] = 'X';
   const struct {
     const char* caso;
     std::string texto;
     bool valido;
   } casos[] = {
+      {"parte assinada alterada", alterada, false},
       {"o assinado", assinado, true},
       {"com o QR code", comGrupo(supl), true},
       {"grupo fora do schema", comGrupo("<infNFeSupl><x>1</x></infNFeSupl>"), false},
