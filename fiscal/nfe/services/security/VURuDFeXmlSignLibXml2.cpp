@@ -501,27 +501,6 @@ bool ValidoAoLer(xmlSchema* Esquema, const std::string& Texto) {
   return rc == 0;
 }
 
-// Whether the bytes are valid UTF-8 without NUL, as the parser would take them.
-bool UTF8Valido(std::string_view t) {
-  for (std::size_t i = 0; i < t.size();) {
-    const unsigned char c = static_cast<unsigned char>(t[i]);
-    if (c == 0) return false;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    const std::size_t n = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
-    if (n == 0 || i + n > t.size()) return false;
-    const unsigned char c1 = static_cast<unsigned char>(t[i + 1]);
-    if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 > 0x9F) || (c == 0xF0 && c1 < 0x90) || (c == 0xF4 && c1 > 0x8F))
-      return false;
-    for (std::size_t k = 1; k < n; ++k)
-      if ((static_cast<unsigned char>(t[i + k]) & 0xC0) != 0x80) return false;
-    i += n;
-  }
-  return true;
-}
-
 // The check of a text that is the one last signed with complete nodes added
 // before the root's end tag (a note's signature, its QR code group): those
 // nodes are parsed in the root's context and put into the tree kept from the
@@ -535,7 +514,9 @@ bool ValidoNaArvoreAssinada(xmlSchema* Esquema, xmlDoc* Doc, const std::string& 
       Texto.compare(Texto.size() - Fechamento, Fechamento, Assinado, cabeca, Fechamento) != 0)
     return false;
   const std::string_view novo(Texto.data() + cabeca, Texto.size() - Assinado.size());
-  if (novo.front() != '<' || novo.back() != '>' || !UTF8Valido(novo)) return false;
+  if (novo.front() != '<' || novo.back() != '>' || novo.find('\0') != std::string_view::npos ||
+      !TextoUTF8Valido(novo))
+    return false;
   xmlNode* raiz = xmlDocGetRootElement(Doc);
   std::unique_ptr<xmlSchemaValidCtxt, void (*)(xmlSchemaValidCtxt*)> ctx(xmlSchemaNewValidCtxt(Esquema),
                                                                          xmlSchemaFreeValidCtxt);
