@@ -3,8 +3,8 @@
 // address, written again around the signed infNFe and checked against the
 // layout schema (compiled once). Beside it the parts: writing the XML, the
 // facade's signature alone and the schema check alone. The whole note also
-// times the bare RSA-2048 signature of a SHA-1 digest with the same key in the
-// same run and reports "razao_rsa": notes per second over bare signatures per
+// times a bare RSA-2048 signature of a SHA-1 digest with the same key after
+// every note and reports "razao_rsa": notes per second over bare signatures per
 // second (1 would be a note at the cost of its signature alone).
 //
 //   taskset -c 2 build-release/bench/bench_nfce_componente
@@ -15,7 +15,6 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
@@ -59,47 +58,57 @@ NotaFiscal& NotaDeDezItens(TVURuNFe& nfe, int numero) {
   return n;
 }
 
-// Seconds per bare signature: the RSA operation over a SHA-1 digest with the
-// certificate's own key, as many times as the notes were made (at least 20).
-double SegundosPorAssinaturaNua(benchmark::IterationCount Vezes) {
+// The certificate's own key, read once.
+EVP_PKEY* ChaveDoCertificado() {
   std::FILE* f = std::fopen(Certificado().chave.c_str(), "r");
   if (!f) throw std::runtime_error("chave do certificado de teste");
   EVP_PKEY* chave = PEM_read_PrivateKey(f, nullptr, nullptr, const_cast<char*>("1234"));
   std::fclose(f);
   if (!chave) throw std::runtime_error("chave do certificado de teste");
-  const std::string dados(600, 'x');  // about a SignedInfo
-  unsigned char assinatura[512];
-  const long n = std::max<long>(20, static_cast<long>(Vezes));
-  const auto inicio = std::chrono::steady_clock::now();
-  for (long i = 0; i < n; ++i) {
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    std::size_t tam = sizeof assinatura;
-    if (EVP_DigestSignInit(ctx, nullptr, EVP_sha1(), nullptr, chave) != 1 ||
-        EVP_DigestSign(ctx, assinatura, &tam, reinterpret_cast<const unsigned char*>(dados.data()), dados.size()) != 1)
-      throw std::runtime_error("assinatura RSA");
-    EVP_MD_CTX_free(ctx);
-    benchmark::DoNotOptimize(assinatura[0]);
-  }
-  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count() / n;
-  EVP_PKEY_free(chave);
-  return s;
+  return chave;
 }
 
+// One bare signature: the RSA operation over a SHA-1 digest of about a
+// SignedInfo, set up from the key as a plain caller would.
+void AssinaturaNua(EVP_PKEY* chave) {
+  static const std::string dados(600, 'x');
+  unsigned char assinatura[512];
+  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+  std::size_t tam = sizeof assinatura;
+  if (EVP_DigestSignInit(ctx, nullptr, EVP_sha1(), nullptr, chave) != 1 ||
+      EVP_DigestSign(ctx, assinatura, &tam, reinterpret_cast<const unsigned char*>(dados.data()), dados.size()) != 1)
+    throw std::runtime_error("assinatura RSA");
+  EVP_MD_CTX_free(ctx);
+  benchmark::DoNotOptimize(assinatura[0]);
+}
+
+// Every note is followed by one bare signature, timed apart (and out of the
+// note's time), so a change of the machine's load between them weighs on both
+// alike and the ratio holds on a busy machine.
 void BM_NFCeCompleta(benchmark::State& state) {
   TVURuNFe nfe;
   Configurar(nfe);
+  EVP_PKEY* chave = ChaveDoCertificado();
+  using Relogio = std::chrono::steady_clock;
+  Relogio::duration notas{}, nuas{};
   int numero = 1;
-  const auto inicio = std::chrono::steady_clock::now();
   for (auto _ : state) {
+    const auto inicio = Relogio::now();
     nfe.NotasFiscais().Clear();
     NotaFiscal& n = NotaDeDezItens(nfe, numero++);
     n.Assinar();
     n.Validar();
     benchmark::DoNotOptimize(n.XMLAssinado().size());
+    const auto fimNota = Relogio::now();
+    state.PauseTiming();
+    AssinaturaNua(chave);
+    nuas += Relogio::now() - fimNota;
+    notas += fimNota - inicio;
+    state.ResumeTiming();
   }
-  const double porNota =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count() / double(state.iterations());
-  const double porAssinatura = SegundosPorAssinaturaNua(state.iterations());
+  EVP_PKEY_free(chave);
+  const double porNota = std::chrono::duration<double>(notas).count() / double(state.iterations());
+  const double porAssinatura = std::chrono::duration<double>(nuas).count() / double(state.iterations());
   state.SetItemsProcessed(state.iterations());
   state.counters["assinaturas_rsa/s"] = 1.0 / porAssinatura;
   state.counters["razao_rsa"] = porAssinatura / porNota;

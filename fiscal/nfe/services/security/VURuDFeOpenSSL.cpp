@@ -349,6 +349,9 @@ AnsiString TDFeOpenSSL::CalcHash(std::istream& AStream, TSSLDgst Digest, bool As
   const bool iniciado = ctx && (Assina ? modelo && EVP_MD_CTX_copy_ex(ctx.get(), modelo) == 1
                                        : EVP_DigestInit_ex(ctx.get(), md, nullptr) == 1);
   if (!iniciado) throw EVURuDFeException("Erro ao calcular Hash: " + UltimoErroOpenSSL());
+  // The copy signs once and is thrown away: its last step need not work on a
+  // copy of its own, as it would to leave the context usable again.
+  if (Assina) EVP_MD_CTX_set_flags(ctx.get(), EVP_MD_CTX_FLAG_FINALISE);
   AStream.clear();
   AStream.seekg(0);
   char bloco[32768];

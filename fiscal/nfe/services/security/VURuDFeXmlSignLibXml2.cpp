@@ -17,6 +17,7 @@
 
 #include "VURuDFeSSL.h"
 #include "VURuDFeUtil.h"
+#include "VURuDFeXmlArvore.h"
 #include "VURuUtilBytes.h"
 #include "VURuUtilTexto.h"
 #include "VURuXmlTexto.h"
@@ -106,11 +107,12 @@ xmlNode* AcharPorId(xmlNode* No, const std::string& Id) {
 
 // The safe reading of every document here: no entity substitution, no DTD
 // loading, no network; a DOCTYPE (where entities would be declared) refuses the
-// document before it is parsed, and is checked again on the tree.
+// document before it is parsed, and is checked again on the tree. Short texts
+// are kept inside their nodes (fewer allocations; the tree reads the same).
 TDocXml LerXml(const std::string& Texto) {
   if (TemDoctype(Texto)) return TDocXml();
   TDocXml doc(xmlReadMemory(Texto.data(), static_cast<int>(Texto.size()), nullptr, nullptr,
-                            XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+                            XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT));
   if (doc && (doc->intSubset || doc->extSubset)) doc.reset();
   return doc;
 }
@@ -210,10 +212,16 @@ std::string Canonizar(xmlDoc* Doc, xmlNode* No) {
 }
 
 // The canonical form of a node; of the whole document for none or the root.
+// Written from the tree when its shape allows (the whole document only when the
+// root is all it holds), else by the library.
 std::string CanonicoDoNo(xmlDoc* Doc, xmlNode* No) {
   xmlNode* raiz = xmlDocGetRootElement(Doc);
   if (!raiz) throw EVURuDFeException(kErroRaiz);
-  return Canonizar(Doc, (!No || No == raiz) ? nullptr : No);
+  xmlNode* alvo = (!No || No == raiz) ? nullptr : No;
+  const bool soARaiz = Doc->children == raiz && !raiz->next;
+  std::string r;
+  if ((alvo || soARaiz) && xmlarvore::CanonizarElemento(alvo ? alvo : raiz, r)) return r;
+  return Canonizar(Doc, alvo);
 }
 
 std::string CanonicoDoElemento(xmlDoc* Doc, const std::string& Nome) {
@@ -229,6 +237,7 @@ std::string CanonicoDoElemento(xmlDoc* Doc, const std::string& Nome) {
 // and an end tag.
 std::string SalvarXml(xmlDoc* Doc) {
   std::string r;
+  if (xmlarvore::EscreverDocumento(Doc, r)) return r;
   xmlSaveCtxt* ctx = xmlSaveToIO(EscreverEmTexto, nullptr, &r, "UTF-8", XML_SAVE_NO_EMPTY);
   if (!ctx) throw EVURuDFeException("Erro ao gravar o XML");
   const long rc = xmlSaveDoc(ctx, Doc);
@@ -328,7 +337,17 @@ std::shared_ptr<xmlSchema> EsquemaDoArquivo(const std::string& Arquivo, std::str
 
 }  // namespace
 
+// The tree of the text last signed, taken back to that text (the new signature
+// out again), the text itself and the size of the root's end tag that ends it.
+struct TDFeSSLXmlSignLibXml2::TUltimoAssinado {
+  TDocXml doc;
+  std::string texto;
+  std::size_t fechamento = 0;
+};
+
 TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2(TDFeSSL* ADFeSSL) : TDFeSSLXmlSignClass(ADFeSSL) {}
+
+TDFeSSLXmlSignLibXml2::~TDFeSSLXmlSignLibXml2() = default;
 
 void TDFeSSLXmlSignLibXml2::InicializarLibXml2() {
   if (FLibXml2Inicializada) return;
@@ -407,9 +426,11 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
 
   std::string nome = SignatureNode, ns = SelectionNamespaces;
   AjustarNomesAssinatura(nome, ns);
+  bool antigaRemovida = false;
   if (xmlNode* antiga = AcharAssinatura(doc.get(), nome, ns, infElement)) {
     xmlUnlinkNode(antiga);
     xmlFreeNode(antiga);
+    antigaRemovida = true;
   }
 
   // Taken before the new signature exists (the enveloped transform leaves it out).
@@ -428,7 +449,32 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
   std::string r = SalvarXml(doc.get());
   if (!declaraUTF8) r = ExcluirCabecalhoXml(r);
   RemoverQuebrasLinha(r);
+  GuardarAssinado(doc.release(), std::move(texto), antigaRemovida ? nullptr : assinatura);
   return r;
+}
+
+// With the new signature out again, the tree is the one of the text that was
+// read: kept when that text is the root alone ending with its end tag after a
+// tag, the shape the check below relies on. Anything else forgets the last one.
+void TDFeSSLXmlSignLibXml2::GuardarAssinado(xmlDoc* Documento, std::string Texto, xmlNode* Assinatura) {
+  TDocXml Doc(Documento);
+  std::unique_ptr<TUltimoAssinado> novo;
+  xmlNode* raiz = xmlDocGetRootElement(Doc.get());
+  if (Assinatura && !Assinatura->next && raiz && Doc->children == raiz && !raiz->next) {
+    std::string fecha = "</";
+    if (raiz->ns && raiz->ns->prefix) fecha += reinterpret_cast<const char*>(raiz->ns->prefix) + std::string(":");
+    fecha += std::string(NomeDoNo(raiz)) + ">";
+    if (Texto.size() > fecha.size() && Texto.ends_with(fecha) && Texto[Texto.size() - fecha.size() - 1] == '>') {
+      xmlUnlinkNode(Assinatura);
+      xmlFreeNode(Assinatura);
+      novo = std::make_unique<TUltimoAssinado>();
+      novo->doc = std::move(Doc);
+      novo->texto = std::move(Texto);
+      novo->fechamento = fecha.size();
+    }
+  }
+  std::lock_guard<std::mutex> g(FTravaUltimo);
+  FUltimo = std::move(novo);
 }
 
 namespace {
@@ -455,7 +501,60 @@ bool ValidoAoLer(xmlSchema* Esquema, const std::string& Texto) {
   return rc == 0;
 }
 
+// The check of a text that is the one last signed with complete nodes added
+// before the root's end tag (a note's signature, its QR code group): those
+// nodes are parsed in the root's context and put into the tree kept from the
+// signing, which is then the tree the whole text would give, and taken out
+// again after. True only for a valid document; anything else (another text, a
+// part that does not parse, an invalid document) is left to the full check.
+bool ValidoNaArvoreAssinada(xmlSchema* Esquema, xmlDoc* Doc, const std::string& Assinado, std::size_t Fechamento,
+                            const std::string& Texto) {
+  const std::size_t cabeca = Assinado.size() - Fechamento;
+  if (Texto.size() <= Assinado.size() || Texto.compare(0, cabeca, Assinado, 0, cabeca) != 0 ||
+      Texto.compare(Texto.size() - Fechamento, Fechamento, Assinado, cabeca, Fechamento) != 0)
+    return false;
+  const std::string_view novo(Texto.data() + cabeca, Texto.size() - Assinado.size());
+  if (novo.front() != '<' || novo.back() != '>' || novo.find('\0') != std::string_view::npos ||
+      !TextoUTF8Valido(novo))
+    return false;
+  xmlNode* raiz = xmlDocGetRootElement(Doc);
+  std::unique_ptr<xmlSchemaValidCtxt, void (*)(xmlSchemaValidCtxt*)> ctx(xmlSchemaNewValidCtxt(Esquema),
+                                                                         xmlSchemaFreeValidCtxt);
+  if (!raiz || !ctx) return false;
+  xmlSchemaSetValidStructuredErrors(ctx.get(), IgnorarErro, nullptr);
+  const xmlStructuredErrorFunc antes = xmlStructuredError;
+  void* const contextoAntes = xmlStructuredErrorContext;
+  xmlSetStructuredErrorFunc(nullptr, IgnorarErro);
+  xmlNode* lista = nullptr;
+  const bool leu = xmlParseInNodeContext(raiz, novo.data(), static_cast<int>(novo.size()),
+                                         XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING,
+                                         &lista) == XML_ERR_OK &&
+                   lista;
+  bool valido = false;
+  if (leu) {
+    xmlNode* ultimo = raiz->last;
+    xmlAddChildList(raiz, lista);
+    valido = xmlSchemaValidateDoc(ctx.get(), Doc) == 0;
+    for (xmlNode* n = ultimo ? ultimo->next : raiz->children; n;) {
+      xmlNode* proximo = n->next;
+      xmlUnlinkNode(n);
+      xmlFreeNode(n);
+      n = proximo;
+    }
+  } else {
+    xmlFreeNodeList(lista);
+  }
+  xmlSetStructuredErrorFunc(contextoAntes, antes);
+  return valido;
+}
+
 }  // namespace
+
+bool TDFeSSLXmlSignLibXml2::ValidoPeloUltimoAssinado(xmlSchema* Esquema, const std::string& ConteudoXML) {
+  std::lock_guard<std::mutex> g(FTravaUltimo);
+  return FUltimo && ValidoNaArvoreAssinada(Esquema, FUltimo->doc.get(), FUltimo->texto, FUltimo->fechamento,
+                                           ConteudoXML);
+}
 
 bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::string& ArqSchema,
                                     std::string& MsgErro) {
@@ -463,7 +562,8 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::s
   InicializarLibXml2();
   {
     const std::shared_ptr<xmlSchema> esquema = EsquemaDoArquivo(ArqSchema, MsgErro);
-    if (esquema && ValidoAoLer(esquema.get(), ConteudoXML)) return true;
+    if (esquema && (ValidoPeloUltimoAssinado(esquema.get(), ConteudoXML) || ValidoAoLer(esquema.get(), ConteudoXML)))
+      return true;
     MsgErro.clear();
   }
   TDocXml doc = LerXml(ConteudoXML);

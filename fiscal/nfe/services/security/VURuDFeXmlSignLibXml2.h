@@ -9,14 +9,25 @@
 // supplier files, distribution documents and the tax authorities' answers.
 // Compiled schemas are kept per file (path and modification time), since
 // compiling the NF-e schema costs more than signing and validating a note.
+//
+// The tree of the last document signed is kept, so the check of the note that
+// follows (the same text, with what is written after the signed part) validates
+// that tree with only the new part parsed instead of reading the note again.
 
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "VURuDFeSSLClasses.h"
 
+struct _xmlDoc;
+struct _xmlNode;
+struct _xmlSchema;
+
 class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
  public:
   explicit TDFeSSLXmlSignLibXml2(TDFeSSL* ADFeSSL);
+  ~TDFeSSLXmlSignLibXml2() override;
 
   std::string ClassName() const override { return "TDFeSSLXmlSignLibXml2"; }
 
@@ -35,6 +46,12 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
 
  private:
   void InicializarLibXml2();
+  // Takes the document (freed here when it is not kept).
+  void GuardarAssinado(_xmlDoc* Doc, std::string Texto, _xmlNode* Assinatura);
+  bool ValidoPeloUltimoAssinado(_xmlSchema* Esquema, const std::string& ConteudoXML);
 
   bool FLibXml2Inicializada = false;
+  struct TUltimoAssinado;
+  std::mutex FTravaUltimo;
+  std::unique_ptr<TUltimoAssinado> FUltimo;
 };

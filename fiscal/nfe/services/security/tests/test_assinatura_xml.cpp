@@ -359,3 +359,53 @@ TEST_F(AssinaturaXml, DigestInteiroDoElementoReferido) {
     EXPECT_EQ(msg, "DigestValue não confere. Conteúdo de \"infNFe\" foi alterado");
   }
 }
+
+// The check right after signing works on the tree kept from the signature with
+// only what was added parsed: whatever is added, the answer and its message are
+// those of a facade that never signed, and the kept tree stays as it was.
+TEST_F(AssinaturaXml, ValidacaoLogoAposAssinarComoADeOutroFacade) {
+  const std::string esquema = Esquema("nfe_v4.00.xsd");
+  // The note as it goes to the signer: infNFe alone.
+  const std::string nota = Dados("nfce.xml");
+  const std::string assinado =
+      ssl.Assinar(CDeclaracaoXmlUTF8 + nota.substr(0, nota.find("<infNFeSupl")) + "</NFe>", "NFe", "infNFe");
+  const std::size_t antes = assinado.find("<Signature");
+  const std::string id = TextoEntreMarcas(assinado, "Id=\"", "\"");
+  const auto comGrupo = [&](const std::string& grupo) {
+    return assinado.substr(0, antes) + grupo + assinado.substr(antes);
+  };
+  const std::string supl =
+      "<infNFeSupl><qrCode>https://www.nfce.fazenda.sp.gov.br/qrcode?p=" + id.substr(3) +
+      "|2|1|1|C13B88C1E99C77E3FBA196F4DF2F336435AEC412</qrCode>"
+      "<urlChave>https://www.nfce.fazenda.sp.gov.br/NFCeConsultaPublica</urlChave></infNFeSupl>";
+  // The signed part itself changed (same length, so only its bytes tell): the
+  // issuer's CNPJ with a letter.
+  std::string alterada = comGrupo(supl);
+  alterada[alterada.find("</CNPJ>") - 1] = 'X';
+  const struct {
+    const char* caso;
+    std::string texto;
+    bool valido;
+  } casos[] = {
+      {"parte assinada alterada", alterada, false},
+      {"o assinado", assinado, true},
+      {"com o QR code", comGrupo(supl), true},
+      {"grupo fora do schema", comGrupo("<infNFeSupl><x>1</x></infNFeSupl>"), false},
+      {"grupo que não fecha", comGrupo("<infNFeSupl><qrCode>"), false},
+      {"fecha a raiz antes", comGrupo("</NFe><NFe>"), false},
+      {"Id repetido", comGrupo(supl.substr(0, 12) + "<x Id=\"" + id + "\"/>" + supl.substr(12)), false},
+      {"UTF-8 inválido", comGrupo("<infNFeSupl><qrCode>\xC3(</qrCode></infNFeSupl>"), false},
+      {"entidade não declarada", comGrupo("<infNFeSupl><qrCode>&x;</qrCode></infNFeSupl>"), false},
+  };
+  for (int volta = 0; volta < 2; ++volta) {
+    for (const auto& c : casos) {
+      SCOPED_TRACE(c.caso);
+      TDFeSSL outro;
+      outro.SetSSLXmlSignLib(xsLibXml2);
+      std::string msg, msgOutro;
+      EXPECT_EQ(ssl.Validar(c.texto, esquema, msg), c.valido) << msg;
+      EXPECT_EQ(outro.Validar(c.texto, esquema, msgOutro), c.valido) << msgOutro;
+      EXPECT_EQ(msg, msgOutro);
+    }
+  }
+}
