@@ -100,7 +100,12 @@ class Servidor {
     }
     Iniciar(Rotas, tls);
   }
-  Servidor(const nlohmann::json& Rotas, const TLSServidor& TLS) : fPasta(PastaTemporaria()) { Iniciar(Rotas, TLS); }
+  // Lembrar: the server's "remember" list (servidor_http.py): what answers may
+  // state of earlier requests.
+  Servidor(const nlohmann::json& Rotas, const TLSServidor& TLS, const nlohmann::json& Lembrar = nullptr)
+      : fPasta(PastaTemporaria()) {
+    Iniciar(Rotas, TLS, Lembrar);
+  }
   ~Servidor() {
     if (fPid > 0) {
       kill(fPid, SIGTERM);
@@ -140,9 +145,12 @@ class Servidor {
   }
 
  private:
-  void Iniciar(const nlohmann::json& Rotas, const TLSServidor& tls) {
+  void Iniciar(const nlohmann::json& Rotas, const TLSServidor& tls, const nlohmann::json& Lembrar = nullptr) {
     const std::string rotas = fPasta + "/rotas.json";
-    std::ofstream(rotas) << nlohmann::json{{"routes", Rotas}}.dump();
+    nlohmann::json config = nlohmann::json::object();
+    config["routes"] = Rotas;
+    if (!Lembrar.is_null()) config["remember"] = Lembrar;
+    std::ofstream(rotas) << config.dump();
     fLog = fPasta + "/log.jsonl";
     std::ofstream(fLog).flush();
     std::vector<std::string> args = {Python(), std::string(QUORVI_SERVIDOR_HTTP), rotas, fLog};
