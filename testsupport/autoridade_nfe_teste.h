@@ -279,6 +279,9 @@ class AutoridadeNFe {
     std::vector<nlohmann::json> evento = {}, eventoAN = {}, eventoEPEC = {};
     // The answers of any other operation.
     std::vector<std::pair<const OperacaoNFe*, std::vector<nlohmann::json>>> outras = {};
+    // What the authority received before this server started (Recebidas() of
+    // the one a test replaces): the notes it knows (see Conhecer).
+    std::vector<std::string> recebidas = {};
   };
 
   // Schemas: the folder of the official schemas, used to check the messages.
@@ -300,9 +303,13 @@ class AutoridadeNFe {
     nlohmann::json digest = nlohmann::json::object();
     digest["name"] = "DigestValue";
     digest["pattern"] = "<infNFe[^>]*Id=\"NFe([0-9]{44})\".*?<DigestValue>([^<]*)</DigestValue>";
-    const nlohmann::json lembrar = nlohmann::json::array({digest});
+    fPastaVistos = PastaTemporaria();
+    nlohmann::json memoria = nlohmann::json::object();
+    memoria["remember"] = nlohmann::json::array({digest});
+    memoria["seen_file"] = fPastaVistos + "/vistos.xml";
+    for (const std::string& r : R.recebidas) Conhecer(r);
     fServidor =
-        std::make_unique<Servidor>(rotas, TLSServidor{s.pem, s.chave, AutoridadeTeste::Comum().CA()}, lembrar);
+        std::make_unique<Servidor>(rotas, TLSServidor{s.pem, s.chave, AutoridadeTeste::Comum().CA()}, memoria);
   }
 
   static nlohmann::json Responder(const OperacaoNFe& Op, const std::string& Mensagem, double Atraso = 0) {
@@ -375,6 +382,26 @@ class AutoridadeNFe {
     return r;
   }
   std::vector<Requisicao> Todas() const { return fServidor->Requisicoes(); }
+  // The notes of Xml are known to this authority from now on, as if another
+  // station had sent them: its protocols of their keys state their digests.
+  void Conhecer(const std::string& Xml) {
+    fConhecidas.push_back(Xml);
+    std::ofstream(fPastaVistos + "/vistos.xml", std::ios::binary | std::ios::app) << Xml << "\n";
+  }
+  // Every body carrying notes this authority received, and what it was told
+  // it knows: for the Roteiro of the one that replaces it.
+  std::vector<std::string> Recebidas() const {
+    std::vector<std::string> r = fConhecidas;
+    for (const Requisicao& q : Todas())
+      if (q.corpo.find("<infNFe") != std::string::npos) r.push_back(q.corpo);
+    return r;
+  }
+  ~AutoridadeNFe() {
+    std::error_code ec;
+    std::filesystem::remove_all(fPastaVistos, ec);
+  }
+  AutoridadeNFe(const AutoridadeNFe&) = delete;
+  AutoridadeNFe& operator=(const AutoridadeNFe&) = delete;
   // How many requests of the operation arrived so far.
   std::size_t Recebidas(const OperacaoNFe& Op) const { return Requisicoes(Op).size(); }
   // The root of each message received, in order of arrival ("enviNFe",
@@ -465,6 +492,8 @@ class AutoridadeNFe {
   }
 
   std::string fSchemas;
+  std::string fPastaVistos;                // the file of what it is told it knows
+  std::vector<std::string> fConhecidas;
   std::unique_ptr<Servidor> fServidor;
 };
 

@@ -12,7 +12,9 @@ scripted answer can name what each request carried)}]}]}. Method "*" matches any
 "prefix": true matches every path that begins with "path".
 "remember": [{"name": "N", "pattern": "regex"}] (optional, beside "routes"): every
 request's body is searched for each pattern (dot matching line breaks too), and each
-match keeps its second group under "N:" + its first, for the rest of the run; a
+match keeps its second group under "N:" + its first, for the rest of the run (and
+so is what was added to the file "seen_file" names, read before each answer: the
+texts the server is told it got another way, before it started or while it runs); a
 marker @{N:first}@ in any later answer's body (after "substitute") becomes what was
 kept under that name, "" when nothing was, so an answer can state what an earlier
 request carried.
@@ -41,6 +43,31 @@ rotas = configuracao["routes"]
 lembrar = [(l["name"], re.compile(l["pattern"], re.S)) for l in configuracao.get("remember", [])]
 memoria = {}
 MARCA_MEMORIA = re.compile(rb"@\{([^{}@]*)\}@")
+
+
+def lembrar_de(texto):
+    for nome, padrao in lembrar:
+        for achado in padrao.finditer(texto):
+            memoria[nome + ":" + achado.group(1)] = achado.group(2)
+
+
+arquivo_vistos = configuracao.get("seen_file")
+vistos_lidos = [0]  # bytes of the file already taken
+
+
+def lembrar_vistos():
+    if not arquivo_vistos:
+        return
+    try:
+        with open(arquivo_vistos, "rb") as f:
+            f.seek(vistos_lidos[0])
+            novo = f.read()
+    except FileNotFoundError:
+        return
+    vistos_lidos[0] += len(novo)
+    lembrar_de(novo.decode("utf-8", "replace"))
+
+
 arquivo_log = sys.argv[2]
 trava = threading.Lock()
 vezes = {}
@@ -76,11 +103,8 @@ class Tratador(BaseHTTPRequestHandler):
                                       "body_hex": corpo.hex(),
                                       "client_subject": sujeito, "connection": self.numero,
                                       "session_reused": reusada}) + "\n")
-            if lembrar:
-                texto = corpo.decode("utf-8", "replace")
-                for nome, padrao in lembrar:
-                    for achado in padrao.finditer(texto):
-                        memoria[nome + ":" + achado.group(1)] = achado.group(2)
+            lembrar_vistos()
+            lembrar_de(corpo.decode("utf-8", "replace"))
             resposta = None
             for i, r in enumerate(rotas):
                 if r["method"] not in ("*", self.command):

@@ -100,11 +100,11 @@ class Servidor {
     }
     Iniciar(Rotas, tls);
   }
-  // Lembrar: the server's "remember" list (servidor_http.py): what answers may
-  // state of earlier requests.
-  Servidor(const nlohmann::json& Rotas, const TLSServidor& TLS, const nlohmann::json& Lembrar = nullptr)
+  // Memoria: the server's "remember" list and "seen_file" (servidor_http.py),
+  // an object with either: what answers may state of earlier requests.
+  Servidor(const nlohmann::json& Rotas, const TLSServidor& TLS, const nlohmann::json& Memoria = nullptr)
       : fPasta(PastaTemporaria()) {
-    Iniciar(Rotas, TLS, Lembrar);
+    Iniciar(Rotas, TLS, Memoria);
   }
   ~Servidor() {
     if (fPid > 0) {
@@ -145,11 +145,10 @@ class Servidor {
   }
 
  private:
-  void Iniciar(const nlohmann::json& Rotas, const TLSServidor& tls, const nlohmann::json& Lembrar = nullptr) {
+  void Iniciar(const nlohmann::json& Rotas, const TLSServidor& tls, const nlohmann::json& Memoria = nullptr) {
     const std::string rotas = fPasta + "/rotas.json";
-    nlohmann::json config = nlohmann::json::object();
+    nlohmann::json config = Memoria.is_object() ? Memoria : nlohmann::json::object();
     config["routes"] = Rotas;
-    if (!Lembrar.is_null()) config["remember"] = Lembrar;
     std::ofstream(rotas) << config.dump();
     fLog = fPasta + "/log.jsonl";
     std::ofstream(fLog).flush();
