@@ -279,9 +279,9 @@ class AutoridadeNFe {
     std::vector<nlohmann::json> evento = {}, eventoAN = {}, eventoEPEC = {};
     // The answers of any other operation.
     std::vector<std::pair<const OperacaoNFe*, std::vector<nlohmann::json>>> outras = {};
-    // What the authority received before this server started (Recebidas() of
-    // the one a test replaces): the notes it knows (see Conhecer).
-    std::vector<std::string> recebidas = {};
+    // What the authority received before this server started (NotasConhecidas()
+    // of the one a test replaces): the notes it knows (see Conhecer).
+    std::vector<std::string> notasConhecidas = {};
   };
 
   // Schemas: the folder of the official schemas, used to check the messages.
@@ -307,7 +307,7 @@ class AutoridadeNFe {
     nlohmann::json memoria = nlohmann::json::object();
     memoria["remember"] = nlohmann::json::array({digest});
     memoria["seen_file"] = fPastaVistos + "/vistos.xml";
-    for (const std::string& r : R.recebidas) Conhecer(r);
+    for (const std::string& n : R.notasConhecidas) Conhecer(n);
     fServidor =
         std::make_unique<Servidor>(rotas, TLSServidor{s.pem, s.chave, AutoridadeTeste::Comum().CA()}, memoria);
   }
@@ -390,7 +390,7 @@ class AutoridadeNFe {
   }
   // Every body carrying notes this authority received, and what it was told
   // it knows: for the Roteiro of the one that replaces it.
-  std::vector<std::string> Recebidas() const {
+  std::vector<std::string> NotasConhecidas() const {
     std::vector<std::string> r = fConhecidas;
     for (const Requisicao& q : Todas())
       if (q.corpo.find("<infNFe") != std::string::npos) r.push_back(q.corpo);

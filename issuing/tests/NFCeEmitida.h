@@ -59,7 +59,7 @@ class NFCeEmitida : public VendaNFCe {
   // The same authority as before, on a new script.
   void Autoridade(teste::AutoridadeNFe::Roteiro r) {
     DeixaAutoridade();
-    r.recebidas = recebidas;
+    r.notasConhecidas = notasConhecidas;
     aut = std::make_unique<teste::AutoridadeNFe>(r, QUORVI_SCHEMAS_NFE);
   }
   // The component talks to the test authority, when one was started.

@@ -155,7 +155,7 @@ class VendaNFCe : public ::testing::Test {
     if (!aut) {
       chave = ChaveDe(b);
       teste::AutoridadeNFe::Roteiro r = roteiro ? roteiro(chave) : teste::AutoridadeNFe::Roteiro{};
-      r.recebidas = recebidas;
+      r.notasConhecidas = notasConhecidas;
       aut = std::make_unique<teste::AutoridadeNFe>(r, QUORVI_SCHEMAS_NFE);
     }
     TNFCe& n = b.FVURuNFe();
@@ -221,12 +221,12 @@ class VendaNFCe : public ::testing::Test {
   std::function<void(AutorizarNFCe&)> aoPreparar;
   // The authority is left for a later one, which knows the notes it received.
   void DeixaAutoridade() {
-    if (aut) recebidas = aut->Recebidas();
+    if (aut) notasConhecidas = aut->NotasConhecidas();
     aut.reset();
   }
 
   std::unique_ptr<teste::AutoridadeNFe> aut;
-  std::vector<std::string> recebidas;  // by the authorities left
+  std::vector<std::string> notasConhecidas;  // by the authorities left
   std::string chave;
   int tempoMs = 5000;
   bool imprimir = false;

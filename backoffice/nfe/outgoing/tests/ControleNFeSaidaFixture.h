@@ -133,7 +133,7 @@ class ControleNFeSaida : public EstacaoNFeSaida {
     if (!aut) {
       primeiraChave = chave;
       AutoridadeNFe::Roteiro r = roteiro ? roteiro(chave) : AutoridadeNFe::Roteiro{};
-      r.recebidas = recebidas;
+      r.notasConhecidas = notasConhecidas;
       aut = std::make_unique<AutoridadeNFe>(r, QUORVI_SCHEMAS_NFE);
     }
     TVURuNFe& n = componente->NFe();
@@ -147,7 +147,7 @@ class ControleNFeSaida : public EstacaoNFeSaida {
   void NovaAutoridade(std::function<AutoridadeNFe::Roteiro(const std::string&)> r) {
     if (aut) {
       pedidosAnteriores += aut->Requisicoes(teste::kAutorizacao).size();
-      recebidas = aut->Recebidas();
+      notasConhecidas = aut->NotasConhecidas();
     }
     aut.reset();
     roteiro = std::move(r);
@@ -219,7 +219,7 @@ class ControleNFeSaida : public EstacaoNFeSaida {
   std::function<AutoridadeNFe::Roteiro(const std::string& chave)> roteiro;
   std::string primeiraChave;
   std::size_t pedidosAnteriores = 0;
-  std::vector<std::string> recebidas;  // by the authorities of earlier contacts
+  std::vector<std::string> notasConhecidas;  // by the authorities of earlier contacts
   int tempoMs = 5000;
 };
 
