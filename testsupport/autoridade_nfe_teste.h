@@ -9,7 +9,9 @@
 // valid against its official schema.
 //
 // It counts what it receives (Recebidas, Ordem) and answers what a test
-// scripts, status by status (MotivoDoStatus gives the usual reasons).
+// scripts, status by status (MotivoDoStatus gives the usual reasons). Like the
+// real authority, its authorisations state the digest of the note they
+// authorise, the one it received (ProtNFe).
 // The answers are written from the official ret* schemas' element lists.
 // The event reception answers retEnvEvento scripts (128 with a result per
 // event) in the state, the national environment and São Paulo's EPEC.
@@ -91,13 +93,24 @@ inline std::string EnvelopeResposta(const OperacaoNFe& Op, const std::string& Me
          kWsdl + Op.servico + "\">" + Mensagem + "</nfeResultMsg></soap:Body></soap:Envelope>";
 }
 
+// The DigVal of a protocol that states no digest (an authority at fault).
+inline const std::string kSemDigVal = "(sem digVal)";
+
+// A protocol of the note of key Chave. DigVal "": an authorisation (100, 150)
+// states the digest of the note of that key as this authority received it
+// (the DigestValue of its signature, kept from the request that carried it;
+// empty when none did), any other status states none; kSemDigVal: none; any
+// other text: that digest.
 inline std::string ProtNFe(const std::string& Chave, const std::string& DigVal, const std::string& NProt,
                            int CStat = 100, const std::string& XMotivo = "Autorizado o uso da NF-e") {
+  std::string dig = DigVal;
+  if (DigVal == kSemDigVal) dig.clear();
+  else if (DigVal.empty() && (CStat == 100 || CStat == 150)) dig = "@{DigestValue:" + Chave + "}@";
   return std::string("<protNFe versao=\"4.00\"><infProt") + (NProt.empty() ? "" : " Id=\"ID" + NProt + "\"") +
          "><tpAmb>1</tpAmb><verAplic>SP_NFCE_PL_009_V400</verAplic><chNFe>" + Chave +
          "</chNFe><dhRecbto>2024-01-15T12:30:05-03:00</dhRecbto>" +
          (NProt.empty() ? "" : "<nProt>" + NProt + "</nProt>") +
-         (DigVal.empty() ? "" : "<digVal>" + DigVal + "</digVal>") + "<cStat>" + std::to_string(CStat) +
+         (dig.empty() ? "" : "<digVal>" + dig + "</digVal>") + "<cStat>" + std::to_string(CStat) +
          "</cStat><xMotivo>" + XMotivo + "</xMotivo></infProt></protNFe>";
 }
 
@@ -266,6 +279,9 @@ class AutoridadeNFe {
     std::vector<nlohmann::json> evento = {}, eventoAN = {}, eventoEPEC = {};
     // The answers of any other operation.
     std::vector<std::pair<const OperacaoNFe*, std::vector<nlohmann::json>>> outras = {};
+    // What the authority received before this server started (NotasConhecidas()
+    // of the one a test replaces): the notes it knows (see Conhecer).
+    std::vector<std::string> notasConhecidas = {};
   };
 
   // Schemas: the folder of the official schemas, used to check the messages.
@@ -282,7 +298,18 @@ class AutoridadeNFe {
     rota(kEventoAN, R.eventoAN);
     rota(kEventoEPEC, R.eventoEPEC);
     const CertificadoTeste& s = AutoridadeTeste::Comum().Servidor();
-    fServidor = std::make_unique<Servidor>(rotas, TLSServidor{s.pem, s.chave, AutoridadeTeste::Comum().CA()});
+    // Every note a request carries is known by its key from then on, with the
+    // digest of its signature, which the protocols of that key state.
+    nlohmann::json digest = nlohmann::json::object();
+    digest["name"] = "DigestValue";
+    digest["pattern"] = "<infNFe[^>]*Id=\"NFe([0-9]{44})\".*?<DigestValue>([^<]*)</DigestValue>";
+    fPastaVistos = PastaTemporaria();
+    nlohmann::json memoria = nlohmann::json::object();
+    memoria["remember"] = nlohmann::json::array({digest});
+    memoria["seen_file"] = fPastaVistos + "/vistos.xml";
+    for (const std::string& n : R.notasConhecidas) Conhecer(n);
+    fServidor =
+        std::make_unique<Servidor>(rotas, TLSServidor{s.pem, s.chave, AutoridadeTeste::Comum().CA()}, memoria);
   }
 
   static nlohmann::json Responder(const OperacaoNFe& Op, const std::string& Mensagem, double Atraso = 0) {
@@ -355,6 +382,26 @@ class AutoridadeNFe {
     return r;
   }
   std::vector<Requisicao> Todas() const { return fServidor->Requisicoes(); }
+  // The notes of Xml are known to this authority from now on, as if another
+  // station had sent them: its protocols of their keys state their digests.
+  void Conhecer(const std::string& Xml) {
+    fConhecidas.push_back(Xml);
+    std::ofstream(fPastaVistos + "/vistos.xml", std::ios::binary | std::ios::app) << Xml << "\n";
+  }
+  // Every body carrying notes this authority received, and what it was told
+  // it knows: for the Roteiro of the one that replaces it.
+  std::vector<std::string> NotasConhecidas() const {
+    std::vector<std::string> r = fConhecidas;
+    for (const Requisicao& q : Todas())
+      if (q.corpo.find("<infNFe") != std::string::npos) r.push_back(q.corpo);
+    return r;
+  }
+  ~AutoridadeNFe() {
+    std::error_code ec;
+    std::filesystem::remove_all(fPastaVistos, ec);
+  }
+  AutoridadeNFe(const AutoridadeNFe&) = delete;
+  AutoridadeNFe& operator=(const AutoridadeNFe&) = delete;
   // How many requests of the operation arrived so far.
   std::size_t Recebidas(const OperacaoNFe& Op) const { return Requisicoes(Op).size(); }
   // The root of each message received, in order of arrival ("enviNFe",
@@ -445,6 +492,8 @@ class AutoridadeNFe {
   }
 
   std::string fSchemas;
+  std::string fPastaVistos;                // the file of what it is told it knows
+  std::vector<std::string> fConhecidas;
   std::unique_ptr<Servidor> fServidor;
 };
 

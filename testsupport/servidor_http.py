@@ -10,6 +10,14 @@ before answering), "substitute": {"MARKER": "regex"} (optional: each marker in t
 body becomes the first group the regex finds in the request's body, so one
 scripted answer can name what each request carried)}]}]}. Method "*" matches any;
 "prefix": true matches every path that begins with "path".
+"remember": [{"name": "N", "pattern": "regex"}] (optional, beside "routes"): every
+request's body is searched for each pattern (dot matching line breaks too), and each
+match keeps its second group under "N:" + its first, for the rest of the run (and
+so is what was added to the file "seen_file" names, read before each answer: the
+texts the server is told it got another way, before it started or while it runs); a
+marker @{N:first}@ in any later answer's body (after "substitute") becomes what was
+kept under that name, "" when nothing was, so an answer can state what an earlier
+request carried.
 Answers of a route are served in turn, the last one repeated. Every request is
 logged (one JSON object per line, written before the answer) with its method,
 path with query, headers and body in hex, and the subject of the client's
@@ -30,7 +38,36 @@ import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
-rotas = json.load(open(sys.argv[1], encoding="utf-8"))["routes"]
+configuracao = json.load(open(sys.argv[1], encoding="utf-8"))
+rotas = configuracao["routes"]
+lembrar = [(l["name"], re.compile(l["pattern"], re.S)) for l in configuracao.get("remember", [])]
+memoria = {}
+MARCA_MEMORIA = re.compile(rb"@\{([^{}@]*)\}@")
+
+
+def lembrar_de(texto):
+    for nome, padrao in lembrar:
+        for achado in padrao.finditer(texto):
+            memoria[nome + ":" + achado.group(1)] = achado.group(2)
+
+
+arquivo_vistos = configuracao.get("seen_file")
+vistos_lidos = [0]  # bytes of the file already taken
+
+
+def lembrar_vistos():
+    if not arquivo_vistos:
+        return
+    try:
+        with open(arquivo_vistos, "rb") as f:
+            f.seek(vistos_lidos[0])
+            novo = f.read()
+    except FileNotFoundError:
+        return
+    vistos_lidos[0] += len(novo)
+    lembrar_de(novo.decode("utf-8", "replace"))
+
+
 arquivo_log = sys.argv[2]
 trava = threading.Lock()
 vezes = {}
@@ -66,6 +103,8 @@ class Tratador(BaseHTTPRequestHandler):
                                       "body_hex": corpo.hex(),
                                       "client_subject": sujeito, "connection": self.numero,
                                       "session_reused": reusada}) + "\n")
+            lembrar_vistos()
+            lembrar_de(corpo.decode("utf-8", "replace"))
             resposta = None
             for i, r in enumerate(rotas):
                 if r["method"] not in ("*", self.command):
@@ -98,6 +137,10 @@ class Tratador(BaseHTTPRequestHandler):
             achado = re.search(padrao, corpo.decode("utf-8", "replace"))
             valor = achado.group(1) if achado else ""
             dados = dados.replace(marca.encode("utf-8"), valor.encode("utf-8"))
+        if lembrar:
+            with trava:
+                dados = MARCA_MEMORIA.sub(lambda m: memoria.get(m.group(1).decode("utf-8", "replace"), "")
+                                          .encode("utf-8"), dados)
         self.send_response(resposta["status"], resposta.get("reason"))
         for k, v in resposta.get("headers", []):
             self.send_header(k, v)

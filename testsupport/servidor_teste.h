@@ -100,7 +100,12 @@ class Servidor {
     }
     Iniciar(Rotas, tls);
   }
-  Servidor(const nlohmann::json& Rotas, const TLSServidor& TLS) : fPasta(PastaTemporaria()) { Iniciar(Rotas, TLS); }
+  // Memoria: the server's "remember" list and "seen_file" (servidor_http.py),
+  // an object with either: what answers may state of earlier requests.
+  Servidor(const nlohmann::json& Rotas, const TLSServidor& TLS, const nlohmann::json& Memoria = nullptr)
+      : fPasta(PastaTemporaria()) {
+    Iniciar(Rotas, TLS, Memoria);
+  }
   ~Servidor() {
     if (fPid > 0) {
       kill(fPid, SIGTERM);
@@ -140,9 +145,11 @@ class Servidor {
   }
 
  private:
-  void Iniciar(const nlohmann::json& Rotas, const TLSServidor& tls) {
+  void Iniciar(const nlohmann::json& Rotas, const TLSServidor& tls, const nlohmann::json& Memoria = nullptr) {
     const std::string rotas = fPasta + "/rotas.json";
-    std::ofstream(rotas) << nlohmann::json{{"routes", Rotas}}.dump();
+    nlohmann::json config = Memoria.is_object() ? Memoria : nlohmann::json::object();
+    config["routes"] = Rotas;
+    std::ofstream(rotas) << config.dump();
     fLog = fPasta + "/log.jsonl";
     std::ofstream(fLog).flush();
     std::vector<std::string> args = {Python(), std::string(QUORVI_SERVIDOR_HTTP), rotas, fLog};

@@ -26,9 +26,15 @@ constexpr std::string_view kMsgInvalido = "Conteúdo inválido";
 constexpr std::string_view kMsgForaDaFaixa = "Caractere não aceito pelo leiaute trocado por espaço";
 
 std::size_t ContarCaracteres(std::string_view s) {
-  // Sizes are in characters, not bytes: accented letters count once.
+  // Sizes are in characters, not bytes: accented letters count once, and a
+  // byte that is not part of a UTF-8 character counts as the one character it
+  // is written as. (Skipped, a long run of them passed the check once and
+  // failed it on the next writing of what was written.)
   std::size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  for (std::size_t i = 0; i < s.size(); ++n) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) ++i;
+    else LerUTF8(s, i);
+  }
   return n;
 }
 

@@ -33,7 +33,7 @@ class NFCeEmitida : public VendaNFCe {
     LeNota();
     ASSERT_EQ(chave.substr(34, 1), "9");
     ASSERT_TRUE(QFile::exists(Contingencia()));
-    aut.reset();
+    DeixaAutoridade();
   }
   // Sale 10 closed with its note authorised under `protocolo`.
   void EmiteAutorizada(const std::string& protocolo) {
@@ -42,7 +42,7 @@ class NFCeEmitida : public VendaNFCe {
     ASSERT_TRUE(r.encerrada) << r.recusa.toStdString();
     LeNota();
     ASSERT_TRUE(QFile::exists(Venda()));
-    aut.reset();
+    DeixaAutoridade();
     roteiro = nullptr;
   }
   void LeNota() {
@@ -56,7 +56,10 @@ class NFCeEmitida : public VendaNFCe {
   QString Contingencia() const { return QString::fromStdString(pasta) + Arquivo("NFCe/NFCeContingencia"); }
   QString Venda() const { return QString::fromStdString(pasta) + Arquivo("NFCe/NFCeVenda"); }
 
-  void Autoridade(const teste::AutoridadeNFe::Roteiro& r) {
+  // The same authority as before, on a new script.
+  void Autoridade(teste::AutoridadeNFe::Roteiro r) {
+    DeixaAutoridade();
+    r.notasConhecidas = notasConhecidas;
     aut = std::make_unique<teste::AutoridadeNFe>(r, QUORVI_SCHEMAS_NFE);
   }
   // The component talks to the test authority, when one was started.

@@ -154,8 +154,9 @@ class VendaNFCe : public ::testing::Test {
   void Apontar(AutorizarNFCe& b) {
     if (!aut) {
       chave = ChaveDe(b);
-      aut = std::make_unique<teste::AutoridadeNFe>(roteiro ? roteiro(chave) : teste::AutoridadeNFe::Roteiro{},
-                                                   QUORVI_SCHEMAS_NFE);
+      teste::AutoridadeNFe::Roteiro r = roteiro ? roteiro(chave) : teste::AutoridadeNFe::Roteiro{};
+      r.notasConhecidas = notasConhecidas;
+      aut = std::make_unique<teste::AutoridadeNFe>(r, QUORVI_SCHEMAS_NFE);
     }
     TNFCe& n = b.FVURuNFe();
     n.Configuracoes().Arquivos().SetIniServicos(aut->GravarTabelaServicos(pasta));
@@ -218,7 +219,14 @@ class VendaNFCe : public ::testing::Test {
   TEmissorNFCe emissor;
   std::function<teste::AutoridadeNFe::Roteiro(const std::string& chave)> roteiro;
   std::function<void(AutorizarNFCe&)> aoPreparar;
+  // The authority is left for a later one, which knows the notes it received.
+  void DeixaAutoridade() {
+    if (aut) notasConhecidas = aut->NotasConhecidas();
+    aut.reset();
+  }
+
   std::unique_ptr<teste::AutoridadeNFe> aut;
+  std::vector<std::string> notasConhecidas;  // by the authorities left
   std::string chave;
   int tempoMs = 5000;
   bool imprimir = false;

@@ -456,6 +456,13 @@ TEST_F(NFCeAcoes, ConsultaAsksTheAuthorityByTheKeyAndPrints) {
   Iniciar(v, {.consulta = {teste::AutoridadeNFe::Responder(
                   teste::kConsulta, teste::RetConsSitNFe(100, "Autorizado o uso da NF-e", chave,
                                                          teste::ProtNFe(chave, "", "135240000000777")))}});
+  // The authority holds the note (sent before, the answer lost): it is the
+  // one signed for the query.
+  TNFCe& n = v.FVURuNFe();
+  n.OnStatusChange = [&](TObject*) {
+    if (n.Status() == stNFeConsulta && n.NotasFiscais().Count() > 0)
+      aut->Conhecer(n.NotasFiscais().Items(0).XMLAssinado());
+  };
   int cod = 0;
   QString msg, ch, xml;
   ASSERT_TRUE(v.transmitir(cod, msg, ch, xml, taEvNFCeConsulta));

@@ -347,6 +347,45 @@ TEST_F(VendaNFCe, ACompanyOfRegime2IssuesWithTheCST) {
   EXPECT_EQ((Um("select crt_codigo from venda where ven_001 = 10")).toStdString(), (QStringLiteral("1")).toStdString());
 }
 
+// An authorisation that states another digest than the note's, or none, does
+// not say it authorised this note: the sale is not taken as issued (left
+// without a document, as after a rejection), the same way for both, and the
+// cashier is told why.
+TEST_F(VendaNFCe, AnAuthorisationWithoutTheNotesDigestLeavesTheSaleUnissued) {
+  const std::string outro = "kYh0VqBwDJHXyWQ0n+7kG3RHzCk=";
+  std::vector<std::string> estados;
+  for (const std::string* digVal : {&outro, &teste::kSemDigVal}) {
+    SCOPED_TRACE(*digVal);
+    DeixaAutoridade();
+    roteiro = [digVal](const std::string& c) {
+      return teste::AutoridadeNFe::Roteiro{{teste::AutoridadeNFe::Responder(
+          teste::kAutorizacao,
+          teste::RetEnviNFe(104, "Lote processado", teste::ProtNFe(c, *digVal, "135240000000071")))}};
+    };
+    QString recusa;
+    try {
+      const TResultadoEncerramento r = Fechar();
+      EXPECT_FALSE(r.encerrada);
+      EXPECT_FALSE(r.documento_emitido);
+      recusa = r.recusa;
+    } catch (const std::exception& e) {
+      recusa = QString::fromUtf8(e.what());
+    }
+    EXPECT_NE(recusa.indexOf(QString::fromStdString(*digVal == outro ? "DigestValue do documento " + chave
+                                                                     : "Protocolo de autorização do documento " +
+                                                                           chave + " sem DigestValue")),
+              -1)
+        << recusa.toStdString();
+    estados.push_back(Um("select coalesce(tipofiscal, 'null') || ' ' || coalesce(ven_038, 'null') || ' ' ||"
+                         " nfce_contingencia || nfce_contingencia_enviada || ' ' || sit_001 || ' ' ||"
+                         " (select count(*) from venda_documento_fiscal where id_venda = 10) || ' ' ||"
+                         " (select count(*) from encerravenda where ven_001 = 10) from venda where ven_001 = 10")
+                          .toStdString());
+    EXPECT_EQ(ChavesEnviadas().size(), 1u);
+  }
+  EXPECT_EQ(estados, std::vector<std::string>(2, "null null falsefalse 0 0 0"));
+}
+
 TEST_F(VendaNFCe, ARejectionRemovesTheClosingAndLeavesTheSaleWithoutADocument) {
   roteiro = [](const std::string& c) {
     return teste::AutoridadeNFe::Roteiro{{Rejeitada(c, 778, "Rejeição: Informado NCM inexistente")}};

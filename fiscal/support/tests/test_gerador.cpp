@@ -54,6 +54,11 @@ std::vector<Regra> Regras() {
        {kMaior + " [ABCDEF]"}},
       {"texto abaixo do mínimo", tcStr, 3, 5, 1, "AB", "<t>AB</t>", {kMenor + " [AB]"}},
       {"tamanho conta caracteres, não bytes", tcStr, 1, 4, 1, "Ação", "<t>Ação</t>", {}, comAcentos},
+      // Each byte that is not UTF-8 is written as a character of its own, and
+      // counted so: what is written passes the same check again.
+      {"bytes fora de UTF-8 contam um cada, até o máximo", tcStr, 1, 4, 1, "1\xAA\xAA" "0", "<t>1??0</t>", {}},
+      {"bytes fora de UTF-8 acima do máximo", tcStr, 1, 4, 1, "1\xAA\xAA" "00", "<t>1??00</t>",
+       {kMaior + " [1\xAA\xAA" "00]"}},
       {"entidades", tcStr, 1, 60, 1, "A & B <c> \"d\" 'e'",
        "<t>A &amp; B &lt;c&gt; &quot;d&quot; &#39;e&#39;</t>", {}},
       {"acentos e brancos duplos", tcStr, 1, 60, 1, "Ação  e   Café", "<t>Acao e Cafe</t>", {}},

@@ -132,7 +132,9 @@ class ControleNFeSaida : public EstacaoNFeSaida {
   void Apontar(const std::string& chave) {
     if (!aut) {
       primeiraChave = chave;
-      aut = std::make_unique<AutoridadeNFe>(roteiro ? roteiro(chave) : AutoridadeNFe::Roteiro{}, QUORVI_SCHEMAS_NFE);
+      AutoridadeNFe::Roteiro r = roteiro ? roteiro(chave) : AutoridadeNFe::Roteiro{};
+      r.notasConhecidas = notasConhecidas;
+      aut = std::make_unique<AutoridadeNFe>(r, QUORVI_SCHEMAS_NFE);
     }
     TVURuNFe& n = componente->NFe();
     n.Configuracoes().Arquivos().SetIniServicos(aut->GravarTabelaServicos(pasta));
@@ -140,9 +142,13 @@ class ControleNFeSaida : public EstacaoNFeSaida {
     n.CarregarParamsServicos();
     n.Configuracoes().WebServices().SetTimeOut(tempoMs);
   }
-  // A new authority for the next contact (a later visit of the same note).
+  // A new script of the authority for the next contact (a later visit of the
+  // same note): it knows the notes it received.
   void NovaAutoridade(std::function<AutoridadeNFe::Roteiro(const std::string&)> r) {
-    if (aut) pedidosAnteriores += aut->Requisicoes(teste::kAutorizacao).size();
+    if (aut) {
+      pedidosAnteriores += aut->Requisicoes(teste::kAutorizacao).size();
+      notasConhecidas = aut->NotasConhecidas();
+    }
     aut.reset();
     roteiro = std::move(r);
   }
@@ -213,6 +219,7 @@ class ControleNFeSaida : public EstacaoNFeSaida {
   std::function<AutoridadeNFe::Roteiro(const std::string& chave)> roteiro;
   std::string primeiraChave;
   std::size_t pedidosAnteriores = 0;
+  std::vector<std::string> notasConhecidas;  // by the authorities of earlier contacts
   int tempoMs = 5000;
 };
 

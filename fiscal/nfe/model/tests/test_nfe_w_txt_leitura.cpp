@@ -150,13 +150,15 @@ std::string LerRodada3(const std::string& nome) {
   return LerArquivo(std::string(QUORVI_TEST_DATA_DIR) + "/round-3/" + nome);
 }
 
-// Notes found by fuzzing: each is refused by the reader with its reason, or read,
-// written, read and written again to the same bytes, as well-formed XML whose
-// payments and instalments are those of the note read.
+// Notes found by fuzzing: each is refused by the reader with its reason, or by
+// the writer with its alert, or read, written, read and written again to the
+// same bytes, as well-formed XML whose payments and instalments are those of
+// the note read; a note written without an alert is written again without one.
 TEST_F(IdaVoltaNFe, NotesFoundByFuzzingAreRefusedOrRoundTripWhole) {
   const struct {
     const char* arquivo;
-    const char* recusa;  // nullptr: read and round-tripped
+    const char* recusa;  // nullptr: read
+    const char* alerta = nullptr;  // nullptr: written and round-tripped
   } casos[] = {
       {"assinatura-entidades.xml", nullptr},
       {"assinatura-injeta-pagamento-fuzz-crash-10c0825b", nullptr},
@@ -168,8 +170,9 @@ TEST_F(IdaVoltaNFe, NotesFoundByFuzzingAreRefusedOrRoundTripWhole) {
       {"icmsst60-versao-3.10.xml", nullptr},
       {"cmunfg-2316319716.xml", "Tag <CMUNFG> com conteúdo inválido. 2316319716"},
       {"cep-inteiro-fuzz-crash-cea6e4cd", "Tag <CEP> com conteúdo inválido."},
-      {"cst-91-desconhecido.xml", nullptr},  // read, but refused by the writer (below)
-      {"cst-desconhecido-fuzz-crash-d716bf80", nullptr},
+      // A CST without a group of the layout.
+      {"cst-91-desconhecido.xml", nullptr, "CST"},
+      {"cst-desconhecido-fuzz-crash-d716bf80", nullptr, "CST"},
       {"xnome-com-barra.xml", nullptr},
       {"quebra-de-linha-fuzz-04ae208f", nullptr},
       {"cean-marcador-fuzz-crash-c3743c50", nullptr},
@@ -178,6 +181,8 @@ TEST_F(IdaVoltaNFe, NotesFoundByFuzzingAreRefusedOrRoundTripWhole) {
       {"referencia-decimal-201.xml", nullptr},
       {"brancos_controle", nullptr},  // a control character beside a blank: collapsed once
       {"cdata_no_qrcode", nullptr},   // a QR code holding section markers as text
+      // A number of 95 characters, most of them bytes that are not UTF-8.
+      {"texto-longo-nao-utf8-fuzz-crash-fefc88b0", nullptr, "/nro(Número) - Tamanho maior que o máximo permitido"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.arquivo);
@@ -203,16 +208,20 @@ TEST_F(IdaVoltaNFe, NotesFoundByFuzzingAreRefusedOrRoundTripWhole) {
     }
     std::string alertas;
     const std::string escrita = XmlDaNota(lida, &alertas);
-    if (std::string(c.arquivo).rfind("cst-", 0) == 0) {
-      // A CST without a group of the layout makes the writer fail with its alert.
-      EXPECT_NE(alertas.find("CST"), std::string::npos) << alertas;
+    if (c.alerta) {
+      EXPECT_NE(alertas.find(c.alerta), std::string::npos) << alertas;
       continue;
     }
     if (std::getenv("QUORVI_DUMP")) std::ofstream(std::string("/tmp/r3-") + c.arquivo + ".out", std::ios::binary) << escrita;
     EXPECT_TRUE(BemFormado(escrita)) << escrita;
     TNFe relida;
-    const std::string reescrita = LerNota(relida, escrita);
+    TNFeR r2(relida);
+    r2.Leitor().SetArquivo(escrita);
+    ASSERT_NO_THROW(r2.LerXml());
+    std::string alertasDeNovo;
+    const std::string reescrita = XmlDaNota(relida, &alertasDeNovo);
     if (std::getenv("QUORVI_DUMP")) std::ofstream(std::string("/tmp/r3-") + c.arquivo + ".out2", std::ios::binary) << reescrita;
+    EXPECT_EQ(alertasDeNovo.empty(), alertas.empty()) << alertasDeNovo;
     EXPECT_EQ(reescrita, escrita);
     EXPECT_EQ(relida.infNFeSupl.qrCode, lida.infNFeSupl.qrCode);
     // Nothing a value carried became a payment or an instalment (below 4.00 the

@@ -178,10 +178,14 @@ bool TNFeConsulta::TratarResposta() {
     bool atualizar = !r.XMLprotNFe.empty();
     if (TVURuNFe::CstatCancelada(r.cStat) && !conf.Geral().AtualizarXMLCancelado) atualizar = false;
     if (!atualizar && TVURuNFe::CstatProcessado(r.protNFe.cStat)) atualizar = true;
-    // The digest is Base64: compared exactly.
-    if (conf.Geral().ValidarDigest && !r.protNFe.digVal.empty() && !nota->NFe().signature().DigestValue.empty() &&
-        r.protNFe.digVal != nota->NFe().signature().DigestValue)
-      throw EVURuNFeException("DigestValue do documento " + nota->NumID() + " não confere.");
+    // A note not signed here has no digest to hold the protocol against.
+    if (!nota->NFe().signature().DigestValue.empty()) {
+      const std::string naoConfere = ProtocoloNaoConfere(conf, *nota, r.protNFe.cStat, r.protNFe.digVal);
+      if (!naoConfere.empty()) {
+        FPMsg = naoConfere;
+        throw EVURuNFeException(naoConfere);
+      }
+    }
     TProcNFe& reg = nota->NFe().procNFe;
     reg.cStat = r.cStat;
     if (atualizar) {

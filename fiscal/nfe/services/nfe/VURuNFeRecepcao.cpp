@@ -221,9 +221,11 @@ bool TNFeRecepcao::TratarResposta() {
     return false;
   }
   FProtocolo = r.protNFe.nProt;
-  if (FPConfiguracoesNFe->Geral().ValidarDigest && !r.protNFe.digVal.empty() &&
-      r.protNFe.digVal != nota->NFe().signature().DigestValue)
-    throw EVURuNFeException("DigestValue do documento " + nota->NumID() + " não confere.");
+  const std::string naoConfere = ProtocoloNaoConfere(*FPConfiguracoesNFe, *nota, r.protNFe.cStat, r.protNFe.digVal);
+  if (!naoConfere.empty()) {
+    FPMsg = naoConfere;  // the reason told, not the authority's "authorised"
+    throw EVURuNFeException(naoConfere);
+  }
   TProcNFe prot;
   prot.Assign(r.protNFe);
   prot.tpAmb = r.tpAmb;
@@ -402,9 +404,11 @@ bool TNFeRetRecepcao::AnexarProtocolos() {
     for (int i = 0; i < FNotasFiscais.Count(); ++i) {
       NotaFiscal& nota = FNotasFiscais[i];
       if (nota.NumID() != chave) continue;
-      if (FPConfiguracoesNFe->Geral().ValidarDigest && !p->digVal.empty() &&
-          p->digVal != nota.NFe().signature().DigestValue)
-        throw EVURuNFeException("DigestValue do documento " + nota.NumID() + " não confere.");
+      const std::string naoConfere = ProtocoloNaoConfere(*FPConfiguracoesNFe, nota, p->cStat, p->digVal);
+      if (!naoConfere.empty()) {
+        FPMsg = naoConfere;
+        throw EVURuNFeException(naoConfere);
+      }
       TProcNFe prot;
       prot.tpAmb = p->tpAmb;
       prot.verAplic = p->verAplic;

@@ -118,6 +118,17 @@ TVURuModeloDF TNFeWebService::ModeloDFPelaChave(const std::string& Chave) const 
 
 // ---- Attaching a protocol ----
 
+std::string ProtocoloNaoConfere(const TConfiguracoesNFe& Conf, const NotaFiscal& Nota, int CStat,
+                                const std::string& DigVal) {
+  if (!Conf.Geral().ValidarDigest) return {};
+  // The digest is Base64: compared exactly.
+  if (DigVal.empty())
+    return CStat == 100 || CStat == 150 ? "Protocolo de autorização do documento " + Nota.NumID() + " sem DigestValue."
+                                        : std::string();
+  if (DigVal == Nota.NFe().signature().DigestValue) return {};
+  return "DigestValue do documento " + Nota.NumID() + " não confere.";
+}
+
 void AnexarProtocoloNaNota(TNFeWebService& Servico, NotaFiscal& Nota, const TProcNFe& Prot,
                            const std::string& XMLProt, const std::string& Versao) {
   TVURuNFe& nfe = Servico.NFeOwner();

@@ -72,6 +72,13 @@ class TNFeWebService : public TDFeWebService {
 void AnexarProtocoloNaNota(TNFeWebService& Servico, NotaFiscal& Nota, const TProcNFe& Prot,
                            const std::string& XMLProt, const std::string& Versao);
 
+// Why an authority's protocol is not the note's, "" when it is: the digest it
+// states differs from the note's, or an authorisation (100, 150) states none,
+// so it does not say which document it authorised. Every protocol matches when
+// the configuration does not check digests.
+std::string ProtocoloNaoConfere(const TConfiguracoesNFe& Conf, const NotaFiscal& Nota, int CStat,
+                                const std::string& DigVal);
+
 class TNFeRecepcao : public TNFeWebService {
  public:
   TNFeRecepcao(TVURuDFe* AOwner, TNotasFiscais& ANotasFiscais);

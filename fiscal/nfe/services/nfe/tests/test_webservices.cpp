@@ -316,6 +316,79 @@ TEST_F(WebServices, ConsultaComparaODigestExatamente) {
   EXPECT_EQ(nfe.Status(), stIdle);
 }
 
+// A protocol is the note's only when it states the note's own digest: an
+// authorisation stating another one, or none (it does not say which document
+// it authorised), settles nothing, whether it comes with the send, with the
+// receipt or from the query. A denial is not held to it, nor is anything when
+// the configuration does not check digests.
+TEST_F(WebServices, AProtocolIsTheNotesOnlyWithTheNotesOwnDigest) {
+  enum Via { kSincrono, kRecibo, kConsulta };
+  const std::string outro = "kYh0VqBwDJHXyWQ0n+7kG3RHzCk=";
+  const struct Caso {
+    const char* nome;
+    int cStat;
+    const std::string* digVal;  // nullptr: the note's own
+    bool validarDigest;
+    const char* recusa;  // nullptr: attached; else the start of the reason
+  } casos[] = {
+      {"o da nota", 100, nullptr, true, nullptr},
+      {"outro", 100, &outro, true, "DigestValue do documento "},
+      {"nenhum", 100, &teste::kSemDigVal, true, "Protocolo de autorização do documento "},
+      {"nenhum, fora de prazo", 150, &teste::kSemDigVal, true, "Protocolo de autorização do documento "},
+      {"nenhum, denegada", 302, &teste::kSemDigVal, true, nullptr},
+      {"nenhum, sem conferir", 100, &teste::kSemDigVal, false, nullptr},
+  };
+  int numero = 200;
+  for (const Caso& c : casos) {
+    for (Via via : {kSincrono, kRecibo, kConsulta}) {
+      SCOPED_TRACE(testing::Message() << c.nome << " / via " << via);
+      nfe.NotasFiscais().Clear();
+      log.clear();
+      nfe.Configuracoes().Geral().ValidarDigest = c.validarDigest;
+      // A note of its own: a refused protocol leaves its key in doubt.
+      NotaFiscal& nota = Nota(++numero);
+      const std::string chave = nota.NumID();
+      const std::string prot = teste::ProtNFe(chave, c.digVal ? *c.digVal : Digest(nota), "135240000000101", c.cStat,
+                                              teste::MotivoDoStatus(c.cStat));
+      tratarErros = true;
+      const auto tratar = [&]() -> bool {
+        switch (via) {
+          case kSincrono:
+            Iniciar({{Aut(teste::RetEnviNFe(104, "Lote processado", prot))}});
+            return nfe.WebServices().Envia("1", true);
+          case kRecibo:
+            Iniciar({{Aut(teste::RetEnviNFeRecebido("351000000000101"))},
+                     {Ret(teste::RetConsReciNFe("351000000000101", 104, "Lote processado", prot))}});
+            return nfe.WebServices().Envia("1");
+          case kConsulta:
+            Iniciar({{}, {}, {Sit(teste::RetConsSitNFe(c.cStat, teste::MotivoDoStatus(c.cStat), chave, prot))}});
+            return nfe.Consultar();
+        }
+        return false;
+      };
+      bool ok = false;
+      std::string erro;  // raised, or told to the log handler
+      try {
+        ok = tratar();
+      } catch (const std::exception& e) {
+        erro = e.what();
+      }
+      if (erro.empty() && !log.empty()) erro = log.back();
+      EXPECT_EQ(nota.NFe().procNFe.nProt, c.recusa ? "" : "135240000000101");
+      EXPECT_EQ(nota.Confirmada(), !c.recusa);
+      EXPECT_EQ(nota.XMLOriginal().find("<nfeProc") != std::string::npos, !c.recusa);
+      // The query tells its failures to the log alone.
+      if (via != kConsulta) {
+        EXPECT_EQ(ok, !c.recusa);
+      }
+      if (c.recusa) {
+        EXPECT_NE(erro.find(std::string(c.recusa) + chave), std::string::npos) << erro;
+      }
+      EXPECT_EQ(nfe.Status(), stIdle);
+    }
+  }
+}
+
 
 // A synchronous batch the authority only received (103) still has its receipt
 // polled; the result is that of the polling.
