@@ -106,7 +106,11 @@ bool TVURuTEFDTicketCar::ExecutarRequisicao(const std::string& Comando, const st
     ImprimirComprovante(linhas, false);
     return true;
   }
-  MontarResposta(hora, linhas, "CRT", DocumentoVinculado, Valor, &fArqRespObj);
+  // The amount the manager charged comes back in the field the payment's value
+  // was sent in.
+  const TVURuInformacao& valor = fArqRespObj.LeInformacao(510, 0);
+  MontarResposta(hora, linhas, "CRT", DocumentoVinculado, Valor,
+                 ValorInformadoTEF(valor) ? Trim(valor.GetAsString()) : std::string(), &fArqRespObj);
   return true;
 }
 

@@ -11,17 +11,19 @@ namespace tefteste {
 namespace {
 
 // A plain log of the last transaction: the kind at 11-13, the day at 14-21
-// (ddmmyyyy), the time at 22-27, the financing at 112-113, the withdrawal at
-// 215-226.
+// (ddmmyyyy), the time at 22-27, the amount charged at 28-39 ("?": the fake
+// states the amount the transaction was called with), the financing at
+// 112-113, the withdrawal at 215-226.
 std::string Log(const std::string& tipo, const std::string& financiamento = "AV",
                 const std::string& saque = "000000000000", const std::string& data = "25122024",
-                const std::string& hora = "153010") {
+                const std::string& hora = "153010", const std::string& valor = "????????????") {
   std::string l(240, ' ');
   auto poe = [&](std::size_t pos, const std::string& v) { l.replace(pos - 1, v.size(), v); };
   poe(1, "0000000001");
   poe(11, tipo);
   poe(14, data);
   poe(22, hora);
+  poe(28, valor);
   poe(112, financiamento);
   poe(215, saque);
   return l;

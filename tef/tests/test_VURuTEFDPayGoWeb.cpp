@@ -198,6 +198,8 @@ TEST_F(PayGoWebBackEnd, ValorMoedaEDocumentoDoPagamento) {
     // a printer that is not in a sale does not refuse it.
     host.ecf.estado = c.valor == 0 ? 'L' : 'V';
     lib.Resultado(PWINFO_CNFREQ, "0");
+    // The amount the library asked for, which it states as charged.
+    if (c.valor == 0) lib.Resultado(PWINFO_TOTAMNT, "1500");
     ASSERT_TRUE(t.CRT(c.valor, "03", c.documento, c.moeda));
     EXPECT_EQ(lib.Chamadas("PW_iNewTransac"), std::vector<std::string>{"33"});
     for (const auto& p : c.passados) EXPECT_TRUE(Passou(p)) << p;
