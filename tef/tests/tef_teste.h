@@ -123,6 +123,17 @@ class Host {
   }
 };
 
+// The message of the EVURuTEFDErro a call raises; empty when it raises none.
+template <typename F>
+std::string ErroTEF(F&& Chamada) {
+  try {
+    Chamada();
+  } catch (const EVURuTEFDErro& e) {
+    return e.what();
+  }
+  return {};
+}
+
 // A temporary folder with the fake manager on it and a component set to it.
 class TEFComGerenciador : public ::testing::Test {
  protected:

@@ -203,7 +203,9 @@ TEST_F(DTEF, AnApprovalThatCannotBeReadIsUndoneOrKeptForTheNextStart) {
   };
   const Caso casos[] = {{"log amount not a number", false, Log("CDB", "AV", "ABCDEFGHIJKL"), 0},
                         {"receipt file missing", true, Log("CCR"), 0},
-                        {"undo refused", true, Log("CCR"), 5}};
+                        {"undo refused", true, Log("CCR"), 5},
+                        {"no amount charged, undo refused", false,
+                         Log("CCR", "AV", "000000000000", "25122024", "153010", std::string(12, ' ')), 5}};
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     host = Host();
@@ -242,6 +244,47 @@ TEST_F(DTEF, AnApprovalThatCannotBeReadIsUndoneOrKeptForTheNextStart) {
       EXPECT_NE(std::find(chamadas.begin(), chamadas.end(), "ConfirmaCartaoCredito|" + id), chamadas.end())
           << lib.Nomes();
       EXPECT_EQ(Backups(), 0);
+    }
+    tef.reset();
+    fs::remove_all(pasta + "/backup");
+  }
+}
+
+// The coupon gets the amount the client's log states it charged (28-39), not
+// the one asked; a log without it is undone in the library and refused.
+TEST_F(DTEF, ThePaymentIsTheAmountTheLogStates) {
+  struct Caso {
+    const char* nome;
+    std::string valor;  // LOG 28-39
+    const char* pago;   // null: refused
+  } casos[] = {{"another amount", "000000004990", "pag:01:49,90"}, {"none", std::string(12, ' '), nullptr}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    host = Host();
+    host.ecf.total = 50;
+    fs::remove_all(pasta + "/resp");
+    fs::create_directories(pasta + "/resp");
+    TVURuTEFDCliDTEF& d = Componente();
+    tef->SetAutoEfetuarPagamento(true);
+    tef->SetAutoFinalizarCupom(false);
+    lib.Log(Log("CCR", "AV", "000000000000", "25122024", "153010", c.valor), LogEstendido());
+    const std::string erro = ErroTEF([&] { d.CRT(50, "01", "77"); });
+    if (c.pago) {
+      EXPECT_EQ(erro, "");
+      EXPECT_EQ(host.Eventos("pag"), c.pago);
+      EXPECT_DOUBLE_EQ(Pendente().ValorTotal, 49.90);
+      EXPECT_EQ(Linha(3), "4990");
+      EXPECT_EQ(Linha(899, 103), "5000");  // the amount asked, kept for the record
+      EXPECT_EQ(Backups(), 1);
+    } else {
+      EXPECT_EQ(erro,
+                "O D-TEF não informou o valor da transação; o pagamento não foi aceito.\r\n"
+                "A transação foi desfeita; nada foi cobrado.");
+      EXPECT_EQ(host.Eventos("pag"), "");
+      EXPECT_EQ(tef->RespostasPendentes().Count(), 0);
+      EXPECT_EQ(Backups(), 0);
+      EXPECT_EQ(lib.Nomes().find("Confirma"), std::string::npos) << lib.Nomes();
+      EXPECT_NE(lib.Nomes().find("FinalizaTransacao"), std::string::npos) << lib.Nomes();
     }
     tef.reset();
     fs::remove_all(pasta + "/backup");

@@ -13,6 +13,7 @@
 namespace clisitefteste {
 namespace {
 
+using tefteste::ErroTEF;
 using tefteste::Host;
 namespace fs = std::filesystem;
 
@@ -611,6 +612,44 @@ TEST_F(CliSiTef, PagamentoRegistradoNoCupomOuDesfeito) {
     EXPECT_EQ(Backups(), 0);
     EXPECT_EQ(t.RespostasPendentes().Count(), 0);
     tef.reset();
+  }
+}
+
+// The coupon gets the amount the library states it charged, not the amount the
+// dialogue was opened with; a dialogue that states none is finalised without
+// confirmation and refused.
+TEST_F(CliSiTef, OValorPagoEOQueABibliotecaInforma) {
+  struct Caso {
+    const char* nome;
+    std::string valor;  // field 146; empty: none
+    const char* pago;   // null: refused
+  } casos[] = {{"another amount", "49,90", "pag:03:49,90"}, {"none", "", nullptr}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    fake->Limpar();
+    host = Host();
+    TVURuTEFD& t = Iniciado(50);
+    t.SetAutoEfetuarPagamento(true);
+    t.SetAutoFinalizarCupom(false);
+    fake->Dialogo(Aprovada("77", "", c.valor));
+    campos = {kCartao};
+    const std::string erro = ErroTEF([&] { t.CRT(50, "03", "321"); });
+    if (c.pago) {
+      EXPECT_EQ(erro, "");
+      EXPECT_EQ(host.Eventos("pag"), c.pago);
+      ASSERT_EQ(t.RespostasPendentes().Count(), 1);
+      EXPECT_DOUBLE_EQ(t.RespostasPendentes()[0]->ValorTotal, 49.90);
+      EXPECT_EQ(Backups(), 1);
+      EXPECT_TRUE(Finalizacoes().empty());
+    } else {
+      EXPECT_EQ(erro, "O CliSiTef não informou o valor da transação; o pagamento não foi aceito.\r\nNSU: 77");
+      EXPECT_EQ(host.Eventos("pag"), "");
+      EXPECT_EQ(t.RespostasPendentes().Count(), 0);
+      EXPECT_EQ(Backups(), 0);
+      EXPECT_EQ(Finalizacoes(), std::vector<std::string>{"0:321"});
+    }
+    tef.reset();
+    fs::remove_all(pasta + "/backup");
   }
 }
 

@@ -13,6 +13,7 @@
 namespace pgwebbackend {
 namespace {
 
+using tefteste::ErroTEF;
 using tefteste::Host;
 namespace fs = std::filesystem;
 
@@ -316,6 +317,53 @@ TEST_F(PayGoWebBackEnd, PagamentoRecusadoNaoDeixaNada) {
   EXPECT_EQ(t.RespostasPendentes().Count(), 0);
   EXPECT_EQ(Backups(), 0);
   EXPECT_TRUE(host.Houve("pgweb:tmOperador:OPERACAO CANCELADA"));
+}
+
+// The coupon gets the total the library states it charged, not the amount
+// asked; a transaction without it is undone when it waits for its confirmation,
+// else the operator is told to cancel it, and it is refused either way.
+TEST_F(PayGoWebBackEnd, OValorPagoEOTotalQueABibliotecaInforma) {
+  struct Caso {
+    const char* nome;
+    const char* total;  // PWINFO_TOTAMNT as the transaction ends
+    const char* cnfreq;
+    const char* pago;  // null: refused
+    const char* erro;
+    std::vector<std::string> confirmacoes;
+  } casos[] = {
+      {"another amount", "4990", "1", "pag:03:49,90", "", {}},
+      {"none", "", "1", nullptr, "O PayGo Web não informou o valor da transação; o pagamento não foi aceito.\r\nNSU: 555",
+       {"602417|70555|L555|555|LOJA9|CIELO"}},
+      {"none, settled already", "", "0", nullptr,
+       "O PayGo Web não informou o valor da transação; o pagamento não foi aceito.\r\nCancele-a no PayGo Web.\r\n"
+       "NSU: 555",
+       {}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    host = Host();
+    TVURuTEFD& t = Iniciado(50);
+    t.SetAutoEfetuarPagamento(true);
+    t.SetAutoFinalizarCupom(false);
+    AprovadaSemComprovante("555", c.cnfreq);
+    lib.Rodada(PWRET_OK);
+    lib.RodadaResultado(PWINFO_TOTAMNT, c.total);
+    EXPECT_EQ(ErroTEF([&] { t.CRT(50, "03", "9"); }), c.erro);
+    EXPECT_TRUE(Passou("37=5000"));  // the amount asked
+    EXPECT_EQ(host.Eventos("pag"), c.pago ? c.pago : "");
+    EXPECT_EQ(Confirmacoes(), c.confirmacoes);
+    if (c.pago) {
+      ASSERT_EQ(t.RespostasPendentes().Count(), 1);
+      EXPECT_DOUBLE_EQ(t.RespostasPendentes()[0]->ValorTotal, 49.90);
+      EXPECT_EQ(Backups(), 1);
+    } else {
+      EXPECT_EQ(t.RespostasPendentes().Count(), 0);
+      EXPECT_EQ(Backups(), 0);
+    }
+    tef.reset();
+    fs::remove_all(pasta + "/backup");
+    fs::create_directories(pasta + "/backup");
+  }
 }
 
 TEST_F(PayGoWebBackEnd, ConfirmacaoEDesfazimentoSoQuandoPedidos) {
