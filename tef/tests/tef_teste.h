@@ -134,6 +134,22 @@ std::string ErroTEF(F&& Chamada) {
   return {};
 }
 
+// What a card payment leaves when it is taken for the amount its reply states
+// (Erro: the message it raised): that amount on the coupon (Pagamento, the
+// host's "pag:" event) and one pending response of that amount.
+inline void PagoPeloValorInformado(const std::string& Erro, const Host& H, TVURuTEFD& T,
+                                   const std::string& Pagamento, double Valor) {
+  EXPECT_EQ(Erro, "");
+  EXPECT_EQ(H.Eventos("pag"), Pagamento);
+  ASSERT_EQ(T.RespostasPendentes().Count(), 1);
+  EXPECT_DOUBLE_EQ(T.RespostasPendentes()[0]->ValorTotal, Valor);
+}
+// What a refused one leaves: nothing on the coupon, nothing pending.
+inline void NadaPago(const Host& H, TVURuTEFD& T) {
+  EXPECT_EQ(H.Eventos("pag"), "");
+  EXPECT_EQ(T.RespostasPendentes().Count(), 0);
+}
+
 // A temporary folder with the fake manager on it and a component set to it.
 class TEFComGerenciador : public ::testing::Test {
  protected:

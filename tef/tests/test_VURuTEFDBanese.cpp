@@ -173,15 +173,11 @@ TEST_F(Banese, OValorPagoEOQueARespostaInforma) {
     const std::string erro = ErroTEF([&] { t.CRT(50, "01", "55"); });
     EXPECT_EQ(Linha(0), "SP0001TTTTC000000005000");
     if (c.pago) {
-      EXPECT_EQ(erro, "");
-      EXPECT_EQ(host.Eventos("pag"), c.pago);
-      ASSERT_EQ(t.RespostasPendentes().Count(), 1);
-      EXPECT_DOUBLE_EQ(t.RespostasPendentes()[0]->ValorTotal, 49.90);
+      PagoPeloValorInformado(erro, host, t, c.pago, 49.90);
       EXPECT_EQ(gerenciador->Headers(), "C CF");
     } else {
       EXPECT_EQ(erro, "O CliBanese não informou o valor da transação; o pagamento não foi aceito.");
-      EXPECT_EQ(host.Eventos("pag"), "");
-      EXPECT_EQ(t.RespostasPendentes().Count(), 0);
+      NadaPago(host, t);
       EXPECT_EQ(Backups(), 0);
       EXPECT_EQ(gerenciador->Headers(), "C");  // not confirmed
       EXPECT_FALSE(fs::exists(pasta + "/bcard/resposta.txt"));

@@ -270,9 +270,7 @@ TEST_F(DTEF, ThePaymentIsTheAmountTheLogStates) {
     lib.Log(Log("CCR", "AV", "000000000000", "25122024", "153010", c.valor), LogEstendido());
     const std::string erro = ErroTEF([&] { d.CRT(50, "01", "77"); });
     if (c.pago) {
-      EXPECT_EQ(erro, "");
-      EXPECT_EQ(host.Eventos("pag"), c.pago);
-      EXPECT_DOUBLE_EQ(Pendente().ValorTotal, 49.90);
+      PagoPeloValorInformado(erro, host, *tef, c.pago, 49.90);
       EXPECT_EQ(Linha(3), "4990");
       EXPECT_EQ(Linha(899, 103), "5000");  // the amount asked, kept for the record
       EXPECT_EQ(Backups(), 1);
@@ -280,8 +278,7 @@ TEST_F(DTEF, ThePaymentIsTheAmountTheLogStates) {
       EXPECT_EQ(erro,
                 "O D-TEF não informou o valor da transação; o pagamento não foi aceito.\r\n"
                 "A transação foi desfeita; nada foi cobrado.");
-      EXPECT_EQ(host.Eventos("pag"), "");
-      EXPECT_EQ(tef->RespostasPendentes().Count(), 0);
+      NadaPago(host, *tef);
       EXPECT_EQ(Backups(), 0);
       EXPECT_EQ(lib.Nomes().find("Confirma"), std::string::npos) << lib.Nomes();
       EXPECT_NE(lib.Nomes().find("FinalizaTransacao"), std::string::npos) << lib.Nomes();

@@ -15,6 +15,8 @@ namespace {
 
 using tefteste::ErroTEF;
 using tefteste::Host;
+using tefteste::NadaPago;
+using tefteste::PagoPeloValorInformado;
 namespace fs = std::filesystem;
 
 const char* const kFim = "0|0|0|0|0|";
@@ -635,16 +637,12 @@ TEST_F(CliSiTef, OValorPagoEOQueABibliotecaInforma) {
     campos = {kCartao};
     const std::string erro = ErroTEF([&] { t.CRT(50, "03", "321"); });
     if (c.pago) {
-      EXPECT_EQ(erro, "");
-      EXPECT_EQ(host.Eventos("pag"), c.pago);
-      ASSERT_EQ(t.RespostasPendentes().Count(), 1);
-      EXPECT_DOUBLE_EQ(t.RespostasPendentes()[0]->ValorTotal, 49.90);
+      PagoPeloValorInformado(erro, host, t, c.pago, 49.90);
       EXPECT_EQ(Backups(), 1);
       EXPECT_TRUE(Finalizacoes().empty());
     } else {
       EXPECT_EQ(erro, "O CliSiTef não informou o valor da transação; o pagamento não foi aceito.\r\nNSU: 77");
-      EXPECT_EQ(host.Eventos("pag"), "");
-      EXPECT_EQ(t.RespostasPendentes().Count(), 0);
+      NadaPago(host, t);
       EXPECT_EQ(Backups(), 0);
       EXPECT_EQ(Finalizacoes(), std::vector<std::string>{"0:321"});
     }

@@ -151,18 +151,14 @@ TEST_F(TEFComGerenciador, OValorPagoEOQueOGerenciadorInforma) {
     t.SetAutoFinalizarCupom(false);
     const std::string erro = ErroTEF([&] { t.CRT(50, "01", "5"); });
     if (c.pago) {
-      EXPECT_EQ(erro, "");
-      EXPECT_EQ(host.Eventos("pag"), c.pago);
-      ASSERT_EQ(t.RespostasPendentes().Count(), 1);
-      EXPECT_DOUBLE_EQ(t.RespostasPendentes()[0]->ValorTotal, 49.90);
+      PagoPeloValorInformado(erro, host, t, c.pago, 49.90);
       EXPECT_EQ(Backups(), 1);
       EXPECT_EQ(gerenciador->Headers(), "CRT");
     } else {
       EXPECT_EQ(erro.rfind("O gerenciador TEFTeste não informou o valor da transação; o pagamento não foi aceito.", 0),
                 0u)
           << erro;
-      EXPECT_EQ(host.Eventos("pag"), "");
-      EXPECT_EQ(t.RespostasPendentes().Count(), 0);
+      NadaPago(host, t);
       EXPECT_EQ(Backups(), 0);
       EXPECT_EQ(gerenciador->Headers(), "CRT NCN");
       EXPECT_FALSE(fs::exists(gerenciador->ArqResp()));

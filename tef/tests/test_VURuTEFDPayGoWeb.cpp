@@ -15,6 +15,8 @@ namespace {
 
 using tefteste::ErroTEF;
 using tefteste::Host;
+using tefteste::NadaPago;
+using tefteste::PagoPeloValorInformado;
 namespace fs = std::filesystem;
 
 const std::string kCartao = "5500000000000004";
@@ -348,16 +350,15 @@ TEST_F(PayGoWebBackEnd, OValorPagoEOTotalQueABibliotecaInforma) {
     AprovadaSemComprovante("555", c.cnfreq);
     lib.Rodada(PWRET_OK);
     lib.RodadaResultado(PWINFO_TOTAMNT, c.total);
-    EXPECT_EQ(ErroTEF([&] { t.CRT(50, "03", "9"); }), c.erro);
+    const std::string erro = ErroTEF([&] { t.CRT(50, "03", "9"); });
     EXPECT_TRUE(Passou("37=5000"));  // the amount asked
-    EXPECT_EQ(host.Eventos("pag"), c.pago ? c.pago : "");
     EXPECT_EQ(Confirmacoes(), c.confirmacoes);
     if (c.pago) {
-      ASSERT_EQ(t.RespostasPendentes().Count(), 1);
-      EXPECT_DOUBLE_EQ(t.RespostasPendentes()[0]->ValorTotal, 49.90);
+      PagoPeloValorInformado(erro, host, t, c.pago, 49.90);
       EXPECT_EQ(Backups(), 1);
     } else {
-      EXPECT_EQ(t.RespostasPendentes().Count(), 0);
+      EXPECT_EQ(erro, c.erro);
+      NadaPago(host, t);
       EXPECT_EQ(Backups(), 0);
     }
     tef.reset();

@@ -145,10 +145,7 @@ TEST_F(TicketCar, OValorPagoEOQueARespostaInforma) {
     ASSERT_EQ(reqs.size(), 1u);
     EXPECT_EQ(reqs[0].campos["510-000"], "5000");
     if (c.pago) {
-      EXPECT_EQ(erro, "");
-      EXPECT_EQ(host.Eventos("pag"), c.pago);
-      ASSERT_EQ(t.RespostasPendentes().Count(), 1);
-      EXPECT_DOUBLE_EQ(t.RespostasPendentes()[0]->ValorTotal, 49.90);
+      PagoPeloValorInformado(erro, host, t, c.pago, 49.90);
       EXPECT_EQ(Backups(), 1);
     } else {
       // Then the NSU, the request's time.
@@ -157,8 +154,7 @@ TEST_F(TicketCar, OValorPagoEOQueARespostaInforma) {
                            0),
                 0u)
           << erro;
-      EXPECT_EQ(host.Eventos("pag"), "");
-      EXPECT_EQ(t.RespostasPendentes().Count(), 0);
+      NadaPago(host, t);
       EXPECT_EQ(Backups(), 0);
     }
     tef.reset();
