@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -43,13 +42,6 @@ std::vector<AnsiString> FatiarComprovanteBanese(const AnsiString& Linha) {
   return r;
 }
 
-std::string ValorRespostaBanese(const AnsiString& Linha) {
-  if (Linha.size() < 18) return {};
-  const std::string v = Linha.substr(6, 12);
-  if (!std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; })) return {};
-  return v;
-}
-
 std::string RequisicaoPagamentoBanese(double Valor) {
   // The value with two decimals and its separator removed: the cents.
   std::string centavos = FormatFloat("0.00", Valor, FormatoBrasileiro());
@@ -74,7 +66,6 @@ void TVURuTEFDRespBanese::ProcessarTipoInterno(TVURuTEFLinha& ALinha) {
 
 void TVURuTEFDRespBanese::MapearCampos(const TMapeamento& M) {
   ValorTotal = 0;
-  SetValorInformado(false);
   ImagemComprovante1aVia().Clear();
   ImagemComprovante2aVia().Clear();
   TVURuTEFArquivo& c = Conteudo();
@@ -94,10 +85,6 @@ void TVURuTEFDRespBanese::MapearCampos(const TMapeamento& M) {
       continue;
     }
     switch (id) {
-      case 3:
-        ValorTotal += v.GetAsFloat();
-        SetValorInformado(ValorInformadoTEF(v));
-        break;
       case 100: ModalidadePagto = v.GetAsString(); break;
       case 101: ModalidadePagtoExtenso = v.GetAsString(); break;
       case 102: ModalidadePagtoDescrita = v.GetAsString(); break;
@@ -130,11 +117,6 @@ void TVURuTEFDRespBanese::MapearCampos(const TMapeamento& M) {
       case 628: AgenciaDC = v.GetAsString(); break;
       case 629: Conta = v.GetAsString(); break;
       case 630: ContaDC = v.GetAsString(); break;
-      // The amount asked (899-103) is the record of the request, not what the
-      // client charged.
-      case 899:
-        if (l.Sequencia() != 103) ProcessarTipoInterno(l);
-        break;
       default: ProcessarTipoInterno(l); break;
     }
   }
@@ -225,9 +207,7 @@ bool TVURuTEFDBanese::ExecutarRequisicao(const std::string& Comando, const std::
     ImprimirComprovante(linhas, true);
     return true;
   }
-  const AnsiString resposta = PrimeiraLinhaBanese(fArqRespBkp);
-  MontarResposta(hora, ComprovanteBanese(resposta), Comando, DocumentoVinculado, Valor,
-                 Comando == "CRT" ? ValorRespostaBanese(resposta) : std::string());
+  MontarResposta(hora, ComprovanteBanese(PrimeiraLinhaBanese(fArqRespBkp)), Comando, DocumentoVinculado, Valor);
   return true;
 }
 
@@ -261,13 +241,6 @@ bool TVURuTEFDBanese::EnviarRequisicao(int Modo, double Valor) {
     std::remove(ArqResp().c_str());
     d.DoExibeMsg(opmOK, BytesAnsiParaTexto(resposta.size() > 24 ? resposta.substr(24) : AnsiString()));
     return false;
-  }
-  if (Modo == 0 && ValorRespostaBanese(resposta).empty()) {
-    // Not confirmed: without the amount it charged the client's approval is
-    // not taken, and unconfirmed it does not stand.
-    std::remove(ArqSTS().c_str());
-    std::remove(ArqResp().c_str());
-    RecusarPagamentoSemValor("", "", "", "");
   }
   const std::string copia = Modo == 3 ? fArqRespMovBkp : fArqRespBkp;
   std::error_code ec;

@@ -34,9 +34,6 @@ class TVURuTEFDRespBanese : public TVURuTEFDResp {
 // 25, 65, 105, ... while the piece starts within the line (bytes of the client's
 // code page).
 std::vector<AnsiString> FatiarComprovanteBanese(const AnsiString& Linha);
-// The amount an answer's first line states as charged: the 12 digits (cents) of
-// characters 7 to 18, before the return code; empty when they are not digits.
-std::string ValorRespostaBanese(const AnsiString& Linha);
 // The payment request: "SP0001TTTTC" and the value in cents, 12 digits.
 std::string RequisicaoPagamentoBanese(double Valor);
 

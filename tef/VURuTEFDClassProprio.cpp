@@ -82,14 +82,12 @@ void TVURuTEFDClassProprio::EnviarLinhas(const std::string& Texto) {
 
 void TVURuTEFDClassProprio::MontarResposta(const std::string& Hora, const TStringList& Comprovante,
                                            const std::string& Comando, const std::string& DocumentoVinculado,
-                                           double Valor, const std::string& ValorInformado,
-                                           const TVURuTEFArquivo* Resposta) {
+                                           double Valor, const TVURuTEFArquivo* Resposta) {
   TVURuTEFDResp& r = Resp();
   TVURuTEFArquivo& c = r.Conteudo();
   c.Clear();
   if (Resposta)
     for (const std::string& l : Resposta->Conteudo()) c.AdicionaLinha(l);
-  c.GravaInformacao(3, 0, ValorInformado);
   c.GravaInformacao(134, 0, Hora);
   c.GravaInformacao(102, 0, "T.E.F.");
   std::string texto;
@@ -108,11 +106,6 @@ bool TVURuTEFDClassProprio::ProcessarRespostaPagamento(const std::string& Indice
   TVURuTEFD& d = Dono();
   TVURuTEFDRespostasPendentes& pendentes = d.RespostasPendentes();
   TVURuTEFDResp& r = Resp();
-  // Settled at the client already: one whose amount the answer does not state
-  // is only refused, with the operator told to cancel it there.
-  if (!r.ValorInformado()) RecusarPagamentoSemValor(r.Rede, r.NSU, r.Finalizacao, r.DocumentoVinculado, "", false);
-  // The amount registered is the one the client charged.
-  Valor = r.ValorPagamento();
   r.SetIndiceFPG_ECF(IndiceFPG_ECF);
   // The client holds the card as settled already: the backup says so, so that
   // neither a later start nor the host takes it for something still to undo.

@@ -68,12 +68,9 @@ class TVURuTEFDClassProprio : public TVURuTEFDClass {
   void ImprimirComprovante(const TStringList& Linhas, bool ComMensagem);
   // The record built from the client's answer: the response content made of the
   // three receipt fields and the internal ones.
-  // ValorInformado: the amount the answer states, in cents, as the amount field
-  // (003-000) of the record; empty when it states none (the amount asked, Valor,
-  // only goes to 899-103).
   // Resposta, when given, is the client's whole answer, which the record keeps.
   void MontarResposta(const std::string& Hora, const TStringList& Comprovante, const std::string& Comando,
-                      const std::string& DocumentoVinculado, double Valor, const std::string& ValorInformado,
+                      const std::string& DocumentoVinculado, double Valor,
                       const TVURuTEFArquivo* Resposta = nullptr);
 
  private:

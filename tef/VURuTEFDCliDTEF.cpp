@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -132,12 +131,6 @@ std::string Financiamento(const std::string& F) {
   return {};
 }
 
-// An approval whose log does not state the amount charged.
-class ESemValorDPOS : public EVURuTEFDErro {
- public:
-  using EVURuTEFDErro::EVURuTEFDErro;
-};
-
 bool ExisteArquivo(const std::string& Nome) { return !Nome.empty() && ::access(Nome.c_str(), F_OK) == 0; }
 
 std::string Agora(const char* Formato) { return FormatDateTime(Formato, Now()); }
@@ -152,7 +145,6 @@ void TVURuTEFDRespCliDTEF::GravaInformacao(int Identificacao, const AnsiString& 
 
 void TVURuTEFDRespCliDTEF::ConteudoToProperty() {
   ValorTotal = 0;
-  SetValorInformado(false);
   ImagemComprovante1aVia().Clear();
   ImagemComprovante2aVia().Clear();
   TVURuTEFArquivo& c = Conteudo();
@@ -162,10 +154,6 @@ void TVURuTEFDRespCliDTEF::ConteudoToProperty() {
     // The escapes stand for bytes of the station's code page.
     const std::string texto = BytesAnsiParaTexto(TextoEscapadoParaBytes(v.GetAsString()));
     switch (l.Identificacao()) {
-      case 3:
-        ValorTotal += v.GetAsFloat();
-        SetValorInformado(ValorInformadoTEF(v));
-        break;
       case 100: ModalidadePagto = texto; break;
       case 101: ModalidadePagtoExtenso = texto; break;
       case 102: ModalidadePagtoDescrita = texto; break;
@@ -214,11 +202,6 @@ void TVURuTEFDRespCliDTEF::ConteudoToProperty() {
       case 628: AgenciaDC = texto; break;
       case 629: Conta = texto; break;
       case 630: ContaDC = texto; break;
-      // The amount asked (899-103) is the record of the request, not what the
-      // client charged.
-      case 899:
-        if (l.Sequencia() != 103) ProcessarTipoInterno(l);
-        break;
       default: ProcessarTipoInterno(l); break;
     }
   }
@@ -401,7 +384,6 @@ int TVURuTEFDCliDTEF::IniciaFuncaoDPOS(int Operacao, const std::string& Header, 
         // confirmation) rather than register a payment the program cannot
         // describe. The backup goes only when the undo was accepted.
         const std::string causa = e.what();
-        const bool semValor = dynamic_cast<const ESemValorDPOS*>(&e) != nullptr;
         GravaLog(Name + " resposta ilegível, desfazendo: " + causa);
         const int r = f->FinalizaTransacao();
         std::string backup;
@@ -409,14 +391,11 @@ int TVURuTEFDCliDTEF::IniciaFuncaoDPOS(int Operacao, const std::string& Header, 
         if (r == 0) {
           std::remove(backup.c_str());
           Resp().Clear();
-          throw EVURuTEFDErro(semValor ? causa + "; o pagamento não foi aceito.\r\nA transação foi desfeita; nada foi cobrado."
-                                       : "Não foi possível ler a resposta do D-TEF (" + causa +
-                                             ").\r\nA transação foi desfeita; nada foi cobrado.");
+          throw EVURuTEFDErro("Não foi possível ler a resposta do D-TEF (" + causa +
+                              ").\r\nA transação foi desfeita; nada foi cobrado.");
         }
-        throw EVURuTEFDErro((semValor ? causa + "; o pagamento não foi aceito, e a transação não pôde ser desfeita."
-                                      : "Não foi possível ler a resposta do D-TEF (" + causa +
-                                            ") nem desfazer a transação.") +
-                            "\r\nEla será resolvida ao reiniciar o TEF.");
+        throw EVURuTEFDErro("Não foi possível ler a resposta do D-TEF (" + causa +
+                            ") nem desfazer a transação.\r\nEla será resolvida ao reiniciar o TEF.");
       }
       TVURuTEFArquivo& c = Resp().Conteudo();
       c.Clear();
@@ -478,12 +457,6 @@ void TVURuTEFDCliDTEF::MontarRespostaDPOS(const std::string& ID, TStringList& L)
     linha("127-000", Trim(Trecho(LOG, 74, 5)));
     linha("128-000", Trim(Trecho(LOG, 81, 40)));
   }
-  // The amount the client charged, in cents at 28-39: what is paid. Without
-  // it the approval cannot be registered (ESemValorDPOS).
-  const std::string valor = Trecho(LOG, 28, 12);
-  if (valor.size() != 12 || !std::all_of(valor.begin(), valor.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    throw ESemValorDPOS("O D-TEF não informou o valor da transação");
-  linha("003-000", NumeroDoLog(valor));
   if (std::string(k->Codigo) == "01") linha("130-000", NumeroDoLog(Trecho(LOG, 215, 12)));
   const std::string desconto = NumeroDoLog(Trecho(EXT, 51, 12));
   if (TextoParaFloat(desconto) > 0) linha("135-000", desconto);
@@ -623,12 +596,6 @@ bool TVURuTEFDCliDTEF::CNC(const std::string&, const std::string&, TDateTime, do
 bool TVURuTEFDCliDTEF::ProcessarRespostaPagamento(const std::string& IndiceFPG_ECF, double Valor) {
   TVURuTEFD& d = Dono();
   TVURuTEFDRespostasPendentes& pendentes = d.RespostasPendentes();
-  // The amount registered is the one the client logged as charged (a response
-  // without it was undone when it was built).
-  Resp().ConteudoToProperty();
-  const TVURuTEFDResp& r = Resp();
-  if (!r.ValorInformado()) RecusarPagamentoSemValor(r.Rede, r.NSU, r.Finalizacao, r.DocumentoVinculado);
-  Valor = r.ValorPagamento();
   Resp().SetIndiceFPG_ECF(IndiceFPG_ECF);
   if (!fBackupAprovacao.empty()) {
     Resp().Conteudo().GravarArquivo(fBackupAprovacao, true);

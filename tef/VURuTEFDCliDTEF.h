@@ -45,7 +45,6 @@ class TVURuTEFDCliDTEF : public TVURuTEFDClass {
   explicit TVURuTEFDCliDTEF(TComponent* AOwner);
   ~TVURuTEFDCliDTEF() override;
   const char* NomeClasse() const override { return "TVURuTEFDCliDTEF"; }
-  std::string NomeCliente() const override { return "D-TEF"; }
 
   void Inicializar() override;
   void DesInicializar() override;

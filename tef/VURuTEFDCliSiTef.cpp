@@ -445,11 +445,6 @@ void TVURuTEFDCliSiTef::ProcessarResposta() {
 bool TVURuTEFDCliSiTef::ProcessarRespostaPagamento(const std::string& IndiceFPG_ECF, double Valor) {
   TVURuTEFD& d = Dono();
   TVURuTEFDRespostasPendentes& pendentes = d.RespostasPendentes();
-  const TVURuTEFDResp& r = Resp();
-  // Undone in the library (not confirmed) when it did not say what it charged;
-  // registered with what it says it charged otherwise.
-  if (!r.ValorInformado()) RecusarPagamentoSemValor(r.Rede, r.NSU, r.Finalizacao, r.DocumentoVinculado);
-  Valor = r.ValorPagamento();
   Resp().SetIndiceFPG_ECF(IndiceFPG_ECF);
   // Recorded before anything else can fail: the next start settles it.
   CopiarResposta();

@@ -25,11 +25,6 @@ using TVURuTEFDCliSiTefObtemCampo =
 
 // The response of the dialogue: the library's field ids mapped onto the
 // common properties.
-// The field in which the library states the transaction's amount (the one its
-// cancellation dialogue asks the amount by): the amount charged is that one,
-// never the amount the dialogue was opened with.
-constexpr int kCampoValorCliSiTef = 146;
-
 class TVURuTEFDRespCliSiTef : public TVURuTEFDResp {
  public:
   void ConteudoToProperty() override;
@@ -50,7 +45,6 @@ class TVURuTEFDCliSiTef : public TVURuTEFDClass {
   explicit TVURuTEFDCliSiTef(TComponent* AOwner);
   ~TVURuTEFDCliSiTef() override;
   const char* NomeClasse() const override { return "TVURuTEFDCliSiTef"; }
-  std::string NomeCliente() const override { return "CliSiTef"; }
 
   // ---- Overrides of the contract ----
   void SetNumVias(int Value) override;

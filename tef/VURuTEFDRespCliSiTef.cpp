@@ -38,7 +38,6 @@ void TVURuTEFDRespCliSiTef::GravaInformacao(int Identificacao, const std::string
 
 void TVURuTEFDRespCliSiTef::ConteudoToProperty() {
   ValorTotal = 0;
-  SetValorInformado(false);
   ImagemComprovante1aVia().Clear();
   ImagemComprovante2aVia().Clear();
   Debito = Credito = Digitado = false;
@@ -83,10 +82,6 @@ void TVURuTEFDRespCliSiTef::ConteudoToProperty() {
       case 130:
         Saque = v.GetAsFloat();
         ValorTotal += Saque;
-        break;
-      case kCampoValorCliSiTef:
-        ValorTotal += v.GetAsFloat();
-        SetValorInformado(ValorInformadoTEF(v));
         break;
       case 131: Instituicao = t; break;
       case 132: CodigoBandeiraPadrao = t; break;
@@ -152,11 +147,6 @@ void TVURuTEFDRespCliSiTef::ConteudoToProperty() {
         ValorTotal -= Desconto;
         break;
       case 4153: CodigoPSP = t; break;
-      // The amount asked (899-103) is the record of the request, not what the
-      // library charged.
-      case 899:
-        if (l.Sequencia() != 103) ProcessarTipoInterno(c.Linha(i));
-        break;
       default: ProcessarTipoInterno(c.Linha(i)); break;
     }
   }

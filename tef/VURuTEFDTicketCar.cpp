@@ -106,11 +106,7 @@ bool TVURuTEFDTicketCar::ExecutarRequisicao(const std::string& Comando, const st
     ImprimirComprovante(linhas, false);
     return true;
   }
-  // The amount the manager charged comes back in the field the payment's value
-  // was sent in.
-  const TVURuInformacao& valor = fArqRespObj.LeInformacao(510, 0);
-  MontarResposta(hora, linhas, "CRT", DocumentoVinculado, Valor,
-                 ValorInformadoTEF(valor) ? Trim(valor.GetAsString()) : std::string(), &fArqRespObj);
+  MontarResposta(hora, linhas, "CRT", DocumentoVinculado, Valor, &fArqRespObj);
   return true;
 }
 

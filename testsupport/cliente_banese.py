@@ -8,17 +8,14 @@ line, written before it answers: {"header": the operation letter, or "CF" for
 a confirmation, "id": "", "campos": {"linha": the line}}), removes it and, for
 anything but a confirmation, writes the status file ARQ_STS and then the answer
 ARQ_RESP, each beside its name and renamed in place. The answer's first line
-is 6 characters, the amount charged in cents (12 digits, characters 7 to 18),
-the return code (characters 19 and 20), 4 more characters and, from character
-25, the text.
+is 18 characters, the return code (characters 19 and 20), 4 more characters
+and, from character 25, the text.
 
 ROTEIRO.json: {"C": [answer, ...], "L": [...], "M": [...]}: the answers of an
 operation in turn, the last one repeated. An answer may hold:
   "codigo": the return code (default "00")
   "texto": the text from character 25 (default a receipt of 80 characters)
   "resp": false: no answer file (the client took the request and is silent)
-  "valor": the 12 characters of the amount (default the amount of a payment
-           request, zeros for the other operations)
 """
 import json
 import os
@@ -52,8 +49,7 @@ def atender(linha):
     texto = r.get("texto", ("COMPROVANTE BANESE %s" % operacao).ljust(40) + "VALOR APROVADO".ljust(40))
     gravar(arq_sts, "STATUS\r\n")
     if r.get("resp", True):
-        valor = r.get("valor", linha[11:23] if operacao == "C" else "0" * 12)
-        gravar(arq_resp, "RP0001" + valor + codigo + "0000" + texto + "\r\n")
+        gravar(arq_resp, "RESPOSTA-BANESE-01" + codigo + "0000" + texto + "\r\n")
 
 
 while True:

@@ -6,9 +6,7 @@
    minimum|maximum|buffer", played in order whatever the automation answers (the
    test scripts what the library would do next, going back or abandoning
    included). In a buffer, the two characters backslash and n stand for a line
-   feed; a buffer of exactly "{valor}" is the amount text the dialogue was
-   opened with (as the library states the amount it charged). When the script
-   runs out the call returns -100.
+   feed. When the script runs out the call returns -100.
 
    Every other export answers the status set with FakeCliSiTefStatus (0 until
    set; 1 for VerificaPresencaPinPad) and, for EnviaRecebeSiTefDireto and
@@ -44,7 +42,6 @@ static const char* const nomesStatus[S_TOTAL] = {
 static int status[S_TOTAL];
 static char* dadosEnvia = NULL;
 static char* dadosObtem = NULL;
-static char valorDialogo[64] = "";
 
 static void anexar(const char* s) {
   size_t n = strlen(s);
@@ -94,7 +91,6 @@ void FakeCliSiTefLimpar(void) {
   free(dadosEnvia);
   free(dadosObtem);
   dadosEnvia = dadosObtem = NULL;
-  valorDialogo[0] = '\0';
 }
 
 void FakeCliSiTefStatus(const char* funcao, int sts) {
@@ -184,7 +180,6 @@ int IniciaFuncaoSiTefInterativo(int modalidade, const char* valor, const char* c
   arg(operador);
   arg(restricoes);
   fim();
-  snprintf(valorDialogo, sizeof valorDialogo, "%s", valor ? valor : "");
   /* A new dialogue starts from the status set (10000 goes on with the script). */
   return status[S_INICIA];
 }
@@ -202,13 +197,12 @@ int ContinuaFuncaoSiTefInterativo(int16_t* proximoComando, int* tipoCampo, int16
   *tipoCampo = s->tipoCampo;
   *tamMinimo = (int16_t)s->minimo;
   *tamMaximo = (int16_t)s->maximo;
-  const char* texto = strcmp(s->buffer, "{valor}") == 0 ? valorDialogo : s->buffer;
-  size_t n = strlen(texto);
+  size_t n = strlen(s->buffer);
   if (tamMaxBuffer > 0) {
     if (n > (size_t)tamMaxBuffer - 1) n = (size_t)tamMaxBuffer - 1;
     /* The library writes its text over what the automation left there. */
     memset(buffer, 0, (size_t)tamMaxBuffer);
-    memcpy(buffer, texto, n);
+    memcpy(buffer, s->buffer, n);
   }
   return s->sts;
 }

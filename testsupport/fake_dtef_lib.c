@@ -6,8 +6,7 @@
      no receipt is scripted);
    - the cancellations leave the scripted identification in their buffer;
    - ObtemLogUltimaTransacao answers the plain log, or the extended one when its
-     buffer holds "LOGESTENDIDO"; "?" at 28-39 of the plain log stand for the
-     amount the last card or cheque transaction was called with.
+     buffer holds "LOGESTENDIDO".
    Every call is recorded as one line "name|arg|arg...". */
 #include <stdio.h>
 #include <stdlib.h>
@@ -32,10 +31,6 @@ static char* recibo = NULL;
 static char logSimples[259] = "";
 static char logEstendido[259] = "";
 static char idCancelamento[16] = "";
-/* The 12-digit amount of the last card or cheque transaction: a scripted plain
-   log holding "?" at positions 28 to 39 states it there, as the client logs
-   the amount it charged. */
-static char valorUltima[16] = "";
 
 static void Anotar(const char* linha) {
   size_t n = strlen(linha);
@@ -85,7 +80,7 @@ void FakeDTEFLimpar(void) {
   tamChamadas = 0;
   free(recibo);
   recibo = NULL;
-  logSimples[0] = logEstendido[0] = idCancelamento[0] = valorUltima[0] = '\0';
+  logSimples[0] = logEstendido[0] = idCancelamento[0] = '\0';
 }
 void FakeDTEFPasta(const char* p, const char* t) {
   snprintf(pasta, sizeof pasta, "%s", p);
@@ -136,14 +131,12 @@ int TransacaoCheque(const char* valor, const char* doc, const char* id, const ch
                     const char* d) {
   char resto[128];
   snprintf(resto, sizeof resto, "%s|%s|%s|%s|%s", id, a, b, c, d);
-  snprintf(valorUltima, sizeof valorUltima, "%s", valor ? valor : "");
   int r = Chamada("TransacaoCheque", valor, doc, resto);
   if (r == 0) GravarRecibo(id);
   return r;
 }
 #define PAGAMENTO(nome)                                          \
   int nome(const char* valor, const char* doc, const char* id) { \
-    snprintf(valorUltima, sizeof valorUltima, "%s", valor);      \
     int r = Chamada(#nome, valor, doc, id);                      \
     if (r == 0) GravarRecibo(id);                                \
     return r;                                                    \
@@ -155,7 +148,6 @@ PAGAMENTO(TransacaoCartaoFrota)
 int TransacaoQRCode(const char* valor, const char* doc, const char* id, const char* vazio) {
   char resto[64];
   snprintf(resto, sizeof resto, "%s|%s", id, vazio);
-  snprintf(valorUltima, sizeof valorUltima, "%s", valor);
   int r = Chamada("TransacaoQRCode", valor, doc, resto);
   if (r == 0) GravarRecibo(id);
   return r;
@@ -188,8 +180,6 @@ int ObtemLogUltimaTransacao(char* buf) {
   int estendido = strcmp(buf, "LOGESTENDIDO") == 0;
   int r = Chamada("ObtemLogUltimaTransacao", estendido ? "LOGESTENDIDO" : "", NULL, NULL);
   snprintf(buf, 259, "%s", estendido ? logEstendido : logSimples);
-  if (!estendido && strlen(buf) >= 39 && strncmp(buf + 27, "????????????", 12) == 0 && strlen(valorUltima) == 12)
-    memcpy(buf + 27, valorUltima, 12);
   return r;
 }
 int InicializaDPOS(void) { return Chamada("InicializaDPOS", NULL, NULL, NULL); }

@@ -90,8 +90,6 @@ TEST_F(TefPerguntasFechamento, CliSiTefPerguntaNaJanelaECobraNaMesa) {
               PassoSiTef(30, 512, "Digite o numero do cartao", 13, 19) + "\n" + CampoSiTef(29, "1") + "\n" +
               CampoSiTef(100, "0200") + "\n" + CampoSiTef(105, "20261217101500") + "\n" + CampoSiTef(133, "T555") + "\n" +
               CampoSiTef(134, "555") + "\n" + CampoSiTef(135, "AUT555") + "\n" + CampoSiTef(156, "REDE") + "\n" +
-              // The amount charged: the fake states the one the dialogue was opened with.
-              CampoSiTef(kCampoValorCliSiTef, "{valor}") + "\n" +
               CampoSiTef(121, "VIA CLIENTE\\nNSU 555") + "\n" + CampoSiTef(122, "VIA LOJA\\nNSU 555") + "\n" +
               CampoSiTef(157, "LOJA1") + "\n0|0|0|0|0|");
   QString menu;
@@ -125,8 +123,7 @@ TEST_F(TefPerguntasFechamento, CliSiTefPerguntaNaJanelaECobraNaMesa) {
 
 
 // The D-TEF client's plain log of the last transaction (the kind at 11-13, the
-// day and time at 14-27, the amount charged at 28-39, which the fake fills
-// with the transaction's own for "?") and its extended log.
+// day and time at 14-27) and its extended log.
 std::string LogDTEF(const std::string& tipo) {
   std::string l(240, ' ');
   auto poe = [&](std::size_t pos, const std::string& v) { l.replace(pos - 1, v.size(), v); };
@@ -134,7 +131,6 @@ std::string LogDTEF(const std::string& tipo) {
   poe(11, tipo);
   poe(14, "17122026");
   poe(22, "101500");
-  poe(28, "????????????");
   poe(112, "AV");
   poe(215, "000000000000");
   return l;

@@ -54,17 +54,6 @@ TEST(BaneseLayout, PedidoDePagamentoEFatiasDoComprovante) {
                  {1234.567, "SP0001TTTTC000000123457"}, {100, "SP0001TTTTC000000010000"}};
   for (const Pedido& p : pedidos) EXPECT_EQ(RequisicaoPagamentoBanese(p.valor), p.linha) << p.valor;
 
-  // The amount an answer states: 12 digits before its return code, or nothing.
-  struct Valor {
-    const char* linha;
-    const char* valor;
-  } valores[] = {{"RP0001000000004990000000TEXTO", "000000004990"},
-                 {"RP0001000000004990", "000000004990"},
-                 {"RP000100000000499", ""},
-                 {"RP0001      4990000000", ""},
-                 {"RP00010000000049,0000000", ""}};
-  for (const Valor& v : valores) EXPECT_EQ(ValorRespostaBanese(v.linha), v.valor) << v.linha;
-
   const std::string cabeca(24, 'x');
   const std::string a(40, 'A'), b(40, 'B');
   struct Fatia {
@@ -151,44 +140,6 @@ TEST_F(Banese, PagamentoAprovadoConfirmadoNaHoraComComprovanteEmFatias) {
   EXPECT_EQ(gerenciador->Headers(), "C CF");  // no second confirmation
   EXPECT_TRUE(host.Houve("via:trVinculado:1:COMPROVANTE BANESE C                    ")) << host.Eventos("via");
   EXPECT_EQ(Backups(), 0);
-}
-
-// The coupon gets the amount the client's answer states it charged (characters
-// 7 to 18 of its first line), not the amount asked; an approval without it is
-// never confirmed and is refused.
-TEST_F(Banese, OValorPagoEOQueARespostaInforma) {
-  struct Caso {
-    const char* nome;
-    const char* valor;  // characters 7 to 18 of the answer
-    const char* pago;   // null: refused
-  } casos[] = {{"another amount", "000000004990", "pag:01:49,90"}, {"none", "RESPOSTA-BAN", nullptr}};
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(c.nome);
-    host = Host();
-    TVURuTEFD& t = Componente({{"C", {{{"valor", c.valor}}}}});
-    host.ecf.total = 50;
-    t.SetAutoEfetuarPagamento(true);
-    t.SetAutoFinalizarCupom(false);
-    t.Inicializar(gpBanese);
-    const std::string erro = ErroTEF([&] { t.CRT(50, "01", "55"); });
-    EXPECT_EQ(Linha(0), "SP0001TTTTC000000005000");
-    if (c.pago) {
-      PagoPeloValorInformado(erro, host, t, c.pago, 49.90);
-      EXPECT_EQ(gerenciador->Headers(), "C CF");
-    } else {
-      EXPECT_EQ(erro, "O CliBanese não informou o valor da transação; o pagamento não foi aceito.");
-      NadaPago(host, t);
-      EXPECT_EQ(Backups(), 0);
-      EXPECT_EQ(gerenciador->Headers(), "C");  // not confirmed
-      EXPECT_FALSE(fs::exists(pasta + "/bcard/resposta.txt"));
-    }
-    for (const std::string& f : {gerenciador->ArqReq(), gerenciador->ArqResp(), gerenciador->ArqSTS()})
-      EXPECT_FALSE(fs::exists(f)) << f;
-    tef.reset();
-    gerenciador.reset();
-    fs::remove_all(pasta);
-    fs::create_directories(pasta);
-  }
 }
 
 TEST_F(Banese, PagamentoNoCupomDaImpressoraQuandoOComponenteOFaz) {

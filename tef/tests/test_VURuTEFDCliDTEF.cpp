@@ -11,19 +11,17 @@ namespace tefteste {
 namespace {
 
 // A plain log of the last transaction: the kind at 11-13, the day at 14-21
-// (ddmmyyyy), the time at 22-27, the amount charged at 28-39 ("?": the fake
-// states the amount the transaction was called with), the financing at
-// 112-113, the withdrawal at 215-226.
+// (ddmmyyyy), the time at 22-27, the financing at 112-113, the withdrawal at
+// 215-226.
 std::string Log(const std::string& tipo, const std::string& financiamento = "AV",
                 const std::string& saque = "000000000000", const std::string& data = "25122024",
-                const std::string& hora = "153010", const std::string& valor = "????????????") {
+                const std::string& hora = "153010") {
   std::string l(240, ' ');
   auto poe = [&](std::size_t pos, const std::string& v) { l.replace(pos - 1, v.size(), v); };
   poe(1, "0000000001");
   poe(11, tipo);
   poe(14, data);
   poe(22, hora);
-  poe(28, valor);
   poe(112, financiamento);
   poe(215, saque);
   return l;
@@ -203,9 +201,7 @@ TEST_F(DTEF, AnApprovalThatCannotBeReadIsUndoneOrKeptForTheNextStart) {
   };
   const Caso casos[] = {{"log amount not a number", false, Log("CDB", "AV", "ABCDEFGHIJKL"), 0},
                         {"receipt file missing", true, Log("CCR"), 0},
-                        {"undo refused", true, Log("CCR"), 5},
-                        {"no amount charged, undo refused", false,
-                         Log("CCR", "AV", "000000000000", "25122024", "153010", std::string(12, ' ')), 5}};
+                        {"undo refused", true, Log("CCR"), 5}};
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     host = Host();
@@ -244,44 +240,6 @@ TEST_F(DTEF, AnApprovalThatCannotBeReadIsUndoneOrKeptForTheNextStart) {
       EXPECT_NE(std::find(chamadas.begin(), chamadas.end(), "ConfirmaCartaoCredito|" + id), chamadas.end())
           << lib.Nomes();
       EXPECT_EQ(Backups(), 0);
-    }
-    tef.reset();
-    fs::remove_all(pasta + "/backup");
-  }
-}
-
-// The coupon gets the amount the client's log states it charged (28-39), not
-// the one asked; a log without it is undone in the library and refused.
-TEST_F(DTEF, ThePaymentIsTheAmountTheLogStates) {
-  struct Caso {
-    const char* nome;
-    std::string valor;  // LOG 28-39
-    const char* pago;   // null: refused
-  } casos[] = {{"another amount", "000000004990", "pag:01:49,90"}, {"none", std::string(12, ' '), nullptr}};
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(c.nome);
-    host = Host();
-    host.ecf.total = 50;
-    fs::remove_all(pasta + "/resp");
-    fs::create_directories(pasta + "/resp");
-    TVURuTEFDCliDTEF& d = Componente();
-    tef->SetAutoEfetuarPagamento(true);
-    tef->SetAutoFinalizarCupom(false);
-    lib.Log(Log("CCR", "AV", "000000000000", "25122024", "153010", c.valor), LogEstendido());
-    const std::string erro = ErroTEF([&] { d.CRT(50, "01", "77"); });
-    if (c.pago) {
-      PagoPeloValorInformado(erro, host, *tef, c.pago, 49.90);
-      EXPECT_EQ(Linha(3), "4990");
-      EXPECT_EQ(Linha(899, 103), "5000");  // the amount asked, kept for the record
-      EXPECT_EQ(Backups(), 1);
-    } else {
-      EXPECT_EQ(erro,
-                "O D-TEF não informou o valor da transação; o pagamento não foi aceito.\r\n"
-                "A transação foi desfeita; nada foi cobrado.");
-      NadaPago(host, *tef);
-      EXPECT_EQ(Backups(), 0);
-      EXPECT_EQ(lib.Nomes().find("Confirma"), std::string::npos) << lib.Nomes();
-      EXPECT_NE(lib.Nomes().find("FinalizaTransacao"), std::string::npos) << lib.Nomes();
     }
     tef.reset();
     fs::remove_all(pasta + "/backup");

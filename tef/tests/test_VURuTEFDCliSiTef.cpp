@@ -13,10 +13,7 @@
 namespace clisitefteste {
 namespace {
 
-using tefteste::ErroTEF;
 using tefteste::Host;
-using tefteste::NadaPago;
-using tefteste::PagoPeloValorInformado;
 namespace fs = std::filesystem;
 
 const char* const kFim = "0|0|0|0|0|";
@@ -39,16 +36,13 @@ std::string Linhas(std::initializer_list<std::string> l) {
   return s;
 }
 
-// The fields of an approved card payment, typed card number included. The
-// amount charged (146) is by default the one the dialogue was opened with;
-// Valor empty leaves it out.
-std::string Aprovada(const std::string& nsu, const std::string& valorCentavos = "",
-                     const std::string& Valor = "{valor}") {
+// The fields of an approved card payment, typed card number included.
+std::string Aprovada(const std::string& nsu, const std::string& valorCentavos = "") {
   return Linhas({Passo(30, 512, "Digite o numero do cartao", 13, 19), Campo(29, "1"), Campo(100, "0200"),
                  Campo(105, "20261217101500"), Campo(133, "T" + nsu), Campo(134, nsu), Campo(135, "AUT" + nsu),
-                 Campo(156, "REDE"), Valor.empty() ? Campo(158, "REDE") : Campo(kCampoValorCliSiTef, Valor),
-                 Campo(121, "VIA CLIENTE\\nNSU " + nsu), Campo(122, "VIA LOJA\\nNSU " + nsu),
-                 valorCentavos.empty() ? Campo(157, "LOJA1") : Campo(130, valorCentavos), kFim});
+                 Campo(156, "REDE"), Campo(121, "VIA CLIENTE\\nNSU " + nsu),
+                 Campo(122, "VIA LOJA\\nNSU " + nsu), valorCentavos.empty() ? Campo(157, "LOJA1") : Campo(130, valorCentavos),
+                 kFim});
 }
 
 class CliSiTef : public ::testing::Test {
@@ -617,40 +611,6 @@ TEST_F(CliSiTef, PagamentoRegistradoNoCupomOuDesfeito) {
   }
 }
 
-// The coupon gets the amount the library states it charged, not the amount the
-// dialogue was opened with; a dialogue that states none is finalised without
-// confirmation and refused.
-TEST_F(CliSiTef, OValorPagoEOQueABibliotecaInforma) {
-  struct Caso {
-    const char* nome;
-    std::string valor;  // field 146; empty: none
-    const char* pago;   // null: refused
-  } casos[] = {{"another amount", "49,90", "pag:03:49,90"}, {"none", "", nullptr}};
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(c.nome);
-    fake->Limpar();
-    host = Host();
-    TVURuTEFD& t = Iniciado(50);
-    t.SetAutoEfetuarPagamento(true);
-    t.SetAutoFinalizarCupom(false);
-    fake->Dialogo(Aprovada("77", "", c.valor));
-    campos = {kCartao};
-    const std::string erro = ErroTEF([&] { t.CRT(50, "03", "321"); });
-    if (c.pago) {
-      PagoPeloValorInformado(erro, host, t, c.pago, 49.90);
-      EXPECT_EQ(Backups(), 1);
-      EXPECT_TRUE(Finalizacoes().empty());
-    } else {
-      EXPECT_EQ(erro, "O CliSiTef não informou o valor da transação; o pagamento não foi aceito.\r\nNSU: 77");
-      NadaPago(host, t);
-      EXPECT_EQ(Backups(), 0);
-      EXPECT_EQ(Finalizacoes(), std::vector<std::string>{"0:321"});
-    }
-    tef.reset();
-    fs::remove_all(pasta + "/backup");
-  }
-}
-
 TEST_F(CliSiTef, DadoDoPinPadEMensagemPermanente) {
   TVURuTEFD& t = Iniciado();
   s->PinPadChaveAcesso = "CH";
@@ -715,37 +675,32 @@ void Campos(TVURuTEFDRespCliSiTef& r, std::initializer_list<std::pair<int, std::
   for (const auto& [id, v] : campos) r.GravaInformacao(id, v);
 }
 
-// The total is the amount the library states it charged, with the withdrawal
-// and less the discount; the amount asked (899-103) is only the request's record.
 TEST(CliSiTefResposta, ValorTotalSaqueEDesconto) {
   struct Caso {
-    std::string valor, pedido, saque, desconto;
+    std::string valor, saque, desconto;
     double total, saqueEsperado, descontoEsperado;
-    bool informado;
   } casos[] = {
-      {"5000", "9900", "", "", 50, 0, 0, true},
-      {"49,90", "5000", "", "", 49.90, 0, 0, true},
-      {"5000", "", "1000", "", 60, 10, 0, true},
-      {"5000", "", "1000", "500", 55, 10, 5, true},
-      {"", "5000", "", "500", -5, 0, 5, false},
-      {"XYZ", "5000", "", "", 0, 0, 0, false},
+      {"5000", "", "", 50, 0, 0},
+      {"5000", "1000", "", 60, 10, 0},
+      {"5000", "1000", "500", 55, 10, 5},
+      {"", "", "500", -5, 0, 5},
   };
   for (const Caso& c : casos) {
-    SCOPED_TRACE(c.valor + "/" + c.pedido + "/" + c.saque + "/" + c.desconto);
+    SCOPED_TRACE(c.valor + "/" + c.saque + "/" + c.desconto);
     TVURuTEFDRespCliSiTef r;
-    r.Conteudo().GravaInformacao(899, 103, c.pedido);
-    Campos(r, {{kCampoValorCliSiTef, c.valor}, {130, c.saque}, {4029, c.desconto}});
+    r.Conteudo().GravaInformacao(899, 103, c.valor);
+    Campos(r, {{130, c.saque}, {4029, c.desconto}});
     r.ConteudoToProperty();
     EXPECT_NEAR(r.ValorTotal, c.total, 1e-9);
     EXPECT_NEAR(r.Saque, c.saqueEsperado, 1e-9);
     EXPECT_NEAR(r.Desconto, c.descontoEsperado, 1e-9);
-    EXPECT_EQ(r.ValorInformado(), c.informado);
   }
 }
 
 TEST(CliSiTefResposta, ParcelasSemValoresDividemOTotal) {
   TVURuTEFDRespCliSiTef r;
-  Campos(r, {{kCampoValorCliSiTef, "10000"}, {505, "3"}, {105, "20261217101500"}, {134, "4455"}});
+  r.Conteudo().GravaInformacao(899, 103, "10000");
+  Campos(r, {{505, "3"}, {105, "20261217101500"}, {134, "4455"}});
   r.ConteudoToProperty();
   ASSERT_EQ(r.Parcelas().Count(), 3);
   const double valores[] = {33.33, 33.33, 33.34};

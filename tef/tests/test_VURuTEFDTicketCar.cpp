@@ -122,48 +122,6 @@ TEST_F(TicketCar, PagamentoDoExemploComOItemDaVenda) {
   EXPECT_EQ(Backups(), 0);
 }
 
-// The coupon gets the amount the manager's answer states it charged (510-000),
-// not the amount asked; an answer without it is refused, and as the manager
-// takes no confirmation the operator is told to cancel it there.
-TEST_F(TicketCar, OValorPagoEOQueARespostaInforma) {
-  struct Caso {
-    const char* nome;
-    json valor;        // the answer's 510-000; null: none
-    const char* pago;  // null: refused
-  } casos[] = {{"another amount", "4990", "pag:03:49,90"}, {"none", nullptr, nullptr}};
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(c.nome);
-    host = Host();
-    TVURuTEFD& t = Componente({{{"valor", c.valor}}});
-    host.ecf.total = 50;
-    t.SetAutoEfetuarPagamento(true);
-    t.SetAutoFinalizarCupom(false);
-    t.Inicializar(gpTicketCar);
-    DadosDoExemplo();
-    const std::string erro = ErroTEF([&] { t.CRT(50, "03", "COO 1234"); });
-    const auto reqs = tc->Requisicoes();
-    ASSERT_EQ(reqs.size(), 1u);
-    EXPECT_EQ(reqs[0].campos["510-000"], "5000");
-    if (c.pago) {
-      PagoPeloValorInformado(erro, host, t, c.pago, 49.90);
-      EXPECT_EQ(Backups(), 1);
-    } else {
-      // Then the NSU, the request's time.
-      EXPECT_EQ(erro.rfind("O gerenciador TicketCar não informou o valor da transação; o pagamento não foi aceito.\r\n"
-                           "Cancele-a no gerenciador TicketCar.\r\nNSU: ",
-                           0),
-                0u)
-          << erro;
-      NadaPago(host, t);
-      EXPECT_EQ(Backups(), 0);
-    }
-    tef.reset();
-    tc.reset();
-    fs::remove_all(pasta);
-    fs::create_directories(pasta);
-  }
-}
-
 TEST_F(TicketCar, AtualizacaoDePrecosComAsLinhasDoHost) {
   TVURuTEFD& t = Componente({{{"linhas", {"PRECOS ATUALIZADOS"}}}});
   t.Inicializar(gpTicketCar);
