@@ -68,7 +68,10 @@ class TVURuTEFDClassProprio : public TVURuTEFDClass {
   void ImprimirComprovante(const TStringList& Linhas, bool ComMensagem);
   // The record built from the client's answer: the response content made of the
   // three receipt fields and the internal ones.
-  // Resposta, when given, is the client's whole answer, which the record keeps.
+  // Resposta, when given, is the client's whole answer, which the record keeps
+  // but for its internal fields (899) and lines that are not fields: those are
+  // the record's own, and the client's answer must not set the amount asked,
+  // the document or the confirmation state.
   void MontarResposta(const std::string& Hora, const TStringList& Comprovante, const std::string& Comando,
                       const std::string& DocumentoVinculado, double Valor,
                       const TVURuTEFArquivo* Resposta = nullptr);
