@@ -414,6 +414,7 @@ void TVURuTEFDResp::Assign(const TVURuTEFResp& Source) {
     TipoGP = d->TipoGP;
     fIndiceFPG_ECF = d->fIndiceFPG_ECF;
     fOrdemPagamento = d->fOrdemPagamento;
+    fValorInformado = d->fValorInformado;
   }
 }
 
@@ -431,6 +432,21 @@ void TVURuTEFDResp::Clear() {
   TVURuTEFResp::Clear();
   fIndiceFPG_ECF.clear();
   fOrdemPagamento = 0;
+  fValorInformado = false;
+}
+
+double TVURuTEFDResp::ValorPagamento() const { return ArredondaCentavoTEF(ValorTotal - Saque + Desconto); }
+
+bool ValorInformadoTEF(const TVURuInformacao& Informacao) {
+  const std::string t = Trim(Informacao.GetAsString());
+  bool digito = false;
+  for (char c : t) {
+    if (c >= '0' && c <= '9')
+      digito = true;
+    else if (c != ',' && c != '.')
+      return false;
+  }
+  return digito;
 }
 
 void TVURuTEFDResp::SetIndiceFPG_ECF(const std::string& Value) {
@@ -519,6 +535,7 @@ void TVURuTEFDRespTXT::ConteudoToProperty() {
   // The amount is what the lines say, every time they are mapped: kept from a
   // former mapping, 899-103 (which adds to it) would count again on a copy.
   ValorTotal = 0;
+  SetValorInformado(false);
   TVURuTEFArquivo& c = Conteudo();
   bool temParcelas = false;
   TDateTime dataComprovante = 0, horaComprovante = 0;
@@ -532,7 +549,10 @@ void TVURuTEFDRespTXT::ConteudoToProperty() {
       case 0: Header = v.GetAsString(); break;
       case 1: ID = v.GetAsInteger(); break;
       case 2: DocumentoVinculado = v.GetAsString(); break;
-      case 3: ValorTotal = v.GetAsFloat(); break;
+      case 3:
+        ValorTotal = v.GetAsFloat();
+        SetValorInformado(ValorInformadoTEF(v));
+        break;
       case 4: Moeda = v.GetAsInteger(); break;
       case 5: CMC7 = v.GetAsString(); break;
       case 6: {

@@ -341,11 +341,26 @@ class TVURuTEFDResp : public TVURuTEFResp {
   void SetIndiceFPG_ECF(const std::string& Value);  // also at 899-002
   int OrdemPagamento() const { return fOrdemPagamento; }
   void SetOrdemPagamento(int Value);  // also at 899-003
+  // The client's reply stated the transaction's amount in its own field for it
+  // (set by ConteudoToProperty). A payment is only ever taken for that amount:
+  // the amount asked (899-103, kept for the record) never stands in for it.
+  bool ValorInformado() const { return fValorInformado; }
+  // What a payment covers of the coupon, the share SaldoRestante counts it for:
+  // the amount charged less the withdrawal, plus the network's discount.
+  double ValorPagamento() const;
+
+ protected:
+  void SetValorInformado(bool Value) { fValorInformado = Value; }
 
  private:
   std::string fIndiceFPG_ECF;
   int fOrdemPagamento = 0;
+  bool fValorInformado = false;
 };
+
+// True when a field holds an amount as the clients write one: digits, with or
+// without a decimal separator (an empty or blank value states nothing).
+bool ValorInformadoTEF(const TVURuInformacao& Informacao);
 
 // The response of the file-exchange managers: every field key mapped onto the
 // properties.

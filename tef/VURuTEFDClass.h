@@ -86,6 +86,8 @@ class TVURuTEFDClass : public TComponent {
   void VerificaInicializado() const;
   // The class's name, for the messages that name it.
   virtual const char* NomeClasse() const { return "TVURuTEFDClass"; }
+  // The payment client as the operator knows it, for the messages that name it.
+  virtual std::string NomeCliente() const { return "gerenciador " + Name; }
 
   // Retries of the same file or response after failures, before the operator is
   // asked whether to go on (a manager that is not running would loop forever).
@@ -144,6 +146,16 @@ class TVURuTEFDClass : public TComponent {
   void ResolverPendentesPeloHost();
   // Reads the response, processes it and removes it; the approval as read.
   bool ConcluirComResposta();
+  // The end of an approved payment whose reply does not state its amount: the
+  // transaction is undone at the client with NCN, as this back end undoes one
+  // it refuses (a failure of it only logged), and EVURuTEFDErro tells the
+  // operator, naming the client (NomeCliente). Never completed with the amount
+  // asked. Complemento: a further line (the client's own message), may be empty.
+  // A transaction the client holds as settled already cannot be undone so
+  // (Desfazer false): the operator is told to cancel it in the client.
+  [[noreturn]] void RecusarPagamentoSemValor(std::string Rede, std::string NSU, std::string Finalizacao,
+                                             std::string DocumentoVinculado, const std::string& Complemento = "",
+                                             bool Desfazer = true);
   // Deletes a file (nothing for an empty name); EVURuTEFArquivo when it stays.
   void ApagarComVerificacao(const std::string& Arquivo) const;
 

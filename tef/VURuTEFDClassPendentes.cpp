@@ -173,6 +173,22 @@ bool TVURuTEFDClass::ProcessarRespostaPagamento(const std::string& IndiceFPG_ECF
     return false;
   }
 
+  if (!fResp->ValorInformado()) {
+    const std::string rede = fResp->Rede, nsu = fResp->NSU, fin = fResp->Finalizacao,
+                      doc = fResp->DocumentoVinculado;
+    // Its file goes first: an approval left unread would be kept as a backup
+    // by the undo's own request. The response stays for the undo to name it.
+    ApagarComVerificacao(fArqResp);
+    try {
+      RecusarPagamentoSemValor(rede, nsu, fin, doc);
+    } catch (...) {
+      FinalizarResposta(false);
+      throw;
+    }
+  }
+  // The amount registered is the one the manager charged, whatever was asked.
+  Valor = fResp->ValorPagamento();
+
   // Recorded before anything else can fail: the backup is what the next start
   // settles if this run dies before the confirmation.
   fResp->SetIndiceFPG_ECF(IndiceFPG_ECF);
@@ -229,6 +245,24 @@ bool TVURuTEFDClass::ProcessarRespostaPagamento(const std::string& IndiceFPG_ECF
     d.ImprimirTransacoesPendentes();
   }
   return aprovada;
+}
+
+void TVURuTEFDClass::RecusarPagamentoSemValor(std::string Rede, std::string NSU, std::string Finalizacao,
+                                              std::string DocumentoVinculado, const std::string& Complemento,
+                                              bool Desfazer) {
+  GravaLog(Name + " resposta aprovada sem o valor da transação" + (Desfazer ? ", desfazendo" : "") +
+           ". NSU: " + NSU);
+  if (Desfazer) {
+    try {
+      NCN(Rede, NSU, Finalizacao, 0, DocumentoVinculado);
+    } catch (const std::exception& e) {
+      GravaLog(Name + " desfazimento falhou: " + e.what());
+    }
+  }
+  throw EVURuTEFDErro("O " + NomeCliente() + " não informou o valor da transação; o pagamento não foi aceito." +
+                      (Desfazer ? std::string() : "\r\nCancele-a no " + NomeCliente() + ".") +
+                      (NSU.empty() ? std::string() : "\r\nNSU: " + NSU) +
+                      (Complemento.empty() ? std::string() : "\r\n" + Complemento));
 }
 
 void TVURuTEFDClass::ImprimirRelatorio() {

@@ -87,7 +87,14 @@ void TVURuTEFDClassProprio::MontarResposta(const std::string& Hora, const TStrin
   TVURuTEFArquivo& c = r.Conteudo();
   c.Clear();
   if (Resposta)
-    for (const std::string& l : Resposta->Conteudo()) c.AdicionaLinha(l);
+    for (const std::string& l : Resposta->Conteudo()) {
+      TVURuTEFLinha linha;
+      linha.SetLinha(l);
+      if (ChaveTEFExata(linha.Chave()) && linha.Identificacao() != 899)
+        c.AdicionaLinha(l);
+      else
+        GravaLog(Name + " linha da resposta ignorada: " + l);
+    }
   c.GravaInformacao(134, 0, Hora);
   c.GravaInformacao(102, 0, "T.E.F.");
   std::string texto;

@@ -50,8 +50,6 @@ class TVURuTEFDClassProprio : public TVURuTEFDClass {
   void ConfirmarEReimprimirTransacoesPendentes();
 
  protected:
-  // The client, as the operator knows it (in the cancellation's message).
-  virtual std::string NomeCliente() const = 0;
   // "Requisição anterior não concluida" while a request waits for its answer;
   // else the four exchange files deleted (EVURuTEFArquivo when one stays).
   void PrepararRequisicao();
@@ -70,7 +68,10 @@ class TVURuTEFDClassProprio : public TVURuTEFDClass {
   void ImprimirComprovante(const TStringList& Linhas, bool ComMensagem);
   // The record built from the client's answer: the response content made of the
   // three receipt fields and the internal ones.
-  // Resposta, when given, is the client's whole answer, which the record keeps.
+  // Resposta, when given, is the client's whole answer, which the record keeps
+  // but for its internal fields (899) and lines that are not fields: those are
+  // the record's own, and the client's answer must not set the amount asked,
+  // the document or the confirmation state.
   void MontarResposta(const std::string& Hora, const TStringList& Comprovante, const std::string& Comando,
                       const std::string& DocumentoVinculado, double Valor,
                       const TVURuTEFArquivo* Resposta = nullptr);

@@ -442,20 +442,24 @@ void TVURuTEFDCliDTEF::MontarRespostaDPOS(const std::string& ID, TStringList& L)
 
   TStringList r;
   auto linha = [&](const char* chave, const std::string& valor) { r.Add(std::string(chave) + " = " + valor); };
+  // What the log holds goes in escaped, as the reader takes it: a line break in
+  // it would be a line of its own in the backup, a field the library never set
+  // (899-103, the amount asked, among them).
+  auto doLog = [&](const char* chave, const std::string& bytes) { linha(chave, BytesParaTextoEscapado(bytes)); };
   linha("134-000", ID);
   linha("100-000", std::string(k->Codigo) + F);
   linha("101-000", k->Descricao);
   linha("102-000", "T.E.F.");
-  linha("105-000", Trecho(LOG, 18, 4) + Trecho(LOG, 16, 2) + Trecho(LOG, 14, 2) + Trecho(LOG, 22, 6));
+  doLog("105-000", Trecho(LOG, 18, 4) + Trecho(LOG, 16, 2) + Trecho(LOG, 14, 2) + Trecho(LOG, 22, 6));
   linha("121-000", juntas(via1));
   linha("122-000", juntas(via2));
   if (std::string(k->Codigo) == "04") {
-    linha("123-000", Trim(Trecho(LOG, 14, 8)));
-    linha("124-000", Trim(Trecho(LOG, 22, 6)));
-    linha("125-000", Trim(Trecho(LOG, 47, 12)));
-    linha("126-000", Trim(Trecho(LOG, 62, 12)));
-    linha("127-000", Trim(Trecho(LOG, 74, 5)));
-    linha("128-000", Trim(Trecho(LOG, 81, 40)));
+    doLog("123-000", Trim(Trecho(LOG, 14, 8)));
+    doLog("124-000", Trim(Trecho(LOG, 22, 6)));
+    doLog("125-000", Trim(Trecho(LOG, 47, 12)));
+    doLog("126-000", Trim(Trecho(LOG, 62, 12)));
+    doLog("127-000", Trim(Trecho(LOG, 74, 5)));
+    doLog("128-000", Trim(Trecho(LOG, 81, 40)));
   }
   if (std::string(k->Codigo) == "01") linha("130-000", NumeroDoLog(Trecho(LOG, 215, 12)));
   const std::string desconto = NumeroDoLog(Trecho(EXT, 51, 12));

@@ -256,6 +256,18 @@ bool TVURuTEFDPayGoWeb::ProcessarRespostaPagamento(const std::string& IndiceFPG_
   // before its backup is written, nothing later sends it a confirmation (which
   // the library would refuse), and undoing it takes a cancellation.
   TVURuTEFDResp& r = Resp();
+  // Without the amount the library charged (its total) there is nothing to
+  // register; one settled already is only told, the library undoes no such.
+  if (!r.ValorInformado()) {
+    const std::string rede = r.Rede, nsu = r.NSU, fin = r.Finalizacao, doc = r.DocumentoVinculado;
+    const bool desfazer = r.Confirmar;
+    try {
+      RecusarPagamentoSemValor(rede, nsu, fin, doc, "", desfazer);
+    } catch (...) {
+      FinalizarResposta(false);
+      throw;
+    }
+  }
   if (!r.Confirmar) r.SetCNFEnviado(true);
   return TVURuTEFDClass::ProcessarRespostaPagamento(IndiceFPG_ECF, Valor);
 }

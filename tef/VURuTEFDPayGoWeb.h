@@ -38,6 +38,7 @@ class TVURuTEFDPayGoWeb : public TVURuTEFDClass {
   explicit TVURuTEFDPayGoWeb(TComponent* AOwner);
   ~TVURuTEFDPayGoWeb() override;
   const char* NomeClasse() const override { return "TVURuTEFDPayGoWeb"; }
+  std::string NomeCliente() const override { return "PayGo Web"; }
 
   // No exchange files: whatever a station sets for them, they stay empty.
   void SetArqReq(const std::string&) override {}

@@ -32,6 +32,7 @@ void TVURuTEFDRespPayGoWeb::ConteudoToProperty() {
   Debito = Credito = Digitado = false;
   TaxaServico = 0;
   DataHoraTransacaoCancelada = 0;
+  SetValorInformado(false);
 
   TVURuTEFArquivo& c = Conteudo();
   for (int i = 0; i < c.Count(); ++i) {
@@ -42,7 +43,10 @@ void TVURuTEFDRespPayGoWeb::ConteudoToProperty() {
     v.SetAsString(l.Informacao().GetAsString());
     const std::string t = TextoCampoPGWeb(v);
     switch (l.Identificacao()) {
-      case PWINFO_TOTAMNT: ValorTotal = v.GetAsFloat(); break;
+      case PWINFO_TOTAMNT:
+        ValorTotal = v.GetAsFloat();
+        SetValorInformado(ValorInformadoTEF(v));
+        break;
       case PWINFO_CURRENCY: {
         const int m = v.GetAsInteger();
         Moeda = m == 986 ? 0 : m == 840 ? 1 : m == 978 ? 2 : (m & 0xFF);

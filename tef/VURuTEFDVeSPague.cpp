@@ -590,22 +590,9 @@ bool TVURuTEFDVeSPague::ConcluirPagamento(int Retorno, const std::string& Indice
     return false;
   }
   TVURuTEFDRespVeSPague& r = RespVeSPague();
-  if (!r.ValorInformado()) {
-    // Without the amount the client charged there is nothing to register: the
-    // transaction is undone (when it still waits for its confirmation) and the
-    // operator told, never completed with the amount asked.
-    const std::string mensagem = fRespVS.GetParamString("mensagem");
-    const std::string rede = r.Rede, nsu = r.NSU, fin = r.Finalizacao;
-    GravaLog(Name + " resposta sem transacao_valor, NSU: " + nsu);
-    try {
-      NCN(rede, nsu, fin, 0);
-    } catch (const std::exception& e) {
-      GravaLog(Name + " desfazimento falhou: " + e.what());
-    }
-    throw EVURuTEFDErro("O V&SPague não informou o valor da transação; o pagamento não foi aceito." +
-                        std::string(nsu.empty() ? "" : "\r\nNSU: " + nsu) +
-                        (mensagem.empty() ? std::string() : "\r\n" + mensagem));
-  }
+  // Without the amount the client charged there is nothing to register.
+  if (!r.ValorInformado())
+    RecusarPagamentoSemValor(r.Rede, r.NSU, r.Finalizacao, "", fRespVS.GetParamString("mensagem"));
   // The amount registered is the one the client charged.
   return ProcessarRespostaPagamento(IndiceFPG_ECF, r.ValorTotal);
 }

@@ -21,6 +21,7 @@ class TVURuTEFDVeSPague : public TVURuTEFDClass {
   explicit TVURuTEFDVeSPague(TComponent* AOwner);
   ~TVURuTEFDVeSPague() override;
   const char* NomeClasse() const override { return "TVURuTEFDVeSPague"; }
+  std::string NomeCliente() const override { return "V&SPague"; }
 
   // ---- Events ----
   // A menu with an optional text beside it; the host sets the chosen 0-based

@@ -320,7 +320,7 @@ void AplicarRespostaVeSPague(const TVURuTEFDVeSPagueCmd& Resposta, int Retorno, 
 
 void TVURuTEFDRespVeSPague::ConteudoToProperty() {
   ValorTotal = 0;
-  fValorInformado = false;
+  SetValorInformado(false);
   ImagemComprovante1aVia().Clear();
   ImagemComprovante2aVia().Clear();
   std::string parcelasValor, parcelasVencimento;
@@ -349,8 +349,8 @@ void TVURuTEFDRespVeSPague::ConteudoToProperty() {
     else if (chave == "transacao_tipo_cartao") TipoTransacao = LowerCase(v) == "debito" ? 20 : 10;
     else if (chave == "transacao_valor") {
       const double valor = TextoParaFloatPadrao(v, std::nan(""));
-      fValorInformado = std::isfinite(valor);
-      ValorTotal = fValorInformado ? valor : 0;
+      SetValorInformado(std::isfinite(valor));
+      ValorTotal = ValorInformado() ? valor : 0;
     }
     else if (chave == "transacao_valor_ajuste") Desconto = TextoParaFloatPadrao(v, 0);
     else if (chave == "transacao_valor_saque") Saque = TextoParaFloatPadrao(v, 0);

@@ -93,11 +93,6 @@ class TVURuTEFDRespVeSPague : public TVURuTEFDResp {
   void ConteudoToProperty() override;
   // A reply field stored under its name: the value unquoted and kept escaped.
   void GravaInformacao(const std::string& PalavraChave, const std::string& Informacao);
-  // The reply stated the transaction's amount as a number.
-  bool ValorInformado() const { return fValorInformado; }
-
- private:
-  bool fValorInformado = false;
 };
 
 // A reply field that is copied into a response: a name of the protocol's own

@@ -16,6 +16,7 @@ operation in turn, the last one repeated. An answer may hold:
   "codigo": the return code (default "00")
   "texto": the text from character 25 (default a receipt of 80 characters)
   "resp": false: no answer file (the client took the request and is silent)
+  "extras": further lines of the answer after its first, sent as given
 """
 import json
 import os
@@ -49,7 +50,8 @@ def atender(linha):
     texto = r.get("texto", ("COMPROVANTE BANESE %s" % operacao).ljust(40) + "VALOR APROVADO".ljust(40))
     gravar(arq_sts, "STATUS\r\n")
     if r.get("resp", True):
-        gravar(arq_resp, "RESPOSTA-BANESE-01" + codigo + "0000" + texto + "\r\n")
+        extras = "".join(l + "\r\n" for l in r.get("extras", []))
+        gravar(arq_resp, "RESPOSTA-BANESE-01" + codigo + "0000" + texto + "\r\n" + extras)
 
 
 while True:

@@ -18,7 +18,8 @@ An answer may hold:
   "id_errado_antes": true: first a response with another identification, and the
           right one once the reader has deleted it
   "linhas": the receipt lines (default two lines for an approval, none otherwise)
-  "campos": fields added to or replacing those of the response ("KKK-SSS": value)
+  "campos": fields added to or replacing those of the response ("KKK-SSS": value;
+          null leaves the field out)
   "resp_antes": true: the response is written before the status file
   "sair": true: the process ends right after answering (a crash)
   "liberar": a file name: the response is written only once that file exists
@@ -123,7 +124,11 @@ def montar_resposta(req, header, ident, r):
             campos["028-000"] = str(len(linhas))
             for i, l in enumerate(linhas, 1):
                 campos["029-%03d" % i] = '"%s"' % l
-        campos.update(r.get("campos", {}))
+        for chave, valor in r.get("campos", {}).items():
+            if valor is None:
+                campos.pop(chave, None)
+            else:
+                campos[chave] = valor
         return campos
     return None
 

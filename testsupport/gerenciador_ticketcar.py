@@ -13,6 +13,7 @@ answers are used in turn by the number of requests logged, the last repeated:
   "recusa": [code, message]: 517-000 and 517-001 of the status file (default 0)
   "resp": false: no answer file
   "linhas": the receipt lines (515-001...), each sent in double quotes
+  "extras": further lines of the answer, sent as given after the receipt's
 """
 import json
 import os
@@ -53,6 +54,7 @@ codigo, mensagem = r.get("recusa", [0, ""])
 if r.get("resp", True) and not codigo:
     recibo = r.get("linhas", ["TICKETCAR %s" % campos.get("500-000", ""), "VALOR %s" % campos.get("510-000", "")])
     resposta = ["514-000 = %d" % len(recibo)] + ['515-%03d = "%s"' % (i, l) for i, l in enumerate(recibo, 1)]
+    resposta += r.get("extras", [])
     resposta.append("999-999 = 0")
     gravar(config["resp"], resposta)
 gravar(config["sts"], ["517-000 = %d" % codigo, "517-001 = %s" % mensagem, "999-999 = 0"])

@@ -14,6 +14,7 @@
 
 #include "VURuPlataforma.h"
 #include "VURuTEFD.h"
+#include "VURuUtilArquivos.h"
 #include "gerenciador_tef.h"
 
 namespace tefteste {
@@ -122,6 +123,70 @@ class Host {
     return false;
   }
 };
+
+// The message of the EVURuTEFDErro a call raises; empty when it raises none.
+template <typename F>
+std::string ErroTEF(F&& Chamada) {
+  try {
+    Chamada();
+  } catch (const EVURuTEFDErro& e) {
+    return e.what();
+  }
+  return {};
+}
+
+// What a card payment leaves when it is taken for the amount its reply states
+// (Erro: the message it raised): that amount on the coupon (Pagamento, the
+// host's "pag:" event) and one pending response of that amount.
+inline void PagoPeloValorInformado(const std::string& Erro, const Host& H, TVURuTEFD& T,
+                                   const std::string& Pagamento, double Valor) {
+  EXPECT_EQ(Erro, "");
+  EXPECT_EQ(H.Eventos("pag"), Pagamento);
+  ASSERT_EQ(T.RespostasPendentes().Count(), 1);
+  EXPECT_DOUBLE_EQ(T.RespostasPendentes()[0]->ValorTotal, Valor);
+}
+// What a refused one leaves: nothing on the coupon, nothing pending.
+inline void NadaPago(const Host& H, TVURuTEFD& T) {
+  EXPECT_EQ(H.Eventos("pag"), "");
+  EXPECT_EQ(T.RespostasPendentes().Count(), 0);
+}
+
+// The fields a client's reply must not set, as lines of the record's own
+// (899: the amount and document asked, the confirmation state, the payment's
+// index and place on the coupon) and as lines whose key only reads as one.
+inline const std::vector<std::string>& LinhasInternasDeFora() {
+  static const std::vector<std::string> l = {"899-103 = 500000", "899-102 = OUTRO", "899-001 = S",
+                                             "899-002 = 99",     "899-003 = 2",     "899-500 = 7",
+                                             "899-1030 = 500000", " 899-103 = 500000", "899-003x = 2"};
+  return l;
+}
+
+// What a card payment of Valor for Documento on IndiceFPG leaves, not yet on
+// the coupon, whatever the client's reply held beside its own fields: the
+// pending response and its backup, read back into Lida as the next start reads
+// it, carry the amount, document and index asked and no place on the coupon,
+// so the balance still to pay is less the amount asked, once.
+inline void SoOPedidoNoRegistro(TVURuTEFD& T, TVURuTEFDResp& Lida, const std::string& PastaBackup, double Valor,
+                                const std::string& Documento, const std::string& IndiceFPG, bool CNFEnviado) {
+  TVURuTEFDRespostasPendentes& pendentes = T.RespostasPendentes();
+  ASSERT_EQ(pendentes.Count(), 1);
+  TStringList backups;
+  ListarArquivos(PastaBackup + "/*.tef", backups);
+  ASSERT_EQ(backups.Count(), 1);
+  Lida.LeArquivo(backups[0]);
+  for (const auto* r : {dynamic_cast<const TVURuTEFDResp*>(pendentes[0]), static_cast<const TVURuTEFDResp*>(&Lida)}) {
+    ASSERT_NE(r, nullptr);
+    SCOPED_TRACE(r == &Lida ? "backup" : "pending");
+    EXPECT_DOUBLE_EQ(r->ValorTotal, Valor);
+    EXPECT_EQ(r->DocumentoVinculado, Documento);
+    EXPECT_EQ(r->Header, "CRT");
+    EXPECT_EQ(r->IndiceFPG_ECF(), IndiceFPG);
+    EXPECT_EQ(r->OrdemPagamento(), 0);
+    EXPECT_EQ(r->IdPagamento, 0);
+    EXPECT_EQ(r->CNFEnviado(), CNFEnviado);
+  }
+  EXPECT_NEAR(pendentes.SaldoRestante(), pendentes.SaldoAPagar - Valor, 1e-9);
+}
 
 // A temporary folder with the fake manager on it and a component set to it.
 class TEFComGerenciador : public ::testing::Test {

@@ -142,6 +142,30 @@ TEST_F(Banese, PagamentoAprovadoConfirmadoNaHoraComComprovanteEmFatias) {
   EXPECT_EQ(Backups(), 0);
 }
 
+// The answer states no amount: the record is the request's, and nothing in the
+// answer, in its receipt text or in lines after its first, changes the amount,
+// the document or the payment's state.
+TEST_F(Banese, ARespostaNaoMudaOPedido) {
+  std::string juntas;
+  for (const std::string& l : LinhasInternasDeFora()) juntas += l + " ";
+  const json respostas[] = {{{"extras", LinhasInternasDeFora()}}, {{"texto", juntas}}};
+  for (const json& r : respostas) {
+    SCOPED_TRACE(r.dump());
+    host = Host();
+    TVURuTEFD& t = Componente({{"C", {r}}});
+    host.ecf.total = 60;
+    t.SetAutoFinalizarCupom(false);
+    t.Inicializar(gpBanese);
+    ASSERT_TRUE(t.CRT(50, "01", "COO 55"));
+    TVURuTEFDRespBanese lida;
+    SoOPedidoNoRegistro(t, lida, pasta + "/backup", 50, "COO 55", "01", true);
+    tef.reset();
+    gerenciador.reset();
+    fs::remove_all(pasta);
+    fs::create_directories(pasta);
+  }
+}
+
 TEST_F(Banese, PagamentoNoCupomDaImpressoraQuandoOComponenteOFaz) {
   TVURuTEFD& t = Componente();
   host.ecf.total = 12.50;

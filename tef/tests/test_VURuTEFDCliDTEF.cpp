@@ -246,6 +246,33 @@ TEST_F(DTEF, AnApprovalThatCannotBeReadIsUndoneOrKeptForTheNextStart) {
   }
 }
 
+// The log states no amount the record takes: the record is the request's, and
+// a log text holding line breaks (the operator's name of a top-up at 81-120)
+// neither adds a field to the backup nor changes the amount, the document or
+// the payment's state when the next start reads it.
+TEST_F(DTEF, TheLogDoesNotChangeTheRequest) {
+  for (const std::string& extra : LinhasInternasDeFora()) {
+    SCOPED_TRACE(extra);
+    host = Host();
+    host.ecf.total = 60;
+    fs::remove_all(pasta + "/backup");
+    TVURuTEFDCliDTEF& d = Componente();
+    tef->SetAutoFinalizarCupom(false);
+    std::string log = Log("CEL");
+    const std::string operadora = "OPERADORA\r\n" + extra + "\r\n";
+    log.replace(80, operadora.size(), operadora);
+    lib.Log(log, LogEstendido());
+    ASSERT_TRUE(d.CRT(50, "01", "77"));
+    // The text kept as the log has it, up to 120 (the financing at 112 among it).
+    const std::string nome = Trim(log.substr(80, 40));
+    EXPECT_EQ(Pendente().NomeOperadoraCelular, nome);
+    TVURuTEFDRespCliDTEF lida;
+    SoOPedidoNoRegistro(*tef, lida, pasta + "/backup", 50, "77", "01", false);
+    EXPECT_EQ(lida.NomeOperadoraCelular, nome);
+    tef.reset();
+  }
+}
+
 TEST_F(DTEF, CardTypesAndTheAdministrativeMenu) {
   host.ecf.total = 5000;
   TVURuTEFDCliDTEF& d = Componente();

@@ -611,6 +611,31 @@ TEST_F(CliSiTef, PagamentoRegistradoNoCupomOuDesfeito) {
   }
 }
 
+// The library's result fields state no amount the record takes: the record is
+// the request's, and neither a field numbered 899 nor a value holding line
+// breaks (a line of its own in the backup) changes the amount, the document or
+// the payment's state, as kept or as the next start reads it.
+TEST_F(CliSiTef, OsCamposDaBibliotecaNaoMudamOPedido) {
+  for (const std::string& extra : tefteste::LinhasInternasDeFora()) {
+    SCOPED_TRACE(extra);
+    fake->Limpar();
+    host = Host();
+    fs::remove_all(pasta + "/backup");
+    TVURuTEFD& t = Iniciado(60);
+    t.SetAutoFinalizarCupom(false);
+    const std::string valor = extra.substr(extra.find(" = ") + 3);
+    fake->Dialogo(Linhas({Passo(30, 512, "Digite o numero do cartao", 13, 19), Campo(134, "77"),
+                          Campo(156, "REDE\\n" + extra + "\\n"), Campo(899, valor), Campo(121, "VIA CLIENTE"),
+                          kFim}));
+    campos = {kCartao};
+    ASSERT_TRUE(t.CRT(50, "03", "321"));
+    EXPECT_EQ(t.RespostasPendentes()[0]->Rede, "REDE\n" + extra);
+    TVURuTEFDRespCliSiTef lida;
+    tefteste::SoOPedidoNoRegistro(t, lida, pasta + "/backup", 50, "321", "03", false);
+    tef.reset();
+  }
+}
+
 TEST_F(CliSiTef, DadoDoPinPadEMensagemPermanente) {
   TVURuTEFD& t = Iniciado();
   s->PinPadChaveAcesso = "CH";

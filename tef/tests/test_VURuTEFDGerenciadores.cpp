@@ -131,6 +131,46 @@ TEST_F(GerenciadoresTXT, AuttarMarcaOsCartoesDepoisDoPrimeiro) {
     }
 }
 
+// The amount registered on the coupon is the one the manager's response states
+// (003-000), never the one asked; an approval without it is undone at the
+// manager and refused.
+TEST_F(TEFComGerenciador, OValorPagoEOQueOGerenciadorInforma) {
+  struct Caso {
+    const char* nome;
+    nlohmann::json valor;  // the response's 003-000; null: none
+    const char* pago;      // what the coupon gets; null: refused
+    double saldo;
+  } casos[] = {{"another amount", "4990", "pag:01:49,90", 0.10}, {"none", nullptr, nullptr, 50}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Gerenciador({{"CRT", {{{"campos", {{"003-000", c.valor}}}}}}});
+    host = Host();
+    host.gerenciador = gerenciador.get();
+    TVURuTEFD& t = Iniciado(50);
+    t.SetAutoEfetuarPagamento(true);
+    t.SetAutoFinalizarCupom(false);
+    const std::string erro = ErroTEF([&] { t.CRT(50, "01", "5"); });
+    if (c.pago) {
+      PagoPeloValorInformado(erro, host, t, c.pago, 49.90);
+      EXPECT_EQ(Backups(), 1);
+      EXPECT_EQ(gerenciador->Headers(), "CRT");
+    } else {
+      EXPECT_EQ(erro.rfind("O gerenciador TEFTeste não informou o valor da transação; o pagamento não foi aceito.", 0),
+                0u)
+          << erro;
+      NadaPago(host, t);
+      EXPECT_EQ(Backups(), 0);
+      EXPECT_EQ(gerenciador->Headers(), "CRT NCN");
+      EXPECT_FALSE(fs::exists(gerenciador->ArqResp()));
+    }
+    EXPECT_NEAR(t.RespostasPendentes().SaldoRestante(), c.saldo, 1e-9);
+    tef.reset();
+    gerenciador.reset();
+    fs::remove_all(pasta);
+    fs::create_directories(pasta);
+  }
+}
+
 TEST(ExecutavelAuttar, ProcuraNasPastasDeProgramasDoAmbiente) {
   struct Caso {
     const char* x86;

@@ -13,7 +13,10 @@
 namespace pgwebbackend {
 namespace {
 
+using tefteste::ErroTEF;
 using tefteste::Host;
+using tefteste::NadaPago;
+using tefteste::PagoPeloValorInformado;
 namespace fs = std::filesystem;
 
 const std::string kCartao = "5500000000000004";
@@ -198,6 +201,8 @@ TEST_F(PayGoWebBackEnd, ValorMoedaEDocumentoDoPagamento) {
     // a printer that is not in a sale does not refuse it.
     host.ecf.estado = c.valor == 0 ? 'L' : 'V';
     lib.Resultado(PWINFO_CNFREQ, "0");
+    // The amount the library asked for, which it states as charged.
+    if (c.valor == 0) lib.Resultado(PWINFO_TOTAMNT, "1500");
     ASSERT_TRUE(t.CRT(c.valor, "03", c.documento, c.moeda));
     EXPECT_EQ(lib.Chamadas("PW_iNewTransac"), std::vector<std::string>{"33"});
     for (const auto& p : c.passados) EXPECT_TRUE(Passou(p)) << p;
@@ -314,6 +319,52 @@ TEST_F(PayGoWebBackEnd, PagamentoRecusadoNaoDeixaNada) {
   EXPECT_EQ(t.RespostasPendentes().Count(), 0);
   EXPECT_EQ(Backups(), 0);
   EXPECT_TRUE(host.Houve("pgweb:tmOperador:OPERACAO CANCELADA"));
+}
+
+// The coupon gets the total the library states it charged, not the amount
+// asked; a transaction without it is undone when it waits for its confirmation,
+// else the operator is told to cancel it, and it is refused either way.
+TEST_F(PayGoWebBackEnd, OValorPagoEOTotalQueABibliotecaInforma) {
+  struct Caso {
+    const char* nome;
+    const char* total;  // PWINFO_TOTAMNT as the transaction ends
+    const char* cnfreq;
+    const char* pago;  // null: refused
+    const char* erro;
+    std::vector<std::string> confirmacoes;
+  } casos[] = {
+      {"another amount", "4990", "1", "pag:03:49,90", "", {}},
+      {"none", "", "1", nullptr, "O PayGo Web não informou o valor da transação; o pagamento não foi aceito.\r\nNSU: 555",
+       {"602417|70555|L555|555|LOJA9|CIELO"}},
+      {"none, settled already", "", "0", nullptr,
+       "O PayGo Web não informou o valor da transação; o pagamento não foi aceito.\r\nCancele-a no PayGo Web.\r\n"
+       "NSU: 555",
+       {}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    host = Host();
+    TVURuTEFD& t = Iniciado(50);
+    t.SetAutoEfetuarPagamento(true);
+    t.SetAutoFinalizarCupom(false);
+    AprovadaSemComprovante("555", c.cnfreq);
+    lib.Rodada(PWRET_OK);
+    lib.RodadaResultado(PWINFO_TOTAMNT, c.total);
+    const std::string erro = ErroTEF([&] { t.CRT(50, "03", "9"); });
+    EXPECT_TRUE(Passou("37=5000"));  // the amount asked
+    EXPECT_EQ(Confirmacoes(), c.confirmacoes);
+    if (c.pago) {
+      PagoPeloValorInformado(erro, host, t, c.pago, 49.90);
+      EXPECT_EQ(Backups(), 1);
+    } else {
+      EXPECT_EQ(erro, c.erro);
+      NadaPago(host, t);
+      EXPECT_EQ(Backups(), 0);
+    }
+    tef.reset();
+    fs::remove_all(pasta + "/backup");
+    fs::create_directories(pasta + "/backup");
+  }
 }
 
 TEST_F(PayGoWebBackEnd, ConfirmacaoEDesfazimentoSoQuandoPedidos) {

@@ -122,6 +122,28 @@ TEST_F(TicketCar, PagamentoDoExemploComOItemDaVenda) {
   EXPECT_EQ(Backups(), 0);
 }
 
+// The manager's answer states no amount: the record is the request's, and no
+// line of the answer, a field of the record's own or one that reads as it,
+// changes the amount, the document or the payment's state.
+TEST_F(TicketCar, ARespostaNaoMudaOPedido) {
+  for (const std::string& extra : LinhasInternasDeFora()) {
+    SCOPED_TRACE(extra);
+    host = Host();
+    TVURuTEFD& t = Componente({{{"extras", {extra}}}});
+    host.ecf.total = 60;
+    t.SetAutoFinalizarCupom(false);
+    t.Inicializar(gpTicketCar);
+    DadosDoExemplo();
+    ASSERT_TRUE(t.CRT(50, "03", "COO 1234"));
+    TVURuTEFDRespTicketCar lida;
+    SoOPedidoNoRegistro(t, lida, pasta + "/backup", 50, "COO 1234", "03", true);
+    tef.reset();
+    tc.reset();
+    fs::remove_all(pasta);
+    fs::create_directories(pasta);
+  }
+}
+
 TEST_F(TicketCar, AtualizacaoDePrecosComAsLinhasDoHost) {
   TVURuTEFD& t = Componente({{{"linhas", {"PRECOS ATUALIZADOS"}}}});
   t.Inicializar(gpTicketCar);
