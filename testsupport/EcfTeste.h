@@ -9,6 +9,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -192,6 +193,17 @@ class TDriverFamiliaTeste : public TVURuECFClass {
   using TVURuECFClass::ImprimeLinhaALinha;
   std::vector<int> timeOutsVistos, tempoInicioMsgVistos;
 };
+
+// Texto with each field written over it at its position counted from 1; a
+// field past the end lengthens it with blanks.
+inline std::string PoeCampos(std::string Texto, const std::map<int, std::string>& Campos) {
+  for (const auto& [pos, campo] : Campos) {
+    const auto inicio = static_cast<std::size_t>(pos - 1);
+    if (inicio + campo.size() > Texto.size()) Texto.resize(inicio + campo.size(), ' ');
+    Texto.replace(inicio, campo.size(), campo);
+  }
+  return Texto;
+}
 
 inline std::string LerArquivo(const std::filesystem::path& p) {
   std::ifstream f(p, std::ios::binary);

@@ -39,12 +39,7 @@ inline std::string Bloco(char Comando, const std::string& Dados, bool Ultimo = t
 
 // A reply text with fields at positions counted from 1.
 inline std::string Campos(const std::map<int, std::string>& c, int Tamanho = 0) {
-  std::string r(static_cast<std::size_t>(Tamanho), ' ');
-  for (const auto& [pos, texto] : c) {
-    if (pos - 1 + texto.size() > r.size()) r.resize(pos - 1 + texto.size(), ' ');
-    r.replace(static_cast<std::size_t>(pos - 1), texto.size(), texto);
-  }
-  return r;
+  return PoeCampos(std::string(static_cast<std::size_t>(Tamanho), ' '), c);
 }
 
 // The text of what F raises; empty when it raises nothing.

@@ -23,11 +23,7 @@ namespace quattro_teste {
 inline std::string Resposta(const std::string& Inicio, const std::map<int, std::string>& Campos, int Tamanho = 130) {
   std::string r(static_cast<std::size_t>(Tamanho), ' ');
   r.replace(0, Inicio.size(), Inicio);
-  for (const auto& [pos, texto] : Campos) {
-    if (pos - 1 + texto.size() > r.size()) r.resize(pos - 1 + texto.size(), ' ');
-    r.replace(static_cast<std::size_t>(pos - 1), texto.size(), texto);
-  }
-  return r + "}";
+  return PoeCampos(r, Campos) + "}";
 }
 
 // The document-status reply: its "!" at 60, then 18/12/26 14:30.

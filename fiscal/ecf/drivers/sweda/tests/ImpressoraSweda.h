@@ -26,11 +26,7 @@ namespace sweda_teste {
 inline std::string Registro(char Tipo, char Codigo, const std::map<int, std::string>& Campos, int Tamanho = 140) {
   std::string r(static_cast<std::size_t>(Tamanho), ' ');
   r.replace(0, 7, std::string(".+") + Tipo + "000" + Codigo);
-  for (const auto& [pos, texto] : Campos) {
-    if (pos - 1 + texto.size() > r.size()) r.resize(pos - 1 + texto.size(), ' ');
-    r.replace(static_cast<std::size_t>(pos - 1), texto.size(), texto);
-  }
-  return r + "}";
+  return PoeCampos(r, Campos) + "}";
 }
 
 // The document-status reply, its "!" at 50 and the document letter at q.
