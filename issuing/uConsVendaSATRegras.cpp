@@ -18,6 +18,7 @@
 #include "uFuncoesCaixa.h"
 #include "uGeradorSAT.h"
 #include "uGerarNFCe.h"
+#include "uRegrasNFCe.h"
 #include "uSessao.h"
 #include "untConstSAT.h"
 
@@ -265,7 +266,7 @@ TOperacoesNFCe::TRetorno TOperacoesGerarNFCe::Executa(const std::function<bool(G
     r.codigoRet = g.codigoRet;
     r.mensagem = g.mensagem;
   } catch (const std::exception& e) {
-    r = {false, -1, QString::fromUtf8(e.what()), QString()};
+    r = {false, -1, CausaErroSefaz(QString::fromUtf8(e.what())), QString()};
   }
   if (r.ok && !g.impresso)
     r.aviso = QStringLiteral("O evento foi registrado, mas não foi impresso: ") + g.erroImpressao;
@@ -328,10 +329,10 @@ TCancelamentoVendaFiscal::TResultado TCancelamentoVendaFiscal::Cancela(const TVe
         if (!r.ok)
           return {false, QStringLiteral("A NFC-e emitida em contingência não pôde ser enviada à SEFAZ e por isso "
                                         "ainda não pode ser cancelada.\r\n") +
-                             CodigoErro(QStringLiteral("NFCe"), r.codigoRet, r.mensagem)};
+                             TextoFalhaOperacaoNFCe(r.codigoRet, r.mensagem)};
       }
       const TOperacoesNFCe::TRetorno r = nfce.Cancelar(id, empresa_, justificativa);
-      if (!r.ok) return {false, CodigoErro(QStringLiteral("NFCe"), r.codigoRet, r.mensagem)};
+      if (!r.ok) return {false, TextoFalhaOperacaoNFCe(r.codigoRet, r.mensagem)};
       avisoDocumento = r.aviso;
     } else {
       QString mensagem;
@@ -370,13 +371,17 @@ bool TEnvioNFCeContingencia::EnviaNFCeContingencia(const QList<TVendaContingenci
       r = nfce.TransmitirContingencia(v.id_venda, empresa);
     } catch (const std::exception& e) {
       // One note that fails does not keep the others from being sent.
-      r = {false, -1, QString::fromUtf8(e.what())};
+      r = {false, -1, CausaErroSefaz(QString::fromUtf8(e.what()))};
     }
     if (r.ok) {
       Linhas << QStringLiteral("Venda %1, Chave %2 . OK!").arg(v.id_venda).arg(v.chave_acesso);
       ++enviadas;
     } else {
-      Linhas << QStringLiteral("Venda %1, Chave %2 . Erro : %3").arg(v.id_venda).arg(v.chave_acesso, r.mensagem);
+      // One line per note: the authority's code and text, or the cause.
+      const QString causa = TextoFalhaOperacaoNFCe(r.codigoRet, r.mensagem)
+                                .replace(QStringLiteral("\r\n"), QStringLiteral(" - "))
+                                .replace(QLatin1Char('\n'), QStringLiteral(" - "));
+      Linhas << QStringLiteral("Venda %1, Chave %2 . Erro : %3").arg(v.id_venda).arg(v.chave_acesso, causa);
       ++falhas;
     }
   }
@@ -428,7 +433,7 @@ void InstalaEnvioContingenciaNFCe() {
 }
 
 QString TextoFalhaOperacaoNFCe(int codigo, const QString& mensagem) {
-  const QString texto = mensagem.trimmed();
+  const QString texto = CausaErroSefaz(mensagem);
   if (codigo > 0) return QStringLiteral("Código erro NFCe: %1\r\n").arg(codigo) + texto;
   return texto.isEmpty() ? QStringLiteral("A operação da NFC-e falhou sem que o motivo fosse informado; veja o log da "
                                           "NFC-e.")

@@ -28,6 +28,7 @@
 #include "uFuncoes.h"
 #include "uGerarNFCe.h"
 #include "uNumerador.h"
+#include "uRegrasNFCe.h"
 
 namespace {
 
@@ -544,7 +545,7 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
       depoisDeEmitida(e);
     } else {
       const QString erro = QString::fromUtf8(e.what());
-      if (mensagem.isEmpty() || codigoRet == -1) mensagem = erro;
+      if (mensagem.isEmpty() || codigoRet == -1) mensagem = CausaErroSefaz(erro);
       if (FalhaConexaoNV(erro)) {
         if (!(sugerirOffLine && !emitirOffLine)) {
           // The authority may have the note: the sale keeps its number and code
@@ -556,7 +557,7 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
         // doubt until the contingency sending asks about it, and the off-line
         // note takes a number of its own, so the two never meet under one.
         // (A note already issued off line and sent again keeps its key.)
-        causaContingencia = erro.trimmed();
+        causaContingencia = CausaErroSefaz(erro);
         if (acao == taEvNFCeNormal || acao == taEvNFCeConsulta) {
           RegistraChaveIncerta(chaveEnviada, numero_nfce, xml);
           NumeroContingencia(b, codigoMarcado);
