@@ -50,6 +50,12 @@ std::optional<int> StatusEnvioSefaz(int sit_001, const QString& tipofiscal, bool
   return kPrazoVencido;
 }
 
+QString MotivoPendenciaNFCe(const TVendaFiscal& venda) {
+  if (venda.status_envio_sefaz != kNaoEnviada && venda.status_envio_sefaz != kPrazoVencido) return {};
+  const QString motivo = venda.motivo_pendencia.trimmed();
+  return motivo.isEmpty() ? QStringLiteral("Emitida em contingência; o motivo não foi registrado.") : motivo;
+}
+
 QString TextoStatusEnvioSefaz(const std::optional<int>& status) {
   if (!status) return {};
   switch (*status) {
@@ -82,6 +88,7 @@ const QString kColunas = QStringLiteral(
     " when 'D' then 'Delivery' when 'P' then 'PDV' else 'Outro' end as varchar(20)) as tipo_venda,"
     " c.cli_002 as nome_cliente, v.ven_038 as chave_acesso, v.ven_034 as chave_cancelamento,"
     " v.ven_024, v.tipofiscal, v.sit_001, v.nfce_contingencia, v.nfce_contingencia_enviada,"
+    " v.nfce_motivo_pendencia,"
     " (select cx.id_situacao from caixaitem ci join caixa cx on cx.id_caixa = ci.id_caixa"
     " and cx.id_empresa = ci.id_empresa where ci.id_venda = v.ven_001 and ci.id_empresa = v.emp_001"
     " order by ci.id_caixa desc limit 1) as situacao_caixa"
@@ -113,6 +120,7 @@ std::vector<TVendaFiscal> LeLinhas(TQuery& q, const QDateTime& agora) {
     v.nfce_contingencia = q.FieldByName(QStringLiteral("nfce_contingencia")).AsBoolean();
     v.nfce_contingencia_enviada = q.FieldByName(QStringLiteral("nfce_contingencia_enviada")).AsBoolean();
     v.situacao_caixa = q.FieldByName(QStringLiteral("situacao_caixa")).AsInteger();
+    v.motivo_pendencia = q.FieldByName(QStringLiteral("nfce_motivo_pendencia")).AsString();
     v.status_envio_sefaz = StatusEnvioSefaz(v.sit_001, v.tipofiscal, v.nfce_contingencia,
                                             v.nfce_contingencia_enviada, v.emissao, agora);
     vendas.push_back(std::move(v));
@@ -382,6 +390,11 @@ bool TEnvioNFCeContingencia::EnviaNFCeContingencia(const QList<TVendaContingenci
                                 .replace(QStringLiteral("\r\n"), QStringLiteral(" - "))
                                 .replace(QLatin1Char('\n'), QStringLiteral(" - "));
       Linhas << QStringLiteral("Venda %1, Chave %2 . Erro : %3").arg(v.id_venda).arg(v.chave_acesso, causa);
+      // The console shows the note's latest cause while it stays owed.
+      ExecutaSQLParametros(ConexaoPrincipal(),
+                           QStringLiteral("update venda set nfce_motivo_pendencia = :motivo where ven_001 = :venda"
+                                          " and emp_001 = :emp and nfce_contingencia and not nfce_contingencia_enviada"),
+                           {causa.left(1000), v.id_venda, empresa});
       ++falhas;
     }
   }

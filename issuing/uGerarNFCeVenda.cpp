@@ -803,10 +803,14 @@ void GerarNFCe::AtualizarSituacaoCFe(const QString& Chave, TAcaoEvNFCe acao, con
     case taEvNFCeSugOffLine:
     case taEvNFCeXmlOffLine: {
       const bool off = acao != taEvNFCeNormal;
+      // An off-line note keeps why it went off line, for the console.
+      const QVariant motivo = off && !causaContingencia.isEmpty() ? QVariant(causaContingencia.left(1000))
+                                                                  : QVariant(QMetaType(QMetaType::QString));
       ExecutaSQLParametros(conexao_,
                            QStringLiteral("update venda set VEN_038 = :chave, VEN_037 = :hora, NFCE_CONTINGENCIA = :off,"
-                                          " NFCE_CONTINGENCIA_ENVIADA = false where ven_001 = :VENDA and emp_001 = :EMP"),
-                           {Chave, h, off, id_venda, id_empresa});
+                                          " NFCE_CONTINGENCIA_ENVIADA = false, NFCE_MOTIVO_PENDENCIA = :motivo"
+                                          " where ven_001 = :VENDA and emp_001 = :EMP"),
+                           {Chave, h, off, motivo, id_venda, id_empresa});
       break;
     }
     case taEvNFCeConsulta:

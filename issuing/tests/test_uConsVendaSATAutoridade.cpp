@@ -5,6 +5,7 @@
 // and the list read again.
 #include <QButtonGroup>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -192,6 +193,49 @@ TEST_F(ConsoleAutoridade, ACancellationThatCannotReachTheAuthorityTellsWhy) {
               QStringLiteral("1"));
     msgs.mensagens.clear();
   }
+}
+
+// A note owed to the authority is listed with why: the connection's failure
+// that sent it off line, then the refusal of the last sending; once sent, no
+// cause is shown.
+TEST_F(ConsoleAutoridade, APendingNoteIsListedWithItsCause) {
+  EmiteOffLine();
+  ASSERT_FALSE(HasFatalFailure());
+  TVendaFiscal v = Linha(10);
+  EXPECT_EQ(v.status_envio_sefaz, kNaoEnviada);
+  EXPECT_TRUE(MotivoPendenciaNFCe(v).startsWith(QStringLiteral("Falha na comunicação com a SEFAZ: ")))
+      << MotivoPendenciaNFCe(v).toStdString();
+
+  TfrmConsVendaSAT f(nullptr);
+  f.AbreArquivo = [](const QString&) {};
+  f.show();
+  f.grupoTipoFiscal->button(1)->click();
+  f.btPesquisar->click();
+  ASSERT_EQ(f.qrVendasSAT->rowCount(), 1);
+  f.SelecionaLinha(0);
+  EXPECT_EQ(f.lbMotivoPendencia->text(), MotivoPendenciaNFCe(v));
+  EXPECT_EQ(f.qrVendasSAT->index(0, TModeloVendasFiscais::EnvioSefaz).data(Qt::ToolTipRole).toString(),
+            MotivoPendenciaNFCe(v));
+
+  // Refused: the refusal is the cause now.
+  Autoridade({{LoteConsole(999, "Rejeicao: Erro interno no servidor da SEFAZ")}});
+  msgs.respostas = {true, false};
+  f.btEnviarNFCEContingencia->click();
+  v = Linha(10);
+  EXPECT_EQ(v.status_envio_sefaz, kNaoEnviada);
+  EXPECT_EQ(MotivoPendenciaNFCe(v), QStringLiteral("Código erro NFCe: 999 - Rejeicao: Erro interno no servidor da SEFAZ"));
+  f.SelecionaLinha(0);
+  EXPECT_EQ(f.lbMotivoPendencia->text(), MotivoPendenciaNFCe(v));
+
+  // Sent: nothing owed, nothing shown.
+  Autoridade({{Autorizada(chave, "135240000000101")}});
+  msgs.respostas = {true};
+  f.btEnviarNFCEContingencia->click();
+  v = Linha(10);
+  EXPECT_EQ(v.status_envio_sefaz, kEnviada);
+  EXPECT_TRUE(MotivoPendenciaNFCe(v).isEmpty());
+  f.SelecionaLinha(0);
+  EXPECT_TRUE(f.lbMotivoPendencia->text().isEmpty());
 }
 
 TEST_F(ConsoleAutoridade, TheNoteIsExportedAndEmailedAndThePDFGoesAfterwards) {
