@@ -57,7 +57,9 @@ TLeituraErroContingencia LeErroContingencia(const QString& texto) {
   const QString alto = texto.toUpper();
   const QString causa = CausaErroSefaz(texto);
   // A reading's label, then the cause as it came.
-  auto comCausa = [&](const QString& rotulo) { return TLeituraErroContingencia{L::Mensagem, rotulo + QStringLiteral("\r\n") + causa}; };
+  auto comCausa = [&](const QString& rotulo) {
+    return TLeituraErroContingencia{L::Mensagem, rotulo + QStringLiteral("\r\n") + causa};
+  };
   // Checked in this order: a text naming a time-out and a duplicate is a
   // time-out, and the note is tried again later rather than queried.
   if (texto.contains(QLatin1String("12007")) || texto.contains(QLatin1String("12002")) ||

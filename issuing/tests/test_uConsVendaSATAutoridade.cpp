@@ -142,7 +142,8 @@ TEST_F(ConsoleAutoridade, TwoPendingNotesAreSentFromTheWindowAndTheRefusedOneLog
   EXPECT_EQ(linhas[0], QStringLiteral("Venda 10, Chave ") + QString::fromStdString(chave10) + QStringLiteral(" . OK!"));
   EXPECT_TRUE(linhas[1].startsWith(QStringLiteral("Venda 11, Chave "))) << linhas[1].toStdString();
   // The authority's code and text, not a bare "Erro Interno".
-  EXPECT_TRUE(linhas[1].endsWith(QStringLiteral(" . Erro : Código erro NFCe: 999 - Rejeicao: Erro interno no servidor da SEFAZ")))
+  EXPECT_TRUE(linhas[1].endsWith(
+      QStringLiteral(" . Erro : Código erro NFCe: 999 - Rejeicao: Erro interno no servidor da SEFAZ")))
       << linhas[1].toStdString();
   // The list read again: the first sent, the second still waiting.
   const auto& vendas = f.qrVendasSAT->Vendas();
