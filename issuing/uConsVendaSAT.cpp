@@ -75,6 +75,10 @@ QVariant TModeloVendasFiscais::data(const QModelIndex& indice, int papel) const 
   }
   if (papel == Qt::DecorationRole && indice.column() == EnvioSefaz && v.status_envio_sefaz)
     return IconeStatus(*v.status_envio_sefaz);
+  if (papel == Qt::ToolTipRole && indice.column() == EnvioSefaz) {
+    const QString motivo = MotivoPendenciaNFCe(v);
+    return motivo.isEmpty() ? QVariant() : QVariant(motivo);
+  }
   if (papel == Qt::TextAlignmentRole && indice.column() == Valor)
     return QVariant(Qt::AlignRight | Qt::AlignVCenter);
   if (papel != Qt::DisplayRole) return {};
@@ -217,6 +221,13 @@ TfrmConsVendaSAT::TfrmConsVendaSAT(QWidget* Sender, TServicosMenu* servicos)
   lbChaveCancelamento->setObjectName(QStringLiteral("lbChaveCancelamento"));
   lbChaveCancelamento->setTextInteractionFlags(Qt::TextSelectableByMouse);
   ldados->addWidget(lbChaveCancelamento, 1, 1);
+  // Why the current note is still owed to the authority, while it is.
+  ldados->addWidget(new QLabel(QStringLiteral("Motivo da pendência"), dados), 2, 0);
+  lbMotivoPendencia = new QLabel(dados);
+  lbMotivoPendencia->setObjectName(QStringLiteral("lbMotivoPendencia"));
+  lbMotivoPendencia->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  lbMotivoPendencia->setWordWrap(true);
+  ldados->addWidget(lbMotivoPendencia, 2, 1);
   rodape->addWidget(dados, 1);
   auto* total = new QGroupBox(QStringLiteral("Total de Cupons emitidos"), pnPrincipal);
   auto* lt = new QHBoxLayout(total);
@@ -283,6 +294,7 @@ void TfrmConsVendaSAT::MostraDadosCupom() {
   const TVendaFiscal* v = VendaAtual();
   lbChaveAcesso->setText(v ? v->chave_acesso : QString());
   lbChaveCancelamento->setText(v ? v->chave_cancelamento : QString());
+  lbMotivoPendencia->setText(v ? MotivoPendenciaNFCe(*v) : QString());
 }
 
 void TfrmConsVendaSAT::showEvent(QShowEvent* e) {

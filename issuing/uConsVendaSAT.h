@@ -64,6 +64,7 @@ class TfrmConsVendaSAT : public TfrmModelo {
   TModeloVendasFiscais* qrVendasSAT;
   QLabel* lbChaveAcesso;
   QLabel* lbChaveCancelamento;
+  QLabel* lbMotivoPendencia;
   QLabel* lbSatTotal;
   QPushButton* btPesquisar;
   QPushButton* btCancelar;

@@ -18,6 +18,7 @@
 #include "uFuncoesCaixa.h"
 #include "uGeradorSAT.h"
 #include "uGerarNFCe.h"
+#include "uRegrasNFCe.h"
 #include "uSessao.h"
 #include "untConstSAT.h"
 
@@ -47,6 +48,12 @@ std::optional<int> StatusEnvioSefaz(int sit_001, const QString& tipofiscal, bool
   // emission: at 24 hours exactly its time is up.
   if (emissao.isValid() && emissao.secsTo(agora) < 24 * 3600) return kNaoEnviada;
   return kPrazoVencido;
+}
+
+QString MotivoPendenciaNFCe(const TVendaFiscal& venda) {
+  if (venda.status_envio_sefaz != kNaoEnviada && venda.status_envio_sefaz != kPrazoVencido) return {};
+  const QString motivo = venda.motivo_pendencia.trimmed();
+  return motivo.isEmpty() ? QStringLiteral("Emitida em contingência; o motivo não foi registrado.") : motivo;
 }
 
 QString TextoStatusEnvioSefaz(const std::optional<int>& status) {
@@ -81,6 +88,7 @@ const QString kColunas = QStringLiteral(
     " when 'D' then 'Delivery' when 'P' then 'PDV' else 'Outro' end as varchar(20)) as tipo_venda,"
     " c.cli_002 as nome_cliente, v.ven_038 as chave_acesso, v.ven_034 as chave_cancelamento,"
     " v.ven_024, v.tipofiscal, v.sit_001, v.nfce_contingencia, v.nfce_contingencia_enviada,"
+    " v.nfce_motivo_pendencia,"
     " (select cx.id_situacao from caixaitem ci join caixa cx on cx.id_caixa = ci.id_caixa"
     " and cx.id_empresa = ci.id_empresa where ci.id_venda = v.ven_001 and ci.id_empresa = v.emp_001"
     " order by ci.id_caixa desc limit 1) as situacao_caixa"
@@ -112,6 +120,7 @@ std::vector<TVendaFiscal> LeLinhas(TQuery& q, const QDateTime& agora) {
     v.nfce_contingencia = q.FieldByName(QStringLiteral("nfce_contingencia")).AsBoolean();
     v.nfce_contingencia_enviada = q.FieldByName(QStringLiteral("nfce_contingencia_enviada")).AsBoolean();
     v.situacao_caixa = q.FieldByName(QStringLiteral("situacao_caixa")).AsInteger();
+    v.motivo_pendencia = q.FieldByName(QStringLiteral("nfce_motivo_pendencia")).AsString();
     v.status_envio_sefaz = StatusEnvioSefaz(v.sit_001, v.tipofiscal, v.nfce_contingencia,
                                             v.nfce_contingencia_enviada, v.emissao, agora);
     vendas.push_back(std::move(v));
@@ -265,7 +274,7 @@ TOperacoesNFCe::TRetorno TOperacoesGerarNFCe::Executa(const std::function<bool(G
     r.codigoRet = g.codigoRet;
     r.mensagem = g.mensagem;
   } catch (const std::exception& e) {
-    r = {false, -1, QString::fromUtf8(e.what()), QString()};
+    r = {false, -1, CausaErroSefaz(QString::fromUtf8(e.what())), QString()};
   }
   if (r.ok && !g.impresso)
     r.aviso = QStringLiteral("O evento foi registrado, mas não foi impresso: ") + g.erroImpressao;
@@ -328,10 +337,10 @@ TCancelamentoVendaFiscal::TResultado TCancelamentoVendaFiscal::Cancela(const TVe
         if (!r.ok)
           return {false, QStringLiteral("A NFC-e emitida em contingência não pôde ser enviada à SEFAZ e por isso "
                                         "ainda não pode ser cancelada.\r\n") +
-                             CodigoErro(QStringLiteral("NFCe"), r.codigoRet, r.mensagem)};
+                             TextoFalhaOperacaoNFCe(r.codigoRet, r.mensagem)};
       }
       const TOperacoesNFCe::TRetorno r = nfce.Cancelar(id, empresa_, justificativa);
-      if (!r.ok) return {false, CodigoErro(QStringLiteral("NFCe"), r.codigoRet, r.mensagem)};
+      if (!r.ok) return {false, TextoFalhaOperacaoNFCe(r.codigoRet, r.mensagem)};
       avisoDocumento = r.aviso;
     } else {
       QString mensagem;
@@ -370,13 +379,22 @@ bool TEnvioNFCeContingencia::EnviaNFCeContingencia(const QList<TVendaContingenci
       r = nfce.TransmitirContingencia(v.id_venda, empresa);
     } catch (const std::exception& e) {
       // One note that fails does not keep the others from being sent.
-      r = {false, -1, QString::fromUtf8(e.what())};
+      r = {false, -1, CausaErroSefaz(QString::fromUtf8(e.what()))};
     }
     if (r.ok) {
       Linhas << QStringLiteral("Venda %1, Chave %2 . OK!").arg(v.id_venda).arg(v.chave_acesso);
       ++enviadas;
     } else {
-      Linhas << QStringLiteral("Venda %1, Chave %2 . Erro : %3").arg(v.id_venda).arg(v.chave_acesso, r.mensagem);
+      // One line per note: the authority's code and text, or the cause.
+      const QString causa = TextoFalhaOperacaoNFCe(r.codigoRet, r.mensagem)
+                                .replace(QStringLiteral("\r\n"), QStringLiteral(" - "))
+                                .replace(QLatin1Char('\n'), QStringLiteral(" - "));
+      Linhas << QStringLiteral("Venda %1, Chave %2 . Erro : %3").arg(v.id_venda).arg(v.chave_acesso, causa);
+      // The console shows the note's latest cause while it stays owed.
+      ExecutaSQLParametros(ConexaoPrincipal(),
+                           QStringLiteral("update venda set nfce_motivo_pendencia = :motivo where ven_001 = :venda"
+                                          " and emp_001 = :emp and nfce_contingencia and not nfce_contingencia_enviada"),
+                           {causa.left(1000), v.id_venda, empresa});
       ++falhas;
     }
   }
@@ -428,7 +446,7 @@ void InstalaEnvioContingenciaNFCe() {
 }
 
 QString TextoFalhaOperacaoNFCe(int codigo, const QString& mensagem) {
-  const QString texto = mensagem.trimmed();
+  const QString texto = CausaErroSefaz(mensagem);
   if (codigo > 0) return QStringLiteral("Código erro NFCe: %1\r\n").arg(codigo) + texto;
   return texto.isEmpty() ? QStringLiteral("A operação da NFC-e falhou sem que o motivo fosse informado; veja o log da "
                                           "NFC-e.")

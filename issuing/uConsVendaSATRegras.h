@@ -73,7 +73,13 @@ struct TVendaFiscal {
   bool nfce_contingencia = false, nfce_contingencia_enviada = false;
   int situacao_caixa = 0;  // the register of the sale's cash items (4 open)
   std::optional<int> status_envio_sefaz;
+  QString motivo_pendencia;  // nfce_motivo_pendencia: why the note is still owed
 };
+
+// Why a note still owed to the authority (states 3 and 4) is so: the cause
+// recorded when it went off line or when its last sending failed. Empty for
+// every other note.
+QString MotivoPendenciaNFCe(const TVendaFiscal& venda);
 
 // The sales of the company with a fiscal document emitted from the start of `de`
 // to the end of `ate`, by emission time; the state of each note as of `agora`.

@@ -6,6 +6,7 @@
 
 #include "Funcao_DB.h"
 #include "uGerarNFCe.h"
+#include "uRegrasNFCe.h"
 
 QString TextoContingenciaNFCe(const QString& causa) {
   return QStringLiteral("SEFAZ não respondeu: NFC-e emitida em contingência; transmita em até 24 h") +
@@ -100,7 +101,7 @@ TResultadoFiscal TEmissorNFCe::Emite(TDocumentoFiscal documento, int id_venda, i
     if (LerSituacaoEN(id_venda, id_empresa).marcada) throw;
     TResultadoFiscal f;
     f.codigoRet = g.codigoRet;
-    f.mensagem = QString::fromUtf8(e.what());
+    f.mensagem = CausaErroSefaz(QString::fromUtf8(e.what()));
     return f;
   }
   if (ok) return ResultadoNFCeEN(g);

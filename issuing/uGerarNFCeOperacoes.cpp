@@ -255,6 +255,8 @@ bool GerarNFCe::TransmitirContingencia(int Aid_venda, int Aid_empresa) {
     switch (l.acao) {
       case TLeituraErroContingencia::Mensagem:
         mensagem = l.mensagem;
+        // The authority's code, when it answered, goes with its text.
+        if (codigoRet <= 0 && op->StatusNota() > 0) codigoRet = op->StatusNota();
         return false;
       case TLeituraErroContingencia::Relancar:
         std::rethrow_exception(falha);
@@ -408,7 +410,7 @@ bool GerarNFCe::Cancelar(int Aid_venda, int Aid_empresa, const QString& justific
   }
   // A refusal the authority answered is told, and changes nothing.
   if (falha && codigoRet == -1) std::rethrow_exception(falha);
-  if (falha && mensagem.isEmpty()) mensagem = erro;
+  if (falha && mensagem.isEmpty()) mensagem = CausaErroSefaz(erro);
   return false;
 }
 

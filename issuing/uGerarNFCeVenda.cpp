@@ -28,6 +28,7 @@
 #include "uFuncoes.h"
 #include "uGerarNFCe.h"
 #include "uNumerador.h"
+#include "uRegrasNFCe.h"
 
 namespace {
 
@@ -544,7 +545,7 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
       depoisDeEmitida(e);
     } else {
       const QString erro = QString::fromUtf8(e.what());
-      if (mensagem.isEmpty() || codigoRet == -1) mensagem = erro;
+      if (mensagem.isEmpty() || codigoRet == -1) mensagem = CausaErroSefaz(erro);
       if (FalhaConexaoNV(erro)) {
         if (!(sugerirOffLine && !emitirOffLine)) {
           // The authority may have the note: the sale keeps its number and code
@@ -556,7 +557,7 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
         // doubt until the contingency sending asks about it, and the off-line
         // note takes a number of its own, so the two never meet under one.
         // (A note already issued off line and sent again keeps its key.)
-        causaContingencia = erro.trimmed();
+        causaContingencia = CausaErroSefaz(erro);
         if (acao == taEvNFCeNormal || acao == taEvNFCeConsulta) {
           RegistraChaveIncerta(chaveEnviada, numero_nfce, xml);
           NumeroContingencia(b, codigoMarcado);
@@ -802,10 +803,14 @@ void GerarNFCe::AtualizarSituacaoCFe(const QString& Chave, TAcaoEvNFCe acao, con
     case taEvNFCeSugOffLine:
     case taEvNFCeXmlOffLine: {
       const bool off = acao != taEvNFCeNormal;
+      // An off-line note keeps why it went off line, for the console.
+      const QVariant motivo = off && !causaContingencia.isEmpty() ? QVariant(causaContingencia.left(1000))
+                                                                  : QVariant(QMetaType(QMetaType::QString));
       ExecutaSQLParametros(conexao_,
                            QStringLiteral("update venda set VEN_038 = :chave, VEN_037 = :hora, NFCE_CONTINGENCIA = :off,"
-                                          " NFCE_CONTINGENCIA_ENVIADA = false where ven_001 = :VENDA and emp_001 = :EMP"),
-                           {Chave, h, off, id_venda, id_empresa});
+                                          " NFCE_CONTINGENCIA_ENVIADA = false, NFCE_MOTIVO_PENDENCIA = :motivo"
+                                          " where ven_001 = :VENDA and emp_001 = :EMP"),
+                           {Chave, h, off, motivo, id_venda, id_empresa});
       break;
     }
     case taEvNFCeConsulta:

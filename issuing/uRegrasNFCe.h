@@ -30,7 +30,18 @@ struct TLeituraErroContingencia {
   TAcao acao = Relancar;
   QString mensagem;
 };
+// A known failure keeps its reading and names the cause as it came (a
+// transport error as CausaErroSefaz tells it).
 TLeituraErroContingencia LeErroContingencia(const QString& texto);
+
+// The cause of a failed call to the authority as an operator can read it. The
+// transport's report ("Erro Interno: <code>", "Erro HTTP: <status>", "URL: ...",
+// the connection's description, the answer's body) becomes "Falha na
+// comunicação com a SEFAZ: <description> (código <code>, <URL>)" when nothing
+// answered, or "A SEFAZ respondeu HTTP <status>: ..." with the answer's start;
+// any other text (a rejection's code and text, a missing certificate) is
+// returned as it came, trimmed.
+QString CausaErroSefaz(const QString& texto);
 
 // The proof that the authority holds the note as authorised: its own status is
 // 100 (or 150, authorised late) and the protocol is for this key. A query that

@@ -574,8 +574,11 @@ QString SQLSubRelatorioCaixa(TSubRelatorioCaixa tipo) {
                             " from venda v where v.emp_001=:emp and v.sit_001=1 and coalesce(v.ven_008, 0) > 0 and") +
              kVendaDoCaixa + QStringLiteral(" group by 1 order by 1");
     case T::CFE:
+      // A note issued off line and not yet transmitted says so beside its sale.
       return QStringLiteral("select v.ven_001 as id_venda, coalesce(v.ven_009, 0) as total_venda, ") + tipoVenda +
-             QStringLiteral(" as tipo_venda, v.numero_cupom"
+             QStringLiteral(" || case when v.tipofiscal = 'NFCE' and v.nfce_contingencia"
+                            " and not v.nfce_contingencia_enviada then ' - CONTINGÊNCIA - NÃO ENVIADA' else '' end"
+                            " as tipo_venda, v.numero_cupom"
                             " from venda v where v.emp_001=:emp and v.sit_001=1 and v.ven_038 is not null and") +
              kVendaDoCaixa + QStringLiteral(" order by v.ven_001");
     case T::VendasFiado:
@@ -823,11 +826,20 @@ TRelatorio MontaSubRelatorioCaixa(TSubRelatorioCaixa tipo, std::shared_ptr<const
               DinheiroRel(QStringLiteral("TAXA"), QStringLiteral("taxa"), 20),
               DinheiroRel(QStringLiteral("CAIXINHA"), QStringLiteral("caixinha"), 20)});
       break;
-    case T::CFE:
-      padrao(QStringLiteral("CFE EMITIDOS"), {{QStringLiteral("VENDA"), QStringLiteral("tipo_venda"), l - 44},
-                                             {QStringLiteral("Nº CUPOM"), QStringLiteral("numero_cupom"), 22, TFormato::Texto, true},
-                                             DinheiroRel(QStringLiteral("VL. VENDA"), QStringLiteral("total_venda"), 22)});
+    case T::CFE: {
+      const std::vector<ColunaRel> cs = {{QStringLiteral("VENDA"), QStringLiteral("tipo_venda"), l - 44},
+                                         {QStringLiteral("Nº CUPOM"), QStringLiteral("numero_cupom"), 22, TFormato::Texto, true},
+                                         DinheiroRel(QStringLiteral("VL. VENDA"), QStringLiteral("total_venda"), 22)};
+      r.Nome = QStringLiteral("CFE EMITIDOS");
+      CabecalhoCaixa(r, r.Nome);
+      ColunasRel(r, cs);
+      // The contingency mark wraps under the kind of sale.
+      auto& b = LinhaRel(r, cs);
+      b.Estica = true;
+      b.Elementos.front().Esticando();
+      SumarioRel(r, cs, QStringLiteral("TOTAL"), {});
       break;
+    }
     case T::VendasFiado:
       padrao(QStringLiteral("VENDAS FIADO / CREDIÁRIO"), {{QStringLiteral("CLIENTE"), QStringLiteral("nome_cliente"), l - 52},
                                                          {QStringLiteral("T.VENDA"), QStringLiteral("texto_venda"), 30},

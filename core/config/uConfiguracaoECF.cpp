@@ -234,3 +234,55 @@ void TTesteECFConfiguracao::LMFS(const TIntervaloECF& i, const QString& arquivo)
 }
 
 void TTesteECFConfiguracao::ArqMF(const QString& arquivo) { ecf_->PafMF_ArqMF_Binario(Std(arquivo), true); }
+
+TParametrosECFConfiguracao ParametrosECFDeChaves(const std::function<QVariant(const char*)>& valor) {
+  TParametrosECFConfiguracao p;
+  auto texto = [&](const char* k) { return valor(k).toString().trimmed(); };
+  auto inteiro = [&](const char* k) { return valor(k).toInt(); };
+  auto logico = [&](const char* k) { return valor(k).toBool(); };
+  p.porta = texto("CBECFPORTA");
+  p.baud = texto("CBECFBAUD");
+  p.dataBits = texto("CBECFDATABITS");
+  p.paridade = inteiro("CBECFPARITY");
+  p.stopBits = inteiro("CBECFSTOPBITS");
+  p.handShake = inteiro("CBECFHANDSHAKING");
+  p.modelo = inteiro("CBECFMODELO");
+  p.reTentar = logico("CKECFTENTARNOVAMENTE");
+  p.bloqueiaMouseTeclado = logico("CKECFBLOQUEIAMOUSETECLADO");
+  p.exibeMsg = logico("CKECFEXIBEMSG");
+  p.arredondaPorQtd = logico("CKECFARREDONDAPORQTD");
+  p.arredondaItemMFD = logico("CKECFARREDONDAMENTOITEMMFD");
+  p.timeOut = inteiro("EDECFTIMEOUT");
+  p.intervaloAposComando = inteiro("EDECFINTERVALOAPOSCOMANDO");
+  p.linhasBuffer = inteiro("EDECFLINBUF");
+  p.paginaCodigo = inteiro("EDECFPAGINACODIGO");
+  p.msgTrabalhando = texto("EDECFMSGTRABALHANDO");
+  p.msgAguarde = texto("EDECFMSGAGUARDE");
+  return p;
+}
+
+std::optional<QString> ProblemaECF(const TParametrosECFConfiguracao& p, TECFAchado& achado) {
+  const QString porta = p.porta.isEmpty() ? QStringLiteral("(nenhuma)") : p.porta;
+  TTesteECFConfiguracao teste;
+  try {
+    if (!teste.Ativa(p))
+      return QStringLiteral("Nenhum ECF encontrado na porta \"%1\". Escolha o modelo e a porta da impressora fiscal.")
+          .arg(porta);
+    // Activation alone proves little for some models: the state is the first
+    // answer a sale needs.
+    (void)teste.ECF().GetEstado();
+    achado.modelo = static_cast<int>(teste.ECF().GetModelo());
+    achado.porta = Q(teste.ECF().GetPorta());
+    teste.Desativa();
+  } catch (const EAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    return QStringLiteral("A impressora fiscal (ECF) na porta \"%1\" não respondeu ao teste: %2")
+        .arg(porta, QString::fromUtf8(e.what()).trimmed());
+  }
+  return std::nullopt;
+}
+
+std::optional<QString> ProblemaECFChaves(const std::function<QVariant(const char*)>& valor, TECFAchado& achado) {
+  return ProblemaECF(ParametrosECFDeChaves(valor), achado);
+}

@@ -10,8 +10,12 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include <QVariant>
 
 #include "VURuECF.h"
+#include "uProblemaECF.h"
 
 // What makes the page's component: the plain component unless a test installs
 // one (an emulated printer attached, drivers of its own). Returns the previous.
@@ -54,6 +58,13 @@ struct TIntervaloECF {
   QDate dataInicial, dataFinal;
   int crzInicial = 1, crzFinal = 1;
 };
+
+// The values of the settings keys as the page would type them (CBECFPORTA,
+// CBECFMODELO, the serial keys, the component's options), `valor` reading a key.
+TParametrosECFConfiguracao ParametrosECFDeChaves(const std::function<QVariant(const char*)>& valor);
+
+// What the settings' confirmation asks of the printer.
+std::optional<QString> ProblemaECF(const TParametrosECFConfiguracao& p, TECFAchado& achado);
 
 class TTesteECFConfiguracao {
  public:

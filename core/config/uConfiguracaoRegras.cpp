@@ -11,6 +11,7 @@
 #include "Mensagens.h"
 #include "Transacao.h"
 #include "uCaminhos.h"
+#include "uProblemaECF.h"
 #include "uConfiguracao.h"
 #include "uFormatoBR.h"
 #include "uFuncoes.h"
@@ -299,6 +300,20 @@ std::optional<TRecusaConfiguracao> TConfiguracaoRegras::Valida() {
       return TRecusaConfiguracao{QStringLiteral("A biblioteca do SAT \"%1\" (\"Caminho DLL\") não pôde ser carregada: %2")
                                      .arg(biblioteca, QString::fromStdString(UltimoErroDLL())),
                                  atencao, "EDCAMINHODLLSAT", pgSATNFC};
+  }
+
+  // A fiscal printer that does not answer would stop the first coupon at the
+  // counter: it is tried now, as the page's test does, and refused with its
+  // reason. A printer the search found is saved as found.
+  if (Logico("CKUTILIZAECF")) {
+    TECFAchado achado;
+    const auto valor = [this](const char* k) { return Valores.value(QString::fromLatin1(k)); };
+    if (auto problema = ProblemaECFChaves(valor, achado))
+      return TRecusaConfiguracao{*problema, atencao, "CBECFPORTA", pgEcf};
+    if (Inteiro("CBECFMODELO") == 0) {
+      Valores["CBECFMODELO"] = achado.modelo;
+      Valores["CBECFPORTA"] = achado.porta;
+    }
   }
 
   // A station that turns NFC-e on must be able to issue its first note: what is

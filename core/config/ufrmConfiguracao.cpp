@@ -643,6 +643,9 @@ void TfrmConfiguracao::btConfirmarClick() {
                       BotaoPadrao::Nao))
     return;
   SalvaValoresXML();
+  // The confirmation tests the printer on its own: the page's test must let
+  // the port go first.
+  LiberaTesteECF();
   if (const auto recusa = Regras.Valida()) {
     if (recusa->Pagina >= 0) pgConfiguracao->setCurrentIndex(recusa->Pagina);
     Mensagens().Mostra(recusa->Titulo, recusa->Texto, IconeMensagem::Aviso);

@@ -181,6 +181,8 @@ class TfrmConfiguracao : public TfrmPadrao {
   void btAtivarECFClick();
   void AtivaECF();
   void DesativaECF();
+  // Lets the page's test printer go (its port), when it is on.
+  void LiberaTesteECF();
   void MostraRespostaECF();
   void btLerDadosRZClick(bool ultima);
   void btEfetuarReducaoZClick();

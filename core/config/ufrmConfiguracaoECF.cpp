@@ -222,6 +222,10 @@ void TfrmConfiguracao::DesativaECF() {
   MostraRespostaECF();
 }
 
+void TfrmConfiguracao::LiberaTesteECF() {
+  if (testeECF_ && testeECF_->Ativo()) DesativaECF();
+}
+
 void TfrmConfiguracao::MostraRespostaECF() {
   TVURuECF& e = testeECF_->ECF();
   lbComandoECF->setText(TextoVisivel(e.ComandoEnviado()));

@@ -114,16 +114,14 @@ class VendaNFCe : public ::testing::Test {
     }
     estacao = std::make_unique<Estacao>();
     estacao->SetUp();
-    estacao->ConfiguraEstacao();
     pasta = estacao->pasta;
-    GravaConfigTexto("CAMIMPCAIXA", "Caixa");
     db = tdb.Open(QStringLiteral("conexao_nfce"));
     DefineConexaoPrincipal(db);
     SessaoAtual = Projeto{};
     SessaoAtual.iEmp = 1;
     SessaoAtual.iUsuario = 7;
-    CriaEmpresaNFCe(tdb);
-    CriaVendaNFCe(tdb, 10);
+    CriaDados();
+    if (HasFatalFailure()) return;
     emissor.OnCriar = [this](GerarNFCe& g) { g.OnPreparar = [this](AutorizarNFCe& b) { Apontar(b); }; };
     DefineEmissorFiscal(&emissor);
   }
@@ -143,9 +141,18 @@ class VendaNFCe : public ::testing::Test {
   }
   std::string Saida(const std::string& fila, std::size_t n) { return cups->Saida(fila, n); }
 
+  // The station's settings, the company and sale 10 (the demo house's test
+  // brings its own, with its issuer's CNPJ in `cnpj`).
+  virtual void CriaDados() {
+    estacao->ConfiguraEstacao();
+    GravaConfigTexto("CAMIMPCAIXA", "Caixa");
+    CriaEmpresaNFCe(tdb);
+    CriaVendaNFCe(tdb, 10);
+  }
+
   // The key of the note the builder is about to send (series 1).
-  static std::string ChaveDe(const AutorizarNFCe& b, int tpEmis = 1) {
-    return MontarChaveAcesso(35, "12345678000195", 1, b.dhEmissao, b.numero_nfce, tpEmis, b.numero_cnf, 65);
+  std::string ChaveDe(const AutorizarNFCe& b, int tpEmis = 1) const {
+    return MontarChaveAcesso(35, cnpj, 1, b.dhEmissao, b.numero_nfce, tpEmis, b.numero_cnf, 65);
   }
 
   // Every builder talks to the test authority (started at the first send with
@@ -228,6 +235,7 @@ class VendaNFCe : public ::testing::Test {
   std::unique_ptr<teste::AutoridadeNFe> aut;
   std::vector<std::string> notasConhecidas;  // by the authorities left
   std::string chave;
+  std::string cnpj = "12345678000195";
   int tempoMs = 5000;
   bool imprimir = false;
 };

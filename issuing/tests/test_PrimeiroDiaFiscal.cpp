@@ -1,23 +1,35 @@
-// The first fiscal day, end to end on a fresh test database: NFC-e turned on
-// through the settings' confirmation, a sale closed with NFC-e, authorised in
-// homologation by the local tax authority with its DANFE written by the cash
-// desk's file printer; with the authority silent, the next sale goes off line,
-// the cashier is told in one line, the console lists the note as owed, and the
-// console's sending transmits it once the authority answers.
+// The first fiscal day, end to end on a fresh database with the demo house the
+// run command loads (its company, products, payment forms and demo station):
+// the owner turns NFC-e on through the settings' confirmation with the demo
+// company's data, a certificate of its own and a CSC; a PDV sale closed with
+// NFC-e is authorised in homologation by the local tax authority and its DANFE
+// written by the demo station's receipt printer; with the authority silent,
+// the next sale goes off line, the cashier is told in one line, the console
+// lists the note as owed with its cause, and the console's sending transmits
+// it once the authority answers.
 #include <QButtonGroup>
+#include <QLabel>
 #include <QPushButton>
 
 #include "GravadorMensagens.h"
+#include "Migrator.h"
 #include "NFCeEmitida.h"
+#include "PgConnection.h"
 #include "uConfiguracaoRegras.h"
 #include "uConsVendaSAT.h"
 #include "uConsVendaSATRegras.h"
-#include "VURuEscPos.h"
-#include "uPerfilImpressora.h"
+#include "uEstacaoDemo.h"
 
 using namespace vendanfce;
 
 namespace {
+
+// The demo company's own certificate (its CNPJ), from the test authority's CA.
+const teste::CertificadoTeste& CertificadoDemo() {
+  return teste::AutoridadeTeste::Comum().Emitir({"demo-primeiro-dia",
+                                                 "/C=BR/O=ICP-Brasil/OU=RFB e-CNPJ A1/CN=EMPRESA DEMONSTRACAO LTDA",
+                                                 teste::SanCNPJ("11222333000181")});
+}
 
 class PrimeiroDiaFiscal : public NFCeEmitida {
  protected:
@@ -25,86 +37,120 @@ class PrimeiroDiaFiscal : public NFCeEmitida {
     NFCeEmitida::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     LigaOperacoesConsole();
-    // The cash desk's receipts print as text into a file, as at the demo station.
-    TPerfilImpressora caixa;
-    caixa.Modelo = ppTexto;
-    caixa.PaginaDeCodigo = pcUTF8;
-    caixa.Porta = QStringLiteral("FILE:") + Recibo();
-    caixa.Colunas = 48;
-    CriaPastaPrograma(QStringLiteral("IMPRESSOES"));
-    GravaPerfilImpressora(caixa, ArquivoPerfilImpressora(QStringLiteral("CAIXA")));
     imprimir = true;
   }
   void TearDown() override {
     DesligaOperacoesConsole();
     NFCeEmitida::TearDown();
   }
-  QString Recibo() const { return QString::fromStdString(pasta) + QStringLiteral("IMPRESSOES/CAIXA.TXT"); }
+  // What the run command does on a fresh install: the demo house into the new
+  // database, the demo settings on the station; then the cashier's register.
+  void CriaDados() override {
+    cnpj = "11222333000181";
+    quorvi::db::PgConnection conexao(tdb.Params());
+    quorvi::db::LoadSqlFolder(conexao, QUORVI_DEMO_DIR);
+    ASSERT_TRUE(GravaEstacaoDemo());
+    SessaoAtual.iUsuario = 1;
+    tdb.Exec("insert into caixa (id_caixa, id_empresa, id_usuario, terminal, id_situacao) values (1, 1, 1, 'A', 4);");
+    VendaPDV(10);
+  }
+  // A PDV sale of the demo menu: an X-BURGUER and a soft drink, 28.00.
+  void VendaPDV(int venda) {
+    tdb.Exec(QStringLiteral(
+                 "insert into venda (ven_001, emp_001, ven_024, ven_029, sit_001, ven_009) values (%1, 1, 'P', %1, 0, 28);"
+                 "insert into vendaitem (emp_001, ven_001, ite_001, mat_001, ite_002, ite_003, ite_005, sit_001) values"
+                 " (1, %1, 1, 4, 1, 22, 22, 4), (1, %1, 2, 1, 1, 6, 6, 4);")
+                 .arg(venda)
+                 .toStdString());
+  }
+  // Paid with 30.00 in cash (the demo's DINHEIRO), 2.00 change.
+  TResultadoEncerramento FechaPDV(int venda) {
+    TDadosEncerramento d;
+    d.id_venda = venda;
+    d.tipo_venda = QStringLiteral("P");
+    d.nro_venda = venda;
+    d.id_caixa = 1;
+    d.valor_total_venda = 28;
+    d.modo_pdv = true;
+    TLinhaPagamento dinheiro;
+    dinheiro.id_formapgto = 1;
+    dinheiro.valor = 30;
+    dinheiro.dinheiro = true;
+    d.linhas = {dinheiro};
+    d.valor_troco = 2;
+    d.linha_troco = 0;
+    d.documento = TDocumentoFiscal::NFCe;
+    d.itens_vistos = AssinaturaItensVenda(db, 1, {venda});
+    return TEncerramentoVenda(db, 1, 1).Encerra(d);
+  }
   QString Impresso() const {
-    QFile f(Recibo());
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QString t = QString::fromUtf8(f.readAll());
-    return t;
+    QFile f(PastaImpressoesDemo() + QStringLiteral("/CAIXA.TXT"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
   }
 
   GravadorMensagens msgs;
 };
 
-TEST_F(PrimeiroDiaFiscal, FromTheSettingsToTheAuthorisedReceiptAndThroughContingency) {
-  // The owner turns NFC-e on in homologation; the settings are checked and saved.
+TEST_F(PrimeiroDiaFiscal, TheDemoHouseFromTheSettingsToTheAuthorisedReceiptAndThroughContingency) {
+  // The demo station sells in homologation; the owner turns NFC-e on with the
+  // demo company as it is and what only the owner has: certificate and CSC.
+  const std::string pfx = pasta + "certificado-demo.pfx";
+  std::filesystem::copy_file(CertificadoDemo().pfx, pfx);
   {
     TConfiguracaoRegras r;
     r.Carrega();
     ASSERT_TRUE(r.AbreEmpresa(1));
     r.Valores["CKUTILIZANFE"] = true;
     r.Valores["CKATIVARNFCE"] = true;
-    r.Valores["RGNFCETIPOAMB"] = 1;
-    r.Valores["CXMODOIMPCAIXA"] = 1;
+    r.Valores["EDNFCEIDTOKEN"] = "1";
+    r.Valores["EDNFCETOKEN"] = "CSCTESTE0123456789";
+    r.Valores["EDNFCECAMINHOCERTIFICADO"] = QString::fromStdString(pfx);
+    r.Valores["EDNFCESENHACERTIFICADO"] = "1234";
     const auto recusa = r.Valida();
     ASSERT_FALSE(recusa) << recusa->Texto.toStdString();
     r.Grava();
   }
   ASSERT_EQ(LerConfigInteiro("RGNFCETIPOAMB", 0), 1);
+  EXPECT_EQ(LerConfigTexto("CBNFCEUF", ""), "SP");
 
-  // A sale closed with NFC-e: authorised, its DANFE on the cash desk's printer.
+  // A PDV sale closed with NFC-e: authorised, its DANFE on the receipt printer.
   roteiro = [](const std::string& c) {
     return teste::AutoridadeNFe::Roteiro{{Autorizada(c, "135260000000001")}};
   };
-  TResultadoEncerramento r = Fechar();
+  TResultadoEncerramento r = FechaPDV(10);
   ASSERT_TRUE(r.encerrada) << r.recusa.toStdString();
   EXPECT_TRUE(r.documento_emitido);
   LeNota();
+  EXPECT_EQ(chave.substr(6, 14), cnpj);
   EXPECT_EQ(Um("select nfce_contingencia from venda where ven_001 = 10"), QStringLiteral("false"));
   QString recibo = Impresso();
   QString corrido = recibo;
   corrido.remove('\n').remove(' ');
   EXPECT_TRUE(recibo.contains(QStringLiteral("EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO"))) << recibo.toStdString();
   EXPECT_TRUE(recibo.contains(QStringLiteral("Protocolo de Autorização: 135260000000001")));
+  EXPECT_TRUE(recibo.contains(QStringLiteral("X-BURGUER")));
   EXPECT_TRUE(corrido.contains(QString::fromStdString(chave)));
   EXPECT_TRUE(corrido.contains(QStringLiteral("qrcode?p=") + QString::fromStdString(chave)));
   aut.reset();
 
-  // The authority does not answer: the next sale goes off line and goes on.
-  CriaVendaNFCe(tdb, 11);
-  GravaConfigLogico("CKNFCESUGERIRCONTINGENCIA", true);
+  // The authority does not answer: the next sale goes off line (the demo
+  // station falls back to contingency) and goes on.
+  VendaPDV(11);
   tempoMs = 500;
   roteiro = [](const std::string& c) {
     return teste::AutoridadeNFe::Roteiro{{Rejeitada(c, 100, "Autorizado o uso da NF-e", 2)}};
   };
-  r = Fechar(11);
+  r = FechaPDV(11);
   ASSERT_TRUE(r.encerrada) << r.recusa.toStdString();
   EXPECT_TRUE(r.fiscal.mensagem.startsWith(
-      QStringLiteral("SEFAZ não respondeu: NFC-e emitida em contingência; transmita em até 24 h\r\nCausa: ")))
+      QStringLiteral("SEFAZ não respondeu: NFC-e emitida em contingência; transmita em até 24 h\r\nCausa: "
+                     "Falha na comunicação com a SEFAZ: ")))
       << r.fiscal.mensagem.toStdString();
   const std::string offline = Um("select ven_038 from venda where ven_001 = 11").toStdString();
   ASSERT_EQ(offline.substr(34, 1), "9");
   recibo = Impresso();
   EXPECT_TRUE(recibo.contains(QStringLiteral("EMITIDA EM CONTINGÊNCIA")));
   EXPECT_TRUE(recibo.contains(QStringLiteral("Pendente de Autorização")));
-  // The console lists it as a contingency note still owed to the authority.
-  const auto v = LeVendaFiscal(db, 11, 1, QDateTime::currentDateTime());
-  ASSERT_TRUE(v);
-  EXPECT_EQ(TextoStatusEnvioSefaz(v->status_envio_sefaz), QStringLiteral("CONTINGÊNCIA - NÃO ENVIADA"));
   aut.reset();
   roteiro = nullptr;
   tempoMs = 5000;
@@ -112,13 +158,23 @@ TEST_F(PrimeiroDiaFiscal, FromTheSettingsToTheAuthorisedReceiptAndThroughConting
   // doubt's); here the authority never had it.
   tdb.Exec("delete from nfce_chave_incerta");
 
-  // The authority is back: the console's sending transmits the note.
-  Autoridade({{Autorizada(offline, "135260000000002")}});
+  // The console lists it as owed, with the cause the cashier was told.
   TfrmConsVendaSAT f(nullptr);
   f.AbreArquivo = [](const QString&) {};
   f.show();
   f.grupoTipoFiscal->button(1)->click();
   f.btPesquisar->click();
+  const auto& listadas = f.qrVendasSAT->Vendas();
+  ASSERT_EQ(listadas.size(), 2u);
+  const int linha = listadas[0].id_venda == 11 ? 0 : 1;
+  EXPECT_EQ(TextoStatusEnvioSefaz(listadas[size_t(linha)].status_envio_sefaz),
+            QStringLiteral("CONTINGÊNCIA - NÃO ENVIADA"));
+  f.SelecionaLinha(linha);
+  EXPECT_TRUE(r.fiscal.mensagem.endsWith(f.lbMotivoPendencia->text())) << f.lbMotivoPendencia->text().toStdString();
+  EXPECT_TRUE(f.lbMotivoPendencia->text().startsWith(QStringLiteral("Falha na comunicação com a SEFAZ: ")));
+
+  // The authority is back: the console's sending transmits the note.
+  Autoridade({{Autorizada(offline, "135260000000002")}});
   msgs.mensagens.clear();
   msgs.respostas = {true, true};
   f.btEnviarNFCEContingencia->click();

@@ -5,6 +5,7 @@
 // and the list read again.
 #include <QButtonGroup>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -140,13 +141,102 @@ TEST_F(ConsoleAutoridade, TwoPendingNotesAreSentFromTheWindowAndTheRefusedOneLog
   ASSERT_EQ(linhas.size(), 2);
   EXPECT_EQ(linhas[0], QStringLiteral("Venda 10, Chave ") + QString::fromStdString(chave10) + QStringLiteral(" . OK!"));
   EXPECT_TRUE(linhas[1].startsWith(QStringLiteral("Venda 11, Chave "))) << linhas[1].toStdString();
-  EXPECT_TRUE(linhas[1].endsWith(QStringLiteral(" . Erro : Erro Interno"))) << linhas[1].toStdString();
+  // The authority's code and text, not a bare "Erro Interno".
+  EXPECT_TRUE(linhas[1].endsWith(
+      QStringLiteral(" . Erro : Código erro NFCe: 999 - Rejeicao: Erro interno no servidor da SEFAZ")))
+      << linhas[1].toStdString();
   // The list read again: the first sent, the second still waiting.
   const auto& vendas = f.qrVendasSAT->Vendas();
   ASSERT_EQ(vendas.size(), 2u);
   EXPECT_EQ(vendas[0].id_venda, 10);
   EXPECT_EQ(vendas[0].status_envio_sefaz, kEnviada);
   EXPECT_EQ(vendas[1].status_envio_sefaz, kNaoEnviada);
+}
+
+// What the console tells when the authority cannot be asked: the transport's
+// failure at a closed port, a certificate file that is not there; never the
+// transport's bare "Erro Interno".
+TEST_F(ConsoleAutoridade, ACancellationThatCannotReachTheAuthorityTellsWhy) {
+  EmiteAutorizada("135240000000201");
+  ASSERT_FALSE(HasFatalFailure());
+  // An authority's address where nothing listens any more.
+  Autoridade({});
+  const std::string servicos = aut->GravarTabelaServicos(pasta);
+  aut.reset();
+  aoPrepararNFCe = [servicos](TNFCe& n) {
+    n.Configuracoes().Arquivos().SetIniServicos(servicos);
+    n.Configuracoes().WebServices().Params().Clear();
+    n.CarregarParamsServicos();
+    n.Configuracoes().WebServices().SetTimeOut(2000);
+  };
+  const QString semCertificado = QString::fromStdString(pasta) + QStringLiteral("nao-existe.pfx");
+  struct Caso {
+    const char* nome;
+    std::function<void()> prepara;
+    QString causa;
+  };
+  const Caso casos[] = {
+      {"closed port", [] {}, QStringLiteral("Falha na comunicação com a SEFAZ: ")},
+      {"no certificate", [&] { GravaConfigTexto("EDNFCECAMINHOCERTIFICADO", semCertificado); }, semCertificado},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    c.prepara();
+    TCancelamentoVendaFiscal cancelamento(db, 1, 7);
+    const auto r = cancelamento.Cancela(Linha(10), 7, kJustificativaConsole);
+    EXPECT_FALSE(r.cancelada);
+    QString dito = r.aviso;
+    for (const QString& t : msgs.Textos()) dito += QLatin1Char('\n') + t;
+    EXPECT_NE(dito.indexOf(c.causa), -1) << dito.toStdString();
+    for (const char* nunca : {"Erro Interno", "Código erro NFCe: -1", "Código erro NFCe: 0"})
+      EXPECT_EQ(dito.indexOf(QString::fromUtf8(nunca)), -1) << dito.toStdString();
+    EXPECT_EQ(Um(QStringLiteral("select sit_001 || ' ' || coalesce(ven_034, '') from venda where ven_001 = 10")),
+              QStringLiteral("1"));
+    msgs.mensagens.clear();
+  }
+}
+
+// A note owed to the authority is listed with why: the connection's failure
+// that sent it off line, then the refusal of the last sending; once sent, no
+// cause is shown.
+TEST_F(ConsoleAutoridade, APendingNoteIsListedWithItsCause) {
+  EmiteOffLine();
+  ASSERT_FALSE(HasFatalFailure());
+  TVendaFiscal v = Linha(10);
+  EXPECT_EQ(v.status_envio_sefaz, kNaoEnviada);
+  EXPECT_TRUE(MotivoPendenciaNFCe(v).startsWith(QStringLiteral("Falha na comunicação com a SEFAZ: ")))
+      << MotivoPendenciaNFCe(v).toStdString();
+
+  TfrmConsVendaSAT f(nullptr);
+  f.AbreArquivo = [](const QString&) {};
+  f.show();
+  f.grupoTipoFiscal->button(1)->click();
+  f.btPesquisar->click();
+  ASSERT_EQ(f.qrVendasSAT->rowCount(), 1);
+  f.SelecionaLinha(0);
+  EXPECT_EQ(f.lbMotivoPendencia->text(), MotivoPendenciaNFCe(v));
+  EXPECT_EQ(f.qrVendasSAT->index(0, TModeloVendasFiscais::EnvioSefaz).data(Qt::ToolTipRole).toString(),
+            MotivoPendenciaNFCe(v));
+
+  // Refused: the refusal is the cause now.
+  Autoridade({{LoteConsole(999, "Rejeicao: Erro interno no servidor da SEFAZ")}});
+  msgs.respostas = {true, false};
+  f.btEnviarNFCEContingencia->click();
+  v = Linha(10);
+  EXPECT_EQ(v.status_envio_sefaz, kNaoEnviada);
+  EXPECT_EQ(MotivoPendenciaNFCe(v), QStringLiteral("Código erro NFCe: 999 - Rejeicao: Erro interno no servidor da SEFAZ"));
+  f.SelecionaLinha(0);
+  EXPECT_EQ(f.lbMotivoPendencia->text(), MotivoPendenciaNFCe(v));
+
+  // Sent: nothing owed, nothing shown.
+  Autoridade({{Autorizada(chave, "135240000000101")}});
+  msgs.respostas = {true};
+  f.btEnviarNFCEContingencia->click();
+  v = Linha(10);
+  EXPECT_EQ(v.status_envio_sefaz, kEnviada);
+  EXPECT_TRUE(MotivoPendenciaNFCe(v).isEmpty());
+  f.SelecionaLinha(0);
+  EXPECT_TRUE(f.lbMotivoPendencia->text().isEmpty());
 }
 
 TEST_F(ConsoleAutoridade, TheNoteIsExportedAndEmailedAndThePDFGoesAfterwards) {

@@ -275,7 +275,10 @@ TEST_F(ConsVendaSAT, AnUnsentContingencyNoteIsSentFirstAndThenCancelled) {
   auto r = c.Cancela(Venda(5), 1, just);
   EXPECT_FALSE(r.cancelada);
   EXPECT_NE(r.aviso.indexOf(QStringLiteral("não pôde ser enviada à SEFAZ")), -1) << r.aviso.toStdString();
-  EXPECT_NE(r.aviso.indexOf(QStringLiteral("Código erro NFCe: -1\r\nTime Out")), -1) << r.aviso.toStdString();
+  // The cause alone: no code of "-1" where the authority gave none.
+  EXPECT_TRUE(r.aviso.endsWith(
+      QStringLiteral("cancelada.\r\nTime Out / Servidor não responde no tempo esperado / Erro de conexão")))
+      << r.aviso.toStdString();
   EXPECT_EQ(nfce.chamadas, QStringList{QStringLiteral("transmitir 5")});
   EXPECT_EQ(Um("select sit_001 from venda where ven_001 = 5"), QStringLiteral("1"));
 

@@ -64,24 +64,28 @@ TEST_F(ContingenciaNFCe, SentAndAuthorisedIsMarkedSentFiledAmongTheSalesAndItsFi
   EXPECT_EQ(aut->Requisicoes(teste::kAutorizacao).size(), 1u);
 }
 
-TEST_F(ContingenciaNFCe, AKnownFailureLeavesFileAndFlagsForALaterTry) {
+TEST_F(ContingenciaNFCe, AKnownFailureLeavesFileAndFlagsForALaterTryAndNamesItsCause) {
   struct Caso {
     const char* nome;
     nlohmann::json resposta;
-    const char* mensagem;
+    const char* mensagem;  // the reading, then the cause as it came
   };
   const Caso casos[] = {
       {"12029", Lote(999, "Falha 12029 na conexao"),
-       "Time Out / Servidor não responde no tempo esperado / Erro de conexão"},
-      {"erro interno", Lote(999, "Rejeicao: Erro interno no servidor da SEFAZ"), "Erro Interno"},
+       "Time Out / Servidor não responde no tempo esperado / Erro de conexão\r\nFalha 12029 na conexao"},
+      // The authority's own words, not a bare "Erro Interno".
+      {"erro interno", Lote(999, "Rejeicao: Erro interno no servidor da SEFAZ"),
+       "Rejeicao: Erro interno no servidor da SEFAZ"},
       {"paralisado", Lote(108, "Servico Paralisado Momentaneamente (curto prazo)"),
-       "Servico Paralisado Momentaneamente"},
+       "Servico Paralisado Momentaneamente\r\nServico Paralisado Momentaneamente (curto prazo)"},
       {"nao catalogado", Lote(999, "Rejeicao: Erro nao catalogado"),
-       "Erro não catalogado / erros de tratamento do webservice"},
-      {"12157", Lote(999, "Falha 12157 no canal seguro"), "Erro no suporte a canais seguros / Certificado digital"},
-      // Last: a note whose answer was lost is asked for before it is sent again.
+       "Erro não catalogado / erros de tratamento do webservice\r\nRejeicao: Erro nao catalogado"},
+      {"12157", Lote(999, "Falha 12157 no canal seguro"),
+       "Erro no suporte a canais seguros / Certificado digital\r\nFalha 12157 no canal seguro"},
+      // Last: a note whose answer was lost is asked for before it is sent again;
+      // the transport's failure is told as such.
       {"tempo esgotado", Lote(104, "Lote processado", 3),
-       "Time Out / Servidor não responde no tempo esperado / Erro de conexão"},
+       "Time Out / Servidor não responde no tempo esperado / Erro de conexão\r\nFalha na comunicação com a SEFAZ: "},
   };
   tempoMs = 1000;
   for (const Caso& c : casos) {
@@ -89,7 +93,8 @@ TEST_F(ContingenciaNFCe, AKnownFailureLeavesFileAndFlagsForALaterTry) {
     Autoridade({{c.resposta}});
     GerarNFCe g = Gerador();
     EXPECT_FALSE(g.TransmitirContingencia(10, 1));
-    EXPECT_EQ(g.mensagem.toStdString(), c.mensagem);
+    EXPECT_TRUE(g.mensagem.startsWith(QString::fromUtf8(c.mensagem))) << g.mensagem.toStdString();
+    EXPECT_FALSE(g.mensagem.contains(QStringLiteral("Erro Interno"))) << g.mensagem.toStdString();
     EXPECT_EQ(aut->Requisicoes(teste::kAutorizacao).size(), 1u);
     EXPECT_TRUE(aut->Requisicoes(teste::kConsulta).empty());
     EXPECT_EQ(Flags(), "truefalse");

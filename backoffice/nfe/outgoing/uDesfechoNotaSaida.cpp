@@ -18,6 +18,7 @@
 #include "uConfiguraNFeSaida.h"
 #include "uNotaSaidaTotais.h"
 #include "uRegrasControleNotaFiscalSaida.h"
+#include "uRegrasNFCe.h"
 #include "uSessao.h"
 
 namespace fs = std::filesystem;
@@ -104,7 +105,7 @@ TControleNFeSaida::TResultadoPendente TControleNFeSaida::ResolvePendente(const T
     else
       comp_.NFe().Consultar(chave);
   } catch (const std::exception& e) {
-    MostraAviso(kTextoErroConsultaPendente.arg(QdeD(chave)) + QString::fromUtf8(e.what()));
+    MostraAviso(kTextoErroConsultaPendente.arg(QdeD(chave)) + CausaErroSefaz(QString::fromUtf8(e.what())));
     return TResultadoPendente::Parar;
   }
   const int cstat = c.cStat();

@@ -19,6 +19,7 @@
 #include "VURuUtilArquivos.h"
 #include "VURuUtilTexto.h"
 #include "uCaminhos.h"
+#include "uRegrasNFCe.h"
 #include "uConfiguraNFeSaida.h"
 #include "uFuncoes.h"
 #include "uRegrasControleNotaFiscalSaida.h"
@@ -52,7 +53,8 @@ const TRetInfEvento& EnviaLoteEvento(TVURuNFe& nfe) {
   // The batch's one event carries the result the authority gave for it.
   TInfEventoCollection& eventos = nfe.EventoNFe().Evento;
   if (eventos.Count() > 0 && eventos.Items(0)->RetInfEvento.cStat != 0) return eventos.Items(0)->RetInfEvento;
-  if (!erro.empty()) throw Exception(erro);
+  // The transport's report is told as its cause.
+  if (!erro.empty()) throw Exception(CausaErroSefaz(QString::fromStdString(erro)).toStdString());
   const TRetEventoNFe& ret = nfe.WebServices().EnvEvento().EventoRetorno();
   throw Exception("Código do erro: " + std::to_string(ret.cStat) + "\r\n" + ret.xMotivo);
 }

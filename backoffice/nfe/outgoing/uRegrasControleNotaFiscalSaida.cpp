@@ -19,6 +19,7 @@
 #include "uFuncoesEstoque.h"
 #include "uGerarNFeSaida.h"
 #include "uNotaSaidaTotais.h"
+#include "uRegrasNFCe.h"
 #include "uSessao.h"
 
 namespace fs = std::filesystem;
@@ -433,9 +434,9 @@ bool TControleNFeSaida::Transmite(const TNota& n, const std::string& chave) {
     LiberaPendente(n.id, chave);
     std::error_code ec;
     fs::remove(ArquivoNota(chave), ec);
-    MostraAviso(kTextoErroTransmitir + QdeR(erro));
+    MostraAviso(kTextoErroTransmitir + CausaErroSefaz(QdeR(erro)));
   } else {
-    MostraAviso(kTextoErroTransmitir + QdeR(erro) + kTextoEnvioSemResposta.arg(QdeR(chave)));
+    MostraAviso(kTextoErroTransmitir + CausaErroSefaz(QdeR(erro)) + kTextoEnvioSemResposta.arg(QdeR(chave)));
   }
   return false;
 }

@@ -155,4 +155,28 @@ TEST_F(CaixaFixture, TheSubReportsOfTheStatusWindow) {
                    .contains("Cliente:"));
 }
 
+// The register's fiscal coupons mark a note issued off line that the authority
+// does not hold yet; one transmitted since reads like any other.
+TEST_F(CaixaFixture, TheFiscalCouponsMarkAContingencyNoteNotYetSent) {
+  tdb.Exec(
+      "insert into venda (ven_001, emp_001, ven_024, ven_009, sit_001, ven_038, numero_cupom, tipofiscal,"
+      " nfce_contingencia, nfce_contingencia_enviada) values"
+      " (5, 1, 'P', 12, 1, 'CHAVE5', 61, 'NFCE', true, false), (6, 1, 'P', 8, 1, 'CHAVE6', 62, 'NFCE', true, true);"
+      "insert into caixaitem (id_empresa, id_caixa, item, tipo_movimento, classificacao, valor, id_formapgto,"
+      " id_venda) values (1, 1, 20, 'E', 'V', 12, 1, 5), (1, 1, 21, 'E', 'V', 8, 1, 6);");
+  using T = TSubRelatorioCaixa;
+  const auto dados = DadosSubRelatorioCaixa(db, T::CFE, {{"id_caixa", 1}, {"emp", 1}});
+  ASSERT_EQ(dados->Linhas(), 2);
+  const QStringList t = TextosRelatorio(MontaSubRelatorioCaixa(T::CFE, dados, TRegrasCaixaStatus(db).Caixa(1, 1), {}));
+  const QString todo = t.join(" ");
+  EXPECT_EQ(todo.count(QStringLiteral("CONTINGÊNCIA - NÃO ENVIADA")), 1) << todo.toStdString();
+  // On sale 5's row, beside its coupon; sale 6 reads as its kind alone.
+  const qsizetype marca = t.indexOf(QStringLiteral("PDV - CONTINGÊNCIA - NÃO ENVIADA"));
+  ASSERT_NE(marca, -1) << todo.toStdString();
+  EXPECT_EQ(t.value(marca + 1), QStringLiteral("61"));
+  const qsizetype enviada = t.indexOf(QStringLiteral("62"));
+  ASSERT_GT(enviada, 0);
+  EXPECT_EQ(t.value(enviada - 1), QStringLiteral("PDV"));
+}
+
 }  // namespace

@@ -131,7 +131,11 @@ TEST_F(ControleNFeSaida, AnAnswerLostAfterTheAuthorisationIsQueriedAndRecordedWi
   NovaAutoridade([](const std::string&) { return AutoridadeNFe::Roteiro{.autorizacao = {Recebido(1.5)}}; });
   EXPECT_FALSE(regras->Enviar(1));
   const std::string chave = primeiraChave;
-  ASSERT_EQ(Textos().size(), 1u);
+  const auto ditos = Textos();
+  ASSERT_EQ(ditos.size(), 1u);
+  // The transport's failure is told as such, not as its bare internal code.
+  EXPECT_TRUE(ditos[0].contains(QStringLiteral("Falha na comunicação com a SEFAZ: "))) << ditos[0].toStdString();
+  EXPECT_FALSE(ditos[0].contains(QStringLiteral("Erro Interno"))) << ditos[0].toStdString();
   EXPECT_EQ(Um("select id_situacao || '/' || chave_envio_pendente from nota_saida where id_nota_saida = 1"),
             "0/" + chave);
   // The document sent is kept, the note unchanged.
