@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "Funcao_DB.h"
+#include "uConsultasPreparadas.h"
 #include "Transacao.h"
 #include "uDinheiro.h"
 #include "uFuncoes.h"
@@ -31,8 +32,10 @@ QString ListaIds(const std::vector<int>& ids) {
 // items (each its quantity per combo, in the combo's sector), every moved product
 // its recipe's ingredients (each in the ingredient's own sector). The balances
 // are grouped first, so one product on many lines moves its balance row once.
+// Every line of the sale is marked as closed (ite_012) in the same statement.
 const QString kBaixaEstoque = QStringLiteral(
-    "with itens as ("
+    "with fechadas as (update vendaitem set ite_012 = 'S' where emp_001 = :emp and ven_001 = :venda returning 1),"
+    " itens as ("
     "  select vi.ite_001, vi.ite_002 as qtd, m.mat_001, m.utiliza_combo,"
     "         coalesce(m.id_setor, 0) as setor"
     "  from vendaitem vi join materiais m on m.mat_001 = vi.mat_001 and m.emp_001 = vi.emp_001"
@@ -462,23 +465,28 @@ std::optional<QString> TEncerramentoVenda::ConfereEncerramentoAnterior(int id_ve
   // closing or a receivable payment at another station either came before this
   // check or waits for the commit.
   TQuery q(conexao_);
-  AbreSQL(q,
-          QStringLiteral("select c.id_caixa from caixa c where c.id_empresa = :emp and c.id_caixa in"
-                         " (select id_caixa from caixaitem where id_empresa = :emp and id_venda = :venda"
-                         " and not antecipado) order by c.id_caixa for share"),
-          {empresa_, id_venda});
-  AbreSQL(q,
-          QStringLiteral("select count(*) from caixa c where c.id_empresa = :emp and c.id_situacao <> 4 and c.id_caixa in"
-                         " (select id_caixa from caixaitem where id_empresa = :emp and id_venda = :venda"
-                         " and not antecipado)"),
-          {empresa_, id_venda});
-  if (q.Fields(0).AsInteger() > 0)
-    return QStringLiteral("Esta venda foi encerrada em um caixa que já está fechado: os lançamentos desse caixa"
-                          " não podem ser refeitos, e a venda não pode ser encerrada novamente.");
-  AbreSQL(q,
-          QStringLiteral("select id_creceber from creceber where id_empresa = :emp and id_venda = :venda"
-                         " order by id_creceber for update"),
-          {empresa_, id_venda});
+  // A sale closed for the first time has neither: nothing is locked, and there
+  // is nothing to count under the lock (the rows would need the sale's lock,
+  // which this closing holds).
+  if (AbreSQL(q,
+              QStringLiteral("select c.id_caixa from caixa c where c.id_empresa = :emp and c.id_caixa in"
+                             " (select id_caixa from caixaitem where id_empresa = :emp and id_venda = :venda"
+                             " and not antecipado) order by c.id_caixa for share"),
+              {empresa_, id_venda})) {
+    AbreSQL(q,
+            QStringLiteral("select count(*) from caixa c where c.id_empresa = :emp and c.id_situacao <> 4 and"
+                           " c.id_caixa in (select id_caixa from caixaitem where id_empresa = :emp and id_venda = :venda"
+                           " and not antecipado)"),
+            {empresa_, id_venda});
+    if (q.Fields(0).AsInteger() > 0)
+      return QStringLiteral("Esta venda foi encerrada em um caixa que já está fechado: os lançamentos desse caixa"
+                            " não podem ser refeitos, e a venda não pode ser encerrada novamente.");
+  }
+  if (!AbreSQL(q,
+               QStringLiteral("select id_creceber from creceber where id_empresa = :emp and id_venda = :venda"
+                              " order by id_creceber for update"),
+               {empresa_, id_venda}))
+    return std::nullopt;
   AbreSQL(q,
           QStringLiteral("select count(*) from creceber_parcela p join creceber cr on cr.id_creceber = p.id_creceber"
                          " and cr.id_empresa = p.id_empresa where cr.id_empresa = :emp and cr.id_venda = :venda"),
@@ -527,47 +535,62 @@ void TEncerramentoVenda::LimpaEncerramentoAnterior(int id_venda) {
 }
 
 void TEncerramentoVenda::GravaLinhas(const TDadosEncerramento& d, int enc) {
-  TRotinasCaixa caixa(conexao_, empresa_, usuario_);
+  if (d.linhas.empty()) return;
+  // The lines in one insert and their cash items in another, whatever their
+  // number: the register is held since the closing began (TravaCaixaAberto), so
+  // its items are numbered on from its greatest one in the lines' order.
+  QString linhas;
+  QVariantList valores{empresa_, enc};
+  std::vector<TRotinasCaixa::TItemCaixa> itens;
   for (size_t i = 0; i < d.linhas.size(); ++i) {
     const TLinhaPagamento& l = d.linhas[i];
     const int item = int(i) + 1;
     const bool daTroco = int(i) == d.linha_troco && EmCentavos(d.valor_troco) > 0;
     const double troco = daTroco ? ArredondaDinheiro(d.valor_troco) : 0.0;
     const double valor = ArredondaDinheiro(ArredondaDinheiro(l.valor) - troco);
-    Executa(QStringLiteral("insert into encerravendaitem (emp_001, enc_001, ite_001, ite_002, ite_004, ite_003,"
-                           " ite_005, id_formapgto, troco_dinheiro, autorizacao)"
-                           " values (:emp, :enc, :item, localtimestamp, :item, :valor, 0, :forma, :troco,"
-                           " :autorizacao)"),
-            {empresa_, enc, item, valor, l.id_formapgto, troco, l.nro_autorizacao});
+    linhas += (i ? QStringLiteral(", ") : QString()) +
+              QStringLiteral("(:emp, :enc, :item%1, localtimestamp, :item%1, :valor%1, 0, :forma%1, :troco%1,"
+                             " :autorizacao%1)")
+                  .arg(item);
+    valores << item << valor << l.id_formapgto << troco << l.nro_autorizacao;
     if (l.antecipado) {
-      if (l.id_pag_antecipado > 0) {
-        // The cash item written when the advance was paid (in whatever register),
-        // also for an advance carried over from an imported tab.
-        Executa(QStringLiteral("update caixaitem ci set id_encerravenda = :enc, item_encerravenda = :item,"
-                               " id_venda = :venda from venda_pag_antecipado p"
-                               " where p.id_venda_pag_antecipado = :pag and ci.id_empresa = p.id_empresa"
-                               " and ci.id_caixa = p.id_caixa and ci.item = p.id_caixaitem"),
-                {enc, item, d.id_venda, l.id_pag_antecipado});
-      } else {
-        // One unlinked advance cash item of the sale and form, whatever its register.
-        Executa(QStringLiteral("update caixaitem set id_encerravenda = :enc, item_encerravenda = :item"
-                               " where ctid = (select ctid from caixaitem where id_empresa = :emp"
-                               " and id_formapgto = :forma and id_venda = :venda and antecipado"
-                               " and id_encerravenda is null and item_encerravenda is null"
-                               " order by id_caixa, item limit 1)"),
-                {enc, item, empresa_, l.id_formapgto, d.id_venda});
-      }
       // The advance came into the register whole: the change handed back from it
       // goes out now.
       if (troco > 0)
-        caixa.LancaItemCaixa(d.id_caixa, l.id_formapgto, QStringLiteral("S"), troco, QStringLiteral("Troco"),
-                             d.id_venda, enc, item, false, QStringLiteral("V"), 0, 0);
+        itens.push_back({l.id_formapgto, QStringLiteral("S"), troco, QStringLiteral("Troco"), d.id_venda, enc, item,
+                         false, QStringLiteral("V")});
     } else if (valor > 0) {
-      caixa.LancaItemCaixa(d.id_caixa, l.id_formapgto, QStringLiteral("E"), valor,
-                           d.modo_pdv ? QString() : l.nro_autorizacao, d.id_venda, enc, item, false,
-                           QStringLiteral("V"), 0, 0);
+      itens.push_back({l.id_formapgto, QStringLiteral("E"), valor, d.modo_pdv ? QString() : l.nro_autorizacao,
+                       d.id_venda, enc, item, false, QStringLiteral("V")});
     }
   }
+  Executa(QStringLiteral("insert into encerravendaitem (emp_001, enc_001, ite_001, ite_002, ite_004, ite_003,"
+                         " ite_005, id_formapgto, troco_dinheiro, autorizacao) values ") +
+              linhas,
+          valores);
+  for (size_t i = 0; i < d.linhas.size(); ++i) {
+    const TLinhaPagamento& l = d.linhas[i];
+    const int item = int(i) + 1;
+    if (!l.antecipado) continue;
+    if (l.id_pag_antecipado > 0) {
+      // The cash item written when the advance was paid (in whatever register),
+      // also for an advance carried over from an imported tab.
+      Executa(QStringLiteral("update caixaitem ci set id_encerravenda = :enc, item_encerravenda = :item,"
+                             " id_venda = :venda from venda_pag_antecipado p"
+                             " where p.id_venda_pag_antecipado = :pag and ci.id_empresa = p.id_empresa"
+                             " and ci.id_caixa = p.id_caixa and ci.item = p.id_caixaitem"),
+              {enc, item, d.id_venda, l.id_pag_antecipado});
+    } else {
+      // One unlinked advance cash item of the sale and form, whatever its register.
+      Executa(QStringLiteral("update caixaitem set id_encerravenda = :enc, item_encerravenda = :item"
+                             " where ctid = (select ctid from caixaitem where id_empresa = :emp"
+                             " and id_formapgto = :forma and id_venda = :venda and antecipado"
+                             " and id_encerravenda is null and item_encerravenda is null"
+                             " order by id_caixa, item limit 1)"),
+              {enc, item, empresa_, l.id_formapgto, d.id_venda});
+    }
+  }
+  TRotinasCaixa(conexao_, empresa_, usuario_).LancaItensCaixaTravado(d.id_caixa, itens);
 }
 
 void TEncerramentoVenda::GravaFiado(const TDadosEncerramento& d) {
@@ -637,12 +660,23 @@ TResultadoFiscal TEncerramentoVenda::EmiteDocumento(const TDadosEncerramento& d)
 
 void TEncerramentoVenda::RegistraDocumentoEmitido(int id_venda, const TDocumentoFiscal documento,
                                                   const TResultadoFiscal& f) {
-  // Kept on a connection of its own: it stays when this transaction does not.
+  // Kept apart from any transaction, so it stays when that one does not.
   const QVariantList v{empresa_, id_venda, TipoFiscal(documento), f.numero > 0 ? QVariant(f.numero) : QVariant(),
                        f.serie.isEmpty() ? QVariant() : QVariant(f.serie),
                        f.emissao.isValid() ? QVariant(f.emissao) : QVariant(),
                        f.chave.isEmpty() ? QVariant() : QVariant(f.chave),
                        f.protocolo.isEmpty() ? QVariant() : QVariant(f.protocolo)};
+  const QString sql = QStringLiteral(
+      "insert into venda_documento_fiscal (id_empresa, id_venda, tipofiscal, numero_cupom,"
+      " ven_036, ven_037, ven_038, protocolo) values (:emp, :venda, :tipo, :numero, :serie, :emissao,"
+      " :chave, :protocolo) on conflict do nothing");
+  // With none open (the closing, the document alone and the settling of a claim
+  // call it so) the statement commits by itself; inside one it goes on a
+  // connection of its own.
+  if (!ConexaoEmTransacao(conexao_)) {
+    ExecutaSQLParametros(conexao_, sql, v);
+    return;
+  }
   struct Conexao {
     QString nome = QStringLiteral("registro_fiscal_") + QUuid::createUuid().toString(QUuid::Id128);
     ~Conexao() { QSqlDatabase::removeDatabase(nome); }
@@ -650,12 +684,7 @@ void TEncerramentoVenda::RegistraDocumentoEmitido(int id_venda, const TDocumento
   QSqlDatabase registro = QSqlDatabase::cloneDatabase(conexao_, c.nome);
   if (!registro.open())
     throw EDatabaseError(registro.lastError().text(), QStringLiteral("(conexão do registro fiscal)"), {});
-  ExecutaSQLParametros(
-      registro,
-      QStringLiteral("insert into venda_documento_fiscal (id_empresa, id_venda, tipofiscal, numero_cupom,"
-                     " ven_036, ven_037, ven_038, protocolo) values (:emp, :venda, :tipo, :numero, :serie, :emissao,"
-                     " :chave, :protocolo) on conflict do nothing"),
-      v);
+  ExecutaSQLParametros(registro, sql, v);
   registro.close();
   registro = QSqlDatabase();
 }

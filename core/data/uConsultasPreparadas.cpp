@@ -12,6 +12,8 @@
 #include <atomic>
 #include <libpq-fe.h>
 
+#include "Transacao.h"
+
 namespace {
 
 // Statements kept per connection; the least used one goes when a new text comes.
@@ -194,6 +196,11 @@ QSqlError ExecutaPreparada(QSqlQuery& consulta, const QSqlDatabase& conexao, con
     if (codigo == QLatin1String("0A000")) Libera(conexao, pg, nome);
     if (PQtransactionStatus(pg) != PQTRANS_IDLE) return e;
   }
+}
+
+bool ConexaoEmTransacao(const QSqlDatabase& conexao) {
+  if (PGconn* pg = ConexaoPg(conexao)) return PQtransactionStatus(pg) != PQTRANS_IDLE;
+  return TransacaoBanco::Ativa(conexao);
 }
 
 int ConsultasPreparadasDaConexao(const QSqlDatabase& conexao) {

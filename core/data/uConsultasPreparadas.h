@@ -25,5 +25,10 @@
 QSqlError ExecutaPreparada(QSqlQuery& consulta, const QSqlDatabase& conexao, const QString& texto,
                            const QVariantList& valores);
 
+// Whether the server has a transaction open on `conexao` (a guard's or any
+// other), known without asking it; for a connection of another driver, whether a
+// guard is active on it.
+bool ConexaoEmTransacao(const QSqlDatabase& conexao);
+
 // How many statements `conexao` keeps prepared for ExecutaPreparada (for tests).
 int ConsultasPreparadasDaConexao(const QSqlDatabase& conexao);
