@@ -190,16 +190,6 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
     r.recusa = QStringLiteral("O caixa foi fechado. Abra o caixa novamente para encerrar a venda!");
     return r;
   }
-  // A document issued by an earlier attempt is this closing's.
-  bool jaEmitido = false;
-  {
-    TQuery q(conexao_);
-    jaEmitido = AbreSQL(q,
-                        QStringLiteral("select 1 from venda_documento_fiscal where id_empresa = :emp and id_venda = :venda"),
-                        {empresa_, d.id_venda});
-  }
-  const bool fiscal = jaEmitido || d.documento != TDocumentoFiscal::Nenhum;
-
   if (const auto recusa = ConfereEncerramentoAnterior(d.id_venda)) {
     r.recusa = *recusa;
     return r;
@@ -226,18 +216,24 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
   }
 
   int enc = 0;
+  // A document issued by an earlier attempt is this closing's (read with the
+  // new closing's number, under the sale's lock).
+  bool jaEmitido = false;
   {
     TQuery q(conexao_);
     AbreSQL(q,
             QStringLiteral("insert into encerravenda (emp_001, ven_001, cli_001, enc_002, enc_003, for_001,"
                            " sit_001, enc_006, enc_007, ven_cpfconsum, estacao)"
                            " values (:emp, :venda, 0, localtimestamp, :valor, :forma, 1, :acrescimos,"
-                           " :descontos, :cpf, :estacao) returning enc_001"),
+                           " :descontos, :cpf, :estacao) returning enc_001, exists (select 1 from"
+                           " venda_documento_fiscal where id_empresa = :emp and id_venda = :venda)"),
             {empresa_, d.id_venda, ArredondaDinheiro(d.valor_total_venda), d.linhas.front().id_formapgto,
              ArredondaDinheiro(d.acrescimos), ArredondaDinheiro(d.desconto), d.cpf_cliente, NomeComputador()});
     enc = q.Fields(0).AsInteger();
+    jaEmitido = q.Fields(1).AsBoolean();
   }
   r.enc_001 = enc;
+  const bool fiscal = jaEmitido || d.documento != TDocumentoFiscal::Nenhum;
 
   GravaLinhas(d, enc);
   if (EmCentavos(d.valor_fiado) > 0) GravaFiado(d);
@@ -461,18 +457,22 @@ bool TEncerramentoVenda::AdiantamentosConferem(const TDadosEncerramento& d) {
 
 std::optional<QString> TEncerramentoVenda::ConfereEncerramentoAnterior(int id_venda) {
   // A reopened sale's earlier closing is undone only where that can be done
-  // cleanly. Its registers and receivables are locked first, so a register
-  // closing or a receivable payment at another station either came before this
-  // check or waits for the commit.
+  // cleanly. Its registers and receivables are locked first (the registers
+  // before the receivables, as everywhere), so a register closing or a
+  // receivable payment at another station either came before this check or
+  // waits for the commit; what they hold is counted afterwards, in statements of
+  // their own that see what those stations committed. A sale closed for the
+  // first time has neither: there is nothing to count.
   TQuery q(conexao_);
-  // A sale closed for the first time has neither: nothing is locked, and there
-  // is nothing to count under the lock (the rows would need the sale's lock,
-  // which this closing holds).
-  if (AbreSQL(q,
-              QStringLiteral("select c.id_caixa from caixa c where c.id_empresa = :emp and c.id_caixa in"
-                             " (select id_caixa from caixaitem where id_empresa = :emp and id_venda = :venda"
-                             " and not antecipado) order by c.id_caixa for share"),
-              {empresa_, id_venda})) {
+  AbreSQL(q,
+          QStringLiteral("select (select count(*) from (select c.id_caixa from caixa c where c.id_empresa = :emp"
+                         " and c.id_caixa in (select id_caixa from caixaitem where id_empresa = :emp"
+                         " and id_venda = :venda and not antecipado) order by c.id_caixa for share) caixas),"
+                         " (select count(*) from (select id_creceber from creceber where id_empresa = :emp"
+                         " and id_venda = :venda order by id_creceber for update) receber)"),
+          {empresa_, id_venda});
+  const bool caixas = q.Fields(0).AsInteger() > 0, receber = q.Fields(1).AsInteger() > 0;
+  if (caixas) {
     AbreSQL(q,
             QStringLiteral("select count(*) from caixa c where c.id_empresa = :emp and c.id_situacao <> 4 and"
                            " c.id_caixa in (select id_caixa from caixaitem where id_empresa = :emp and id_venda = :venda"
@@ -482,11 +482,7 @@ std::optional<QString> TEncerramentoVenda::ConfereEncerramentoAnterior(int id_ve
       return QStringLiteral("Esta venda foi encerrada em um caixa que já está fechado: os lançamentos desse caixa"
                             " não podem ser refeitos, e a venda não pode ser encerrada novamente.");
   }
-  if (!AbreSQL(q,
-               QStringLiteral("select id_creceber from creceber where id_empresa = :emp and id_venda = :venda"
-                              " order by id_creceber for update"),
-               {empresa_, id_venda}))
-    return std::nullopt;
+  if (!receber) return std::nullopt;
   AbreSQL(q,
           QStringLiteral("select count(*) from creceber_parcela p join creceber cr on cr.id_creceber = p.id_creceber"
                          " and cr.id_empresa = p.id_empresa where cr.id_empresa = :emp and cr.id_venda = :venda"),
