@@ -757,6 +757,23 @@ void GerarNFCe::GravarNFCe(int numero, const QString& ASerie, const QString& cod
   // Whole seconds: the time goes into the note's text and, sent again, must
   // give the same text.
   emissao.setTime(QTime(emissao.time().hour(), emissao.time().minute(), emissao.time().second()));
+  const QString marca = QStringLiteral(
+      "update venda set VEN_036 = :serie, NUMERO_CUPOM = :numero, VEN_038 = :codigo, VEN_037 = :agora,"
+      " NFCE_CONTINGENCIA = false, NFCE_CONTINGENCIA_ENVIADA = true, TIPOFISCAL = 'NFCE'"
+      " where ven_001 = :venda and emp_001 = :emp");
+  // The usual case in one statement: the update locks the sale and re-checks,
+  // on the row as it stands then, that it has no other document and is as this
+  // issue read it. Anything else is told apart below, under the sale's lock.
+  if (ExecutaSQLParametros(
+          conexao_,
+          marca + QStringLiteral(" and (coalesce(tipofiscal, '') = '' or (tipofiscal = 'NFCE'"
+                                 " and length(coalesce(trim(ven_038), '')) <> 44)) and (not :vista"
+                                 " or (coalesce(trim(ven_038), '') = :vista_codigo"
+                                 " and coalesce(numero_cupom, 0) = :vista_numero))"),
+          // (a code never read compares as the empty text it is read as)
+          {ASerie, numero, codigo, emissao, id_venda, id_empresa, vista_.lida,
+           vista_.ven_038.isNull() ? QStringLiteral("") : vista_.ven_038, vista_.numero_cupom}) == 1)
+    return;
   TransacaoBanco t(conexao_);
   TQuery q(conexao_);
   if (!AbreSQL(q,
@@ -776,11 +793,7 @@ void GerarNFCe::GravarNFCe(int numero, const QString& ASerie, const QString& cod
     throw Exception("Esta venda foi marcada com outra NFC-e (número " + std::to_string(numeroAtual) +
                     ") em outra estação. Nada foi enviado: abra a venda novamente.");
   q.Close();
-  ExecutaSQLParametros(conexao_,
-                       QStringLiteral("update venda set VEN_036 = :serie, NUMERO_CUPOM = :numero, VEN_038 = :codigo,"
-                                      " VEN_037 = :agora, NFCE_CONTINGENCIA = false, NFCE_CONTINGENCIA_ENVIADA = true,"
-                                      " TIPOFISCAL = 'NFCE' where ven_001 = :venda and emp_001 = :emp"),
-                       {ASerie, numero, codigo, emissao, id_venda, id_empresa});
+  ExecutaSQLParametros(conexao_, marca, {ASerie, numero, codigo, emissao, id_venda, id_empresa});
   t.Commit();
 }
 
@@ -838,20 +851,18 @@ void GerarNFCe::AtualizarSituacaoCFe(const QString& Chave, TAcaoEvNFCe acao, con
 }
 
 void GerarNFCe::AtualizarDadosVendaCFe(const AutorizarNFCe& b, const TDados& d) {
+  // One statement for the sale, its items, its payment lines and its closing
+  // (each an update of its own table in the statement), whatever their number.
   // The CRT ordinal of the note: 0 Simples Nacional, 1 over the sub-limit, 2
   // normal regime.
   const int crt = std::clamp(b.emit_RegTrib - 1, 0, 2);
-  ExecutaSQLParametros(conexao_,
-                       QStringLiteral("update venda set PDV_CODIGO = :caixa, CRT_CODIGO = :crt, TIPOFISCAL = 'NFCE'"
-                                      " where ven_001 = :venda and emp_001 = :empresa"),
-                       {d.NumCaixa, crt, id_venda, id_empresa});
-  ExecutaSQLParametros(conexao_,
-                       QStringLiteral("update encerravenda set VEN_SATSTATUS = 23 where enc_001 = :enc"
-                                      " and emp_001 = :empresa and ven_001 = :venda"),
-                       {d.ENC_001, id_empresa, id_venda});
-  // The n-th item of the note is the n-th row read; one statement for all. A
-  // CST goes to its column for every regime that sends one (all but the
-  // Simples Nacional), a CSOSN to its own.
+  QString sql = QStringLiteral(
+      "with venda_nfce as (update venda set PDV_CODIGO = :caixa, CRT_CODIGO = :crt, TIPOFISCAL = 'NFCE'"
+      " where ven_001 = :venda and emp_001 = :empresa)");
+  QVariantList valores{d.NumCaixa, crt, id_venda, id_empresa};
+  // The n-th item of the note is the n-th row read. A CST goes to its column
+  // for every regime that sends one (all but the Simples Nacional), a CSOSN to
+  // its own.
   const bool comCST = b.emit_RegTrib != 1;
   std::vector<QVariant> ite, orm, cst, cso, pisc, cofc, mod;
   std::vector<Currency> icmsp, icmsv, pisp, pisv, cofp, cofv, redicms, redst;
@@ -878,27 +889,26 @@ void GerarNFCe::AtualizarDadosVendaCFe(const AutorizarNFCe& b, const TDados& d) 
     redicms.push_back(Fixo(row.RedBc));
     redst.push_back(Fixo(row.RedBcSt));
   }
-  if (n > 0)
-    ExecutaSQLParametros(
-        conexao_,
-        QStringLiteral(
-            "update vendaitem v set ORM_CODIGO = u.orm, CST_CONSUMIDOR = coalesce(u.cst, v.CST_CONSUMIDOR),"
-            " CSO_CODIGO = coalesce(u.cso, v.CSO_CODIGO),"
-            " ICMS_PERC = u.icmsp, ICMS_VALOR = u.icmsv, PIS_CODIGO_SAIDA = u.pisc, PIS_PERC = u.pisp,"
-            " PIS_VALOR = u.pisv, COF_CODIGO_SAIDA = u.cofc, COFINS_PERC = u.cofp, COFINS_VALOR = u.cofv,"
-            " MOD_CODIGO = u.modc, CFOP_CONSUMIDOR = u.cfop, REDBASECALCICMS = u.redicms, REDBASECALCST = u.redst"
-            " from unnest(cast(:ite as integer[]), cast(:orm as integer[]), cast(:cst as integer[]),"
-            " cast(:cso as integer[]), cast(:icmsp as numeric[]), cast(:icmsv as numeric[]),"
-            " cast(:pisc as integer[]), cast(:pisp as numeric[]), cast(:pisv as numeric[]),"
-            " cast(:cofc as integer[]), cast(:cofp as numeric[]), cast(:cofv as numeric[]),"
-            " cast(:modc as integer[]), cast(:cfop as varchar[]), cast(:redicms as numeric[]),"
-            " cast(:redst as numeric[]))"
-            " as u(ite, orm, cst, cso, icmsp, icmsv, pisc, pisp, pisv, cofc, cofp, cofv, modc, cfop, redicms, redst)"
-            " where v.emp_001 = :empresa and v.ven_001 = :venda and v.ite_001 = u.ite"),
-        {ListaInteirosNV(ite), ListaInteirosNV(orm), ListaInteirosNV(cst), ListaInteirosNV(cso), ListaDecimaisNV(icmsp),
-         ListaDecimaisNV(icmsv), ListaInteirosNV(pisc), ListaDecimaisNV(pisp), ListaDecimaisNV(pisv), ListaInteirosNV(cofc),
-         ListaDecimaisNV(cofp), ListaDecimaisNV(cofv), ListaInteirosNV(mod), ListaTextosNV(cfop), ListaDecimaisNV(redicms),
-         ListaDecimaisNV(redst), id_empresa, id_venda});
+  if (n > 0) {
+    sql += QStringLiteral(
+        ", itens as (update vendaitem v set ORM_CODIGO = u.orm, CST_CONSUMIDOR = coalesce(u.cst, v.CST_CONSUMIDOR),"
+        " CSO_CODIGO = coalesce(u.cso, v.CSO_CODIGO),"
+        " ICMS_PERC = u.icmsp, ICMS_VALOR = u.icmsv, PIS_CODIGO_SAIDA = u.pisc, PIS_PERC = u.pisp,"
+        " PIS_VALOR = u.pisv, COF_CODIGO_SAIDA = u.cofc, COFINS_PERC = u.cofp, COFINS_VALOR = u.cofv,"
+        " MOD_CODIGO = u.modc, CFOP_CONSUMIDOR = u.cfop, REDBASECALCICMS = u.redicms, REDBASECALCST = u.redst"
+        " from unnest(cast(:ite as integer[]), cast(:orm as integer[]), cast(:cst as integer[]),"
+        " cast(:cso as integer[]), cast(:icmsp as numeric[]), cast(:icmsv as numeric[]),"
+        " cast(:pisc as integer[]), cast(:pisp as numeric[]), cast(:pisv as numeric[]),"
+        " cast(:cofc as integer[]), cast(:cofp as numeric[]), cast(:cofv as numeric[]),"
+        " cast(:modc as integer[]), cast(:cfop as varchar[]), cast(:redicms as numeric[]),"
+        " cast(:redst as numeric[]))"
+        " as u(ite, orm, cst, cso, icmsp, icmsv, pisc, pisp, pisv, cofc, cofp, cofv, modc, cfop, redicms, redst)"
+        " where v.emp_001 = :empresa and v.ven_001 = :venda and v.ite_001 = u.ite)");
+    valores << ListaInteirosNV(ite) << ListaInteirosNV(orm) << ListaInteirosNV(cst) << ListaInteirosNV(cso)
+            << ListaDecimaisNV(icmsp) << ListaDecimaisNV(icmsv) << ListaInteirosNV(pisc) << ListaDecimaisNV(pisp)
+            << ListaDecimaisNV(pisv) << ListaInteirosNV(cofc) << ListaDecimaisNV(cofp) << ListaDecimaisNV(cofv)
+            << ListaInteirosNV(mod) << ListaTextosNV(cfop) << ListaDecimaisNV(redicms) << ListaDecimaisNV(redst);
+  }
 
   std::vector<QVariant> npag, forma;
   const std::size_t m = std::min(b.aPagto.size(), d.pagamentos.size());
@@ -906,11 +916,15 @@ void GerarNFCe::AtualizarDadosVendaCFe(const AutorizarNFCe& b, const TDados& d) 
     npag.emplace_back(d.pagamentos[i].nPagto);
     forma.emplace_back(d.pagamentos[i].formaPagto);
   }
-  if (m > 0)
-    ExecutaSQLParametros(conexao_,
-                         QStringLiteral("update encerravendaitem e set SFI_CODIGO = u.forma"
-                                        " from unnest(cast(:npag as integer[]), cast(:forma as integer[]))"
-                                        " as u(npag, forma)"
-                                        " where e.emp_001 = :empresa and e.enc_001 = :enc and e.ite_001 = u.npag"),
-                         {ListaInteirosNV(npag), ListaInteirosNV(forma), id_empresa, d.ENC_001});
+  if (m > 0) {
+    sql += QStringLiteral(
+        ", pagamentos as (update encerravendaitem e set SFI_CODIGO = u.forma"
+        " from unnest(cast(:npag as integer[]), cast(:forma as integer[])) as u(npag, forma)"
+        " where e.emp_001 = :empresa and e.enc_001 = :enc and e.ite_001 = u.npag)");
+    valores << ListaInteirosNV(npag) << ListaInteirosNV(forma);
+  }
+  sql += QStringLiteral(
+      " update encerravenda set VEN_SATSTATUS = 23 where enc_001 = :enc and emp_001 = :empresa and ven_001 = :venda");
+  valores << d.ENC_001;
+  ExecutaSQLParametros(conexao_, sql, valores);
 }

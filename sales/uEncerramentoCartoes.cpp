@@ -2,6 +2,8 @@
 // card component, each approval recorded at once in venda_tef; approvals no
 // line holds undone; the commit's check and taking of the cards.
 #include <QStringList>
+#include <map>
+#include <set>
 
 #include "Funcao_DB.h"
 #include "Mensagens.h"
@@ -289,6 +291,8 @@ void TEncerramentoVenda::MarcaCartoes(int id_venda, const std::vector<int>& ids,
 }
 
 std::optional<QString> TEncerramentoVenda::ConfereCartoes(const TDadosEncerramento& d) {
+  std::vector<const TLinhaPagamento*> linhas;
+  std::vector<int> formas;
   for (const TLinhaPagamento& l : d.linhas) {
     if (l.antecipado) continue;
     // The fiscal printer's coupon charges the card lines it is handed without
@@ -297,20 +301,40 @@ std::optional<QString> TEncerramentoVenda::ConfereCartoes(const TDadosEncerramen
     // Without a card service at the station no card was charged here: the
     // line is the operator's record of a card paid elsewhere.
     if (!TefCartao() && l.id_venda_tef <= 0) continue;
-    TQuery f(conexao_);
-    if (!AbreSQL(f, QStringLiteral("select b_tef from formapgto where for_001 = :forma and emp_001 = :emp"),
-                 {l.id_formapgto, empresa_}) ||
-        !f.Fields(0).AsBoolean())
-      continue;
+    linhas.push_back(&l);
+    formas.push_back(l.id_formapgto);
+  }
+  if (linhas.empty()) return std::nullopt;
+  // The card forms among the lines', and the standing approvals of the sale the
+  // lines hold, locked until the commit: one statement each, whatever the lines.
+  std::set<int> formasCartao;
+  std::map<int, long long> aprovacoes;  // id_venda_tef: its amount in cents
+  {
     TQuery q(conexao_);
-    if (l.id_venda_tef <= 0 ||
-        !AbreSQL(q,
-                 QStringLiteral("select 1 from venda_tef where id_empresa = :emp and id_venda_tef = :id"
-                                " and id_venda = :venda and situacao = 4 and valor = :valor for update"),
-                 {empresa_, l.id_venda_tef, d.id_venda, ArredondaDinheiro(l.valor)}))
+    AbreSQL(q,
+            QStringLiteral("select for_001 from formapgto where emp_001 = :emp and b_tef"
+                           " and for_001 = any (cast(:formas as integer[]))"),
+            {empresa_, ListaIdsCartoes(formas)});
+    for (; !q.Eof(); q.Next()) formasCartao.insert(q.Fields(0).AsInteger());
+    std::vector<int> ids;
+    for (const TLinhaPagamento* l : linhas)
+      if (formasCartao.count(l->id_formapgto) && l->id_venda_tef > 0) ids.push_back(l->id_venda_tef);
+    if (!ids.empty()) {
+      AbreSQL(q,
+              QStringLiteral("select id_venda_tef, valor from venda_tef where id_empresa = :emp"
+                             " and id_venda_tef = any (cast(:ids as integer[])) and id_venda = :venda"
+                             " and situacao = 4 order by id_venda_tef for update"),
+              {empresa_, ListaIdsCartoes(ids), d.id_venda});
+      for (; !q.Eof(); q.Next()) aprovacoes[q.Fields(0).AsInteger()] = EmCentavos(q.Fields(1).AsFloat());
+    }
+  }
+  for (const TLinhaPagamento* l : linhas) {
+    if (!formasCartao.count(l->id_formapgto)) continue;
+    const auto a = aprovacoes.find(l->id_venda_tef);
+    if (l->id_venda_tef <= 0 || a == aprovacoes.end() || a->second != EmCentavos(l->valor))
       return QStringLiteral("O pagamento com cartão de %1 não tem aprovação registrada nesta venda."
                             " Confirme o fechamento novamente.")
-          .arg(l.desc_formapag.isEmpty() ? QString::number(ArredondaDinheiro(l.valor), 'f', 2) : l.desc_formapag);
+          .arg(l->desc_formapag.isEmpty() ? QString::number(ArredondaDinheiro(l->valor), 'f', 2) : l->desc_formapag);
   }
   return std::nullopt;
 }

@@ -85,46 +85,67 @@ void TEncerramentoVenda::LiberaCobranca(int id_venda) {
 }
 
 int TEncerramentoVenda::Conclui(const TConclusao& c) {
+  // The stock exit, with the lines marked as closed.
   BaixaEstoque(c.id_venda);
-  Executa(QStringLiteral("update vendaitem set ite_012='S' where emp_001=:emp and ven_001=:venda"),
-          {empresa_, c.id_venda});
-  if (c.modo_pdv)
-    Executa(QStringLiteral(" update venda set sit_001=1, ven_009=:valor_venda,    ven_008=:valor_acrescimos,"
-                           " ven_007=:valor_descontos  where emp_001=:emp and ven_001=:id_venda"),
-            {c.valor_venda, c.acrescimos, c.descontos, empresa_, c.id_venda});
-  else
-    Executa(QStringLiteral(" update venda set sit_001=1, ven_009 =:valor_venda, ven_015=:liberacao, "
-                           " ven_008=:valor_acrescimos, ven_007=:valor_descontos"
-                           "  where emp_001=:emp and ven_001=:id_venda"),
-            {c.valor_venda, c.aguarda_liberacao ? 1 : 0, c.acrescimos, c.descontos, empresa_, c.id_venda});
-  // The document recorded for the sale (by this closing or an earlier attempt).
-  // The SAT issuer has written the kind the device gave (an MF-e is "MFE") and
-  // the serial number; a serial it could not learn is no reason to lose the one
-  // stored.
-  Executa(QStringLiteral("update venda v set tipofiscal = case when d.tipofiscal = 'SAT' and v.tipofiscal = 'MFE'"
-                         " then v.tipofiscal else d.tipofiscal end, numero_cupom = d.numero_cupom,"
-                         " ven_036 = coalesce(d.ven_036, v.ven_036), ven_037 = d.ven_037, ven_038 = d.ven_038"
-                         " from venda_documento_fiscal d where d.id_empresa = v.emp_001 and d.id_venda = v.ven_001"
-                         " and v.emp_001 = :emp and v.ven_001 = :venda"),
-          {empresa_, c.id_venda});
+  // The status and totals, and the document recorded for the sale (by this
+  // closing or an earlier attempt), in one update of the sale. The SAT issuer
+  // has written the kind the device gave (an MF-e is "MFE") and the serial
+  // number; a serial it could not learn is no reason to lose the one stored.
+  TQuery q(conexao_);
+  AbreSQL(q,
+          QStringLiteral("update venda v set sit_001 = 1, ven_009 = :valor_venda,") +
+              (c.modo_pdv ? QString() : QStringLiteral(" ven_015 = :liberacao,")) +
+              QStringLiteral(
+                  " ven_008 = :valor_acrescimos, ven_007 = :valor_descontos,"
+                  " tipofiscal = case when d.id_venda is null or (d.tipofiscal = 'SAT' and v.tipofiscal = 'MFE')"
+                  " then v.tipofiscal else d.tipofiscal end,"
+                  " numero_cupom = case when d.id_venda is null then v.numero_cupom else d.numero_cupom end,"
+                  " ven_036 = coalesce(d.ven_036, v.ven_036),"
+                  " ven_037 = case when d.id_venda is null then v.ven_037 else d.ven_037 end,"
+                  " ven_038 = case when d.id_venda is null then v.ven_038 else d.ven_038 end"
+                  " from (select 1) um left join venda_documento_fiscal d on d.id_empresa = :emp"
+                  " and d.id_venda = :id_venda"
+                  " where v.emp_001 = :emp and v.ven_001 = :id_venda returning d.tipofiscal, d.numero_cupom"),
+          c.modo_pdv ? QVariantList{c.valor_venda, c.acrescimos, c.descontos, empresa_, c.id_venda}
+                     : QVariantList{c.valor_venda, c.aguarda_liberacao ? 1 : 0, c.acrescimos, c.descontos, empresa_,
+                                    c.id_venda});
+  // An NFC-e's number is the sale's receipt number: a receipt number drawn over
+  // it would lose the note's number (and may be another note's).
+  const bool numeroDaNFCe = c.modo_pdv && c.fiscal && !q.Eof() && q.Fields(0).AsString() == QLatin1String("NFCE");
+  const int numeroNFCe = numeroDaNFCe ? q.Fields(1).AsInteger() : 0;
+  q.Close();
   MarcaCartoes(c.id_venda, c.cartoes, c.enc_001);
   AbsorveImportadas(c.id_venda, c.vendas_importadas);
-  Executa(QStringLiteral("delete from encerramento_reserva where id_empresa = :emp and id_venda = :venda"),
-          {empresa_, c.id_venda});
-  // A closed sale is charged no more: whoever was charging it is done.
-  Executa(QStringLiteral("delete from venda_cobranca_cartao where id_empresa = :emp and id_venda = :venda"),
-          {empresa_, c.id_venda});
-  if (c.modo_pdv && c.fiscal) {
-    // An NFC-e's number is the sale's receipt number: a receipt number drawn over
-    // it would lose the note's number (and may be another note's).
-    TQuery q(conexao_);
-    if (AbreSQL(q,
-                QStringLiteral("select numero_cupom from venda_documento_fiscal where id_empresa = :emp"
-                               " and id_venda = :venda and tipofiscal = 'NFCE'"),
-                {empresa_, c.id_venda}))
-      return q.Fields(0).AsInteger();
-  }
+  // The claim goes (the claimed closing took it off as it read it), and a closed
+  // sale is charged no more: whoever was charging it is done.
+  if (!c.reserva_retirada) RetiraReserva(c.id_venda);
+  if (numeroDaNFCe) return numeroNFCe;
   return c.modo_pdv || !c.fiscal ? NumeroCupom(c.id_venda) : 0;
+}
+
+std::optional<TEncerramentoVenda::TConclusao> TEncerramentoVenda::RetiraReserva(int id_venda) {
+  TQuery q(conexao_);
+  if (!AbreSQL(q,
+               QStringLiteral("with cobranca as (delete from venda_cobranca_cartao where id_empresa = :emp"
+                              " and id_venda = :venda returning 1)"
+                              " delete from encerramento_reserva where id_empresa = :emp and id_venda = :venda"
+                              " returning enc_001, modo_pdv, aguarda_liberacao, valor_venda, acrescimos, descontos,"
+                              " vendas_importadas, cartoes"),
+               {empresa_, id_venda}))
+    return std::nullopt;
+  TConclusao c;
+  c.id_venda = id_venda;
+  c.enc_001 = q.Fields(0).AsInteger();
+  c.modo_pdv = q.Fields(1).AsBoolean();
+  c.aguarda_liberacao = q.Fields(2).AsBoolean();
+  c.valor_venda = q.Fields(3).AsFloat();
+  c.acrescimos = q.Fields(4).AsFloat();
+  c.descontos = q.Fields(5).AsFloat();
+  c.vendas_importadas = IdsDe(q.Fields(6).AsString());
+  c.cartoes = IdsDe(q.Fields(7).AsString());
+  c.fiscal = true;
+  c.reserva_retirada = true;
+  return c;
 }
 
 void TEncerramentoVenda::GravaReserva(const TConclusao& c, TDocumentoFiscal documento) {
@@ -150,26 +171,11 @@ bool TEncerramentoVenda::FinalizaReserva(int id_venda, int& numero_cupom,
                                          const std::function<void(QSqlDatabase)>& grava_ao_concluir) {
   TransacaoBanco transacao(conexao_);
   TravaVendaDaReserva(id_venda);
-  TQuery q(conexao_);
-  if (!AbreSQL(q,
-               QStringLiteral("select enc_001, modo_pdv, aguarda_liberacao, valor_venda, acrescimos, descontos,"
-                              " vendas_importadas, cartoes from encerramento_reserva"
-                              " where id_empresa = :emp and id_venda = :venda for update"),
-               {empresa_, id_venda}))
-    return false;
-  TConclusao c;
-  c.id_venda = id_venda;
-  c.enc_001 = q.Fields(0).AsInteger();
-  c.modo_pdv = q.Fields(1).AsBoolean();
-  c.aguarda_liberacao = q.Fields(2).AsBoolean();
-  c.valor_venda = q.Fields(3).AsFloat();
-  c.acrescimos = q.Fields(4).AsFloat();
-  c.descontos = q.Fields(5).AsFloat();
-  c.vendas_importadas = IdsDe(q.Fields(6).AsString());
-  c.cartoes = IdsDe(q.Fields(7).AsString());
-  c.fiscal = true;
-  q.Close();
-  numero_cupom = Conclui(c);
+  // The claim is taken off as it is read (locked like a row read for update):
+  // none left means another station settled it.
+  const std::optional<TConclusao> c = RetiraReserva(id_venda);
+  if (!c) return false;
+  numero_cupom = Conclui(*c);
   if (grava_ao_concluir) grava_ao_concluir(conexao_);
   transacao.Commit();
   return true;

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "Funcao_DB.h"
+#include "uConsultasPreparadas.h"
 #include "Transacao.h"
 #include "uDinheiro.h"
 #include "uFuncoes.h"
@@ -31,8 +32,10 @@ QString ListaIds(const std::vector<int>& ids) {
 // items (each its quantity per combo, in the combo's sector), every moved product
 // its recipe's ingredients (each in the ingredient's own sector). The balances
 // are grouped first, so one product on many lines moves its balance row once.
+// Every line of the sale is marked as closed (ite_012) in the same statement.
 const QString kBaixaEstoque = QStringLiteral(
-    "with itens as ("
+    "with fechadas as (update vendaitem set ite_012 = 'S' where emp_001 = :emp and ven_001 = :venda returning 1),"
+    " itens as ("
     "  select vi.ite_001, vi.ite_002 as qtd, m.mat_001, m.utiliza_combo,"
     "         coalesce(m.id_setor, 0) as setor"
     "  from vendaitem vi join materiais m on m.mat_001 = vi.mat_001 and m.emp_001 = vi.emp_001"
@@ -187,16 +190,6 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
     r.recusa = QStringLiteral("O caixa foi fechado. Abra o caixa novamente para encerrar a venda!");
     return r;
   }
-  // A document issued by an earlier attempt is this closing's.
-  bool jaEmitido = false;
-  {
-    TQuery q(conexao_);
-    jaEmitido = AbreSQL(q,
-                        QStringLiteral("select 1 from venda_documento_fiscal where id_empresa = :emp and id_venda = :venda"),
-                        {empresa_, d.id_venda});
-  }
-  const bool fiscal = jaEmitido || d.documento != TDocumentoFiscal::Nenhum;
-
   if (const auto recusa = ConfereEncerramentoAnterior(d.id_venda)) {
     r.recusa = *recusa;
     return r;
@@ -223,18 +216,24 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
   }
 
   int enc = 0;
+  // A document issued by an earlier attempt is this closing's (read with the
+  // new closing's number, under the sale's lock).
+  bool jaEmitido = false;
   {
     TQuery q(conexao_);
     AbreSQL(q,
             QStringLiteral("insert into encerravenda (emp_001, ven_001, cli_001, enc_002, enc_003, for_001,"
                            " sit_001, enc_006, enc_007, ven_cpfconsum, estacao)"
                            " values (:emp, :venda, 0, localtimestamp, :valor, :forma, 1, :acrescimos,"
-                           " :descontos, :cpf, :estacao) returning enc_001"),
+                           " :descontos, :cpf, :estacao) returning enc_001, exists (select 1 from"
+                           " venda_documento_fiscal where id_empresa = :emp and id_venda = :venda)"),
             {empresa_, d.id_venda, ArredondaDinheiro(d.valor_total_venda), d.linhas.front().id_formapgto,
              ArredondaDinheiro(d.acrescimos), ArredondaDinheiro(d.desconto), d.cpf_cliente, NomeComputador()});
     enc = q.Fields(0).AsInteger();
+    jaEmitido = q.Fields(1).AsBoolean();
   }
   r.enc_001 = enc;
+  const bool fiscal = jaEmitido || d.documento != TDocumentoFiscal::Nenhum;
 
   GravaLinhas(d, enc);
   if (EmCentavos(d.valor_fiado) > 0) GravaFiado(d);
@@ -458,27 +457,32 @@ bool TEncerramentoVenda::AdiantamentosConferem(const TDadosEncerramento& d) {
 
 std::optional<QString> TEncerramentoVenda::ConfereEncerramentoAnterior(int id_venda) {
   // A reopened sale's earlier closing is undone only where that can be done
-  // cleanly. Its registers and receivables are locked first, so a register
-  // closing or a receivable payment at another station either came before this
-  // check or waits for the commit.
+  // cleanly. Its registers and receivables are locked first (the registers
+  // before the receivables, as everywhere), so a register closing or a
+  // receivable payment at another station either came before this check or
+  // waits for the commit; what they hold is counted afterwards, in statements of
+  // their own that see what those stations committed. A sale closed for the
+  // first time has neither: there is nothing to count.
   TQuery q(conexao_);
   AbreSQL(q,
-          QStringLiteral("select c.id_caixa from caixa c where c.id_empresa = :emp and c.id_caixa in"
-                         " (select id_caixa from caixaitem where id_empresa = :emp and id_venda = :venda"
-                         " and not antecipado) order by c.id_caixa for share"),
+          QStringLiteral("select (select count(*) from (select c.id_caixa from caixa c where c.id_empresa = :emp"
+                         " and c.id_caixa in (select id_caixa from caixaitem where id_empresa = :emp"
+                         " and id_venda = :venda and not antecipado) order by c.id_caixa for share) caixas),"
+                         " (select count(*) from (select id_creceber from creceber where id_empresa = :emp"
+                         " and id_venda = :venda order by id_creceber for update) receber)"),
           {empresa_, id_venda});
-  AbreSQL(q,
-          QStringLiteral("select count(*) from caixa c where c.id_empresa = :emp and c.id_situacao <> 4 and c.id_caixa in"
-                         " (select id_caixa from caixaitem where id_empresa = :emp and id_venda = :venda"
-                         " and not antecipado)"),
-          {empresa_, id_venda});
-  if (q.Fields(0).AsInteger() > 0)
-    return QStringLiteral("Esta venda foi encerrada em um caixa que já está fechado: os lançamentos desse caixa"
-                          " não podem ser refeitos, e a venda não pode ser encerrada novamente.");
-  AbreSQL(q,
-          QStringLiteral("select id_creceber from creceber where id_empresa = :emp and id_venda = :venda"
-                         " order by id_creceber for update"),
-          {empresa_, id_venda});
+  const bool caixas = q.Fields(0).AsInteger() > 0, receber = q.Fields(1).AsInteger() > 0;
+  if (caixas) {
+    AbreSQL(q,
+            QStringLiteral("select count(*) from caixa c where c.id_empresa = :emp and c.id_situacao <> 4 and"
+                           " c.id_caixa in (select id_caixa from caixaitem where id_empresa = :emp and id_venda = :venda"
+                           " and not antecipado)"),
+            {empresa_, id_venda});
+    if (q.Fields(0).AsInteger() > 0)
+      return QStringLiteral("Esta venda foi encerrada em um caixa que já está fechado: os lançamentos desse caixa"
+                            " não podem ser refeitos, e a venda não pode ser encerrada novamente.");
+  }
+  if (!receber) return std::nullopt;
   AbreSQL(q,
           QStringLiteral("select count(*) from creceber_parcela p join creceber cr on cr.id_creceber = p.id_creceber"
                          " and cr.id_empresa = p.id_empresa where cr.id_empresa = :emp and cr.id_venda = :venda"),
@@ -527,47 +531,62 @@ void TEncerramentoVenda::LimpaEncerramentoAnterior(int id_venda) {
 }
 
 void TEncerramentoVenda::GravaLinhas(const TDadosEncerramento& d, int enc) {
-  TRotinasCaixa caixa(conexao_, empresa_, usuario_);
+  if (d.linhas.empty()) return;
+  // The lines in one insert and their cash items in another, whatever their
+  // number: the register is held since the closing began (TravaCaixaAberto), so
+  // its items are numbered on from its greatest one in the lines' order.
+  QString linhas;
+  QVariantList valores{empresa_, enc};
+  std::vector<TRotinasCaixa::TItemCaixa> itens;
   for (size_t i = 0; i < d.linhas.size(); ++i) {
     const TLinhaPagamento& l = d.linhas[i];
     const int item = int(i) + 1;
     const bool daTroco = int(i) == d.linha_troco && EmCentavos(d.valor_troco) > 0;
     const double troco = daTroco ? ArredondaDinheiro(d.valor_troco) : 0.0;
     const double valor = ArredondaDinheiro(ArredondaDinheiro(l.valor) - troco);
-    Executa(QStringLiteral("insert into encerravendaitem (emp_001, enc_001, ite_001, ite_002, ite_004, ite_003,"
-                           " ite_005, id_formapgto, troco_dinheiro, autorizacao)"
-                           " values (:emp, :enc, :item, localtimestamp, :item, :valor, 0, :forma, :troco,"
-                           " :autorizacao)"),
-            {empresa_, enc, item, valor, l.id_formapgto, troco, l.nro_autorizacao});
+    linhas += (i ? QStringLiteral(", ") : QString()) +
+              QStringLiteral("(:emp, :enc, :item%1, localtimestamp, :item%1, :valor%1, 0, :forma%1, :troco%1,"
+                             " :autorizacao%1)")
+                  .arg(item);
+    valores << item << valor << l.id_formapgto << troco << l.nro_autorizacao;
     if (l.antecipado) {
-      if (l.id_pag_antecipado > 0) {
-        // The cash item written when the advance was paid (in whatever register),
-        // also for an advance carried over from an imported tab.
-        Executa(QStringLiteral("update caixaitem ci set id_encerravenda = :enc, item_encerravenda = :item,"
-                               " id_venda = :venda from venda_pag_antecipado p"
-                               " where p.id_venda_pag_antecipado = :pag and ci.id_empresa = p.id_empresa"
-                               " and ci.id_caixa = p.id_caixa and ci.item = p.id_caixaitem"),
-                {enc, item, d.id_venda, l.id_pag_antecipado});
-      } else {
-        // One unlinked advance cash item of the sale and form, whatever its register.
-        Executa(QStringLiteral("update caixaitem set id_encerravenda = :enc, item_encerravenda = :item"
-                               " where ctid = (select ctid from caixaitem where id_empresa = :emp"
-                               " and id_formapgto = :forma and id_venda = :venda and antecipado"
-                               " and id_encerravenda is null and item_encerravenda is null"
-                               " order by id_caixa, item limit 1)"),
-                {enc, item, empresa_, l.id_formapgto, d.id_venda});
-      }
       // The advance came into the register whole: the change handed back from it
       // goes out now.
       if (troco > 0)
-        caixa.LancaItemCaixa(d.id_caixa, l.id_formapgto, QStringLiteral("S"), troco, QStringLiteral("Troco"),
-                             d.id_venda, enc, item, false, QStringLiteral("V"), 0, 0);
+        itens.push_back({l.id_formapgto, QStringLiteral("S"), troco, QStringLiteral("Troco"), d.id_venda, enc, item,
+                         false, QStringLiteral("V")});
     } else if (valor > 0) {
-      caixa.LancaItemCaixa(d.id_caixa, l.id_formapgto, QStringLiteral("E"), valor,
-                           d.modo_pdv ? QString() : l.nro_autorizacao, d.id_venda, enc, item, false,
-                           QStringLiteral("V"), 0, 0);
+      itens.push_back({l.id_formapgto, QStringLiteral("E"), valor, d.modo_pdv ? QString() : l.nro_autorizacao,
+                       d.id_venda, enc, item, false, QStringLiteral("V")});
     }
   }
+  Executa(QStringLiteral("insert into encerravendaitem (emp_001, enc_001, ite_001, ite_002, ite_004, ite_003,"
+                         " ite_005, id_formapgto, troco_dinheiro, autorizacao) values ") +
+              linhas,
+          valores);
+  for (size_t i = 0; i < d.linhas.size(); ++i) {
+    const TLinhaPagamento& l = d.linhas[i];
+    const int item = int(i) + 1;
+    if (!l.antecipado) continue;
+    if (l.id_pag_antecipado > 0) {
+      // The cash item written when the advance was paid (in whatever register),
+      // also for an advance carried over from an imported tab.
+      Executa(QStringLiteral("update caixaitem ci set id_encerravenda = :enc, item_encerravenda = :item,"
+                             " id_venda = :venda from venda_pag_antecipado p"
+                             " where p.id_venda_pag_antecipado = :pag and ci.id_empresa = p.id_empresa"
+                             " and ci.id_caixa = p.id_caixa and ci.item = p.id_caixaitem"),
+              {enc, item, d.id_venda, l.id_pag_antecipado});
+    } else {
+      // One unlinked advance cash item of the sale and form, whatever its register.
+      Executa(QStringLiteral("update caixaitem set id_encerravenda = :enc, item_encerravenda = :item"
+                             " where ctid = (select ctid from caixaitem where id_empresa = :emp"
+                             " and id_formapgto = :forma and id_venda = :venda and antecipado"
+                             " and id_encerravenda is null and item_encerravenda is null"
+                             " order by id_caixa, item limit 1)"),
+              {enc, item, empresa_, l.id_formapgto, d.id_venda});
+    }
+  }
+  TRotinasCaixa(conexao_, empresa_, usuario_).LancaItensCaixaTravado(d.id_caixa, itens);
 }
 
 void TEncerramentoVenda::GravaFiado(const TDadosEncerramento& d) {
@@ -637,12 +656,23 @@ TResultadoFiscal TEncerramentoVenda::EmiteDocumento(const TDadosEncerramento& d)
 
 void TEncerramentoVenda::RegistraDocumentoEmitido(int id_venda, const TDocumentoFiscal documento,
                                                   const TResultadoFiscal& f) {
-  // Kept on a connection of its own: it stays when this transaction does not.
+  // Kept apart from any transaction, so it stays when that one does not.
   const QVariantList v{empresa_, id_venda, TipoFiscal(documento), f.numero > 0 ? QVariant(f.numero) : QVariant(),
                        f.serie.isEmpty() ? QVariant() : QVariant(f.serie),
                        f.emissao.isValid() ? QVariant(f.emissao) : QVariant(),
                        f.chave.isEmpty() ? QVariant() : QVariant(f.chave),
                        f.protocolo.isEmpty() ? QVariant() : QVariant(f.protocolo)};
+  const QString sql = QStringLiteral(
+      "insert into venda_documento_fiscal (id_empresa, id_venda, tipofiscal, numero_cupom,"
+      " ven_036, ven_037, ven_038, protocolo) values (:emp, :venda, :tipo, :numero, :serie, :emissao,"
+      " :chave, :protocolo) on conflict do nothing");
+  // With none open (the closing, the document alone and the settling of a claim
+  // call it so) the statement commits by itself; inside one it goes on a
+  // connection of its own.
+  if (!ConexaoEmTransacao(conexao_)) {
+    ExecutaSQLParametros(conexao_, sql, v);
+    return;
+  }
   struct Conexao {
     QString nome = QStringLiteral("registro_fiscal_") + QUuid::createUuid().toString(QUuid::Id128);
     ~Conexao() { QSqlDatabase::removeDatabase(nome); }
@@ -650,12 +680,7 @@ void TEncerramentoVenda::RegistraDocumentoEmitido(int id_venda, const TDocumento
   QSqlDatabase registro = QSqlDatabase::cloneDatabase(conexao_, c.nome);
   if (!registro.open())
     throw EDatabaseError(registro.lastError().text(), QStringLiteral("(conexão do registro fiscal)"), {});
-  ExecutaSQLParametros(
-      registro,
-      QStringLiteral("insert into venda_documento_fiscal (id_empresa, id_venda, tipofiscal, numero_cupom,"
-                     " ven_036, ven_037, ven_038, protocolo) values (:emp, :venda, :tipo, :numero, :serie, :emissao,"
-                     " :chave, :protocolo) on conflict do nothing"),
-      v);
+  ExecutaSQLParametros(registro, sql, v);
   registro.close();
   registro = QSqlDatabase();
 }

@@ -232,10 +232,15 @@ class TEncerramentoVenda {
     double valor_venda = 0, acrescimos = 0, descontos = 0;
     std::vector<int> vendas_importadas;
     std::vector<int> cartoes;
+    bool reserva_retirada = false;  // the claim (and the card charge) already removed
   };
   // Stock exit, status, the document recorded for the sale, the cards taken, the
   // imported tabs absorbed, the claim gone; the receipt number given (0 when none).
   int Conclui(const TConclusao& c);
+  // Removes the sale's claim and card charge (inside the caller's transaction,
+  // the sale locked); the claim's closing as it was written, none when no claim
+  // was left.
+  std::optional<TConclusao> RetiraReserva(int id_venda);
   void GravaReserva(const TConclusao& c, TDocumentoFiscal documento);
   // The second transaction after the document: finishes the claimed closing
   // (false when no claim of the sale is left) or removes it with its rows.

@@ -32,6 +32,7 @@ fails the TLS handshake. The chosen port is printed first.
 """
 import json
 import re
+import socket
 import ssl
 import sys
 import threading
@@ -82,6 +83,10 @@ class Tratador(BaseHTTPRequestHandler):
 
     def setup(self):
         super().setup()
+        # The headers and the body go out in two writes: without this, the body
+        # waits for the client's delayed acknowledgement of the headers (40 ms
+        # on Linux) on every answer of a kept connection.
+        self.connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         with trava:
             conexoes[0] += 1
             self.numero = conexoes[0]

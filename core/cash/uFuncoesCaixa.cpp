@@ -103,6 +103,35 @@ int TRotinasCaixa::LancaItem(int idEmpresa, int idCaixa, int idFormaPgto,
   return item;
 }
 
+void TRotinasCaixa::LancaItensCaixaTravado(int idCaixa, const std::vector<TItemCaixa>& itens) {
+  if (itens.empty()) return;
+  // One row per item, bound as the single insert binds its values; every row's
+  // number counts on from the register's greatest item as this statement found
+  // it (the rows it inserts are not seen by its own look-ups).
+  QString sql = QStringLiteral(
+      "insert into caixaitem (id_caixa, id_empresa, item, tipo_movimento, valor, data, hora,"
+      " observacao, id_formapgto, id_venda, item_encerravenda, id_encerravenda, classificacao,"
+      " antecipado, id_cpagar, id_creceber) values");
+  QVariantList valores{idCaixa, empresa_};
+  for (size_t i = 0; i < itens.size(); ++i) {
+    const TItemCaixa& it = itens[i];
+    const QString n = QString::number(i + 1);
+    sql += (i ? QStringLiteral(", (") : QStringLiteral(" (")) +
+           QStringLiteral(":id_caixa, :id_empresa, (select coalesce(max(ci.item), 0) + %1 from caixaitem ci"
+                          " where ci.id_caixa = :id_caixa and ci.id_empresa = :id_empresa), :tipo%1, :valor%1,"
+                          " localtimestamp, localtime, :observacao%1, :forma%1, :venda%1, :item_enc%1, :enc%1,"
+                          " :classificacao%1, :antecipado%1, null, null)")
+               .arg(n);
+    valores << it.tipoMovimento.toUpper() << ArredondaDinheiro(it.valor) << it.observacao
+            << IdOuNulo(it.idFormaPgto) << IdOuNulo(it.idVenda) << IdOuNulo(it.itemEncerraVenda)
+            << IdOuNulo(it.idEncerraVenda)
+            << (it.classificacao.isEmpty() ? QVariant() : QVariant(it.classificacao)) << it.antecipado;
+  }
+  TransacaoBanco transacao(conexao_);
+  ExecutaSQLParametros(conexao_, sql, valores);
+  transacao.Commit();
+}
+
 bool TRotinasCaixa::EstornaItensCaixa(int idCaixa, int item, int idEmpresa) {
   // One write (LancaItem's, under its own guard); the read takes no lock.
   TQuery q(conexao_);

@@ -29,6 +29,22 @@ class TRotinasCaixa {
                       const QString& observacao, int idVenda, int idEncerraVenda,
                       int itemEncerraVenda, bool antecipado, const QString& classificacao,
                       int idCPagar, int idCReceber);
+  // Several items of one register in one statement, numbered in the order given,
+  // each written as LancaItemCaixa writes one. For a caller that holds the
+  // register's lock in its open transaction (TravaCaixaAberto found it open), so
+  // no other station numbers items of the register before that transaction ends.
+  struct TItemCaixa {
+    int idFormaPgto = 0;
+    QString tipoMovimento;
+    double valor = 0;
+    QString observacao;
+    int idVenda = 0;
+    int idEncerraVenda = 0;
+    int itemEncerraVenda = 0;
+    bool antecipado = false;
+    QString classificacao;
+  };
+  void LancaItensCaixaTravado(int idCaixa, const std::vector<TItemCaixa>& itens);
   // Writes the opposite item of one item of an open register ("Estorno do
   // movimento " + its number): an "S" by an "E" classified "C", a sale receipt
   // ("V") by an "S" classified "E", any other by an "S" classified "D". False,

@@ -4,6 +4,7 @@
 #include <QSqlRecord>
 
 #include "Mensagens.h"
+#include "uConsultasPreparadas.h"
 #include "Transacao.h"
 #include "uMemDataSet.h"
 #include "uFormatoBR.h"
@@ -57,7 +58,6 @@ TQuery::TQuery(QSqlDatabase conexao) : db_(std::move(conexao)), q_(db_) {}
 
 void TQuery::SetSQL(const QString& sql) {
   Close();
-  preparada_ = false;
   QVector<TParam> antigos = std::move(params_);
   params_.clear();
   ocorrencias_.clear();
@@ -129,33 +129,23 @@ long long ConsultasExecutadas() { return consultasExecutadas; }
 void TQuery::Executa(bool abrir) {
   Close();
   ++consultasExecutadas;
-  bool ok;
+  q_ = QSqlQuery(db_);
+  q_.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+  QSqlError erro;
   if (params_.isEmpty()) {
     // No parameters: the text goes to the server as it stands.
-    q_ = QSqlQuery(db_);
-    q_.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    preparada_ = false;
-    ok = q_.exec(sql_);
+    if (!q_.exec(sql_)) erro = q_.lastError();
   } else {
-    // Prepared once per text: running it again (one insert per row) only sends the
-    // new values.
-    ok = preparada_;
-    if (!ok) {
-      q_ = QSqlQuery(db_);
-      q_.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-      ok = preparada_ = q_.prepare(sqlPosicional_);
-    }
-    if (ok) {
-      for (int i = 0; i < ocorrencias_.size(); ++i) q_.bindValue(i, params_[ocorrencias_[i]].Value);
-      ok = q_.exec();
-    }
+    // Prepared once per text on the connection: running it again (one insert per
+    // row, the same look-up from another query) only sends the new values.
+    QVariantList valores;
+    valores.reserve(ocorrencias_.size());
+    for (const int i : ocorrencias_) valores.push_back(params_[i].Value);
+    erro = ExecutaPreparada(q_, db_, sqlPosicional_, valores);
   }
-  if (!ok) {
-    QString erro = q_.lastError().text();
-    const QString codigo = q_.lastError().nativeErrorCode();
+  if (erro.isValid()) {
     q_ = QSqlQuery(db_);
-    preparada_ = false;
-    throw EDatabaseError(erro, sql_, ParametrosTexto(*this), codigo);
+    throw EDatabaseError(erro.text(), sql_, ParametrosTexto(*this), erro.nativeErrorCode());
   }
   linhasAfetadas_ = q_.numRowsAffected();
   if (abrir) {
@@ -177,7 +167,6 @@ int TQuery::ExecSQL() {
 QSqlQuery TQuery::TomaResultado() {
   QSqlQuery r = std::move(q_);
   q_ = QSqlQuery(db_);
-  preparada_ = false;
   ativo_ = false;
   eof_ = true;
   registros_ = 0;

@@ -104,7 +104,6 @@ class TQuery {
   QString sqlPosicional_;      // the text with "?" for every parameter occurrence
   QVector<TParam> params_;
   QVector<int> ocorrencias_;   // for each "?" in order, its index in params_
-  bool preparada_ = false;     // q_ holds the prepared text
   bool ativo_ = false;
   bool eof_ = true;
   int registros_ = 0;

@@ -74,6 +74,11 @@ TEST_F(VendaNFCeImpressa, AClosedSaleBecomesAnAuthorisedArchivedAndPrintedNFCe) 
                " order by ite_001) from vendaitem where ven_001 = 10 and sit_001 = 4")).toStdString(), (QStringLiteral("1:20/18.0000/12.00/1.65/7.60/33.3300/10.0000 2:0/18.0000/7.20/0.66/3.04/0.0000/0.0000")).toStdString());
   EXPECT_EQ((Um("select ven_satstatus from encerravenda where ven_001 = 10")).toStdString(), (QStringLiteral("23")).toStdString());
   EXPECT_EQ(GerarNFCe().NumeroReservado(QStringLiteral("1")), 0);
+  // Nothing changed the sale between its reading and its marking: one update
+  // marked it, without the locked look-up that tells a refusal apart.
+  EXPECT_EQ(Um("select count(*) from pg_prepared_statements where statement like"
+               " '%coalesce(numero_cupom, 0) from venda where%for update'").toStdString(),
+            "0");
 
   // The amounts as sent: the 5.00 service less 3.00 off goes as 2.00 spread
   // over the lines; the card and the cash as the closing wrote them.

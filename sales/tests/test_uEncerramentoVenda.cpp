@@ -291,6 +291,27 @@ TEST_F(EncerramentoVenda, RefusesLinesThatDoNotMakeTheTotal) {
   ConfereTotal(10);
 }
 
+// A closing sends as many statements for three payment lines as for one: the
+// lines, their cash items and the card check go in one statement each, and the
+// cash items are still numbered on from the register's last one, in line order.
+TEST_F(EncerramentoVenda, MorePaymentLinesSendNoMoreStatements) {
+  TEncerramentoVenda enc(db, 1, 7);
+  ASSERT_TRUE(enc.Encerra(Mesa({Linha(kDinheiro, 80)})).encerrada);
+  // Each closing reopens the sale closed before, so both undo an earlier closing.
+  const auto enviadas = [&](std::vector<TLinhaPagamento> linhas, double troco) {
+    Um("update venda set sit_001 = 21 where ven_001 = 10");
+    const long long antes = ConsultasExecutadas();
+    const TResultadoEncerramento r = enc.Encerra(Mesa(std::move(linhas), troco));
+    EXPECT_TRUE(r.encerrada) << r.recusa.toStdString();
+    return ConsultasExecutadas() - antes;
+  };
+  const long long uma = enviadas({Linha(kDinheiro, 80)}, 0);
+  EXPECT_EQ(enviadas({Linha(kDebito, 30), Linha(kDinheiro, 30), Linha(kDebito, 25)}, 5), uma);
+  EXPECT_EQ(Linhas(10), QStringLiteral("1 4 30 0 | 2 1 25 5 | 3 4 25 0"));
+  EXPECT_EQ(Caixa(10), QStringLiteral("1 2 4 30 1 false | 1 3 1 25 2 false | 1 4 4 25 3 false"));
+  ConfereTotal(10);
+}
+
 TEST_F(EncerramentoVenda, TwoStationsClosingAtOnceKeepTheirLinesApart) {
   // Station B closes sale 20 on its own connection while A closes sale 10.
   std::string erro;
