@@ -1,11 +1,13 @@
 #include "uConfiguracao.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
 #include <cmath>
 #include <limits>
 
+#include "uCacheConfiguracao.h"
 #include "uCaminhos.h"
 #include "uSegredos.h"
 
@@ -28,10 +30,9 @@ bool TextoEmBranco(const QString& s) {
 // without creating the file.
 template <typename T, typename F>
 T LeDoArquivo(const QString& arquivo, T padrao, TArquivoConfiguracao::Opcoes opcoes, F le) {
-  if (!QFileInfo::exists(arquivo)) return padrao;
-  TArquivoConfiguracao a(arquivo, opcoes);
-  a.Carrega();
-  return le(a);
+  const std::shared_ptr<const TArquivoConfiguracao> a = ConfiguracaoLida(arquivo, opcoes);
+  if (!a) return padrao;
+  return le(*a);
 }
 
 template <typename F>
@@ -62,8 +63,13 @@ void TArquivoConfiguracao::Carrega() {
     cds_->CreateDataSet(CamposConfiguracao());
     return;
   }
+  QFile f(arquivo_);
+  Carrega(f);
+}
+
+void TArquivoConfiguracao::Carrega(QFile& arquivo) {
   try {
-    cds_->LoadFromFile(arquivo_);
+    cds_->LoadFromFile(arquivo);
     if (cds_->FieldIndex(kNome) < 0) throw EDataPacket(("Arquivo sem o campo NOME: " + arquivo_).toStdString());
     AjustaAoFormato();
   } catch (...) {
@@ -99,7 +105,14 @@ void TArquivoConfiguracao::AjustaAoFormato() {
   }
 }
 
-void TArquivoConfiguracao::Salva() const { cds_->SaveToFile(arquivo_); }
+// What the readers keep is dropped even when the write fails, since a failed
+// write may have replaced the file all the same.
+void TArquivoConfiguracao::Salva() const {
+  struct Esquece {
+    ~Esquece() { EsqueceConfiguracoesLidas(); }
+  } esquece;
+  cds_->SaveToFile(arquivo_);
+}
 
 QString TArquivoConfiguracao::Nome(const QString& chave) const {
   return (opcoes_.ChaveMaiuscula ? chave.toUpper() : chave).left(50);
@@ -219,6 +232,7 @@ void TConfiguracaoXML::AbreXMLCFG(const QString& versaoPrograma) {
   DataSet.SetValue(linha, kNome, QStringLiteral("VERSAO"));
   DataSet.SetValue(linha, kTexto, versaoPrograma);
   DataSet.SaveToFile(FileName);
+  EsqueceConfiguracoesLidas();
   DataSet.EmptyDataSet();
 }
 

@@ -4,9 +4,10 @@
 // NOME (text 50), NUMERO (real), TEXTO (text 500), LOGICO (Boolean), DATA
 // (date-time); a row carries its value in the one column of its kind.
 //
-// Nothing is cached: every read opens the file, finds the row and lets go, so a
-// value saved by the settings window counts at the next read. Every write rewrites
-// the whole file atomically.
+// The readers keep a file once read and read it again only when it changed (see
+// uCacheConfiguracao.h: one stat per read), so a value saved by the settings
+// window, another process or another station counts at the next read. Every
+// write rewrites the whole file atomically.
 //
 // Keys that hold a password, token or code (SegredoConfiguracao) are kept
 // protected in the file, under the key file SEGREDOS.KEY of the settings file's
@@ -17,6 +18,8 @@
 #include <QString>
 
 #include "uMemDataSet.h"
+
+class QFile;
 
 // The five columns of a settings file.
 QList<TCampoDataSet> CamposConfiguracao();
@@ -71,6 +74,8 @@ class TArquivoConfiguracao {
   // EDataPacket when the file cannot be read or has no NOME column (and then the
   // table is left empty, so a write that follows can never replace the file).
   void Carrega();
+  // The same from `arquivo` (opened here unless it is open), which must exist.
+  void Carrega(QFile& arquivo);
   // Writes the whole table to the file, atomically.
   void Salva() const;
 
