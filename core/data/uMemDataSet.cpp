@@ -290,7 +290,12 @@ void TMemDataSet::DefineLargura(int campo, int largura) {
 
 void TMemDataSet::LoadFromFile(const QString& arquivo) {
   QFile f(arquivo);
-  if (!f.open(QIODevice::ReadOnly))
+  LoadFromFile(f);
+}
+
+void TMemDataSet::LoadFromFile(QFile& f) {
+  const QString arquivo = f.fileName();
+  if (!f.isOpen() && !f.open(QIODevice::ReadOnly))
     Erro(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(arquivo, f.errorString()));
   const QByteArray xml = f.readAll();
   if (f.error() != QFileDevice::NoError)

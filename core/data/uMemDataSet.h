@@ -26,6 +26,8 @@
 #include "VURuTypes.h"
 #include "uArquivoAtomico.h"
 
+class QFile;
+
 // A file that cannot be read or parsed, or a packet that makes no sense.
 class EDataPacket : public Exception {
  public:
@@ -59,6 +61,9 @@ class TMemDataSet {
   // Replaces columns and rows with those of the file. Throws EDataPacket when the
   // file cannot be read or is not a data packet.
   void LoadFromFile(const QString& arquivo);
+  // The same from `f`, opened for reading here unless it is open already (then
+  // read from where it stands); errors name f.fileName().
+  void LoadFromFile(QFile& f);
   void LoadFromXml(const QByteArray& xml);
 
   // The whole table as a data packet (UTF-8), and written atomically to a file.

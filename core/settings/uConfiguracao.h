@@ -4,9 +4,10 @@
 // NOME (text 50), NUMERO (real), TEXTO (text 500), LOGICO (Boolean), DATA
 // (date-time); a row carries its value in the one column of its kind.
 //
-// Nothing is cached: every read opens the file, finds the row and lets go, so a
-// value saved by the settings window counts at the next read. Every write rewrites
-// the whole file atomically.
+// The readers keep a file once read and read it again only when it changed (see
+// ConfiguracaoLida: one stat per read), so a value saved by the settings
+// window, another process or another station counts at the next read. Every
+// write rewrites the whole file atomically.
 //
 // Keys that hold a password, token or code (SegredoConfiguracao) are kept
 // protected in the file, under the key file SEGREDOS.KEY of the settings file's
@@ -16,7 +17,11 @@
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
+
 #include "uMemDataSet.h"
+
+class QFile;
 
 // The five columns of a settings file.
 QList<TCampoDataSet> CamposConfiguracao();
@@ -71,6 +76,8 @@ class TArquivoConfiguracao {
   // EDataPacket when the file cannot be read or has no NOME column (and then the
   // table is left empty, so a write that follows can never replace the file).
   void Carrega();
+  // The same from `arquivo` (opened here unless it is open), which must exist.
+  void Carrega(QFile& arquivo);
   // Writes the whole table to the file, atomically.
   void Salva() const;
 
@@ -105,6 +112,31 @@ class TArquivoConfiguracao {
   TMemDataSet proprio_;
   TMemDataSet* cds_;
 };
+
+// The settings files as last read, so that a reader does not open and parse the
+// whole file for every key (a sale's NFC-e reads some thirty settings).
+//
+// A file read is kept with the identity and stamp of what was read (device,
+// inode, size, modification and change times to the nanosecond, taken from the
+// open file itself) and the file stays open while it is kept, so its inode
+// cannot be handed to another file. Every use first looks at the path (one
+// stat): a file that is no longer the one read, because it was replaced (written
+// whole through a temporary file and a rename, by this process, another one or
+// another station) or rewritten in place, is read again. Whatever this process
+// writes through the settings classes drops what is kept at once.
+//
+// A missing file, and a file that cannot be read or parsed, is never kept: the
+// next read finds it missing or fails again, as a fresh read would.
+//
+// Safe to use from any thread: what is kept is shared read-only.
+//
+// The file as it stands, loaded; nullptr when there is no file at the path. A
+// file that cannot be read throws EDataPacket, as TArquivoConfiguracao::Carrega.
+std::shared_ptr<const TArquivoConfiguracao> ConfiguracaoLida(const QString& arquivo,
+                                                             const TOpcoesArquivoConfiguracao& opcoes);
+
+// Drops every file kept: called by every write of a settings file.
+void EsqueceConfiguracoesLidas();
 
 // The main window's settings data set (`cdsCFG`): the table and its file.
 class TConfiguracaoXML {
