@@ -7,7 +7,6 @@
 
 #include "bench_iteracoes.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -108,10 +107,4 @@ BENCHMARK(BM_TickProducao)->Arg(10)->Arg(200)->Unit(benchmark::kMillisecond)->It
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+#include "main_com_qt.h"

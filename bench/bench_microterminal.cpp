@@ -115,10 +115,4 @@ BENCHMARK(BM_MicroTerminal)->Args({20, 50})->Iterations(1)->UseManualTime()->Uni
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+#include "main_com_qt.h"

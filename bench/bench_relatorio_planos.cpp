@@ -9,7 +9,6 @@
 
 #include "bench_iteracoes.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -107,10 +106,4 @@ BENCHMARK(BM_Relatorio4Analisada)->Unit(benchmark::kMillisecond)->Iterations(Ite
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+#include "main_com_qt.h"
