@@ -127,7 +127,11 @@ void BM_VendaParaNFCeAutorizada(benchmark::State& state) {
         " select n, 1, 'B', n, 0, 140 from generate_series(1, " + vendas + ") n;"
         "insert into vendaitem (emp_001, ven_001, ite_001, mat_001, ite_002, ite_003, ite_005, sit_001)"
         " select 1, n, 1, 1, 1, 100, 100, 4 from generate_series(1, " + vendas + ") n"
-        " union all select 1, n, 2, 2, 2, 20, 40, 4 from generate_series(1, " + vendas + ") n;");
+        " union all select 1, n, 2, 2, 2, 20, 40, 4 from generate_series(1, " + vendas + ") n;"
+        // A house's tables have their statistics (autovacuum gathers them soon
+        // after a load); without them the planner reads a sale through the
+        // wrong index and walks every sale of the company.
+        "analyze;");
     QSqlDatabase db = tdb.Open(QStringLiteral("bench_nfce"));
     DefineConexaoPrincipal(db);
     SessaoAtual = Projeto{};
