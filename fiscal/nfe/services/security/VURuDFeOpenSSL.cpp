@@ -339,7 +339,7 @@ EVP_MD_CTX* TDFeOpenSSL::ContextoAssinatura(const EVP_MD* md, TSSLDgst Digest) {
   return FContextosAssinatura[i];
 }
 
-AnsiString TDFeOpenSSL::CalcHash(std::istream& AStream, TSSLDgst Digest, bool Assina) {
+EVP_MD_CTX* TDFeOpenSSL::IniciarResumo(TSSLDgst Digest, bool Assina) {
   if (Assina && !FPrivKey) CarregarCertificado();
   const EVP_MD* md = DigestPorIndice(Digest);
   if (!md) throw EVURuDFeException("Erro ao carregar Digest: " + NomeDigest(Digest));
@@ -352,6 +352,31 @@ AnsiString TDFeOpenSSL::CalcHash(std::istream& AStream, TSSLDgst Digest, bool As
   // The copy signs once and is thrown away: its last step need not work on a
   // copy of its own, as it would to leave the context usable again.
   if (Assina) EVP_MD_CTX_set_flags(ctx.get(), EVP_MD_CTX_FLAG_FINALISE);
+  return ctx.release();
+}
+
+AnsiString TDFeOpenSSL::FinalizarResumo(EVP_MD_CTX* Ctx, bool Assina) {
+  AnsiString r;
+  if (Assina) {
+    std::size_t tam = 0;
+    if (EVP_DigestSignFinal(Ctx, nullptr, &tam) != 1)
+      throw EVURuDFeException("Erro ao assinar: " + UltimoErroOpenSSL());
+    r.resize(tam);
+    if (EVP_DigestSignFinal(Ctx, reinterpret_cast<unsigned char*>(r.data()), &tam) != 1)
+      throw EVURuDFeException("Erro ao assinar: " + UltimoErroOpenSSL());
+    r.resize(tam);
+  } else {
+    unsigned char resumo[EVP_MAX_MD_SIZE];
+    unsigned int tam = 0;
+    if (EVP_DigestFinal_ex(Ctx, resumo, &tam) != 1)
+      throw EVURuDFeException("Erro ao calcular Hash: " + UltimoErroOpenSSL());
+    r.assign(reinterpret_cast<char*>(resumo), tam);
+  }
+  return r;
+}
+
+AnsiString TDFeOpenSSL::CalcHash(std::istream& AStream, TSSLDgst Digest, bool Assina) {
+  TContexto ctx(IniciarResumo(Digest, Assina));
   AStream.clear();
   AStream.seekg(0);
   char bloco[32768];
@@ -361,23 +386,16 @@ AnsiString TDFeOpenSSL::CalcHash(std::istream& AStream, TSSLDgst Digest, bool As
       throw EVURuDFeException("Erro ao calcular Hash: " + UltimoErroOpenSSL());
     if (AStream.eof()) break;
   }
-  AnsiString r;
-  if (Assina) {
-    std::size_t tam = 0;
-    if (EVP_DigestSignFinal(ctx.get(), nullptr, &tam) != 1)
-      throw EVURuDFeException("Erro ao assinar: " + UltimoErroOpenSSL());
-    r.resize(tam);
-    if (EVP_DigestSignFinal(ctx.get(), reinterpret_cast<unsigned char*>(r.data()), &tam) != 1)
-      throw EVURuDFeException("Erro ao assinar: " + UltimoErroOpenSSL());
-    r.resize(tam);
-  } else {
-    unsigned char resumo[EVP_MAX_MD_SIZE];
-    unsigned int tam = 0;
-    if (EVP_DigestFinal_ex(ctx.get(), resumo, &tam) != 1)
-      throw EVURuDFeException("Erro ao calcular Hash: " + UltimoErroOpenSSL());
-    r.assign(reinterpret_cast<char*>(resumo), tam);
-  }
-  return r;
+  return FinalizarResumo(ctx.get(), Assina);
+}
+
+// The bytes go to the digest where they are, in one step.
+AnsiString TDFeOpenSSL::CalcHashDados(std::string_view Dados, TSSLDgst Digest, bool Assina) {
+  TContexto ctx(IniciarResumo(Digest, Assina));
+  if ((Assina ? EVP_DigestSignUpdate(ctx.get(), Dados.data(), Dados.size())
+              : EVP_DigestUpdate(ctx.get(), Dados.data(), Dados.size())) != 1)
+    throw EVURuDFeException("Erro ao calcular Hash: " + UltimoErroOpenSSL());
+  return FinalizarResumo(ctx.get(), Assina);
 }
 
 bool TDFeOpenSSL::ValidarHash(std::istream& AStream, TSSLDgst Digest, const AnsiString& Hash, bool Assinado) {

@@ -27,6 +27,7 @@ class TDFeOpenSSL : public TDFeSSLCryptClass {
   void Clear() override;
   std::string Versao() override;
   AnsiString CalcHash(std::istream& AStream, TSSLDgst Digest, bool Assina) override;
+  AnsiString CalcHashDados(std::string_view Dados, TSSLDgst Digest, bool Assina) override;
   bool ValidarHash(std::istream& AStream, TSSLDgst Digest, const AnsiString& Hash, bool Assinado) override;
   void DescarregarCertificado() override;
   // A certificate alone (DER in Base64), e.g. the one inside a signature.
@@ -43,6 +44,10 @@ class TDFeOpenSSL : public TDFeSSLCryptClass {
   // A context set up for signing with the private key and the digest, made on
   // the first signature with that digest and copied for each one after.
   EVP_MD_CTX* ContextoAssinatura(const EVP_MD* md, TSSLDgst Digest);
+  // A context ready for the data (the caller frees it), and the digest or
+  // signature it ends with.
+  EVP_MD_CTX* IniciarResumo(TSSLDgst Digest, bool Assina);
+  AnsiString FinalizarResumo(EVP_MD_CTX* Ctx, bool Assina);
 
   EVP_PKEY* FPrivKey = nullptr;
   std::array<EVP_MD_CTX*, 8> FContextosAssinatura{};

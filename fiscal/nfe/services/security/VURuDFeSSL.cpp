@@ -337,8 +337,8 @@ AnsiString TDFeSSL::CalcHash(std::istream* AStream, TSSLDgst Digest, TSSLHashOut
 }
 
 AnsiString TDFeSSL::CalcHash(const AnsiString& BinaryString, TSSLDgst Digest, TSSLHashOutput ModoSaida, bool Assina) {
-  TStreamMemoria s(BinaryString);
-  return CalcHash(&s, Digest, ModoSaida, Assina);
+  if (BinaryString.empty()) throw EVURuDFeException("Stream vazio");
+  return FormatarHash(fSSLCryptClass->CalcHashDados(BinaryString, Digest, Assina), ModoSaida);
 }
 
 AnsiString TDFeSSL::CalcHash(const TStringList& AStringList, TSSLDgst Digest, TSSLHashOutput ModoSaida,

@@ -10,6 +10,7 @@
 #include "VURuDFeSSL.h"
 #include "VURuDFeUtil.h"
 #include "VURuPlataforma.h"
+#include "VURuStreamMemoria.h"
 #include "VURuUtilArquivos.h"
 #include "VURuUtilTexto.h"
 #include "VURuValidador.h"
@@ -194,6 +195,11 @@ void TDFeSSLCryptClass::Clear() {
 std::string TDFeSSLCryptClass::Versao() { return std::string(); }
 
 AnsiString TDFeSSLCryptClass::CalcHash(std::istream&, TSSLDgst, bool) { NaoSuportado("CalcHash"); }
+
+AnsiString TDFeSSLCryptClass::CalcHashDados(std::string_view Dados, TSSLDgst Digest, bool Assina) {
+  TStreamMemoria s(Dados);
+  return CalcHash(s, Digest, Assina);
+}
 
 bool TDFeSSLCryptClass::ValidarHash(std::istream&, TSSLDgst, const AnsiString&, bool) { NaoSuportado("ValidarHash"); }
 

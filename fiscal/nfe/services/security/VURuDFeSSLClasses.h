@@ -13,6 +13,7 @@
 #include <istream>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "VURuBase.h"
 #include "VURuSSLDgst.h"
@@ -93,6 +94,8 @@ class TDFeSSLCryptClass : public TObject {
   virtual std::string Versao();
   // The binary digest of the stream, signed with the certificate's key when Assina.
   virtual AnsiString CalcHash(std::istream& AStream, TSSLDgst Digest, bool Assina);
+  // The same of bytes in memory; by default through a stream over them.
+  virtual AnsiString CalcHashDados(std::string_view Dados, TSSLDgst Digest, bool Assina);
   virtual bool ValidarHash(std::istream& AStream, TSSLDgst Digest, const AnsiString& Hash, bool Assinado);
   virtual void DescarregarCertificado();
   virtual std::string SelecionarCertificado();

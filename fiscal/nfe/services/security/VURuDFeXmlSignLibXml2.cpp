@@ -18,6 +18,7 @@
 #include "VURuDFeSSL.h"
 #include "VURuDFeUtil.h"
 #include "VURuDFeXmlArvore.h"
+#include "VURuDFeXmlPlano.h"
 #include "VURuUtilBytes.h"
 #include "VURuUtilTexto.h"
 #include "VURuXmlTexto.h"
@@ -413,6 +414,23 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
                                            const std::string& infElement, const std::string& SignatureNode,
                                            const std::string& SelectionNamespaces, const std::string& IdSignature,
                                            const std::string& IdAttr) {
+  return AssinarComo(true, ConteudoXML, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature,
+                     IdAttr);
+}
+
+std::string TDFeSSLXmlSignLibXml2::AssinarPelaArvore(const std::string& ConteudoXML, const std::string& docElement,
+                                                     const std::string& infElement, const std::string& SignatureNode,
+                                                     const std::string& SelectionNamespaces,
+                                                     const std::string& IdSignature, const std::string& IdAttr) {
+  return AssinarComo(false, ConteudoXML, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature,
+                     IdAttr);
+}
+
+std::string TDFeSSLXmlSignLibXml2::AssinarComo(bool PeloTexto, const std::string& ConteudoXML,
+                                               const std::string& docElement, const std::string& infElement,
+                                               const std::string& SignatureNode,
+                                               const std::string& SelectionNamespaces,
+                                               const std::string& IdSignature, const std::string& IdAttr) {
   InicializarLibXml2();
   const bool declaraUTF8 = XmlDeclaraUTF8(ConteudoXML);
   std::string texto = declaraUTF8 ? ConteudoXML : CDeclaracaoXmlUTF8 + ExcluirCabecalhoXml(ConteudoXML);
@@ -420,12 +438,28 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
   // document handed back is the one that was signed.
   RemoverQuebrasLinha(texto);
   const std::string uri = ExtrairIdDoElemento(texto, docElement, IdAttr.empty() ? "Id" : IdAttr);
+  std::string nome = SignatureNode, ns = SelectionNamespaces;
+  AjustarNomesAssinatura(nome, ns);
+
+  // The plain text our writers produce is signed over the text itself; no tree
+  // is made, so none is kept for the check that follows.
+  if (PeloTexto && nome == "Signature" && ns == kNamespaceXmlDSig) {
+    const TSSLDgst dgst = FpDFeSSL->SSLDgst;
+    const xmlplano::TAssinante assinante{
+        [&](const std::string& d) { return FpDFeSSL->CalcHash(d, dgst, outBase64, false); },
+        [&](const std::string& d) { return FpDFeSSL->CalcHash(d, dgst, outBase64, true); },
+        [&] { return FpDFeSSL->DadosCertificado().DERBase64; }};
+    std::string r;
+    if (xmlplano::AssinarTexto(texto, declaraUTF8, uri, ParteLocal(docElement), ParteLocal(infElement),
+                               MontarElementoAssinatura(uri, true, IdSignature, dgst), assinante, r)) {
+      std::lock_guard<std::mutex> g(FTravaUltimo);
+      FUltimo.reset();
+      return r;
+    }
+  }
 
   TDocXml doc = LerXml(texto);
   if (!doc) throw EVURuDFeException(kErroInterpretar);
-
-  std::string nome = SignatureNode, ns = SelectionNamespaces;
-  AjustarNomesAssinatura(nome, ns);
   bool antigaRemovida = false;
   if (xmlNode* antiga = AcharAssinatura(doc.get(), nome, ns, infElement)) {
     xmlUnlinkNode(antiga);

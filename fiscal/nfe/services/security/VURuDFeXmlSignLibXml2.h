@@ -38,6 +38,12 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
   bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro, const std::string& infElement,
                            const std::string& SignatureNode, const std::string& SelectionNamespaces,
                            const std::string& IdSignature, const std::string& IdAttr) override;
+  // The same signature made through the parsed tree, the way of every text the
+  // plain reading refuses: both give the same bytes.
+  std::string AssinarPelaArvore(const std::string& ConteudoXML, const std::string& docElement,
+                                const std::string& infElement, const std::string& SignatureNode = "",
+                                const std::string& SelectionNamespaces = "", const std::string& IdSignature = "",
+                                const std::string& IdAttr = "");
 
  protected:
   // The signature element is found by local name and namespace, whatever XPath
@@ -46,6 +52,10 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
 
  private:
   void InicializarLibXml2();
+  std::string AssinarComo(bool PeloTexto, const std::string& ConteudoXML, const std::string& docElement,
+                          const std::string& infElement, const std::string& SignatureNode,
+                          const std::string& SelectionNamespaces, const std::string& IdSignature,
+                          const std::string& IdAttr);
   // Takes the document (freed here when it is not kept).
   void GuardarAssinado(_xmlDoc* Doc, std::string Texto, _xmlNode* Assinatura);
   bool ValidoPeloUltimoAssinado(_xmlSchema* Esquema, const std::string& ConteudoXML);

@@ -10,6 +10,8 @@
 
 #include "VURuDFeSSL.h"
 #include "VURuDFeUtil.h"
+#include "VURuDFeXmlPlano.h"
+#include "VURuDFeXmlSignLibXml2.h"
 #include "VURuUtilBytes.h"
 #include "VURuUtilTexto.h"
 #include "VURuXmlTexto.h"
@@ -407,5 +409,149 @@ TEST_F(AssinaturaXml, ValidacaoLogoAposAssinarComoADeOutroFacade) {
       EXPECT_EQ(outro.Validar(c.texto, esquema, msgOutro), c.valido) << msgOutro;
       EXPECT_EQ(msg, msgOutro);
     }
+  }
+}
+
+namespace {
+
+// The text as the signer prepares it: a UTF-8 declaration, no line breaks.
+std::string Preparado(const std::string& Xml) {
+  std::string t = XmlDeclaraUTF8(Xml) ? Xml : CDeclaracaoXmlUTF8 + ExcluirCabecalhoXml(Xml);
+  std::erase_if(t, [](char c) { return c == '\r' || c == '\n'; });
+  return t;
+}
+
+// Whether the signer takes the text without a tree (the crypt side stubbed).
+bool PeloTexto(const std::string& Xml, const std::string& Doc, const std::string& Inf) {
+  const std::string t = Preparado(Xml);
+  const std::string uri = ExtrairIdDoElemento(t, Doc, "Id");
+  const xmlplano::TAssinante falso{[](const std::string&) { return std::string("AAAA"); },
+                                   [](const std::string&) { return std::string("BBBB"); },
+                                   [] { return std::string("CCCC"); }};
+  std::string r;
+  return xmlplano::AssinarTexto(t, XmlDeclaraUTF8(Xml), uri, Doc, Inf.substr(Inf.find(':') + 1),
+                                MontarElementoAssinatura(uri, true, "", dgstSHA1), falso, r);
+}
+
+}  // namespace
+
+// The signature made over the plain text gives the bytes of the one made
+// through the tree, on every fiscal document (fresh and already signed, with
+// and without a declaration, with line breaks) and on documents that reach the
+// canonical form's corners; what the plain reading refuses takes the tree's way
+// and gives its result or its error.
+TEST_F(AssinaturaXml, PeloTextoComoPelaArvore) {
+  auto* libxml2 = dynamic_cast<TDFeSSLXmlSignLibXml2*>(ssl.SSLXmlSignClass());
+  ASSERT_NE(libxml2, nullptr);
+  const auto comparar = [&](const std::string& xml, const std::string& doc, const std::string& inf) {
+    std::string pelaArvore;
+    const std::string erroArvore = MensagemDe([&] { pelaArvore = libxml2->AssinarPelaArvore(xml, doc, inf); });
+    std::string assinado;
+    const std::string erro = MensagemDe([&] { assinado = libxml2->Assinar(xml, doc, inf, "", "", "", ""); });
+    EXPECT_EQ(erro, erroArvore);
+    EXPECT_EQ(assinado, pelaArvore);
+    return assinado;
+  };
+
+  for (const Documento& d : kDocumentos) {
+    for (TSSLDgst dgst : {dgstSHA1, dgstSHA256}) {
+      SCOPED_TRACE(d.nome + (dgst == dgstSHA1 ? " SHA-1" : " SHA-256"));
+      ssl.SSLDgst = dgst;
+      const std::string texto = Dados(d.arquivo);
+      const std::string corpo = ExcluirCabecalhoXml(texto);
+      std::string quebrado = texto;
+      TrocarTodasOcorrencias(quebrado, "><", ">\r\n<");
+      const std::string assinado = comparar(texto, d.docElement, d.infElement);
+      const std::string variantes[] = {
+          texto,
+          corpo,
+          "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + corpo,
+          "<?xml version=\"1.0\"?>" + corpo,
+          quebrado,
+          assinado,  // signed again: the old signature goes
+          ExcluirCabecalhoXml(assinado),
+      };
+      for (const std::string& v : variantes) {
+        SCOPED_TRACE(v.substr(0, 60));
+        EXPECT_TRUE(PeloTexto(v, d.docElement, d.infElement));
+        comparar(v, d.docElement, d.infElement);
+      }
+      EXPECT_EQ(Xmlsec1(assinado, d.infElement), "");
+    }
+  }
+  ssl.SSLDgst = dgstSHA1;
+
+  const std::string ns = " xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
+  const std::string sig = "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo></SignedInfo></Signature>";
+  const struct {
+    const char* caso;
+    std::string xml, doc, inf;
+  } planos[] = {
+      {"atributos fora de ordem", "<NFe" + ns + "><infNFe versao=\"4.00\" Id=\"NFe1\"><e z=\"1\" b=\"2\" a=\"3\">x</e></infNFe></NFe>", "NFe", "infNFe"},
+      {"declarações repetida e trocada", "<NFe" + ns + "><infNFe Id=\"NFe1\"><a" + ns + "><b xmlns=\"urn:b\"><c xmlns=\"urn:b\">1</c></b></a></infNFe></NFe>", "NFe", "infNFe"},
+      {"escapes, tab e UTF-8", "<NFe" + ns + "><infNFe Id=\"NFe1\" a=\"&amp;&lt;&quot;'ção\"><x>&amp;&lt;&gt;\"'\tação €😀</x></infNFe></NFe>", "NFe", "infNFe"},
+      {"sem namespace", "<lote><infLote Id=\"L1\"><i>1</i></infLote></lote>", "lote", "infLote"},
+      {"assinatura antiga irmã", "<NFe" + ns + "><infNFe Id=\"NFe1\"><x>1</x></infNFe>" + sig + "<y>2</y></NFe>", "NFe", "infNFe"},
+      {"assinatura antiga, último filho da raiz", "<lote" + ns + "><NFe><infNFe Id=\"NFe1\"><x>1</x></infNFe></NFe>" + sig + "</lote>", "NFe", "infNFe"},
+      {"elemento do documento abaixo da raiz", "<enviNFe" + ns + "><idLote>1</idLote><NFe><infNFe Id=\"NFe1\"><x>1</x></infNFe></NFe><NFe><infNFe Id=\"NFe2\"/></NFe></enviNFe>", "NFe", "infNFe"},
+      {"prefixo no nome", "<NFe" + ns + "><infNFe Id=\"NFe1\"><x>1</x></infNFe></NFe>", "NFe", "ds:infNFe"},
+  };
+  for (const auto& c : planos) {
+    SCOPED_TRACE(c.caso);
+    const bool vazio = c.xml.find("/>") != std::string::npos;
+    EXPECT_EQ(PeloTexto(c.xml, c.doc, c.inf), !vazio);
+    comparar(c.xml, c.doc, c.inf);
+  }
+
+  // What the plain reading must leave to the tree.
+  const std::string base = "<NFe" + ns + "><infNFe Id=\"NFe1\" versao=\"4.00\"><ide><x>1</x></ide></infNFe></NFe>";
+  const auto troca = [&](const std::string& de, const std::string& para) {
+    std::string t = base;
+    t.replace(t.find(de), de.size(), para);
+    return t;
+  };
+  const struct {
+    const char* caso;
+    std::string xml;
+  } recusados[] = {
+      {"comentário", troca("<x>", "<!--c--><x>")},
+      // (behind the declaration: the signer drops the first "<?...?>" of a text without one)
+      {"instrução de processamento", CDeclaracaoXmlUTF8 + troca("<x>", "<?pi x?><x>")},
+      {"CDATA", troca("1</x>", "<![CDATA[1]]></x>")},
+      {"DOCTYPE", "<!DOCTYPE NFe>" + base},
+      {"referência de caractere", troca("1</x>", "&#233;</x>")},
+      {"&quot; no texto", troca("1</x>", "&quot;</x>")},
+      {"entidade não declarada", troca("1</x>", "&e;</x>")},
+      {"> no texto", troca("1</x>", "1></x>")},
+      {"&gt; no valor", troca("4.00", "4&gt;")},
+      {"tab no valor", troca("4.00", "4\t00")},
+      {"elemento vazio", troca("<x>1</x>", "<x/>")},
+      {"aspas simples", troca("\"4.00\"", "'4.00'")},
+      {"dois brancos", troca(" versao", "  versao")},
+      {"branco antes de >", troca("<ide>", "<ide >")},
+      {"branco na marca final", troca("</ide>", "</ide >")},
+      {"xmlns depois de atributo", troca("<ide>", "<ide a=\"1\" xmlns=\"urn:x\">")},
+      {"prefixo", troca("<x>1</x>", "<p:x xmlns:p=\"urn:p\">1</p:x>")},
+      {"xml:lang herdado", troca("<NFe ", "<NFe xml:lang=\"pt\" ")},
+      {"default desfeito", troca("<ide>", "<ide xmlns=\"\">")},
+      {"URI relativa", troca("<ide>", "<ide xmlns=\"rel/x\">")},
+      {"atributo repetido", troca("<ide>", "<ide a=\"1\" a=\"2\">")},
+      {"standalone", "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>" + base},
+      {"versão 1.1", "<?xml version=\"1.1\" encoding=\"UTF-8\"?>" + base},
+      {"marca de ordem", "\xEF\xBB\xBF" + base},
+      {"texto após a raiz", base + " "},
+      {"UTF-8 inválido", troca("1</x>", "\xC3(</x>")},
+      {"caractere de controle", troca("1</x>", "\x01</x>")},
+      {"U+FFFF", troca("1</x>", "\xEF\xBF\xBF</x>")},
+      {"não fecha", base.substr(0, base.size() - 1)},
+      {"marca final trocada", troca("</ide>", "</idx>")},
+      {"sem o elemento assinado", "<NFe" + ns + "><infNFx Id=\"NFe1\">1</infNFx></NFe>"},
+      {"assinado dentro da assinatura antiga", "<NFe" + ns + "><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><infNFe Id=\"NFe1\">1</infNFe></Signature></NFe>"},
+  };
+  EXPECT_TRUE(PeloTexto(base, "NFe", "infNFe"));
+  for (const auto& c : recusados) {
+    SCOPED_TRACE(c.caso);
+    EXPECT_FALSE(PeloTexto(c.xml, "NFe", "infNFe"));
+    comparar(c.xml, "NFe", "infNFe");
   }
 }
