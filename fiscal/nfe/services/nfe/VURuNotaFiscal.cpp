@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "VURuDFeDANFeReport.h"
 #include "VURuDFeUtil.h"
@@ -28,20 +29,20 @@ std::size_t PosicaoNome(const std::string& NomeArquivo) {
 }
 
 // The text of the first <Tag>...</Tag> of Texto, "" when absent.
-std::string TextoDoElemento(const std::string& Texto, const std::string& Tag) {
+std::string TextoDoElemento(std::string_view Texto, const std::string& Tag) {
   const std::string abre = "<" + Tag + ">", fecha = "</" + Tag + ">";
   const std::size_t i = Texto.find(abre);
-  if (i == std::string::npos) return std::string();
+  if (i == std::string_view::npos) return std::string();
   const std::size_t ini = i + abre.size(), fim = Texto.find(fecha, ini);
-  return fim == std::string::npos ? std::string() : Texto.substr(ini, fim - ini);
+  return fim == std::string_view::npos ? std::string() : std::string(Texto.substr(ini, fim - ini));
 }
 
-std::string AtributoURI(const std::string& Texto) {
-  const std::string chave = "Reference URI=\"";
+std::string AtributoURI(std::string_view Texto) {
+  constexpr std::string_view chave = "Reference URI=\"";
   const std::size_t i = Texto.find(chave);
-  if (i == std::string::npos) return std::string();
+  if (i == std::string_view::npos) return std::string();
   const std::size_t ini = i + chave.size(), fim = Texto.find('"', ini);
-  return fim == std::string::npos ? std::string() : Texto.substr(ini, fim - ini);
+  return fim == std::string_view::npos ? std::string() : std::string(Texto.substr(ini, fim - ini));
 }
 
 bool ArquivoDeNotaProcessada(const std::string& Nome) {
@@ -175,12 +176,13 @@ void NotaFiscal::Assinar() {
   n.signature().Clear();
   n.infNFeSupl.qrCode.clear();
   n.infNFeSupl.urlChave.clear();
-  const std::string xml = GarantirXmlUTF8(GerarXML());
-  const std::string assinado = ssl.Assinar(xml, "NFe", "infNFe");
-  FXMLAssinado = assinado;
-  FXMLOriginal = assinado;
+  GerarXML();
+  // GerarXML leaves the text declared UTF-8 (SetXMLOriginal): signed as it is.
+  FXMLAssinado = ssl.Assinar(FXMLOriginal, "NFe", "infNFe");
+  FXMLOriginal = FXMLAssinado;
 
-  const std::string grupoAssinatura = assinado.substr(std::min(assinado.find("<Signature"), assinado.size()));
+  const std::string_view assinado(FXMLAssinado);
+  const std::string_view grupoAssinatura = assinado.substr(std::min(assinado.find("<Signature"), assinado.size()));
   TSignature& s = n.signature();
   s.URI = AtributoURI(grupoAssinatura);
   s.DigestValue = TextoDoElemento(grupoAssinatura, "DigestValue");
