@@ -35,6 +35,9 @@ struct PartesDataHora {
 // platform's TryEncodeDate and TryEncodeTime.
 PartesDataHora DecodificarDataHora(TDateTime v);
 
+// Whether the cleaning below leaves the text as it is: plain ASCII, nothing to
+// encode, no blank at either end nor (collapsing blanks) two in a row.
+bool TextoLimpoXmlIgual(std::string_view texto, bool retirarEspacos);
 // Cleaning of a text before it becomes element content (LimparTextoParaXML),
 // appended to out; plain ASCII that needs nothing goes out as it is, and a
 // control character that XML does not allow becomes a blank.

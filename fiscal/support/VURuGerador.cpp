@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <unordered_set>
 
@@ -32,10 +33,74 @@ std::size_t ContarCaracteres(std::string_view s) {
   // failed it on the next writing of what was written.)
   std::size_t n = 0;
   for (std::size_t i = 0; i < s.size(); ++n) {
+    // Runs of ASCII (a whole certificate, most texts) eight bytes at a time.
+    while (i + 8 <= s.size()) {
+      std::uint64_t w;
+      std::memcpy(&w, s.data() + i, 8);
+      if (w & 0x8080808080808080ull) break;
+      i += 8;
+      n += 8;
+    }
+    if (i >= s.size()) break;
     if (static_cast<unsigned char>(s[i]) < 0x80) ++i;
     else LerUTF8(s, i);
   }
   return n;
+}
+
+// A short run copied without a library call: element names and most values
+// are a few bytes, and the writer copies hundreds of them per document.
+inline void CopiarCurto(char* d, std::string_view p) {
+  const std::size_t n = p.size();
+  const char* s = p.data();
+  if (n >= 16) {
+    std::memcpy(d, s, n);
+  } else if (n >= 8) {
+    std::memcpy(d, s, 8);
+    std::memcpy(d + n - 8, s + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(d, s, 4);
+    std::memcpy(d + n - 4, s + n - 4, 4);
+  } else if (n > 0) {
+    d[0] = s[0];
+    d[n / 2] = s[n / 2];
+    d[n - 1] = s[n - 1];
+  }
+}
+
+// Room for n more bytes at the end of out; the pointer to write them.
+inline char* Crescer(std::string& out, std::size_t n) {
+  const std::size_t inicio = out.size();
+  out.resize(inicio + n);
+  return out.data() + inicio;
+}
+
+inline char* Copiar(char* d, std::string_view p) {
+  CopiarCurto(d, p);
+  return d + p.size();
+}
+
+// "<" texto fim: a group's tag, or an entry of the path of open groups.
+void AcrescentarMarca(std::string& out, std::string_view texto, std::string_view fim) {
+  char* d = Crescer(out, texto.size() + 1 + fim.size());
+  *d++ = '<';
+  d = Copiar(d, texto);
+  Copiar(d, fim);
+}
+
+// "<nome>conteudo</nome" fim, in one growth of the output: the writer's output
+// is made of hundreds of these short runs per document.
+void AcrescentarElemento(std::string& out, std::string_view nome, std::string_view conteudo,
+                         std::string_view fim) {
+  char* d = Crescer(out, 2 * nome.size() + conteudo.size() + 4 + fim.size());
+  *d++ = '<';
+  d = Copiar(d, nome);
+  *d++ = '>';
+  d = Copiar(d, conteudo);
+  *d++ = '<';
+  *d++ = '/';
+  d = Copiar(d, nome);
+  Copiar(d, fim);
 }
 
 void AcrescentarInteiro(std::string& out, std::int64_t v) {
@@ -339,6 +404,39 @@ void TGerador::gtAjustarRegistros(std::string_view ID) {
 // ---------------------------------------------------------------------------
 // Writing
 
+void TInicioLista::Ler(const std::string& lista) {
+  // Items as IniciaComItemLista reads them: what follows each "|" up to the
+  // next one (or the end); text before the first "|" and empty items are none.
+  FItens.clear();
+  FPrimeiro.fill(false);
+  std::string_view l(lista);
+  for (std::size_t b = l.find('|'); b != std::string_view::npos;) {
+    std::size_t e = l.find('|', b + 1);
+    std::string_view item = l.substr(b + 1, (e == std::string_view::npos ? l.size() : e) - b - 1);
+    if (!item.empty()) {
+      FItens.emplace_back(item);
+      FPrimeiro[static_cast<unsigned char>(item.front())] = true;
+    }
+    b = e;
+  }
+  FLida = lista;
+  FValida = true;
+}
+
+bool TInicioLista::Inicia(const std::string& lista, std::string_view texto) {
+  if (!FValida || FLida != lista) Ler(lista);
+  auto iniciaEm = [&](std::size_t p) {
+    if (p >= texto.size() || !FPrimeiro[static_cast<unsigned char>(texto[p])]) return false;
+    for (const std::string& item : FItens)
+      if (texto.compare(p, item.size(), item) == 0) return true;
+    return false;
+  };
+  if (iniciaEm(0)) return true;
+  for (std::size_t q = texto.find('|'); q != std::string_view::npos; q = texto.find('|', q + 1))
+    if (iniciaEm(q + 1)) return true;
+  return false;
+}
+
 std::string TGerador::ListaDeAlertasTexto() const {
   std::string r;
   for (const auto& a : FListaDeAlertas) {
@@ -367,17 +465,20 @@ void TGerador::EscreverNivel() {
 
 void TGerador::wGrupo(std::string_view TAG, std::string_view ID, bool Identar) {
   // 1. The element text with the namespace prefix.
-  FNome.clear();
   const bool fechamento = TAG.starts_with('/');
-  if (fechamento) {
-    FNome.push_back('/');
-    FNome += FPrefixo;
-    FNome.append(TAG.substr(1));
-  } else {
-    FNome += FPrefixo;
-    FNome.append(TAG);
+  std::string_view texto = TAG;
+  if (!FPrefixo.empty()) {
+    FNome.clear();
+    if (fechamento) {
+      FNome.push_back('/');
+      FNome += FPrefixo;
+      FNome.append(TAG.substr(1));
+    } else {
+      FNome += FPrefixo;
+      FNome.append(TAG);
+    }
+    texto = FNome;
   }
-  std::string_view texto(FNome);
   // Validating only: the path and the level follow the document, nothing is output.
   const bool escreve = !FOpcoes.SomenteValidar;
 
@@ -400,13 +501,11 @@ void TGerador::wGrupo(std::string_view TAG, std::string_view ID, bool Identar) {
   }
 
   // 4. The path of open elements, for the alerts.
-  if (!IniciaComItemLista(texto, FIgnorarTagNivel)) {
+  if (!FListaNivel.Inicia(FIgnorarTagNivel, texto)) {
     if (!fechamento) {
       // A self-closing element is complete: it never stays open in the path.
       if (!texto.ends_with('/')) {
-        FTagNivel.push_back('<');
-        FTagNivel.append(texto);
-        FTagNivel.push_back('>');
+        AcrescentarMarca(FTagNivel, texto, ">");
       }
     } else {
       std::string_view nome = texto.substr(1);
@@ -436,16 +535,13 @@ void TGerador::wGrupo(std::string_view TAG, std::string_view ID, bool Identar) {
   // 5. Level before writing.
   if (Identar) {
     if (fechamento) --FOpcoes.FNivelIdentacao;
-    if (IniciaComItemLista(texto, FIgnorarTagIdentacao)) --FOpcoes.FNivelIdentacao;
+    if (FListaIdentacao.Inicia(FIgnorarTagIdentacao, texto)) --FOpcoes.FNivelIdentacao;
   }
 
   // 6. Output.
   if (escreve) {
     if (FOpcoes.IdentarXML) EscreverNivel();
-    FArquivoFormatoXML.push_back('<');
-    FArquivoFormatoXML.append(texto);
-    FArquivoFormatoXML.push_back('>');
-    if (FOpcoes.IdentarXML) FArquivoFormatoXML.append("\r\n");
+    AcrescentarMarca(FArquivoFormatoXML, texto, FOpcoes.IdentarXML ? ">\r\n" : ">");
   }
 
   // 7. Level after writing.
@@ -459,13 +555,17 @@ void TGerador::wCampo(TVURuTipoCampo Tipo, std::string_view ID, std::string_view
   if (ocorrencias < 0) return;
   ID = TrimView(ID);
   Atributo = TrimView(Atributo);
-  FNome.assign(FPrefixo);
-  FNome.append(TrimView(TAG));
-  const std::string_view nome(FNome);
+  std::string_view nome = TrimView(TAG);
+  if (!FPrefixo.empty()) {
+    FNome.assign(FPrefixo);
+    FNome.append(nome);
+    nome = FNome;
+  }
 
-  // 3. Text by type, and whether the field counts as empty.
-  std::string& texto = FTexto;
-  texto.clear();
+  // 3. Text by type, and whether the field counts as empty: built in FTexto,
+  // or a text value as it stands.
+  FTexto.clear();
+  std::string_view texto;
   bool vazio = false;
   bool foraDaFaixa = false;
   int imin = min, imax = max;
@@ -477,35 +577,47 @@ void TGerador::wCampo(TVURuTipoCampo Tipo, std::string_view ID, std::string_view
     const bool moeda = ok && valor.Tipo() == TTipoValorCampo::Moeda;
     const bool integral = moeda ? valor.Inteiro() % 10000 == 0 : std::trunc(v) == v;
     if (FOpcoes.SuprimirDecimais && integral) {
-      if (moeda) AcrescentarDecimaisMoeda(texto, valor.Inteiro(), 0, FOpcoes.DecimalChar);
-      else AcrescentarDecimais(texto, v, 0, FOpcoes.DecimalChar);
+      if (moeda) AcrescentarDecimaisMoeda(FTexto, valor.Inteiro(), 0, FOpcoes.DecimalChar);
+      else AcrescentarDecimais(FTexto, v, 0, FOpcoes.DecimalChar);
     } else if (moeda) {
-      AcrescentarDecimaisMoeda(texto, valor.Inteiro(), casas, FOpcoes.DecimalChar);
+      AcrescentarDecimaisMoeda(FTexto, valor.Inteiro(), casas, FOpcoes.DecimalChar);
     } else {
-      AcrescentarDecimais(texto, v, casas, FOpcoes.DecimalChar);
+      AcrescentarDecimais(FTexto, v, casas, FOpcoes.DecimalChar);
     }
     if (!FOpcoes.SuprimirDecimais) {
       ++imin;
       ++imax;
     }
-    PreencherZerosEsquerda(texto, imin);
+    PreencherZerosEsquerda(FTexto, imin);
     vazio = (moeda ? valor.Inteiro() == 0 : v == 0) && ocorrencias == 0;
+    texto = FTexto;
   } else {
     switch (Tipo) {
       case tcStr:
       case tcStrOrig:
       case tcNumStr:
       case tcEsp: {
-        valor.AcrescentarTexto(texto);
         // Keeping the accents keeps the text as typed, but a text field of the
         // schemas takes U+0020 to U+00FF only: what lies outside is made to fit
         // (the accent removal makes every text ASCII already).
-        if (ParseTextoXML && !FOpcoes.RetirarAcentos) foraDaFaixa = !AjustarTextoFaixaLeiaute(texto);
-        if (Tipo != tcStrOrig) {
-          std::string_view a = TrimView(texto);
-          if (a.size() != texto.size()) texto.assign(a);
+        const bool ajustarFaixa = ParseTextoXML && !FOpcoes.RetirarAcentos;
+        const std::string_view dado = valor.Texto();
+        // A text that only needs trimming is read where it lies (never the
+        // output itself, which grows under it); the others are worked on a copy.
+        const bool naSaida = !dado.empty() && dado.data() >= FArquivoFormatoXML.data() &&
+                             dado.data() < FArquivoFormatoXML.data() + FArquivoFormatoXML.size();
+        if (valor.Tipo() == TTipoValorCampo::Texto && !ajustarFaixa && Tipo != tcNumStr && !naSaida) {
+          texto = Tipo != tcStrOrig ? TrimView(dado) : dado;
+        } else {
+          valor.AcrescentarTexto(FTexto);
+          if (ajustarFaixa) foraDaFaixa = !AjustarTextoFaixaLeiaute(FTexto);
+          if (Tipo != tcStrOrig) {
+            std::string_view a = TrimView(FTexto);
+            if (a.size() != FTexto.size()) FTexto.assign(a);
+          }
+          if (Tipo == tcNumStr && !FTexto.empty()) PreencherZerosEsquerda(FTexto, imin);
+          texto = FTexto;
         }
-        if (Tipo == tcNumStr && !texto.empty()) PreencherZerosEsquerda(texto, imin);
         vazio = texto.empty();
         if (Tipo == tcEsp && !TextoNumerico(texto)) wAlerta(ID, nome, Descricao, kMsgInvalido);
         break;
@@ -513,9 +625,10 @@ void TGerador::wCampo(TVURuTipoCampo Tipo, std::string_view ID, std::string_view
       case tcInt: {
         std::int64_t v = 0;
         if (!valor.ComoInteiro(v)) v = 0;
-        AcrescentarInteiro(texto, v);
-        PreencherZerosEsquerda(texto, imin);
+        AcrescentarInteiro(FTexto, v);
+        PreencherZerosEsquerda(FTexto, imin);
         vazio = v == 0 && ocorrencias == 0;
+        texto = FTexto;
         break;
       }
       case tcDat:
@@ -528,45 +641,47 @@ void TGerador::wCampo(TVURuTipoCampo Tipo, std::string_view ID, std::string_view
         PartesDataHora p = DecodificarDataHora(DataHoraDoValor(valor));
         switch (Tipo) {
           case tcDat:
-            Acrescentar4(texto, p.ano); texto.push_back('-'); Acrescentar2(texto, p.mes);
-            texto.push_back('-'); Acrescentar2(texto, p.dia);
+            Acrescentar4(FTexto, p.ano); FTexto.push_back('-'); Acrescentar2(FTexto, p.mes);
+            FTexto.push_back('-'); Acrescentar2(FTexto, p.dia);
             break;
           case tcDatCFe:
-            Acrescentar4(texto, p.ano); Acrescentar2(texto, p.mes); Acrescentar2(texto, p.dia);
+            Acrescentar4(FTexto, p.ano); Acrescentar2(FTexto, p.mes); Acrescentar2(FTexto, p.dia);
             break;
           case tcDatVcto:
-            Acrescentar2(texto, p.dia); texto.push_back('/'); Acrescentar2(texto, p.mes);
-            texto.push_back('/'); Acrescentar4(texto, p.ano);
+            Acrescentar2(FTexto, p.dia); FTexto.push_back('/'); Acrescentar2(FTexto, p.mes);
+            FTexto.push_back('/'); Acrescentar4(FTexto, p.ano);
             break;
           case tcDatHor:
-            Acrescentar4(texto, p.ano); texto.push_back('-'); Acrescentar2(texto, p.mes);
-            texto.push_back('-'); Acrescentar2(texto, p.dia); texto.push_back('T');
-            Acrescentar2(texto, p.hora); texto.push_back(':'); Acrescentar2(texto, p.minuto);
-            texto.push_back(':'); Acrescentar2(texto, p.segundo);
+            Acrescentar4(FTexto, p.ano); FTexto.push_back('-'); Acrescentar2(FTexto, p.mes);
+            FTexto.push_back('-'); Acrescentar2(FTexto, p.dia); FTexto.push_back('T');
+            Acrescentar2(FTexto, p.hora); FTexto.push_back(':'); Acrescentar2(FTexto, p.minuto);
+            FTexto.push_back(':'); Acrescentar2(FTexto, p.segundo);
             break;
           case tcDatHorCFe:
-            Acrescentar4(texto, p.ano); Acrescentar2(texto, p.mes); Acrescentar2(texto, p.dia);
-            Acrescentar2(texto, p.hora); Acrescentar2(texto, p.minuto); Acrescentar2(texto, p.segundo);
+            Acrescentar4(FTexto, p.ano); Acrescentar2(FTexto, p.mes); Acrescentar2(FTexto, p.dia);
+            Acrescentar2(FTexto, p.hora); Acrescentar2(FTexto, p.minuto); Acrescentar2(FTexto, p.segundo);
             break;
           case tcHor:
-            Acrescentar2(texto, p.hora); texto.push_back(':'); Acrescentar2(texto, p.minuto);
-            texto.push_back(':'); Acrescentar2(texto, p.segundo);
+            Acrescentar2(FTexto, p.hora); FTexto.push_back(':'); Acrescentar2(FTexto, p.minuto);
+            FTexto.push_back(':'); Acrescentar2(FTexto, p.segundo);
             break;
           default:  // tcHorCFe
-            Acrescentar2(texto, p.hora); Acrescentar2(texto, p.minuto); Acrescentar2(texto, p.segundo);
+            Acrescentar2(FTexto, p.hora); Acrescentar2(FTexto, p.minuto); Acrescentar2(FTexto, p.segundo);
             break;
         }
         if (Tipo == tcHor || Tipo == tcHorCFe)
           vazio = p.hora == 0 && p.minuto == 0 && p.segundo == 0;
         else
           vazio = p.dias == 0;
+        texto = FTexto;
         break;
       }
       case tcBoolStr: {
         bool b = false;
         if (!valor.ComoLogico(b)) b = false;
-        texto.assign(b ? "true" : "false");
+        FTexto.assign(b ? "true" : "false");
         vazio = false;
+        texto = FTexto;
         break;
       }
       default: break;
@@ -603,15 +718,21 @@ void TGerador::wCampo(TVURuTipoCampo Tipo, std::string_view ID, std::string_view
   if (FOpcoes.SomenteValidar) return;
 
   // 6. TXT output.
-  gtCampo(nome, vazio ? std::string_view() : std::string_view(texto));
+  if (!FLayoutArquivoTXT.Vazio()) gtCampo(nome, vazio ? std::string_view() : std::string_view(texto));
 
   // 8. XML output. A text of control characters that cleans to nothing is an
   // empty element, as it reads back: written with content, it would change on
   // the next writing. (Blanks alone keep their form: a padded value relies on it.)
-  std::string limpo;
+  std::string_view limpo;
   if (ParseTextoXML && !vazio) {
-    AcrescentarTextoLimpoXml(limpo, FOpcoes.RetirarEspacos, texto, FOpcoes.RetirarAcentos, true, FOpcoes.QuebraLinha);
-    if (limpo.empty() && TemCaractereControle(texto)) vazio = true;
+    if (TextoLimpoXmlIgual(texto, FOpcoes.RetirarEspacos)) {
+      limpo = texto;
+    } else {
+      FLimpo.clear();
+      AcrescentarTextoLimpoXml(FLimpo, FOpcoes.RetirarEspacos, texto, FOpcoes.RetirarAcentos, true, FOpcoes.QuebraLinha);
+      limpo = FLimpo;
+      if (limpo.empty() && TemCaractereControle(texto)) vazio = true;
+    }
   }
   std::string& x = FArquivoFormatoXML;
   if (ocorrencias == 1 && vazio) {
@@ -644,18 +765,19 @@ void TGerador::wCampo(TVURuTipoCampo Tipo, std::string_view ID, std::string_view
     }
   } else if (ocorrencias == 1 || !vazio) {
     if (FOpcoes.IdentarXML) EscreverNivel();
-    x.push_back('<');
-    x.append(nome);
-    if (!Atributo.empty()) {
-      x.push_back(' ');
+    const std::string_view conteudo = ParseTextoXML ? limpo : texto;
+    const std::string_view fim = FOpcoes.IdentarXML ? ">\r\n" : ">";
+    if (Atributo.empty()) {
+      AcrescentarElemento(x, nome, conteudo, fim);
+    } else {
+      AcrescentarMarca(x, nome, " ");
       x.append(Atributo);
+      x.push_back('>');
+      x.append(conteudo);
+      x.append("</");
+      x.append(nome);
+      x.append(fim);
     }
-    x.push_back('>');
-    x.append(ParseTextoXML ? limpo : texto);
-    x.append("</");
-    x.append(nome);
-    x.push_back('>');
-    if (FOpcoes.IdentarXML) x.append("\r\n");
   }
 }
 
@@ -745,6 +867,9 @@ void TSignature::Assign(const TSignature& Source) {
 }
 
 bool TSignature::GerarXML() {
+  // The answer is about this element: alerts of an earlier one would make
+  // every later answer false (and keep each certificate quoted forever).
+  Gerador.ListaDeAlertas().clear();
   Gerador.SetArquivoFormatoXML(std::string());
   Gerador.Opcoes().TagVaziaNoFormatoResumido = false;
   // Siblings that follow a self-closing element keep their level.

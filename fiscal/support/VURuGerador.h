@@ -6,6 +6,7 @@
 // line of ListaDeAlertas: content never raises, the value is always written.
 // Beside the XML it can fill the line-oriented TXT form from a TXT layout.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -58,6 +59,24 @@ class TLayoutTXT {
  private:
   std::vector<std::string> FLinhas;
   std::uint64_t FVersao = 0;
+};
+
+// A "|item|item|" list of element-text beginnings, split into its items once
+// and split again only when its text changes: the writer asks it twice for
+// every group it writes.
+class TInicioLista {
+ public:
+  // Whether texto starts with an item, or holds "|" followed by one
+  // (IniciaComItemLista over the list's current text).
+  bool Inicia(const std::string& lista, std::string_view texto);
+
+ private:
+  void Ler(const std::string& lista);
+
+  std::string FLida;
+  bool FValida = false;
+  std::vector<std::string> FItens;
+  std::array<bool, 256> FPrimeiro{};  // the first bytes of the items
 };
 
 class TGerador {
@@ -138,8 +157,10 @@ class TGerador {
   TGeradorOpcoes FOpcoes;
   std::string FPrefixo;
 
+  TInicioLista FListaNivel, FListaIdentacao;
+
   // Scratch buffers reused by every field, so writing allocates nothing once warm.
-  std::string FNome, FTexto, FChave;
+  std::string FNome, FTexto, FChave, FLimpo;
 };
 
 // The XML-DSig Signature element of a fiscal document.

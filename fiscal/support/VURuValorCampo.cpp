@@ -1,5 +1,6 @@
 #include "VURuValorCampo.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -66,6 +67,96 @@ void AcrescentarInteiroComCasas(std::string& out, bool negativo, std::uint64_t r
 
 const double kPot10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10,
                          1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+
+// Whether the library's number text of the mask "0.00..." can be written
+// without it: its separators, mapped or dropped afterwards, must not be a
+// digit or the minus sign, or the mapping would touch those too.
+bool SeparadoresSimples() {
+  auto simples = [](char c) { return c != '-' && (c < '0' || c > '9'); };
+  return simples(FormatSettings.DecimalSeparator) && simples(FormatSettings.ThousandSeparator);
+}
+
+// The mask's rounding done on the digits themselves: the value's shortest
+// round-trip digits, rounded half away from zero at the n-th decimal, written
+// whole (no exponent, however large), "-" only when something non-zero is left.
+void AcrescentarDecimaisDosDigitos(std::string& out, double v, int n, char sep) {
+  char buf[40];
+  const auto fimTexto = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific).ptr;
+  // "d.ddde+xx": the digits, and the value = digits x 10^expo.
+  char dig[24];
+  int nd = 0;
+  const char* p = buf;
+  for (; p < fimTexto && *p != 'e'; ++p)
+    if (*p != '.') dig[nd++] = *p;
+  int ex = 0;
+  {
+    const char* q = p + 1;
+    const bool negExp = q < fimTexto && *q == '-';
+    if (q < fimTexto && (*q == '-' || *q == '+')) ++q;
+    std::from_chars(q, fimTexto, ex);
+    if (negExp) ex = -ex;
+  }
+  int expo = ex - (nd - 1);
+  while (nd > 0 && dig[nd - 1] == '0') {
+    --nd;
+    ++expo;
+  }
+  if (nd > 0 && expo < -n) {
+    const int cortar = -n - expo;  // digits that fall below the n-th decimal
+    const int manter = nd - cortar;
+    const bool sobe = (manter >= 0 ? dig[manter] : '0') >= '5';
+    if (manter <= 0) {
+      nd = sobe ? 1 : 0;
+      dig[0] = '1';
+    } else {
+      nd = manter;
+      if (sobe) {
+        int k = nd - 1;
+        while (k >= 0 && dig[k] == '9') dig[k--] = '0';
+        if (k >= 0) {
+          ++dig[k];
+        } else {
+          for (int i = nd; i > 0; --i) dig[i] = dig[i - 1];
+          dig[0] = '1';
+          ++nd;
+        }
+      }
+    }
+    expo = -n;
+    while (nd > 0 && dig[nd - 1] == '0') {
+      --nd;
+      ++expo;
+    }
+  }
+  if (nd == 0) {  // zero, or rounded to it: never signed
+    out.push_back('0');
+    if (n > 0) {
+      out.push_back(sep);
+      out.append(std::size_t(n), '0');
+    }
+    return;
+  }
+  if (v < 0) out.push_back('-');
+  int casasEscritas = 0;  // decimals the digits themselves give
+  if (expo >= 0) {
+    out.append(dig, std::size_t(nd));
+    out.append(std::size_t(expo), '0');
+  } else {
+    const int inteiros = nd + expo;
+    if (inteiros > 0) out.append(dig, std::size_t(inteiros));
+    else out.push_back('0');
+    casasEscritas = -expo;
+  }
+  if (n == 0) return;
+  out.push_back(sep);
+  if (casasEscritas > 0) {
+    const int inteiros = nd - casasEscritas;
+    if (inteiros < 0) out.append(std::size_t(-inteiros), '0');
+    const int desde = inteiros > 0 ? inteiros : 0;
+    out.append(dig + desde, std::size_t(nd - desde));
+  }
+  out.append(std::size_t(n - casasEscritas), '0');
+}
 }  // namespace
 
 void AcrescentarDecimais(std::string& out, double v, int n, char sep) {
@@ -84,9 +175,12 @@ void AcrescentarDecimais(std::string& out, double v, int n, char sep) {
       }
     }
   }
-  // Anything else through the library's number text (mask "0.00...", rounded
-  // half away from zero on the value's shortest decimal form).
-  out += FloatParaTextoSeparador(v, sep, MascaraFloat(n, false));
+  // Anything else as the library's number text of the mask "0.00..." writes
+  // it (rounded half away from zero on the value's shortest decimal form):
+  // the same rounding on the digits, or that text itself under separators it
+  // would have to map over digits or the sign.
+  if (SeparadoresSimples()) AcrescentarDecimaisDosDigitos(out, v, n, sep);
+  else out += FloatParaTextoSeparador(v, sep, MascaraFloat(n, false));
 }
 
 void AcrescentarDecimaisMoeda(std::string& out, std::int64_t raw, int n, char sep) {
@@ -131,25 +225,31 @@ PartesDataHora DecodificarDataHora(TDateTime v) {
   return p;
 }
 
+bool TextoLimpoXmlIgual(std::string_view texto, bool retirarEspacos) {
+  // Bytes that need the full cleaning: controls, non-ASCII and the markup.
+  static constexpr auto kCuidado = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 0x20; ++c) t[std::size_t(c)] = true;
+    for (int c = 0x7F; c < 0x100; ++c) t[std::size_t(c)] = true;
+    for (unsigned char c : {'&', '<', '>', '"', '\''}) t[c] = true;
+    return t;
+  }();
+  if (texto.empty() || texto.front() == ' ' || texto.back() == ' ') return false;
+  char anterior = 0;
+  for (const char c : texto) {
+    if (kCuidado[static_cast<unsigned char>(c)] || (c == ' ' && anterior == ' ' && retirarEspacos)) return false;
+    anterior = c;
+  }
+  return true;
+}
+
 void AcrescentarTextoLimpoXml(std::string& out, bool retirarEspacos, std::string_view texto,
                               bool retirarAcentos, bool trocarQuebras, std::string_view quebra) {
   // Most field values are plain ASCII with nothing to encode, fold or
   // collapse: those go out as they are.
-  {
-    bool simples = !texto.empty() && texto.front() != ' ' && texto.back() != ' ';
-    char anterior = 0;
-    for (std::size_t i = 0; simples && i < texto.size(); ++i) {
-      const char c = texto[i];
-      const unsigned char u = static_cast<unsigned char>(c);
-      if (u < 0x20 || u >= 0x7F || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'' ||
-          (c == ' ' && anterior == ' ' && retirarEspacos))
-        simples = false;
-      anterior = c;
-    }
-    if (simples) {
-      out.append(texto);
-      return;
-    }
+  if (TextoLimpoXmlIgual(texto, retirarEspacos)) {
+    out.append(texto);
+    return;
   }
   // A control character would make the document unreadable: a blank instead,
   // before blanks are collapsed and trimmed, so that cleaning what was written

@@ -391,7 +391,17 @@ std::size_t CaractereXmlValido(std::string_view texto, std::size_t i) {
 }  // namespace
 
 void AcrescentarTextoXml(std::string& out, std::string_view texto) {
+  // Printable ASCII but the markup goes out as it is, a run at a time (a
+  // certificate, a QR code text).
+  auto comum = [](char c) { return c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"'; };
   for (std::size_t i = 0; i < texto.size();) {
+    if (comum(texto[i])) {
+      std::size_t f = i + 1;
+      while (f < texto.size() && comum(texto[f])) ++f;
+      out.append(texto.data() + i, f - i);
+      i = f;
+      continue;
+    }
     const char c = texto[i];
     switch (c) {
       case '&': out += "&amp;"; ++i; continue;

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
 #include "VURuGerador.h"
+#include "VURuUtilNumeros.h"
 #include "xml_bem_formado.h"
 
 using enum TVURuTipoCampo;
@@ -158,6 +161,63 @@ TEST(Gerador, RegrasDoCampoComSeusAlertas) {
   EXPECT_NE(ErrosXmllintFragmento("<t>a & b</t>"), "");
 }
 
+// The decimal types write what the library's number text of the mask "0.00..."
+// writes for the value (rounded half away from zero on its shortest decimal
+// form): the edges of that rounding, values past the quick path's ten digits
+// and a sweep over magnitudes, under each decimal separator.
+TEST(Gerador, DecimaisComoOTextoDaMascara) {
+  const std::vector<double> bordas = {
+      0.0, -0.0, 1.0, -1.0, 0.5, -0.5, 0.125, -0.125, 2.675, 1.005, 1.0005, 0.045, 10.5, 99.995, 999.9995,
+      9.99999999995, 0.00000000005, 0.000000000049999, -0.00000000005, 0.0000000000499, 4.4e-11, 5.5e-11,
+      123456.78901234567, 1234567890.12345, 9999999999.995, 12345678901.5, 1e15, 1.5e15, 123456789012345678.0,
+      1e20, -1e20, 1.7976931348623157e308, 5e-324, -5e-324, 2.2250738585072014e-308, 0.1 + 0.2, 3 * 1.15,
+      1.0 / 3, 2.0 / 3, -2.0 / 3, 0.9999999999999999, 9007199254740993.0, 0.015, 0.025, 1.115, 8.325,
+      std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+      -std::numeric_limits<double>::infinity()};
+  std::vector<double> varredura = bordas;
+  std::uint64_t x = 0x9E3779B97F4A7C15ull;  // a fixed sweep, the same on every run
+  for (int i = 0; i < 500; ++i) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    const double mantissa = double(x % 100000000000ull) / 1e6;
+    const int escala = int(x >> 59) - 8;  // 10^-8 .. 10^23
+    const double v = mantissa * std::pow(10.0, escala) * ((x >> 40) & 1 ? -1 : 1);
+    varredura.push_back(v);
+    varredura.push_back(std::round(v * 100) / 100);  // values that sit on their cents
+  }
+  const std::vector<std::pair<TVURuTipoCampo, int>> tipos = {
+      {tcDe2, 2}, {tcDe3, 3}, {tcDe4, 4}, {tcDe6, 6}, {tcDe8, 8}, {tcDe10, 10}};
+  auto conferir = [&](const std::vector<double>& valores) {
+    for (char sep : {'.', ','}) {
+      for (bool suprimir : {false, true}) {
+        for (const auto& [tipo, casas] : tipos) {
+          TGerador g;
+          g.Opcoes().DecimalChar = sep;
+          g.Opcoes().SuprimirDecimais = suprimir;
+          std::string esperado;
+          for (double v : valores) {
+            const double finito = std::isfinite(v) ? v : 0;
+            const int n = suprimir && std::trunc(finito) == finito ? 0 : casas;
+            esperado += "<t>" + FloatParaTextoSeparador(finito, sep, MascaraFloat(n, false)) + "</t>";
+            g.wCampo(tipo, "X01", "t", 0, 400, 1, v);
+          }
+          SCOPED_TRACE(std::string("separador ") + sep + ", casas " + std::to_string(casas) +
+                       (suprimir ? ", suprimidas" : ""));
+          EXPECT_EQ(g.ArquivoFormatoXML(), esperado);
+        }
+      }
+    }
+  };
+  const TFormatSettings salvo = FormatSettings;
+  conferir(varredura);
+  // The station's separators the other way round change nothing.
+  FormatSettings.DecimalSeparator = '.';
+  FormatSettings.ThousandSeparator = ',';
+  conferir(bordas);
+  FormatSettings = salvo;
+}
+
 TEST(Gerador, LinhaDeAlertaNoFormatoPadrao) {
   TGerador g;
   g.FIgnorarTagNivel = "|NFe xmlns|infNFe versao|";
@@ -198,6 +258,28 @@ TEST(Gerador, CaminhoDosElementosNosAlertas) {
   g.wGrupo("pag");
   g.wGrupo("detPag");
   g.wGrupo("/detPag");  // also cut before the first "<det"
+
+  // The lists of groups kept out of the path are read again when they change,
+  // on the same writer; an item also counts after a "|" inside the text.
+  TGerador h;
+  h.Opcoes().FormatoAlerta = "%TAGNIVEL%";
+  auto caminhoDe = [&] {
+    h.ListaDeAlertas().clear();
+    h.wAlerta("", "", "", "m");
+    return h.ListaDeAlertas().at(0);
+  };
+  h.FIgnorarTagNivel = "ide|emit|";  // text before the first "|" is no item
+  h.wGrupo("ide");
+  h.wGrupo("emit");
+  EXPECT_EQ(caminhoDe(), "<ide>");
+  h.FIgnorarTagNivel = "|ide|x";
+  h.wGrupo("emit");
+  h.wGrupo("xNome");
+  h.wGrupo("a|ide2");
+  EXPECT_EQ(caminhoDe(), "<ide><emit>");
+  h.FIgnorarTagNivel.clear();
+  h.wGrupo("xNome");
+  EXPECT_EQ(caminhoDe(), "<ide><emit><xNome>");
   EXPECT_EQ(caminho(), "<infNFe><pag>");
   g.wGrupo("/pag");
   g.wGrupo("/infNFe");
@@ -365,6 +447,11 @@ TEST(Gerador, Assinatura) {
   ASSERT_EQ(t.Gerador.ListaDeAlertas().size(), 1u);
   EXPECT_NE(t.Gerador.ListaDeAlertas()[0].find("Tamanho maior que o máximo permitido [AAAA"), std::string::npos);
   EXPECT_EQ(ErrosXmllint(t.Gerador.ArquivoFormatoXML()), "");
+  // The answer is about the element just written: once the values fit, the
+  // alert of the earlier one is gone.
+  t.X509Certificate = "Y2VydA==";
+  EXPECT_TRUE(t.GerarXML());
+  EXPECT_TRUE(t.Gerador.ListaDeAlertas().empty());
   t.Clear();
   EXPECT_TRUE(t.URI.empty() && t.DigestValue.empty() && t.SignatureValue.empty() && t.X509Certificate.empty());
 }

@@ -220,3 +220,33 @@ TEST(XmlTexto, LargeAnswersStayLinear) {
 }
 
 }  // namespace
+
+// Escaped text goes out in runs of plain bytes between the characters that need
+// an entity or a blank: every kind of byte at the start, the middle and the end
+// of a run, and the runs' joins.
+TEST(XmlTexto, EscapedTextRunByRun) {
+  const std::vector<std::pair<std::string, std::string>> casos = {
+      {"", ""},
+      {"abc", "abc"},
+      {"&", "&amp;"},
+      {"a&b<c>d\"e'f", "a&amp;b&lt;c&gt;d&quot;e'f"},
+      {"&&<<>>\"\"", "&amp;&amp;&lt;&lt;&gt;&gt;&quot;&quot;"},
+      {"<tag>fim", "&lt;tag&gt;fim"},
+      {"início&", "início&amp;"},
+      {"tab\tlf\ncr\r", "tab\tlf\ncr\r"},
+      {"\x01" "a\x1f" "b\x7f" "c", " a b\x7f" "c"},
+      {"Ação – “x” ✓ 𝄞", "Ação – “x” ✓ 𝄞"},
+      {"quebrado\xC3(\xE2\x82", "quebrado (  "},
+      {"surrogate\xED\xA0\x80.", "surrogate   ."},
+      {"https://x.gov.br/qrcode?p=3525|2|1|1|ABCDEF&x=1", "https://x.gov.br/qrcode?p=3525|2|1|1|ABCDEF&amp;x=1"},
+  };
+  for (const auto& [texto, esperado] : casos) {
+    SCOPED_TRACE(texto);
+    EXPECT_EQ(EscaparTextoXml(texto), esperado);
+    std::string junto = "<";
+    AcrescentarTextoXml(junto, texto);
+    EXPECT_EQ(junto, "<" + esperado);  // appended, never replacing
+  }
+  const std::string certificado(1800, 'A');
+  EXPECT_EQ(EscaparTextoXml(certificado + "+/=\n" + certificado), certificado + "+/=\n" + certificado);
+}
