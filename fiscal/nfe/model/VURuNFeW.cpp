@@ -65,7 +65,11 @@ bool TNFeW::GerarXml() {
 
   g.LayoutArquivoTXT().Clear();
   if (FOpcoes.GerarTXTSimultaneamente) g.LayoutArquivoTXT().SetText(ObterLayoutTXT(FVersao));
-  g.SetArquivoFormatoXML(std::string());
+  // Room for the whole note at once (about 1 KB an item, and the head, totals
+  // and signature), so the text is not copied over as it grows.
+  std::string saida;
+  saida.reserve(4096 + 1024 * std::size_t(n.Det.Count()));
+  g.SetArquivoFormatoXML(std::move(saida));
   g.SetArquivoFormatoTXT(std::string_view());
 
   const bool comProtocolo = !n.procNFe.nProt.empty();

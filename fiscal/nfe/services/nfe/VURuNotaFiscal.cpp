@@ -57,8 +57,7 @@ bool ArquivoDeNotaProcessada(const std::string& Nome) {
 NotaFiscal::NotaFiscal(TVURuNFe& AVURuNFe)
     : FVURuNFe(AVURuNFe),
       FNFe(std::make_unique<TNFe>()),
-      FNFeW(std::make_unique<TNFeW>(*FNFe)),
-      FNFeR(std::make_unique<TNFeR>(*FNFe)) {
+      FNFeW(std::make_unique<TNFeW>(*FNFe)) {
   const TConfiguracoesNFe& conf = Configuracoes();
   TNFe& n = *FNFe;
   n.Ide.modelo = conf.Geral().ModeloDF() == moNFCe ? 65 : 55;
@@ -263,6 +262,9 @@ bool NotaFiscal::LerXML(const std::string& AXML) {
   std::string texto = AXML;
   const std::string ns = std::string(" xmlns=\"") + kNameSpaceNFe + "\"";
   for (std::size_t p; (p = texto.find(ns)) != std::string::npos;) texto.erase(p, ns.size());
+  // The reader, with its tables of tags, is made for the first note read: a
+  // note that is only written never needs one.
+  if (!FNFeR) FNFeR = std::make_unique<TNFeR>(*FNFe);
   FNFeR->Leitor().SetArquivo(std::move(texto));
   FNFeR->LerXml();
   return true;
