@@ -1,0 +1,103 @@
+#pragma once
+// The compiled form of a schema for TValidadorEsquema: simple types as their
+// chains of restriction steps, complex types with their attributes and content
+// model, element declarations. Everything refers to everything else by index.
+
+#include <libxml/xmlregexp.h>
+#include <libxml/xmlschemastypes.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "VURuValidadorEsquema.h"
+
+namespace validadoresquema {
+
+// What the type's whiteSpace facet does to a value before it is checked.
+enum class TEspaco { Preservar, Substituir, Colapsar };
+
+// How a length facet counts, after libxml2's rules for the primitive type:
+// characters for the string family and anyURI, octets for base64Binary.
+enum class TContagem { Caracteres, Octetos, Nenhuma };
+
+// One restriction step: a value must satisfy every step of its type's chain.
+struct TPasso {
+  std::vector<std::string> enumeracao;  // empty: no enumeration facet
+  std::vector<xmlRegexpPtr> padroes;    // any one matching; empty: no pattern
+  long comprimento = -1, minimo = -1, maximo = -1;
+};
+
+struct TTipoSimples {
+  xmlSchemaTypePtr embutido = nullptr;  // the built-in type at the base of the chain
+  TContagem contagem = TContagem::Nenhuma;
+  TEspaco espaco = TEspaco::Preservar;
+  bool id = false;     // derived from xs:ID: its values are unique in the document
+  // Derived from the string types or anyURI: two values are equal exactly when
+  // their texts are (libxml2 keeps them as the normalised text).
+  bool texto = false;
+  std::vector<TPasso> passos;
+};
+
+struct TAtributo {
+  std::string nome;  // unqualified: attributes of the fiscal schemas carry no namespace
+  int tipo = -1;
+  bool obrigatorio = false;
+  std::optional<std::string> fixo;
+};
+
+// A particle of a content model; an element particle names an entry of its
+// complex type's table of child names.
+struct TParticula {
+  enum TTipo { Elemento, Sequencia, Escolha } tipo = Elemento;
+  int minimo = 1, maximo = 1;  // maximo < 0: unbounded
+  int nome = -1;
+  std::vector<TParticula> filhos;
+};
+
+// A child name of a content model and its declaration; -1 when one name stands
+// for two different declarations (the child's type is then not known at its
+// start tag, and the document is left to libxml2).
+struct TFilho {
+  int ns = 0;
+  std::string local;
+  int elemento = -1;
+};
+
+struct TTipoComplexo {
+  enum TConteudo { Vazio, Elementos, Simples } conteudo = Vazio;
+  int tipoSimples = -1;  // of simple content
+  std::vector<TAtributo> atributos;
+  int obrigatorios = 0;
+  std::optional<TParticula> particula;
+  std::vector<TFilho> filhos;
+};
+
+struct TElemento {
+  int ns = 0;
+  std::string local;
+  bool complexo = false;
+  int tipo = -1;
+  // xs:unique constraints over the children ("./*") by one attribute each.
+  std::vector<std::string> unicos;
+};
+
+}  // namespace validadoresquema
+
+struct TValidadorEsquema::TDados {
+  std::uint64_t id = 0;  // never reused: the key of the per-thread verdicts
+  std::vector<std::string> namespaces;  // [0] is "no namespace"
+  std::vector<validadoresquema::TTipoSimples> simples;
+  std::vector<validadoresquema::TTipoComplexo> complexos;
+  std::vector<validadoresquema::TElemento> elementos;
+  std::vector<int> globais;  // the element declarations a document may start with
+  std::vector<xmlRegexpPtr> regexps;  // owned
+
+  TDados() = default;
+  TDados(const TDados&) = delete;
+  TDados& operator=(const TDados&) = delete;
+  ~TDados() {
+    for (xmlRegexpPtr r : regexps) xmlRegFreeRegexp(r);
+  }
+};

@@ -1,0 +1,637 @@
+// The check of a document by TValidadorEsquema: one strict pass over the text.
+// Every rule here is at least as strict as libxml2's parser and validator; where
+// a construct would need more care to read exactly as libxml2 does (entities,
+// line-end and attribute normalisation, CDATA, comments, encodings), the answer
+// is "not sure".
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "VURuValidadorEsquemaDados.h"
+
+namespace validadoresquema {
+namespace {
+
+using TDados = TValidadorEsquema::TDados;
+
+// Beyond these the text is left to libxml2: its parser has its own limits on
+// depth and on the size of a text node.
+constexpr std::size_t kTamanhoMaximo = 8u << 20;
+constexpr std::size_t kProfundidadeMaxima = 64;
+// Values longer than this are checked every time (a signature value changes
+// from note to note anyway); the remembered ones of a thread are forgotten
+// together once they pass the bound.
+constexpr std::size_t kValorMemorizavel = 4096;
+constexpr std::size_t kMemoriaMaxima = 2u << 20;
+
+struct THashVista {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using TConjunto = std::unordered_set<std::string, THashVista, std::equal_to<>>;
+
+// The values each simple type of each compiled schema already accepted, on
+// this thread: a compiled schema is shared by threads and stays read-only.
+struct TMemoria {
+  std::unordered_map<std::uint64_t, std::vector<TConjunto>> porEsquema;
+  std::size_t bytes = 0;
+};
+thread_local TMemoria memoria;
+
+bool EhEspaco(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool InicioDeNome(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool LetraDeNome(char c) { return InicioDeNome(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
+// The value as the type's whiteSpace facet leaves it is the value itself.
+bool EspacoIntacto(std::string_view v, TEspaco e) {
+  if (e == TEspaco::Preservar) return true;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const char c = v[i];
+    if (c == '\t' || c == '\n' || c == '\r') return false;
+    if (e == TEspaco::Colapsar && c == ' ' && (i == 0 || i + 1 == v.size() || v[i + 1] == ' ')) return false;
+  }
+  return true;
+}
+
+long Comprimento(std::string_view v, TContagem c) {
+  long n = 0;
+  if (c == TContagem::Caracteres) {
+    for (char ch : v) n += (static_cast<unsigned char>(ch) & 0xC0) != 0x80 ? 1 : 0;
+    return n;
+  }
+  // base64Binary: the octets it encodes (its lexical form was already checked).
+  long pad = 0;
+  for (char ch : v) {
+    if (ch == ' ') continue;
+    ++n;
+    pad += ch == '=' ? 1 : 0;
+  }
+  return n / 4 * 3 - pad;
+}
+
+// The decoding of one UTF-8 character at p (advanced past it); false when the
+// bytes are not UTF-8 or not an XML 1.0 character.
+bool CaractereXml(std::string_view t, std::size_t& p) {
+  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(t[i]); };
+  const unsigned char c = b(p);
+  if (c < 0x80) {
+    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return false;
+    ++p;
+    return true;
+  }
+  const auto cont = [&](std::size_t i, unsigned char lo, unsigned char hi) {
+    return i < t.size() && b(i) >= lo && b(i) <= hi;
+  };
+  if (c >= 0xC2 && c <= 0xDF) {
+    if (!cont(p + 1, 0x80, 0xBF)) return false;
+    p += 2;
+    return true;
+  }
+  if (c >= 0xE0 && c <= 0xEF) {
+    const unsigned char lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+    if (!cont(p + 1, lo, hi) || !cont(p + 2, 0x80, 0xBF)) return false;
+    // U+FFFE and U+FFFF are not characters.
+    if (c == 0xEF && b(p + 1) == 0xBF && b(p + 2) >= 0xBE) return false;
+    p += 3;
+    return true;
+  }
+  if (c >= 0xF0 && c <= 0xF4) {
+    const unsigned char lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+    if (!cont(p + 1, lo, hi) || !cont(p + 2, 0x80, 0xBF) || !cont(p + 3, 0x80, 0xBF)) return false;
+    p += 4;
+    return true;
+  }
+  return false;
+}
+
+bool CodigoXml(unsigned long c) {
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+         (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+void AnexarUTF8(std::string& s, unsigned long c) {
+  if (c < 0x80) {
+    s += static_cast<char>(c);
+  } else if (c < 0x800) {
+    s += static_cast<char>(0xC0 | (c >> 6));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    s += static_cast<char>(0xE0 | (c >> 12));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    s += static_cast<char>(0xF0 | (c >> 18));
+    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// A reference at p ('&'): the predefined entities and character references,
+// appended decoded; anything else (a declared entity needs a DOCTYPE) fails.
+bool Referencia(std::string_view t, std::size_t& p, std::string& saida) {
+  const std::size_t fim = t.find(';', p);
+  if (fim == std::string_view::npos || fim - p > 12) return false;
+  const std::string_view r = t.substr(p + 1, fim - p - 1);
+  p = fim + 1;
+  if (r == "lt") saida += '<';
+  else if (r == "gt") saida += '>';
+  else if (r == "amp") saida += '&';
+  else if (r == "apos") saida += '\'';
+  else if (r == "quot") saida += '"';
+  else if (r.size() >= 2 && r[0] == '#') {
+    const bool hex = r[1] == 'x';
+    const std::string_view digitos = r.substr(hex ? 2 : 1);
+    if (digitos.empty() || digitos.size() > 8) return false;
+    unsigned long c = 0;
+    for (char ch : digitos) {
+      int v;
+      if (ch >= '0' && ch <= '9') v = ch - '0';
+      else if (hex && ch >= 'a' && ch <= 'f') v = ch - 'a' + 10;
+      else if (hex && ch >= 'A' && ch <= 'F') v = ch - 'A' + 10;
+      else return false;
+      c = c * (hex ? 16 : 10) + static_cast<unsigned long>(v);
+    }
+    if (!CodigoXml(c)) return false;
+    AnexarUTF8(saida, c);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+struct TAtributoLido {
+  std::string_view nome;
+  std::string_view valor;
+};
+
+struct TQuadro {
+  const TElemento* decl = nullptr;
+  const TTipoComplexo* complexo = nullptr;
+  int tipoSimples = -1;  // of the value, for a simple type or simple content
+  std::string_view nome;
+  std::size_t ligacoes = 0;  // the namespace bindings before this element
+  std::size_t filhos = 0;    // where its children start in the list of names
+  std::size_t unicos = 0;    // where its unique values start
+  bool texto = false;
+  std::string_view valor;
+};
+
+class TLeitor {
+ public:
+  TLeitor(const TDados& Dados, std::string_view Texto, std::vector<TConjunto>& Memoria)
+      : d(Dados), t(Texto), memo(Memoria) {}
+
+  bool Documento() {
+    if (t.size() > kTamanhoMaximo) return false;
+    if (t.substr(0, 5) == "<?xml" && !Declaracao()) return false;
+    Espacos();
+    if (p >= t.size() || t[p] != '<' || !Elemento()) return false;
+    while (!pilha.empty()) {
+      if (!Conteudo()) return false;
+    }
+    Espacos();
+    if (p != t.size()) return false;
+    std::sort(ids.begin(), ids.end());
+    return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
+  }
+
+ private:
+  const TDados& d;
+  std::string_view t;
+  std::vector<TConjunto>& memo;
+  std::size_t p = 0;
+  std::vector<TQuadro> pilha;
+  std::vector<std::pair<std::string_view, int>> ligacoes;  // prefix, namespace (-1: one no schema uses)
+  std::vector<int> filhos;
+  std::vector<std::pair<std::size_t, std::string>> unicos;
+  std::vector<std::string> ids;
+  std::vector<TAtributoLido> atributos;
+  std::vector<std::string> decodificados;
+  std::string valorDecodificado;
+
+  bool Espacos() {
+    const std::size_t antes = p;
+    while (p < t.size() && EhEspaco(t[p])) ++p;
+    return p > antes;
+  }
+
+  bool Literal(std::string_view s) {
+    if (t.substr(p, s.size()) != s) return false;
+    p += s.size();
+    return true;
+  }
+
+  // <?xml version="1.0" encoding="UTF-8" standalone="yes"?>, encoding and
+  // standalone optional.
+  bool Declaracao() {
+    p = 5;
+    std::string_view valor;
+    const auto par = [&](std::string_view nome) {
+      const std::size_t antes = p;
+      if (!Espacos() || !Literal(nome)) {
+        p = antes;
+        return false;
+      }
+      Espacos();
+      if (!Literal("=")) return false;
+      Espacos();
+      if (p >= t.size() || (t[p] != '"' && t[p] != '\'')) return false;
+      const std::size_t fim = t.find(t[p], p + 1);
+      if (fim == std::string_view::npos) return false;
+      valor = t.substr(p + 1, fim - p - 1);
+      p = fim + 1;
+      return true;
+    };
+    if (!par("version") || valor != "1.0") return false;
+    const std::size_t antesEnc = p;
+    if (par("encoding")) {
+      if (valor != "UTF-8" && valor != "utf-8") return false;
+    } else if (p != antesEnc) {
+      return false;
+    }
+    const std::size_t antesSa = p;
+    if (par("standalone")) {
+      if (valor != "yes" && valor != "no") return false;
+    } else if (p != antesSa) {
+      return false;
+    }
+    Espacos();
+    return Literal("?>");
+  }
+
+  // A QName of ASCII letters, digits, '_', '-' and '.', with at most one colon
+  // between two non-empty parts.
+  bool NomeQualificado(std::string_view& nome) {
+    const std::size_t inicio = p;
+    if (p >= t.size() || !InicioDeNome(t[p])) return false;
+    while (p < t.size() && LetraDeNome(t[p])) ++p;
+    if (p < t.size() && t[p] == ':') {
+      ++p;
+      if (p >= t.size() || !InicioDeNome(t[p])) return false;
+      while (p < t.size() && LetraDeNome(t[p])) ++p;
+    }
+    nome = t.substr(inicio, p - inicio);
+    return true;
+  }
+
+  // An attribute value: no '<', no literal tab or line break (the parser would
+  // turn them into spaces), references decoded.
+  bool ValorDeAtributo(std::string_view& valor) {
+    if (p >= t.size() || (t[p] != '"' && t[p] != '\'')) return false;
+    const char aspa = t[p++];
+    const std::size_t inicio = p;
+    bool referencia = false;
+    while (p < t.size() && t[p] != aspa) {
+      const char c = t[p];
+      if (c == '<' || c == '\t' || c == '\n' || c == '\r') return false;
+      if (c == '&') {
+        referencia = true;
+        ++p;
+        continue;
+      }
+      if (!CaractereXml(t, p)) return false;
+    }
+    if (p >= t.size()) return false;
+    valor = t.substr(inicio, p - inicio);
+    ++p;
+    if (!referencia) return true;
+    std::string s;
+    for (std::size_t q = 0; q < valor.size();) {
+      if (valor[q] == '&') {
+        if (!Referencia(valor, q, s)) return false;
+      } else {
+        s += valor[q++];
+      }
+    }
+    decodificados.push_back(std::move(s));
+    valor = decodificados.back();
+    return true;
+  }
+
+  int NamespaceDoPrefixo(std::string_view prefixo) const {
+    for (auto it = ligacoes.rbegin(); it != ligacoes.rend(); ++it)
+      if (it->first == prefixo) return it->second;
+    return prefixo.empty() ? 0 : -2;  // -2: undeclared
+  }
+
+  int IndiceDoNamespace(std::string_view uri) const {
+    for (std::size_t i = 0; i < d.namespaces.size(); ++i)
+      if (d.namespaces[i] == uri) return static_cast<int>(i);
+    return -1;
+  }
+
+  bool ValorValido(int tipo, std::string_view v) {
+    const TTipoSimples& s = d.simples[static_cast<std::size_t>(tipo)];
+    if (!EspacoIntacto(v, s.espaco)) return false;
+    TConjunto& aceitos = memo[static_cast<std::size_t>(tipo)];
+    if (aceitos.find(v) != aceitos.end()) return true;
+    const std::string valor(v);
+    const auto* x = reinterpret_cast<const xmlChar*>(valor.c_str());
+    if (xmlSchemaValidatePredefinedType(s.embutido, x, nullptr) != 0) return false;
+    long comprimento = -1;
+    for (const TPasso& passo : s.passos) {
+      if (!passo.enumeracao.empty() &&
+          std::find(passo.enumeracao.begin(), passo.enumeracao.end(), v) == passo.enumeracao.end())
+        return false;
+      if (!passo.padroes.empty() && std::none_of(passo.padroes.begin(), passo.padroes.end(),
+                                                 [&](xmlRegexpPtr r) { return xmlRegexpExec(r, x) == 1; }))
+        return false;
+      if (passo.comprimento >= 0 || passo.minimo >= 0 || passo.maximo >= 0) {
+        if (comprimento < 0) comprimento = Comprimento(v, s.contagem);
+        if ((passo.comprimento >= 0 && comprimento != passo.comprimento) ||
+            (passo.minimo >= 0 && comprimento < passo.minimo) || (passo.maximo >= 0 && comprimento > passo.maximo))
+          return false;
+      }
+    }
+    if (v.size() <= kValorMemorizavel) {
+      memoria.bytes += v.size() + 32;
+      aceitos.insert(valor);
+    }
+    return true;
+  }
+
+  // A start tag at p ('<'), its attributes checked against the declaration the
+  // name takes in its parent's content model (or among the global ones).
+  bool Elemento() {
+    if (pilha.size() >= kProfundidadeMaxima) return false;
+    ++p;
+    TQuadro q;
+    if (!NomeQualificado(q.nome)) return false;
+    atributos.clear();
+    decodificados.clear();
+    decodificados.reserve(16);  // views into it stay valid while the tag is read
+    q.ligacoes = ligacoes.size();
+    bool vazio = false;
+    for (;;) {
+      const bool espaco = Espacos();
+      if (p >= t.size()) return false;
+      if (t[p] == '>') {
+        ++p;
+        break;
+      }
+      if (t[p] == '/') {
+        if (!Literal("/>")) return false;
+        vazio = true;
+        break;
+      }
+      TAtributoLido a;
+      if (!espaco || !NomeQualificado(a.nome)) return false;
+      Espacos();
+      if (!Literal("=")) return false;
+      Espacos();
+      if (decodificados.size() == decodificados.capacity()) return false;
+      if (!ValorDeAtributo(a.valor)) return false;
+      for (const TAtributoLido& outro : atributos)
+        if (outro.nome == a.nome) return false;
+      atributos.push_back(a);
+    }
+    // Namespace declarations first: they hold for the element's own name.
+    for (const TAtributoLido& a : atributos) {
+      if (a.nome == "xmlns" || a.nome.substr(0, 6) == "xmlns:") {
+        const std::string_view prefixo = a.nome.size() > 5 ? a.nome.substr(6) : std::string_view();
+        if (prefixo.substr(0, 3) == "xml" || (!prefixo.empty() && a.valor.empty())) return false;
+        if (a.valor == "http://www.w3.org/XML/1998/namespace" || a.valor == "http://www.w3.org/2000/xmlns/")
+          return false;
+        ligacoes.emplace_back(prefixo, a.valor.empty() ? 0 : IndiceDoNamespace(a.valor));
+      }
+    }
+    const std::size_t dp = q.nome.find(':');
+    const std::string_view prefixo = dp == std::string_view::npos ? std::string_view() : q.nome.substr(0, dp);
+    const std::string_view local = dp == std::string_view::npos ? q.nome : q.nome.substr(dp + 1);
+    if (prefixo.substr(0, 3) == "xml") return false;
+    const int ns = NamespaceDoPrefixo(prefixo);
+    if (ns < 0) return false;
+
+    int elemento = -1;
+    TQuadro* pai = pilha.empty() ? nullptr : &pilha.back();
+    if (!pai) {
+      for (int g : d.globais) {
+        const TElemento& e = d.elementos[static_cast<std::size_t>(g)];
+        if (e.ns == ns && e.local == local) elemento = g;
+      }
+    } else {
+      if (!pai->complexo || pai->complexo->conteudo != TTipoComplexo::Elementos) return false;
+      const std::vector<TFilho>& tabela = pai->complexo->filhos;
+      int nome = -1;
+      for (std::size_t i = 0; i < tabela.size() && nome < 0; ++i)
+        if (tabela[i].ns == ns && tabela[i].local == local) nome = static_cast<int>(i);
+      if (nome < 0) return false;
+      elemento = tabela[static_cast<std::size_t>(nome)].elemento;
+      filhos.push_back(nome);
+    }
+    if (elemento < 0) return false;
+    q.decl = &d.elementos[static_cast<std::size_t>(elemento)];
+    if (q.decl->complexo) {
+      q.complexo = &d.complexos[static_cast<std::size_t>(q.decl->tipo)];
+      if (q.complexo->conteudo == TTipoComplexo::Simples) q.tipoSimples = q.complexo->tipoSimples;
+    } else {
+      q.tipoSimples = q.decl->tipo;
+    }
+    if (!Atributos(q, pai)) return false;
+    q.filhos = filhos.size();
+    q.unicos = unicos.size();
+    pilha.push_back(q);
+    return vazio ? Fim() : true;
+  }
+
+  bool Atributos(const TQuadro& q, const TQuadro* pai) {
+    int obrigatorios = 0;
+    for (const TAtributoLido& a : atributos) {
+      if (a.nome == "xmlns" || a.nome.substr(0, 6) == "xmlns:") continue;
+      // Qualified attributes (xsi:type, xml:lang...) are not read here.
+      if (!q.complexo || a.nome.find(':') != std::string_view::npos) return false;
+      const TAtributo* decl = nullptr;
+      for (const TAtributo& x : q.complexo->atributos)
+        if (x.nome == a.nome) decl = &x;
+      if (!decl || !ValorValido(decl->tipo, a.valor)) return false;
+      if (decl->fixo && *decl->fixo != a.valor) return false;
+      const TTipoSimples& tipo = d.simples[static_cast<std::size_t>(decl->tipo)];
+      if (tipo.id) ids.emplace_back(a.valor);
+      obrigatorios += decl->obrigatorio ? 1 : 0;
+      if (pai) {
+        for (std::size_t u = 0; u < pai->decl->unicos.size(); ++u) {
+          if (pai->decl->unicos[u] != a.nome) continue;
+          // Equal texts are equal values only for the string types.
+          if (!tipo.texto) return false;
+          unicos.emplace_back(u, std::string(a.valor));
+        }
+      }
+    }
+    return obrigatorios == (q.complexo ? q.complexo->obrigatorios : 0);
+  }
+
+  // Text at p up to the next tag, then that tag.
+  bool Conteudo() {
+    TQuadro& q = pilha.back();
+    const std::size_t inicio = p;
+    bool referencia = false, soEspacos = true;
+    while (p < t.size() && t[p] != '<') {
+      const char c = t[p];
+      if (c == '&') {
+        referencia = true;
+        soEspacos = false;
+        ++p;
+        continue;
+      }
+      if (c == ']' && t.substr(p, 3) == "]]>") return false;
+      if (!EhEspaco(c)) soEspacos = false;
+      if (!CaractereXml(t, p)) return false;
+    }
+    if (p >= t.size()) return false;
+    if (p > inicio) {
+      if (q.texto) return false;  // text after a child: no simple value here
+      q.texto = true;
+      const std::string_view texto = t.substr(inicio, p - inicio);
+      if (q.tipoSimples >= 0) {
+        // A literal CR would reach the value as LF.
+        if (texto.find('\r') != std::string_view::npos) return false;
+        q.valor = texto;
+        if (referencia) {
+          valorDecodificado.clear();
+          for (std::size_t r = 0; r < texto.size();) {
+            if (texto[r] == '&') {
+              if (!Referencia(texto, r, valorDecodificado)) return false;
+            } else {
+              valorDecodificado += texto[r++];
+            }
+          }
+          q.valor = valorDecodificado;
+        }
+      } else if (!soEspacos || !q.complexo || q.complexo->conteudo != TTipoComplexo::Elementos) {
+        return false;
+      } else {
+        q.texto = false;  // blanks between child elements are not content
+      }
+    }
+    if (t.substr(p, 2) == "</") return Fechamento();
+    // The NFC-e's QR code is written as one CDATA section: read when it is the
+    // whole of a simple value (the value is its text, as libxml2's validator
+    // takes it).
+    if (t.substr(p, 9) == "<![CDATA[" && q.tipoSimples >= 0 && !q.texto) {
+      const std::size_t fim = t.find("]]>", p + 9);
+      if (fim == std::string_view::npos) return false;
+      const std::string_view secao = t.substr(p + 9, fim - p - 9);
+      for (std::size_t r = 0; r < secao.size();)
+        if (secao[r] == '\r' || !CaractereXml(secao, r)) return false;
+      q.texto = true;
+      q.valor = secao;
+      p = fim + 3;
+      return t.substr(p, 2) == "</" && Fechamento();
+    }
+    if (t.substr(p, 2) == "<!" || t.substr(p, 2) == "<?") return false;
+    if (q.tipoSimples >= 0) return false;  // a child element in a simple value
+    return Elemento();
+  }
+
+  bool Fechamento() {
+    p += 2;
+    std::string_view nome;
+    if (!NomeQualificado(nome) || nome != pilha.back().nome) return false;
+    Espacos();
+    if (!Literal(">")) return false;
+    return Fim();
+  }
+
+  // The end of the element on top: its content model, its value, the
+  // uniqueness of its children's keys.
+  bool Fim() {
+    const TQuadro& q = pilha.back();
+    if (q.tipoSimples >= 0) {
+      if (!ValorValido(q.tipoSimples, q.valor)) return false;
+      if (d.simples[static_cast<std::size_t>(q.tipoSimples)].id) ids.emplace_back(q.valor);
+    } else if (q.complexo->conteudo == TTipoComplexo::Elementos) {
+      if (!Casa(*q.complexo->particula, q.filhos)) return false;
+    } else if (q.texto || filhos.size() != q.filhos) {
+      return false;
+    }
+    if (unicos.size() > q.unicos) {
+      std::sort(unicos.begin() + static_cast<std::ptrdiff_t>(q.unicos), unicos.end());
+      if (std::adjacent_find(unicos.begin() + static_cast<std::ptrdiff_t>(q.unicos), unicos.end()) != unicos.end())
+        return false;
+      unicos.resize(q.unicos);
+    }
+    filhos.resize(q.filhos);
+    ligacoes.resize(q.ligacoes);
+    pilha.pop_back();
+    return true;
+  }
+
+  // ---- Content models ----
+  // A greedy match of the children's names: each particle takes as many as it
+  // can, a choice the first alternative that takes any. A success is always a
+  // derivation of the names by the model; a failure may not be (the greedy
+  // choice was wrong), and is only "not sure".
+
+  bool Casa(const TParticula& raiz, std::size_t inicio) {
+    std::size_t pos = inicio;
+    return Repetir(raiz, pos) && pos == filhos.size();
+  }
+
+  bool Uma(const TParticula& x, std::size_t& pos) {
+    switch (x.tipo) {
+      case TParticula::Elemento:
+        if (pos < filhos.size() && filhos[pos] == x.nome) {
+          ++pos;
+          return true;
+        }
+        return false;
+      case TParticula::Sequencia: {
+        std::size_t q = pos;
+        for (const TParticula& f : x.filhos)
+          if (!Repetir(f, q)) return false;
+        pos = q;
+        return true;
+      }
+      case TParticula::Escolha: {
+        bool vazia = false;
+        for (const TParticula& f : x.filhos) {
+          std::size_t q = pos;
+          if (!Repetir(f, q)) continue;
+          if (q > pos) {
+            pos = q;
+            return true;
+          }
+          vazia = true;
+        }
+        return vazia;
+      }
+    }
+    return false;
+  }
+
+  bool Repetir(const TParticula& x, std::size_t& pos) {
+    int n = 0;
+    std::size_t q = pos;
+    while (x.maximo < 0 || n < x.maximo) {
+      std::size_t r = q;
+      if (!Uma(x, r)) break;
+      ++n;
+      if (r == q) {
+        // Matched nothing: the iterations still required match nothing too.
+        n = std::max(n, x.minimo);
+        break;
+      }
+      q = r;
+    }
+    if (n < x.minimo) return false;
+    pos = q;
+    return true;
+  }
+};
+
+}  // namespace
+}  // namespace validadoresquema
+
+bool TValidadorEsquema::ValidoComCerteza(std::string_view Texto) const {
+  if (validadoresquema::memoria.bytes > validadoresquema::kMemoriaMaxima) {
+    validadoresquema::memoria.porEsquema.clear();
+    validadoresquema::memoria.bytes = 0;
+  }
+  std::vector<validadoresquema::TConjunto>& memo = validadoresquema::memoria.porEsquema[FDados->id];
+  if (memo.size() < FDados->simples.size()) memo.resize(FDados->simples.size());
+  validadoresquema::TLeitor leitor(*FDados, Texto, memo);
+  return leitor.Documento();
+}
