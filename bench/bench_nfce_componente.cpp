@@ -22,6 +22,7 @@
 
 #include "VURuNFeComponente.h"
 #include "VURuNotasFiscais.h"
+#include "VURuValidadorEsquema.h"
 #include "certificados_teste.h"
 #include "nfe_w_apoio.h"
 
@@ -143,9 +144,26 @@ void BM_NFCeSoValidacao(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// The fast schema check alone on the signed note, libxml2 never reached.
+void BM_NFCeSoValidadorRapido(benchmark::State& state) {
+  TVURuNFe nfe;
+  Configurar(nfe);
+  NotaFiscal& n = NotaDeDezItens(nfe, 1);
+  n.Assinar();
+  const std::string xml = n.XMLAssinado();
+  const auto rapido = TValidadorEsquema::Compilar(std::string(QUORVI_SCHEMAS_NFE) + "/nfe_v4.00.xsd");
+  if (!rapido || !rapido->ValidoComCerteza(xml)) {
+    state.SkipWithError("nota não lida pela validação rápida");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(rapido->ValidoComCerteza(xml));
+  state.SetItemsProcessed(state.iterations());
+}
+
 BENCHMARK(BM_NFCeCompleta);
 BENCHMARK(BM_NFCeSoModeloEXML);
 BENCHMARK(BM_NFCeSoAssinaturaDoFacade);
 BENCHMARK(BM_NFCeSoValidacao);
+BENCHMARK(BM_NFCeSoValidadorRapido);
 
 }  // namespace

@@ -104,6 +104,9 @@ class TCompilador {
   TValidadorEsquema::TDados& d;
   std::vector<std::unique_ptr<TDocumento>> docs;
   std::set<std::string> lidos;
+  // The file each namespace was imported from: libxml2 reads one import of a
+  // namespace and skips the others, so two different ones are not handled.
+  std::map<std::string, std::string> importados;
   std::map<TChave, TDefinicao> defSimples, defComplexos, defElementos;
   std::map<TChave, int> idxSimples, idxComplexos, idxElementos;
   std::set<TChave> simplesEmCurso;
@@ -148,7 +151,15 @@ class TCompilador {
         if (!local || local->empty() || local->find(':') != std::string::npos) Recusar();
         const auto ns = include ? std::optional<std::string>(atual->tns) : Atributo(f, "namespace");
         if (!ns || (!include && *ns == atual->tns)) Recusar();
-        Ler((pasta / *local).string(), ns);
+        const std::string arquivo = (pasta / *local).string();
+        if (!include) {
+          std::error_code e;
+          const std::string caminhoImport = std::filesystem::weakly_canonical(arquivo, e).string();
+          if (e) Recusar();
+          const auto [it, novo] = importados.emplace(*ns, caminhoImport);
+          if (!novo && it->second != caminhoImport) Recusar();
+        }
+        Ler(arquivo, ns);
         continue;
       }
       std::map<TChave, TDefinicao>* defs = Nome(f, "element")       ? &defElementos
@@ -387,6 +398,7 @@ class TCompilador {
         modelo = true;
         t.conteudo = TTipoComplexo::Elementos;
         t.particula = Particula(f, doc, t);
+        Primeiros(*t.particula, t.filhos.size() <= 64);
       } else if (Nome(f, "simpleContent")) {
         if (modelo) Recusar();
         modelo = true;
@@ -461,6 +473,29 @@ class TCompilador {
     Recusar();
   }
 
+  static void Primeiros(TParticula& p, bool filtro) {
+    p.filtro = filtro;
+    const auto anulavel = [](const TParticula& f) { return f.minimo == 0 || f.vazia; };
+    if (p.tipo == TParticula::Elemento) {
+      p.primeiros = filtro ? std::uint64_t{1} << p.nome : 0;
+      p.vazia = false;
+      return;
+    }
+    bool continua = true;
+    p.vazia = p.tipo == TParticula::Sequencia;
+    for (TParticula& f : p.filhos) {
+      Primeiros(f, filtro);
+      if (p.tipo == TParticula::Escolha) {
+        p.primeiros |= f.primeiros;
+        p.vazia = p.vazia || anulavel(f);
+      } else {
+        if (continua) p.primeiros |= f.primeiros;
+        continua = continua && anulavel(f);
+        p.vazia = p.vazia && anulavel(f);
+      }
+    }
+  }
+
   // The entry of the type's child-name table for a declaration: one per name;
   // a name declared twice differently is marked ambiguous.
   int NomeDoFilho(TTipoComplexo& t, int elemento) {
@@ -474,7 +509,8 @@ class TCompilador {
       }
       return static_cast<int>(i);
     }
-    t.filhos.push_back(TFilho{e.ns, e.local, elemento});
+    t.filhos.push_back(TFilho{e.ns, e.local, elemento, ChaveDoNome(e.local)});
+    t.chaves.push_back(t.filhos.back().chave);
     return static_cast<int>(t.filhos.size() - 1);
   }
 };

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "VURuValidadorEsquema.h"
@@ -54,6 +55,12 @@ struct TParticula {
   int minimo = 1, maximo = 1;  // maximo < 0: unbounded
   int nome = -1;
   std::vector<TParticula> filhos;
+  // One match of the particle (not its repetition): the child names it can
+  // start with, and whether it can match nothing. Without a filter (a type with
+  // more than 64 child names) every particle is tried.
+  bool filtro = false;
+  std::uint64_t primeiros = 0;
+  bool vazia = false;
 };
 
 // A child name of a content model and its declaration; -1 when one name stands
@@ -63,7 +70,16 @@ struct TFilho {
   int ns = 0;
   std::string local;
   int elemento = -1;
+  std::uint64_t chave = 0;  // ChaveDoNome(local)
 };
+
+// A name's first seven bytes and its length in one word: most child names of
+// the fiscal layouts are told apart by it alone.
+inline std::uint64_t ChaveDoNome(std::string_view n) {
+  std::uint64_t k = static_cast<std::uint64_t>(n.size()) << 56;
+  for (std::size_t i = 0; i < n.size() && i < 7; ++i) k |= static_cast<std::uint64_t>(static_cast<unsigned char>(n[i])) << (8 * i);
+  return k;
+}
 
 struct TTipoComplexo {
   enum TConteudo { Vazio, Elementos, Simples } conteudo = Vazio;
@@ -72,6 +88,7 @@ struct TTipoComplexo {
   int obrigatorios = 0;
   std::optional<TParticula> particula;
   std::vector<TFilho> filhos;
+  std::vector<std::uint64_t> chaves;  // of filhos, in their order: the scan at a child's tag
 };
 
 struct TElemento {

@@ -4,10 +4,10 @@
 // line-end and attribute normalisation, CDATA, comments, encodings), the answer
 // is "not sure".
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "VURuValidadorEsquemaDados.h"
 
@@ -26,11 +26,47 @@ constexpr std::size_t kProfundidadeMaxima = 64;
 constexpr std::size_t kValorMemorizavel = 4096;
 constexpr std::size_t kMemoriaMaxima = 2u << 20;
 
-struct THashVista {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+// A set of texts by open addressing (a power-of-two table, hashes kept beside
+// the texts): looked up once per value of a document, so kept cheap.
+class TConjunto {
+ public:
+  bool Contem(std::string_view v) const {
+    if (hashes.empty()) return false;
+    const std::uint64_t h = Hash(v);
+    const std::size_t mascara = hashes.size() - 1;
+    for (std::size_t i = h & mascara;; i = (i + 1) & mascara) {
+      if (hashes[i] == 0) return false;
+      if (hashes[i] == h && textos[i] == v) return true;
+    }
+  }
+  void Inserir(std::string_view v) {
+    if ((n + 1) * 2 > hashes.size()) Crescer();
+    Colocar(Hash(v), std::string(v));
+    ++n;
+  }
+
+ private:
+  std::vector<std::uint64_t> hashes;  // 0: free
+  std::vector<std::string> textos;
+  std::size_t n = 0;
+
+  static std::uint64_t Hash(std::string_view v) { return std::hash<std::string_view>{}(v) | 1; }
+  void Colocar(std::uint64_t h, std::string v) {
+    const std::size_t mascara = hashes.size() - 1;
+    std::size_t i = h & mascara;
+    while (hashes[i] != 0) i = (i + 1) & mascara;
+    hashes[i] = h;
+    textos[i] = std::move(v);
+  }
+  void Crescer() {
+    std::vector<std::uint64_t> h(std::max<std::size_t>(16, hashes.size() * 2), 0);
+    std::vector<std::string> t(h.size());
+    h.swap(hashes);
+    t.swap(textos);
+    for (std::size_t i = 0; i < h.size(); ++i)
+      if (h[i] != 0) Colocar(h[i], std::move(t[i]));
+  }
 };
-using TConjunto = std::unordered_set<std::string, THashVista, std::equal_to<>>;
 
 // The values each simple type of each compiled schema already accepted, on
 // this thread: a compiled schema is shared by threads and stays read-only.
@@ -41,8 +77,25 @@ struct TMemoria {
 thread_local TMemoria memoria;
 
 bool EhEspaco(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Bytes of text that need no look of their own: printable ASCII but for the
+// blanks, '<', '&' and ']'.
+constexpr unsigned char kComum = 1;
+constexpr auto kClasse = [] {
+  std::array<unsigned char, 256> c{};
+  for (int i = 0x21; i < 0x7F; ++i) c[static_cast<std::size_t>(i)] = kComum;
+  c['<'] = c['&'] = c[']'] = 0;
+  return c;
+}();
 bool InicioDeNome(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool LetraDeNome(char c) { return InicioDeNome(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+constexpr auto kLetraDeNome = [] {
+  std::array<bool, 256> l{};
+  for (int c = 0; c < 256; ++c)
+    l[static_cast<std::size_t>(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
+                                     (c >= '0' && c <= '9') || c == '-' || c == '.';
+  return l;
+}();
+bool LetraDeNome(char c) { return kLetraDeNome[static_cast<unsigned char>(c)]; }
 
 // The value as the type's whiteSpace facet leaves it is the value itself.
 bool EspacoIntacto(std::string_view v, TEspaco e) {
@@ -177,6 +230,31 @@ struct TQuadro {
   std::size_t unicos = 0;    // where its unique values start
   bool texto = false;
   std::string_view valor;
+  std::size_t ultimoNome = 0;  // where the last child's name was found in the table
+};
+
+// The open elements, in place: a frame is reused field by field (clearing one
+// whole costs more than reading most tags).
+class TPilha {
+ public:
+  bool empty() const { return n == 0; }
+  std::size_t size() const { return n; }
+  TQuadro& back() { return q[n - 1]; }
+  void pop_back() { --n; }
+  TQuadro& emplace_back() {
+    TQuadro& f = q[n++];
+    f.decl = nullptr;
+    f.complexo = nullptr;
+    f.tipoSimples = -1;
+    f.texto = false;
+    f.valor = {};
+    f.ultimoNome = 0;
+    return f;
+  }
+
+ private:
+  std::array<TQuadro, kProfundidadeMaxima + 1> q;
+  std::size_t n = 0;
 };
 
 class TLeitor {
@@ -203,7 +281,7 @@ class TLeitor {
   std::string_view t;
   std::vector<TConjunto>& memo;
   std::size_t p = 0;
-  std::vector<TQuadro> pilha;
+  TPilha pilha;
   std::vector<std::pair<std::string_view, int>> ligacoes;  // prefix, namespace (-1: one no schema uses)
   std::vector<int> filhos;
   std::vector<std::pair<std::size_t, std::string>> unicos;
@@ -292,6 +370,10 @@ class TLeitor {
         ++p;
         continue;
       }
+      if (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x80) {
+        ++p;
+        continue;
+      }
       if (!CaractereXml(t, p)) return false;
     }
     if (p >= t.size()) return false;
@@ -325,9 +407,9 @@ class TLeitor {
 
   bool ValorValido(int tipo, std::string_view v) {
     const TTipoSimples& s = d.simples[static_cast<std::size_t>(tipo)];
-    if (!EspacoIntacto(v, s.espaco)) return false;
     TConjunto& aceitos = memo[static_cast<std::size_t>(tipo)];
-    if (aceitos.find(v) != aceitos.end()) return true;
+    if (aceitos.Contem(v)) return true;
+    if (!EspacoIntacto(v, s.espaco)) return false;
     const std::string valor(v);
     const auto* x = reinterpret_cast<const xmlChar*>(valor.c_str());
     if (xmlSchemaValidatePredefinedType(s.embutido, x, nullptr) != 0) return false;
@@ -348,7 +430,7 @@ class TLeitor {
     }
     if (v.size() <= kValorMemorizavel) {
       memoria.bytes += v.size() + 32;
-      aceitos.insert(valor);
+      aceitos.Inserir(valor);
     }
     return true;
   }
@@ -358,7 +440,8 @@ class TLeitor {
   bool Elemento() {
     if (pilha.size() >= kProfundidadeMaxima) return false;
     ++p;
-    TQuadro q;
+    TQuadro* pai = pilha.empty() ? nullptr : &pilha.back();
+    TQuadro& q = pilha.emplace_back();
     if (!NomeQualificado(q.nome)) return false;
     atributos.clear();
     decodificados.clear();
@@ -406,7 +489,6 @@ class TLeitor {
     if (ns < 0) return false;
 
     int elemento = -1;
-    TQuadro* pai = pilha.empty() ? nullptr : &pilha.back();
     if (!pai) {
       for (int g : d.globais) {
         const TElemento& e = d.elementos[static_cast<std::size_t>(g)];
@@ -415,10 +497,18 @@ class TLeitor {
     } else {
       if (!pai->complexo || pai->complexo->conteudo != TTipoComplexo::Elementos) return false;
       const std::vector<TFilho>& tabela = pai->complexo->filhos;
+      const std::vector<std::uint64_t>& chaves = pai->complexo->chaves;
+      const std::uint64_t chave = ChaveDoNome(local);
+      // From where the last child was found: children mostly come in the
+      // table's order, which is the model's.
       int nome = -1;
-      for (std::size_t i = 0; i < tabela.size() && nome < 0; ++i)
-        if (tabela[i].ns == ns && tabela[i].local == local) nome = static_cast<int>(i);
+      const std::size_t n = chaves.size();
+      for (std::size_t k = 0, i = pai->ultimoNome; k < n && nome < 0; ++k, i = i + 1 == n ? 0 : i + 1)
+        if (chaves[i] == chave && tabela[i].ns == ns &&
+            (local.size() < 8 || std::memcmp(tabela[i].local.data() + 7, local.data() + 7, local.size() - 7) == 0))
+          nome = static_cast<int>(i);
       if (nome < 0) return false;
+      pai->ultimoNome = static_cast<std::size_t>(nome);
       elemento = tabela[static_cast<std::size_t>(nome)].elemento;
       filhos.push_back(nome);
     }
@@ -433,7 +523,6 @@ class TLeitor {
     if (!Atributos(q, pai)) return false;
     q.filhos = filhos.size();
     q.unicos = unicos.size();
-    pilha.push_back(q);
     return vazio ? Fim() : true;
   }
 
@@ -469,6 +558,13 @@ class TLeitor {
     const std::size_t inicio = p;
     bool referencia = false, soEspacos = true;
     while (p < t.size() && t[p] != '<') {
+      // Plain printable ASCII, the bulk of a note, in a tight loop.
+      if (kClasse[static_cast<unsigned char>(t[p])] == kComum) {
+        soEspacos = false;
+        do ++p;
+        while (p < t.size() && kClasse[static_cast<unsigned char>(t[p])] == kComum);
+        continue;
+      }
       const char c = t[p];
       if (c == '&') {
         referencia = true;
@@ -478,6 +574,10 @@ class TLeitor {
       }
       if (c == ']' && t.substr(p, 3) == "]]>") return false;
       if (!EhEspaco(c)) soEspacos = false;
+      if (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x80) {
+        ++p;
+        continue;
+      }
       if (!CaractereXml(t, p)) return false;
     }
     if (p >= t.size()) return false;
@@ -606,6 +706,12 @@ class TLeitor {
     int n = 0;
     std::size_t q = pos;
     while (x.maximo < 0 || n < x.maximo) {
+      if (x.filtro && (q >= filhos.size() || !((x.primeiros >> filhos[q]) & 1))) {
+        // The next child cannot start it: it matches nothing, or fails (a
+        // repetition of what matches nothing covers every required one).
+        if (x.vazia) n = std::max(n + 1, x.minimo);
+        break;
+      }
       std::size_t r = q;
       if (!Uma(x, r)) break;
       ++n;

@@ -256,6 +256,7 @@ TEST_F(ValidadorEsquema, VariacoesValidas) {
   const TVariacao variacoes[] = {
       {"a nota", nota, true},
       {"declaração", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + nota, true},
+      {"brancos antes da raiz", " \n" + nota, true},
       {"declaração standalone", "<?xml version='1.0' standalone='yes' ?>\n" + nota + "\n", true},
       {"brancos entre elementos", Trocar(Trocar(nota, "<ide>", "<ide>\n  "), "</ide>", "</ide>\r\n\t"), true},
       {"referências", Trocar(nota, "<natOp>VENDA</natOp>", "<natOp>V&#69;N&#x44;A &amp; &lt;&gt;</natOp>"), true},
