@@ -5,6 +5,7 @@
 // is "not sure".
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -498,7 +499,18 @@ class TLeitor {
       if (!pai->complexo || pai->complexo->conteudo != TTipoComplexo::Elementos) return false;
       const std::vector<TFilho>& tabela = pai->complexo->filhos;
       const std::vector<std::uint64_t>& chaves = pai->complexo->chaves;
-      const std::uint64_t chave = ChaveDoNome(local);
+      std::uint64_t chave;
+      if (std::endian::native == std::endian::little &&
+          static_cast<std::size_t>(local.data() - t.data()) + 8 <= t.size()) {
+        // Eight bytes of the text at once, those past the seventh or past the
+        // name masked off.
+        std::uint64_t w;
+        std::memcpy(&w, local.data(), 8);
+        const std::size_t k = std::min<std::size_t>(local.size(), 7);
+        chave = (w & ((std::uint64_t{1} << (8 * k)) - 1)) | (static_cast<std::uint64_t>(local.size()) << 56);
+      } else {
+        chave = ChaveDoNome(local);
+      }
       // From where the last child was found: children mostly come in the
       // table's order, which is the model's.
       int nome = -1;
@@ -606,11 +618,12 @@ class TLeitor {
         q.texto = false;  // blanks between child elements are not content
       }
     }
-    if (t.substr(p, 2) == "</") return Fechamento();
+    const char seguinte = p + 1 < t.size() ? t[p + 1] : '\0';
+    if (seguinte == '/') return Fechamento();
     // The NFC-e's QR code is written as one CDATA section: read when it is the
     // whole of a simple value (the value is its text, as libxml2's validator
     // takes it).
-    if (t.substr(p, 9) == "<![CDATA[" && q.tipoSimples >= 0 && !q.texto) {
+    if (seguinte == '!' && t.substr(p, 9) == "<![CDATA[" && q.tipoSimples >= 0 && !q.texto) {
       const std::size_t fim = t.find("]]>", p + 9);
       if (fim == std::string_view::npos) return false;
       const std::string_view secao = t.substr(p + 9, fim - p - 9);
@@ -621,15 +634,19 @@ class TLeitor {
       p = fim + 3;
       return t.substr(p, 2) == "</" && Fechamento();
     }
-    if (t.substr(p, 2) == "<!" || t.substr(p, 2) == "<?") return false;
+    if (seguinte == '!' || seguinte == '?') return false;
     if (q.tipoSimples >= 0) return false;  // a child element in a simple value
     return Elemento();
   }
 
   bool Fechamento() {
     p += 2;
-    std::string_view nome;
-    if (!NomeQualificado(nome) || nome != pilha.back().nome) return false;
+    // The end tag repeats the start tag's name exactly, and no name goes on
+    // past it.
+    const std::string_view nome = pilha.back().nome;
+    if (t.substr(p, nome.size()) != nome) return false;
+    p += nome.size();
+    if (p < t.size() && (LetraDeNome(t[p]) || t[p] == ':')) return false;
     Espacos();
     if (!Literal(">")) return false;
     return Fim();
@@ -680,8 +697,12 @@ class TLeitor {
         return false;
       case TParticula::Sequencia: {
         std::size_t q = pos;
-        for (const TParticula& f : x.filhos)
+        for (const TParticula& f : x.filhos) {
+          // An optional particle the next child cannot start matches nothing:
+          // the long optional runs of the layouts are passed over here.
+          if (f.minimo == 0 && !PodeComecar(f, q)) continue;
           if (!Repetir(f, q)) return false;
+        }
         pos = q;
         return true;
       }
@@ -702,11 +723,15 @@ class TLeitor {
     return false;
   }
 
+  bool PodeComecar(const TParticula& x, std::size_t pos) const {
+    return !x.filtro || (pos < filhos.size() && ((x.primeiros >> filhos[pos]) & 1));
+  }
+
   bool Repetir(const TParticula& x, std::size_t& pos) {
     int n = 0;
     std::size_t q = pos;
     while (x.maximo < 0 || n < x.maximo) {
-      if (x.filtro && (q >= filhos.size() || !((x.primeiros >> filhos[q]) & 1))) {
+      if (!PodeComecar(x, q)) {
         // The next child cannot start it: it matches nothing, or fails (a
         // repetition of what matches nothing covers every required one).
         if (x.vazia) n = std::max(n + 1, x.minimo);
