@@ -51,7 +51,22 @@ class TConjunto {
   std::vector<std::string> textos;
   std::size_t n = 0;
 
-  static std::uint64_t Hash(std::string_view v) { return std::hash<std::string_view>{}(v) | 1; }
+  // Eight bytes at a time, multiplied and folded: values are short.
+  static std::uint64_t Hash(std::string_view v) {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ v.size();
+    std::size_t i = 0;
+    for (; i + 8 <= v.size(); i += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, v.data() + i, 8);
+      h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+      h ^= h >> 32;
+    }
+    std::uint64_t w = 0;
+    for (std::size_t k = 0; i + k < v.size(); ++k) w |= static_cast<std::uint64_t>(static_cast<unsigned char>(v[i + k])) << (8 * k);
+    h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 29;
+    return h | 1;
+  }
   void Colocar(std::uint64_t h, std::string v) {
     const std::size_t mascara = hashes.size() - 1;
     std::size_t i = h & mascara;
@@ -69,8 +84,10 @@ class TConjunto {
   }
 };
 
-// The values each simple type of each compiled schema already accepted, on
-// this thread: a compiled schema is shared by threads and stays read-only.
+// What each compiled schema already accepted, on this thread (a compiled
+// schema is shared by threads and stays read-only): per simple type its values,
+// then per complex type the sequences of child names its content model took
+// (both verdicts depend on nothing else, and repeat from note to note).
 struct TMemoria {
   std::unordered_map<std::uint64_t, std::vector<TConjunto>> porEsquema;
   std::size_t bytes = 0;
@@ -219,6 +236,7 @@ bool Referencia(std::string_view t, std::size_t& p, std::string& saida) {
 struct TAtributoLido {
   std::string_view nome;
   std::string_view valor;
+  bool prefixado = false;
 };
 
 struct TQuadro {
@@ -343,11 +361,13 @@ class TLeitor {
 
   // A QName of ASCII letters, digits, '_', '-' and '.', with at most one colon
   // between two non-empty parts.
-  bool NomeQualificado(std::string_view& nome) {
+  bool NomeQualificado(std::string_view& nome, std::size_t* prefixo = nullptr) {
     const std::size_t inicio = p;
     if (p >= t.size() || !InicioDeNome(t[p])) return false;
     while (p < t.size() && LetraDeNome(t[p])) ++p;
+    if (prefixo) *prefixo = 0;
     if (p < t.size() && t[p] == ':') {
+      if (prefixo) *prefixo = p - inicio;
       ++p;
       if (p >= t.size() || !InicioDeNome(t[p])) return false;
       while (p < t.size() && LetraDeNome(t[p])) ++p;
@@ -443,7 +463,8 @@ class TLeitor {
     ++p;
     TQuadro* pai = pilha.empty() ? nullptr : &pilha.back();
     TQuadro& q = pilha.emplace_back();
-    if (!NomeQualificado(q.nome)) return false;
+    std::size_t dp = 0;
+    if (!NomeQualificado(q.nome, &dp)) return false;
     atributos.clear();
     decodificados.clear();
     decodificados.reserve(16);  // views into it stay valid while the tag is read
@@ -462,7 +483,9 @@ class TLeitor {
         break;
       }
       TAtributoLido a;
-      if (!espaco || !NomeQualificado(a.nome)) return false;
+      std::size_t prefixoAtributo = 0;
+      if (!espaco || !NomeQualificado(a.nome, &prefixoAtributo)) return false;
+      a.prefixado = prefixoAtributo > 0;
       Espacos();
       if (!Literal("=")) return false;
       Espacos();
@@ -482,9 +505,8 @@ class TLeitor {
         ligacoes.emplace_back(prefixo, a.valor.empty() ? 0 : IndiceDoNamespace(a.valor));
       }
     }
-    const std::size_t dp = q.nome.find(':');
-    const std::string_view prefixo = dp == std::string_view::npos ? std::string_view() : q.nome.substr(0, dp);
-    const std::string_view local = dp == std::string_view::npos ? q.nome : q.nome.substr(dp + 1);
+    const std::string_view prefixo = q.nome.substr(0, dp);
+    const std::string_view local = dp == 0 ? q.nome : q.nome.substr(dp + 1);
     if (prefixo.substr(0, 3) == "xml") return false;
     const int ns = NamespaceDoPrefixo(prefixo);
     if (ns < 0) return false;
@@ -543,7 +565,7 @@ class TLeitor {
     for (const TAtributoLido& a : atributos) {
       if (a.nome == "xmlns" || a.nome.substr(0, 6) == "xmlns:") continue;
       // Qualified attributes (xsi:type, xml:lang...) are not read here.
-      if (!q.complexo || a.nome.find(':') != std::string_view::npos) return false;
+      if (!q.complexo || a.prefixado) return false;
       const TAtributo* decl = nullptr;
       for (const TAtributo& x : q.complexo->atributos)
         if (x.nome == a.nome) decl = &x;
@@ -660,7 +682,17 @@ class TLeitor {
       if (!ValorValido(q.tipoSimples, q.valor)) return false;
       if (d.simples[static_cast<std::size_t>(q.tipoSimples)].id) ids.emplace_back(q.valor);
     } else if (q.complexo->conteudo == TTipoComplexo::Elementos) {
-      if (!Casa(*q.complexo->particula, q.filhos)) return false;
+      const std::string_view nomes(reinterpret_cast<const char*>(filhos.data() + q.filhos),
+                                   (filhos.size() - q.filhos) * sizeof(int));
+      TConjunto& aceitas =
+          memo[d.simples.size() + static_cast<std::size_t>(q.complexo - d.complexos.data())];
+      if (!aceitas.Contem(nomes)) {
+        if (!Casa(*q.complexo->particula, q.filhos)) return false;
+        if (nomes.size() <= kValorMemorizavel) {
+          memoria.bytes += nomes.size() + 32;
+          aceitas.Inserir(nomes);
+        }
+      }
     } else if (q.texto || filhos.size() != q.filhos) {
       return false;
     }
@@ -762,7 +794,13 @@ bool TValidadorEsquema::ValidoComCerteza(std::string_view Texto) const {
     validadoresquema::memoria.bytes = 0;
   }
   std::vector<validadoresquema::TConjunto>& memo = validadoresquema::memoria.porEsquema[FDados->id];
-  if (memo.size() < FDados->simples.size()) memo.resize(FDados->simples.size());
+  const std::size_t tabelas = FDados->simples.size() + FDados->complexos.size();
+  if (memo.size() < tabelas) {
+    // A schema read again after its file changed starts tables of its own:
+    // their room counts toward the bound too.
+    validadoresquema::memoria.bytes += (tabelas - memo.size()) * sizeof(validadoresquema::TConjunto);
+    memo.resize(tabelas);
+  }
   validadoresquema::TLeitor leitor(*FDados, Texto, memo);
   return leitor.Documento();
 }
