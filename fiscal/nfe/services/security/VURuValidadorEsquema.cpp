@@ -399,6 +399,7 @@ class TCompilador {
         t.conteudo = TTipoComplexo::Elementos;
         t.particula = Particula(f, doc, t);
         Primeiros(*t.particula, t.filhos.size() <= 64);
+        Dispersar(t);
       } else if (Nome(f, "simpleContent")) {
         if (modelo) Recusar();
         modelo = true;
@@ -473,6 +474,18 @@ class TCompilador {
     Recusar();
   }
 
+  static void Dispersar(TTipoComplexo& t) {
+    t.bitsDispersao = 3;
+    while ((std::size_t{1} << t.bitsDispersao) < 2 * t.filhos.size()) ++t.bitsDispersao;
+    t.dispersao.assign(std::size_t{1} << t.bitsDispersao, {0, -1});
+    const std::size_t mascara = t.dispersao.size() - 1;
+    for (std::size_t f = 0; f < t.filhos.size(); ++f) {
+      std::size_t i = PosicaoDaChave(t.filhos[f].chave, t.bitsDispersao);
+      while (t.dispersao[i].first != 0) i = (i + 1) & mascara;
+      t.dispersao[i] = {t.filhos[f].chave, static_cast<int>(f)};
+    }
+  }
+
   static void Primeiros(TParticula& p, bool filtro) {
     p.filtro = filtro;
     const auto anulavel = [](const TParticula& f) { return f.minimo == 0 || f.vazia; };
@@ -510,7 +523,6 @@ class TCompilador {
       return static_cast<int>(i);
     }
     t.filhos.push_back(TFilho{e.ns, e.local, elemento, ChaveDoNome(e.local)});
-    t.chaves.push_back(t.filhos.back().chave);
     return static_cast<int>(t.filhos.size() - 1);
   }
 };

@@ -88,8 +88,15 @@ struct TTipoComplexo {
   int obrigatorios = 0;
   std::optional<TParticula> particula;
   std::vector<TFilho> filhos;
-  std::vector<std::uint64_t> chaves;  // of filhos, in their order: the scan at a child's tag
+  // The child names by ChaveDoNome, open addressing: {chave, index in filhos},
+  // chave 0 free (a key holds its name's non-zero length).
+  std::vector<std::pair<std::uint64_t, int>> dispersao;
+  int bitsDispersao = 0;
 };
+
+inline std::size_t PosicaoDaChave(std::uint64_t chave, int bits) {
+  return static_cast<std::size_t>((chave * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+}
 
 struct TElemento {
   int ns = 0;

@@ -27,6 +27,14 @@ constexpr std::size_t kProfundidadeMaxima = 64;
 constexpr std::size_t kValorMemorizavel = 4096;
 constexpr std::size_t kMemoriaMaxima = 2u << 20;
 
+// Short texts compared in line (names, most values); long ones by memcmp.
+inline bool Iguais(const char* a, const char* b, std::size_t n) {
+  if (n > 16) return std::memcmp(a, b, n) == 0;
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 // A set of texts by open addressing (a power-of-two table, hashes kept beside
 // the texts): looked up once per value of a document, so kept cheap.
 class TConjunto {
@@ -37,7 +45,8 @@ class TConjunto {
     const std::size_t mascara = hashes.size() - 1;
     for (std::size_t i = h & mascara;; i = (i + 1) & mascara) {
       if (hashes[i] == 0) return false;
-      if (hashes[i] == h && textos[i] == v) return true;
+      if (hashes[i] == h && textos[i].size() == v.size() && Iguais(textos[i].data(), v.data(), v.size()))
+        return true;
     }
   }
   void Inserir(std::string_view v) {
@@ -249,7 +258,6 @@ struct TQuadro {
   std::size_t unicos = 0;    // where its unique values start
   bool texto = false;
   std::string_view valor;
-  std::size_t ultimoNome = 0;  // where the last child's name was found in the table
 };
 
 // The open elements, in place: a frame is reused field by field (clearing one
@@ -267,7 +275,6 @@ class TPilha {
     f.tipoSimples = -1;
     f.texto = false;
     f.valor = {};
-    f.ultimoNome = 0;
     return f;
   }
 
@@ -520,7 +527,6 @@ class TLeitor {
     } else {
       if (!pai->complexo || pai->complexo->conteudo != TTipoComplexo::Elementos) return false;
       const std::vector<TFilho>& tabela = pai->complexo->filhos;
-      const std::vector<std::uint64_t>& chaves = pai->complexo->chaves;
       std::uint64_t chave;
       if (std::endian::native == std::endian::little &&
           static_cast<std::size_t>(local.data() - t.data()) + 8 <= t.size()) {
@@ -533,16 +539,20 @@ class TLeitor {
       } else {
         chave = ChaveDoNome(local);
       }
-      // From where the last child was found: children mostly come in the
-      // table's order, which is the model's.
+      const std::vector<std::pair<std::uint64_t, int>>& dispersao = pai->complexo->dispersao;
+      const std::size_t mascara = dispersao.size() - 1;
       int nome = -1;
-      const std::size_t n = chaves.size();
-      for (std::size_t k = 0, i = pai->ultimoNome; k < n && nome < 0; ++k, i = i + 1 == n ? 0 : i + 1)
-        if (chaves[i] == chave && tabela[i].ns == ns &&
-            (local.size() < 8 || std::memcmp(tabela[i].local.data() + 7, local.data() + 7, local.size() - 7) == 0))
-          nome = static_cast<int>(i);
+      for (std::size_t i = PosicaoDaChave(chave, pai->complexo->bitsDispersao); dispersao[i].first != 0;
+           i = (i + 1) & mascara) {
+        if (dispersao[i].first != chave) continue;
+        const TFilho& f = tabela[static_cast<std::size_t>(dispersao[i].second)];
+        if (f.ns == ns && f.local.size() == local.size() &&
+            (local.size() < 8 || Iguais(f.local.data() + 7, local.data() + 7, local.size() - 7))) {
+          nome = dispersao[i].second;
+          break;
+        }
+      }
       if (nome < 0) return false;
-      pai->ultimoNome = static_cast<std::size_t>(nome);
       elemento = tabela[static_cast<std::size_t>(nome)].elemento;
       filhos.push_back(nome);
     }
@@ -666,7 +676,7 @@ class TLeitor {
     // The end tag repeats the start tag's name exactly, and no name goes on
     // past it.
     const std::string_view nome = pilha.back().nome;
-    if (t.substr(p, nome.size()) != nome) return false;
+    if (t.size() - p < nome.size() || !Iguais(t.data() + p, nome.data(), nome.size())) return false;
     p += nome.size();
     if (p < t.size() && (LetraDeNome(t[p]) || t[p] == ':')) return false;
     Espacos();

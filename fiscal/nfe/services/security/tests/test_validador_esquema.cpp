@@ -170,6 +170,9 @@ TEST_F(ValidadorEsquema, DocumentosDosTestesComoLibXml2) {
 // sure of any, and Validar gives libxml2's verdict and message.
 TEST_F(ValidadorEsquema, MutacoesRecusadasComAMensagemDaLibXml2) {
   const std::string nota = NFCeAssinada();
+  // The valid note first: what it leaves remembered (its values, the child
+  // names of each group) must not make a changed one pass.
+  ASSERT_TRUE(Rapido("nfe_v4.00.xsd")->ValidoComCerteza(nota));
   const std::string raiz = "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">";
   const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
   struct TMutacao {
