@@ -2,10 +2,11 @@
 // model, signed (certificate loaded once), given its QR code and consumer
 // address, written again around the signed infNFe and checked against the
 // layout schema (compiled once). Beside it the parts: writing the XML, the
-// facade's signature alone and the schema check alone. The whole note also
-// times a bare RSA-2048 signature of a SHA-1 digest with the same key after
-// every note and reports "razao_rsa": notes per second over bare signatures per
-// second (1 would be a note at the cost of its signature alone).
+// facade's signature alone, the schema check alone and the fast schema check
+// by itself. The whole note also times a bare RSA-2048 signature of a SHA-1
+// digest with the same key after every note and reports "razao_rsa": notes per
+// second over bare signatures per second (1 would be a note at the cost of its
+// signature alone).
 //
 //   taskset -c 2 build-release/bench/bench_nfce_componente
 // items_per_second is notes per second on one thread.
