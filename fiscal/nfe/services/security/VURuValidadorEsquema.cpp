@@ -98,6 +98,10 @@ class TCompilador {
     for (const auto& [chave, def] : defComplexos) TipoComplexo(chave);
     for (const auto& [chave, def] : defElementos) d.globais.push_back(ElementoGlobal(chave));
     if (d.globais.empty()) Recusar();
+    // Only now is every declaration complete (a type may name an element whose
+    // own compilation was still under way).
+    for (TTipoComplexo& t : d.complexos)
+      if (t.conteudo == TTipoComplexo::Elementos) Dispersar(t);
   }
 
  private:
@@ -399,7 +403,6 @@ class TCompilador {
         t.conteudo = TTipoComplexo::Elementos;
         t.particula = Particula(f, doc, t);
         Primeiros(*t.particula, t.filhos.size() <= 64);
-        Dispersar(t);
       } else if (Nome(f, "simpleContent")) {
         if (modelo) Recusar();
         modelo = true;
@@ -474,15 +477,24 @@ class TCompilador {
     Recusar();
   }
 
-  static void Dispersar(TTipoComplexo& t) {
+  void Dispersar(TTipoComplexo& t) {
     t.bitsDispersao = 3;
     while ((std::size_t{1} << t.bitsDispersao) < 2 * t.filhos.size()) ++t.bitsDispersao;
-    t.dispersao.assign(std::size_t{1} << t.bitsDispersao, {0, -1});
+    t.dispersao.assign(std::size_t{1} << t.bitsDispersao, TTipoComplexo::TEntrada{});
     const std::size_t mascara = t.dispersao.size() - 1;
     for (std::size_t f = 0; f < t.filhos.size(); ++f) {
-      std::size_t i = PosicaoDaChave(t.filhos[f].chave, t.bitsDispersao);
-      while (t.dispersao[i].first != 0) i = (i + 1) & mascara;
-      t.dispersao[i] = {t.filhos[f].chave, static_cast<int>(f)};
+      const TFilho& filho = t.filhos[f];
+      std::size_t i = PosicaoDaChave(filho.chave, t.bitsDispersao);
+      while (t.dispersao[i].chave != 0) i = (i + 1) & mascara;
+      TTipoComplexo::TEntrada& e = t.dispersao[i];
+      e.chave = filho.chave;
+      e.nome = static_cast<int>(f);
+      e.ns = filho.ns;
+      e.elemento = filho.elemento;
+      if (filho.elemento >= 0) {
+        e.complexo = d.elementos[static_cast<std::size_t>(filho.elemento)].complexo;
+        e.tipo = d.elementos[static_cast<std::size_t>(filho.elemento)].tipo;
+      }
     }
   }
 
@@ -522,6 +534,7 @@ class TCompilador {
       }
       return static_cast<int>(i);
     }
+    if (e.local.size() > kNomeMaximo) Recusar();
     t.filhos.push_back(TFilho{e.ns, e.local, elemento, ChaveDoNome(e.local)});
     return static_cast<int>(t.filhos.size() - 1);
   }

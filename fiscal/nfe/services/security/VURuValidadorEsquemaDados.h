@@ -73,6 +73,9 @@ struct TFilho {
   std::uint64_t chave = 0;  // ChaveDoNome(local)
 };
 
+// Names longer than this are not read (the length must fit the key's byte).
+inline constexpr std::size_t kNomeMaximo = 200;
+
 // A name's first seven bytes and its length in one word: most child names of
 // the fiscal layouts are told apart by it alone.
 inline std::uint64_t ChaveDoNome(std::string_view n) {
@@ -88,9 +91,18 @@ struct TTipoComplexo {
   int obrigatorios = 0;
   std::optional<TParticula> particula;
   std::vector<TFilho> filhos;
-  // The child names by ChaveDoNome, open addressing: {chave, index in filhos},
-  // chave 0 free (a key holds its name's non-zero length).
-  std::vector<std::pair<std::uint64_t, int>> dispersao;
+  // The child names by ChaveDoNome, open addressing (chave 0 free: a key holds
+  // its name's non-zero length), with what a child's start tag needs of its
+  // declaration, so the tag reads no other table.
+  struct TEntrada {
+    std::uint64_t chave = 0;
+    int nome = -1;  // index in filhos
+    int ns = 0;
+    int elemento = -1;
+    int tipo = -1;
+    bool complexo = false;
+  };
+  std::vector<TEntrada> dispersao;
   int bitsDispersao = 0;
 };
 

@@ -314,11 +314,17 @@ class TLeitor {
     const int ns = NamespaceDoPrefixo(prefixo);
     if (ns < 0) return false;
 
-    int elemento = -1;
+    if (local.size() > kNomeMaximo) return false;
+    int elemento = -1, tipo = -1;
+    bool complexo = false;
     if (!pai) {
       for (int g : d.globais) {
         const TElemento& e = d.elementos[static_cast<std::size_t>(g)];
-        if (e.ns == ns && e.local == local) elemento = g;
+        if (e.ns == ns && e.local == local) {
+          elemento = g;
+          complexo = e.complexo;
+          tipo = e.tipo;
+        }
       }
     } else {
       if (!pai->complexo || pai->complexo->conteudo != TTipoComplexo::Elementos) return false;
@@ -335,30 +341,34 @@ class TLeitor {
       } else {
         chave = ChaveDoNome(local);
       }
-      const std::vector<std::pair<std::uint64_t, int>>& dispersao = pai->complexo->dispersao;
+      const std::vector<TTipoComplexo::TEntrada>& dispersao = pai->complexo->dispersao;
       const std::size_t mascara = dispersao.size() - 1;
-      int nome = -1;
-      for (std::size_t i = PosicaoDaChave(chave, pai->complexo->bitsDispersao); dispersao[i].first != 0;
+      const TTipoComplexo::TEntrada* achada = nullptr;
+      for (std::size_t i = PosicaoDaChave(chave, pai->complexo->bitsDispersao); dispersao[i].chave != 0;
            i = (i + 1) & mascara) {
-        if (dispersao[i].first != chave) continue;
-        const TFilho& f = tabela[static_cast<std::size_t>(dispersao[i].second)];
-        if (f.ns == ns && f.local.size() == local.size() &&
-            (local.size() < 8 || Iguais(f.local.data() + 7, local.data() + 7, local.size() - 7))) {
-          nome = dispersao[i].second;
-          break;
-        }
+        const TTipoComplexo::TEntrada& e = dispersao[i];
+        if (e.chave != chave || e.ns != ns) continue;
+        // The key holds the length and the first seven bytes: the rest of a
+        // longer name is compared in the table.
+        if (local.size() >= 8 &&
+            !Iguais(tabela[static_cast<std::size_t>(e.nome)].local.data() + 7, local.data() + 7, local.size() - 7))
+          continue;
+        achada = &e;
+        break;
       }
-      if (nome < 0) return false;
-      elemento = tabela[static_cast<std::size_t>(nome)].elemento;
-      filhos.push_back(nome);
+      if (!achada || achada->elemento < 0) return false;
+      filhos.push_back(achada->nome);
+      elemento = achada->elemento;
+      complexo = achada->complexo;
+      tipo = achada->tipo;
     }
-    if (elemento < 0) return false;
+    if (elemento < 0 || tipo < 0) return false;
     q.decl = &d.elementos[static_cast<std::size_t>(elemento)];
-    if (q.decl->complexo) {
-      q.complexo = &d.complexos[static_cast<std::size_t>(q.decl->tipo)];
+    if (complexo) {
+      q.complexo = &d.complexos[static_cast<std::size_t>(tipo)];
       if (q.complexo->conteudo == TTipoComplexo::Simples) q.tipoSimples = q.complexo->tipoSimples;
     } else {
-      q.tipoSimples = q.decl->tipo;
+      q.tipoSimples = tipo;
     }
     if (!Atributos(q, pai)) return false;
     q.filhos = filhos.size();
