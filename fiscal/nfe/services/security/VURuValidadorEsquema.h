@@ -3,17 +3,19 @@
 // certainly" or "not sure". It is compiled from the same schema files as
 // libxml2's, for the constructs the fiscal schemas use; a schema with anything
 // else is not compiled at all. On a document it scans the text itself, strictly
-// (XML 1.0 with namespaces, UTF-8, no DOCTYPE, comment, processing instruction
-// or CDATA), and says "valid" only when every element, attribute and value
-// holds; the lexical checks of the built-in types and the patterns are
-// libxml2's own routines. Whatever it cannot decide for certain (an invalid
-// document, a construct it does not read, an ambiguity of its matcher) is "not
-// sure", and the caller then asks libxml2, which gives the verdict and words the
-// message. So a "valid" here is always one libxml2 gives too.
+// (XML 1.0 with namespaces, UTF-8, no DOCTYPE, comment or processing
+// instruction, CDATA only as the whole of a value), and says "valid" only when
+// every element, attribute and value holds; the lexical checks of the built-in
+// types and the patterns are libxml2's own routines. Whatever it cannot decide
+// for certain (an invalid document, a construct it does not read, an ambiguity
+// of its matcher) is "not sure", and the caller then asks libxml2, which gives
+// the verdict and words the message. So a "valid" here is always one libxml2
+// gives too.
 //
-// One compiled validator is shared by every thread; the verdicts on values are
-// remembered per thread (values repeat from note to note: CFOP codes, rates,
-// the certificate).
+// One compiled validator is shared by every thread; its verdicts on values and
+// on each group's sequence of child names are remembered per thread (they
+// repeat from note to note: CFOP codes, rates, the certificate, the item
+// groups).
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 // The check of a document by TValidadorEsquema: one strict pass over the text.
 // Every rule here is at least as strict as libxml2's parser and validator; where
 // a construct would need more care to read exactly as libxml2 does (entities,
-// line-end and attribute normalisation, CDATA, comments, encodings), the answer
-// is "not sure".
+// line-end and attribute normalisation, CDATA beside text, comments,
+// encodings), the answer is "not sure".
 #include <algorithm>
 #include <array>
 #include <bit>
