@@ -2,10 +2,11 @@
 // model, signed (certificate loaded once), given its QR code and consumer
 // address, written again around the signed infNFe and checked against the
 // layout schema (compiled once). Beside it the parts: writing the XML, the
-// facade's signature alone and the schema check alone. The whole note also
-// times a bare RSA-2048 signature of a SHA-1 digest with the same key after
-// every note and reports "razao_rsa": notes per second over bare signatures per
-// second (1 would be a note at the cost of its signature alone).
+// facade's signature alone, the schema check alone and the fast schema check
+// by itself. The whole note also times a bare RSA-2048 signature of a SHA-1
+// digest with the same key after every note and reports "razao_rsa": notes per
+// second over bare signatures per second (1 would be a note at the cost of its
+// signature alone).
 //
 //   taskset -c 2 build-release/bench/bench_nfce_componente
 // items_per_second is notes per second on one thread.
@@ -22,6 +23,7 @@
 
 #include "VURuNFeComponente.h"
 #include "VURuNotasFiscais.h"
+#include "VURuValidadorEsquema.h"
 #include "certificados_teste.h"
 #include "nfe_w_apoio.h"
 
@@ -143,9 +145,26 @@ void BM_NFCeSoValidacao(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// The fast schema check alone on the signed note, libxml2 never reached.
+void BM_NFCeSoValidadorRapido(benchmark::State& state) {
+  TVURuNFe nfe;
+  Configurar(nfe);
+  NotaFiscal& n = NotaDeDezItens(nfe, 1);
+  n.Assinar();
+  const std::string xml = n.XMLAssinado();
+  const auto rapido = TValidadorEsquema::Compilar(std::string(QUORVI_SCHEMAS_NFE) + "/nfe_v4.00.xsd");
+  if (!rapido || !rapido->ValidoComCerteza(xml)) {
+    state.SkipWithError("nota não lida pela validação rápida");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(rapido->ValidoComCerteza(xml));
+  state.SetItemsProcessed(state.iterations());
+}
+
 BENCHMARK(BM_NFCeCompleta);
 BENCHMARK(BM_NFCeSoModeloEXML);
 BENCHMARK(BM_NFCeSoAssinaturaDoFacade);
 BENCHMARK(BM_NFCeSoValidacao);
+BENCHMARK(BM_NFCeSoValidadorRapido);
 
 }  // namespace

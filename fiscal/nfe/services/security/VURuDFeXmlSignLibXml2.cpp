@@ -21,6 +21,7 @@
 #include "VURuDFeXmlPlano.h"
 #include "VURuUtilBytes.h"
 #include "VURuUtilTexto.h"
+#include "VURuValidadorEsquema.h"
 #include "VURuXmlTexto.h"
 
 namespace {
@@ -68,29 +69,6 @@ bool TemDoctype(std::string_view t) {
     }
   }
   return false;
-}
-
-// Whether the text is plain UTF-8 the byte scan above can read: no NUL byte
-// (UTF-16 and UTF-32 carry one beside every ASCII character), a "<" first and no
-// other encoding declared. Anything else is left to the parser, whose tree
-// shows a DOCTYPE in whatever encoding it was written.
-bool TextoUTF8Simples(std::string_view t) {
-  if (t.find('\0') != std::string_view::npos) return false;
-  std::size_t p = t.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
-  while (p < t.size() && static_cast<unsigned char>(t[p]) <= ' ') ++p;
-  if (p >= t.size() || t[p] != '<') return false;
-  if (t.substr(p, 5) != "<?xml") return true;
-  const std::size_t fim = t.find("?>", p);
-  if (fim == std::string_view::npos) return false;
-  const std::string decl = LowerCase(std::string(t.substr(p, fim - p)));
-  const std::size_t enc = decl.find("encoding");
-  if (enc == std::string::npos) return true;
-  const std::size_t aspa = decl.find_first_of("\"'", enc);
-  if (aspa == std::string::npos) return false;
-  const std::size_t fecha = decl.find(decl[aspa], aspa + 1);
-  if (fecha == std::string::npos) return false;
-  const std::string nome = decl.substr(aspa + 1, fecha - aspa - 1);
-  return nome == "utf-8" || nome == "utf8";
 }
 
 // The element whose Id attribute is Id, in document order; none gives null.
@@ -294,6 +272,9 @@ void GuardarErro(void* Contexto, TErroXml Erro) {
 struct EsquemaCompilado {
   std::filesystem::file_time_type alterado;
   std::shared_ptr<xmlSchema> esquema;
+  // The fast check compiled from the same files; null when the schema uses
+  // something it does not handle.
+  std::shared_ptr<const TValidadorEsquema> rapido;
 };
 
 // Shared by every facade of the process: a schema is read again only when its
@@ -303,13 +284,17 @@ struct EsquemaCompilado {
 std::mutex travaEsquemas;
 std::unordered_map<std::string, EsquemaCompilado> esquemasCompilados;
 
-std::shared_ptr<xmlSchema> EsquemaDoArquivo(const std::string& Arquivo, std::string& MsgErro) {
+std::shared_ptr<xmlSchema> EsquemaDoArquivo(const std::string& Arquivo, std::string& MsgErro,
+                                            std::shared_ptr<const TValidadorEsquema>* Rapido = nullptr) {
   std::error_code ec;
   const auto alterado = std::filesystem::last_write_time(Arquivo, ec);
   if (!ec) {
     std::lock_guard<std::mutex> g(travaEsquemas);
     auto it = esquemasCompilados.find(Arquivo);
-    if (it != esquemasCompilados.end() && it->second.alterado == alterado) return it->second.esquema;
+    if (it != esquemasCompilados.end() && it->second.alterado == alterado) {
+      if (Rapido) *Rapido = it->second.rapido;
+      return it->second.esquema;
+    }
   }
   std::unique_ptr<xmlSchemaParserCtxt, void (*)(xmlSchemaParserCtxt*)> ctx(xmlSchemaNewParserCtxt(Arquivo.c_str()),
                                                                            xmlSchemaFreeParserCtxt);
@@ -329,9 +314,13 @@ std::shared_ptr<xmlSchema> EsquemaDoArquivo(const std::string& Arquivo, std::str
     MsgErro = "Erro: Schema inválido";
     return nullptr;
   }
+  // Only a schema libxml2 compiled: a verdict of the fast check is one libxml2
+  // would give.
+  std::shared_ptr<const TValidadorEsquema> rapido = TValidadorEsquema::Compilar(Arquivo);
+  if (Rapido) *Rapido = rapido;
   if (!ec) {
     std::lock_guard<std::mutex> g(travaEsquemas);
-    esquemasCompilados[Arquivo] = EsquemaCompilado{alterado, esquema};
+    esquemasCompilados[Arquivo] = EsquemaCompilado{alterado, esquema, std::move(rapido)};
   }
   return esquema;
 }
@@ -513,28 +502,6 @@ void TDFeSSLXmlSignLibXml2::GuardarAssinado(xmlDoc* Documento, std::string Texto
 
 namespace {
 
-// Checks the text against the schema while it is parsed, without building the
-// tree; true only for a well-formed, valid document with no DOCTYPE. Anything
-// else is answered by the tree-based check, which words the messages.
-bool ValidoAoLer(xmlSchema* Esquema, const std::string& Texto) {
-  if (!TextoUTF8Simples(Texto) || TemDoctype(Texto)) return false;
-  std::unique_ptr<xmlSchemaValidCtxt, void (*)(xmlSchemaValidCtxt*)> ctx(xmlSchemaNewValidCtxt(Esquema),
-                                                                         xmlSchemaFreeValidCtxt);
-  if (!ctx) return false;
-  xmlSchemaSetValidStructuredErrors(ctx.get(), IgnorarErro, nullptr);
-  xmlParserInputBuffer* entrada =
-      xmlParserInputBufferCreateMem(Texto.data(), static_cast<int>(Texto.size()), XML_CHAR_ENCODING_NONE);
-  if (!entrada) return false;
-  // The parser's own complaints reach the thread's handler: silenced here.
-  const xmlStructuredErrorFunc antes = xmlStructuredError;
-  void* const contextoAntes = xmlStructuredErrorContext;
-  xmlSetStructuredErrorFunc(nullptr, IgnorarErro);
-  // The buffer belongs to the parser from here on.
-  const int rc = xmlSchemaValidateStream(ctx.get(), entrada, XML_CHAR_ENCODING_NONE, nullptr, nullptr);
-  xmlSetStructuredErrorFunc(contextoAntes, antes);
-  return rc == 0;
-}
-
 // The check of a text that is the one last signed with complete nodes added
 // before the root's end tag (a note's signature, its QR code group): those
 // nodes are parsed in the root's context and put into the tree kept from the
@@ -595,8 +562,13 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::s
   MsgErro.clear();
   InicializarLibXml2();
   {
-    const std::shared_ptr<xmlSchema> esquema = EsquemaDoArquivo(ArqSchema, MsgErro);
-    if (esquema && (ValidoPeloUltimoAssinado(esquema.get(), ConteudoXML) || ValidoAoLer(esquema.get(), ConteudoXML)))
+    // The fast check says only "valid" or "not sure"; on "not sure" libxml2
+    // decides and words the message, as without it.
+    // (libxml2's streaming check is not used: it takes a repeated ID.)
+    std::shared_ptr<const TValidadorEsquema> rapido;
+    const std::shared_ptr<xmlSchema> esquema = EsquemaDoArquivo(ArqSchema, MsgErro, &rapido);
+    if (esquema &&
+        ((rapido && rapido->ValidoComCerteza(ConteudoXML)) || ValidoPeloUltimoAssinado(esquema.get(), ConteudoXML)))
       return true;
     MsgErro.clear();
   }

@@ -1,0 +1,309 @@
+// The fast schema check against libxml2's: on every valid fiscal document of
+// the tests' data both say valid; on documents libxml2 refuses, the fast check
+// is never sure and Validar answers with libxml2's own verdict and message.
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/xmlschemas.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "VURuDFeSSL.h"
+#include "VURuValidadorEsquema.h"
+#include "seguranca_teste.h"
+#include "xml_teste.h"
+
+using seguranca::xml::Dados;
+using seguranca::xml::Esquema;
+
+namespace {
+
+std::string Arquivo(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+struct TVeredito {
+  bool valido = false;
+  std::string mensagem;
+};
+
+void GuardarUltimo(void* c, const xmlError* e) {
+  if (!e) return;
+  std::string m = e->message ? e->message : "";
+  while (!m.empty() && (m.back() == '\n' || m.back() == ' ')) m.pop_back();
+  *static_cast<std::string*>(c) = std::to_string(e->code) + " - " + m;
+}
+
+void Calar(void*, const xmlError*) {}
+
+// The check through libxml2 alone, as Validar words it when it decides there.
+TVeredito SoLibXml2(const std::string& texto, const std::string& arqEsquema) {
+  xmlSchemaParserCtxt* pc = xmlSchemaNewParserCtxt(arqEsquema.c_str());
+  xmlSchemaSetParserStructuredErrors(pc, reinterpret_cast<xmlStructuredErrorFunc>(Calar), nullptr);
+  xmlSchema* esquema = xmlSchemaParse(pc);
+  xmlSchemaFreeParserCtxt(pc);
+  TVeredito v;
+  xmlDoc* doc = xmlReadMemory(texto.data(), static_cast<int>(texto.size()), nullptr, nullptr,
+                              XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT);
+  if (!doc || doc->intSubset || !xmlDocGetRootElement(doc)) {
+    v.mensagem = "Erro: Falha ao interpretar o XML \"xmlParseDoc\"";
+  } else {
+    xmlSchemaValidCtxt* vc = xmlSchemaNewValidCtxt(esquema);
+    xmlSchemaSetValidStructuredErrors(vc, reinterpret_cast<xmlStructuredErrorFunc>(GuardarUltimo), &v.mensagem);
+    v.valido = xmlSchemaValidateDoc(vc, doc) == 0;
+    if (v.valido) v.mensagem.clear();
+    xmlSchemaFreeValidCtxt(vc);
+  }
+  xmlFreeDoc(doc);
+  xmlSchemaFree(esquema);
+  return v;
+}
+
+// The whole package of schemas (the tests' data holds the few the other tests use).
+std::string DoPacote(const std::string& arquivo) {
+  return std::string(QUORVI_TEST_DATA_DIR) + "/../../../../schemas/4.00/" + arquivo;
+}
+
+std::shared_ptr<const TValidadorEsquema> Rapido(const std::string& arquivo) {
+  static std::map<std::string, std::shared_ptr<const TValidadorEsquema>> compilados;
+  auto& v = compilados[arquivo];
+  if (!v) v = TValidadorEsquema::Compilar(Esquema(arquivo));
+  return v;
+}
+
+std::string Trocar(std::string s, const std::string& de, const std::string& para) {
+  const std::size_t p = s.find(de);
+  if (p == std::string::npos) throw std::runtime_error("fixture sem " + de);
+  return s.replace(p, de.size(), para);
+}
+
+class ValidadorEsquema : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    seguranca::ConfigurarOpenSSL(ssl, seguranca::Empresa());
+    ssl.SetSSLXmlSignLib(xsLibXml2);
+  }
+  std::string NFCeAssinada() { return ssl.Assinar(Dados("nfce.xml"), "NFe", "infNFe"); }
+  TDFeSSL ssl;
+};
+
+}  // namespace
+
+TEST_F(ValidadorEsquema, CompilaOsEsquemasFiscaisERecusaOQueNaoTrata) {
+  for (const char* e : {"nfe_v4.00.xsd", "eventoCancNFe_v1.00.xsd", "inutNFe_v4.00.xsd"}) {
+    SCOPED_TRACE(e);
+    EXPECT_NE(Rapido(e), nullptr);
+  }
+  for (const char* e : {"procNFe_v4.00.xsd", "enviNFe_v4.00.xsd", "envEventoCancNFe_v1.00.xsd", "retInutNFe_v4.00.xsd"}) {
+    SCOPED_TRACE(e);
+    EXPECT_NE(TValidadorEsquema::Compilar(DoPacote(e)), nullptr);
+  }
+  // xs:any and a selector over descendants are not handled: nothing compiled.
+  for (const char* e : {"consSitNFe_v4.00.xsd", "envEvento_v1.00.xsd"}) {
+    SCOPED_TRACE(e);
+    ASSERT_TRUE(std::filesystem::exists(DoPacote(e)));
+    EXPECT_EQ(TValidadorEsquema::Compilar(DoPacote(e)), nullptr);
+  }
+  const std::filesystem::path pasta = std::filesystem::temp_directory_path() / "validador-esquema-recusas";
+  std::filesystem::create_directories(pasta);
+  const std::string cabeca =
+      "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns=\"urn:t\" targetNamespace=\"urn:t\" "
+      "elementFormDefault=\"qualified\">";
+  const std::string recusados[] = {
+      "<xs:element name=\"a\"><xs:complexType><xs:all><xs:element name=\"b\" type=\"xs:string\"/></xs:all>"
+      "</xs:complexType></xs:element>",
+      "<xs:element name=\"a\" type=\"xs:decimal\"/>",
+      "<xs:element name=\"a\"><xs:simpleType><xs:restriction base=\"xs:string\"><xs:totalDigits value=\"3\"/>"
+      "</xs:restriction></xs:simpleType></xs:element>",
+      "<xs:element name=\"a\" type=\"xs:string\" nillable=\"true\"/>",
+      "<xs:element name=\"a\"><xs:complexType mixed=\"true\"><xs:sequence><xs:element name=\"b\" "
+      "type=\"xs:string\"/></xs:sequence></xs:complexType></xs:element>",
+      "<xs:element name=\"a\"><xs:complexType><xs:attribute name=\"b\" type=\"xs:string\" default=\"x\"/>"
+      "</xs:complexType></xs:element>",
+  };
+  for (const std::string& corpo : recusados) {
+    SCOPED_TRACE(corpo);
+    std::ofstream(pasta / "e.xsd", std::ios::trunc) << cabeca << corpo << "</xs:schema>";
+    EXPECT_EQ(TValidadorEsquema::Compilar((pasta / "e.xsd").string()), nullptr);
+  }
+  std::ofstream(pasta / "e.xsd", std::ios::trunc) << cabeca << "<xs:element name=\"a\" type=\"xs:string\"/></xs:schema>";
+  EXPECT_NE(TValidadorEsquema::Compilar((pasta / "e.xsd").string()), nullptr);
+  std::filesystem::remove_all(pasta);
+}
+
+// Every document of the tests' data: the fast check never says valid where
+// libxml2 refuses, and says valid for every valid one.
+TEST_F(ValidadorEsquema, DocumentosDosTestesComoLibXml2) {
+  struct TCaso {
+    std::string nome, texto, esquema;
+  };
+  std::vector<TCaso> casos;
+  for (const char* arq : {"nfe.xml", "nfce.xml"})
+    casos.push_back({arq, ssl.Assinar(Dados(arq), "NFe", "infNFe"), "nfe_v4.00.xsd"});
+  casos.push_back({"evento", ssl.Assinar(Dados("evento.xml"), "evento", "infEvento"), "eventoCancNFe_v1.00.xsd"});
+  casos.push_back({"inutilização", ssl.Assinar(Dados("inutilizacao.xml"), "inutNFe", "infInut"), "inutNFe_v4.00.xsd"});
+  const std::filesystem::path modelo = std::filesystem::path(QUORVI_TEST_DATA_DIR) / "../../../../model/tests/data";
+  int validosDoModelo = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(modelo)) {
+    if (!e.is_regular_file() || e.path().string().find("schemas") != std::string::npos) continue;
+    casos.push_back({e.path().filename().string(), Arquivo(e.path()), "nfe_v4.00.xsd"});
+  }
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const TVeredito lib = SoLibXml2(c.texto, Esquema(c.esquema));
+    const bool rapido = Rapido(c.esquema)->ValidoComCerteza(c.texto);
+    // The model's data holds only documents the fast check reads: each valid
+    // one must be certain.
+    EXPECT_EQ(rapido, lib.valido) << lib.mensagem;
+    validosDoModelo += lib.valido ? 1 : 0;
+    std::string msg;
+    EXPECT_EQ(ssl.Validar(c.texto, Esquema(c.esquema), msg), lib.valido);
+    EXPECT_EQ(msg, lib.mensagem);
+  }
+  EXPECT_GE(validosDoModelo, 10);
+}
+
+// Changes of a valid signed NFC-e that libxml2 refuses: the fast check is not
+// sure of any, and Validar gives libxml2's verdict and message.
+TEST_F(ValidadorEsquema, MutacoesRecusadasComAMensagemDaLibXml2) {
+  const std::string nota = NFCeAssinada();
+  // The valid note first: what it leaves remembered (its values, the child
+  // names of each group) must not make a changed one pass.
+  ASSERT_TRUE(Rapido("nfe_v4.00.xsd")->ValidoComCerteza(nota));
+  const std::string raiz = "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">";
+  const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  struct TMutacao {
+    const char* nome;
+    std::function<std::string(const std::string&)> aplicar;
+  };
+  const auto troca = [](const char* de, const char* para) {
+    return [=](const std::string& s) { return Trocar(s, de, para); };
+  };
+  const TMutacao mutacoes[] = {
+      {"ordem trocada", troca("<cUF>35</cUF><cNF>12345678</cNF>", "<cNF>12345678</cNF><cUF>35</cUF>")},
+      {"obrigatório ausente", troca("<natOp>VENDA</natOp>", "")},
+      {"elemento a mais", troca("</ide>", "<extra>1</extra></ide>")},
+      {"ocorrências demais", troca("<cUF>35</cUF>", "<cUF>35</cUF><cUF>35</cUF>")},
+      {"padrão", troca("<cNF>12345678</cNF>", "<cNF>1234567A</cNF>")},
+      {"enumeração", troca("<mod>65</mod>", "<mod>66</mod>")},
+      {"comprimento máximo", troca("<natOp>VENDA</natOp>", ("<natOp>" + std::string(61, 'V') + "</natOp>").c_str())},
+      {"valor vazio", troca("<natOp>VENDA</natOp>", "<natOp></natOp>")},
+      {"espaço no início", troca("<natOp>VENDA</natOp>", "<natOp> VENDA</natOp>")},
+      {"base64 inválido", [](const std::string& s) {
+         const std::size_t a = s.find("<DigestValue>") + 13;
+         return std::string(s).replace(a, 1, "=");
+       }},
+      {"nItem repetido", troca("nItem=\"2\"", "nItem=\"1\"")},
+      {"Id repetido", troca("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">",
+                            "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\" "
+                            "Id=\"NFe35240112345678000195650010000001231123456784\">")},
+      {"namespace errado", troca(raiz.c_str(), "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe2\">")},
+      {"sem namespace", troca(raiz.c_str(), "<NFe>")},
+      {"atributo desconhecido", troca("<ide>", "<ide x=\"1\">")},
+      {"atributo obrigatório ausente", troca(" versao=\"4.00\"", "")},
+      {"atributo fixo", troca("REC-xml-c14n-20010315\"></CanonicalizationMethod>",
+                              "REC-xml-c14n-20010316\"></CanonicalizationMethod>")},
+      {"tag sem fim", troca("</ide>", "")},
+      {"fim trocado", troca("</natOp>", "</natop>")},
+      {"atributo sem aspas", troca("versao=\"4.00\"", "versao=4.00")},
+      {"atributo duplicado", troca("versao=\"4.00\"", "versao=\"4.00\" versao=\"4.00\"")},
+      {"atributos sem espaço", troca("versao=\"4.00\" Id=", "versao=\"4.00\"Id=")},
+      {"< em atributo", troca("versao=\"4.00\"", "versao=\"4<00\"")},
+      {"referência a NUL", troca("<natOp>VENDA</natOp>", "<natOp>VEN&#0;DA</natOp>")},
+      {"prefixo não declarado", troca("<ide>", "<p:ide>")},
+      {"texto após a raiz", [](const std::string& s) { return s + "x"; }},
+      {"segunda raiz", [&](const std::string& s) { return s + raiz + "</NFe>"; }},
+      {"]]> no texto", troca("<natOp>VENDA</natOp>", "<natOp>VEN]]>DA</natOp>")},
+      {"entidade", troca("<natOp>VENDA</natOp>", "<natOp>VEN&ent;DA</natOp>")},
+      {"DOCTYPE", [&](const std::string& s) { return decl + "<!DOCTYPE NFe [<!ENTITY e \"x\">]>" + s; }},
+      {"UTF-8 inválido", troca("<natOp>VENDA</natOp>", "<natOp>VEND\xC3</natOp>")},
+      {"UTF-8 longo demais", troca("<natOp>VENDA</natOp>", "<natOp>VEND\xC0\xC1</natOp>")},
+      {"caractere de controle", troca("<natOp>VENDA</natOp>", "<natOp>VEN\x01DA</natOp>")},
+      {"declaração repetida", [&](const std::string& s) { return decl + decl + s; }},
+      {"UTF-16", [&](const std::string& s) { return "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + s; }},
+      {"texto onde só há elementos", troca("<ide>", "<ide>x")},
+      {"elemento em valor simples", troca("<natOp>VENDA</natOp>", "<natOp>VENDA<b/></natOp>")},
+      {"QR code com quebra de padrão", [](const std::string& s) {
+         const std::size_t a = s.find("<qrCode>");
+         return std::string(s).insert(a + 8, "<![CDATA[x]]>");
+       }},
+      {"vazio", [](const std::string&) { return std::string(); }},
+  };
+  for (const TMutacao& m : mutacoes) {
+    SCOPED_TRACE(m.nome);
+    const std::string texto = m.aplicar(nota);
+    const TVeredito lib = SoLibXml2(texto, Esquema("nfe_v4.00.xsd"));
+    EXPECT_FALSE(lib.valido);
+    EXPECT_FALSE(Rapido("nfe_v4.00.xsd")->ValidoComCerteza(texto));
+    std::string msg;
+    EXPECT_FALSE(ssl.Validar(texto, Esquema("nfe_v4.00.xsd"), msg));
+    EXPECT_EQ(msg, lib.mensagem);
+  }
+}
+
+// Valid texts the fast check reads (blanks between elements, references, a
+// CDATA value) and texts it leaves to libxml2 (comments, other encodings,
+// schema-instance attributes, a tab the parser turns into a space...): through
+// Validar, libxml2's verdict and message either way.
+TEST_F(ValidadorEsquema, VariacoesValidas) {
+  const std::string nota = NFCeAssinada();
+  struct TVariacao {
+    const char* nome;
+    std::string texto;
+    bool rapido;
+  };
+  const std::string latin1 = Trocar(nota, "<natOp>VENDA</natOp>", "<natOp>VEND\xC1</natOp>");
+  const TVariacao variacoes[] = {
+      {"a nota", nota, true},
+      {"declaração", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + nota, true},
+      {"brancos antes da raiz", " \n" + nota, true},
+      {"declaração standalone", "<?xml version='1.0' standalone='yes' ?>\n" + nota + "\n", true},
+      {"brancos entre elementos", Trocar(Trocar(nota, "<ide>", "<ide>\n  "), "</ide>", "</ide>\r\n\t"), true},
+      {"referências", Trocar(nota, "<natOp>VENDA</natOp>", "<natOp>V&#69;N&#x44;A &amp; &lt;&gt;</natOp>"), true},
+      {"espaços antes do fim da tag", Trocar(nota, "<ide>", "<ide  >"), true},
+      {"CDATA no valor", Trocar(nota, "<natOp>VENDA</natOp>", "<natOp><![CDATA[VEN<&>DA]]></natOp>"), true},
+      {"comentário", Trocar(nota, "<ide>", "<ide><!-- x -->"), false},
+      {"instrução", Trocar(nota, "<ide>", "<?x y?><ide>"), false},
+      {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + latin1, false},
+      {"xsi:schemaLocation",
+       Trocar(nota, "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">",
+              "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
+              "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+              "xsi:schemaLocation=\"http://www.portalfiscal.inf.br/nfe nfe_v4.00.xsd\">"),
+       false},
+      {"versão XML 1.1", "<?xml version=\"1.1\"?>" + nota, false},
+      {"tabulação em atributo", Trocar(nota, "nItem=\"1\"", "nItem=\"1\t\""), false},
+  };
+  for (const TVariacao& v : variacoes) {
+    SCOPED_TRACE(v.nome);
+    const TVeredito lib = SoLibXml2(v.texto, Esquema("nfe_v4.00.xsd"));
+    if (v.rapido) {
+      EXPECT_TRUE(lib.valido) << lib.mensagem;
+      EXPECT_TRUE(Rapido("nfe_v4.00.xsd")->ValidoComCerteza(v.texto));
+    } else {
+      EXPECT_FALSE(Rapido("nfe_v4.00.xsd")->ValidoComCerteza(v.texto));
+    }
+    std::string msg;
+    EXPECT_EQ(ssl.Validar(v.texto, Esquema("nfe_v4.00.xsd"), msg), lib.valido) << msg;
+    EXPECT_EQ(msg, lib.mensagem);
+  }
+}
+
+// One compiled check shared by threads, each with its own remembered values.
+TEST_F(ValidadorEsquema, UmEsquemaEmVariasThreads) {
+  const std::string nota = NFCeAssinada();
+  const std::string invalida = Trocar(nota, "<mod>65</mod>", "<mod>66</mod>");
+  const auto rapido = Rapido("nfe_v4.00.xsd");
+  std::atomic<int> erros{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 4; ++i)
+    threads.emplace_back([&] {
+      for (int k = 0; k < 50; ++k)
+        if (!rapido->ValidoComCerteza(nota) || rapido->ValidoComCerteza(invalida)) ++erros;
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(erros.load(), 0);
+}
