@@ -3,7 +3,10 @@
 #include <openssl/evp.h>
 #include <openssl/sha.h>
 
+#include <cstddef>
+#include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "VURuIBGE.h"
 #include "VURuUtilArquivos.h"
@@ -14,7 +17,20 @@ EVURuDFeException::EVURuDFeException(const std::string& Msg) : Exception(TextoNa
 
 EVURuDFeException EVURuDFeException::CreateDef(const std::string& Msg) { return EVURuDFeException(Msg, Literal{}); }
 
-bool XmlContemAssinatura(const std::string& AXML) { return LowerCase(AXML).find("<signature") != std::string::npos; }
+bool XmlContemAssinatura(const std::string& AXML) {
+  // Over the text as it stands, case folded in ASCII only: a whole note is
+  // not copied to find one tag. Each '<' is found with memchr, the fast part.
+  static constexpr std::string_view kNome = "signature";
+  const char* p = AXML.data();
+  const char* const fim = p + AXML.size();
+  while (fim - p > static_cast<std::ptrdiff_t>(kNome.size())) {
+    p = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(fim - p - kNome.size())));
+    if (!p) return false;
+    ++p;
+    if (SameText(std::string_view(p, kNome.size()), kNome)) return true;
+  }
+  return false;
+}
 
 std::string MontarElementoAssinatura(const std::string& URI, bool ComCertificado, const std::string& NamespaceExtra,
                                      TSSLDgst Digest) {

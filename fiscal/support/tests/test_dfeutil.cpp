@@ -31,6 +31,37 @@ TEST(DFeUtil, ElementoAssinatura) {
   EXPECT_FALSE(XmlContemAssinatura("<NFe><infNFe/></NFe>"));
 }
 
+TEST(DFeUtil, SignatureTagFoundInAnyCaseAndPlace) {
+  const struct {
+    std::string xml;
+    bool tem;
+  } casos[] = {
+      {"<signature", true},             // the whole text is the tag
+      {"<Signature>", true},
+      {"<NFe>x</NFe><sIgNaTuRe/>", true},
+      {"<<signature", true},            // a '<' before the tag's own
+      {"<signatur", false},             // cut short at the end
+      {"signature", false},
+      {"<NFe>signature</NFe>", false},
+      {"< signature", false},
+      {"<ds:Signature>", false},        // a prefixed name was never the tag looked for
+      {std::string("<a>\0<signature", 14), true},  // bytes after a NUL still searched
+      {"", false},
+      {"<", false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.xml);
+    EXPECT_EQ(XmlContemAssinatura(c.xml), c.tem);
+    EXPECT_EQ(XmlContemAssinatura(c.xml), LowerCase(c.xml).find("<signature") != std::string::npos);
+  }
+  // Past the first pages of a long note.
+  std::string longo(20000, 'a');
+  longo += "<SignatureValue>";
+  EXPECT_TRUE(XmlContemAssinatura(longo));
+  longo.resize(longo.size() - 7);  // "<Signatur" is left
+  EXPECT_FALSE(XmlContemAssinatura(longo));
+}
+
 TEST(DFeUtil, IdDoElemento) {
   const std::string xml = "<NFe><infNFe versao=\"4.00\" Id=\"NFe3524\"><ide/></infNFe><evento Id=\"ID1\"/></NFe>";
   EXPECT_EQ(ExtrairIdDoElemento(xml, "infNFe"), "NFe3524");

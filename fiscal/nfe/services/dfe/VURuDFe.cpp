@@ -78,6 +78,7 @@ void TVURuDFe::Iniciar() {
   OnTransmitError = nullptr;
   FListaDeParams.Clear();
   FParamsCarregados = false;
+  EsquecerServicosLembrados();
 }
 
 TVURuDFe::~TVURuDFe() {
@@ -223,8 +224,10 @@ void TVURuDFe::LocalizarArquivoSchema(const std::string& NomeSchema, double& Ver
   if (pasta != FPathSchemas) {
     FListaDeSchemas.Clear();
     FPathSchemas = pasta;
+    ++FGeracaoSchemas;
   }
   if (FListaDeSchemas.Count() == 0) {
+    ++FGeracaoSchemas;
     ListarArquivos(pasta + "*.xsd", FListaDeSchemas, false);
     if (FListaDeSchemas.Count() == 0)
       throw EVURuDFeException("Nenhum arquivo de Schema encontrado na pasta: \r\n" + pasta);

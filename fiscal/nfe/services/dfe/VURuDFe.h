@@ -10,10 +10,12 @@
 // EVURuDFeException. Callers that go on after a treated error do so in an
 // explicit branch (see ErroTratado).
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "VURuBase.h"
 #include "VURuConversao.h"
@@ -115,8 +117,11 @@ class TVURuDFe : public TVURuComponent {
   virtual std::unique_ptr<TConfiguracoes> CriarConfiguracoes();
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
+  // Loaded by CarregarParamsServicos; whoever changes it otherwise calls
+  // EsquecerServicosLembrados, or a look-up may answer from the old table.
   TMemIniFile FListaDeParams;
   bool FParamsCarregados = false;
+  void EsquecerServicosLembrados() { FServicosLembrados.clear(); }
 
  private:
   TVURuMail* FMAIL = nullptr;
@@ -124,6 +129,23 @@ class TVURuDFe : public TVURuComponent {
   std::unique_ptr<TDFeSSL> FSSL;
   TStringList FListaDeSchemas;
   std::string FPathSchemas;
+  // Changes whenever FListaDeSchemas is emptied or filled.
+  std::uint64_t FGeracaoSchemas = 0;
+
+  // The answers of the service look-ups that succeeded, by what was asked. An
+  // answer capped by the schema files holds while the schema folder and its
+  // list are the ones it was read from; every answer goes when the table is
+  // loaded again. A failed look-up is never kept: it fails again in full.
+  struct TServicoLembrado {
+    std::string Modelo, UF, Servico;
+    TVURuTipoAmbiente Ambiente;
+    double VersaoPedida;
+    double Versao;
+    std::string URL, WSDL, SoapAction;
+    std::string Schema;  // the schema that capped the version, "" when none
+    std::uint64_t GeracaoSchemas;
+  };
+  std::vector<TServicoLembrado> FServicosLembrados;
   std::string FSeparadorVersao = "_v";
   std::unique_ptr<TConfiguracoes> FPConfiguracoes;
 };

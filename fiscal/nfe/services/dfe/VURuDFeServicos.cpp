@@ -14,6 +14,7 @@ void TVURuDFe::CarregarParamsServicos(bool ApenasSeNaoLido) {
   if (ws.Params().Count() == 0) ws.LerParams();
   FListaDeParams.SetStrings(ws.Params());
   FParamsCarregados = true;
+  EsquecerServicosLembrados();
 }
 
 void TVURuDFe::LerServicoChaveDeParams(const std::string& NomeSessao, const std::string& NomeServico, double& Versao,
@@ -54,6 +55,27 @@ void TVURuDFe::LerServicoDeParams(const std::string& ModeloDFe, const std::strin
   if (ModeloDFe.empty()) throw EVURuDFeException("ModeloDFe não pode ser vazio");
   if (UF.empty()) throw EVURuDFeException("UF não pode ser vazia");
   CarregarParamsServicos(true);
+
+  for (auto it = FServicosLembrados.begin(); it != FServicosLembrados.end(); ++it) {
+    const TServicoLembrado& l = *it;
+    if (l.Ambiente != TipoAmbiente || l.VersaoPedida != Versao || l.Servico != NomeServico || l.UF != UF ||
+        l.Modelo != ModeloDFe)
+      continue;
+    // Another schema for the service, or a schema look-up that would list the
+    // folder again (and may fail): ask in full.
+    const std::string schema = NomeSchemaDoServico(NomeServico);
+    if (schema != l.Schema || (!schema.empty() && (l.GeracaoSchemas != FGeracaoSchemas ||
+                                                   Configuracoes().Arquivos().GetPathSchemas() != FPathSchemas))) {
+      FServicosLembrados.erase(it);
+      break;
+    }
+    Versao = l.Versao;
+    URL = l.URL;
+    Servico = l.WSDL;
+    SoapAction = l.SoapAction;
+    return;
+  }
+  const double pedida = Versao;
 
   const std::string& recurso = Configuracoes().WebServices().ResourceName;
   std::string secao = ModeloDFe + "_" + UF + "_" + (TipoAmbiente == taProducao ? "P" : "H");
@@ -105,6 +127,12 @@ void TVURuDFe::LerServicoDeParams(const std::string& ModeloDFe, const std::strin
     if (versaoSchema > 0) w = versaoSchema;
   }
   if (w > 0) Versao = w;
+
+  // A handful of services per component; a caller that asks for many kinds
+  // starts the list over rather than growing it without end.
+  if (FServicosLembrados.size() >= 64) FServicosLembrados.clear();
+  FServicosLembrados.push_back({ModeloDFe, UF, NomeServico, TipoAmbiente, pedida, Versao, URL, Servico, SoapAction, schema,
+                                FGeracaoSchemas});
 }
 
 void TVURuDFe::LerServicoDeParams(const std::string& ModeloDFe, const std::string& UF,

@@ -182,3 +182,78 @@ TEST_F(ServicosDFe, AFileBesideTheProgramReplacesTheTableAndIsReadOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A component keeps the answers of its look-ups: each must follow the question,
+// a reload of the table and the schema files, and a look-up that fails now
+// fails as it would have the first time.
+TEST_F(ServicosDFe, RememberedAnswersFollowTheQuestionTheTableAndTheSchemas) {
+  TDFeTeste dfe;
+  DefinirTabela(dfe,
+                "[NFCe_SP_P]\nURL-QRCode=https://sp.test/qr\n"
+                "[NFCe_SP_H]\nURL-QRCode=https://sp.test/hom/qr\n"
+                "[NFCe_PR_P]\nUsar=NFCe_SVRS_P\n"
+                "[NFCe_SVRS_P]\nURL-QRCode=https://svrs.test/qr\n"
+                "[NFe_SP_H]\nNfeStatusServico_3.10=https://sp.test/status310\n"
+                "NfeStatusServico_4.00=https://sp.test/status400\n");
+  for (int vez = 0; vez < 2; ++vez) {  // the second time answered from memory
+    SCOPED_TRACE(vez);
+    EXPECT_EQ(dfe.LerURLDeParams("NFCe", "SP", taProducao, "URL-QRCode", 2.00), "https://sp.test/qr");
+    EXPECT_EQ(dfe.LerURLDeParams("NFCe", "SP", taHomologacao, "URL-QRCode", 2.00), "https://sp.test/hom/qr");
+    EXPECT_EQ(dfe.LerURLDeParams("NFCe", "PR", taProducao, "URL-QRCode", 2.00), "https://svrs.test/qr");
+    const Servico s = Ler(dfe, "NFe", "SP", taHomologacao, "NfeStatusServico", 3.50);
+    EXPECT_EQ(s.url, "https://sp.test/status310");
+    EXPECT_DOUBLE_EQ(s.versao, 3.10);
+    EXPECT_DOUBLE_EQ(Ler(dfe, "NFe", "SP", taHomologacao, "NfeStatusServico", 4.00).versao, 4.00);
+  }
+
+  // A reloaded table answers anew, and its failures are the ones of a first look-up.
+  DefinirTabela(dfe,
+                "[NFCe_SP_P]\nURL-QRCode=https://sp.test/qr2\n"
+                "[NFCe_SP_H]\nUsar=NFCe_XX_H\n"
+                "[NFCe_XX_H]\nUsar=NFCe_SP_H\n"
+                "[NFCe_PR_P]\nUsar=NFCe_SVRS_P\n"
+                "[NFe_SP_H]\nNfeStatusServico_4.00=https://sp.test/status400\n");
+  dfe.CarregarParamsServicos();
+  for (int vez = 0; vez < 2; ++vez) {
+    SCOPED_TRACE(vez);
+    EXPECT_EQ(dfe.LerURLDeParams("NFCe", "SP", taProducao, "URL-QRCode", 2.00), "https://sp.test/qr2");
+    EXPECT_EQ(MensagemDe([&] { dfe.LerURLDeParams("NFCe", "SP", taHomologacao, "URL-QRCode", 2.00); }),
+              "Redirecionamento circular detectado: Sessão \"NFCe_SP_H\" no arquivo \"VURuNFeServicos\"");
+    EXPECT_EQ(MensagemDe([&] { dfe.LerURLDeParams("NFCe", "PR", taProducao, "URL-QRCode", 2.00); }),
+              "Sessão \"NFCe_SVRS_P\", não encontrada no arquivo \"VURuNFeServicos\"");
+    EXPECT_EQ(MensagemDe([&] { dfe.LerURLDeParams("NFe", "SP", taHomologacao, "NfeStatusServico", 3.50); }),
+              "URL para o serviço \"NfeStatusServico\" não encontrada na sessão \"NFe_SP_H\" no arquivo "
+              "\"VURuNFeServicos\"");
+  }
+
+  // The schema files cap the version: another folder, or a schema named for the
+  // service, gives the version its files allow; an empty folder fails every time.
+  auto pasta = [&](const std::string& nome, const char* arquivo) {
+    const std::string p = programa.Pasta() + nome + "/";
+    std::filesystem::create_directories(p);
+    if (arquivo) std::ofstream(p + arquivo) << "";
+    return p;
+  };
+  const std::string v310 = pasta("S310", "consStatServ_v3.10.xsd"), v400 = pasta("S400", "consStatServ_v4.00.xsd"),
+                    vazia = pasta("Vazia", nullptr);
+  dfe.Configuracoes().Arquivos().SetPathSchemas(v310);
+  EXPECT_DOUBLE_EQ(Ler(dfe, "NFe", "SP", taHomologacao, "NfeStatusServico", 4.00).versao, 4.00);
+  dfe.Schemas["NfeStatusServico"] = "consStatServ";
+  for (int vez = 0; vez < 2; ++vez) {
+    SCOPED_TRACE(vez);
+    dfe.Configuracoes().Arquivos().SetPathSchemas(v310);
+    EXPECT_DOUBLE_EQ(Ler(dfe, "NFe", "SP", taHomologacao, "NfeStatusServico", 4.00).versao, 3.10);
+    EXPECT_DOUBLE_EQ(Ler(dfe, "NFe", "SP", taHomologacao, "NfeStatusServico", 4.00).versao, 3.10);
+    dfe.Configuracoes().Arquivos().SetPathSchemas(v400);
+    EXPECT_DOUBLE_EQ(Ler(dfe, "NFe", "SP", taHomologacao, "NfeStatusServico", 4.00).versao, 4.00);
+    dfe.Configuracoes().Arquivos().SetPathSchemas(vazia);
+    EXPECT_EQ(MensagemDe([&] { dfe.LerURLDeParams("NFe", "SP", taHomologacao, "NfeStatusServico", 4.00); }),
+              "Nenhum arquivo de Schema encontrado na pasta: \r\n" + vazia);
+  }
+  dfe.Schemas.clear();
+  EXPECT_DOUBLE_EQ(Ler(dfe, "NFe", "SP", taHomologacao, "NfeStatusServico", 4.00).versao, 4.00);
+}
+
+}  // namespace
