@@ -37,7 +37,13 @@ Currency SomaNV(Currency a, Currency b) { return Currency::FromRaw(a.raw + b.raw
 Currency MenosNV(Currency a, Currency b) { return Currency::FromRaw(a.raw - b.raw); }
 
 QString DoisDigitosNV(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
-QString DigitosNV(QString s) { return s.remove(QRegularExpression(QStringLiteral("[^0-9]"))); }
+QString DigitosNV(const QString& s) {
+  QString r;
+  r.reserve(s.size());
+  for (QChar c : s)
+    if (c >= u'0' && c <= u'9') r += c;
+  return r;
+}
 QString Valor2NV(Currency v) { return FormatoBR().FormataNumero(double(ValorNV(v)), 2, false); }
 
 TDateTime ParaTDateTimeNV(const QDateTime& t) {
@@ -422,8 +428,10 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
   erroImpressao.clear();
   erroArquivo.clear();
   emitida_ = false;
+  registrado_ = false;
   acaoEmitida_ = taEvNFCeAuto;
   vista_ = {};
+  sorteado_ = {};
   // The authority may take its time: nothing of this station may be locked
   // meanwhile, and the marking must be committed before the note goes out.
   if (TransacaoBanco::Ativa(conexao_))
@@ -670,21 +678,11 @@ void GerarNFCe::Emitida(AutorizarNFCe& b, TAcaoEvNFCe acao, const TDados& d) {
   protocolo = b.Protocolo;
   contingencia = AcaoContingencia(acao);
   try {
-    TransacaoBanco t(conexao_);
-    AtualizarSituacaoCFe(chave, acao, emissao);
-    AtualizarDadosVendaCFe(b, d);
-    // The issued document's record, which the closing finishes with and which
-    // alone keeps the authority's protocol.
-    ExecutaSQLParametros(
-        conexao_,
-        QStringLiteral("insert into venda_documento_fiscal (id_empresa, id_venda, tipofiscal, numero_cupom, ven_036,"
-                       " ven_037, ven_038, protocolo) values (:emp, :venda, 'NFCE', :numero, :serie, :emissao, :chave,"
-                       " :protocolo) on conflict (id_empresa, id_venda) do update set tipofiscal = excluded.tipofiscal,"
-                       " numero_cupom = excluded.numero_cupom, ven_036 = excluded.ven_036, ven_037 = excluded.ven_037,"
-                       " ven_038 = excluded.ven_038, protocolo = excluded.protocolo"),
-        {id_empresa, id_venda, numero_nfce, serie, emissao, chave,
-         protocolo.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(protocolo)});
-    t.Commit();
+    // The sale's state, the note's data and the issued document's record (which
+    // the closing finishes with and which alone keeps the authority's protocol)
+    // in one statement: all of it or none.
+    AtualizarDadosVendaCFe(b, d, acao, true);
+    registrado_ = true;
   } catch (const EAbort&) {
     throw;
   } catch (const std::exception& e) {
@@ -725,10 +723,7 @@ bool GerarNFCe::RegravarDadosNFCe(int Aid_venda, int Aid_empresa) {
   // The emission kind is in the key (its 35th digit: 9 off line).
   const TAcaoEvNFCe acao = chave.mid(34, 1) == QLatin1String("9") ? taEvNFCeOffLine : taEvNFCeNormal;
   try {
-    TransacaoBanco t(conexao_);
-    AtualizarSituacaoCFe(chave, acao, emissao);
-    AtualizarDadosVendaCFe(b, d);
-    t.Commit();
+    AtualizarDadosVendaCFe(b, d, acao);
   } catch (const EAbort&) {
     throw;
   } catch (const std::exception& e) {
@@ -753,6 +748,9 @@ void GerarNFCe::DesfazMarcacao() {
 }
 
 void GerarNFCe::GravarNFCe(int numero, const QString& ASerie, const QString& codigo) {
+  // What the draw saw is for the check before the marking only: any later one
+  // asks the database as it stands then.
+  sorteado_ = {};
   emissao = QDateTime::currentDateTime();
   // Whole seconds: the time goes into the note's text and, sent again, must
   // give the same text.
@@ -808,7 +806,8 @@ void GerarNFCe::LimpaNFCe() {
   t.Commit();
 }
 
-void GerarNFCe::AtualizarSituacaoCFe(const QString& Chave, TAcaoEvNFCe acao, const QDateTime& hora) {
+bool GerarNFCe::SituacaoEmitida(const QString& Chave, TAcaoEvNFCe acao, const QDateTime& hora, QString& sets,
+                                QVariantList& valores) const {
   const QVariant h = hora.isValid() ? QVariant(hora) : QVariant(QDateTime::currentDateTime());
   switch (acao) {
     case taEvNFCeNormal:
@@ -819,21 +818,33 @@ void GerarNFCe::AtualizarSituacaoCFe(const QString& Chave, TAcaoEvNFCe acao, con
       // An off-line note keeps why it went off line, for the console.
       const QVariant motivo = off && !causaContingencia.isEmpty() ? QVariant(causaContingencia.left(1000))
                                                                   : QVariant(QMetaType(QMetaType::QString));
-      ExecutaSQLParametros(conexao_,
-                           QStringLiteral("update venda set VEN_038 = :chave, VEN_037 = :hora, NFCE_CONTINGENCIA = :off,"
-                                          " NFCE_CONTINGENCIA_ENVIADA = false, NFCE_MOTIVO_PENDENCIA = :motivo"
-                                          " where ven_001 = :VENDA and emp_001 = :EMP"),
-                           {Chave, h, off, motivo, id_venda, id_empresa});
-      break;
+      sets = QStringLiteral("VEN_038 = :chave, VEN_037 = :hora, NFCE_CONTINGENCIA = :off,"
+                            " NFCE_CONTINGENCIA_ENVIADA = false, NFCE_MOTIVO_PENDENCIA = :motivo");
+      valores = {Chave, h, off, motivo};
+      return true;
     }
     case taEvNFCeConsulta:
       // The note the authority took: no longer under way.
-      ExecutaSQLParametros(conexao_,
-                           QStringLiteral("update venda set VEN_038 = :chave, VEN_037 = :hora,"
-                                          " NFCE_CONTINGENCIA_ENVIADA = NFCE_CONTINGENCIA"
-                                          " where ven_001 = :VENDA and emp_001 = :EMP"),
-                           {Chave, h, id_venda, id_empresa});
-      break;
+      sets = QStringLiteral("VEN_038 = :chave, VEN_037 = :hora, NFCE_CONTINGENCIA_ENVIADA = NFCE_CONTINGENCIA");
+      valores = {Chave, h};
+      return true;
+    default:
+      return false;
+  }
+}
+
+void GerarNFCe::AtualizarSituacaoCFe(const QString& Chave, TAcaoEvNFCe acao, const QDateTime& hora) {
+  const QVariant h = hora.isValid() ? QVariant(hora) : QVariant(QDateTime::currentDateTime());
+  QString sets;
+  QVariantList valores;
+  if (SituacaoEmitida(Chave, acao, hora, sets, valores)) {
+    ExecutaSQLParametros(conexao_,
+                         QStringLiteral("update venda set ") + sets +
+                             QStringLiteral(" where ven_001 = :VENDA and emp_001 = :EMP"),
+                         valores << id_venda << id_empresa);
+    return;
+  }
+  switch (acao) {
     case taEvNFCeCancela:
       // The emission time stays: the archive's month and the console read it.
       // The cancellation's time goes to the document's record.
@@ -850,16 +861,34 @@ void GerarNFCe::AtualizarSituacaoCFe(const QString& Chave, TAcaoEvNFCe acao, con
   }
 }
 
-void GerarNFCe::AtualizarDadosVendaCFe(const AutorizarNFCe& b, const TDados& d) {
+void GerarNFCe::AtualizarDadosVendaCFe(const AutorizarNFCe& b, const TDados& d, std::optional<TAcaoEvNFCe> acao,
+                                       bool registra) {
   // One statement for the sale, its items, its payment lines and its closing
   // (each an update of its own table in the statement), whatever their number.
   // The CRT ordinal of the note: 0 Simples Nacional, 1 over the sub-limit, 2
   // normal regime.
   const int crt = std::clamp(b.emit_RegTrib - 1, 0, 2);
-  QString sql = QStringLiteral(
-      "with venda_nfce as (update venda set PDV_CODIGO = :caixa, CRT_CODIGO = :crt, TIPOFISCAL = 'NFCE'"
-      " where ven_001 = :venda and emp_001 = :empresa)");
-  QVariantList valores{d.NumCaixa, crt, id_venda, id_empresa};
+  // A row is updated once in a statement: the sale's fiscal state joins the
+  // same update of the sale.
+  QString situacao;
+  QVariantList valoresSituacao;
+  if (acao && !SituacaoEmitida(chave, *acao, emissao, situacao, valoresSituacao)) situacao.clear();
+  QString sql = QStringLiteral("with venda_nfce as (update venda set PDV_CODIGO = :caixa, CRT_CODIGO = :crt,") +
+                (situacao.isEmpty() ? QString() : QLatin1Char(' ') + situacao + QLatin1Char(',')) +
+                QStringLiteral(" TIPOFISCAL = 'NFCE' where ven_001 = :venda and emp_001 = :empresa)");
+  QVariantList valores{d.NumCaixa, crt};
+  if (!situacao.isEmpty()) valores << valoresSituacao;
+  valores << id_venda << id_empresa;
+  if (registra) {
+    sql += QStringLiteral(
+        ", registro as (insert into venda_documento_fiscal (id_empresa, id_venda, tipofiscal, numero_cupom, ven_036,"
+        " ven_037, ven_038, protocolo) values (:empresa, :venda, 'NFCE', :numero_doc, :serie_doc, :emissao_doc,"
+        " :chave_doc, :protocolo_doc) on conflict (id_empresa, id_venda) do update set"
+        " tipofiscal = excluded.tipofiscal, numero_cupom = excluded.numero_cupom, ven_036 = excluded.ven_036,"
+        " ven_037 = excluded.ven_037, ven_038 = excluded.ven_038, protocolo = excluded.protocolo)");
+    valores << numero_nfce << serie << emissao << chave
+            << (protocolo.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(protocolo));
+  }
   // The n-th item of the note is the n-th row read. A CST goes to its column
   // for every regime that sends one (all but the Simples Nacional), a CSOSN to
   // its own.

@@ -85,15 +85,18 @@ void TEncerramentoVenda::LiberaCobranca(int id_venda) {
 }
 
 int TEncerramentoVenda::Conclui(const TConclusao& c) {
-  // The stock exit, with the lines marked as closed.
-  BaixaEstoque(c.id_venda);
-  // The status and totals, and the document recorded for the sale (by this
+  // The stock exit, with the lines marked as closed, and in the same statement
+  // the status and totals, and the document recorded for the sale (by this
   // closing or an earlier attempt), in one update of the sale. The SAT issuer
   // has written the kind the device gave (an MF-e is "MFE") and the serial
   // number; a serial it could not learn is no reason to lose the one stored.
   TQuery q(conexao_);
+  QVariantList valores{empresa_, c.id_venda, IdOuNulo(usuario_), c.valor_venda};
+  if (!c.modo_pdv) valores << (c.aguarda_liberacao ? 1 : 0);
+  valores << c.acrescimos << c.descontos;
   AbreSQL(q,
-          QStringLiteral("update venda v set sit_001 = 1, ven_009 = :valor_venda,") +
+          BaixaEstoqueCTE() +
+              QStringLiteral(", fechada as (update venda v set sit_001 = 1, ven_009 = :valor_venda,") +
               (c.modo_pdv ? QString() : QStringLiteral(" ven_015 = :liberacao,")) +
               QStringLiteral(
                   " ven_008 = :valor_acrescimos, ven_007 = :valor_descontos,"
@@ -104,11 +107,11 @@ int TEncerramentoVenda::Conclui(const TConclusao& c) {
                   " ven_037 = case when d.id_venda is null then v.ven_037 else d.ven_037 end,"
                   " ven_038 = case when d.id_venda is null then v.ven_038 else d.ven_038 end"
                   " from (select 1) um left join venda_documento_fiscal d on d.id_empresa = :emp"
-                  " and d.id_venda = :id_venda"
-                  " where v.emp_001 = :emp and v.ven_001 = :id_venda returning d.tipofiscal, d.numero_cupom"),
-          c.modo_pdv ? QVariantList{c.valor_venda, c.acrescimos, c.descontos, empresa_, c.id_venda}
-                     : QVariantList{c.valor_venda, c.aguarda_liberacao ? 1 : 0, c.acrescimos, c.descontos, empresa_,
-                                    c.id_venda});
+                  " and d.id_venda = :venda"
+                  " where v.emp_001 = :emp and v.ven_001 = :venda returning d.tipofiscal, d.numero_cupom)"
+                  " select f.tipofiscal, f.numero_cupom, (select count(*) from me), (select count(*) from mr)"
+                  " from fechada f"),
+          valores);
   // An NFC-e's number is the sale's receipt number: a receipt number drawn over
   // it would lose the note's number (and may be another note's).
   const bool numeroDaNFCe = c.modo_pdv && c.fiscal && !q.Eof() && q.Fields(0).AsString() == QLatin1String("NFCE");

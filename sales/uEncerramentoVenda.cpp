@@ -33,7 +33,7 @@ QString ListaIds(const std::vector<int>& ids) {
 // its recipe's ingredients (each in the ingredient's own sector). The balances
 // are grouped first, so one product on many lines moves its balance row once.
 // Every line of the sale is marked as closed (ite_012) in the same statement.
-const QString kBaixaEstoque = QStringLiteral(
+const QString kBaixaEstoqueCTE = QStringLiteral(
     "with fechadas as (update vendaitem set ite_012 = 'S' where emp_001 = :emp and ven_001 = :venda returning 1),"
     " itens as ("
     "  select vi.ite_001, vi.ite_002 as qtd, m.mat_001, m.utiliza_combo,"
@@ -71,8 +71,7 @@ const QString kBaixaEstoque = QStringLiteral(
     "  group by id_composicao, id_setor"
     "  on conflict (id_empresa, id_composicao, id_setor) do update"
     "  set quantidade = coalesce(setor_estoque_composicao.quantidade, 0.0) + excluded.quantidade"
-    "  returning 1)"
-    " select (select count(*) from me), (select count(*) from mr)");
+    "  returning 1)");
 
 }  // namespace
 
@@ -196,19 +195,9 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
   }
   LimpaEncerramentoAnterior(d.id_venda);
 
-  const QVariant cliente = IdOuNulo(d.id_cliente);
-  if (d.modo_pdv)
-    Executa(QStringLiteral("update venda set cpf_cliente=:cpf, cli_001 = :idcliente"
-                           " where ven_001=:id_venda and emp_001=:id_empresa"),
-            {d.cpf_cliente, cliente, d.id_venda, empresa_});
-  else
-    Executa(QStringLiteral("update venda set cpf_cliente = :cpf, cli_001 = :cli, nome_cliente = :nome,"
-                           " valor_couvert_f = :couvert_f, valor_couvert_m = :couvert_m"
-                           " where ven_001 = :venda and emp_001 = :emp"),
-            {d.cpf_cliente, cliente, d.nome_cliente, ArredondaDinheiro(d.valor_couvert_f),
-             ArredondaDinheiro(d.valor_couvert_m), d.id_venda, empresa_});
-  // The sale's row is held from here on, and an advance payment is booked or voided
-  // only under that lock: the advance lines must be the sale's active payments now.
+  // The sale's row is held since ConfereVenda locked it, and an advance payment
+  // is booked or voided only under that lock: the advance lines must be the
+  // sale's active payments now.
   if (!AdiantamentosConferem(d)) {
     r.recusa = QStringLiteral("Os pagamentos antecipados desta venda foram alterados em outra estação."
                               " Abra o fechamento novamente!");
@@ -217,18 +206,29 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
 
   int enc = 0;
   // A document issued by an earlier attempt is this closing's (read with the
-  // new closing's number, under the sale's lock).
+  // new closing's number, under the sale's lock). The customer goes to the sale
+  // in the same statement.
   bool jaEmitido = false;
   {
+    const QVariant cliente = IdOuNulo(d.id_cliente);
+    QVariantList valores{d.cpf_cliente, cliente};
+    if (!d.modo_pdv)
+      valores << d.nome_cliente << ArredondaDinheiro(d.valor_couvert_f) << ArredondaDinheiro(d.valor_couvert_m);
+    valores << d.id_venda << empresa_ << ArredondaDinheiro(d.valor_total_venda) << d.linhas.front().id_formapgto
+            << ArredondaDinheiro(d.acrescimos) << ArredondaDinheiro(d.desconto) << NomeComputador();
     TQuery q(conexao_);
     AbreSQL(q,
-            QStringLiteral("insert into encerravenda (emp_001, ven_001, cli_001, enc_002, enc_003, for_001,"
-                           " sit_001, enc_006, enc_007, ven_cpfconsum, estacao)"
-                           " values (:emp, :venda, 0, localtimestamp, :valor, :forma, 1, :acrescimos,"
-                           " :descontos, :cpf, :estacao) returning enc_001, exists (select 1 from"
-                           " venda_documento_fiscal where id_empresa = :emp and id_venda = :venda)"),
-            {empresa_, d.id_venda, ArredondaDinheiro(d.valor_total_venda), d.linhas.front().id_formapgto,
-             ArredondaDinheiro(d.acrescimos), ArredondaDinheiro(d.desconto), d.cpf_cliente, NomeComputador()});
+            QStringLiteral("with cliente as (update venda set cpf_cliente = :cpf, cli_001 = :cli") +
+                (d.modo_pdv ? QString()
+                            : QStringLiteral(", nome_cliente = :nome, valor_couvert_f = :couvert_f,"
+                                             " valor_couvert_m = :couvert_m")) +
+                QStringLiteral(" where ven_001 = :venda and emp_001 = :emp)"
+                               " insert into encerravenda (emp_001, ven_001, cli_001, enc_002, enc_003, for_001,"
+                               " sit_001, enc_006, enc_007, ven_cpfconsum, estacao)"
+                               " values (:emp, :venda, 0, localtimestamp, :valor, :forma, 1, :acrescimos,"
+                               " :descontos, :cpf, :estacao) returning enc_001, exists (select 1 from"
+                               " venda_documento_fiscal where id_empresa = :emp and id_venda = :venda)"),
+            valores);
     enc = q.Fields(0).AsInteger();
     jaEmitido = q.Fields(1).AsBoolean();
   }
@@ -281,7 +281,7 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
     r.recusa = r.fiscal.mensagem;
     return r;
   }
-  RegistraDocumentoEmitido(d.id_venda, d.documento, r.fiscal);
+  if (!r.fiscal.registrado) RegistraDocumentoEmitido(d.id_venda, d.documento, r.fiscal);
   if (!FinalizaReserva(d.id_venda, r.numero_cupom, d.grava_ao_concluir)) {
     r.recusa = QStringLiteral("O encerramento desta venda foi concluído ou desfeito em outra estação.");
     return r;
@@ -606,9 +606,12 @@ void TEncerramentoVenda::GravaFiado(const TDadosEncerramento& d) {
                                   false, d.id_conta_fiado, false);
 }
 
+const QString& TEncerramentoVenda::BaixaEstoqueCTE() { return kBaixaEstoqueCTE; }
+
 void TEncerramentoVenda::BaixaEstoque(int id_venda) {
   TQuery q(conexao_);
-  AbreSQL(q, kBaixaEstoque, {empresa_, id_venda, IdOuNulo(usuario_)});
+  AbreSQL(q, kBaixaEstoqueCTE + QStringLiteral(" select (select count(*) from me), (select count(*) from mr)"),
+          {empresa_, id_venda, IdOuNulo(usuario_)});
 }
 
 void TEncerramentoVenda::AbsorveImportadas(int id_venda, const std::vector<int>& importadas) {

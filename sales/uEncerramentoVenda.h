@@ -214,6 +214,10 @@ class TEncerramentoVenda {
   void GravaLinhas(const TDadosEncerramento& d, int enc);
   void GravaFiado(const TDadosEncerramento& d);
   void BaixaEstoque(int id_venda);
+  // The stock exit's statement up to its last CTE ("with ... sr as (...)"), for
+  // a statement that does more in the same round: parameters :emp, :venda,
+  // :usuario, in that order.
+  static const QString& BaixaEstoqueCTE();
   // Takes the cards for the closing `enc`; throws when one is no longer the
   // sale's standing approval.
   void MarcaCartoes(int id_venda, const std::vector<int>& ids, int enc);
