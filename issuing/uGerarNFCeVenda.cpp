@@ -12,6 +12,9 @@
 // same digest, and the authority's answer (duplicate, then the protocol by the
 // query) settles it without a second document.
 #include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <cfenv>
@@ -270,7 +273,18 @@ void GerarNFCe::AbrirConsultasVenda(TDados& d) {
               " c.cidade_desc as municipio, c.uf as estado, replace(cli_cid.cid_003, '.', '') as CODMUNICIP_IBGE,"
               " ev.enc_007 as Descto, ev.enc_006 as Acresc, ev.enc_001 as ENC_001,"
               " fn_total_itens_venda(v.ven_001, v.emp_001) as total_venda,"
-              " v.nfce_contingencia, v.nfce_contingencia_enviada, v.ven_038 as ChaveAut, v.ven_037"
+              " v.nfce_contingencia, v.nfce_contingencia_enviada, v.ven_038 as ChaveAut, v.ven_037,"
+              // The closing's payment lines and the sale's receivables come with the
+              // header, each as one JSON array, in the order the note lists them.
+              " (select json_agg(json_build_object('formaPagto', F.SFI_CODIGO, 'CNPJCRED', F.CNPJCRED,"
+              "  'BANDEIRA_CARTAO', F.BANDEIRA_CARTAO, 'TIPO_INTEGRACAO', F.TIPO_INTEGRACAO,"
+              "  'troco', coalesce(P.troco_dinheiro, 0), 'Valor', P.ITE_003, 'nPagto', P.ITE_001,"
+              "  'AUTORIZACAO', P.AUTORIZACAO, 'xPag', F.FOR_002) order by P.ITE_001)"
+              "  from ENCERRAVENDAITEM P join FORMAPGTO F on F.emp_001 = P.emp_001 and F.for_001 = P.id_formapgto"
+              "  where P.emp_001 = ev.emp_001 and P.enc_001 = ev.enc_001) as pagamentos,"
+              " (select json_agg(json_build_object('documento', r.documento, 'vencimento', r.data_vencimento,"
+              "  'valor', r.valor) order by r.data_vencimento, r.id_creceber)"
+              "  from creceber r where r.id_empresa = v.emp_001 and r.id_venda = v.ven_001) as receber"
               " from venda v join encerravenda ev on ev.ven_001 = v.ven_001 and ev.emp_001 = v.emp_001"
               " join empresas em on em.emp_001 = v.emp_001"
               " left join cidades cid on cid.cid_001 = em.cid_001 left join estados est on est.est_001 = cid.est_001"
@@ -316,6 +330,31 @@ void GerarNFCe::AbrirConsultasVenda(TDados& d) {
   d.ChaveAut = T("ChaveAut").trimmed();
   d.VEN_037 = q.FieldByName(QStringLiteral("ven_037")).IsNull() ? QDateTime()
                                                                   : q.FieldByName(QStringLiteral("ven_037")).AsDateTime();
+  const auto lista = [&q](const char* c) {
+    return QJsonDocument::fromJson(q.FieldByName(QLatin1String(c)).AsString().toUtf8()).array();
+  };
+  for (const QJsonValue& linha : lista("pagamentos")) {
+    const QJsonObject o = linha.toObject();
+    const auto texto = [&o](const char* c) { return o.value(QLatin1String(c)).toString(); };
+    TDados::TPagamento pg;
+    pg.formaPagto = o.value(QLatin1String("formaPagto")).toInt();
+    pg.CNPJCRED = DigitosNV(texto("CNPJCRED"));
+    pg.BANDEIRA_CARTAO = texto("BANDEIRA_CARTAO").trimmed();
+    pg.TIPO_INTEGRACAO = o.value(QLatin1String("TIPO_INTEGRACAO")).toInt();
+    pg.troco = Fixo(o.value(QLatin1String("troco")).toDouble());
+    pg.Valor = Fixo(o.value(QLatin1String("Valor")).toDouble());
+    pg.admCartao = 999;
+    pg.nPagto = o.value(QLatin1String("nPagto")).toInt();
+    pg.AUTORIZACAO = texto("AUTORIZACAO");
+    pg.xPag = texto("xPag");
+    d.pagamentos.push_back(pg);
+  }
+  for (const QJsonValue& linha : lista("receber")) {
+    const QJsonObject o = linha.toObject();
+    d.receber.push_back({o.value(QLatin1String("documento")).toString(),
+                         QDate::fromString(o.value(QLatin1String("vencimento")).toString().left(10), Qt::ISODate),
+                         Fixo(o.value(QLatin1String("valor")).toDouble())});
+  }
   q.Close();
 
   AbreSQL(q,
@@ -369,39 +408,6 @@ void GerarNFCe::AbrirConsultasVenda(TDados& d) {
     d.itens.push_back(std::move(it));
   }
   q.Close();
-
-  AbreSQL(q,
-          QStringLiteral("select F.SFI_CODIGO as formaPagto, F.CNPJCRED, F.BANDEIRA_CARTAO, F.TIPO_INTEGRACAO,"
-                         " coalesce(P.troco_dinheiro, 0) as troco, P.ITE_003 as Valor, 999 as admCartao,"
-                         " P.ITE_001 as nPagto, P.AUTORIZACAO, F.FOR_002 as xPag"
-                         " from ENCERRAVENDAITEM P join ENCERRAVENDA EV on EV.enc_001 = P.enc_001"
-                         " and EV.emp_001 = P.emp_001"
-                         " join FORMAPGTO F on F.emp_001 = P.emp_001 and F.for_001 = P.id_formapgto"
-                         " where EV.ven_001 = :VENDA and EV.emp_001 = :EMPRESA and EV.enc_001 = :ENC"
-                         " order by P.ITE_001"),
-          {id_venda, id_empresa, d.ENC_001});
-  for (; !q.Eof(); q.Next()) {
-    TDados::TPagamento pg;
-    pg.formaPagto = q.FieldByName(QStringLiteral("formaPagto")).AsInteger();
-    pg.CNPJCRED = DigitosNV(T("CNPJCRED"));
-    pg.BANDEIRA_CARTAO = T("BANDEIRA_CARTAO").trimmed();
-    pg.TIPO_INTEGRACAO = q.FieldByName(QStringLiteral("TIPO_INTEGRACAO")).AsInteger();
-    pg.troco = M("troco");
-    pg.Valor = M("Valor");
-    pg.admCartao = q.FieldByName(QStringLiteral("admCartao")).AsInteger();
-    pg.nPagto = q.FieldByName(QStringLiteral("nPagto")).AsInteger();
-    pg.AUTORIZACAO = T("AUTORIZACAO");
-    pg.xPag = T("xPag");
-    d.pagamentos.push_back(pg);
-  }
-  q.Close();
-
-  AbreSQL(q,
-          QStringLiteral(" select documento, data_vencimento, valor from creceber  where id_empresa=:EMPRESA and"
-                         " id_venda =:VENDA   order by data_vencimento, id_creceber"),
-          {id_empresa, id_venda});
-  for (; !q.Eof(); q.Next())
-    d.receber.push_back({q.Fields(0).AsString(), q.Fields(1).AsDateTime().date(), Fixo(q.Fields(2).AsFloat())});
 }
 
 bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, const QString& InfTransTef) {
@@ -856,7 +862,7 @@ void GerarNFCe::AtualizarSituacaoCFe(const QString& Chave, TAcaoEvNFCe acao, con
                                           " where id_venda = :VENDA and id_empresa = :EMP"),
                            {h, id_venda, id_empresa});
       break;
-    case taEvNFCeAuto:
+    default:  // nothing to write (taEvNFCeAuto); the emissions were written above
       break;
   }
 }

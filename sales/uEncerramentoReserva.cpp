@@ -126,14 +126,24 @@ int TEncerramentoVenda::Conclui(const TConclusao& c) {
   return c.modo_pdv || !c.fiscal ? NumeroCupom(c.id_venda) : 0;
 }
 
-std::optional<TEncerramentoVenda::TConclusao> TEncerramentoVenda::RetiraReserva(int id_venda) {
+std::optional<TEncerramentoVenda::TConclusao> TEncerramentoVenda::RetiraReserva(int id_venda, bool trava) {
+  // Locking the sale in the same statement: every delete waits on the lock
+  // (its condition reads it, once, before any row), so the sale is still
+  // locked before its claim, as by TravaVendaDaReserva.
+  const QString travada = trava ? QStringLiteral(" and (select count(*) from trava) >= 0") : QString();
   TQuery q(conexao_);
   if (!AbreSQL(q,
-               QStringLiteral("with cobranca as (delete from venda_cobranca_cartao where id_empresa = :emp"
-                              " and id_venda = :venda returning 1)"
-                              " delete from encerramento_reserva where id_empresa = :emp and id_venda = :venda"
-                              " returning enc_001, modo_pdv, aguarda_liberacao, valor_venda, acrescimos, descontos,"
-                              " vendas_importadas, cartoes"),
+               (trava ? QStringLiteral("with trava as (select 1 from venda where emp_001 = :emp and ven_001 = :venda"
+                                       " for update), cobranca as (")
+                      : QStringLiteral("with cobranca as (")) +
+                   QStringLiteral("delete from venda_cobranca_cartao where id_empresa = :emp"
+                                  " and id_venda = :venda") +
+                   travada +
+                   QStringLiteral(" returning 1)"
+                                  " delete from encerramento_reserva where id_empresa = :emp and id_venda = :venda") +
+                   travada +
+                   QStringLiteral(" returning enc_001, modo_pdv, aguarda_liberacao, valor_venda, acrescimos,"
+                                  " descontos, vendas_importadas, cartoes"),
                {empresa_, id_venda}))
     return std::nullopt;
   TConclusao c;
@@ -173,10 +183,9 @@ void TEncerramentoVenda::TravaVendaDaReserva(int id_venda) {
 bool TEncerramentoVenda::FinalizaReserva(int id_venda, int& numero_cupom,
                                          const std::function<void(QSqlDatabase)>& grava_ao_concluir) {
   TransacaoBanco transacao(conexao_);
-  TravaVendaDaReserva(id_venda);
-  // The claim is taken off as it is read (locked like a row read for update):
-  // none left means another station settled it.
-  const std::optional<TConclusao> c = RetiraReserva(id_venda);
+  // The sale locked, then the claim taken off as it is read (locked like a row
+  // read for update): none left means another station settled it.
+  const std::optional<TConclusao> c = RetiraReserva(id_venda, true);
   if (!c) return false;
   numero_cupom = Conclui(*c);
   if (grava_ao_concluir) grava_ao_concluir(conexao_);

@@ -189,11 +189,13 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
     r.recusa = QStringLiteral("O caixa foi fechado. Abra o caixa novamente para encerrar a venda!");
     return r;
   }
-  if (const auto recusa = ConfereEncerramentoAnterior(d.id_venda)) {
+  bool anterior = true;
+  if (const auto recusa = ConfereEncerramentoAnterior(d.id_venda, &anterior)) {
     r.recusa = *recusa;
     return r;
   }
-  LimpaEncerramentoAnterior(d.id_venda);
+  // A sale closed for the first time has nothing to undo.
+  if (anterior) LimpaEncerramentoAnterior(d.id_venda);
 
   // The sale's row is held since ConfereVenda locked it, and an advance payment
   // is booked or voided only under that lock: the advance lines must be the
@@ -455,7 +457,7 @@ bool TEncerramentoVenda::AdiantamentosConferem(const TDadosEncerramento& d) {
          EmCentavos(q.Fields(2).AsFloat()) == comId;
 }
 
-std::optional<QString> TEncerramentoVenda::ConfereEncerramentoAnterior(int id_venda) {
+std::optional<QString> TEncerramentoVenda::ConfereEncerramentoAnterior(int id_venda, bool* anterior) {
   // A reopened sale's earlier closing is undone only where that can be done
   // cleanly. Its registers and receivables are locked first (the registers
   // before the receivables, as everywhere), so a register closing or a
@@ -469,9 +471,16 @@ std::optional<QString> TEncerramentoVenda::ConfereEncerramentoAnterior(int id_ve
                          " and c.id_caixa in (select id_caixa from caixaitem where id_empresa = :emp"
                          " and id_venda = :venda and not antecipado) order by c.id_caixa for share) caixas),"
                          " (select count(*) from (select id_creceber from creceber where id_empresa = :emp"
-                         " and id_venda = :venda order by id_creceber for update) receber)"),
+                         " and id_venda = :venda order by id_creceber for update) receber),"
+                         // Whether anything of an earlier closing is left to undo (the sale is locked:
+                         // none of it comes meanwhile).
+                         " exists (select 1 from encerravenda where emp_001 = :emp and ven_001 = :venda)"
+                         " or exists (select 1 from caixaitem where id_empresa = :emp and id_venda = :venda"
+                         " and not antecipado)"
+                         " or exists (select 1 from trocogarcom where id_empresa = :emp and id_venda = :venda)"),
           {empresa_, id_venda});
   const bool caixas = q.Fields(0).AsInteger() > 0, receber = q.Fields(1).AsInteger() > 0;
+  if (anterior) *anterior = receber || q.Fields(2).AsBoolean();
   if (caixas) {
     AbreSQL(q,
             QStringLiteral("select count(*) from caixa c where c.id_empresa = :emp and c.id_situacao <> 4 and"

@@ -209,7 +209,9 @@ class TEncerramentoVenda {
   // A reopened sale whose earlier cash items are in a register already closed,
   // or whose receivables have payments, cannot have its earlier closing undone:
   // the refusal then.
-  std::optional<QString> ConfereEncerramentoAnterior(int id_venda);
+  // `anterior`, when given, tells whether the sale has anything of an earlier
+  // closing to undo (its header, cash items, receivables, waiter's change).
+  std::optional<QString> ConfereEncerramentoAnterior(int id_venda, bool* anterior = nullptr);
   void LimpaEncerramentoAnterior(int id_venda);
   void GravaLinhas(const TDadosEncerramento& d, int enc);
   void GravaFiado(const TDadosEncerramento& d);
@@ -244,7 +246,8 @@ class TEncerramentoVenda {
   // Removes the sale's claim and card charge (inside the caller's transaction,
   // the sale locked); the claim's closing as it was written, none when no claim
   // was left.
-  std::optional<TConclusao> RetiraReserva(int id_venda);
+  // With `trava`, the sale is locked first in the same statement.
+  std::optional<TConclusao> RetiraReserva(int id_venda, bool trava = false);
   void GravaReserva(const TConclusao& c, TDocumentoFiscal documento);
   // The second transaction after the document: finishes the claimed closing
   // (false when no claim of the sale is left) or removes it with its rows.

@@ -25,3 +25,7 @@ $$;
 drop trigger encerravenda_codigo on encerravenda;
 create trigger encerravenda_codigo before insert on encerravenda
   for each row execute function fn_codigo_encerravenda();
+
+-- A closing looks for the waiter's change its sale left (to undo it with an
+-- earlier closing): by the sale, not through the whole table.
+create index if not exists trocogarcom_venda on trocogarcom (id_empresa, id_venda);
