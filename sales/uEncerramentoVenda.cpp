@@ -73,6 +73,19 @@ const QString kBaixaEstoqueCTE = QStringLiteral(
     "  set quantidade = coalesce(setor_estoque_composicao.quantidade, 0.0) + excluded.quantidade"
     "  returning 1)");
 
+// The sale's active advance payments (and those of the sales it takes over)
+// booked in a register: their sum, how many of them and how much of it the
+// lines name by id. Parameters :emp, :vendas_adiant, :ids_adiant.
+const QString kSomasAdiantamentos = QStringLiteral(
+    "(select coalesce(sum(valor), 0) from venda_pag_antecipado where id_empresa = :emp and id_situacao = 4"
+    " and id_caixaitem is not null and id_venda = any (cast(:vendas_adiant as integer[]))),"
+    " (select count(*) from venda_pag_antecipado where id_empresa = :emp and id_situacao = 4"
+    " and id_caixaitem is not null and id_venda = any (cast(:vendas_adiant as integer[]))"
+    " and id_venda_pag_antecipado = any (cast(:ids_adiant as integer[]))),"
+    " (select coalesce(sum(valor), 0) from venda_pag_antecipado where id_empresa = :emp and id_situacao = 4"
+    " and id_caixaitem is not null and id_venda = any (cast(:vendas_adiant as integer[]))"
+    " and id_venda_pag_antecipado = any (cast(:ids_adiant as integer[])))");
+
 }  // namespace
 
 QString AssinaturaItensVenda(QSqlDatabase conexao, int id_empresa, std::vector<int> vendas) {
@@ -197,19 +210,13 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
   // A sale closed for the first time has nothing to undo.
   if (anterior) LimpaEncerramentoAnterior(d.id_venda);
 
-  // The sale's row is held since ConfereVenda locked it, and an advance payment
-  // is booked or voided only under that lock: the advance lines must be the
-  // sale's active payments now.
-  if (!AdiantamentosConferem(d)) {
-    r.recusa = QStringLiteral("Os pagamentos antecipados desta venda foram alterados em outra estação."
-                              " Abra o fechamento novamente!");
-    return r;
-  }
-
   int enc = 0;
   // A document issued by an earlier attempt is this closing's (read with the
   // new closing's number, under the sale's lock). The customer goes to the sale
-  // in the same statement.
+  // in the same statement, which also reads the sale's advance payments: the
+  // sale's row is held since ConfereVenda locked it, and an advance payment is
+  // booked or voided only under that lock, so the advance lines must be the
+  // sale's active payments now (else nothing of this statement stays).
   bool jaEmitido = false;
   {
     const QVariant cliente = IdOuNulo(d.id_cliente);
@@ -217,7 +224,8 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
     if (!d.modo_pdv)
       valores << d.nome_cliente << ArredondaDinheiro(d.valor_couvert_f) << ArredondaDinheiro(d.valor_couvert_m);
     valores << d.id_venda << empresa_ << ArredondaDinheiro(d.valor_total_venda) << d.linhas.front().id_formapgto
-            << ArredondaDinheiro(d.acrescimos) << ArredondaDinheiro(d.desconto) << NomeComputador();
+            << ArredondaDinheiro(d.acrescimos) << ArredondaDinheiro(d.desconto) << NomeComputador()
+            << ParametrosAdiantamentos(d);
     TQuery q(conexao_);
     AbreSQL(q,
             QStringLiteral("with cliente as (update venda set cpf_cliente = :cpf, cli_001 = :cli") +
@@ -229,8 +237,14 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
                                " sit_001, enc_006, enc_007, ven_cpfconsum, estacao)"
                                " values (:emp, :venda, 0, localtimestamp, :valor, :forma, 1, :acrescimos,"
                                " :descontos, :cpf, :estacao) returning enc_001, exists (select 1 from"
-                               " venda_documento_fiscal where id_empresa = :emp and id_venda = :venda)"),
+                               " venda_documento_fiscal where id_empresa = :emp and id_venda = :venda), ") +
+                kSomasAdiantamentos,
             valores);
+    if (!AdiantamentosConferem(d, q, 2)) {
+      r.recusa = QStringLiteral("Os pagamentos antecipados desta venda foram alterados em outra estação."
+                                " Abra o fechamento novamente!");
+      return r;
+    }
     enc = q.Fields(0).AsInteger();
     jaEmitido = q.Fields(1).AsBoolean();
   }
@@ -432,29 +446,28 @@ std::optional<QString> TEncerramentoVenda::ConfereImportadas(const TDadosEncerra
   return std::nullopt;
 }
 
-bool TEncerramentoVenda::AdiantamentosConferem(const TDadosEncerramento& d) {
+QVariantList TEncerramentoVenda::ParametrosAdiantamentos(const TDadosEncerramento& d) {
   std::vector<int> vendas{d.id_venda};
   vendas.insert(vendas.end(), d.vendas_importadas.begin(), d.vendas_importadas.end());
   std::vector<int> ids;
+  for (const TLinhaPagamento& l : d.linhas)
+    if (l.antecipado && l.id_pag_antecipado > 0) ids.push_back(l.id_pag_antecipado);
+  return {ListaIds(vendas), ListaIds(ids)};
+}
+
+bool TEncerramentoVenda::AdiantamentosConferem(const TDadosEncerramento& d, const TQuery& q, int coluna) {
   long long linhas = 0, comId = 0;
+  int ids = 0;
   for (const TLinhaPagamento& l : d.linhas) {
     if (!l.antecipado) continue;
     linhas += EmCentavos(l.valor);
     if (l.id_pag_antecipado > 0) {
-      ids.push_back(l.id_pag_antecipado);
+      ++ids;
       comId += EmCentavos(l.valor);
     }
   }
-  TQuery q(conexao_);
-  AbreSQL(q,
-          QStringLiteral("select coalesce(sum(valor), 0),"
-                         " count(*) filter (where id_venda_pag_antecipado = any (cast(:ids as integer[]))),"
-                         " coalesce(sum(valor) filter (where id_venda_pag_antecipado = any (cast(:ids as integer[]))), 0)"
-                         " from venda_pag_antecipado where id_empresa = :emp and id_situacao = 4"
-                         " and id_caixaitem is not null and id_venda = any (cast(:vendas as integer[]))"),
-          {ListaIds(ids), empresa_, ListaIds(vendas)});
-  return EmCentavos(q.Fields(0).AsFloat()) == linhas && q.Fields(1).AsInteger() == int(ids.size()) &&
-         EmCentavos(q.Fields(2).AsFloat()) == comId;
+  return EmCentavos(q.Fields(coluna).AsFloat()) == linhas && q.Fields(coluna + 1).AsInteger() == ids &&
+         EmCentavos(q.Fields(coluna + 2).AsFloat()) == comId;
 }
 
 std::optional<QString> TEncerramentoVenda::ConfereEncerramentoAnterior(int id_venda, bool* anterior) {

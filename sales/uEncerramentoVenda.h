@@ -15,6 +15,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -22,6 +23,8 @@
 #include "uParcelasFiado.h"
 #include "uServicosFechamento.h"
 #include "uTravaVenda.h"
+
+class TQuery;
 
 // One payment line of a closing window.
 struct TLinhaPagamento {
@@ -179,7 +182,11 @@ class TEncerramentoVenda {
   // the sales it takes over), to the cent and by id. Only payments booked in a
   // register count: a delivery order keeps its payment plan in the same table,
   // without a cash item, and closes it as ordinary lines.
-  bool AdiantamentosConferem(const TDadosEncerramento& d);
+  // Read with the closing's header (kSomasAdiantamentos): its three columns
+  // from `coluna` on against the lines.
+  bool AdiantamentosConferem(const TDadosEncerramento& d, const TQuery& q, int coluna);
+  // The values of the advances' read: the sales, then the ids the lines name.
+  QVariantList ParametrosAdiantamentos(const TDadosEncerramento& d);
   // PagaCartoes without the undo on an exception.
   std::optional<QString> CobraCartoes(std::vector<TLinhaPagamento>& linhas, int id_venda, int nro_venda);
   // Locks the sale and the tabs it takes over, and checks under the lock that
