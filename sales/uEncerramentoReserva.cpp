@@ -16,12 +16,6 @@
 
 namespace {
 
-QString Ids(const std::vector<int>& ids) {
-  QStringList s;
-  for (int id : ids) s << QString::number(id);
-  return QLatin1Char('{') + s.join(QLatin1Char(',')) + QLatin1Char('}');
-}
-
 std::vector<int> IdsDe(const QString& texto) {
   std::vector<int> r;
   QString t = texto;
@@ -159,18 +153,6 @@ std::optional<TEncerramentoVenda::TConclusao> TEncerramentoVenda::RetiraReserva(
   c.fiscal = true;
   c.reserva_retirada = true;
   return c;
-}
-
-void TEncerramentoVenda::GravaReserva(const TConclusao& c, TDocumentoFiscal documento) {
-  Executa(QStringLiteral("insert into encerramento_reserva (id_empresa, id_venda, enc_001, tipofiscal, pid,"
-                         " inicio_sessao, estacao, modo_pdv, aguarda_liberacao, valor_venda, acrescimos, descontos,"
-                         " vendas_importadas, cartoes)"
-                         " select :emp, :venda, :enc, :tipo, pid, backend_start, :estacao, :pdv, :liberacao, :valor,"
-                         " :acrescimos, :descontos, cast(:importadas as integer[]), cast(:cartoes as integer[])"
-                         " from pg_stat_activity where pid = pg_backend_pid()"),
-          {empresa_, c.id_venda, c.enc_001, TipoFiscal(documento), NomeComputador(), c.modo_pdv,
-           c.aguarda_liberacao, c.valor_venda, c.acrescimos, c.descontos, Ids(c.vendas_importadas),
-           Ids(c.cartoes)});
 }
 
 void TEncerramentoVenda::TravaVendaDaReserva(int id_venda) {

@@ -216,29 +216,45 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
   // in the same statement, which also reads the sale's advance payments: the
   // sale's row is held since ConfereVenda locked it, and an advance payment is
   // booked or voided only under that lock, so the advance lines must be the
-  // sale's active payments now (else nothing of this statement stays).
+  // sale's active payments now (else nothing of this statement stays). A
+  // closing with a document still to issue writes its claim in it too, with
+  // this session's backend: it is committed with the closing rows.
   bool jaEmitido = false;
   {
     const QVariant cliente = IdOuNulo(d.id_cliente);
     QVariantList valores{d.cpf_cliente, cliente};
     if (!d.modo_pdv)
       valores << d.nome_cliente << ArredondaDinheiro(d.valor_couvert_f) << ArredondaDinheiro(d.valor_couvert_m);
+    std::vector<int> cartoes;
+    for (const TLinhaPagamento& l : d.linhas)
+      if (l.id_venda_tef > 0) cartoes.push_back(l.id_venda_tef);
     valores << d.id_venda << empresa_ << ArredondaDinheiro(d.valor_total_venda) << d.linhas.front().id_formapgto
             << ArredondaDinheiro(d.acrescimos) << ArredondaDinheiro(d.desconto) << NomeComputador()
-            << ParametrosAdiantamentos(d);
+            << TipoFiscal(d.documento) << d.modo_pdv << d.aguarda_liberacao << ListaIds(d.vendas_importadas)
+            << ListaIds(cartoes) << (d.documento != TDocumentoFiscal::Nenhum) << ParametrosAdiantamentos(d);
     TQuery q(conexao_);
     AbreSQL(q,
             QStringLiteral("with cliente as (update venda set cpf_cliente = :cpf, cli_001 = :cli") +
                 (d.modo_pdv ? QString()
                             : QStringLiteral(", nome_cliente = :nome, valor_couvert_f = :couvert_f,"
                                              " valor_couvert_m = :couvert_m")) +
-                QStringLiteral(" where ven_001 = :venda and emp_001 = :emp)"
-                               " insert into encerravenda (emp_001, ven_001, cli_001, enc_002, enc_003, for_001,"
-                               " sit_001, enc_006, enc_007, ven_cpfconsum, estacao)"
-                               " values (:emp, :venda, 0, localtimestamp, :valor, :forma, 1, :acrescimos,"
-                               " :descontos, :cpf, :estacao) returning enc_001, exists (select 1 from"
-                               " venda_documento_fiscal where id_empresa = :emp and id_venda = :venda), ") +
-                kSomasAdiantamentos,
+                QStringLiteral(
+                    " where ven_001 = :venda and emp_001 = :emp),"
+                    " ev as (insert into encerravenda (emp_001, ven_001, cli_001, enc_002, enc_003, for_001,"
+                    " sit_001, enc_006, enc_007, ven_cpfconsum, estacao)"
+                    " values (:emp, :venda, 0, localtimestamp, :valor, :forma, 1, :acrescimos,"
+                    " :descontos, :cpf, :estacao) returning enc_001),"
+                    " reserva as (insert into encerramento_reserva (id_empresa, id_venda, enc_001, tipofiscal, pid,"
+                    " inicio_sessao, estacao, modo_pdv, aguarda_liberacao, valor_venda, acrescimos, descontos,"
+                    " vendas_importadas, cartoes)"
+                    " select :emp, :venda, ev.enc_001, :tipo, a.pid, a.backend_start, :estacao, :pdv, :liberacao,"
+                    " :valor, :acrescimos, :descontos, cast(:importadas as integer[]), cast(:cartoes as integer[])"
+                    " from ev join pg_stat_activity a on a.pid = pg_backend_pid() where :reivindica"
+                    " and not exists (select 1 from venda_documento_fiscal where id_empresa = :emp"
+                    " and id_venda = :venda))"
+                    " select ev.enc_001, exists (select 1 from venda_documento_fiscal where id_empresa = :emp"
+                    " and id_venda = :venda), ") +
+                kSomasAdiantamentos + QStringLiteral(" from ev"),
             valores);
     if (!AdiantamentosConferem(d, q, 2)) {
       r.recusa = QStringLiteral("Os pagamentos antecipados desta venda foram alterados em outra estação."
@@ -285,10 +301,10 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
     return r;
   }
 
-  // The sale is claimed with its closing rows, and nothing is held while the
-  // document is issued: another station's closing, cash item or stock movement
-  // never waits on this one's tax authority.
-  GravaReserva(c, d.documento);
+  // The sale is claimed with its closing rows (the claim went with the header),
+  // and nothing is held while the document is issued: another station's
+  // closing, cash item or stock movement never waits on this one's tax
+  // authority.
   transacao.Commit();
   // A communication failure leaves the claim: its fate is asked on the next try.
   r.fiscal = EmiteDocumento(d);

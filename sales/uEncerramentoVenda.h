@@ -255,7 +255,6 @@ class TEncerramentoVenda {
   // was left.
   // With `trava`, the sale is locked first in the same statement.
   std::optional<TConclusao> RetiraReserva(int id_venda, bool trava = false);
-  void GravaReserva(const TConclusao& c, TDocumentoFiscal documento);
   // The second transaction after the document: finishes the claimed closing
   // (false when no claim of the sale is left) or removes it with its rows.
   bool FinalizaReserva(int id_venda, int& numero_cupom,
