@@ -39,6 +39,8 @@ TResultadoFiscal ResultadoNFCeEN(const GerarNFCe& g) {
   f.emissao = g.emissao;
   f.protocolo = g.protocolo;
   f.gravado = g.gravado;
+  // The write-back that took the note's data recorded the document with them.
+  f.registrado = g.gravado && g.RegistrouDocumento();
   return f;
 }
 

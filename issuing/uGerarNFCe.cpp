@@ -41,35 +41,53 @@ void GerarNFCe::GravaReserva(const QString& ASerie, int numero) {
 }
 
 int GerarNFCe::GerarNumNFCe(const QString& ASerie) {
+  sorteado_ = {};
   const int reservado = NumeroReservado(ASerie);
   // A reserve whose issue did succeed on another road (a crash before the reserve
   // was cleared) is held by a sale now: using it again would make a duplicate.
-  if (reservado != 0 && !ExiteNumNFCe(reservado, ASerie)) return reservado;
+  if (reservado != 0 && !ExiteNumNFCe(reservado, ASerie)) {
+    sorteado_ = {true, reservado, ASerie, false};
+    return reservado;
+  }
 
   if (TransacaoBanco::Ativa(conexao_))
     throw std::logic_error("GerarNumNFCe: o contador de NFC-e não pode ser tomado dentro de uma transação");
+  // The number drawn comes with whether another sale holds it already (a
+  // counter set behind the sales), for the check that follows every draw.
   TQuery q(conexao_);
   q.SetSQL(QStringLiteral(
-      "update empresas set numero_nfce = coalesce(numero_nfce, 0)+1 where emp_001=:emp returning numero_nfce"));
+      "update empresas set numero_nfce = coalesce(numero_nfce, 0)+1 where emp_001=:emp returning numero_nfce,"
+      " (select count(*) from venda v where v.emp_001 = :emp and v.ven_036 = :serie and v.tipofiscal = 'NFCE'"
+      " and v.numero_cupom = empresas.numero_nfce and v.ven_001 <> :venda) as em_uso"));
   q.ParamByName(QStringLiteral("emp")).Value = id_empresa;
+  q.ParamByName(QStringLiteral("serie")).Value = ASerie;
+  q.ParamByName(QStringLiteral("venda")).Value = id_venda;
   q.Open();
   if (q.Eof()) throw Exception("Empresa " + std::to_string(id_empresa) + " não encontrada(o)!");
   const int numero = q.FieldByName(QStringLiteral("numero_nfce")).AsInteger();
+  const bool emUso = q.FieldByName(QStringLiteral("em_uso")).AsInteger() > 0;
   q.Close();
   GravaReserva(ASerie, numero);
+  sorteado_ = {true, numero, ASerie, emUso};
   return numero;
 }
 
 void GerarNFCe::LimparNumNFCe(const QString& ASerie) { GravaReserva(ASerie, 0); }
 
 bool GerarNFCe::ExiteNumNFCe(int ANumNFCe, const QString& ASerie) {
+  if (sorteado_.lido && sorteado_.numero == ANumNFCe && sorteado_.serie == ASerie) {
+    sorteado_.lido = false;
+    return sorteado_.emUso;
+  }
   TQuery q(conexao_);
+  // The kind stays in the text: the statement is prepared once and run with its
+  // generic plan, which can use the index of the NFC-e numbers only when the
+  // kind it covers is written out (as a parameter every sale would be read).
   q.SetSQL(QStringLiteral(
-      "select count(*) as QTD from VENDA where EMP_001 = :EMP and VEN_036 = :SERIE and TIPOFISCAL = :TIPOFISCAL"
+      "select count(*) as QTD from VENDA where EMP_001 = :EMP and VEN_036 = :SERIE and TIPOFISCAL = 'NFCE'"
       " and NUMERO_CUPOM = :NUMERO_CUPOM and VEN_001 <> :ID_VENDA"));
   q.ParamByName(QStringLiteral("EMP")).Value = id_empresa;
   q.ParamByName(QStringLiteral("SERIE")).Value = ASerie;
-  q.ParamByName(QStringLiteral("TIPOFISCAL")).Value = QStringLiteral("NFCE");
   q.ParamByName(QStringLiteral("NUMERO_CUPOM")).Value = ANumNFCe;
   q.ParamByName(QStringLiteral("ID_VENDA")).Value = id_venda;
   q.Open();

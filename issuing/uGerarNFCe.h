@@ -59,6 +59,9 @@ class GerarNFCe {
   // marked as an NFC-e under way (number and code kept) for a later send of the
   // same note.
   bool pendente = false;
+  // The issued note's record (venda_documento_fiscal) was written with its
+  // write-back by this issue.
+  bool RegistrouDocumento() const { return registrado_; }
   // False when the note stands but its write-back rolled back; the reason in
   // erroGravacao (never mixed into mensagem).
   bool gravado = true;
@@ -205,8 +208,16 @@ class GerarNFCe {
   struct TDados;
   void AbrirConsultasVenda(TDados& d);
   void AtualizarSituacaoCFe(const QString& Chave, TAcaoEvNFCe acao, const QDateTime& hora);
-  void AtualizarDadosVendaCFe(const AutorizarNFCe& b, const TDados& d);
-  // The write-back of a note that stands, in one transaction.
+  // The columns of the sale (and their values) an issued note of the action
+  // sets; false for an action that sets none of them.
+  bool SituacaoEmitida(const QString& Chave, TAcaoEvNFCe acao, const QDateTime& hora, QString& sets,
+                       QVariantList& valores) const;
+  // The note's data on the sale, its items, payment lines and closing in one
+  // statement; with `acao` the sale's fiscal state of that action goes in the
+  // same update of the sale, and with `registra` the issued document's record.
+  void AtualizarDadosVendaCFe(const AutorizarNFCe& b, const TDados& d,
+                              std::optional<TAcaoEvNFCe> acao = std::nullopt, bool registra = false);
+  // The write-back of a note that stands, in one statement.
   void Emitida(AutorizarNFCe& b, TAcaoEvNFCe acao, const TDados& d);
   void DesfazMarcacao();
   // The note whose send timed out, kept in doubt (nfce_chave_incerta).
@@ -215,6 +226,8 @@ class GerarNFCe {
   void NumeroContingencia(AutorizarNFCe& b, const QString& codigo_atual);
   void LimparReservaPropria();
   bool emitida_ = false;
+  // The write-back of this issue committed, the document's record with it.
+  bool registrado_ = false;
   TAcaoEvNFCe acaoEmitida_ = taEvNFCeAuto;
   // The sale's marking as the note was built from it (GravarNFCe compares it
   // under the lock).
@@ -223,6 +236,15 @@ class GerarNFCe {
     int numero_cupom = 0;
     QString ven_038;
   } vista_;
+  // Whether another sale held the number just drawn, as the draw read it in the
+  // same statement: the check that follows a draw takes it instead of asking
+  // again. Used once.
+  struct TNumeroVisto {
+    bool lido = false;
+    int numero = 0;
+    QString serie;
+    bool emUso = false;
+  } sorteado_;
 
   // The sale's fiscal data the operations on an issued note read.
   struct TDadosFiscais {

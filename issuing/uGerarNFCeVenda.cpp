@@ -12,6 +12,9 @@
 // same digest, and the authority's answer (duplicate, then the protocol by the
 // query) settles it without a second document.
 #include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <cfenv>
@@ -37,7 +40,13 @@ Currency SomaNV(Currency a, Currency b) { return Currency::FromRaw(a.raw + b.raw
 Currency MenosNV(Currency a, Currency b) { return Currency::FromRaw(a.raw - b.raw); }
 
 QString DoisDigitosNV(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
-QString DigitosNV(QString s) { return s.remove(QRegularExpression(QStringLiteral("[^0-9]"))); }
+QString DigitosNV(const QString& s) {
+  QString r;
+  r.reserve(s.size());
+  for (QChar c : s)
+    if (c >= u'0' && c <= u'9') r += c;
+  return r;
+}
 QString Valor2NV(Currency v) { return FormatoBR().FormataNumero(double(ValorNV(v)), 2, false); }
 
 TDateTime ParaTDateTimeNV(const QDateTime& t) {
@@ -264,7 +273,18 @@ void GerarNFCe::AbrirConsultasVenda(TDados& d) {
               " c.cidade_desc as municipio, c.uf as estado, replace(cli_cid.cid_003, '.', '') as CODMUNICIP_IBGE,"
               " ev.enc_007 as Descto, ev.enc_006 as Acresc, ev.enc_001 as ENC_001,"
               " fn_total_itens_venda(v.ven_001, v.emp_001) as total_venda,"
-              " v.nfce_contingencia, v.nfce_contingencia_enviada, v.ven_038 as ChaveAut, v.ven_037"
+              " v.nfce_contingencia, v.nfce_contingencia_enviada, v.ven_038 as ChaveAut, v.ven_037,"
+              // The closing's payment lines and the sale's receivables come with the
+              // header, each as one JSON array, in the order the note lists them.
+              " (select json_agg(json_build_object('formaPagto', F.SFI_CODIGO, 'CNPJCRED', F.CNPJCRED,"
+              "  'BANDEIRA_CARTAO', F.BANDEIRA_CARTAO, 'TIPO_INTEGRACAO', F.TIPO_INTEGRACAO,"
+              "  'troco', coalesce(P.troco_dinheiro, 0), 'Valor', P.ITE_003, 'nPagto', P.ITE_001,"
+              "  'AUTORIZACAO', P.AUTORIZACAO, 'xPag', F.FOR_002) order by P.ITE_001)"
+              "  from ENCERRAVENDAITEM P join FORMAPGTO F on F.emp_001 = P.emp_001 and F.for_001 = P.id_formapgto"
+              "  where P.emp_001 = ev.emp_001 and P.enc_001 = ev.enc_001) as pagamentos,"
+              " (select json_agg(json_build_object('documento', r.documento, 'vencimento', r.data_vencimento,"
+              "  'valor', r.valor) order by r.data_vencimento, r.id_creceber)"
+              "  from creceber r where r.id_empresa = v.emp_001 and r.id_venda = v.ven_001) as receber"
               " from venda v join encerravenda ev on ev.ven_001 = v.ven_001 and ev.emp_001 = v.emp_001"
               " join empresas em on em.emp_001 = v.emp_001"
               " left join cidades cid on cid.cid_001 = em.cid_001 left join estados est on est.est_001 = cid.est_001"
@@ -310,6 +330,31 @@ void GerarNFCe::AbrirConsultasVenda(TDados& d) {
   d.ChaveAut = T("ChaveAut").trimmed();
   d.VEN_037 = q.FieldByName(QStringLiteral("ven_037")).IsNull() ? QDateTime()
                                                                   : q.FieldByName(QStringLiteral("ven_037")).AsDateTime();
+  const auto lista = [&q](const char* c) {
+    return QJsonDocument::fromJson(q.FieldByName(QLatin1String(c)).AsString().toUtf8()).array();
+  };
+  for (const QJsonValue& linha : lista("pagamentos")) {
+    const QJsonObject o = linha.toObject();
+    const auto texto = [&o](const char* c) { return o.value(QLatin1String(c)).toString(); };
+    TDados::TPagamento pg;
+    pg.formaPagto = o.value(QLatin1String("formaPagto")).toInt();
+    pg.CNPJCRED = DigitosNV(texto("CNPJCRED"));
+    pg.BANDEIRA_CARTAO = texto("BANDEIRA_CARTAO").trimmed();
+    pg.TIPO_INTEGRACAO = o.value(QLatin1String("TIPO_INTEGRACAO")).toInt();
+    pg.troco = Fixo(o.value(QLatin1String("troco")).toDouble());
+    pg.Valor = Fixo(o.value(QLatin1String("Valor")).toDouble());
+    pg.admCartao = 999;
+    pg.nPagto = o.value(QLatin1String("nPagto")).toInt();
+    pg.AUTORIZACAO = texto("AUTORIZACAO");
+    pg.xPag = texto("xPag");
+    d.pagamentos.push_back(pg);
+  }
+  for (const QJsonValue& linha : lista("receber")) {
+    const QJsonObject o = linha.toObject();
+    d.receber.push_back({o.value(QLatin1String("documento")).toString(),
+                         QDate::fromString(o.value(QLatin1String("vencimento")).toString().left(10), Qt::ISODate),
+                         Fixo(o.value(QLatin1String("valor")).toDouble())});
+  }
   q.Close();
 
   AbreSQL(q,
@@ -363,39 +408,6 @@ void GerarNFCe::AbrirConsultasVenda(TDados& d) {
     d.itens.push_back(std::move(it));
   }
   q.Close();
-
-  AbreSQL(q,
-          QStringLiteral("select F.SFI_CODIGO as formaPagto, F.CNPJCRED, F.BANDEIRA_CARTAO, F.TIPO_INTEGRACAO,"
-                         " coalesce(P.troco_dinheiro, 0) as troco, P.ITE_003 as Valor, 999 as admCartao,"
-                         " P.ITE_001 as nPagto, P.AUTORIZACAO, F.FOR_002 as xPag"
-                         " from ENCERRAVENDAITEM P join ENCERRAVENDA EV on EV.enc_001 = P.enc_001"
-                         " and EV.emp_001 = P.emp_001"
-                         " join FORMAPGTO F on F.emp_001 = P.emp_001 and F.for_001 = P.id_formapgto"
-                         " where EV.ven_001 = :VENDA and EV.emp_001 = :EMPRESA and EV.enc_001 = :ENC"
-                         " order by P.ITE_001"),
-          {id_venda, id_empresa, d.ENC_001});
-  for (; !q.Eof(); q.Next()) {
-    TDados::TPagamento pg;
-    pg.formaPagto = q.FieldByName(QStringLiteral("formaPagto")).AsInteger();
-    pg.CNPJCRED = DigitosNV(T("CNPJCRED"));
-    pg.BANDEIRA_CARTAO = T("BANDEIRA_CARTAO").trimmed();
-    pg.TIPO_INTEGRACAO = q.FieldByName(QStringLiteral("TIPO_INTEGRACAO")).AsInteger();
-    pg.troco = M("troco");
-    pg.Valor = M("Valor");
-    pg.admCartao = q.FieldByName(QStringLiteral("admCartao")).AsInteger();
-    pg.nPagto = q.FieldByName(QStringLiteral("nPagto")).AsInteger();
-    pg.AUTORIZACAO = T("AUTORIZACAO");
-    pg.xPag = T("xPag");
-    d.pagamentos.push_back(pg);
-  }
-  q.Close();
-
-  AbreSQL(q,
-          QStringLiteral(" select documento, data_vencimento, valor from creceber  where id_empresa=:EMPRESA and"
-                         " id_venda =:VENDA   order by data_vencimento, id_creceber"),
-          {id_empresa, id_venda});
-  for (; !q.Eof(); q.Next())
-    d.receber.push_back({q.Fields(0).AsString(), q.Fields(1).AsDateTime().date(), Fixo(q.Fields(2).AsFloat())});
 }
 
 bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, const QString& InfTransTef) {
@@ -422,8 +434,10 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
   erroImpressao.clear();
   erroArquivo.clear();
   emitida_ = false;
+  registrado_ = false;
   acaoEmitida_ = taEvNFCeAuto;
   vista_ = {};
+  sorteado_ = {};
   // The authority may take its time: nothing of this station may be locked
   // meanwhile, and the marking must be committed before the note goes out.
   if (TransacaoBanco::Ativa(conexao_))
@@ -670,21 +684,11 @@ void GerarNFCe::Emitida(AutorizarNFCe& b, TAcaoEvNFCe acao, const TDados& d) {
   protocolo = b.Protocolo;
   contingencia = AcaoContingencia(acao);
   try {
-    TransacaoBanco t(conexao_);
-    AtualizarSituacaoCFe(chave, acao, emissao);
-    AtualizarDadosVendaCFe(b, d);
-    // The issued document's record, which the closing finishes with and which
-    // alone keeps the authority's protocol.
-    ExecutaSQLParametros(
-        conexao_,
-        QStringLiteral("insert into venda_documento_fiscal (id_empresa, id_venda, tipofiscal, numero_cupom, ven_036,"
-                       " ven_037, ven_038, protocolo) values (:emp, :venda, 'NFCE', :numero, :serie, :emissao, :chave,"
-                       " :protocolo) on conflict (id_empresa, id_venda) do update set tipofiscal = excluded.tipofiscal,"
-                       " numero_cupom = excluded.numero_cupom, ven_036 = excluded.ven_036, ven_037 = excluded.ven_037,"
-                       " ven_038 = excluded.ven_038, protocolo = excluded.protocolo"),
-        {id_empresa, id_venda, numero_nfce, serie, emissao, chave,
-         protocolo.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(protocolo)});
-    t.Commit();
+    // The sale's state, the note's data and the issued document's record (which
+    // the closing finishes with and which alone keeps the authority's protocol)
+    // in one statement: all of it or none.
+    AtualizarDadosVendaCFe(b, d, acao, true);
+    registrado_ = true;
   } catch (const EAbort&) {
     throw;
   } catch (const std::exception& e) {
@@ -725,10 +729,7 @@ bool GerarNFCe::RegravarDadosNFCe(int Aid_venda, int Aid_empresa) {
   // The emission kind is in the key (its 35th digit: 9 off line).
   const TAcaoEvNFCe acao = chave.mid(34, 1) == QLatin1String("9") ? taEvNFCeOffLine : taEvNFCeNormal;
   try {
-    TransacaoBanco t(conexao_);
-    AtualizarSituacaoCFe(chave, acao, emissao);
-    AtualizarDadosVendaCFe(b, d);
-    t.Commit();
+    AtualizarDadosVendaCFe(b, d, acao);
   } catch (const EAbort&) {
     throw;
   } catch (const std::exception& e) {
@@ -753,6 +754,9 @@ void GerarNFCe::DesfazMarcacao() {
 }
 
 void GerarNFCe::GravarNFCe(int numero, const QString& ASerie, const QString& codigo) {
+  // What the draw saw is for the check before the marking only: any later one
+  // asks the database as it stands then.
+  sorteado_ = {};
   emissao = QDateTime::currentDateTime();
   // Whole seconds: the time goes into the note's text and, sent again, must
   // give the same text.
@@ -808,7 +812,8 @@ void GerarNFCe::LimpaNFCe() {
   t.Commit();
 }
 
-void GerarNFCe::AtualizarSituacaoCFe(const QString& Chave, TAcaoEvNFCe acao, const QDateTime& hora) {
+bool GerarNFCe::SituacaoEmitida(const QString& Chave, TAcaoEvNFCe acao, const QDateTime& hora, QString& sets,
+                                QVariantList& valores) const {
   const QVariant h = hora.isValid() ? QVariant(hora) : QVariant(QDateTime::currentDateTime());
   switch (acao) {
     case taEvNFCeNormal:
@@ -819,21 +824,33 @@ void GerarNFCe::AtualizarSituacaoCFe(const QString& Chave, TAcaoEvNFCe acao, con
       // An off-line note keeps why it went off line, for the console.
       const QVariant motivo = off && !causaContingencia.isEmpty() ? QVariant(causaContingencia.left(1000))
                                                                   : QVariant(QMetaType(QMetaType::QString));
-      ExecutaSQLParametros(conexao_,
-                           QStringLiteral("update venda set VEN_038 = :chave, VEN_037 = :hora, NFCE_CONTINGENCIA = :off,"
-                                          " NFCE_CONTINGENCIA_ENVIADA = false, NFCE_MOTIVO_PENDENCIA = :motivo"
-                                          " where ven_001 = :VENDA and emp_001 = :EMP"),
-                           {Chave, h, off, motivo, id_venda, id_empresa});
-      break;
+      sets = QStringLiteral("VEN_038 = :chave, VEN_037 = :hora, NFCE_CONTINGENCIA = :off,"
+                            " NFCE_CONTINGENCIA_ENVIADA = false, NFCE_MOTIVO_PENDENCIA = :motivo");
+      valores = {Chave, h, off, motivo};
+      return true;
     }
     case taEvNFCeConsulta:
       // The note the authority took: no longer under way.
-      ExecutaSQLParametros(conexao_,
-                           QStringLiteral("update venda set VEN_038 = :chave, VEN_037 = :hora,"
-                                          " NFCE_CONTINGENCIA_ENVIADA = NFCE_CONTINGENCIA"
-                                          " where ven_001 = :VENDA and emp_001 = :EMP"),
-                           {Chave, h, id_venda, id_empresa});
-      break;
+      sets = QStringLiteral("VEN_038 = :chave, VEN_037 = :hora, NFCE_CONTINGENCIA_ENVIADA = NFCE_CONTINGENCIA");
+      valores = {Chave, h};
+      return true;
+    default:
+      return false;
+  }
+}
+
+void GerarNFCe::AtualizarSituacaoCFe(const QString& Chave, TAcaoEvNFCe acao, const QDateTime& hora) {
+  const QVariant h = hora.isValid() ? QVariant(hora) : QVariant(QDateTime::currentDateTime());
+  QString sets;
+  QVariantList valores;
+  if (SituacaoEmitida(Chave, acao, hora, sets, valores)) {
+    ExecutaSQLParametros(conexao_,
+                         QStringLiteral("update venda set ") + sets +
+                             QStringLiteral(" where ven_001 = :VENDA and emp_001 = :EMP"),
+                         valores << id_venda << id_empresa);
+    return;
+  }
+  switch (acao) {
     case taEvNFCeCancela:
       // The emission time stays: the archive's month and the console read it.
       // The cancellation's time goes to the document's record.
@@ -845,21 +862,39 @@ void GerarNFCe::AtualizarSituacaoCFe(const QString& Chave, TAcaoEvNFCe acao, con
                                           " where id_venda = :VENDA and id_empresa = :EMP"),
                            {h, id_venda, id_empresa});
       break;
-    case taEvNFCeAuto:
+    default:  // nothing to write (taEvNFCeAuto); the emissions were written above
       break;
   }
 }
 
-void GerarNFCe::AtualizarDadosVendaCFe(const AutorizarNFCe& b, const TDados& d) {
+void GerarNFCe::AtualizarDadosVendaCFe(const AutorizarNFCe& b, const TDados& d, std::optional<TAcaoEvNFCe> acao,
+                                       bool registra) {
   // One statement for the sale, its items, its payment lines and its closing
   // (each an update of its own table in the statement), whatever their number.
   // The CRT ordinal of the note: 0 Simples Nacional, 1 over the sub-limit, 2
   // normal regime.
   const int crt = std::clamp(b.emit_RegTrib - 1, 0, 2);
-  QString sql = QStringLiteral(
-      "with venda_nfce as (update venda set PDV_CODIGO = :caixa, CRT_CODIGO = :crt, TIPOFISCAL = 'NFCE'"
-      " where ven_001 = :venda and emp_001 = :empresa)");
-  QVariantList valores{d.NumCaixa, crt, id_venda, id_empresa};
+  // A row is updated once in a statement: the sale's fiscal state joins the
+  // same update of the sale.
+  QString situacao;
+  QVariantList valoresSituacao;
+  if (acao && !SituacaoEmitida(chave, *acao, emissao, situacao, valoresSituacao)) situacao.clear();
+  QString sql = QStringLiteral("with venda_nfce as (update venda set PDV_CODIGO = :caixa, CRT_CODIGO = :crt,") +
+                (situacao.isEmpty() ? QString() : QLatin1Char(' ') + situacao + QLatin1Char(',')) +
+                QStringLiteral(" TIPOFISCAL = 'NFCE' where ven_001 = :venda and emp_001 = :empresa)");
+  QVariantList valores{d.NumCaixa, crt};
+  if (!situacao.isEmpty()) valores << valoresSituacao;
+  valores << id_venda << id_empresa;
+  if (registra) {
+    sql += QStringLiteral(
+        ", registro as (insert into venda_documento_fiscal (id_empresa, id_venda, tipofiscal, numero_cupom, ven_036,"
+        " ven_037, ven_038, protocolo) values (:empresa, :venda, 'NFCE', :numero_doc, :serie_doc, :emissao_doc,"
+        " :chave_doc, :protocolo_doc) on conflict (id_empresa, id_venda) do update set"
+        " tipofiscal = excluded.tipofiscal, numero_cupom = excluded.numero_cupom, ven_036 = excluded.ven_036,"
+        " ven_037 = excluded.ven_037, ven_038 = excluded.ven_038, protocolo = excluded.protocolo)");
+    valores << numero_nfce << serie << emissao << chave
+            << (protocolo.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(protocolo));
+  }
   // The n-th item of the note is the n-th row read. A CST goes to its column
   // for every regime that sends one (all but the Simples Nacional), a CSOSN to
   // its own.

@@ -16,12 +16,6 @@
 
 namespace {
 
-QString Ids(const std::vector<int>& ids) {
-  QStringList s;
-  for (int id : ids) s << QString::number(id);
-  return QLatin1Char('{') + s.join(QLatin1Char(',')) + QLatin1Char('}');
-}
-
 std::vector<int> IdsDe(const QString& texto) {
   std::vector<int> r;
   QString t = texto;
@@ -85,15 +79,18 @@ void TEncerramentoVenda::LiberaCobranca(int id_venda) {
 }
 
 int TEncerramentoVenda::Conclui(const TConclusao& c) {
-  // The stock exit, with the lines marked as closed.
-  BaixaEstoque(c.id_venda);
-  // The status and totals, and the document recorded for the sale (by this
+  // The stock exit, with the lines marked as closed, and in the same statement
+  // the status and totals, and the document recorded for the sale (by this
   // closing or an earlier attempt), in one update of the sale. The SAT issuer
   // has written the kind the device gave (an MF-e is "MFE") and the serial
   // number; a serial it could not learn is no reason to lose the one stored.
   TQuery q(conexao_);
+  QVariantList valores{empresa_, c.id_venda, IdOuNulo(usuario_), c.valor_venda};
+  if (!c.modo_pdv) valores << (c.aguarda_liberacao ? 1 : 0);
+  valores << c.acrescimos << c.descontos;
   AbreSQL(q,
-          QStringLiteral("update venda v set sit_001 = 1, ven_009 = :valor_venda,") +
+          BaixaEstoqueCTE() +
+              QStringLiteral(", fechada as (update venda v set sit_001 = 1, ven_009 = :valor_venda,") +
               (c.modo_pdv ? QString() : QStringLiteral(" ven_015 = :liberacao,")) +
               QStringLiteral(
                   " ven_008 = :valor_acrescimos, ven_007 = :valor_descontos,"
@@ -104,11 +101,11 @@ int TEncerramentoVenda::Conclui(const TConclusao& c) {
                   " ven_037 = case when d.id_venda is null then v.ven_037 else d.ven_037 end,"
                   " ven_038 = case when d.id_venda is null then v.ven_038 else d.ven_038 end"
                   " from (select 1) um left join venda_documento_fiscal d on d.id_empresa = :emp"
-                  " and d.id_venda = :id_venda"
-                  " where v.emp_001 = :emp and v.ven_001 = :id_venda returning d.tipofiscal, d.numero_cupom"),
-          c.modo_pdv ? QVariantList{c.valor_venda, c.acrescimos, c.descontos, empresa_, c.id_venda}
-                     : QVariantList{c.valor_venda, c.aguarda_liberacao ? 1 : 0, c.acrescimos, c.descontos, empresa_,
-                                    c.id_venda});
+                  " and d.id_venda = :venda"
+                  " where v.emp_001 = :emp and v.ven_001 = :venda returning d.tipofiscal, d.numero_cupom)"
+                  " select f.tipofiscal, f.numero_cupom, (select count(*) from me), (select count(*) from mr)"
+                  " from fechada f"),
+          valores);
   // An NFC-e's number is the sale's receipt number: a receipt number drawn over
   // it would lose the note's number (and may be another note's).
   const bool numeroDaNFCe = c.modo_pdv && c.fiscal && !q.Eof() && q.Fields(0).AsString() == QLatin1String("NFCE");
@@ -123,14 +120,24 @@ int TEncerramentoVenda::Conclui(const TConclusao& c) {
   return c.modo_pdv || !c.fiscal ? NumeroCupom(c.id_venda) : 0;
 }
 
-std::optional<TEncerramentoVenda::TConclusao> TEncerramentoVenda::RetiraReserva(int id_venda) {
+std::optional<TEncerramentoVenda::TConclusao> TEncerramentoVenda::RetiraReserva(int id_venda, bool trava) {
+  // Locking the sale in the same statement: every delete waits on the lock
+  // (its condition reads it, once, before any row), so the sale is still
+  // locked before its claim, as by TravaVendaDaReserva.
+  const QString travada = trava ? QStringLiteral(" and (select count(*) from trava) >= 0") : QString();
   TQuery q(conexao_);
   if (!AbreSQL(q,
-               QStringLiteral("with cobranca as (delete from venda_cobranca_cartao where id_empresa = :emp"
-                              " and id_venda = :venda returning 1)"
-                              " delete from encerramento_reserva where id_empresa = :emp and id_venda = :venda"
-                              " returning enc_001, modo_pdv, aguarda_liberacao, valor_venda, acrescimos, descontos,"
-                              " vendas_importadas, cartoes"),
+               (trava ? QStringLiteral("with trava as (select 1 from venda where emp_001 = :emp and ven_001 = :venda"
+                                       " for update), cobranca as (")
+                      : QStringLiteral("with cobranca as (")) +
+                   QStringLiteral("delete from venda_cobranca_cartao where id_empresa = :emp"
+                                  " and id_venda = :venda") +
+                   travada +
+                   QStringLiteral(" returning 1)"
+                                  " delete from encerramento_reserva where id_empresa = :emp and id_venda = :venda") +
+                   travada +
+                   QStringLiteral(" returning enc_001, modo_pdv, aguarda_liberacao, valor_venda, acrescimos,"
+                                  " descontos, vendas_importadas, cartoes"),
                {empresa_, id_venda}))
     return std::nullopt;
   TConclusao c;
@@ -148,18 +155,6 @@ std::optional<TEncerramentoVenda::TConclusao> TEncerramentoVenda::RetiraReserva(
   return c;
 }
 
-void TEncerramentoVenda::GravaReserva(const TConclusao& c, TDocumentoFiscal documento) {
-  Executa(QStringLiteral("insert into encerramento_reserva (id_empresa, id_venda, enc_001, tipofiscal, pid,"
-                         " inicio_sessao, estacao, modo_pdv, aguarda_liberacao, valor_venda, acrescimos, descontos,"
-                         " vendas_importadas, cartoes)"
-                         " select :emp, :venda, :enc, :tipo, pid, backend_start, :estacao, :pdv, :liberacao, :valor,"
-                         " :acrescimos, :descontos, cast(:importadas as integer[]), cast(:cartoes as integer[])"
-                         " from pg_stat_activity where pid = pg_backend_pid()"),
-          {empresa_, c.id_venda, c.enc_001, TipoFiscal(documento), NomeComputador(), c.modo_pdv,
-           c.aguarda_liberacao, c.valor_venda, c.acrescimos, c.descontos, Ids(c.vendas_importadas),
-           Ids(c.cartoes)});
-}
-
 void TEncerramentoVenda::TravaVendaDaReserva(int id_venda) {
   // The sale first, as every writer locks it, then its claim.
   TQuery q(conexao_);
@@ -170,10 +165,9 @@ void TEncerramentoVenda::TravaVendaDaReserva(int id_venda) {
 bool TEncerramentoVenda::FinalizaReserva(int id_venda, int& numero_cupom,
                                          const std::function<void(QSqlDatabase)>& grava_ao_concluir) {
   TransacaoBanco transacao(conexao_);
-  TravaVendaDaReserva(id_venda);
-  // The claim is taken off as it is read (locked like a row read for update):
-  // none left means another station settled it.
-  const std::optional<TConclusao> c = RetiraReserva(id_venda);
+  // The sale locked, then the claim taken off as it is read (locked like a row
+  // read for update): none left means another station settled it.
+  const std::optional<TConclusao> c = RetiraReserva(id_venda, true);
   if (!c) return false;
   numero_cupom = Conclui(*c);
   if (grava_ao_concluir) grava_ao_concluir(conexao_);

@@ -33,7 +33,7 @@ QString ListaIds(const std::vector<int>& ids) {
 // its recipe's ingredients (each in the ingredient's own sector). The balances
 // are grouped first, so one product on many lines moves its balance row once.
 // Every line of the sale is marked as closed (ite_012) in the same statement.
-const QString kBaixaEstoque = QStringLiteral(
+const QString kBaixaEstoqueCTE = QStringLiteral(
     "with fechadas as (update vendaitem set ite_012 = 'S' where emp_001 = :emp and ven_001 = :venda returning 1),"
     " itens as ("
     "  select vi.ite_001, vi.ite_002 as qtd, m.mat_001, m.utiliza_combo,"
@@ -71,8 +71,20 @@ const QString kBaixaEstoque = QStringLiteral(
     "  group by id_composicao, id_setor"
     "  on conflict (id_empresa, id_composicao, id_setor) do update"
     "  set quantidade = coalesce(setor_estoque_composicao.quantidade, 0.0) + excluded.quantidade"
-    "  returning 1)"
-    " select (select count(*) from me), (select count(*) from mr)");
+    "  returning 1)");
+
+// The sale's active advance payments (and those of the sales it takes over)
+// booked in a register: their sum, how many of them and how much of it the
+// lines name by id. Parameters :emp, :vendas_adiant, :ids_adiant.
+const QString kSomasAdiantamentos = QStringLiteral(
+    "(select coalesce(sum(valor), 0) from venda_pag_antecipado where id_empresa = :emp and id_situacao = 4"
+    " and id_caixaitem is not null and id_venda = any (cast(:vendas_adiant as integer[]))),"
+    " (select count(*) from venda_pag_antecipado where id_empresa = :emp and id_situacao = 4"
+    " and id_caixaitem is not null and id_venda = any (cast(:vendas_adiant as integer[]))"
+    " and id_venda_pag_antecipado = any (cast(:ids_adiant as integer[]))),"
+    " (select coalesce(sum(valor), 0) from venda_pag_antecipado where id_empresa = :emp and id_situacao = 4"
+    " and id_caixaitem is not null and id_venda = any (cast(:vendas_adiant as integer[]))"
+    " and id_venda_pag_antecipado = any (cast(:ids_adiant as integer[])))");
 
 }  // namespace
 
@@ -190,45 +202,65 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
     r.recusa = QStringLiteral("O caixa foi fechado. Abra o caixa novamente para encerrar a venda!");
     return r;
   }
-  if (const auto recusa = ConfereEncerramentoAnterior(d.id_venda)) {
+  bool anterior = true;
+  if (const auto recusa = ConfereEncerramentoAnterior(d.id_venda, &anterior)) {
     r.recusa = *recusa;
     return r;
   }
-  LimpaEncerramentoAnterior(d.id_venda);
-
-  const QVariant cliente = IdOuNulo(d.id_cliente);
-  if (d.modo_pdv)
-    Executa(QStringLiteral("update venda set cpf_cliente=:cpf, cli_001 = :idcliente"
-                           " where ven_001=:id_venda and emp_001=:id_empresa"),
-            {d.cpf_cliente, cliente, d.id_venda, empresa_});
-  else
-    Executa(QStringLiteral("update venda set cpf_cliente = :cpf, cli_001 = :cli, nome_cliente = :nome,"
-                           " valor_couvert_f = :couvert_f, valor_couvert_m = :couvert_m"
-                           " where ven_001 = :venda and emp_001 = :emp"),
-            {d.cpf_cliente, cliente, d.nome_cliente, ArredondaDinheiro(d.valor_couvert_f),
-             ArredondaDinheiro(d.valor_couvert_m), d.id_venda, empresa_});
-  // The sale's row is held from here on, and an advance payment is booked or voided
-  // only under that lock: the advance lines must be the sale's active payments now.
-  if (!AdiantamentosConferem(d)) {
-    r.recusa = QStringLiteral("Os pagamentos antecipados desta venda foram alterados em outra estação."
-                              " Abra o fechamento novamente!");
-    return r;
-  }
+  // A sale closed for the first time has nothing to undo.
+  if (anterior) LimpaEncerramentoAnterior(d.id_venda);
 
   int enc = 0;
   // A document issued by an earlier attempt is this closing's (read with the
-  // new closing's number, under the sale's lock).
+  // new closing's number, under the sale's lock). The customer goes to the sale
+  // in the same statement, which also reads the sale's advance payments: the
+  // sale's row is held since ConfereVenda locked it, and an advance payment is
+  // booked or voided only under that lock, so the advance lines must be the
+  // sale's active payments now (else nothing of this statement stays). A
+  // closing with a document still to issue writes its claim in it too, with
+  // this session's backend: it is committed with the closing rows.
   bool jaEmitido = false;
   {
+    const QVariant cliente = IdOuNulo(d.id_cliente);
+    QVariantList valores{d.cpf_cliente, cliente};
+    if (!d.modo_pdv)
+      valores << d.nome_cliente << ArredondaDinheiro(d.valor_couvert_f) << ArredondaDinheiro(d.valor_couvert_m);
+    std::vector<int> cartoes;
+    for (const TLinhaPagamento& l : d.linhas)
+      if (l.id_venda_tef > 0) cartoes.push_back(l.id_venda_tef);
+    valores << d.id_venda << empresa_ << ArredondaDinheiro(d.valor_total_venda) << d.linhas.front().id_formapgto
+            << ArredondaDinheiro(d.acrescimos) << ArredondaDinheiro(d.desconto) << NomeComputador()
+            << TipoFiscal(d.documento) << d.modo_pdv << d.aguarda_liberacao << ListaIds(d.vendas_importadas)
+            << ListaIds(cartoes) << (d.documento != TDocumentoFiscal::Nenhum) << ParametrosAdiantamentos(d);
     TQuery q(conexao_);
     AbreSQL(q,
-            QStringLiteral("insert into encerravenda (emp_001, ven_001, cli_001, enc_002, enc_003, for_001,"
-                           " sit_001, enc_006, enc_007, ven_cpfconsum, estacao)"
-                           " values (:emp, :venda, 0, localtimestamp, :valor, :forma, 1, :acrescimos,"
-                           " :descontos, :cpf, :estacao) returning enc_001, exists (select 1 from"
-                           " venda_documento_fiscal where id_empresa = :emp and id_venda = :venda)"),
-            {empresa_, d.id_venda, ArredondaDinheiro(d.valor_total_venda), d.linhas.front().id_formapgto,
-             ArredondaDinheiro(d.acrescimos), ArredondaDinheiro(d.desconto), d.cpf_cliente, NomeComputador()});
+            QStringLiteral("with cliente as (update venda set cpf_cliente = :cpf, cli_001 = :cli") +
+                (d.modo_pdv ? QString()
+                            : QStringLiteral(", nome_cliente = :nome, valor_couvert_f = :couvert_f,"
+                                             " valor_couvert_m = :couvert_m")) +
+                QStringLiteral(
+                    " where ven_001 = :venda and emp_001 = :emp),"
+                    " ev as (insert into encerravenda (emp_001, ven_001, cli_001, enc_002, enc_003, for_001,"
+                    " sit_001, enc_006, enc_007, ven_cpfconsum, estacao)"
+                    " values (:emp, :venda, 0, localtimestamp, :valor, :forma, 1, :acrescimos,"
+                    " :descontos, :cpf, :estacao) returning enc_001),"
+                    " reserva as (insert into encerramento_reserva (id_empresa, id_venda, enc_001, tipofiscal, pid,"
+                    " inicio_sessao, estacao, modo_pdv, aguarda_liberacao, valor_venda, acrescimos, descontos,"
+                    " vendas_importadas, cartoes)"
+                    " select :emp, :venda, ev.enc_001, :tipo, a.pid, a.backend_start, :estacao, :pdv, :liberacao,"
+                    " :valor, :acrescimos, :descontos, cast(:importadas as integer[]), cast(:cartoes as integer[])"
+                    " from ev join pg_stat_activity a on a.pid = pg_backend_pid() where :reivindica"
+                    " and not exists (select 1 from venda_documento_fiscal where id_empresa = :emp"
+                    " and id_venda = :venda))"
+                    " select ev.enc_001, exists (select 1 from venda_documento_fiscal where id_empresa = :emp"
+                    " and id_venda = :venda), ") +
+                kSomasAdiantamentos + QStringLiteral(" from ev"),
+            valores);
+    if (!AdiantamentosConferem(d, q, 2)) {
+      r.recusa = QStringLiteral("Os pagamentos antecipados desta venda foram alterados em outra estação."
+                                " Abra o fechamento novamente!");
+      return r;
+    }
     enc = q.Fields(0).AsInteger();
     jaEmitido = q.Fields(1).AsBoolean();
   }
@@ -269,10 +301,10 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
     return r;
   }
 
-  // The sale is claimed with its closing rows, and nothing is held while the
-  // document is issued: another station's closing, cash item or stock movement
-  // never waits on this one's tax authority.
-  GravaReserva(c, d.documento);
+  // The sale is claimed with its closing rows (the claim went with the header),
+  // and nothing is held while the document is issued: another station's
+  // closing, cash item or stock movement never waits on this one's tax
+  // authority.
   transacao.Commit();
   // A communication failure leaves the claim: its fate is asked on the next try.
   r.fiscal = EmiteDocumento(d);
@@ -281,7 +313,7 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
     r.recusa = r.fiscal.mensagem;
     return r;
   }
-  RegistraDocumentoEmitido(d.id_venda, d.documento, r.fiscal);
+  if (!r.fiscal.registrado) RegistraDocumentoEmitido(d.id_venda, d.documento, r.fiscal);
   if (!FinalizaReserva(d.id_venda, r.numero_cupom, d.grava_ao_concluir)) {
     r.recusa = QStringLiteral("O encerramento desta venda foi concluído ou desfeito em outra estação.");
     return r;
@@ -430,32 +462,31 @@ std::optional<QString> TEncerramentoVenda::ConfereImportadas(const TDadosEncerra
   return std::nullopt;
 }
 
-bool TEncerramentoVenda::AdiantamentosConferem(const TDadosEncerramento& d) {
+QVariantList TEncerramentoVenda::ParametrosAdiantamentos(const TDadosEncerramento& d) {
   std::vector<int> vendas{d.id_venda};
   vendas.insert(vendas.end(), d.vendas_importadas.begin(), d.vendas_importadas.end());
   std::vector<int> ids;
+  for (const TLinhaPagamento& l : d.linhas)
+    if (l.antecipado && l.id_pag_antecipado > 0) ids.push_back(l.id_pag_antecipado);
+  return {ListaIds(vendas), ListaIds(ids)};
+}
+
+bool TEncerramentoVenda::AdiantamentosConferem(const TDadosEncerramento& d, const TQuery& q, int coluna) {
   long long linhas = 0, comId = 0;
+  int ids = 0;
   for (const TLinhaPagamento& l : d.linhas) {
     if (!l.antecipado) continue;
     linhas += EmCentavos(l.valor);
     if (l.id_pag_antecipado > 0) {
-      ids.push_back(l.id_pag_antecipado);
+      ++ids;
       comId += EmCentavos(l.valor);
     }
   }
-  TQuery q(conexao_);
-  AbreSQL(q,
-          QStringLiteral("select coalesce(sum(valor), 0),"
-                         " count(*) filter (where id_venda_pag_antecipado = any (cast(:ids as integer[]))),"
-                         " coalesce(sum(valor) filter (where id_venda_pag_antecipado = any (cast(:ids as integer[]))), 0)"
-                         " from venda_pag_antecipado where id_empresa = :emp and id_situacao = 4"
-                         " and id_caixaitem is not null and id_venda = any (cast(:vendas as integer[]))"),
-          {ListaIds(ids), empresa_, ListaIds(vendas)});
-  return EmCentavos(q.Fields(0).AsFloat()) == linhas && q.Fields(1).AsInteger() == int(ids.size()) &&
-         EmCentavos(q.Fields(2).AsFloat()) == comId;
+  return EmCentavos(q.Fields(coluna).AsFloat()) == linhas && q.Fields(coluna + 1).AsInteger() == ids &&
+         EmCentavos(q.Fields(coluna + 2).AsFloat()) == comId;
 }
 
-std::optional<QString> TEncerramentoVenda::ConfereEncerramentoAnterior(int id_venda) {
+std::optional<QString> TEncerramentoVenda::ConfereEncerramentoAnterior(int id_venda, bool* anterior) {
   // A reopened sale's earlier closing is undone only where that can be done
   // cleanly. Its registers and receivables are locked first (the registers
   // before the receivables, as everywhere), so a register closing or a
@@ -469,9 +500,16 @@ std::optional<QString> TEncerramentoVenda::ConfereEncerramentoAnterior(int id_ve
                          " and c.id_caixa in (select id_caixa from caixaitem where id_empresa = :emp"
                          " and id_venda = :venda and not antecipado) order by c.id_caixa for share) caixas),"
                          " (select count(*) from (select id_creceber from creceber where id_empresa = :emp"
-                         " and id_venda = :venda order by id_creceber for update) receber)"),
+                         " and id_venda = :venda order by id_creceber for update) receber),"
+                         // Whether anything of an earlier closing is left to undo (the sale is locked:
+                         // none of it comes meanwhile).
+                         " exists (select 1 from encerravenda where emp_001 = :emp and ven_001 = :venda)"
+                         " or exists (select 1 from caixaitem where id_empresa = :emp and id_venda = :venda"
+                         " and not antecipado)"
+                         " or exists (select 1 from trocogarcom where id_empresa = :emp and id_venda = :venda)"),
           {empresa_, id_venda});
   const bool caixas = q.Fields(0).AsInteger() > 0, receber = q.Fields(1).AsInteger() > 0;
+  if (anterior) *anterior = receber || q.Fields(2).AsBoolean();
   if (caixas) {
     AbreSQL(q,
             QStringLiteral("select count(*) from caixa c where c.id_empresa = :emp and c.id_situacao <> 4 and"
@@ -606,9 +644,12 @@ void TEncerramentoVenda::GravaFiado(const TDadosEncerramento& d) {
                                   false, d.id_conta_fiado, false);
 }
 
+const QString& TEncerramentoVenda::BaixaEstoqueCTE() { return kBaixaEstoqueCTE; }
+
 void TEncerramentoVenda::BaixaEstoque(int id_venda) {
   TQuery q(conexao_);
-  AbreSQL(q, kBaixaEstoque, {empresa_, id_venda, IdOuNulo(usuario_)});
+  AbreSQL(q, kBaixaEstoqueCTE + QStringLiteral(" select (select count(*) from me), (select count(*) from mr)"),
+          {empresa_, id_venda, IdOuNulo(usuario_)});
 }
 
 void TEncerramentoVenda::AbsorveImportadas(int id_venda, const std::vector<int>& importadas) {

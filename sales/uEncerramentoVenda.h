@@ -15,6 +15,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -22,6 +23,8 @@
 #include "uParcelasFiado.h"
 #include "uServicosFechamento.h"
 #include "uTravaVenda.h"
+
+class TQuery;
 
 // One payment line of a closing window.
 struct TLinhaPagamento {
@@ -179,7 +182,11 @@ class TEncerramentoVenda {
   // the sales it takes over), to the cent and by id. Only payments booked in a
   // register count: a delivery order keeps its payment plan in the same table,
   // without a cash item, and closes it as ordinary lines.
-  bool AdiantamentosConferem(const TDadosEncerramento& d);
+  // Read with the closing's header (kSomasAdiantamentos): its three columns
+  // from `coluna` on against the lines.
+  bool AdiantamentosConferem(const TDadosEncerramento& d, const TQuery& q, int coluna);
+  // The values of the advances' read: the sales, then the ids the lines name.
+  QVariantList ParametrosAdiantamentos(const TDadosEncerramento& d);
   // PagaCartoes without the undo on an exception.
   std::optional<QString> CobraCartoes(std::vector<TLinhaPagamento>& linhas, int id_venda, int nro_venda);
   // Locks the sale and the tabs it takes over, and checks under the lock that
@@ -209,11 +216,17 @@ class TEncerramentoVenda {
   // A reopened sale whose earlier cash items are in a register already closed,
   // or whose receivables have payments, cannot have its earlier closing undone:
   // the refusal then.
-  std::optional<QString> ConfereEncerramentoAnterior(int id_venda);
+  // `anterior`, when given, tells whether the sale has anything of an earlier
+  // closing to undo (its header, cash items, receivables, waiter's change).
+  std::optional<QString> ConfereEncerramentoAnterior(int id_venda, bool* anterior = nullptr);
   void LimpaEncerramentoAnterior(int id_venda);
   void GravaLinhas(const TDadosEncerramento& d, int enc);
   void GravaFiado(const TDadosEncerramento& d);
   void BaixaEstoque(int id_venda);
+  // The stock exit's statement up to its last CTE ("with ... sr as (...)"), for
+  // a statement that does more in the same round: parameters :emp, :venda,
+  // :usuario, in that order.
+  static const QString& BaixaEstoqueCTE();
   // Takes the cards for the closing `enc`; throws when one is no longer the
   // sale's standing approval.
   void MarcaCartoes(int id_venda, const std::vector<int>& ids, int enc);
@@ -240,8 +253,8 @@ class TEncerramentoVenda {
   // Removes the sale's claim and card charge (inside the caller's transaction,
   // the sale locked); the claim's closing as it was written, none when no claim
   // was left.
-  std::optional<TConclusao> RetiraReserva(int id_venda);
-  void GravaReserva(const TConclusao& c, TDocumentoFiscal documento);
+  // With `trava`, the sale is locked first in the same statement.
+  std::optional<TConclusao> RetiraReserva(int id_venda, bool trava = false);
   // The second transaction after the document: finishes the claimed closing
   // (false when no claim of the sale is left) or removes it with its rows.
   bool FinalizaReserva(int id_venda, int& numero_cupom,

@@ -33,6 +33,10 @@ struct TResultadoFiscal {
   // The document stands and the closing finishes with it; the back end writes
   // those columns again from its archived copy, never by issuing again.
   bool gravado = true;
+  // The issuer wrote the document's record (venda_documento_fiscal) with these
+  // same values itself, committed with its fiscal columns: the closing has
+  // nothing more to record.
+  bool registrado = false;
   // Issued, but its receipt did not print (the print queue refused it, the
   // printer failed): the document stands, and the receipt is printed again
   // from the fiscal sales console.

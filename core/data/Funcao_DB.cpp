@@ -149,6 +149,7 @@ void TQuery::Executa(bool abrir) {
   }
   linhasAfetadas_ = q_.numRowsAffected();
   if (abrir) {
+    colunas_ = q_.record();
     ativo_ = true;
     registros_ = q_.isSelect() ? std::max(q_.size(), 0) : 0;
     eof_ = !q_.first();
@@ -188,18 +189,18 @@ void TQuery::Next() {
   if (ativo_ && !eof_) eof_ = !q_.next();
 }
 
-int TQuery::FieldCount() const { return ativo_ ? q_.record().count() : 0; }
+int TQuery::FieldCount() const { return ativo_ ? colunas_.count() : 0; }
 
-QString TQuery::FieldName(int i) const { return q_.record().fieldName(i); }
+QString TQuery::FieldName(int i) const { return ativo_ ? colunas_.fieldName(i) : q_.record().fieldName(i); }
 
 TField TQuery::Fields(int i) const {
-  if (!ativo_ || i < 0 || i >= q_.record().count())
+  if (!ativo_ || i < 0 || i >= colunas_.count())
     throw Exception("Campo " + std::to_string(i) + " inexistente");
   return TField(eof_ ? QVariant() : q_.value(i));
 }
 
 TField TQuery::FieldByName(const QString& nome) const {
-  int i = ativo_ ? q_.record().indexOf(nome) : -1;
+  int i = ativo_ ? colunas_.indexOf(nome) : -1;
   if (i < 0) throw Exception("Campo '" + nome.toStdString() + "' não encontrado");
   return TField(eof_ ? QVariant() : q_.value(i));
 }
@@ -265,11 +266,11 @@ int ExecutaSQLParametros(QSqlDatabase conexao, const QString& sql, const QVarian
   TQuery q(std::move(conexao));
   q.SetSQL(sql);
   AtribuiParametros(q, valores);
-  const QString listagem = ParametrosTexto(q);
   try {
     return q.ExecSQL();
   } catch (const EDatabaseError&) {
-    Mensagens().Mostra(QStringLiteral("Erro Executando SQL"), listagem, IconeMensagem::Erro);
+    // The values as they were sent: a failed statement leaves its parameters.
+    Mensagens().Mostra(QStringLiteral("Erro Executando SQL"), ParametrosTexto(q), IconeMensagem::Erro);
     throw;
   }
 }

@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <vector>
 #include <QString>
 #include <QStringList>
@@ -104,6 +105,9 @@ class TQuery {
   QString sqlPosicional_;      // the text with "?" for every parameter occurrence
   QVector<TParam> params_;
   QVector<int> ocorrencias_;   // for each "?" in order, its index in params_
+  // The open result's columns, taken once: the driver builds a new record (every
+  // column's name and type) on each call, and reads go by column many times a row.
+  QSqlRecord colunas_;
   bool ativo_ = false;
   bool eof_ = true;
   int registros_ = 0;

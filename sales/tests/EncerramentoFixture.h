@@ -39,6 +39,9 @@ class EncerramentoVenda : public ::testing::Test {
     SessaoAtual.iUsuario = 7;
     DefineEmissorFiscal(&emissor);
     DefineTefCartao(&tef);
+    // No TEF manager window: a test that opened the main menu before leaves its
+    // own installed, and a cancellation would open it with no one to answer.
+    DefineFabricaGerenciadorTef({});
     tdb.Exec(
         "insert into empresas (emp_001, emp_002) values (1, 'Casa');"
         "insert into usuarios (usu_001, usu_002, usu_003, sit_001) values (7, 'Pedro', 'pedro', 4);"

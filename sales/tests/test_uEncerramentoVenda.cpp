@@ -611,6 +611,73 @@ TEST_F(EncerramentoVenda, AnInterruptedNFCeIsStillToBeIssuedAndOnlyAsAnNFCe) {
   }
 }
 
+// The finish locks the sale and takes its claim in one statement: when it
+// waits on the sale's lock held by another station, which settles the claim
+// meanwhile, it finds the claim gone and finishes nothing; when that station
+// only held the sale, it finishes.
+TEST_F(EncerramentoVenda, AFinishThatWaitsOnTheSaleSeesTheClaimAsTheOtherStationLeftIt) {
+  for (const bool settles : {true, false}) {
+    SCOPED_TRACE(settles);
+    tdb.Exec("delete from movimentoestoque; update venda set sit_001 = 21, tipofiscal = null where ven_001 = 10;"
+             "delete from encerravenda where ven_001 = 10; delete from venda_documento_fiscal;");
+    const QString pid = Um("select pg_backend_pid()");
+    std::thread outra;
+    std::atomic<bool> travou{false};
+    std::string erro;
+    struct Segura final : TEmissorFiscal {
+      std::function<void()> durante;
+      EmissorGravador* base = nullptr;
+      TResultadoFiscal Emite(TDocumentoFiscal doc, int v, int e, const QString& t) override {
+        durante();
+        return base->Emite(doc, v, e, t);
+      }
+    } segura;
+    segura.base = &emissor;
+    // While the note is out, the other station locks the sale; once this
+    // station's finish waits on that lock, it removes the claim (or not) and
+    // commits.
+    segura.durante = [&] {
+      outra = std::thread([&] {
+        {
+          QSqlDatabase c = tdb.Open(QStringLiteral("outra_estacao"));
+          try {
+            QSqlQuery q(c);
+            q.exec("begin");
+            q.exec("select 1 from venda where emp_001 = 1 and ven_001 = 10 for update");
+            travou = true;
+            const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            for (;;) {
+              q.exec(QStringLiteral("select count(*) from pg_locks where pid = %1 and not granted").arg(pid));
+              if ((q.next() && q.value(0).toInt() > 0) || std::chrono::steady_clock::now() > limite) break;
+              std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            if (settles) q.exec("delete from encerramento_reserva where id_empresa = 1 and id_venda = 10");
+            q.exec("commit");
+          } catch (const std::exception& e) {
+            erro = e.what();
+          }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("outra_estacao"));
+      });
+      while (!travou) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    DefineEmissorFiscal(&segura);
+    auto d = Mesa({Linha(kDinheiro, 80)});
+    d.documento = TDocumentoFiscal::NFCe;
+    const TResultadoEncerramento r = TEncerramentoVenda(db, 1, 7).Encerra(d);
+    outra.join();
+    DefineEmissorFiscal(&emissor);
+    EXPECT_EQ(erro, "");
+    EXPECT_EQ(r.encerrada, !settles);
+    EXPECT_EQ(r.recusa, settles ? QStringLiteral("O encerramento desta venda foi concluído ou desfeito em outra estação.")
+                                : QString());
+    EXPECT_EQ(Conta("encerramento_reserva", 10), 0);
+    // Settled elsewhere: this station moved no stock and closed nothing.
+    EXPECT_EQ(Um("select sit_001 || ' ' || (select count(*) from movimentoestoque) from venda where ven_001 = 10"),
+              settles ? QStringLiteral("21 0") : QStringLiteral("1 2"));
+  }
+}
+
 TEST_F(EncerramentoVenda, AStationLostBetweenClaimAndFinishLeavesAClaimSettledOnce) {
   // What the issuer says afterwards of the document the lost station asked for.
   struct Caso {

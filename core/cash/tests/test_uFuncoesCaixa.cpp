@@ -50,6 +50,9 @@ class CaixaVenda : public ::testing::Test {
     SessaoAtual.iEmp = 1;
     SessaoAtual.iUsuario = 7;
     DefineTefCartao(&tef);
+    // No TEF manager window: a test that opened the main menu before leaves its
+    // own installed, and a cancellation would open it with no one to answer.
+    DefineFabricaGerenciadorTef({});
     // Company 2 has a payment form and a closing numbered like company 1's, so a
     // join that forgets the company would pick them up.
     tdb.Exec(
