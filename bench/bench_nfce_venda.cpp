@@ -12,7 +12,9 @@
 //   gravacao     the write-back transaction
 //   conclusao    the closing finished after the note
 // and "proprio_ms", our own milliseconds per sale (all the stages but the
-// send), and "conexoes_tls": the connections, each a TLS handshake, the notes
+// send), "proprio_estrito_ms" (everything but "espera_ms", the wait for the
+// authority's answer timed around the request itself: it also counts the doubt
+// record and the note's files written around the sending), and "conexoes_tls": the connections, each a TLS handshake, the notes
 // came on at the authority (1 when every later note reused the first one's);
 // "sql_*" are the statements of each stage per sale.
 // Without the test cluster (QUORVI_TEST_PGHOST unset) the benchmark skips.
@@ -140,6 +142,9 @@ void BM_VendaParaNFCeAutorizada(benchmark::State& state) {
 
     Relogio::time_point inicio, preparado, emitida, gravada;
     Relogio::duration leitura{}, envio{}, gravacao{}, conclusao{}, total{};
+    // The time spent waiting on the authority: from the request going out to its
+    // answer read.
+    Relogio::duration espera{};
     // The statements each stage sent to the database.
     long long cInicio = 0, cPreparado = 0, cEmitida = 0, cGravada = 0;
     long long sqlLeitura = 0, sqlEnvio = 0, sqlGravacao = 0, sqlConclusao = 0;
@@ -151,6 +156,26 @@ void BM_VendaParaNFCeAutorizada(benchmark::State& state) {
         n.Configuracoes().WebServices().Params().Clear();
         n.CarregarParamsServicos();
         n.SetDANFE(nullptr);
+        // The note goes out through the facade as it would without the hook;
+        // the hook only times the wait for the authority's answer.
+        n.OnTransmit = [&n, &espera](const std::string& dados, const std::string& url, const std::string& acao,
+                                     const std::string& tipo, std::string& resposta, int& http, int& interno) {
+          const Relogio::time_point t0 = Relogio::now();
+          struct Conta {
+            Relogio::time_point t0;
+            Relogio::duration& espera;
+            ~Conta() { espera += Relogio::now() - t0; }
+          } conta{t0, espera};
+          try {
+            resposta = n.SSL().Enviar(dados, url, acao, tipo);
+          } catch (...) {
+            http = n.SSL().HTTPResultCode();
+            interno = n.SSL().InternalErrorCode();
+            throw;
+          }
+          http = n.SSL().HTTPResultCode();
+          interno = n.SSL().InternalErrorCode();
+        };
         auto gravar = b.OnEmitida;
         b.OnEmitida = [&, gravar](TAcaoEvNFCe a) {
           emitida = Relogio::now();
@@ -243,6 +268,10 @@ void BM_VendaParaNFCeAutorizada(benchmark::State& state) {
       state.counters["conclusao"] = Segundos(conclusao) / t;
       state.counters["proprio_ms"] =
           (Segundos(leitura) + sign + Segundos(gravacao) + Segundos(conclusao)) * 1000.0 / venda;
+      // Everything but the wait, the doubt record and the note's files written
+      // around the sending included.
+      state.counters["proprio_estrito_ms"] = (t - Segundos(espera)) * 1000.0 / venda;
+      state.counters["espera_ms"] = Segundos(espera) * 1000.0 / venda;
       std::set<int> conexoes;
       for (const auto& q : aut.Requisicoes(teste::kAutorizacao)) conexoes.insert(q.conexao);
       state.counters["conexoes_tls"] = double(conexoes.size());
