@@ -110,6 +110,29 @@ std::string ExtrairGrupoComNamespace(const std::string& AXML, const std::string&
   return grupo.empty() ? std::string() : declaracao + grupo;
 }
 
+const std::string& GrupoComNamespace(const std::string& AXML, const std::string& Tag, const std::string& Namespace,
+                                     std::string& Copia) {
+  // The declaration as LerCabecalhoXml finds it, then the group as above: AXML
+  // is the answer only when the declaration opens it (or there is none), the
+  // group follows it at once and its end tag closes the text.
+  std::size_t declaracao = 0;
+  const std::size_t i = AXML.find("<?");
+  if (i != std::string::npos) {
+    const std::size_t f = AXML.find("?>", i + 2);
+    if (f != std::string::npos) declaracao = i == 0 ? f + 2 : std::string::npos;
+  }
+  if (declaracao != std::string::npos) {
+    const std::string abre = "<" + Tag + " xmlns";
+    const std::string fecha = "</" + Tag + ">";
+    if (AXML.find(abre) == declaracao) {
+      const std::size_t f = AXML.find(fecha, declaracao);
+      if (f != std::string::npos && f + fecha.size() == AXML.size()) return AXML;
+    }
+  }
+  Copia = ExtrairGrupoComNamespace(AXML, Tag, Namespace);
+  return Copia;
+}
+
 namespace {
 std::unique_ptr<TVURuIBGE>& IBGEGlobal() {
   static std::unique_ptr<TVURuIBGE> ibge;  // freed at shutdown
