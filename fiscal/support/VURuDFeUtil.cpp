@@ -114,9 +114,18 @@ const std::string& GrupoComNamespace(const std::string& AXML, const std::string&
                                      std::string& Copia) {
   // The declaration as LerCabecalhoXml finds it, then the group as above: AXML
   // is the answer only when the declaration opens it (or there is none), the
-  // group follows it at once and its end tag closes the text.
+  // group follows it at once and the first end tag after it closes the text.
+  // The scans look for the rare byte ('?') or the whole tag at library speed:
+  // a note has hundreds of '<'.
+  const char* const texto = AXML.data();
+  const std::size_t n = AXML.size();
+  std::size_t i = std::string::npos;
+  for (const char* q = texto; (q = static_cast<const char*>(std::memchr(q, '?', n - (q - texto)))); ++q)
+    if (q > texto && q[-1] == '<') {
+      i = static_cast<std::size_t>(q - 1 - texto);
+      break;
+    }
   std::size_t declaracao = 0;
-  const std::size_t i = AXML.find("<?");
   if (i != std::string::npos) {
     const std::size_t f = AXML.find("?>", i + 2);
     if (f != std::string::npos) declaracao = i == 0 ? f + 2 : std::string::npos;
@@ -124,9 +133,9 @@ const std::string& GrupoComNamespace(const std::string& AXML, const std::string&
   if (declaracao != std::string::npos) {
     const std::string abre = "<" + Tag + " xmlns";
     const std::string fecha = "</" + Tag + ">";
-    if (AXML.find(abre) == declaracao) {
-      const std::size_t f = AXML.find(fecha, declaracao);
-      if (f != std::string::npos && f + fecha.size() == AXML.size()) return AXML;
+    if (AXML.find(abre) == declaracao && n >= declaracao + fecha.size()) {
+      const void* f = memmem(texto + declaracao, n - declaracao, fecha.data(), fecha.size());
+      if (f == texto + n - fecha.size()) return AXML;
     }
   }
   Copia = ExtrairGrupoComNamespace(AXML, Tag, Namespace);
