@@ -121,6 +121,7 @@ class TLeitor {
       : d(Dados), t(Texto), memo(Memoria), r(Rascunho), ligacoes(r.ligacoes), filhos(r.filhos), unicos(r.unicos),
         ids(r.ids), atributos(r.atributos), decodificados(r.decodificados), valorDecodificado(r.valorDecodificado) {
     Limpar();
+    decodificados.reserve(16);  // views into it stay valid while a tag is read
   }
   ~TLeitor() { Limpar(); }
 
@@ -324,7 +325,6 @@ class TLeitor {
     if (!NomeQualificado(q.nome, &dp)) return false;
     atributos.clear();
     decodificados.clear();
-    decodificados.reserve(16);  // views into it stay valid while the tag is read
     q.ligacoes = ligacoes.size();
     bool vazio = false;
     for (;;) {
