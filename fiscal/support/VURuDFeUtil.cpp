@@ -110,6 +110,38 @@ std::string ExtrairGrupoComNamespace(const std::string& AXML, const std::string&
   return grupo.empty() ? std::string() : declaracao + grupo;
 }
 
+const std::string& GrupoComNamespace(const std::string& AXML, const std::string& Tag, const std::string& Namespace,
+                                     std::string& Copia) {
+  // The declaration as LerCabecalhoXml finds it, then the group as above: AXML
+  // is the answer only when the declaration opens it (or there is none), the
+  // group follows it at once and the first end tag after it closes the text.
+  // The scans look for the rare byte ('?') or the whole tag at library speed:
+  // a note has hundreds of '<'.
+  const char* const texto = AXML.data();
+  const std::size_t n = AXML.size();
+  std::size_t i = std::string::npos;
+  for (const char* q = texto; (q = static_cast<const char*>(std::memchr(q, '?', n - (q - texto)))); ++q)
+    if (q > texto && q[-1] == '<') {
+      i = static_cast<std::size_t>(q - 1 - texto);
+      break;
+    }
+  std::size_t declaracao = 0;
+  if (i != std::string::npos) {
+    const std::size_t f = AXML.find("?>", i + 2);
+    if (f != std::string::npos) declaracao = i == 0 ? f + 2 : std::string::npos;
+  }
+  if (declaracao != std::string::npos) {
+    const std::string abre = "<" + Tag + " xmlns";
+    const std::string fecha = "</" + Tag + ">";
+    if (AXML.find(abre) == declaracao && n >= declaracao + fecha.size()) {
+      const void* f = memmem(texto + declaracao, n - declaracao, fecha.data(), fecha.size());
+      if (f == texto + n - fecha.size()) return AXML;
+    }
+  }
+  Copia = ExtrairGrupoComNamespace(AXML, Tag, Namespace);
+  return Copia;
+}
+
 namespace {
 std::unique_ptr<TVURuIBGE>& IBGEGlobal() {
   static std::unique_ptr<TVURuIBGE> ibge;  // freed at shutdown

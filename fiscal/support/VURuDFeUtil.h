@@ -35,6 +35,11 @@ std::string ExtrairIdDoElemento(const std::string& AXML, const std::string& Elem
 // Base64 of SHA-1 over the token followed by the access key, as ANSI bytes.
 std::string CalcularHashCSRT(const std::string& CSRT, const std::string& ChaveAcesso);
 std::string ExtrairGrupoComNamespace(const std::string& AXML, const std::string& Tag, const std::string& Namespace);
+// The same group, not copied when it is AXML whole (a text that is the group,
+// with or without its declaration before it): then AXML itself is answered and
+// Copia left alone; otherwise the group is made in Copia, which is answered.
+const std::string& GrupoComNamespace(const std::string& AXML, const std::string& Tag, const std::string& Namespace,
+                                     std::string& Copia);
 
 // The shared look-up, created on first use; its cache file goes to PastaCache (the
 // program's folder when empty) under its current file name ("VURuIBGE.txt").

@@ -99,6 +99,36 @@ TEST(DFeUtil, GrupoComNamespace) {
   EXPECT_EQ(ExtrairGrupoComNamespace(decl + "<retorno/>", "NFe", "http://ns"), "");
 }
 
+TEST(DFeUtil, GrupoComNamespaceSemCopiaQuandoOTextoEhOGrupo) {
+  // Always the group ExtrairGrupoComNamespace makes; the text itself only when
+  // nothing of it would be cut or added.
+  const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  const std::string nfe = "<NFe xmlns=\"http://original\"><a>1</a></NFe>";
+  const struct {
+    std::string texto;
+    bool proprio;
+  } casos[] = {
+      {nfe, true},
+      {decl + nfe, true},
+      {" " + decl + nfe, false},                   // declaration not at the start
+      {decl + " " + nfe, false},                   // something between
+      {decl + nfe + " ", false},                   // something after the end tag
+      {nfe + "<?pi x?>", false},                   // a "<?" later taken as the declaration
+      {decl + nfe + "<NFe xmlns=\"y\"/></NFe>", false},  // the first end tag does not close the text
+      {"<?xml <NFe xmlns=\"a\"></NFe> ?>" + nfe, false},  // the start tag first met inside the declaration
+      {"<?xml version=\"1.0\"" + nfe, false},     // "<?" never closed: no declaration, cut off
+      {"<nfe><a>1</a></NFE>", false},
+      {"<retorno/>", false},
+  };
+  for (const auto& c : casos) {
+    std::string copia = "intacta";
+    const std::string& grupo = GrupoComNamespace(c.texto, "NFe", "http://ns", copia);
+    EXPECT_EQ(grupo, ExtrairGrupoComNamespace(c.texto, "NFe", "http://ns")) << c.texto;
+    EXPECT_EQ(&grupo == &c.texto, c.proprio) << c.texto;
+    if (c.proprio) EXPECT_EQ(copia, "intacta") << c.texto;
+  }
+}
+
 TEST(DFeUtil, MunicipioPeloIBGECompartilhado) {
   json estados = json::array();
   estados.push_back({{"id", 35}, {"sigla", "SP"}, {"nome", "São Paulo"}, {"regiao", {{"sigla", "SE"}, {"nome", "Sudeste"}}}});

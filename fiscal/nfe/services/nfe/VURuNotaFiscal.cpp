@@ -220,13 +220,19 @@ std::string NotaFiscal::GrupoNFe() const {
   return ExtrairGrupoComNamespace(xml, "NFe", kNameSpaceNFe);
 }
 
+const std::string& NotaFiscal::GrupoNFe(std::string& Copia) const {
+  const std::string& xml = FXMLAssinado.empty() ? FXMLOriginal : FXMLAssinado;
+  return GrupoComNamespace(xml, "NFe", kNameSpaceNFe, Copia);
+}
+
 void NotaFiscal::Validar() {
   TNFe& n = *FNFe;
   bool ok = false;
   const TVURuVersaoDF versao = NumeroParaVersaoDF(ok, n.infNFe.Versao());
   const TVURuModeloDF modelo = CodigoParaModeloDF(ok, std::to_string(n.Ide.modelo));
   const TLayOut layout = TVURuNFe::EhAutorizacao(versao, modelo, n.Ide.cUF) ? LayNfeAutorizacao : LayNfeRecepcao;
-  const std::string grupo = GrupoNFe();
+  std::string copia;
+  const std::string& grupo = GrupoNFe(copia);
   std::string erro;
   bool valido = false;
   if (grupo.empty())

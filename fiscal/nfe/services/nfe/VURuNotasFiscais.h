@@ -89,6 +89,9 @@ class NotaFiscal {
   void TomarXMLDoEscritor();
   // The text the schema and signature checks read: the NFe group alone.
   std::string GrupoNFe() const;
+  // The same group without a copy when the note's text is that group (Copia
+  // holds it otherwise).
+  const std::string& GrupoNFe(std::string& Copia) const;
   void SalvarAssinada();
 
   TVURuNFe& FVURuNFe;

@@ -268,10 +268,11 @@ std::string TDFeSSL::Assinar(const std::string& ConteudoXML, const std::string& 
 bool TDFeSSL::Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro) {
   MsgErro.clear();
   if (ArqSchema.empty()) throw EVURuDFeException("Arquivo de Schema não especificado");
-  std::error_code ec;
-  if (!std::filesystem::exists(ArqSchema, ec))
-    throw EVURuDFeException("Arquivo \r\n" + ArqSchema + "\r\nNão encontrado");
-  return fSSLXmlSignClass->Validar(ConteudoXML, ArqSchema, MsgErro);
+  // One look at the file answers both whether it is there and whether the
+  // back end's compiled copy of it is current.
+  const TEstadoArquivo estado = TEstadoArquivo::De(ArqSchema);
+  if (!estado.existe) throw EVURuDFeException("Arquivo \r\n" + ArqSchema + "\r\nNão encontrado");
+  return fSSLXmlSignClass->ValidarComEstado(ConteudoXML, ArqSchema, estado, MsgErro);
 }
 
 bool TDFeSSL::VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,

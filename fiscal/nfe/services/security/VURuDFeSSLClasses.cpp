@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 
 #include "VURuDFeSSL.h"
 #include "VURuDFeUtil.h"
@@ -344,6 +345,26 @@ std::string TDFeSSLXmlSignClass::Assinar(const std::string&, const std::string&,
 
 bool TDFeSSLXmlSignClass::Validar(const std::string&, const std::string&, std::string&) {
   throw EVURuDFeException(MensagemOperacao("Validar", " não suportado em: ", ClassName()));
+}
+
+bool TDFeSSLXmlSignClass::ValidarComEstado(const std::string& ConteudoXML, const std::string& ArqSchema,
+                                           const TEstadoArquivo&, std::string& MsgErro) {
+  return Validar(ConteudoXML, ArqSchema, MsgErro);
+}
+
+TEstadoArquivo TEstadoArquivo::De(const std::string& Arquivo) {
+  // One stat, following links as opening the file does; any failure counts as
+  // missing.
+  struct stat st;
+  TEstadoArquivo e;
+  if (::stat(Arquivo.c_str(), &st) != 0) return e;
+  e.existe = true;
+  e.segundos = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+  e.nanossegundos = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+  e.tamanho = static_cast<std::int64_t>(st.st_size);
+  e.dispositivo = static_cast<std::uint64_t>(st.st_dev);
+  e.inode = static_cast<std::uint64_t>(st.st_ino);
+  return e;
 }
 
 bool TDFeSSLXmlSignClass::VerificarAssinatura(const std::string&, std::string&, const std::string&,

@@ -10,6 +10,7 @@
 // override them; the enumerations keep their stored order (the settings save
 // them by ordinal).
 
+#include <cstdint>
 #include <istream>
 #include <memory>
 #include <string>
@@ -189,6 +190,18 @@ std::unique_ptr<TDFeSSLHttpClass> CriarSSLHttpClass(TDFeSSL* ADFeSSL) {
 
 // ---- XML-signature family ----
 
+// A schema file as one look at it finds it: whether it is there, and what tells
+// a later look that it changed (its modification time, size and identity, so a
+// file replaced by another of the same time is still seen as new).
+struct TEstadoArquivo {
+  bool existe = false;
+  std::int64_t segundos = 0, nanossegundos = 0, tamanho = 0;
+  std::uint64_t dispositivo = 0, inode = 0;
+
+  static TEstadoArquivo De(const std::string& Arquivo);
+  bool operator==(const TEstadoArquivo&) const = default;
+};
+
 class TDFeSSLXmlSignClass : public TObject {
  public:
   explicit TDFeSSLXmlSignClass(TDFeSSL* ADFeSSL) : FpDFeSSL(ADFeSSL) {}
@@ -200,6 +213,11 @@ class TDFeSSLXmlSignClass : public TObject {
                               const std::string& SelectionNamespaces, const std::string& IdSignature,
                               const std::string& IdAttr);
   virtual bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro);
+  // The same check with the file already looked at by the caller (the facade,
+  // which refuses a missing one): a back end that keeps compiled schemas tells
+  // from Estado whether its copy is current without looking again.
+  virtual bool ValidarComEstado(const std::string& ConteudoXML, const std::string& ArqSchema,
+                                const TEstadoArquivo& Estado, std::string& MsgErro);
   virtual bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,
                                    const std::string& infElement, const std::string& SignatureNode,
                                    const std::string& SelectionNamespaces, const std::string& IdSignature,

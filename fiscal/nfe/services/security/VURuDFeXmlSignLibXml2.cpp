@@ -270,7 +270,7 @@ void GuardarErro(void* Contexto, TErroXml Erro) {
 }
 
 struct EsquemaCompilado {
-  std::filesystem::file_time_type alterado;
+  TEstadoArquivo estado;
   std::shared_ptr<xmlSchema> esquema;
   // The fast check compiled from the same files; null when the schema uses
   // something it does not handle.
@@ -284,14 +284,13 @@ struct EsquemaCompilado {
 std::mutex travaEsquemas;
 std::unordered_map<std::string, EsquemaCompilado> esquemasCompilados;
 
-std::shared_ptr<xmlSchema> EsquemaDoArquivo(const std::string& Arquivo, std::string& MsgErro,
+std::shared_ptr<xmlSchema> EsquemaDoArquivo(const std::string& Arquivo, const TEstadoArquivo& Estado,
+                                            std::string& MsgErro,
                                             std::shared_ptr<const TValidadorEsquema>* Rapido = nullptr) {
-  std::error_code ec;
-  const auto alterado = std::filesystem::last_write_time(Arquivo, ec);
-  if (!ec) {
+  if (Estado.existe) {
     std::lock_guard<std::mutex> g(travaEsquemas);
     auto it = esquemasCompilados.find(Arquivo);
-    if (it != esquemasCompilados.end() && it->second.alterado == alterado) {
+    if (it != esquemasCompilados.end() && it->second.estado == Estado) {
       if (Rapido) *Rapido = it->second.rapido;
       return it->second.esquema;
     }
@@ -318,9 +317,9 @@ std::shared_ptr<xmlSchema> EsquemaDoArquivo(const std::string& Arquivo, std::str
   // would give.
   std::shared_ptr<const TValidadorEsquema> rapido = TValidadorEsquema::Compilar(Arquivo);
   if (Rapido) *Rapido = rapido;
-  if (!ec) {
+  if (Estado.existe) {
     std::lock_guard<std::mutex> g(travaEsquemas);
-    esquemasCompilados[Arquivo] = EsquemaCompilado{alterado, esquema, std::move(rapido)};
+    esquemasCompilados[Arquivo] = EsquemaCompilado{Estado, esquema, std::move(rapido)};
   }
   return esquema;
 }
@@ -559,6 +558,11 @@ bool TDFeSSLXmlSignLibXml2::ValidoPeloUltimoAssinado(xmlSchema* Esquema, const s
 
 bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::string& ArqSchema,
                                     std::string& MsgErro) {
+  return ValidarComEstado(ConteudoXML, ArqSchema, TEstadoArquivo::De(ArqSchema), MsgErro);
+}
+
+bool TDFeSSLXmlSignLibXml2::ValidarComEstado(const std::string& ConteudoXML, const std::string& ArqSchema,
+                                             const TEstadoArquivo& Estado, std::string& MsgErro) {
   MsgErro.clear();
   InicializarLibXml2();
   {
@@ -566,7 +570,7 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::s
     // decides and words the message, as without it.
     // (libxml2's streaming check is not used: it takes a repeated ID.)
     std::shared_ptr<const TValidadorEsquema> rapido;
-    const std::shared_ptr<xmlSchema> esquema = EsquemaDoArquivo(ArqSchema, MsgErro, &rapido);
+    const std::shared_ptr<xmlSchema> esquema = EsquemaDoArquivo(ArqSchema, Estado, MsgErro, &rapido);
     if (esquema &&
         ((rapido && rapido->ValidoComCerteza(ConteudoXML)) || ValidoPeloUltimoAssinado(esquema.get(), ConteudoXML)))
       return true;
@@ -577,7 +581,7 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::s
     MsgErro = kErroInterpretar;
     return false;
   }
-  const std::shared_ptr<xmlSchema> esquema = EsquemaDoArquivo(ArqSchema, MsgErro);
+  const std::shared_ptr<xmlSchema> esquema = EsquemaDoArquivo(ArqSchema, Estado, MsgErro);
   if (!esquema) return false;
   std::unique_ptr<xmlSchemaValidCtxt, void (*)(xmlSchemaValidCtxt*)> ctx(xmlSchemaNewValidCtxt(esquema.get()),
                                                                          xmlSchemaFreeValidCtxt);

@@ -7,7 +7,7 @@
 // Every document is parsed without entity substitution, DTD loading or network
 // access, and one that carries a DOCTYPE is refused: the same parser reads
 // supplier files, distribution documents and the tax authorities' answers.
-// Compiled schemas are kept per file (path and modification time), since
+// Compiled schemas are kept per file (path, and modification time, size and identity of the file), since
 // compiling the NF-e schema costs more than signing and validating a note.
 //
 // The tree of the last document signed is kept, so the check of the note that
@@ -35,6 +35,8 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
                       const std::string& SignatureNode, const std::string& SelectionNamespaces,
                       const std::string& IdSignature, const std::string& IdAttr) override;
   bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro) override;
+  bool ValidarComEstado(const std::string& ConteudoXML, const std::string& ArqSchema, const TEstadoArquivo& Estado,
+                        std::string& MsgErro) override;
   bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro, const std::string& infElement,
                            const std::string& SignatureNode, const std::string& SelectionNamespaces,
                            const std::string& IdSignature, const std::string& IdAttr) override;

@@ -18,6 +18,20 @@ namespace {
 
 using TDados = TValidadorEsquema::TDados;
 
+// Comparisons with a literal written out in line: the library's substr and
+// compare are calls, and they run for every tag and attribute.
+template <std::size_t N>
+inline bool ComecaCom(std::string_view s, const char (&lit)[N]) {
+  return s.size() >= N - 1 && Iguais(s.data(), lit, N - 1);
+}
+template <std::size_t N>
+inline bool IgualA(std::string_view s, const char (&lit)[N]) {
+  return s.size() == N - 1 && Iguais(s.data(), lit, N - 1);
+}
+inline bool Mesmo(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && Iguais(a.data(), b.data(), a.size());
+}
+
 // Beyond these the text is left to libxml2: its parser has its own limits on
 // depth and on the size of a text node.
 constexpr std::size_t kTamanhoMaximo = 8u << 20;
@@ -56,6 +70,28 @@ struct TQuadro {
   std::string_view valor;
 };
 
+// The working lists of a check, kept by the thread from one document to the
+// next so a note costs no allocations for them; one grown past a bound by an
+// unusual document is given back when the check ends.
+struct TRascunho {
+  std::vector<std::pair<std::string_view, int>> ligacoes;  // prefix, namespace (-1: one no schema uses)
+  std::vector<int> filhos;
+  std::vector<std::pair<std::size_t, std::string>> unicos;
+  std::vector<std::string> ids;
+  std::vector<TAtributoLido> atributos;
+  std::vector<std::string> decodificados;
+  std::string valorDecodificado;
+  bool emUso = false;
+};
+thread_local TRascunho rascunhoDaThread;
+
+template <class T>
+void Devolver(T& v) {
+  constexpr std::size_t kGuardado = 64u << 10;
+  v.clear();
+  if (v.capacity() * sizeof(typename T::value_type) > kGuardado) T().swap(v);
+}
+
 // The open elements, in place: a frame is reused field by field (clearing one
 // whole costs more than reading most tags).
 class TPilha {
@@ -81,8 +117,13 @@ class TPilha {
 
 class TLeitor {
  public:
-  TLeitor(const TDados& Dados, std::string_view Texto, std::vector<TConjunto>& Memoria)
-      : d(Dados), t(Texto), memo(Memoria) {}
+  TLeitor(const TDados& Dados, std::string_view Texto, std::vector<TConjunto>& Memoria, TRascunho& Rascunho)
+      : d(Dados), t(Texto), memo(Memoria), r(Rascunho), ligacoes(r.ligacoes), filhos(r.filhos), unicos(r.unicos),
+        ids(r.ids), atributos(r.atributos), decodificados(r.decodificados), valorDecodificado(r.valorDecodificado) {
+    Limpar();
+    decodificados.reserve(16);  // views into it stay valid while a tag is read
+  }
+  ~TLeitor() { Limpar(); }
 
   bool Documento() {
     if (t.size() > kTamanhoMaximo) return false;
@@ -102,15 +143,29 @@ class TLeitor {
   const TDados& d;
   std::string_view t;
   std::vector<TConjunto>& memo;
+  TRascunho& r;
   std::size_t p = 0;
   TPilha pilha;
-  std::vector<std::pair<std::string_view, int>> ligacoes;  // prefix, namespace (-1: one no schema uses)
-  std::vector<int> filhos;
-  std::vector<std::pair<std::size_t, std::string>> unicos;
-  std::vector<std::string> ids;
-  std::vector<TAtributoLido> atributos;
-  std::vector<std::string> decodificados;
-  std::string valorDecodificado;
+  std::vector<std::pair<std::string_view, int>>& ligacoes;
+  std::vector<int>& filhos;
+  std::vector<std::pair<std::size_t, std::string>>& unicos;
+  std::vector<std::string>& ids;
+  std::vector<TAtributoLido>& atributos;
+  std::vector<std::string>& decodificados;
+  std::string& valorDecodificado;
+
+  void Limpar() {
+    Devolver(ligacoes);
+    Devolver(filhos);
+    Devolver(unicos);
+    Devolver(ids);
+    Devolver(atributos);
+    Devolver(decodificados);
+    Devolver(valorDecodificado);
+  }
+
+  // The text from p on (p never passes its end).
+  std::string_view Resto() const { return std::string_view(t.data() + p, t.size() - p); }
 
   bool Espacos() {
     const std::size_t antes = p;
@@ -119,7 +174,7 @@ class TLeitor {
   }
 
   bool Literal(std::string_view s) {
-    if (t.substr(p, s.size()) != s) return false;
+    if (t.size() - p < s.size() || !Iguais(t.data() + p, s.data(), s.size())) return false;
     p += s.size();
     return true;
   }
@@ -175,7 +230,7 @@ class TLeitor {
       if (p >= t.size() || !InicioDeNome(t[p])) return false;
       while (p < t.size() && LetraDeNome(t[p])) ++p;
     }
-    nome = t.substr(inicio, p - inicio);
+    nome = std::string_view(t.data() + inicio, p - inicio);
     return true;
   }
 
@@ -201,7 +256,7 @@ class TLeitor {
       if (!CaractereXml(t, p)) return false;
     }
     if (p >= t.size()) return false;
-    valor = t.substr(inicio, p - inicio);
+    valor = std::string_view(t.data() + inicio, p - inicio);
     ++p;
     if (!referencia) return true;
     std::string s;
@@ -270,7 +325,6 @@ class TLeitor {
     if (!NomeQualificado(q.nome, &dp)) return false;
     atributos.clear();
     decodificados.clear();
-    decodificados.reserve(16);  // views into it stay valid while the tag is read
     q.ligacoes = ligacoes.size();
     bool vazio = false;
     for (;;) {
@@ -295,22 +349,23 @@ class TLeitor {
       if (decodificados.size() == decodificados.capacity()) return false;
       if (!ValorDeAtributo(a.valor)) return false;
       for (const TAtributoLido& outro : atributos)
-        if (outro.nome == a.nome) return false;
+        if (Mesmo(outro.nome, a.nome)) return false;
       atributos.push_back(a);
     }
     // Namespace declarations first: they hold for the element's own name.
     for (const TAtributoLido& a : atributos) {
-      if (a.nome == "xmlns" || a.nome.substr(0, 6) == "xmlns:") {
+      if (IgualA(a.nome, "xmlns") || ComecaCom(a.nome, "xmlns:")) {
         const std::string_view prefixo = a.nome.size() > 5 ? a.nome.substr(6) : std::string_view();
-        if (prefixo.substr(0, 3) == "xml" || (!prefixo.empty() && a.valor.empty())) return false;
-        if (a.valor == "http://www.w3.org/XML/1998/namespace" || a.valor == "http://www.w3.org/2000/xmlns/")
+        if (ComecaCom(prefixo, "xml") || (!prefixo.empty() && a.valor.empty())) return false;
+        if (IgualA(a.valor, "http://www.w3.org/XML/1998/namespace") ||
+            IgualA(a.valor, "http://www.w3.org/2000/xmlns/"))
           return false;
         ligacoes.emplace_back(prefixo, a.valor.empty() ? 0 : IndiceDoNamespace(a.valor));
       }
     }
-    const std::string_view prefixo = q.nome.substr(0, dp);
-    const std::string_view local = dp == 0 ? q.nome : q.nome.substr(dp + 1);
-    if (prefixo.substr(0, 3) == "xml") return false;
+    const std::string_view prefixo(q.nome.data(), dp);
+    const std::string_view local = dp == 0 ? q.nome : std::string_view(q.nome.data() + dp + 1, q.nome.size() - dp - 1);
+    if (ComecaCom(prefixo, "xml")) return false;
     const int ns = NamespaceDoPrefixo(prefixo);
     if (ns < 0) return false;
 
@@ -320,7 +375,7 @@ class TLeitor {
     if (!pai) {
       for (int g : d.globais) {
         const TElemento& e = d.elementos[static_cast<std::size_t>(g)];
-        if (e.ns == ns && e.local == local) {
+        if (e.ns == ns && Mesmo(e.local, local)) {
           elemento = g;
           complexo = e.complexo;
           tipo = e.tipo;
@@ -379,20 +434,20 @@ class TLeitor {
   bool Atributos(const TQuadro& q, const TQuadro* pai) {
     int obrigatorios = 0;
     for (const TAtributoLido& a : atributos) {
-      if (a.nome == "xmlns" || a.nome.substr(0, 6) == "xmlns:") continue;
+      if (IgualA(a.nome, "xmlns") || ComecaCom(a.nome, "xmlns:")) continue;
       // Qualified attributes (xsi:type, xml:lang...) are not read here.
       if (!q.complexo || a.prefixado) return false;
       const TAtributo* decl = nullptr;
       for (const TAtributo& x : q.complexo->atributos)
-        if (x.nome == a.nome) decl = &x;
+        if (Mesmo(x.nome, a.nome)) decl = &x;
       if (!decl || !ValorValido(decl->tipo, a.valor)) return false;
-      if (decl->fixo && *decl->fixo != a.valor) return false;
+      if (decl->fixo && !Mesmo(*decl->fixo, a.valor)) return false;
       const TTipoSimples& tipo = d.simples[static_cast<std::size_t>(decl->tipo)];
       if (tipo.id) ids.emplace_back(a.valor);
       obrigatorios += decl->obrigatorio ? 1 : 0;
       if (pai) {
         for (std::size_t u = 0; u < pai->decl->unicos.size(); ++u) {
-          if (pai->decl->unicos[u] != a.nome) continue;
+          if (!Mesmo(pai->decl->unicos[u], a.nome)) continue;
           // Equal texts are equal values only for the string types.
           if (!tipo.texto) return false;
           unicos.emplace_back(u, std::string(a.valor));
@@ -422,7 +477,7 @@ class TLeitor {
         ++p;
         continue;
       }
-      if (c == ']' && t.substr(p, 3) == "]]>") return false;
+      if (c == ']' && ComecaCom(Resto(), "]]>")) return false;
       if (!EhEspaco(c)) soEspacos = false;
       if (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x80) {
         ++p;
@@ -434,7 +489,7 @@ class TLeitor {
     if (p > inicio) {
       if (q.texto) return false;  // text after a child: no simple value here
       q.texto = true;
-      const std::string_view texto = t.substr(inicio, p - inicio);
+      const std::string_view texto(t.data() + inicio, p - inicio);
       if (q.tipoSimples >= 0) {
         // A literal CR would reach the value as LF.
         if (texto.find('\r') != std::string_view::npos) return false;
@@ -461,7 +516,7 @@ class TLeitor {
     // The NFC-e's QR code is written as one CDATA section: read when it is the
     // whole of a simple value (the value is its text, as libxml2's validator
     // takes it).
-    if (seguinte == '!' && t.substr(p, 9) == "<![CDATA[" && q.tipoSimples >= 0 && !q.texto) {
+    if (seguinte == '!' && ComecaCom(Resto(), "<![CDATA[") && q.tipoSimples >= 0 && !q.texto) {
       const std::size_t fim = t.find("]]>", p + 9);
       if (fim == std::string_view::npos) return false;
       const std::string_view secao = t.substr(p + 9, fim - p - 9);
@@ -470,7 +525,7 @@ class TLeitor {
       q.texto = true;
       q.valor = secao;
       p = fim + 3;
-      return t.substr(p, 2) == "</" && Fechamento();
+      return ComecaCom(Resto(), "</") && Fechamento();
     }
     if (seguinte == '!' || seguinte == '?') return false;
     if (q.tipoSimples >= 0) return false;  // a child element in a simple value
@@ -617,6 +672,16 @@ bool TValidadorEsquema::ValidoComCerteza(std::string_view Texto) const {
     validadoresquema::memoria.bytes += (tabelas - memo.size()) * sizeof(validadoresquema::TConjunto);
     memo.resize(tabelas);
   }
-  validadoresquema::TLeitor leitor(*FDados, Texto, memo);
+  // A check never starts another on its thread; should one ever, it takes
+  // lists of its own.
+  validadoresquema::TRascunho proprio;
+  validadoresquema::TRascunho& rascunho =
+      validadoresquema::rascunhoDaThread.emUso ? proprio : validadoresquema::rascunhoDaThread;
+  rascunho.emUso = true;
+  struct Soltar {
+    validadoresquema::TRascunho& r;
+    ~Soltar() { r.emUso = false; }
+  } soltar{rascunho};
+  validadoresquema::TLeitor leitor(*FDados, Texto, memo, rascunho);
   return leitor.Documento();
 }

@@ -246,6 +246,20 @@ TEST_F(AssinaturaXml, SchemaCompiladoUmaVezPorArquivo) {
   std::filesystem::last_write_time(esquema, std::filesystem::last_write_time(esquema) + std::chrono::seconds(1));
   EXPECT_TRUE(ssl.Validar(assinado, esquema, msg)) << msg;
   EXPECT_GE(vigia.Aberturas(), 1);
+  // Replaced by another file of the same size and time (a restore keeping
+  // times): still seen as new, not answered by the schema compiled before.
+  const auto quando = std::filesystem::last_write_time(esquema);
+  const std::string quebrado = "<xs:schema isto nao fecha";
+  std::ofstream(esquema + ".novo")
+      << quebrado << std::string(std::filesystem::file_size(esquema) - quebrado.size(), ' ');
+  std::filesystem::last_write_time(esquema + ".novo", quando);
+  std::filesystem::rename(esquema + ".novo", esquema);
+  EXPECT_FALSE(ssl.Validar(assinado, esquema, msg));
+  EXPECT_EQ(msg, "Erro: Schema inválido");
+  // Removed: the facade says so, as for a file never there.
+  std::filesystem::remove(esquema);
+  EXPECT_EQ(MensagemDe([&] { ssl.Validar(assinado, esquema, msg); }),
+            "Arquivo \r\n" + esquema + "\r\nNão encontrado");
   std::filesystem::remove_all(pasta);
 }
 
