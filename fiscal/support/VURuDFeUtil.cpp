@@ -27,7 +27,8 @@ bool XmlContemAssinatura(const std::string& AXML) {
     p = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(fim - p - kNome.size())));
     if (!p) return false;
     ++p;
-    if (SameText(std::string_view(p, kNome.size()), kNome)) return true;
+    // Most tags fail on their first letter ('S' | 0x20 and 's' alone give 's').
+    if ((*p | 0x20) == 's' && SameText(std::string_view(p, kNome.size()), kNome)) return true;
   }
   return false;
 }
