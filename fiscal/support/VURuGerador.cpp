@@ -458,6 +458,33 @@ void TGerador::wAlerta(std::string_view ID, std::string_view TAG, std::string_vi
   FListaDeAlertas.push_back(std::move(s));
 }
 
+void TGerador::MarcarPonto(TGeradorPontoXML& p) const {
+  p.TamanhoXML = FArquivoFormatoXML.size();
+  p.Alertas = FListaDeAlertas.size();
+  p.TextoTrocado = FTextoTrocado;
+  p.TagNivel = FTagNivel;
+  p.IDNivel = FIDNivel;
+  p.Prefixo = FPrefixo;
+  p.IgnorarTagNivel = FIgnorarTagNivel;
+  p.IgnorarTagIdentacao = FIgnorarTagIdentacao;
+  p.Opcoes = FOpcoes;
+}
+
+bool TGerador::VoltarAoPonto(const TGeradorPontoXML& p) {
+  if (p.TextoTrocado != FTextoTrocado || FArquivoFormatoXML.size() < p.TamanhoXML ||
+      FListaDeAlertas.size() < p.Alertas || !FLayoutArquivoTXT.Vazio() || !FLinhasTXT.empty())
+    return false;
+  FArquivoFormatoXML.resize(p.TamanhoXML);
+  FListaDeAlertas.resize(p.Alertas);
+  FTagNivel = p.TagNivel;
+  FIDNivel = p.IDNivel;
+  FPrefixo = p.Prefixo;
+  FIgnorarTagNivel = p.IgnorarTagNivel;
+  FIgnorarTagIdentacao = p.IgnorarTagIdentacao;
+  FOpcoes = p.Opcoes;
+  return true;
+}
+
 void TGerador::EscreverNivel() {
   int n = FOpcoes.TamanhoIdentacao * FOpcoes.FNivelIdentacao;
   if (n > 0) FArquivoFormatoXML.append(std::size_t(n), ' ');
