@@ -323,6 +323,8 @@ std::string TextoEntreMarcas(const std::string& Texto, const std::string& MarcaI
 // ---- Declaration ----
 
 bool XmlDeclaraUTF8(std::string_view Texto) {
+  // Our own declaration, the one most texts begin with, answers at once.
+  if (Texto.starts_with(CDeclaracaoXmlUTF8)) return true;
   // The first 50 characters, not bytes: a text may begin with accented letters.
   std::size_t pos = 0;
   for (int n = 0; n < 50 && pos < Texto.size(); ++n) LerUTF8(Texto, pos);
