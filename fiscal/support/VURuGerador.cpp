@@ -425,6 +425,7 @@ void TInicioLista::Ler(const std::string& lista) {
 
 bool TInicioLista::Inicia(const std::string& lista, std::string_view texto) {
   if (!FValida || FLida != lista) Ler(lista);
+  if (FItens.empty()) return false;
   auto iniciaEm = [&](std::size_t p) {
     if (p >= texto.size() || !FPrimeiro[static_cast<unsigned char>(texto[p])]) return false;
     for (const std::string& item : FItens)
