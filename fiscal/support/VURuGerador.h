@@ -87,6 +87,8 @@ struct TGeradorPontoXML {
   std::size_t TamanhoXML = 0, Alertas = 0;
   std::uint64_t TextoTrocado = 0;
   std::string TagNivel, IDNivel, Prefixo, IgnorarTagNivel, IgnorarTagIdentacao;
+  std::vector<std::size_t> FinsNivel;
+  bool NiveisPorEntrada = true;
   TGeradorOpcoes Opcoes;
 };
 
@@ -158,6 +160,8 @@ class TGerador {
   void IndexarLinhaTXT(std::size_t i);
   void IndexarLayout();
   void EscreverNivel();
+  void AbrirNivel(std::string_view texto);
+  void FecharNivel(std::string_view nome);
 
   std::string FArquivoFormatoXML;
   std::uint64_t FTextoTrocado = 0;  // counts SetArquivoFormatoXML
@@ -177,6 +181,9 @@ class TGerador {
   TLayoutTXT FLayoutArquivoTXT;
   std::vector<std::string> FListaDeAlertas;
   std::string FTagNivel;
+  // Where each entry of FTagNivel ends, while FNiveisPorEntrada (AbrirNivel).
+  std::vector<std::size_t> FFinsNivel;
+  bool FNiveisPorEntrada = true;
   std::string FIDNivel;
   TGeradorOpcoes FOpcoes;
   std::string FPrefixo;
