@@ -495,10 +495,25 @@ bool TGerador::VoltarAoPonto(const TGeradorPontoXML& p) {
 // starts an entry and every '>' ends one: the entries' ends, kept apart, then
 // say where each name stands without searching the text, and any change the
 // text searches would make removes whole entries.
+namespace {
+
+// A plain loop: find_first_of looks the set up again for every character.
+bool TemMarcacao(std::string_view s) {
+  for (const char c : s)
+    if (c == '<' || c == '>') return true;
+  return false;
+}
+
+bool MesmoTexto(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+}  // namespace
+
 void TGerador::AbrirNivel(std::string_view texto) {
   AcrescentarMarca(FTagNivel, texto, ">");
   if (!FNiveisPorEntrada) return;
-  if (texto.find_first_of("<>") != std::string_view::npos) FNiveisPorEntrada = false;
+  if (TemMarcacao(texto)) FNiveisPorEntrada = false;
   else FFinsNivel.push_back(FTagNivel.size());
 }
 
@@ -514,11 +529,12 @@ void TGerador::FecharNivel(std::string_view nome) {
     FFinsNivel.erase(FFinsNivel.begin() + std::ptrdiff_t(k));
     for (std::size_t j = k; j < FFinsNivel.size(); ++j) FFinsNivel[j] -= tam;
   };
-  if (FNiveisPorEntrada && nome.find_first_of("<>") == std::string_view::npos) {
+  if (FNiveisPorEntrada && !TemMarcacao(nome)) {
     if (nome.starts_with("det")) {
       // Item groups open with their number attribute: cut by the name's start.
       for (std::size_t k = 0; k < FFinsNivel.size(); ++k) {
-        if (entrada(k).starts_with("det")) {
+        const std::string_view e = entrada(k);
+        if (e.size() >= 3 && MesmoTexto(e.substr(0, 3), "det")) {
           FTagNivel.resize(inicio(k));
           FFinsNivel.resize(k);
           break;
@@ -527,7 +543,7 @@ void TGerador::FecharNivel(std::string_view nome) {
       return;
     }
     for (std::size_t k = 0; k < FFinsNivel.size(); ++k) {
-      if (entrada(k) == nome) {
+      if (MesmoTexto(entrada(k), nome)) {
         tirar(k);
         return;
       }
@@ -536,7 +552,7 @@ void TGerador::FecharNivel(std::string_view nome) {
     // reused document after document would grow its path forever.
     for (std::size_t k = FFinsNivel.size(); k-- > 0;) {
       const std::string_view e = entrada(k);
-      if (e.size() > nome.size() && e.starts_with(nome) && e[nome.size()] == ' ') {
+      if (e.size() > nome.size() && e[nome.size()] == ' ' && MesmoTexto(e.substr(0, nome.size()), nome)) {
         tirar(k);
         return;
       }
