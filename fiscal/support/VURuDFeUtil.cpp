@@ -4,6 +4,7 @@
 #include <openssl/sha.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -19,16 +20,29 @@ EVURuDFeException EVURuDFeException::CreateDef(const std::string& Msg) { return 
 
 bool XmlContemAssinatura(const std::string& AXML) {
   // Over the text as it stands, case folded in ASCII only: a whole note is
-  // not copied to find one tag. Each '<' is found with memchr, the fast part.
+  // not copied to find one tag. Eight places at a time are ruled out at once
+  // unless one holds '<' followed by 's' or 'S' ('S' | 0x20 and 's' alone give
+  // 's'); the few that are left are compared in full.
   static constexpr std::string_view kNome = "signature";
-  const char* p = AXML.data();
-  const char* const fim = p + AXML.size();
-  while (fim - p > static_cast<std::ptrdiff_t>(kNome.size())) {
-    p = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(fim - p - kNome.size())));
-    if (!p) return false;
-    ++p;
-    if (SameText(std::string_view(p, kNome.size()), kNome)) return true;
+  const std::string_view t(AXML);
+  const std::size_t n = t.size();
+  const auto tag = [&](std::size_t i) { return t[i] == '<' && SameText(t.substr(i + 1, kNome.size()), kNome); };
+  constexpr std::uint64_t kUns = 0x0101010101010101ull, kAltos = 0x8080808080808080ull;
+  // The high bit of every zero byte set (and maybe of a few others above one).
+  const auto zeros = [](std::uint64_t x) { return (x - kUns) & ~x & kAltos; };
+  std::size_t i = 0;
+  // The block's last place (i + 7) must leave room for the name, and the
+  // second read ends at i + 9.
+  for (; i + 8 + kNome.size() <= n; i += 8) {
+    std::uint64_t a, b;
+    std::memcpy(&a, t.data() + i, 8);
+    std::memcpy(&b, t.data() + i + 1, 8);
+    if (zeros(a ^ (kUns * '<')) & zeros((b | (kUns * 0x20)) ^ (kUns * 's')))
+      for (std::size_t k = i; k < i + 8; ++k)
+        if (tag(k)) return true;
   }
+  for (; i + 1 + kNome.size() <= n; ++i)
+    if (tag(i)) return true;
   return false;
 }
 

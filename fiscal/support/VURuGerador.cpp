@@ -425,6 +425,7 @@ void TInicioLista::Ler(const std::string& lista) {
 
 bool TInicioLista::Inicia(const std::string& lista, std::string_view texto) {
   if (!FValida || FLida != lista) Ler(lista);
+  if (FItens.empty()) return false;
   auto iniciaEm = [&](std::size_t p) {
     if (p >= texto.size() || !FPrimeiro[static_cast<unsigned char>(texto[p])]) return false;
     for (const std::string& item : FItens)
@@ -456,6 +457,136 @@ void TGerador::wAlerta(std::string_view ID, std::string_view TAG, std::string_vi
   TrocarTodasOcorrencias(s, "%MSG%", Alerta);
   TrocarTodasOcorrencias(s, "%DESCRICAO%", TrimView(Descricao));
   FListaDeAlertas.push_back(std::move(s));
+}
+
+void TGerador::MarcarPonto(TGeradorPontoXML& p) const {
+  p.TamanhoXML = FArquivoFormatoXML.size();
+  p.Alertas = FListaDeAlertas.size();
+  p.TextoTrocado = FTextoTrocado;
+  p.TagNivel = FTagNivel;
+  p.FinsNivel = FFinsNivel;
+  p.NiveisPorEntrada = FNiveisPorEntrada;
+  p.IDNivel = FIDNivel;
+  p.Prefixo = FPrefixo;
+  p.IgnorarTagNivel = FIgnorarTagNivel;
+  p.IgnorarTagIdentacao = FIgnorarTagIdentacao;
+  p.Opcoes = FOpcoes;
+}
+
+bool TGerador::VoltarAoPonto(const TGeradorPontoXML& p) {
+  if (p.TextoTrocado != FTextoTrocado || FArquivoFormatoXML.size() < p.TamanhoXML ||
+      FListaDeAlertas.size() < p.Alertas || !FLayoutArquivoTXT.Vazio() || !FLinhasTXT.empty())
+    return false;
+  FArquivoFormatoXML.resize(p.TamanhoXML);
+  FListaDeAlertas.resize(p.Alertas);
+  FTagNivel = p.TagNivel;
+  FFinsNivel = p.FinsNivel;
+  FNiveisPorEntrada = p.NiveisPorEntrada;
+  FIDNivel = p.IDNivel;
+  FPrefixo = p.Prefixo;
+  FIgnorarTagNivel = p.IgnorarTagNivel;
+  FIgnorarTagIdentacao = p.IgnorarTagIdentacao;
+  FOpcoes = p.Opcoes;
+  return true;
+}
+
+// The path is text ("<a><b x=\"1\">"), and a group closes the first entry of its
+// name in it. While no entry holds '<' or '>' of its own, every '<' in the text
+// starts an entry and every '>' ends one: the entries' ends, kept apart, then
+// say where each name stands without searching the text, and any change the
+// text searches would make removes whole entries.
+namespace {
+
+// A plain loop: find_first_of looks the set up again for every character.
+bool TemMarcacao(std::string_view s) {
+  for (const char c : s)
+    if (c == '<' || c == '>') return true;
+  return false;
+}
+
+bool MesmoTexto(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+}  // namespace
+
+void TGerador::AbrirNivel(std::string_view texto) {
+  AcrescentarMarca(FTagNivel, texto, ">");
+  if (!FNiveisPorEntrada) return;
+  if (TemMarcacao(texto)) FNiveisPorEntrada = false;
+  else FFinsNivel.push_back(FTagNivel.size());
+}
+
+void TGerador::FecharNivel(std::string_view nome) {
+  const auto inicio = [&](std::size_t k) { return k == 0 ? std::size_t(0) : FFinsNivel[k - 1]; };
+  // Entry k without its '<' and '>'.
+  const auto entrada = [&](std::size_t k) {
+    return std::string_view(FTagNivel).substr(inicio(k) + 1, FFinsNivel[k] - inicio(k) - 2);
+  };
+  const auto tirar = [&](std::size_t k) {
+    const std::size_t tam = FFinsNivel[k] - inicio(k);
+    FTagNivel.erase(inicio(k), tam);
+    FFinsNivel.erase(FFinsNivel.begin() + std::ptrdiff_t(k));
+    for (std::size_t j = k; j < FFinsNivel.size(); ++j) FFinsNivel[j] -= tam;
+  };
+  if (FNiveisPorEntrada && !TemMarcacao(nome)) {
+    if (nome.starts_with("det")) {
+      // Item groups open with their number attribute: cut by the name's start.
+      for (std::size_t k = 0; k < FFinsNivel.size(); ++k) {
+        const std::string_view e = entrada(k);
+        if (e.size() >= 3 && MesmoTexto(e.substr(0, 3), "det")) {
+          FTagNivel.resize(inicio(k));
+          FFinsNivel.resize(k);
+          break;
+        }
+      }
+      return;
+    }
+    for (std::size_t k = 0; k < FFinsNivel.size(); ++k) {
+      if (MesmoTexto(entrada(k), nome)) {
+        tirar(k);
+        return;
+      }
+    }
+    // Opened with attributes: its last entry goes too, or a writer that is
+    // reused document after document would grow its path forever.
+    for (std::size_t k = FFinsNivel.size(); k-- > 0;) {
+      const std::string_view e = entrada(k);
+      if (e.size() > nome.size() && e[nome.size()] == ' ' && MesmoTexto(e.substr(0, nome.size()), nome)) {
+        tirar(k);
+        return;
+      }
+    }
+    return;
+  }
+
+  // The path searched as text: a name with '<' or '>' can span entries.
+  if (nome.starts_with("det")) {
+    std::size_t p = FTagNivel.find("<det");
+    if (p != std::string::npos) FTagNivel.resize(p);
+  } else {
+    FChave.assign("<");
+    FChave.append(nome);
+    FChave.push_back('>');
+    std::size_t p = FTagNivel.find(FChave);
+    if (p != std::string::npos) {
+      FTagNivel.erase(p, FChave.size());
+    } else {
+      FChave.back() = ' ';
+      p = FTagNivel.rfind(FChave);
+      std::size_t f = p == std::string::npos ? p : FTagNivel.find('>', p);
+      if (f != std::string::npos) FTagNivel.erase(p, f + 1 - p);
+    }
+  }
+  if (FNiveisPorEntrada) {
+    // Whole entries went: their ends are read again from the text.
+    FFinsNivel.clear();
+    for (std::size_t p = FTagNivel.find('>'); p != std::string::npos; p = FTagNivel.find('>', p + 1))
+      FFinsNivel.push_back(p + 1);
+  } else if (FTagNivel.empty()) {
+    FNiveisPorEntrada = true;
+    FFinsNivel.clear();
+  }
 }
 
 void TGerador::EscreverNivel() {
@@ -504,31 +635,9 @@ void TGerador::wGrupo(std::string_view TAG, std::string_view ID, bool Identar) {
   if (!FListaNivel.Inicia(FIgnorarTagNivel, texto)) {
     if (!fechamento) {
       // A self-closing element is complete: it never stays open in the path.
-      if (!texto.ends_with('/')) {
-        AcrescentarMarca(FTagNivel, texto, ">");
-      }
+      if (!texto.ends_with('/')) AbrirNivel(texto);
     } else {
-      std::string_view nome = texto.substr(1);
-      if (nome.starts_with("det")) {
-        // Item groups open with their number attribute: cut by the name's start.
-        std::size_t p = FTagNivel.find("<det");
-        if (p != std::string::npos) FTagNivel.resize(p);
-      } else {
-        FChave.assign("<");
-        FChave.append(nome);
-        FChave.push_back('>');
-        std::size_t p = FTagNivel.find(FChave);
-        if (p != std::string::npos) {
-          FTagNivel.erase(p, FChave.size());
-        } else {
-          // Opened with attributes: its entry goes too, or a writer that is
-          // reused document after document would grow its path forever.
-          FChave.back() = ' ';
-          p = FTagNivel.rfind(FChave);
-          std::size_t f = p == std::string::npos ? p : FTagNivel.find('>', p);
-          if (f != std::string::npos) FTagNivel.erase(p, f + 1 - p);
-        }
-      }
+      FecharNivel(texto.substr(1));
     }
   }
 

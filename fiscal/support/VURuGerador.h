@@ -79,6 +79,19 @@ class TInicioLista {
   std::array<bool, 256> FPrimeiro{};  // the first bytes of the items
 };
 
+// A point of an XML-only writing: what writing touches besides its output
+// (the path of open groups, the level, the record identifier), what it reads
+// (options, prefix, lists) and how far the text and alerts went. Far cheaper to
+// keep than a copy of the writer, whose TXT state, indexes and text stay put.
+struct TGeradorPontoXML {
+  std::size_t TamanhoXML = 0, Alertas = 0;
+  std::uint64_t TextoTrocado = 0;
+  std::string TagNivel, IDNivel, Prefixo, IgnorarTagNivel, IgnorarTagIdentacao;
+  std::vector<std::size_t> FinsNivel;
+  bool NiveisPorEntrada = true;
+  TGeradorOpcoes Opcoes;
+};
+
 class TGerador {
  public:
   TGerador() = default;
@@ -86,7 +99,10 @@ class TGerador {
   // Outputs. The writer clears nothing between documents: the layout writer
   // empties them (and the alerts) before it starts one.
   const std::string& ArquivoFormatoXML() const { return FArquivoFormatoXML; }
-  void SetArquivoFormatoXML(std::string texto) { FArquivoFormatoXML = std::move(texto); }
+  void SetArquivoFormatoXML(std::string texto) {
+    FArquivoFormatoXML = std::move(texto);
+    ++FTextoTrocado;
+  }
   std::string ArquivoFormatoTXT() const;
   void SetArquivoFormatoTXT(std::string_view texto);
 
@@ -109,6 +125,15 @@ class TGerador {
   // one indentation level lower.
   std::string FIgnorarTagNivel;
   std::string FIgnorarTagIdentacao;
+
+  // A point of an XML-only writing to come back to, to write again what
+  // follows it (TGeradorPontoXML).
+  void MarcarPonto(TGeradorPontoXML& p) const;
+  // The writer back at p: its text and alerts cut to what they were there, its
+  // path, level and options as they were. False, and nothing changed, when that
+  // is no longer possible: its text was replaced, alerts were taken away or it
+  // holds TXT output or layout.
+  bool VoltarAoPonto(const TGeradorPontoXML& p);
 
   void wGrupo(std::string_view TAG, std::string_view ID = "", bool Identar = true);
   void wCampo(TVURuTipoCampo Tipo, std::string_view ID, std::string_view TAG, std::int16_t min,
@@ -135,8 +160,11 @@ class TGerador {
   void IndexarLinhaTXT(std::size_t i);
   void IndexarLayout();
   void EscreverNivel();
+  void AbrirNivel(std::string_view texto);
+  void FecharNivel(std::string_view nome);
 
   std::string FArquivoFormatoXML;
+  std::uint64_t FTextoTrocado = 0;  // counts SetArquivoFormatoXML
   // TXT output as lines; FLinhasCRLF of them (from the start) end in CR LF, the
   // later ones, appended by gtNivel since the last field, in CR alone.
   std::vector<std::string> FLinhasTXT;
@@ -153,6 +181,9 @@ class TGerador {
   TLayoutTXT FLayoutArquivoTXT;
   std::vector<std::string> FListaDeAlertas;
   std::string FTagNivel;
+  // Where each entry of FTagNivel ends, while FNiveisPorEntrada (AbrirNivel).
+  std::vector<std::size_t> FFinsNivel;
+  bool FNiveisPorEntrada = true;
   std::string FIDNivel;
   TGeradorOpcoes FOpcoes;
   std::string FPrefixo;

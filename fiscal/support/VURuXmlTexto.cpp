@@ -322,7 +322,9 @@ std::string TextoEntreMarcas(const std::string& Texto, const std::string& MarcaI
 
 // ---- Declaration ----
 
-bool XmlDeclaraUTF8(const std::string& Texto) {
+bool XmlDeclaraUTF8(std::string_view Texto) {
+  // Our own declaration, the one most texts begin with, answers at once.
+  if (Texto.starts_with(CDeclaracaoXmlUTF8)) return true;
   // The first 50 characters, not bytes: a text may begin with accented letters.
   std::size_t pos = 0;
   for (int n = 0; n < 50 && pos < Texto.size(); ++n) LerUTF8(Texto, pos);
@@ -332,8 +334,27 @@ bool XmlDeclaraUTF8(const std::string& Texto) {
 }
 
 std::string GarantirXmlUTF8(const std::string& Texto) {
-  if (XmlDeclaraUTF8(Texto)) return Texto;
-  return CDeclaracaoXmlUTF8 + TextoParaBytesUTF8(Texto);
+  std::string r;
+  AtribuirXmlUTF8(r, Texto);
+  return r;
+}
+
+void AtribuirXmlUTF8(std::string& Destino, std::string_view Texto) {
+  // Our texts are UTF-8 already (TextoParaBytesUTF8 leaves them as they are):
+  // only the declaration may be missing.
+  const bool declarado = XmlDeclaraUTF8(Texto);
+  const bool proprio = Texto.data() >= Destino.data() && Texto.data() <= Destino.data() + Destino.size();
+  if (proprio) {
+    // Part of Destino: cut in place (assign copes with the overlap), then prefix.
+    Destino.assign(Texto);
+    if (!declarado) Destino.insert(0, CDeclaracaoXmlUTF8);
+    return;
+  }
+  const std::string_view declaracao = declarado ? std::string_view() : std::string_view(CDeclaracaoXmlUTF8);
+  Destino.clear();
+  Destino.reserve(declaracao.size() + Texto.size());
+  Destino.append(declaracao);
+  Destino.append(Texto);
 }
 
 std::string XmlUTF8ParaTexto(const std::string& Texto) {

@@ -59,9 +59,12 @@ std::string TextoEntreMarcas(const std::string& Texto, const std::string& MarcaI
 // ---- Declaration ----
 inline constexpr const char* CDeclaracaoXmlUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 // "encoding" and then "utf-8" within the first 50 characters (any case).
-bool XmlDeclaraUTF8(const std::string& Texto);
+bool XmlDeclaraUTF8(std::string_view Texto);
 // A text that declares UTF-8 as it is; any other behind the UTF-8 declaration.
 std::string GarantirXmlUTF8(const std::string& Texto);
+// GarantirXmlUTF8(Texto) into Destino, in one copy and in Destino's own room;
+// Texto may be Destino itself.
+void AtribuirXmlUTF8(std::string& Destino, std::string_view Texto);
 // A text that declares UTF-8 read as UTF-8 (invalid bytes become U+FFFD) and
 // stripped of its declaration; any other as it is.
 std::string XmlUTF8ParaTexto(const std::string& Texto);

@@ -110,8 +110,8 @@ bool TNFeW::GerarXml() {
   g.wGrupo("/infNFe");
   FAposInfNFeValido = !FOpcoes.GerarTXTSimultaneamente;
   if (FAposInfNFeValido) {
-    if (!FAposInfNFe) FAposInfNFe = std::make_unique<TGerador>();
-    *FAposInfNFe = g;
+    if (!FAposInfNFe) FAposInfNFe = std::make_unique<TGeradorPontoXML>();
+    g.MarcarPonto(*FAposInfNFe);
   }
 
   EscreverAposInfNFe(versaoStr, comProtocolo);
@@ -120,8 +120,7 @@ bool TNFeW::GerarXml() {
 }
 
 bool TNFeW::GerarXmlAposInfNFe() {
-  if (!FAposInfNFeValido) return GerarXml();
-  *FGerador = *FAposInfNFe;
+  if (!FAposInfNFeValido || !FGerador->VoltarAoPonto(*FAposInfNFe)) return GerarXml();
   EscreverAposInfNFe(FNFe.infNFe.VersaoStr(), !FNFe.procNFe.nProt.empty());
   return FGerador->ListaDeAlertas().empty();
 }

@@ -20,6 +20,7 @@
 
 class TNFe;
 class TGerador;
+struct TGeradorPontoXML;
 
 namespace VURuNFeW {
 
@@ -66,7 +67,8 @@ class TNFeW {
   // Writes the note again keeping the last run's text up to the end of infNFe,
   // for a model changed since only after it (infNFeSupl, the signature): what
   // GerarXml would write then, without writing infNFe twice. Without such a
-  // run (none yet, or one that also wrote the TXT) it is GerarXml.
+  // run (none yet, or one that also wrote the TXT), or when the generator's
+  // text was replaced or its alerts taken away since, it is GerarXml.
   bool GerarXmlAposInfNFe();
   // The digits of infNFe.ID + "-nfe.xml".
   std::string ObterNomeArquivo() const;
@@ -82,8 +84,8 @@ class TNFeW {
 
   TNFe& FNFe;
   std::unique_ptr<TGerador> FGerador;
-  // The writer as it stood right after infNFe in the last XML-only run.
-  std::unique_ptr<TGerador> FAposInfNFe;
+  // Where the writer stood right after infNFe in the last XML-only run.
+  std::unique_ptr<TGeradorPontoXML> FAposInfNFe;
   bool FAposInfNFeValido = false;
   VURuNFeW::TGeradorOpcoes FOpcoes;
   bool FUsar_tcDe4 = false;

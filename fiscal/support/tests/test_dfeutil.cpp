@@ -60,6 +60,21 @@ TEST(DFeUtil, SignatureTagFoundInAnyCaseAndPlace) {
   EXPECT_TRUE(XmlContemAssinatura(longo));
   longo.resize(longo.size() - 7);  // "<Signatur" is left
   EXPECT_FALSE(XmlContemAssinatura(longo));
+
+  // The search goes eight places at a time: the tag at every place of a block
+  // and near the end of texts of every length, among look-alikes ("<s", "<S",
+  // "s" after a '<' of the block before) that must not be taken for it.
+  for (const std::string_view tag : {"<sIgnaturE", "<signatur"}) {
+    for (std::size_t tamanho = 0; tamanho <= 40; ++tamanho) {
+      for (std::size_t pos = 0; pos + tag.size() <= tamanho; ++pos) {
+        std::string xml;
+        for (std::size_t k = 0; k < tamanho; ++k) xml += "<s<Sa"[k % 5];
+        xml.replace(pos, tag.size(), tag);
+        SCOPED_TRACE(xml);
+        EXPECT_EQ(XmlContemAssinatura(xml), LowerCase(xml).find("<signature") != std::string::npos);
+      }
+    }
+  }
 }
 
 TEST(DFeUtil, IdDoElemento) {

@@ -218,6 +218,48 @@ TEST(Gerador, DecimaisComoOTextoDaMascara) {
   FormatSettings = salvo;
 }
 
+// Odd orders of groups: the path each leaves, as the alerts quote it. A group
+// closes the first entry of its name, an item group ("det...") cuts the path at
+// the first "<det", a name found only with attributes closes its last entry,
+// and a '<' or '>' inside a group's text is searched as the text stands.
+TEST(Gerador, CaminhoDeGruposForaDeOrdem) {
+  const struct {
+    const char* nome;
+    std::vector<std::string> grupos;
+    std::string caminho;
+  } casos[] = {
+      {"closed inner group", {"a", "b", "/b"}, "<a>"},
+      {"same name twice: the outer one goes", {"a", "b", "a", "/a"}, "<b><a>"},
+      {"never opened", {"a", "/z"}, "<a>"},
+      {"self-closing", {"a", "c x=\"1\"/"}, "<a>"},
+      {"item group", {"x", "det nItem=\"1\"", "prod", "/det"}, "<x>"},
+      {"an item's detExport cuts at the item", {"det nItem=\"1\"", "prod", "detExport", "/detExport"}, ""},
+      {"last of a name with attributes", {"a", "b x=\"1\"", "b x=\"2\"", "/b"}, "<a><b x=\"1\">"},
+      {"exact name before one with attributes", {"b", "b x=\"2\"", "/b"}, "<b x=\"2\">"},
+      {"a prefix of a name is not the name", {"ab", "abc x=\"1\"", "/a", "/ab"}, "<abc x=\"1\">"},
+      {"'<' inside a group's text", {"a", "b t=\"<x>\"", "x", "/x", "/b"}, "<a><x>"},
+      {"a text with '<' closed by its name's search, up to the first '>'",
+       {"a", "b t=\"<x>\"", "/b", "/a", "c", "d", "c", "/c"}, "\"><d><c>"},
+      {"back to the entries once the path is empty",
+       {"a", "b t=\"<x>\"", "/x", "/b", "/a", "c", "d", "c", "/c"}, "<d><c>"},
+      {"a closing name across two entries", {"a", "b", "c", "/a><b"}, "<c>"},
+      {"a closing name with '>' that fits no entry", {"a", "b", "/a>"}, "<a><b>"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TGerador g;
+    for (const std::string& grupo : c.grupos) g.wGrupo(grupo);
+    EXPECT_EQ(g.TagNivel(), c.caminho);
+    // And the same path when the writer goes back to a point taken there.
+    TGeradorPontoXML p;
+    g.MarcarPonto(p);
+    g.wGrupo("z");
+    g.wGrupo("/a");
+    ASSERT_TRUE(g.VoltarAoPonto(p));
+    EXPECT_EQ(g.TagNivel(), c.caminho);
+  }
+}
+
 TEST(Gerador, LinhaDeAlertaNoFormatoPadrao) {
   TGerador g;
   g.FIgnorarTagNivel = "|NFe xmlns|infNFe versao|";

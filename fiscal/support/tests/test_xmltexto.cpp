@@ -146,6 +146,34 @@ TEST(XmlTexto, EdgeCases) {
       {"guarantee: another encoding gets a second declaration",
        [] { return GarantirXmlUTF8("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>"); },
        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>"},
+      {"assign: a longer earlier text in the destination leaves nothing behind",
+       [] {
+         std::string d(200, 'x');
+         AtribuirXmlUTF8(d, "<a>ç</a>");
+         return d;
+       },
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>ç</a>"},
+      {"assign: the destination itself, undeclared",
+       [] {
+         std::string d = "<a/>";
+         AtribuirXmlUTF8(d, d);
+         return d;
+       },
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>"},
+      {"assign: the destination itself, declared",
+       [] {
+         std::string d = "<?xml encoding='utf-8'?><a/>";
+         AtribuirXmlUTF8(d, d);
+         return d;
+       },
+       "<?xml encoding='utf-8'?><a/>"},
+      {"assign: a part of the destination",
+       [] {
+         std::string d = std::string(40, ' ') + "<a/>";
+         AtribuirXmlUTF8(d, std::string_view(d).substr(40));
+         return d;
+       },
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>"},
       {"UTF-8 to text: declaration removed, bad bytes replaced",
        [] { return XmlUTF8ParaTexto("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>ç\xE9</a>"); }, "<a>ç\uFFFD</a>"},
       {"UTF-8 to text: undeclared text unchanged",

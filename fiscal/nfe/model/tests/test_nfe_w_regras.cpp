@@ -191,9 +191,14 @@ TEST_F(EscritaNFe, AssinaturaConformeAOpcao) {
 // the signature: the second run keeps the first one's infNFe and must give what
 // a whole run gives, alerts included, in every frame.
 TEST_F(EscritaNFe, ReescritaAposInfNFeIgualAEscritaInteira) {
+  // alertaAntes: an alert inside infNFe, which the second run keeps without
+  // writing it again; duasVezes: the second run repeated on the same writer;
+  // txt: both runs also write the TXT; textoTrocado: the writer's text replaced
+  // between the runs, so the kept infNFe is gone and the note is written whole.
   struct Caso {
     const char* nome;
-    bool protocolo, identar, qrLongo, txtAntes;
+    bool protocolo, identar, qrLongo, txtAntes, alertaAntes = false, duasVezes = false, txt = false,
+        textoTrocado = false;
   };
   const Caso casos[] = {
       {"NFC-e", false, false, false, false},
@@ -201,6 +206,10 @@ TEST_F(EscritaNFe, ReescritaAposInfNFeIgualAEscritaInteira) {
       {"identada", false, true, false, false},
       {"QR longo demais", false, false, true, false},
       {"depois de uma escrita com TXT", false, false, false, true},
+      {"alerta no infNFe, duas vezes", false, false, true, false, true, true},
+      {"alerta no infNFe, identada, duas vezes", true, true, false, false, true, true},
+      {"com TXT, alerta no infNFe, duas vezes", false, false, true, false, true, true, true},
+      {"texto do escritor trocado entre as escritas", false, false, false, false, true, false, false, true},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -210,6 +219,7 @@ TEST_F(EscritaNFe, ReescritaAposInfNFeIgualAEscritaInteira) {
       n.procNFe.nProt = "135240000000001";
       n.procNFe.cStat = 100;
     }
+    if (c.alertaAntes) n.Emit.xNome.clear();
     const TSignature assinatura = [&] {
       TSignature s;
       s.Assign(n.signature());
@@ -222,17 +232,24 @@ TEST_F(EscritaNFe, ReescritaAposInfNFeIgualAEscritaInteira) {
 
     TNFeW w(n);
     w.Gerador().Opcoes().IdentarXML = c.identar;
-    w.Opcoes().GerarTXTSimultaneamente = c.txtAntes;
+    w.Opcoes().GerarTXTSimultaneamente = c.txtAntes || c.txt;
     w.GerarXml();
-    w.Opcoes().GerarTXTSimultaneamente = false;
+    w.Opcoes().GerarTXTSimultaneamente = c.txt;
+    // Longer than the kept text: only knowing it was replaced tells.
+    if (c.textoTrocado) w.Gerador().SetArquivoFormatoXML(std::string(20000, 'x'));
     n.signature().Assign(assinatura);
     n.infNFeSupl = supl;
     if (c.qrLongo) n.infNFeSupl.qrCode = std::string(600, 'b');
-    const bool ok = w.GerarXmlAposInfNFe();
+    bool ok = w.GerarXmlAposInfNFe();
+    if (c.duasVezes) ok = w.GerarXmlAposInfNFe();
     const std::string xml = w.Gerador().ArquivoFormatoXML();
     const std::string alertas = w.Gerador().ListaDeAlertasTexto();
 
-    const Saida inteira = Escrever(n, [&](TNFeW& x) { x.Gerador().Opcoes().IdentarXML = c.identar; });
+    std::string txtInteiro;
+    const Saida inteira = Escrever(n, [&](TNFeW& x) {
+      x.Gerador().Opcoes().IdentarXML = c.identar;
+      x.Opcoes().GerarTXTSimultaneamente = c.txt;
+    });
     EXPECT_EQ(xml, inteira.xml);
     EXPECT_EQ(alertas, inteira.alertas);
     EXPECT_EQ(ok, inteira.ok);
@@ -240,6 +257,17 @@ TEST_F(EscritaNFe, ReescritaAposInfNFeIgualAEscritaInteira) {
     EXPECT_THAT(xml, HasSubstr("<SignatureValue>"));
     if (c.qrLongo) {
       EXPECT_THAT(alertas, HasSubstr("ID:ZX02/qrCode"));
+    }
+    if (c.alertaAntes) {
+      EXPECT_THAT(alertas, HasSubstr("xNome"));
+    }
+    if (c.txt) {
+      TNFeW x(n);
+      x.Gerador().Opcoes().IdentarXML = c.identar;
+      x.Opcoes().GerarTXTSimultaneamente = true;
+      x.GerarXml();
+      EXPECT_FALSE(w.Gerador().ArquivoFormatoTXT().empty());
+      EXPECT_EQ(w.Gerador().ArquivoFormatoTXT(), x.Gerador().ArquivoFormatoTXT());
     }
   }
 }

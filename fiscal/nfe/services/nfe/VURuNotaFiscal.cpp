@@ -92,7 +92,8 @@ void NotaFiscal::Assign(const NotaFiscal& Source) {
 }
 
 void NotaFiscal::SetXMLOriginal(const std::string& Value) {
-  FXMLOriginal = GarantirXmlUTF8(Value);
+  // In the text's own room: a note written again and again copies it once.
+  AtribuirXmlUTF8(FXMLOriginal, Value);
   if (XmlContemAssinatura(FXMLOriginal))
     FXMLAssinado = FXMLOriginal;
   else
