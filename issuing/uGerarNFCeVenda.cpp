@@ -40,13 +40,6 @@ Currency SomaNV(Currency a, Currency b) { return Currency::FromRaw(a.raw + b.raw
 Currency MenosNV(Currency a, Currency b) { return Currency::FromRaw(a.raw - b.raw); }
 
 QString DoisDigitosNV(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
-QString DigitosNV(const QString& s) {
-  QString r;
-  r.reserve(s.size());
-  for (QChar c : s)
-    if (c >= u'0' && c <= u'9') r += c;
-  return r;
-}
 QString Valor2NV(Currency v) { return FormatoBR().FormataNumero(double(ValorNV(v)), 2, false); }
 
 TDateTime ParaTDateTimeNV(const QDateTime& t) {
@@ -297,16 +290,16 @@ void GerarNFCe::AbrirConsultasVenda(TDados& d) {
   auto M = [&q](const char* c) { return Fixo(q.FieldByName(QLatin1String(c)).AsFloat()); };
   d.numero_cupom = q.FieldByName(QStringLiteral("numero_cupom")).AsInteger();
   d.SERIE_NFCE = T("SERIE_NFCE").trimmed();
-  d.CpfCnpjCliente = DigitosNV(T("CpfCnpjCliente"));
+  d.CpfCnpjCliente = ApenasDigitos(T("CpfCnpjCliente"));
   d.Cliente = T("Cliente");
-  d.CpfCnpjLoja = DigitosNV(T("CpfCnpjLoja"));
-  d.InscEst = DigitosNV(T("InscEst"));
+  d.CpfCnpjLoja = ApenasDigitos(T("CpfCnpjLoja"));
+  d.InscEst = ApenasDigitos(T("InscEst"));
   d.InscMun = T("InscMun");
   d.Razao_social = T("Razao_social");
   d.nome_fantasia = T("nome_fantasia");
-  d.telefone = DigitosNV(T("telefone"));
+  d.telefone = ApenasDigitos(T("telefone"));
   d.EMIT_UF = T("EMIT_UF");
-  d.EMIT_CEP = DigitosNV(T("EMIT_CEP"));
+  d.EMIT_CEP = ApenasDigitos(T("EMIT_CEP"));
   d.EMIT_LOGRADOURO = T("EMIT_LOGRADOURO");
   d.EMIT_BAIRRO = T("EMIT_BAIRRO");
   d.EMIT_END_NUMERO = T("EMIT_END_NUMERO");
@@ -338,7 +331,7 @@ void GerarNFCe::AbrirConsultasVenda(TDados& d) {
     const auto texto = [&o](const char* c) { return o.value(QLatin1String(c)).toString(); };
     TDados::TPagamento pg;
     pg.formaPagto = o.value(QLatin1String("formaPagto")).toInt();
-    pg.CNPJCRED = DigitosNV(texto("CNPJCRED"));
+    pg.CNPJCRED = ApenasDigitos(texto("CNPJCRED"));
     pg.BANDEIRA_CARTAO = texto("BANDEIRA_CARTAO").trimmed();
     pg.TIPO_INTEGRACAO = o.value(QLatin1String("TIPO_INTEGRACAO")).toInt();
     pg.troco = Fixo(o.value(QLatin1String("troco")).toDouble());

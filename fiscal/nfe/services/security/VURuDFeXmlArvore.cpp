@@ -7,6 +7,26 @@
 #include <vector>
 
 namespace xmlarvore {
+
+bool UriAbsolutaSimples(std::string_view u) {
+  if (u.empty() || !((u[0] >= 'a' && u[0] <= 'z') || (u[0] >= 'A' && u[0] <= 'Z'))) return false;
+  std::size_t p = 0;
+  for (; p < u.size() && u[p] != ':'; ++p) {
+    const char c = u[p];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' ||
+          c == '.'))
+      return false;
+  }
+  if (p >= u.size()) return false;
+  for (++p; p < u.size(); ++p) {
+    const char c = u[p];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+          c == '_' || c == '~' || c == ':' || c == '/' || c == '#'))
+      return false;
+  }
+  return true;
+}
+
 namespace {
 
 std::string_view Texto(const xmlChar* s) {
@@ -20,26 +40,7 @@ bool NamespaceXml(const xmlNs* ns) {
 // A namespace URI the library writes without complaint: empty (the undeclared
 // default) or a scheme and plain characters. Relative URIs, escapes, blanks and
 // quotes are the library's to judge (it refuses relative ones).
-bool UriSimples(std::string_view u) {
-  if (u.empty()) return true;
-  std::size_t p = 0;
-  if (!((u[0] >= 'a' && u[0] <= 'z') || (u[0] >= 'A' && u[0] <= 'Z'))) return false;
-  while (p < u.size() && u[p] != ':') {
-    const char c = u[p];
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' ||
-          c == '.'))
-      return false;
-    ++p;
-  }
-  if (p >= u.size()) return false;
-  for (++p; p < u.size(); ++p) {
-    const char c = u[p];
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-          c == '_' || c == '~' || c == ':' || c == '/' || c == '#'))
-      return false;
-  }
-  return true;
-}
+bool UriSimples(std::string_view u) { return u.empty() || UriAbsolutaSimples(u); }
 
 struct Declaracao {
   std::string_view prefixo, uri;

@@ -17,8 +17,13 @@
 #include <libxml/tree.h>
 
 #include <string>
+#include <string_view>
 
 namespace xmlarvore {
+
+// An absolute namespace URI of plain characters (a scheme, then letters, digits
+// and "-._~:/#"): what both the canonical form and the saver write unchanged.
+bool UriAbsolutaSimples(std::string_view u);
 
 // The canonical form of Elemento into Saida (cleared first); false, with Saida
 // unspecified, when the element holds something only the library writes.

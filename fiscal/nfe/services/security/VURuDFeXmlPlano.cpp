@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "VURuDFeXmlArvore.h"
+
 namespace xmlplano {
 namespace {
 
@@ -60,27 +62,6 @@ std::size_t CaractereUTF8(std::string_view t, std::size_t p) {
     return 4;
   }
   return 0;
-}
-
-// An absolute URI of plain characters: the namespaces the canonical form and the
-// saver write without a word.
-bool UriSimples(std::string_view u) {
-  if (u.empty() || !InicioDeNome(static_cast<unsigned char>(u[0])) || u[0] == '_') return false;
-  std::size_t p = 0;
-  for (; p < u.size() && u[p] != ':'; ++p) {
-    const char c = u[p];
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' ||
-          c == '.'))
-      return false;
-  }
-  if (p >= u.size()) return false;
-  for (++p; p < u.size(); ++p) {
-    const char c = u[p];
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-          c == '_' || c == '~' || c == ':' || c == '/' || c == '#'))
-      return false;
-  }
-  return true;
 }
 
 struct Elemento {
@@ -209,7 +190,7 @@ bool Documento::Abertura(std::size_t& p, int Pai, std::string_view NsPai) {
     if (nome == "xmlns") {
       // The saver writes declarations before attributes: first, or refused.
       if (x.declaraNs || n) return false;
-      if (!UriSimples(valor)) return false;
+      if (!xmlarvore::UriAbsolutaSimples(valor)) return false;
       x.declaraNs = true;
       x.ns = valor;
       if (valor == NsPai && Pai >= 0) x.aberturaCanonica = false;
