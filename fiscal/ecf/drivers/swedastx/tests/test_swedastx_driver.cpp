@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "SwedaSTXTeste.h"
 #include "VURuPlataforma.h"
 
@@ -142,8 +145,18 @@ TEST_F(SwedaSTXPty, SemACKDuasRetransmissoesEDepoisAPergunta) {
             "\r\n\r\nSe o problema persistir, verifique os cabos, ou\r\n"
             "experimente desligar a impressora durante 5 seg,\r\n"
             "liga-la novamente, e repetir a operação...");
-  // The same frame three times: two silent resends before the question.
-  const std::string p = pty.Pedidos();
+  // The same frame three times: two silent resends before the question. The
+  // printer answers the first bytes it reads of a frame, so the rest of the
+  // last one may still be on its way when the driver gives up: what it read is
+  // taken once the three frames are in (within a bound).
+  std::string p;
+  for (const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(2);;) {
+    p = pty.Pedidos();
+    const bool tres = !p.empty() && p.size() % 3 == 0 &&
+                      p == p.substr(0, p.size() / 3) + p.substr(0, p.size() / 3) + p.substr(0, p.size() / 3);
+    if (tres || std::chrono::steady_clock::now() > limite) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
   EXPECT_EQ(p.size() % 3, 0u);
   const std::string q = p.substr(0, p.size() / 3);
   EXPECT_EQ(p, q + q + q);
