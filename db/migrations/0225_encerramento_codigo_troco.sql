@@ -1,7 +1,7 @@
--- The closing's number, drawn by every sale closing: the same counter and rule
--- as fn_proximo_codigo('enc_001', 'emp_001') (the greater of the counter and the
--- greatest number in use, plus one), in statements planned once per session
--- instead of text built and planned again on every insert.
+-- The closing's number, drawn by every sale closing: the same counter as
+-- fn_proximo_codigo('enc_001', 'emp_001'), taken by fn_proximo_numero, with the
+-- greatest number in use read by a statement planned once per session instead
+-- of text built and planned again on every insert.
 create or replace function fn_codigo_encerravenda()
 returns trigger
 language plpgsql
@@ -13,11 +13,7 @@ begin
     return new;
   end if;
   select max(enc_001) into v_maximo from encerravenda where emp_001 = new.emp_001;
-  insert into numerador as n (contador, id_empresa, ultimo)
-  values ('encerravenda.enc_001', new.emp_001, coalesce(v_maximo, 0) + 1)
-  on conflict (contador, id_empresa)
-  do update set ultimo = greatest(n.ultimo, coalesce(v_maximo, 0)) + 1
-  returning ultimo into new.enc_001;
+  new.enc_001 := fn_proximo_numero('encerravenda.enc_001', new.emp_001, v_maximo);
   return new;
 end;
 $$;
