@@ -35,9 +35,16 @@ void GerarNFCe::GravaReserva(const QString& ASerie, int numero) {
   std::string texto;
   for (int i = 0; i < linhas.Count(); ++i) texto += linhas[i] + "\r\n";
   // Written whole and renamed into place: a crash while writing must not lose the
-  // reserve of another series (a lost reserve leaves a gap in the numbers).
+  // reserve of another series (a lost reserve leaves a gap in the numbers). A
+  // write that leaves no reserve at all is not forced to disk: a crash can only
+  // bring back the reserve it replaced (or an empty file), and a reserve is used
+  // again only when no sale holds its number.
+  bool reserva = false;
+  TStringList secoes;
+  ini.ReadSections(secoes);
+  for (int i = 0; i < secoes.Count() && !reserva; ++i) reserva = ini.ReadInteger(secoes[i], "NUMERO", 0) != 0;
   const AnsiString bytes = TextoParaBytesAnsi(texto);
-  GravaArquivoAtomico(arquivo_, QByteArray(bytes.data(), qsizetype(bytes.size())));
+  GravaArquivoAtomico(arquivo_, QByteArray(bytes.data(), qsizetype(bytes.size())), kManterModo, reserva);
 }
 
 int GerarNFCe::GerarNumNFCe(const QString& ASerie) {

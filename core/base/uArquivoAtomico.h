@@ -13,4 +13,7 @@ inline constexpr int kManterModo = -1;
 // Writes `dados` to `arquivo` atomically. Throws Exception (with the path and the
 // system's reason) when any step fails; the old file is then left as it was and
 // the temporary file is removed.
-void GravaArquivoAtomico(const QString& arquivo, const QByteArray& dados, int modo = kManterModo);
+// With `duravel` false the write is whole but not forced to disk: for a record
+// whose old content, or an empty file, is as safe after a crash as the new one.
+void GravaArquivoAtomico(const QString& arquivo, const QByteArray& dados, int modo = kManterModo,
+                         bool duravel = true);

@@ -350,14 +350,16 @@ struct TemporarioGravacao {
 };
 }  // namespace
 
-void GravarArquivoInteiro(const std::string& NomeArquivo, std::string_view Dados, bool CriarPasta, int Modo) {
+void GravarArquivoInteiro(const std::string& NomeArquivo, std::string_view Dados, bool CriarPasta, int Modo,
+                          TDescarga Descarga) {
   GravarArquivoInteiro(NomeArquivo, [Dados](const TEscritaArquivoInteiro& Escreve) { Escreve(Dados); }, CriarPasta,
-                       Modo);
+                       Modo, Descarga);
 }
 
 void GravarArquivoInteiro(const std::string& NomeArquivo,
                           const std::function<void(const TEscritaArquivoInteiro& Escreve)>& Produz, bool CriarPasta,
-                          int Modo) {
+                          int Modo, TDescarga Descarga) {
+  const bool duravel = Descarga == TDescarga::Duravel;
   const std::string destino = NormalizarCaminho(NomeArquivo);
   fs::path pasta = fs::path(destino).parent_path();
   if (pasta.empty()) pasta = ".";
@@ -395,13 +397,14 @@ void GravarArquivoInteiro(const std::string& NomeArquivo,
     }
   });
   if (fchmod(tmp.fd, modo) != 0) FalhaGravacao(destino, "permissões", errno);
-  if (fsync(tmp.fd) != 0) FalhaGravacao(destino, "descarregar", errno);
+  if (duravel && fsync(tmp.fd) != 0) FalhaGravacao(destino, "descarregar", errno);
   const int fd = tmp.fd;
   tmp.fd = -1;
   if (close(fd) != 0) FalhaGravacao(destino, "fechar", errno);
   if (rename(tmp.caminho.c_str(), destino.c_str()) != 0) FalhaGravacao(destino, "renomear", errno);
   tmp.renomeado = true;
 
+  if (!duravel) return;
   // The rename reaches the disk only when the folder is flushed.
   const int dfd = open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {

@@ -65,16 +65,22 @@ class EWriteError : public Exception {
 // ManterModoArquivo keeps the replaced file's mode bits (0644 for a new file).
 // Raises EWriteError naming the file, the step and the system's reason; the old
 // file is then left as it was and the temporary one removed.
+//
+// Descarga SemDescarga leaves out both flushes, for a record whose old content
+// is as safe as the new after a crash and whose empty file is too (a record
+// cleared of its last entry): the write is still whole, only not forced to disk.
 inline constexpr int ManterModoArquivo = -1;
+enum class TDescarga { Duravel, SemDescarga };
 void GravarArquivoInteiro(const std::string& NomeArquivo, std::string_view Dados, bool CriarPasta = false,
-                          int Modo = ManterModoArquivo);
+                          int Modo = ManterModoArquivo, TDescarga Descarga = TDescarga::Duravel);
 // The same for a content too large to hold in memory (a signed PAF file of the
 // fiscal memory): Produz hands it over in pieces to the writer it is given.
 // What Produz raises leaves the old file as it was.
 using TEscritaArquivoInteiro = std::function<void(std::string_view Pedaco)>;
 void GravarArquivoInteiro(const std::string& NomeArquivo,
                           const std::function<void(const TEscritaArquivoInteiro& Escreve)>& Produz,
-                          bool CriarPasta = false, int Modo = ManterModoArquivo);
+                          bool CriarPasta = false, int Modo = ManterModoArquivo,
+                          TDescarga Descarga = TDescarga::Duravel);
 
 // ---- Processes and devices ----
 // Window show modes of the callers; a Linux program has no start-up window state,

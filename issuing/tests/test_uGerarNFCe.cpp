@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <thread>
 
+#include "ContaDescargas.h"
 #include "EstacaoNFCe.h"
 #include "Funcao_DB.h"
 #include "TestDatabase.h"
@@ -56,13 +57,23 @@ TEST_F(NumeracaoNFCe, TheReserveIsUsedAgainUntilClearedAndTheCounterFillsIt) {
   EXPECT_EQ(Contador(), 58);
   // Series are reserved apart, sharing the company's one counter.
   EXPECT_EQ(g.GerarNumNFCe("2"), 59);
+  // A write that keeps a reserve (of this series or another) is forced to disk;
+  // the one that leaves none is not: a crash can only bring back a reserve,
+  // and one is used again only while no sale holds its number.
+  long antes = DescargasFeitas();
   g.LimparNumNFCe("1");
+  EXPECT_EQ(DescargasFeitas() - antes, 2) << "the file and its folder";
   EXPECT_EQ(g.NumeroReservado("1"), 0);
   EXPECT_EQ(g.NumeroReservado("2"), 59);
-  EXPECT_EQ(g.GerarNumNFCe("1"), 60);
+  antes = DescargasFeitas();
+  g.LimparNumNFCe("2");
+  EXPECT_EQ(DescargasFeitas(), antes);
+  EXPECT_EQ(g.NumeroReservado("2"), 0);
+  EXPECT_EQ(g.GerarNumNFCe("2"), 60);
+  EXPECT_EQ(g.GerarNumNFCe("1"), 61);
   QFile f(GerarNFCe::ArquivoReserva());
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_EQ(f.readAll(), QByteArray("[SERIE1]\r\nNUMERO=60\r\n\r\n[SERIE2]\r\nNUMERO=59\r\n"));
+  EXPECT_EQ(f.readAll(), QByteArray("[SERIE1]\r\nNUMERO=61\r\n\r\n[SERIE2]\r\nNUMERO=60\r\n"));
 }
 
 TEST_F(NumeracaoNFCe, AReserveHeldByAnIssuedSaleIsNeverGivenAgain) {

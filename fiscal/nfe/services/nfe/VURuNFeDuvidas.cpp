@@ -73,7 +73,11 @@ void TNFeDuvidas::Gravar(const std::map<std::string, Registro>& Itens) const {
   }
   std::string texto;
   for (const auto& [k, v] : Itens) texto += k + ";" + v.Recibo + ";" + v.Quando + "\r\n";
-  GravarArquivoInteiro(nome, texto, true);
+  // A record cleared of its last key is not forced to disk: after a crash the
+  // file holds either nothing or the keys it had, and a key left in doubt is
+  // only asked about again. A record that still holds keys is never risked.
+  GravarArquivoInteiro(nome, texto, true, ManterModoArquivo,
+                       Itens.empty() ? TDescarga::SemDescarga : TDescarga::Duravel);
 }
 
 void TNFeDuvidas::Anotar(const std::vector<std::string>& Chaves, const std::string& Recibo) {

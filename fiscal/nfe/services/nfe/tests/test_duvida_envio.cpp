@@ -13,6 +13,7 @@
 #include <set>
 #include <thread>
 
+#include "ContaDescargas.h"
 #include "VURuDFeWebService.h"
 #include "VURuNFeWebServices.h"
 #include "apoio_nfe.h"
@@ -252,8 +253,21 @@ TEST_F(DuvidaEnvio, RegistroDasNotasEmDuvida) {
   EXPECT_EQ(d.Ler().at(a).Quando.size(), 19u);
   std::ofstream(pasta.Pasta() + "duvidas.txt", std::ios::app) << "lixo;;\r\n" << std::string(43, '3') << ";;\r\n";
   EXPECT_EQ(d.Chaves(), (std::set<std::string>{a, b}));
-  d.Retirar({a, b});
+  // A record that still names a key is forced to disk before anything is sent;
+  // the one cleared of its last key is not (a crash can only bring the key back
+  // into doubt, to be asked about again).
+  long antes = DescargasFeitas();
+  d.Retirar({b});
+  EXPECT_EQ(d.Chaves(), (std::set<std::string>{a}));
+  EXPECT_EQ(DescargasFeitas() - antes, 2) << "the file and its folder";
+  antes = DescargasFeitas();
+  d.Retirar({a});
   EXPECT_TRUE(d.Chaves().empty());
+  EXPECT_EQ(DescargasFeitas(), antes);
+  antes = DescargasFeitas();
+  d.Anotar({b});
+  EXPECT_EQ(DescargasFeitas() - antes, 2);
+  d.Retirar({b});
   // The component's record lives in the program's folder.
   EXPECT_EQ(nfe.WebServices().Duvidas().Arquivo(), pasta.Pasta() + "NFeEmDuvida.txt");
 }
