@@ -406,4 +406,42 @@ TEST_F(VendaNFCe, ARejectionRemovesTheClosingAndLeavesTheSaleWithoutADocument) {
   EXPECT_EQ(GerarNFCe().NumeroReservado(QStringLiteral("1")), 1);
 }
 
+// The drawn number's reserve is on disk before the note goes out, and a
+// reserve that cannot be written stops the issue before anything is sent, the
+// sale left without a document.
+TEST_F(VendaNFCe, TheDrawnNumbersReserveIsOnDiskBeforeTheNoteGoesOut) {
+  roteiro = [](const std::string& c) { return teste::AutoridadeNFe::Roteiro{{Autorizada(c, "135240000000001")}}; };
+  QByteArray reservaNoEnvio;
+  aoPreparar = [&](AutorizarNFCe& b) {
+    TNFCe& n = b.FVURuNFe();
+    n.OnTransmit = [&n, &reservaNoEnvio](const std::string& dados, const std::string& url, const std::string& acao,
+                                         const std::string& tipo, std::string& resposta, int& http, int& interno) {
+      QFile f(GerarNFCe::ArquivoReserva());
+      if (f.open(QIODevice::ReadOnly)) reservaNoEnvio = f.readAll();
+      resposta = n.SSL().Enviar(dados, url, acao, tipo);
+      http = n.SSL().HTTPResultCode();
+      interno = n.SSL().InternalErrorCode();
+    };
+  };
+  const TResultadoEncerramento r = Fechar();
+  ASSERT_TRUE(r.encerrada) << r.recusa.toStdString();
+  EXPECT_EQ(reservaNoEnvio, QByteArray("[SERIE1]\r\nNUMERO=1\r\n"));
+  EXPECT_EQ(GerarNFCe().NumeroReservado(QStringLiteral("1")), 0);
+}
+
+TEST_F(VendaNFCe, AReserveThatCannotBeWrittenStopsTheNoteBeforeItGoesOut) {
+  // The reserve's name taken by a folder: the rename over it fails.
+  ASSERT_TRUE(QDir().mkpath(GerarNFCe::ArquivoReserva() + QStringLiteral("/ocupado")));
+  roteiro = [](const std::string& c) { return teste::AutoridadeNFe::Roteiro{{Autorizada(c, "135240000000001")}}; };
+  const TResultadoEncerramento r = Fechar();
+  EXPECT_FALSE(r.encerrada);
+  EXPECT_NE(r.recusa.indexOf(QStringLiteral("quorvi.ini")), -1) << r.recusa.toStdString();
+  // Nothing reached the authority (it is not even started before a note is built).
+  EXPECT_EQ(aut ? aut->Requisicoes(teste::kAutorizacao).size() : 0u, 0u);
+  EXPECT_EQ(Um("select coalesce(tipofiscal, 'null') || ' ' || coalesce(ven_038, 'null') || ' ' || sit_001"
+               " from venda where ven_001 = 10")
+                .toStdString(),
+            "null null 0");
+}
+
 }  // namespace
