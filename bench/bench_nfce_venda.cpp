@@ -14,8 +14,9 @@
 // and "proprio_ms", our own milliseconds per sale (all the stages but the
 // send), "proprio_estrito_ms" (everything but "espera_ms", the wait for the
 // authority's answer timed around the request itself: it also counts the doubt
-// record and the note's files written around the sending), and "conexoes_tls": the connections, each a TLS handshake, the notes
-// came on at the authority (1 when every later note reused the first one's);
+// record and the note's files written around the sending), and
+// "conexoes_tls": the connections, each a TLS handshake, the notes came on at
+// the authority (1 when every later note reused the first one's);
 // "sql_*" are the statements of each stage per sale.
 // Without the test cluster (QUORVI_TEST_PGHOST unset) the benchmark skips.
 #include <benchmark/benchmark.h>
@@ -32,6 +33,7 @@
 #include <set>
 
 #include "Funcao_DB.h"
+#include "EnvioPelaFachada.h"
 #include "Mensagens.h"
 #include "TestDatabase.h"
 #include "VURuDFeSSL.h"
@@ -166,15 +168,7 @@ void BM_VendaParaNFCeAutorizada(benchmark::State& state) {
             Relogio::duration& espera;
             ~Conta() { espera += Relogio::now() - t0; }
           } conta{t0, espera};
-          try {
-            resposta = n.SSL().Enviar(dados, url, acao, tipo);
-          } catch (...) {
-            http = n.SSL().HTTPResultCode();
-            interno = n.SSL().InternalErrorCode();
-            throw;
-          }
-          http = n.SSL().HTTPResultCode();
-          interno = n.SSL().InternalErrorCode();
+          EnviaPelaFachada(n, dados, url, acao, tipo, resposta, http, interno);
         };
         auto gravar = b.OnEmitida;
         b.OnEmitida = [&, gravar](TAcaoEvNFCe a) {

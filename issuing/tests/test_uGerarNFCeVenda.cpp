@@ -9,6 +9,7 @@
 #include <chrono>
 #include <thread>
 
+#include "EnvioPelaFachada.h"
 #include "PdfTeste.h"
 #include "VURuNotasFiscais.h"
 #include "VendaNFCe.h"
@@ -418,9 +419,7 @@ TEST_F(VendaNFCe, TheDrawnNumbersReserveIsOnDiskBeforeTheNoteGoesOut) {
                                          const std::string& tipo, std::string& resposta, int& http, int& interno) {
       QFile f(GerarNFCe::ArquivoReserva());
       if (f.open(QIODevice::ReadOnly)) reservaNoEnvio = f.readAll();
-      resposta = n.SSL().Enviar(dados, url, acao, tipo);
-      http = n.SSL().HTTPResultCode();
-      interno = n.SSL().InternalErrorCode();
+      EnviaPelaFachada(n, dados, url, acao, tipo, resposta, http, interno);
     };
   };
   const TResultadoEncerramento r = Fechar();
