@@ -101,6 +101,11 @@ class Documento {
     return n;
   }
   std::size_t TamanhoFechamento(int i) const { return e[static_cast<std::size_t>(i)].nome.size() + 3; }
+  // The element list given back when an unusual document grew it past what a
+  // note needs.
+  void Devolver() {
+    if (e.capacity() * sizeof(Elemento) > (std::size_t{256} << 10)) std::vector<Elemento>().swap(e);
+  }
 
  private:
   bool LerTexto(std::size_t& p);
@@ -392,11 +397,41 @@ bool TextoPlano(std::string_view Texto) {
   return d.Ler(Texto) && !d.Vazios(-1);
 }
 
+namespace {
+// The element lists of a signing, kept by the thread from one note to the
+// next: a note's few hundred elements are written into memory the last note
+// used rather than into memory no cache holds.
+struct TDocumentos {
+  Documento d, s;
+  bool emUso = false;
+};
+thread_local TDocumentos documentosDaThread;
+
+class TDocumentosEmUso {
+ public:
+  TDocumentosEmUso() : docs_(documentosDaThread.emUso ? proprios_ : documentosDaThread) { docs_.emUso = true; }
+  ~TDocumentosEmUso() {
+    docs_.emUso = false;
+    docs_.d.Devolver();
+    docs_.s.Devolver();
+  }
+  TDocumentosEmUso(const TDocumentosEmUso&) = delete;
+  TDocumentosEmUso& operator=(const TDocumentosEmUso&) = delete;
+  Documento& d() { return docs_.d; }
+  Documento& s() { return docs_.s; }
+
+ private:
+  TDocumentos proprios_;
+  TDocumentos& docs_;
+};
+}  // namespace
+
 bool AssinarTexto(std::string_view Texto, bool ComDeclaracao, std::string_view Uri, std::string_view DocElement,
                   std::string_view InfElement, std::string_view Modelo, const TAssinante& Assinante,
                   std::string& Saida) {
   if (Uri.empty() || InfElement.empty()) return false;
-  Documento d;
+  TDocumentosEmUso docs;
+  Documento& d = docs.d();
   if (!d.Ler(Texto)) return false;
   const int inf = d.Achar(InfElement);
   if (inf < 0) return false;
@@ -427,7 +462,7 @@ bool AssinarTexto(std::string_view Texto, bool ComDeclaracao, std::string_view U
   // form of its SignedInfo in the document element's scope.
   std::string sig = ExpandirVazios(Modelo);
   if (!sig.starts_with("<Signature xmlns=\"")) return false;
-  Documento s;
+  Documento& s = docs.s();
   if (!s.Ler(sig, true, d[doc].ns)) return false;
   const int digestValue = s.Achar("DigestValue");
   if (digestValue < 0 || s[digestValue].fim - s[digestValue].fimAbertura != s.TamanhoFechamento(digestValue))

@@ -6,6 +6,7 @@
 #include <libxml/xmlregexp.h>
 #include <libxml/xmlschemastypes.h>
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,19 @@ enum class TContagem { Caracteres, Octetos, Nenhuma };
 struct TPasso {
   std::vector<std::string> enumeracao;  // empty: no enumeration facet
   std::vector<xmlRegexpPtr> padroes;    // any one matching; empty: no pattern
+  // The pattern that matched last, tried first: a step's patterns are
+  // alternatives (the NFC-e's QR code has one per version of the code), and
+  // the one a station's notes take fails slowly on the others. Any order
+  // gives the same verdict, so threads may race on it.
+  struct TUltimo {
+    mutable std::atomic<std::uint32_t> i{0};
+    TUltimo() = default;
+    TUltimo(const TUltimo& o) : i(o.i.load(std::memory_order_relaxed)) {}
+    TUltimo& operator=(const TUltimo& o) {
+      i.store(o.i.load(std::memory_order_relaxed), std::memory_order_relaxed);
+      return *this;
+    }
+  } ultimo;
   long comprimento = -1, minimo = -1, maximo = -1;
 };
 

@@ -284,6 +284,18 @@ class TLeitor {
     return -1;
   }
 
+  static bool AlgumPadrao(const TPasso& passo, const xmlChar* x) {
+    const std::size_t n = passo.padroes.size();
+    const std::size_t primeiro = passo.ultimo.i.load(std::memory_order_relaxed) % n;
+    if (xmlRegexpExec(passo.padroes[primeiro], x) == 1) return true;
+    for (std::size_t i = 0; i < n; ++i)
+      if (i != primeiro && xmlRegexpExec(passo.padroes[i], x) == 1) {
+        passo.ultimo.i.store(static_cast<std::uint32_t>(i), std::memory_order_relaxed);
+        return true;
+      }
+    return false;
+  }
+
   bool ValorValido(int tipo, std::string_view v) {
     const TTipoSimples& s = d.simples[static_cast<std::size_t>(tipo)];
     TConjunto& aceitos = memo[static_cast<std::size_t>(tipo)];
@@ -297,9 +309,7 @@ class TLeitor {
       if (!passo.enumeracao.empty() &&
           std::find(passo.enumeracao.begin(), passo.enumeracao.end(), v) == passo.enumeracao.end())
         return false;
-      if (!passo.padroes.empty() && std::none_of(passo.padroes.begin(), passo.padroes.end(),
-                                                 [&](xmlRegexpPtr r) { return xmlRegexpExec(r, x) == 1; }))
-        return false;
+      if (!passo.padroes.empty() && !AlgumPadrao(passo, x)) return false;
       if (passo.comprimento >= 0 || passo.minimo >= 0 || passo.maximo >= 0) {
         if (comprimento < 0) comprimento = Comprimento(v, s.contagem);
         if ((passo.comprimento >= 0 && comprimento != passo.comprimento) ||

@@ -4,6 +4,7 @@
 // it, the length a facet counts, and the set of texts the verdicts are kept in.
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -22,29 +23,39 @@ inline bool Iguais(const char* a, const char* b, std::size_t n) {
   return true;
 }
 
-// A set of texts by open addressing (a power-of-two table, hashes kept beside
-// the texts): looked up once per value of a document, so kept cheap.
+// A set of texts by open addressing (a power-of-two table of hash, place and
+// length; the texts one after another in one buffer): looked up once per value
+// of a document, so a hit reads one entry and one stretch of text, and the
+// values of one note, put in together, lie together.
 class TConjunto {
  public:
   bool Contem(std::string_view v) const {
-    if (hashes.empty()) return false;
+    if (entradas.empty()) return false;
     const std::uint64_t h = Hash(v);
-    const std::size_t mascara = hashes.size() - 1;
+    const std::size_t mascara = entradas.size() - 1;
     for (std::size_t i = h & mascara;; i = (i + 1) & mascara) {
-      if (hashes[i] == 0) return false;
-      if (hashes[i] == h && textos[i].size() == v.size() && Iguais(textos[i].data(), v.data(), v.size()))
-        return true;
+      const TEntrada& e = entradas[i];
+      if (e.hash == 0) return false;
+      if (e.hash == h && e.tamanho == v.size() && Iguais(textos.data() + e.inicio, v.data(), v.size())) return true;
     }
   }
+  // Values longer than a table entry can place are not kept (the caller keeps
+  // only short ones anyway).
   void Inserir(std::string_view v) {
-    if ((n + 1) * 2 > hashes.size()) Crescer();
-    Colocar(Hash(v), std::string(v));
+    if (v.size() > UINT32_MAX || textos.size() + v.size() > UINT32_MAX) return;
+    if ((n + 1) * 2 > entradas.size()) Crescer();
+    Colocar(TEntrada{Hash(v), static_cast<std::uint32_t>(textos.size()), static_cast<std::uint32_t>(v.size())});
+    textos.append(v);
     ++n;
   }
 
  private:
-  std::vector<std::uint64_t> hashes;  // 0: free
-  std::vector<std::string> textos;
+  struct TEntrada {
+    std::uint64_t hash = 0;  // 0: free
+    std::uint32_t inicio = 0, tamanho = 0;
+  };
+  std::vector<TEntrada> entradas;
+  std::string textos;
   std::size_t n = 0;
 
   // Eight bytes at a time, multiplied and folded: values are short.
@@ -63,20 +74,17 @@ class TConjunto {
     h ^= h >> 29;
     return h | 1;
   }
-  void Colocar(std::uint64_t h, std::string v) {
-    const std::size_t mascara = hashes.size() - 1;
-    std::size_t i = h & mascara;
-    while (hashes[i] != 0) i = (i + 1) & mascara;
-    hashes[i] = h;
-    textos[i] = std::move(v);
+  void Colocar(const TEntrada& e) {
+    const std::size_t mascara = entradas.size() - 1;
+    std::size_t i = e.hash & mascara;
+    while (entradas[i].hash != 0) i = (i + 1) & mascara;
+    entradas[i] = e;
   }
   void Crescer() {
-    std::vector<std::uint64_t> h(std::max<std::size_t>(16, hashes.size() * 2), 0);
-    std::vector<std::string> t(h.size());
-    h.swap(hashes);
-    t.swap(textos);
-    for (std::size_t i = 0; i < h.size(); ++i)
-      if (h[i] != 0) Colocar(h[i], std::move(t[i]));
+    std::vector<TEntrada> velhas(std::max<std::size_t>(16, entradas.size() * 2));
+    velhas.swap(entradas);
+    for (const TEntrada& e : velhas)
+      if (e.hash != 0) Colocar(e);
   }
 };
 

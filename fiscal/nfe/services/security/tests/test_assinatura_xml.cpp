@@ -569,3 +569,36 @@ TEST_F(AssinaturaXml, PeloTextoComoPelaArvore) {
     comparar(c.xml, "NFe", "infNFe");
   }
 }
+
+// The plain signer keeps its element lists on the thread between calls; a
+// signing started from inside another one (a digest callback that signs) has
+// lists of its own and leaves the outer document as it was.
+TEST_F(AssinaturaXml, AssinaturaPeloTextoDentroDeOutra) {
+  const std::string ns = " xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
+  const std::string fora = Preparado("<NFe" + ns + "><infNFe Id=\"NFe1\"><a>1</a><b>2</b></infNFe></NFe>");
+  const std::string dentro = Preparado("<lote><infLote Id=\"L9\"><i>9</i><j>8</j><k>7</k></infLote></lote>");
+  const std::string modeloFora = MontarElementoAssinatura("#NFe1", true, "", dgstSHA1);
+  const std::string modeloDentro = MontarElementoAssinatura("#L9", true, "", dgstSHA1);
+  const auto assinar = [](const std::string& t, const std::string& uri, const std::string& doc,
+                          const std::string& inf, const std::string& modelo, const xmlplano::TAssinante& a) {
+    std::string r;
+    EXPECT_TRUE(xmlplano::AssinarTexto(t, true, uri, doc, inf, modelo, a, r));
+    return r;
+  };
+  const xmlplano::TAssinante simples{[](const std::string&) { return std::string("AAAA"); },
+                                     [](const std::string&) { return std::string("BBBB"); },
+                                     [] { return std::string("CCCC"); }};
+  const std::string esperadoFora = assinar(fora, "#NFe1", "NFe", "infNFe", modeloFora, simples);
+  const std::string esperadoDentro = assinar(dentro, "#L9", "lote", "infLote", modeloDentro, simples);
+
+  std::string assinadoDentro;
+  const xmlplano::TAssinante aninhado{[&](const std::string& d) {
+                                        assinadoDentro = assinar(dentro, "#L9", "lote", "infLote", modeloDentro, simples);
+                                        return simples.resumo(d);
+                                      },
+                                      simples.assinatura, simples.certificado};
+  EXPECT_EQ(assinar(fora, "#NFe1", "NFe", "infNFe", modeloFora, aninhado), esperadoFora);
+  EXPECT_EQ(assinadoDentro, esperadoDentro);
+  // And the thread's lists serve the next signing as before.
+  EXPECT_EQ(assinar(dentro, "#L9", "lote", "infLote", modeloDentro, simples), esperadoDentro);
+}

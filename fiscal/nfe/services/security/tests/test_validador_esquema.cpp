@@ -12,6 +12,7 @@
 
 #include "VURuDFeSSL.h"
 #include "VURuValidadorEsquema.h"
+#include "VURuValidadorEsquemaTexto.h"
 #include "seguranca_teste.h"
 #include "xml_teste.h"
 
@@ -221,7 +222,7 @@ TEST_F(ValidadorEsquema, MutacoesRecusadasComAMensagemDaLibXml2) {
       {"DOCTYPE", [&](const std::string& s) { return decl + "<!DOCTYPE NFe [<!ENTITY e \"x\">]>" + s; }},
       {"UTF-8 inválido", troca("<natOp>VENDA</natOp>", "<natOp>VEND\xC3</natOp>")},
       {"UTF-8 longo demais", troca("<natOp>VENDA</natOp>", "<natOp>VEND\xC0\xC1</natOp>")},
-      {"caractere de controle", troca("<natOp>VENDA</natOp>", "<natOp>VEN\x01DA</natOp>")},
+      {"caractere de controle", troca("<natOp>VENDA</natOp>", "<natOp>VEN\x01" "DA</natOp>")},
       {"declaração repetida", [&](const std::string& s) { return decl + decl + s; }},
       {"UTF-16", [&](const std::string& s) { return "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + s; }},
       {"texto onde só há elementos", troca("<ide>", "<ide>x")},
@@ -306,4 +307,61 @@ TEST_F(ValidadorEsquema, UmEsquemaEmVariasThreads) {
     });
   for (auto& t : threads) t.join();
   EXPECT_EQ(erros.load(), 0);
+}
+
+// The QR code's patterns are alternatives of one step, and the one that
+// matched last is tried first: codes of either version, in any order on one
+// thread, get libxml2's verdict, and a code of neither is never sure.
+TEST_F(ValidadorEsquema, PadroesAlternativosEmQualquerOrdem) {
+  const std::string nota = NFCeAssinada();
+  const std::string atual = nota.substr(nota.find("<qrCode>") + 8, nota.find("</qrCode>") - nota.find("<qrCode>") - 8);
+  const auto comCodigo = [&](const std::string& codigo) { return Trocar(nota, "<qrCode>" + atual, "<qrCode>" + codigo); };
+  const std::string hex40 = "0123456789ABCDEF0123456789ABCDEF0123456";
+  const auto versao2 = [&](char fim) { return atual.substr(0, atual.size() - 1) + fim; };
+  const auto versao1 = [&](char fim) {
+    return "https://www.sefaz.exemplo/qrcode?chNFe=35240112345678000195650010000001231123456780&amp;nVersao=100"
+           "&amp;tpAmb=2&amp;dhEmi=" + std::string(50, 'a') + "&amp;vNF=10.00&amp;vICMS=0.00&amp;digVal=" +
+           std::string(56, 'b') + "&amp;cIdToken=000001&amp;cHashQRCode=" + hex40 + fim;
+  };
+  const struct {
+    const char* caso;
+    std::string codigo;
+    bool valido;
+  } casos[] = {
+      {"versão 2", versao2('1'), true},
+      {"versão 1 depois da 2", versao1('1'), true},
+      {"versão 1 outra vez", versao1('2'), true},
+      {"versão 2 depois da 1", versao2('2'), true},
+      {"nenhuma, depois da 2", "https://www.sefaz.exemplo/qrcode?p=123", false},
+      {"versão 1", versao1('3'), true},
+      {"nenhuma, depois da 1", versao1('3') + "x", false},
+      {"versão 2 no fim", versao2('3'), true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const std::string texto = comCodigo(c.codigo);
+    const TVeredito lib = SoLibXml2(texto, Esquema("nfe_v4.00.xsd"));
+    EXPECT_EQ(lib.valido, c.valido) << lib.mensagem;
+    EXPECT_EQ(Rapido("nfe_v4.00.xsd")->ValidoComCerteza(texto), c.valido);
+  }
+}
+
+// The set the verdicts are kept in: every text put in is found through the
+// table's growth, and none that was not (the empty text, texts one byte
+// apart, texts that share their first eight bytes, long ones).
+TEST(ConjuntoDeTextos, AchaOQueGuardouEMaisNada) {
+  validadoresquema::TConjunto c;
+  EXPECT_FALSE(c.Contem(""));
+  std::vector<std::string> dentro, fora;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string base = std::to_string(i * 7919);
+    (i % 2 ? dentro : fora).push_back(base);
+    (i % 2 ? fora : dentro).push_back("prefixo-" + base);
+    (i % 3 ? dentro : fora).push_back(std::string(40 + i % 50, 'x') + base);
+  }
+  dentro.push_back("");
+  for (const std::string& t : dentro) c.Inserir(t);
+  for (const std::string& t : dentro) EXPECT_TRUE(c.Contem(t)) << t;
+  for (const std::string& t : fora) EXPECT_FALSE(c.Contem(t)) << t;
+  EXPECT_FALSE(c.Contem("prefixo-"));
 }
