@@ -1,5 +1,6 @@
 #include "uGerarNFCe.h"
 
+#include <QFile>
 #include <stdexcept>
 
 #include "Funcao_DB.h"
@@ -7,6 +8,7 @@
 #include "VURuIniMemoria.h"
 #include "VURuNFeStatusInutilizacao.h"
 #include "VURuNFeWebServices.h"
+#include "VURuUtilArquivos.h"
 #include "VURuUtilTexto.h"
 #include "uArquivoAtomico.h"
 #include "uCaminhos.h"
@@ -37,12 +39,22 @@ void GerarNFCe::GravaReserva(const QString& ASerie, int numero) {
   // Written whole and renamed into place: a crash while writing must not lose the
   // reserve of another series (a lost reserve leaves a gap in the numbers). A
   // write that leaves no reserve at all is not forced to disk: a crash can only
-  // bring back the reserve it replaced (or an empty file), and a reserve is used
-  // again only when no sale holds its number.
-  bool reserva = false;
+  // bring back the reserve it replaced (or no file), and a reserve is used again
+  // only when no sale holds its number. A file left with nothing but cleared
+  // reserves goes instead (no file reads as no reserve).
+  bool reserva = false, outros = false;
   TStringList secoes;
   ini.ReadSections(secoes);
-  for (int i = 0; i < secoes.Count() && !reserva; ++i) reserva = ini.ReadInteger(secoes[i], "NUMERO", 0) != 0;
+  for (int i = 0; i < secoes.Count(); ++i) {
+    reserva = reserva || ini.ReadInteger(secoes[i], "NUMERO", 0) != 0;
+    TStringList chaves;
+    ini.ReadSection(secoes[i], chaves);
+    for (int k = 0; k < chaves.Count(); ++k) outros = outros || !SameText(chaves[k], "NUMERO");
+  }
+  if (!reserva && !outros) {
+    ApagarRegistroVazio(QFile::encodeName(arquivo_).toStdString());
+    return;
+  }
   const AnsiString bytes = TextoParaBytesAnsi(texto);
   GravaArquivoAtomico(arquivo_, QByteArray(bytes.data(), qsizetype(bytes.size())), kManterModo, reserva);
 }

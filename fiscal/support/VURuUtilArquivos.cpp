@@ -413,6 +413,11 @@ void GravarArquivoInteiro(const std::string& NomeArquivo,
   }
 }
 
+void ApagarRegistroVazio(const std::string& NomeArquivo) {
+  const std::string nome = NormalizarCaminho(NomeArquivo);
+  if (unlink(nome.c_str()) != 0 && errno != ENOENT) FalhaGravacao(nome, "apagar", errno);
+}
+
 void GravarTextoArquivo(const std::string& NomeArquivo, const AnsiString& Dados, bool CriarPasta) {
   EscreverArquivo(NomeArquivo, Dados, false, false, CriarPasta);
 }

@@ -81,6 +81,11 @@ void GravarArquivoInteiro(const std::string& NomeArquivo,
                           const std::function<void(const TEscritaArquivoInteiro& Escreve)>& Produz,
                           bool CriarPasta = false, int Modo = ManterModoArquivo,
                           TDescarga Descarga = TDescarga::Duravel);
+// A record left with nothing in it, taken away instead of saved empty (an
+// absent record reads as an empty one, and no new file is made for it). Not
+// forced to disk, as an empty save is not. Nothing for a missing file; anything
+// else that cannot be removed (a folder in its place) raises EWriteError.
+void ApagarRegistroVazio(const std::string& NomeArquivo);
 
 // ---- Processes and devices ----
 // Window show modes of the callers; a Linux program has no start-up window state,

@@ -1,8 +1,10 @@
 // NFC-e numbering on PostgreSQL: the station's reserve used again, the company
 // counter drawn and reserved, two stations drawing at once, a failed draw, and
 // which sales count as holding a number.
+#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
+#include <optional>
 #include <thread>
 
 #include "ContaDescargas.h"
@@ -10,6 +12,7 @@
 #include "Funcao_DB.h"
 #include "TestDatabase.h"
 #include "Transacao.h"
+#include "VURuUtilArquivos.h"
 #include "uGerarNFCe.h"
 
 using namespace estacao_nfce;
@@ -69,11 +72,35 @@ TEST_F(NumeracaoNFCe, TheReserveIsUsedAgainUntilClearedAndTheCounterFillsIt) {
   g.LimparNumNFCe("2");
   EXPECT_EQ(DescargasFeitas(), antes);
   EXPECT_EQ(g.NumeroReservado("2"), 0);
+  // Nothing but cleared reserves: the file goes.
+  EXPECT_FALSE(QFile::exists(GerarNFCe::ArquivoReserva()));
+  EXPECT_EQ(g.NumeroReservado("1"), 0);
   EXPECT_EQ(g.GerarNumNFCe("2"), 60);
   EXPECT_EQ(g.GerarNumNFCe("1"), 61);
   QFile f(GerarNFCe::ArquivoReserva());
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_EQ(f.readAll(), QByteArray("[SERIE1]\r\nNUMERO=61\r\n\r\n[SERIE2]\r\nNUMERO=60\r\n"));
+  EXPECT_EQ(f.readAll(), QByteArray("[SERIE2]\r\nNUMERO=60\r\n\r\n[SERIE1]\r\nNUMERO=61\r\n"));
+}
+
+// A file that holds anything besides the reserves is kept when they are cleared;
+// a folder in the file's place is an error, not "no reserve".
+TEST_F(NumeracaoNFCe, ClearingKeepsWhatElseTheFileHoldsAndRefusesAFolder) {
+  GerarNFCe g = Da(1);
+  {
+    QFile f(GerarNFCe::ArquivoReserva());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[SERIE1]\r\nNUMERO=40\r\n\r\n[ESTACAO]\r\nNOME=CAIXA 2\r\n");
+  }
+  g.LimparNumNFCe("1");
+  EXPECT_EQ(g.NumeroReservado("1"), 0);
+  QFile f(GerarNFCe::ArquivoReserva());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("[SERIE1]\r\nNUMERO=0\r\n\r\n[ESTACAO]\r\nNOME=CAIXA 2\r\n"));
+  f.close();
+
+  ASSERT_TRUE(QFile::remove(GerarNFCe::ArquivoReserva()));
+  ASSERT_TRUE(QDir().mkpath(GerarNFCe::ArquivoReserva() + QStringLiteral("/ocupado")));
+  EXPECT_THROW(g.LimparNumNFCe("1"), EWriteError);
 }
 
 TEST_F(NumeracaoNFCe, AReserveHeldByAnIssuedSaleIsNeverGivenAgain) {
@@ -129,18 +156,17 @@ TEST_F(NumeracaoNFCe, TwoStationsDrawingAtOnceNeverShareANumber) {
 TEST_F(NumeracaoNFCe, AFailedDrawLeavesFileAndCounter) {
   GerarNFCe g = Da(1);
   g.LimparNumNFCe("1");
-  const QByteArray antes = [] {
+  // What the file holds, or that there is none.
+  const auto conteudo = [] {
     QFile f(GerarNFCe::ArquivoReserva());
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-  }();
+    return f.open(QIODevice::ReadOnly) ? std::optional<QByteArray>(f.readAll()) : std::nullopt;
+  };
+  const auto antes = conteudo();
   tdb.Exec(
       "create function recusa_nfce() returns trigger language plpgsql as $$ begin raise exception 'sem numero'; end $$;"
       "create trigger recusa_nfce before update on empresas for each row execute function recusa_nfce();");
   EXPECT_THROW(g.GerarNumNFCe("1"), EDatabaseError);
-  QFile f(GerarNFCe::ArquivoReserva());
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_EQ(f.readAll(), antes);
+  EXPECT_EQ(conteudo(), antes);
   tdb.Exec("drop trigger recusa_nfce on empresas;");
   EXPECT_EQ(Contador(), 57);
   // Drawing inside a transaction would hold the company row until it ends.

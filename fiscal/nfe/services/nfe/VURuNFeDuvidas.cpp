@@ -67,17 +67,17 @@ std::string TNFeDuvidas::Recibo(const std::string& Chave) const {
 
 void TNFeDuvidas::Gravar(const std::map<std::string, Registro>& Itens) const {
   const std::string nome = Arquivo();
+  // A record cleared of its last key goes, and not forced to disk: after a
+  // crash it is either gone or back with the keys it had, and a key left in
+  // doubt is only asked about again. A record that still holds keys is never
+  // risked.
   if (Itens.empty()) {
-    std::error_code ec;
-    if (!std::filesystem::exists(nome, ec)) return;
+    ApagarRegistroVazio(nome);
+    return;
   }
   std::string texto;
   for (const auto& [k, v] : Itens) texto += k + ";" + v.Recibo + ";" + v.Quando + "\r\n";
-  // A record cleared of its last key is not forced to disk: after a crash the
-  // file holds either nothing or the keys it had, and a key left in doubt is
-  // only asked about again. A record that still holds keys is never risked.
-  GravarArquivoInteiro(nome, texto, true, ManterModoArquivo,
-                       Itens.empty() ? TDescarga::SemDescarga : TDescarga::Duravel);
+  GravarArquivoInteiro(nome, texto, true);
 }
 
 void TNFeDuvidas::Anotar(const std::vector<std::string>& Chaves, const std::string& Recibo) {

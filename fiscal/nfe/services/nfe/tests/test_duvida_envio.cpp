@@ -264,6 +264,7 @@ TEST_F(DuvidaEnvio, RegistroDasNotasEmDuvida) {
   d.Retirar({a});
   EXPECT_TRUE(d.Chaves().empty());
   EXPECT_EQ(DescargasFeitas(), antes);
+  EXPECT_FALSE(fs::exists(pasta.Pasta() + "duvidas.txt")) << "an empty record goes";
   antes = DescargasFeitas();
   d.Anotar({b});
   EXPECT_EQ(DescargasFeitas() - antes, 2);
