@@ -22,18 +22,25 @@ bool XmlContemAssinatura(const std::string& AXML) {
   // Over the text as it stands, case folded in ASCII only: a whole note is
   // not copied to find one tag. Eight places at a time are ruled out at once
   // unless one holds '<' followed by 's' or 'S' ('S' | 0x20 and 's' alone give
-  // 's'); the few that are left are compared in full.
+  // 's'); the few that are left are compared in full. From the end back: a
+  // signature sits at the end of its document, so a signed note is told after
+  // its last two kilobytes.
   static constexpr std::string_view kNome = "signature";
   const std::string_view t(AXML);
   const std::size_t n = t.size();
+  if (n < kNome.size() + 1) return false;
   const auto tag = [&](std::size_t i) { return t[i] == '<' && SameText(t.substr(i + 1, kNome.size()), kNome); };
   constexpr std::uint64_t kUns = 0x0101010101010101ull, kAltos = 0x8080808080808080ull;
   // The high bit of every zero byte set (and maybe of a few others above one).
   const auto zeros = [](std::uint64_t x) { return (x - kUns) & ~x & kAltos; };
-  std::size_t i = 0;
-  // The block's last place (i + 7) must leave room for the name, and the
-  // second read ends at i + 9.
-  for (; i + 8 + kNome.size() <= n; i += 8) {
+  // The last place a tag fits; blocks cover [0, fimBlocos), so a block's second
+  // read (up to i + 8) and its places' names stay inside the text.
+  const std::size_t ultimo = n - kNome.size() - 1;
+  const std::size_t fimBlocos = (ultimo + 1) / 8 * 8;
+  for (std::size_t k = ultimo + 1; k-- > fimBlocos;)
+    if (tag(k)) return true;
+  for (std::size_t i = fimBlocos; i >= 8;) {
+    i -= 8;
     std::uint64_t a, b;
     std::memcpy(&a, t.data() + i, 8);
     std::memcpy(&b, t.data() + i + 1, 8);
@@ -41,8 +48,6 @@ bool XmlContemAssinatura(const std::string& AXML) {
       for (std::size_t k = i; k < i + 8; ++k)
         if (tag(k)) return true;
   }
-  for (; i + 1 + kNome.size() <= n; ++i)
-    if (tag(i)) return true;
   return false;
 }
 
