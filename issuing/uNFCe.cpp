@@ -35,6 +35,11 @@ QString TextoOuPadrao(const QString& chave, const QString& padrao) {
   return TextoVazio(v) ? padrao : v;
 }
 
+QString TextoOuPadrao(const TLeituraConfiguracao& cfg, const QString& chave, const QString& padrao) {
+  const QString v = cfg.Texto(chave, QString());
+  return TextoVazio(v) ? padrao : v;
+}
+
 }  // namespace
 
 
@@ -86,18 +91,20 @@ TNFCe::~TNFCe() {
 }
 
 void TNFCe::LerConfiguracoes() {
+  // Every key from one reading of the settings file.
+  const TLeituraConfiguracao cfg;
   TConfiguracoesNFe& c = Configuracoes();
   // A station that never chose prints the receipt-roll DANFE and writes the 4.00
   // layout, the only one the authority still takes.
-  danfce_->SetTipoDANFE(TVURuTipoImpressao(LerConfigInteiro("CBNFCETIPODANFE", tiNFCe)));
-  danfce_->Impressora = Utf8(LerConfigTexto("CAMIMPCAIXA", QString()));
+  danfce_->SetTipoDANFE(TVURuTipoImpressao(cfg.Inteiro("CBNFCETIPODANFE", tiNFCe)));
+  danfce_->Impressora = Utf8(cfg.Texto("CAMIMPCAIXA", QString()));
   danfce_->MostraPreview = false;
   danfce_->Site = Utf8(SessaoAtual.sSiteDevSistema);
   danfce_->Sistema = Utf8(SessaoAtual.sInfoDevSistema1);
   // A station whose receipts go to a roll printer profile (the demo station's
   // file printer among them) prints the DANFC-e there too, so the customer gets
   // it from the printer that gives every other receipt.
-  if (LerConfigInteiro("CXMODOIMPCAIXA", 0) == 1) {
+  if (cfg.Inteiro("CXMODOIMPCAIXA", 0) == 1) {
     posPrinter_ = std::make_unique<TVURuPosPrinter>();
     AplicaPerfilImpressora(LePerfilImpressora(ArquivoPerfilImpressora(QStringLiteral("CAIXA"))), *posPrinter_);
     danfceBobina_ = std::make_unique<TVURuNFeDANFCeESCPOS>();
@@ -107,50 +114,50 @@ void TNFCe::LerConfiguracoes() {
     SetDANFE(danfceBobina_.get());
   }
 
-  c.Certificados().SetArquivoPFX(Utf8(LerConfigTexto("EDNFCECAMINHOCERTIFICADO", QString())));
+  c.Certificados().SetArquivoPFX(Utf8(cfg.Texto("EDNFCECAMINHOCERTIFICADO", QString())));
   // The settings file keeps the password protected; the reader gives it in clear,
   // and the certificate libraries take it in the ANSI code page.
-  c.Certificados().SetSenha(TextoParaBytesAnsi(Utf8(LerConfigTexto("EDNFCESENHACERTIFICADO", QString()))));
-  c.Certificados().SetNumeroSerie(Utf8(LerConfigTexto("EDNFCENUMSERIECERTIFICADO", QString())));
+  c.Certificados().SetSenha(TextoParaBytesAnsi(Utf8(cfg.Texto("EDNFCESENHACERTIFICADO", QString()))));
+  c.Certificados().SetNumeroSerie(Utf8(cfg.Texto("EDNFCENUMSERIECERTIFICADO", QString())));
   // TLS 1.2 for a station that never chose: SSL 2, the old default, is refused
   // by every current TLS library, so a fresh station could not reach the authority.
-  SSL().SSLType = TSSLType(LerConfigInteiro("CBSSLTYPE", LT_TLSv1_2));
+  SSL().SSLType = TSSLType(cfg.Inteiro("CBSSLTYPE", LT_TLSv1_2));
   c.WebServices().SetSSLType(SSL().SSLType);
-  c.Geral().ExibirErroSchema = LerConfigLogico("CKNFCEEXIBIRERROSCHEMA", false);
-  c.Geral().RetirarAcentos = LerConfigLogico("CKNFCERETIRARACENTOS", false);
-  c.Geral().SetFormatoAlerta(Utf8(LerConfigTexto("EDNFCEFORMATOALERTA", QString())));
+  c.Geral().ExibirErroSchema = cfg.Logico("CKNFCEEXIBIRERROSCHEMA", false);
+  c.Geral().RetirarAcentos = cfg.Logico("CKNFCERETIRARACENTOS", false);
+  c.Geral().SetFormatoAlerta(Utf8(cfg.Texto("EDNFCEFORMATOALERTA", QString())));
   c.Geral().SetFormaEmissao(teNormal);
   c.Geral().SetModeloDF(moNFCe);
-  c.Geral().SetVersaoDF(TVURuVersaoDF(LerConfigInteiro("CBNFCEVERSAODF", ve400)));
-  c.Geral().SetIdCSC(Utf8(LerConfigTexto("EDNFCEIDTOKEN", QString())));
-  c.Geral().SetCSC(Utf8(LerConfigTexto("EDNFCETOKEN", QString())));
-  c.Geral().Salvar = LerConfigLogico("CKNFCESALVAR", false);
-  c.Geral().SetSSLLib(TSSLLib(LerConfigInteiro("CBNFCETIPOEMISSAOSSLLIB", 1)));
-  c.Geral().SetSSLCryptLib(TSSLCryptLib(LerConfigInteiro("CBNFCECRYPTLIB", 1)));
-  c.Geral().SetSSLHttpLib(TSSLHttpLib(LerConfigInteiro("CBNFCEHTTPLIB", 3)));
+  c.Geral().SetVersaoDF(TVURuVersaoDF(cfg.Inteiro("CBNFCEVERSAODF", ve400)));
+  c.Geral().SetIdCSC(Utf8(cfg.Texto("EDNFCEIDTOKEN", QString())));
+  c.Geral().SetCSC(Utf8(cfg.Texto("EDNFCETOKEN", QString())));
+  c.Geral().Salvar = cfg.Logico("CKNFCESALVAR", false);
+  c.Geral().SetSSLLib(TSSLLib(cfg.Inteiro("CBNFCETIPOEMISSAOSSLLIB", 1)));
+  c.Geral().SetSSLCryptLib(TSSLCryptLib(cfg.Inteiro("CBNFCECRYPTLIB", 1)));
+  c.Geral().SetSSLHttpLib(TSSLHttpLib(cfg.Inteiro("CBNFCEHTTPLIB", 3)));
   // A fresh station signs with libxml2: the xmlsec back end is not in this build,
   // and the settings window refuses to save it. A value stored before that check
   // is read as the same signature made by libxml2, so the counter still issues.
-  TSSLXmlSignLib assinatura = TSSLXmlSignLib(LerConfigInteiro("CBNFCEXMLSIGNLIB", xsLibXml2));
+  TSSLXmlSignLib assinatura = TSSLXmlSignLib(cfg.Inteiro("CBNFCEXMLSIGNLIB", xsLibXml2));
   if (assinatura == xsXmlSec) assinatura = xsLibXml2;
   c.Geral().SetSSLXmlSignLib(assinatura);
   c.WebServices().SetUF(Utf8(UFNFCe()));
-  iAmbiente = LerConfigInteiro("RGNFCETIPOAMB", 0);
+  iAmbiente = cfg.Inteiro("RGNFCETIPOAMB", 0);
   bool ok = false;
   const TVURuTipoAmbiente ambiente = CodigoParaTipoAmbiente(ok, std::to_string(iAmbiente + 1));
   if (ok) c.WebServices().SetAmbiente(ambiente);
-  c.WebServices().Visualizar = LerConfigLogico("CKNCFEVISUALIZAR", false);
-  c.WebServices().Salvar = LerConfigLogico("CKNCFESALVARSOAP", false);
-  c.WebServices().AjustaAguardaConsultaRet = LerConfigLogico("CKNCFEAJUSTARAUT", false);
+  c.WebServices().Visualizar = cfg.Logico("CKNCFEVISUALIZAR", false);
+  c.WebServices().Salvar = cfg.Logico("CKNCFESALVARSOAP", false);
+  c.WebServices().AjustaAguardaConsultaRet = cfg.Logico("CKNCFEAJUSTARAUT", false);
   c.WebServices().AguardarConsultaRet =
-      MilissegundosConfiguracao(LerConfigTexto("EDNFCEAGUARDAR", QString()), QStringLiteral("1000"));
-  c.WebServices().SetTentativas(InteiroDoTexto(TextoOuPadrao("EDNFCETENTATIVAS", QStringLiteral("5"))));
+      MilissegundosConfiguracao(cfg.Texto("EDNFCEAGUARDAR", QString()), QStringLiteral("1000"));
+  c.WebServices().SetTentativas(InteiroDoTexto(TextoOuPadrao(cfg, "EDNFCETENTATIVAS", QStringLiteral("5"))));
   c.WebServices().SetIntervaloTentativas(
-      MilissegundosConfiguracao(LerConfigTexto("EDNFCEINTERVALO", QString()), QStringLiteral("1000")));
-  c.WebServices().SetProxyHost(Utf8(LerConfigTexto("EDNFCEPROXYHOST", QString())));
-  c.WebServices().SetProxyPort(Utf8(LerConfigTexto("EDNFCEPROXYPORTA", QString())));
-  c.WebServices().SetProxyUser(Utf8(LerConfigTexto("EDNFCEPROXYUSER", QString())));
-  c.WebServices().SetProxyPass(Utf8(LerConfigTexto("EDNFCEPROXYSENHA", QString())));
+      MilissegundosConfiguracao(cfg.Texto("EDNFCEINTERVALO", QString()), QStringLiteral("1000")));
+  c.WebServices().SetProxyHost(Utf8(cfg.Texto("EDNFCEPROXYHOST", QString())));
+  c.WebServices().SetProxyPort(Utf8(cfg.Texto("EDNFCEPROXYPORTA", QString())));
+  c.WebServices().SetProxyUser(Utf8(cfg.Texto("EDNFCEPROXYUSER", QString())));
+  c.WebServices().SetProxyPass(Utf8(cfg.Texto("EDNFCEPROXYSENHA", QString())));
 
   TArquivosConfNFe& a = c.Arquivos();
   a.Salvar = true;
@@ -166,9 +173,9 @@ void TNFCe::LerConfiguracoes() {
   a.PathInu = Pasta(PastasNFCe::kInutilizacao);
   a.PathEvento = Pasta(PastasNFCe::kEvento);
 
-  justificativa_contingencia = Utf8(LerConfigTexto("EDNFCEJUSTIFICATIVACONTINGENCIA", QString()));
+  justificativa_contingencia = Utf8(cfg.Texto("EDNFCEJUSTIFICATIVACONTINGENCIA", QString()));
   if (QString::fromStdString(justificativa_contingencia).size() < 15)
     justificativa_contingencia = kJustificativaContingenciaPadrao;
-  numero_vias_impressao = LerConfigInteiro("edNFCeNumeroVias", 1);
+  numero_vias_impressao = cfg.Inteiro("edNFCeNumeroVias", 1);
   if (numero_vias_impressao <= 0) numero_vias_impressao = 1;
 }

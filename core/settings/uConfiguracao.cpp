@@ -275,6 +275,18 @@ bool LerConfigLogico(const QString& chave, const QString& arquivo, bool padrao) 
   return LeDoArquivo(arquivo, padrao, {}, [&](const TArquivoConfiguracao& a) { return a.LerLogico(chave, padrao); });
 }
 
+TLeituraConfiguracao::TLeituraConfiguracao(const QString& arquivo) : lido_(ConfiguracaoLida(arquivo, {})) {}
+
+QString TLeituraConfiguracao::Texto(const QString& chave, const QString& padrao) const {
+  return lido_ ? lido_->LerTexto(chave, padrao) : padrao;
+}
+int TLeituraConfiguracao::Inteiro(const QString& chave, int padrao) const {
+  return lido_ ? lido_->LerInteiro(chave, padrao) : padrao;
+}
+bool TLeituraConfiguracao::Logico(const QString& chave, bool padrao) const {
+  return lido_ ? lido_->LerLogico(chave, padrao) : padrao;
+}
+
 QString LerConfigTexto(const QString& chave, const QString& padrao) {
   return LerConfigTexto(chave, ArquivoConfiguracao(), padrao);
 }

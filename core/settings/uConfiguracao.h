@@ -179,6 +179,20 @@ int LerConfigInteiro(const QString& chave, int padrao);
 double LerConfigReal(const QString& chave, double padrao);
 bool LerConfigLogico(const QString& chave, bool padrao);
 
+// Many keys of one settings file read from one reading of it (one look at the
+// file for all of them, and all from the same version of it), with the
+// readers' rules above. The file is read when the object is made.
+class TLeituraConfiguracao {
+ public:
+  explicit TLeituraConfiguracao(const QString& arquivo = ::ArquivoConfiguracao());
+  QString Texto(const QString& chave, const QString& padrao) const;
+  int Inteiro(const QString& chave, int padrao) const;
+  bool Logico(const QString& chave, bool padrao) const;
+
+ private:
+  std::shared_ptr<const TArquivoConfiguracao> lido_;
+};
+
 // Writers: the key is upper-cased, one row per key. A text that is empty after
 // trimming deletes the key's row; 0 and false are written like any value.
 void GravaConfigTexto(const QString& chave, const QString& valor, const QString& arquivo);

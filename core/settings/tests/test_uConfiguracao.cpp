@@ -152,6 +152,27 @@ TEST_F(Configuracao, AMissingFileGivesDefaultsAndADamagedOneFails) {
   EXPECT_THROW(GravaConfigTexto("X", "y"), EDataPacket);
 }
 
+// One reading for many keys answers as the readers do (upper-cased keys,
+// defaults, secrets in clear), all from the file as it was when it was read.
+TEST_F(Configuracao, OneReadingAnswersAsTheReadersFromTheFileAsItWas) {
+  CriaChaveSegredos();
+  GravaConfigTexto("EDNFCETOKEN", "CSC-123");
+  GravaConfigInteiro("CBNFCEVERSAODF", 3);
+  GravaConfigLogico("CKNFCESALVAR", true);
+  const TLeituraConfiguracao leitura;
+  EXPECT_EQ(leitura.Texto("ednfcetoken", "x"), "CSC-123");
+  EXPECT_EQ(leitura.Inteiro("CBNFCEVERSAODF", 0), 3);
+  EXPECT_TRUE(leitura.Logico("CKNFCESALVAR", false));
+  EXPECT_EQ(leitura.Texto("AUSENTE", "padrão"), "padrão");
+  EXPECT_EQ(leitura.Inteiro("AUSENTE", 7), 7);
+  GravaConfigInteiro("CBNFCEVERSAODF", 4);
+  EXPECT_EQ(leitura.Inteiro("CBNFCEVERSAODF", 0), 3);
+  EXPECT_EQ(TLeituraConfiguracao().Inteiro("CBNFCEVERSAODF", 0), 4);
+  const TLeituraConfiguracao semArquivo(dir.filePath("CONF/NAO_HA.xml"));
+  EXPECT_EQ(semArquivo.Texto("EDNFCETOKEN", "padrão"), "padrão");
+  EXPECT_FALSE(semArquivo.Logico("CKNFCESALVAR", false));
+}
+
 TEST_F(Configuracao, SecretKeysAreStoredProtectedAndReadInClear) {
   const QString senha = QString::fromUtf8("s3nh@ çá<&>");
   CriaChaveSegredos();
