@@ -114,6 +114,8 @@ class TCompilador {
   std::map<TChave, TDefinicao> defSimples, defComplexos, defElementos;
   std::map<TChave, int> idxSimples, idxComplexos, idxElementos;
   std::set<TChave> simplesEmCurso;
+  // One matcher per pattern text: the layouts repeat their patterns type after type.
+  std::map<std::string, const TPadraoRapido*> rapidosPorTexto;
 
   int Namespace(const std::string& uri) {
     for (std::size_t i = 0; i < d.namespaces.size(); ++i)
@@ -186,6 +188,17 @@ class TCompilador {
     xmlNs* ns = xmlSearchNs(n->doc, n, prefixo.empty() ? nullptr : reinterpret_cast<const xmlChar*>(prefixo.c_str()));
     if (!ns && !prefixo.empty()) Recusar();
     return {ns ? Texto(ns->href) : std::string(), local};
+  }
+
+  const TPadraoRapido* Rapido(const std::string& padrao) {
+    const auto [it, novo] = rapidosPorTexto.emplace(padrao, nullptr);
+    if (novo) {
+      if (auto r = TPadraoRapido::Compilar(padrao)) {
+        it->second = r.get();
+        d.rapidos.push_back(std::move(r));
+      }
+    }
+    return it->second;
   }
 
   // ---- Simple types ----
@@ -279,6 +292,7 @@ class TCompilador {
         if (!re) Recusar();
         d.regexps.push_back(re);
         passo.padroes.push_back(re);
+        passo.rapidos.push_back(Rapido(*valor));
       } else if (Nome(f, "whiteSpace")) {
         const TEspaco e = *valor == "preserve"  ? TEspaco::Preservar
                           : *valor == "replace" ? TEspaco::Substituir

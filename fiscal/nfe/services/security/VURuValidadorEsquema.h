@@ -6,7 +6,8 @@
 // (XML 1.0 with namespaces, UTF-8, no DOCTYPE, comment or processing
 // instruction, CDATA only as the whole of a value), and says "valid" only when
 // every element, attribute and value holds; the lexical checks of the built-in
-// types and the patterns are libxml2's own routines. Whatever it cannot decide
+// types are libxml2's own routines, and so are the patterns wherever a matcher
+// of its own (TPadraoRapido) does not find a match. Whatever it cannot decide
 // for certain (an invalid document, a construct it does not read, an ambiguity
 // of its matcher) is "not sure", and the caller then asks libxml2, which gives
 // the verdict and words the message. So a "valid" here is always one libxml2

@@ -8,12 +8,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "VURuValidadorEsquema.h"
+#include "VURuValidadorEsquemaPadrao.h"
 
 namespace validadoresquema {
 
@@ -28,6 +30,9 @@ enum class TContagem { Caracteres, Octetos, Nenhuma };
 struct TPasso {
   std::vector<std::string> enumeracao;  // empty: no enumeration facet
   std::vector<xmlRegexpPtr> padroes;    // any one matching; empty: no pattern
+  // Beside each, its own matcher (null where the pattern is beyond it): tried
+  // first, libxml2's regexp only where it does not say "matches".
+  std::vector<const TPadraoRapido*> rapidos;
   // The pattern that matched last, tried first: a step's patterns are
   // alternatives (the NFC-e's QR code has one per version of the code), and
   // the one a station's notes take fails slowly on the others. Any order
@@ -143,6 +148,7 @@ struct TValidadorEsquema::TDados {
   std::vector<validadoresquema::TElemento> elementos;
   std::vector<int> globais;  // the element declarations a document may start with
   std::vector<xmlRegexpPtr> regexps;  // owned
+  std::vector<std::unique_ptr<const validadoresquema::TPadraoRapido>> rapidos;  // one per pattern text
 
   TDados() = default;
   TDados(const TDados&) = delete;

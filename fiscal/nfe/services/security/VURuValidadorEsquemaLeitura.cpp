@@ -284,12 +284,20 @@ class TLeitor {
     return -1;
   }
 
-  static bool AlgumPadrao(const TPasso& passo, const xmlChar* x) {
+  // A pattern matches when its own matcher says so, or else libxml2's regexp
+  // does (the own matcher's "no" is not trusted: only its "matches" is exact).
+  static bool Casa(const TPasso& passo, std::size_t i, std::string_view v, const xmlChar* x) {
+    const TPadraoRapido* r = passo.rapidos[i];
+    if (r && r->Avaliar(v) == TPadraoRapido::TVeredito::Casa) return true;
+    return xmlRegexpExec(passo.padroes[i], x) == 1;
+  }
+
+  static bool AlgumPadrao(const TPasso& passo, std::string_view v, const xmlChar* x) {
     const std::size_t n = passo.padroes.size();
     const std::size_t primeiro = passo.ultimo.i.load(std::memory_order_relaxed) % n;
-    if (xmlRegexpExec(passo.padroes[primeiro], x) == 1) return true;
+    if (Casa(passo, primeiro, v, x)) return true;
     for (std::size_t i = 0; i < n; ++i)
-      if (i != primeiro && xmlRegexpExec(passo.padroes[i], x) == 1) {
+      if (i != primeiro && Casa(passo, i, v, x)) {
         passo.ultimo.i.store(static_cast<std::uint32_t>(i), std::memory_order_relaxed);
         return true;
       }
@@ -309,7 +317,7 @@ class TLeitor {
       if (!passo.enumeracao.empty() &&
           std::find(passo.enumeracao.begin(), passo.enumeracao.end(), v) == passo.enumeracao.end())
         return false;
-      if (!passo.padroes.empty() && !AlgumPadrao(passo, x)) return false;
+      if (!passo.padroes.empty() && !AlgumPadrao(passo, v, x)) return false;
       if (passo.comprimento >= 0 || passo.minimo >= 0 || passo.maximo >= 0) {
         if (comprimento < 0) comprimento = Comprimento(v, s.contagem);
         if ((passo.comprimento >= 0 && comprimento != passo.comprimento) ||

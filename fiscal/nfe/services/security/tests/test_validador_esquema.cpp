@@ -8,10 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <random>
+#include <set>
 #include <thread>
 
 #include "VURuDFeSSL.h"
 #include "VURuValidadorEsquema.h"
+#include "VURuValidadorEsquemaPadrao.h"
 #include "VURuValidadorEsquemaTexto.h"
 #include "seguranca_teste.h"
 #include "xml_teste.h"
@@ -364,4 +368,305 @@ TEST(ConjuntoDeTextos, AchaOQueGuardouEMaisNada) {
   for (const std::string& t : dentro) EXPECT_TRUE(c.Contem(t)) << t;
   for (const std::string& t : fora) EXPECT_FALSE(c.Contem(t)) << t;
   EXPECT_FALSE(c.Contem("prefixo-"));
+}
+
+// ---- The patterns' own matcher against libxml2's ----
+
+namespace {
+
+using validadoresquema::TPadraoRapido;
+using TResposta = TPadraoRapido::TVeredito;
+
+struct TRegexp {
+  xmlRegexpPtr r = nullptr;
+  explicit TRegexp(const std::string& padrao) : r(xmlRegexpCompile(reinterpret_cast<const xmlChar*>(padrao.c_str()))) {}
+  ~TRegexp() {
+    if (r) xmlRegFreeRegexp(r);
+  }
+  TRegexp(const TRegexp&) = delete;
+  TRegexp& operator=(const TRegexp&) = delete;
+  int Exec(const std::string& v) const { return xmlRegexpExec(r, reinterpret_cast<const xmlChar*>(v.c_str())); }
+};
+
+// Every xs:pattern of the schema files in a folder.
+void PadroesDaPasta(const std::filesystem::path& pasta, std::set<std::string>& padroes) {
+  for (const auto& e : std::filesystem::directory_iterator(pasta)) {
+    if (e.path().extension() != ".xsd") continue;
+    xmlDoc* doc = xmlReadFile(e.path().string().c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (!doc) continue;  // the package has one file that is not well-formed
+    const std::function<void(xmlNode*)> visitar = [&](xmlNode* n) {
+      for (; n; n = n->next) {
+        if (n->type != XML_ELEMENT_NODE) continue;
+        if (std::string(reinterpret_cast<const char*>(n->name)) == "pattern") {
+          if (xmlChar* v = xmlGetNoNsProp(n, reinterpret_cast<const xmlChar*>("value"))) {
+            padroes.insert(reinterpret_cast<const char*>(v));
+            xmlFree(v);
+          }
+        }
+        visitar(n->children);
+      }
+    };
+    visitar(xmlDocGetRootElement(doc));
+    xmlFreeDoc(doc);
+  }
+}
+
+// Strings made by walking a pattern's text: a branch, a number of rounds, and
+// for each atom ('.', an escape, a class, a character) a character that
+// libxml2 itself takes for it. Read apart from the matcher under test, so the
+// two do not share a mistake; where this walk reads a quirk differently the
+// string is only one more case.
+class TGerador {
+ public:
+  TGerador(const std::string& padrao, std::mt19937& aleatorio) : s(padrao), rnd(aleatorio) { raiz = Alternativas(); }
+  std::string Gerar() {
+    std::string r;
+    Escrever(raiz, r);
+    return r;
+  }
+
+ private:
+  struct TNo {
+    std::vector<std::vector<TNo>> ramos;  // a group
+    std::string atomo;
+    int minimo = 1, maximo = 1;           // maximo < 0: unbounded
+  };
+  std::string s;
+  std::mt19937& rnd;
+  std::size_t p = 0;
+  TNo raiz;
+  std::map<std::string, std::vector<char>> caracteres;
+
+  char Cur() const { return p < s.size() ? s[p] : '\0'; }
+
+  TNo Alternativas() {
+    TNo g;
+    g.ramos.emplace_back();
+    while (Cur() != '\0' && Cur() != ')') {
+      if (Cur() == '|') {
+        ++p;
+        g.ramos.emplace_back();
+        continue;
+      }
+      TNo peca;
+      const std::size_t inicio = p;
+      if (Cur() == '(') {
+        ++p;
+        peca = Alternativas();
+        ++p;
+      } else if (Cur() == '[') {
+        while (p < s.size() && s[p] != ']') p += s[p] == '\\' ? 2 : 1;
+        ++p;
+        peca.atomo = s.substr(inicio, p - inicio);
+      } else {
+        p += Cur() == '\\' ? 2 : 1;
+        peca.atomo = s.substr(inicio, p - inicio);
+      }
+      if (Cur() == '?' || Cur() == '*' || Cur() == '+') {
+        peca.minimo = Cur() == '+' ? 1 : 0;
+        peca.maximo = Cur() == '?' ? 1 : -1;
+        ++p;
+      } else if (Cur() == '{') {
+        const std::size_t fim = s.find('}', p);
+        const std::string q = s.substr(p + 1, fim - p - 1);
+        const std::size_t virgula = q.find(',');
+        peca.minimo = std::stoi(q.substr(0, virgula));
+        peca.maximo = virgula == std::string::npos ? peca.minimo
+                      : virgula + 1 == q.size()     ? -1
+                                                    : std::stoi(q.substr(virgula + 1));
+        p = fim + 1;
+      }
+      g.ramos.back().push_back(std::move(peca));
+    }
+    return g;
+  }
+
+  char Caractere(const std::string& atomo) {
+    auto [it, novo] = caracteres.emplace(atomo, std::vector<char>());
+    if (novo) {
+      const TRegexp re(atomo);
+      for (int c = 1; c < 128; ++c)
+        if (re.r && re.Exec(std::string(1, static_cast<char>(c))) == 1) it->second.push_back(static_cast<char>(c));
+    }
+    if (it->second.empty()) return 'x';
+    return it->second[rnd() % it->second.size()];
+  }
+
+  void Escrever(const TNo& n, std::string& r) {
+    const int ate = n.maximo < 0 ? n.minimo + 3 : n.maximo;
+    const int vezes = n.minimo + static_cast<int>(rnd() % static_cast<unsigned>(ate - n.minimo + 1));
+    for (int i = 0; i < vezes; ++i) {
+      if (n.ramos.empty()) {
+        r += Caractere(n.atomo);
+        continue;
+      }
+      for (const TNo& f : n.ramos[rnd() % n.ramos.size()]) Escrever(f, r);
+    }
+  }
+};
+
+char ByteAleatorio(std::mt19937& rnd) {
+  static const std::string kExtras = "\t\n\r\x01\x7F\xC3";
+  if (rnd() % 8 == 0) return kExtras[rnd() % kExtras.size()];
+  return static_cast<char>(0x20 + rnd() % 0x5F);
+}
+
+// One byte deleted, inserted, or replaced by its neighbour or any other.
+std::string Mutacao(std::string v, std::mt19937& rnd) {
+  const std::size_t i = v.empty() ? 0 : rnd() % v.size();
+  switch (v.empty() ? 1 : rnd() % 4) {
+    case 0: v.erase(i, 1); break;
+    case 1: v.insert(v.begin() + static_cast<std::ptrdiff_t>(v.empty() ? 0 : rnd() % (v.size() + 1)), ByteAleatorio(rnd)); break;
+    case 2: v[i] = static_cast<char>(v[i] + (rnd() % 2 ? 1 : -1)); break;
+    default: v[i] = ByteAleatorio(rnd); break;
+  }
+  if (v.find('\0') != std::string::npos) v.erase(v.find('\0'));  // a C string to libxml2
+  return v;
+}
+
+// The own matcher's answer against libxml2's: "matches" only where libxml2
+// matches, "no" only where it does not, "not sure" only for a value it does
+// not read, and always for one that it does not read as far as it can match.
+void ComoLibXml2(const TPadraoRapido& rapido, const TRegexp& re, const std::string& v, const std::string& padrao) {
+  const TResposta r = rapido.Avaliar(v);
+  const int lib = re.Exec(v);
+  const bool legivel = v.size() <= rapido.ComprimentoMaximo() &&
+                       std::all_of(v.begin(), v.end(), [](char c) {
+                         const auto b = static_cast<unsigned char>(c);
+                         return b < 0x80 && (b >= 0x20 || b == '\t' || b == '\n' || b == '\r');
+                       });
+  if (r == TResposta::Casa) {
+    EXPECT_EQ(lib, 1) << padrao << " / " << v;
+  } else if (r == TResposta::NaoCasa) {
+    EXPECT_NE(lib, 1) << padrao << " / " << v;
+  }
+  // An unreadable byte past the point where no match is possible any more is a
+  // plain "no".
+  if (legivel) {
+    EXPECT_NE(r, TResposta::Incerto) << padrao << " / " << v;
+  } else if (r == TResposta::Incerto) {
+    EXPECT_FALSE(legivel) << padrao << " / " << v;
+  }
+}
+
+}  // namespace
+
+// Every pattern of the fiscal schemas, the tests' and the package's: where the
+// own matcher takes it, it answers as libxml2 on strings walked from the
+// pattern, their one-byte changes, the empty string and random strings.
+TEST(PadraoRapido, PadroesFiscaisComoLibXml2) {
+  std::set<std::string> padroes;
+  PadroesDaPasta(std::filesystem::path(QUORVI_TEST_DATA_DIR) / "nfe-schemas-4.00", padroes);
+  PadroesDaPasta(std::filesystem::path(DoPacote("")), padroes);
+  ASSERT_GE(padroes.size(), 100u);
+  std::mt19937 rnd(20240117);
+  std::size_t compilados = 0;
+  for (const std::string& padrao : padroes) {
+    SCOPED_TRACE(padrao);
+    const TRegexp re(padrao);
+    ASSERT_NE(re.r, nullptr);
+    const auto rapido = TPadraoRapido::Compilar(padrao);
+    if (!rapido) continue;
+    ++compilados;
+    ComoLibXml2(*rapido, re, "", padrao);
+    TGerador gerador(padrao, rnd);
+    int casaram = 0;
+    for (int i = 0; i < 24; ++i) {
+      const std::string v = gerador.Gerar();
+      ComoLibXml2(*rapido, re, v, padrao);
+      casaram += rapido->Avaliar(v) == TResposta::Casa ? 1 : 0;
+      for (int m = 0; m < 12; ++m) ComoLibXml2(*rapido, re, Mutacao(v, rnd), padrao);
+    }
+    EXPECT_GT(casaram, 0) << "the walk never matched";
+    for (int i = 0; i < 24; ++i) {
+      std::string v;
+      for (std::size_t n = rnd() % 40; n > 0; --n) v += ByteAleatorio(rnd);
+      ComoLibXml2(*rapido, re, v, padrao);
+    }
+  }
+  // The QR code's and most of the layouts' patterns are taken.
+  EXPECT_GE(compilados, 80u);
+  for (const char* qr : {"((HTTPS?|https?)://.*\\?p=([0-9]{34}(1|3|4)[0-9]{9})\\|[2]\\|[1-2]\\|(0|[1-9]{1}([0-9]{1,5})?)\\|[A-Fa-f0-9]{40})",
+                         "((HTTPS?|https?)://.*\\?p=([0-9]{34}9[0-9]{9})\\|[2]\\|[1-2]\\|([0]{1}[1-9]{1}|[1-2]{1}[0-9]{1}|[3]{1}[0-1]{1})\\|(0|0\\.[0-9]{2}|[1-9]{1}[0-9]{0,12}(\\.[0-9]{2})?)\\|[A-Fa-f0-9]{56}\\|(0|[1-9]{1}([0-9]{1,5})?)\\|[A-Fa-f0-9]{40})"}) {
+    EXPECT_TRUE(padroes.count(qr)) << qr;
+    EXPECT_NE(TPadraoRapido::Compilar(qr), nullptr) << qr;
+  }
+}
+
+// The corners of libxml2's reading, each against libxml2 itself.
+TEST(PadraoRapido, CantosDaLeituraDaLibXml2) {
+  const struct {
+    const char* padrao;
+    const char* valor;
+    bool casa;
+  } casos[] = {
+      // '.' is any character but the line ends.
+      {"a.c", "abc", true}, {"a.c", "a\rc", false}, {"a.c", "a\nc", false}, {"a.c", "a\tc", true},
+      {"1.00", "1,00", true}, {"1\\.00", "1,00", false},
+      // In a class, "+-/" is a range: '+', ',', '-', '.', '/'.
+      {"[A-Za-z0-9.:+-/)(]{2}", ",-", true}, {"[A-Za-z0-9.:+-/)(]{2}", "()", true},
+      {"[A-Za-z0-9.:+-/)(]{2}", "*a", false}, {"[A-Za-z0-9.:+-/)(]{2}", "a&", false},
+      // A '-' is itself at either end of a class, and dropped between ranges.
+      {"[a-]", "-", true}, {"[-a]", "-", true}, {"[a-c-e]", "-", false}, {"[a-c-e]", "e", true},
+      {"[\\t-\\r]", "\n", false}, {"[\\t-\\r]", "\r", true}, {"[\\--/]", ".", false}, {"[\\--/]", "/", true},
+      // {0} drops the atom; {n,0} is {n}.
+      {"a{0}b", "b", true}, {"a{0}b", "ab", false}, {"[0-9]{0}|[0-9]{14}", "", true},
+      {"a{2,0}", "aa", true}, {"a{2,0}", "aaa", false}, {"a{2,}", "aaaaa", true}, {"a{2,}", "a", false},
+      // '{', '}', '^' and '$' where no quantifier can be are characters.
+      {"{a}", "{a}", true}, {"x{2}{3}", "xx{3}", true}, {"^a$", "^a$", true}, {"^a$", "a", false},
+      // The whole value, both ends.
+      {"ab|cd", "abcd", false}, {"ab|cd", "cd", true}, {"b", "abc", false},
+      // Nested optional groups, empty branches.
+      {"((a)?b)?c", "c", true}, {"((a)?b)?c", "bc", true}, {"((a)?b)?c", "abc", true}, {"((a)?b)?c", "ac", false},
+      {"a|", "", true}, {"(|b)c", "c", true}, {"()", "", true},
+      // Branches sharing their start.
+      {"0|0\\.[0-9]{2}|[1-9]{1}[0-9]{0,12}(\\.[0-9]{2})?", "0", true},
+      {"0|0\\.[0-9]{2}|[1-9]{1}[0-9]{0,12}(\\.[0-9]{2})?", "0.05", true},
+      {"0|0\\.[0-9]{2}|[1-9]{1}[0-9]{0,12}(\\.[0-9]{2})?", "0.5", false},
+      {"0|0\\.[0-9]{2}|[1-9]{1}[0-9]{0,12}(\\.[0-9]{2})?", "1234567890123.45", true},
+      {"0|0\\.[0-9]{2}|[1-9]{1}[0-9]{0,12}(\\.[0-9]{2})?", "12345678901234", false},
+      {"(HTTPS?|https?)://.*\\?p=1", "https://a?b?p=1", true}, {"(HTTPS?|https?)://.*\\?p=1", "Https://a?p=1", false},
+      // A negated class: anything but its ranges, the line ends included.
+      {"[^0-9]+", "ab\r\n", true}, {"[^0-9]+", "a1", false}, {"x[^a-]y", "x-y", true}, {"x[^a-]y", "xay", false},
+      {"[^a-c]*d", "zzd", true}, {"[^a-c]*d", "zbd", false},
+      // Escapes.
+      {"\\|\\.\\?\\*\\+\\(\\)\\{\\}\\[\\]\\-\\^\\\\", "|.?*+(){}[]-^\\", true}, {"a\\tb", "a\tb", true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.padrao) + " / " + c.valor);
+    const TRegexp re(c.padrao);
+    ASSERT_NE(re.r, nullptr);
+    EXPECT_EQ(re.Exec(c.valor) == 1, c.casa);
+    const auto rapido = TPadraoRapido::Compilar(c.padrao);
+    ASSERT_NE(rapido, nullptr);
+    EXPECT_EQ(rapido->Avaliar(c.valor), c.casa ? TResposta::Casa : TResposta::NaoCasa);
+  }
+  // Values it does not read are left to libxml2.
+  const auto qualquer = TPadraoRapido::Compilar("[^0-9]*");
+  ASSERT_NE(qualquer, nullptr);
+  EXPECT_EQ(qualquer->Avaliar("caf\xC3\xA9"), TResposta::Incerto);
+  EXPECT_EQ(qualquer->Avaliar("a\x01"), TResposta::Incerto);
+  EXPECT_EQ(qualquer->Avaliar(std::string(qualquer->ComprimentoMaximo() + 1, 'a')), TResposta::Incerto);
+  EXPECT_EQ(qualquer->Avaliar(std::string(qualquer->ComprimentoMaximo(), 'a')), TResposta::Casa);
+}
+
+// What it does not read as libxml2 does gets no matcher: libxml2 decides alone.
+TEST(PadraoRapido, RecusaOQueNaoLeComoALibXml2) {
+  // libxml2 compares a negated class with another class range by range, finds
+  // them apart, and so never tries the second for a 'z' the first took.
+  const TRegexp negada("[^a-c]*[b-z]");
+  EXPECT_EQ(negada.Exec("z"), 0);
+  EXPECT_EQ(negada.Exec("b"), 1);
+  EXPECT_EQ(TPadraoRapido::Compilar("[^a-c]*[b-z]"), nullptr);
+  for (const char* padrao : {
+           "\\d{2}", "\\s", "\\i\\c*", "\\w", "\\p{L}", "\\P{Nd}", "[a-z-[aeiou]]", "[\\d]",
+           "[!-\xC3\xBF]{1}",  // not ASCII
+           "(ab){2}", "(ab)*", "(ab)+", "(ab){0,1}",  // libxml2 counts repeated groups
+           "[^a]b|[c]",        // a negated class beside another class
+           "[0-9]{8}|[0-9]{12,14}", "[1-9]{1}|1[0-9]",  // overlapping counted transitions
+           ".{2}|ab", "a{3,2}", "a**", "a]", "(a", "a)", "[a", "a{2",
+       }) {
+    SCOPED_TRACE(padrao);
+    EXPECT_EQ(TPadraoRapido::Compilar(padrao), nullptr);
+  }
 }
