@@ -198,12 +198,8 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
   }
   // The register the money goes into, open and held until the commit: a closing
   // of the register waits for this one, and one that came first refuses it.
-  if (!TravaCaixaAberto(conexao_, empresa_, d.id_caixa)) {
-    r.recusa = QStringLiteral("O caixa foi fechado. Abra o caixa novamente para encerrar a venda!");
-    return r;
-  }
   bool anterior = true;
-  if (const auto recusa = ConfereEncerramentoAnterior(d.id_venda, &anterior)) {
+  if (const auto recusa = ConfereEncerramentoAnterior(d.id_venda, d.id_caixa, &anterior)) {
     r.recusa = *recusa;
     return r;
   }
@@ -486,17 +482,18 @@ bool TEncerramentoVenda::AdiantamentosConferem(const TDadosEncerramento& d, cons
          EmCentavos(q.Fields(coluna + 2).AsFloat()) == comId;
 }
 
-std::optional<QString> TEncerramentoVenda::ConfereEncerramentoAnterior(int id_venda, bool* anterior) {
-  // A reopened sale's earlier closing is undone only where that can be done
-  // cleanly. Its registers and receivables are locked first (the registers
-  // before the receivables, as everywhere), so a register closing or a
-  // receivable payment at another station either came before this check or
-  // waits for the commit; what they hold is counted afterwards, in statements of
-  // their own that see what those stations committed. A sale closed for the
-  // first time has neither: there is nothing to count.
+std::optional<QString> TEncerramentoVenda::ConfereEncerramentoAnterior(int id_venda, int id_caixa, bool* anterior) {
+  // The closing's own register is locked first (the subqueries run in the
+  // order they are written). A reopened sale's earlier closing is undone only
+  // where that can be done cleanly. Its registers and receivables are locked
+  // next (the registers before the receivables, as everywhere), so a register
+  // closing or a receivable payment at another station either came before this
+  // check or waits for the commit; what they hold is counted afterwards, in
+  // statements of their own that see what those stations committed. A sale
+  // closed for the first time has neither: there is nothing to count.
   TQuery q(conexao_);
-  AbreSQL(q,
-          QStringLiteral("select (select count(*) from (select c.id_caixa from caixa c where c.id_empresa = :emp"
+  q.SetSQL(QStringLiteral("select ") + kSubconsultaTravaCaixaAberto +
+          QStringLiteral(", (select count(*) from (select c.id_caixa from caixa c where c.id_empresa = :emp"
                          " and c.id_caixa in (select id_caixa from caixaitem where id_empresa = :emp"
                          " and id_venda = :venda and not antecipado) order by c.id_caixa for share) caixas),"
                          " (select count(*) from (select id_creceber from creceber where id_empresa = :emp"
@@ -506,10 +503,16 @@ std::optional<QString> TEncerramentoVenda::ConfereEncerramentoAnterior(int id_ve
                          " exists (select 1 from encerravenda where emp_001 = :emp and ven_001 = :venda)"
                          " or exists (select 1 from caixaitem where id_empresa = :emp and id_venda = :venda"
                          " and not antecipado)"
-                         " or exists (select 1 from trocogarcom where id_empresa = :emp and id_venda = :venda)"),
-          {empresa_, id_venda});
-  const bool caixas = q.Fields(0).AsInteger() > 0, receber = q.Fields(1).AsInteger() > 0;
-  if (anterior) *anterior = receber || q.Fields(2).AsBoolean();
+                         " or exists (select 1 from trocogarcom where id_empresa = :emp and id_venda = :venda)"));
+  q.ParamByName(QStringLiteral("id_caixa")).Value = id_caixa;
+  q.ParamByName(QStringLiteral("id_empresa")).Value = empresa_;
+  q.ParamByName(QStringLiteral("emp")).Value = empresa_;
+  q.ParamByName(QStringLiteral("venda")).Value = id_venda;
+  q.Open();
+  if (q.Fields(0).AsInteger() == 0)
+    return QStringLiteral("O caixa foi fechado. Abra o caixa novamente para encerrar a venda!");
+  const bool caixas = q.Fields(1).AsInteger() > 0, receber = q.Fields(2).AsInteger() > 0;
+  if (anterior) *anterior = receber || q.Fields(3).AsBoolean();
   if (caixas) {
     AbreSQL(q,
             QStringLiteral("select count(*) from caixa c where c.id_empresa = :emp and c.id_situacao <> 4 and"

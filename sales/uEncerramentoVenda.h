@@ -213,12 +213,13 @@ class TEncerramentoVenda {
   TTomada TomaReserva(int id_venda);
   void SoltaReserva(int id_venda);
   std::optional<QString> ConfereImportadas(const TDadosEncerramento& d, const std::vector<TVendaBloqueada>& travadas);
-  // A reopened sale whose earlier cash items are in a register already closed,
-  // or whose receivables have payments, cannot have its earlier closing undone:
-  // the refusal then.
+  // The register the money goes into, locked and found open (else the refusal),
+  // and in the same statement the earlier closing: a reopened sale whose
+  // earlier cash items are in a register already closed, or whose receivables
+  // have payments, cannot have it undone: the refusal then.
   // `anterior`, when given, tells whether the sale has anything of an earlier
   // closing to undo (its header, cash items, receivables, waiter's change).
-  std::optional<QString> ConfereEncerramentoAnterior(int id_venda, bool* anterior = nullptr);
+  std::optional<QString> ConfereEncerramentoAnterior(int id_venda, int id_caixa, bool* anterior = nullptr);
   void LimpaEncerramentoAnterior(int id_venda);
   void GravaLinhas(const TDadosEncerramento& d, int enc);
   void GravaFiado(const TDadosEncerramento& d);

@@ -52,12 +52,18 @@ int TRotinasCaixa::LancaItemCaixa(int idCaixa, int idFormaPgto, const QString& t
             IdOuNulo(idCReceber));
 }
 
+namespace {
+const QString kTravaCaixaAberto = QStringLiteral(
+    "select id_caixa from caixa where id_caixa = :id_caixa and id_empresa = :id_empresa and id_situacao = 4"
+    " for no key update");
+}  // namespace
+
+const QString kSubconsultaTravaCaixaAberto = QStringLiteral("(select count(*) from (") + kTravaCaixaAberto +
+                                             QStringLiteral(") caixa_aberto)");
+
 bool TravaCaixaAberto(QSqlDatabase conexao, int idEmpresa, int idCaixa) {
   TQuery q(conexao);
-  return AbreSQL(q,
-                 QStringLiteral("select id_caixa from caixa where id_caixa = :id_caixa"
-                                " and id_empresa = :id_empresa and id_situacao = 4 for no key update"),
-                 {idCaixa, idEmpresa});
+  return AbreSQL(q, kTravaCaixaAberto, {idCaixa, idEmpresa});
 }
 
 QString TextoCaixaFechado(int idCaixa) {

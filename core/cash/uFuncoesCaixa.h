@@ -119,6 +119,10 @@ QString TextoCaixaFechado(int idCaixa);
 // items after it are refused. "No key" leaves the register free for the
 // foreign-key checks of sales that name it.
 bool TravaCaixaAberto(QSqlDatabase conexao, int idEmpresa, int idCaixa);
+// The same lock as a scalar subquery giving 1 (open, locked) or 0, for a caller
+// that takes it in a statement of its own; its parameters are :id_caixa and
+// :id_empresa.
+extern const QString kSubconsultaTravaCaixaAberto;
 
 // The routines on the main connection, for the session's company and user.
 int LancaItemCaixa(int idCaixa, int idFormaPgto, const QString& tipoMovimento, double valor,

@@ -460,6 +460,45 @@ TEST_F(EncerramentoVenda, ASlowIssuerOnOneStationDelaysNoClosingOnAnother) {
   EXPECT_EQ(Um("select count(*), count(distinct item) from caixaitem where id_caixa = 1"), QStringLiteral("3 3"));
 }
 
+// A register being closed at another station holds its row: the closing waits
+// for that station and, the register closed, is refused with nothing written
+// (the open status is read under the lock, not before it).
+TEST_F(EncerramentoVenda, ARegisterClosedAtAnotherStationWhileTheClosingWaitsRefusesIt) {
+  const TDadosEncerramento dados = Mesa({Linha(kDinheiro, 80)});
+  QSqlDatabase outra = tdb.Open(QStringLiteral("fecha_caixa"));
+  QSqlQuery q(outra);
+  ASSERT_TRUE(q.exec(QStringLiteral("begin")));
+  ASSERT_TRUE(q.exec(QStringLiteral("update caixa set id_situacao = 5 where id_caixa = 1 and id_empresa = 1")));
+  TResultadoEncerramento r;
+  std::thread a([&] {
+    {
+      QSqlDatabase c = tdb.Open(QStringLiteral("estacao_espera"));
+      r = TEncerramentoVenda(c, 1, 7).Encerra(dados);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("estacao_espera"));
+  });
+  // Until the closing is seen waiting on a lock.
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  bool esperando = false;
+  while (!esperando && std::chrono::steady_clock::now() < limite) {
+    QSqlQuery w(db);
+    w.exec(QStringLiteral("select count(*) from pg_stat_activity where datname = current_database()"
+                          " and wait_event_type = 'Lock'"));
+    esperando = w.next() && w.value(0).toInt() > 0;
+    if (!esperando) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(esperando);
+  ASSERT_TRUE(q.exec(QStringLiteral("commit")));
+  a.join();
+  q = QSqlQuery();
+  outra = QSqlDatabase();
+  QSqlDatabase::removeDatabase(QStringLiteral("fecha_caixa"));
+  EXPECT_FALSE(r.encerrada);
+  EXPECT_EQ(r.recusa, QStringLiteral("O caixa foi fechado. Abra o caixa novamente para encerrar a venda!"));
+  EXPECT_EQ(Conta("caixaitem", 10), 0);
+  EXPECT_EQ(Conta("encerravenda", 10, QStringLiteral("ven_001")), 0);
+}
+
 // What a SAT issuer wrote into the sale stays when the closing finishes: the
 // MF-e kind, and the serial number stored when the device gave none this run.
 TEST_F(EncerramentoVenda, TheFinishKeepsTheMFeKindAndAStoredSerialTheIssuerDidNotLearn) {
