@@ -658,6 +658,12 @@ TEST(PadraoRapido, RecusaOQueNaoLeComoALibXml2) {
   EXPECT_EQ(negada.Exec("z"), 0);
   EXPECT_EQ(negada.Exec("b"), 1);
   EXPECT_EQ(TPadraoRapido::Compilar("[^a-c]*[b-z]"), nullptr);
+  // Two counted atoms overlapping at one point: libxml2 saves the first a second
+  // time where its run stopped and tries the second from there, so it matches
+  // nine digits against [0-9]{2}|[0-9]{8}.
+  const TRegexp contados("[0-9]{2}|[0-9]{8}");
+  EXPECT_EQ(contados.Exec("392511727"), 1);
+  EXPECT_EQ(TPadraoRapido::Compilar("[0-9]{2}|[0-9]{8}"), nullptr);
   for (const char* padrao : {
            "\\d{2}", "\\s", "\\i\\c*", "\\w", "\\p{L}", "\\P{Nd}", "[a-z-[aeiou]]", "[\\d]",
            "[!-\xC3\xBF]{1}",  // not ASCII
