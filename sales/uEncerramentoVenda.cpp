@@ -492,7 +492,7 @@ std::optional<QString> TEncerramentoVenda::ConfereEncerramentoAnterior(int id_ve
   // statements of their own that see what those stations committed. A sale
   // closed for the first time has neither: there is nothing to count.
   TQuery q(conexao_);
-  q.SetSQL(QStringLiteral("select ") + kSubconsultaTravaCaixaAberto +
+  AbreSQL(q, QStringLiteral("select ") + kSubconsultaTravaCaixaAberto +
           QStringLiteral(", (select count(*) from (select c.id_caixa from caixa c where c.id_empresa = :emp"
                          " and c.id_caixa in (select id_caixa from caixaitem where id_empresa = :emp"
                          " and id_venda = :venda and not antecipado) order by c.id_caixa for share) caixas),"
@@ -503,12 +503,8 @@ std::optional<QString> TEncerramentoVenda::ConfereEncerramentoAnterior(int id_ve
                          " exists (select 1 from encerravenda where emp_001 = :emp and ven_001 = :venda)"
                          " or exists (select 1 from caixaitem where id_empresa = :emp and id_venda = :venda"
                          " and not antecipado)"
-                         " or exists (select 1 from trocogarcom where id_empresa = :emp and id_venda = :venda)"));
-  q.ParamByName(QStringLiteral("id_caixa")).Value = id_caixa;
-  q.ParamByName(QStringLiteral("id_empresa")).Value = empresa_;
-  q.ParamByName(QStringLiteral("emp")).Value = empresa_;
-  q.ParamByName(QStringLiteral("venda")).Value = id_venda;
-  q.Open();
+                         " or exists (select 1 from trocogarcom where id_empresa = :emp and id_venda = :venda)"),
+          {id_caixa, empresa_, empresa_, id_venda});  // :id_caixa, :id_empresa, :emp, :venda
   if (q.Fields(0).AsInteger() == 0)
     return QStringLiteral("O caixa foi fechado. Abra o caixa novamente para encerrar a venda!");
   const bool caixas = q.Fields(1).AsInteger() > 0, receber = q.Fields(2).AsInteger() > 0;
