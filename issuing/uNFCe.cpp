@@ -30,14 +30,13 @@ int InteiroDoTexto(const QString& texto) {
   return v;
 }
 
-QString TextoOuPadrao(const QString& chave, const QString& padrao) {
-  const QString v = LerConfigTexto(chave, QString());
-  return TextoVazio(v) ? padrao : v;
-}
-
 QString TextoOuPadrao(const TLeituraConfiguracao& cfg, const QString& chave, const QString& padrao) {
   const QString v = cfg.Texto(chave, QString());
   return TextoVazio(v) ? padrao : v;
+}
+
+QString TextoOuPadrao(const QString& chave, const QString& padrao) {
+  return TextoOuPadrao(TLeituraConfiguracao(), chave, padrao);
 }
 
 }  // namespace
