@@ -42,12 +42,35 @@ constexpr std::size_t kProfundidadeMaxima = 64;
 constexpr std::size_t kValorMemorizavel = 4096;
 constexpr std::size_t kMemoriaMaxima = 2u << 20;
 
+// The whole content of an element of element-only type, as accepted: the same
+// bytes in the same place (the type, the depth and the namespace bindings in
+// scope) are accepted again without reading them. Only a content that gave no
+// ID value is kept: IDs are unique across the whole document, the one thing a
+// content's verdict takes from outside it.
+struct TConteudoAceito {
+  int tipo = -1;
+  std::size_t profundidade = 0;
+  std::vector<std::pair<std::string, int>> ligacoes;
+  std::string texto;
+};
+
+// A content is found by its first bytes: shorter ones are cheap to read again.
+constexpr std::size_t kPrefixoConteudo = 32;
+// Contents sharing their first bytes (one product sold in several quantities)
+// are kept up to this many, the oldest given up first.
+constexpr std::size_t kConteudosPorPrefixo = 8;
+
 // What each compiled schema already accepted, on this thread (a compiled
 // schema is shared by threads and stays read-only): per simple type its values,
-// then per complex type the sequences of child names its content model took
-// (both verdicts depend on nothing else, and repeat from note to note).
+// then per complex type the sequences of child names its content model took,
+// and whole contents (every verdict depends on nothing else, and they repeat
+// from note to note: the issuer, the items of a menu, the certificate).
+struct TMemoriaDoEsquema {
+  std::vector<TConjunto> conjuntos;
+  std::unordered_map<std::uint64_t, std::vector<TConteudoAceito>> conteudos;
+};
 struct TMemoria {
-  std::unordered_map<std::uint64_t, std::vector<TConjunto>> porEsquema;
+  std::unordered_map<std::uint64_t, TMemoriaDoEsquema> porEsquema;
   std::size_t bytes = 0;
 };
 thread_local TMemoria memoria;
@@ -68,6 +91,10 @@ struct TQuadro {
   std::size_t unicos = 0;    // where its unique values start
   bool texto = false;
   std::string_view valor;
+  // Element-only content: where it starts and how many IDs the document had
+  // then; taken whole from what this thread already accepted.
+  bool lembravel = false, lembrado = false;
+  std::size_t conteudo = 0, idsAntes = 0;
 };
 
 // The working lists of a check, kept by the thread from one document to the
@@ -107,6 +134,7 @@ class TPilha {
     f.tipoSimples = -1;
     f.texto = false;
     f.valor = {};
+    f.lembravel = f.lembrado = false;
     return f;
   }
 
@@ -117,8 +145,8 @@ class TPilha {
 
 class TLeitor {
  public:
-  TLeitor(const TDados& Dados, std::string_view Texto, std::vector<TConjunto>& Memoria, TRascunho& Rascunho)
-      : d(Dados), t(Texto), memo(Memoria), r(Rascunho), ligacoes(r.ligacoes), filhos(r.filhos), unicos(r.unicos),
+  TLeitor(const TDados& Dados, std::string_view Texto, TMemoriaDoEsquema& Memoria, TRascunho& Rascunho)
+      : d(Dados), t(Texto), memo(Memoria.conjuntos), conteudos(Memoria.conteudos), r(Rascunho), ligacoes(r.ligacoes), filhos(r.filhos), unicos(r.unicos),
         ids(r.ids), atributos(r.atributos), decodificados(r.decodificados), valorDecodificado(r.valorDecodificado) {
     Limpar();
     decodificados.reserve(16);  // views into it stay valid while a tag is read
@@ -143,6 +171,7 @@ class TLeitor {
   const TDados& d;
   std::string_view t;
   std::vector<TConjunto>& memo;
+  std::unordered_map<std::uint64_t, std::vector<TConteudoAceito>>& conteudos;
   TRascunho& r;
   std::size_t p = 0;
   TPilha pilha;
@@ -446,7 +475,69 @@ class TLeitor {
     if (!Atributos(q, pai)) return false;
     q.filhos = filhos.size();
     q.unicos = unicos.size();
-    return vazio ? Fim() : true;
+    if (vazio) return Fim();
+    if (q.complexo && q.complexo->conteudo == TTipoComplexo::Elementos) {
+      q.lembravel = true;
+      q.conteudo = p;
+      q.idsAntes = ids.size();
+      PularConteudoAceito(q);
+    }
+    return true;
+  }
+
+  // ---- Contents already accepted ----
+
+  std::uint64_t ChaveDoConteudo(int tipo, const char* inicio) const {
+    std::uint64_t h = (static_cast<std::uint64_t>(tipo) << 8 | pilha.size()) * 0x9E3779B97F4A7C15ull;
+    for (std::size_t i = 0; i < kPrefixoConteudo; i += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, inicio + i, 8);
+      h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+      h ^= h >> 32;
+    }
+    return h;
+  }
+
+  int TipoDoQuadro(const TQuadro& q) const { return static_cast<int>(q.complexo - d.complexos.data()); }
+
+  bool MesmasLigacoes(const std::vector<std::pair<std::string, int>>& l) const {
+    if (l.size() != ligacoes.size()) return false;
+    for (std::size_t i = 0; i < l.size(); ++i)
+      if (l[i].second != ligacoes[i].second || !Mesmo(l[i].first, ligacoes[i].first)) return false;
+    return true;
+  }
+
+  // The element's content, when it is one already accepted here and the
+  // element's end tag follows it, is passed over whole.
+  void PularConteudoAceito(TQuadro& q) {
+    if (t.size() - p < kPrefixoConteudo) return;
+    const int tipo = TipoDoQuadro(q);
+    const auto it = conteudos.find(ChaveDoConteudo(tipo, t.data() + p));
+    if (it == conteudos.end()) return;
+    for (const TConteudoAceito& c : it->second) {
+      const std::size_t n = c.texto.size();
+      if (c.tipo != tipo || c.profundidade != pilha.size() || t.size() - p < n + 2 || t[p + n] != '<' ||
+          t[p + n + 1] != '/' || std::memcmp(t.data() + p, c.texto.data(), n) != 0 || !MesmasLigacoes(c.ligacoes))
+        continue;
+      p += n;
+      q.lembrado = true;
+      return;
+    }
+  }
+
+  void LembrarConteudo(const TQuadro& q, std::size_t fim) {
+    const std::size_t n = fim - q.conteudo;
+    if (n < kPrefixoConteudo || n > kValorMemorizavel || ids.size() != q.idsAntes) return;
+    const int tipo = TipoDoQuadro(q);
+    std::vector<TConteudoAceito>& lista = conteudos[ChaveDoConteudo(tipo, t.data() + q.conteudo)];
+    if (lista.size() >= kConteudosPorPrefixo) lista.erase(lista.begin());
+    TConteudoAceito c;
+    c.tipo = tipo;
+    c.profundidade = pilha.size();
+    for (const auto& [prefixo, ns] : ligacoes) c.ligacoes.emplace_back(std::string(prefixo), ns);
+    c.texto.assign(t.data() + q.conteudo, n);
+    memoria.bytes += n + 96;
+    lista.push_back(std::move(c));
   }
 
   bool Atributos(const TQuadro& q, const TQuadro* pai) {
@@ -551,6 +642,7 @@ class TLeitor {
   }
 
   bool Fechamento() {
+    const std::size_t fimDoConteudo = p;
     p += 2;
     // The end tag repeats the start tag's name exactly, and no name goes on
     // past it.
@@ -560,17 +652,17 @@ class TLeitor {
     if (p < t.size() && (LetraDeNome(t[p]) || t[p] == ':')) return false;
     Espacos();
     if (!Literal(">")) return false;
-    return Fim();
+    return Fim(fimDoConteudo);
   }
 
-  // The end of the element on top: its content model, its value, the
-  // uniqueness of its children's keys.
-  bool Fim() {
+  // The end of the element on top (its content ends at fimDoConteudo): its
+  // content model, its value, the uniqueness of its children's keys.
+  bool Fim(std::size_t fimDoConteudo = 0) {
     const TQuadro& q = pilha.back();
     if (q.tipoSimples >= 0) {
       if (!ValorValido(q.tipoSimples, q.valor)) return false;
       if (d.simples[static_cast<std::size_t>(q.tipoSimples)].id) ids.emplace_back(q.valor);
-    } else if (q.complexo->conteudo == TTipoComplexo::Elementos) {
+    } else if (q.complexo->conteudo == TTipoComplexo::Elementos && !q.lembrado) {
       const std::string_view nomes(reinterpret_cast<const char*>(filhos.data() + q.filhos),
                                    (filhos.size() - q.filhos) * sizeof(int));
       TConjunto& aceitas =
@@ -582,7 +674,7 @@ class TLeitor {
           aceitas.Inserir(nomes);
         }
       }
-    } else if (q.texto || filhos.size() != q.filhos) {
+    } else if (q.complexo->conteudo != TTipoComplexo::Elementos && (q.texto || filhos.size() != q.filhos)) {
       return false;
     }
     if (unicos.size() > q.unicos) {
@@ -591,6 +683,7 @@ class TLeitor {
         return false;
       unicos.resize(q.unicos);
     }
+    if (q.lembravel && !q.lembrado) LembrarConteudo(q, fimDoConteudo);
     filhos.resize(q.filhos);
     ligacoes.resize(q.ligacoes);
     pilha.pop_back();
@@ -682,7 +775,8 @@ bool TValidadorEsquema::ValidoComCerteza(std::string_view Texto) const {
     validadoresquema::memoria.porEsquema.clear();
     validadoresquema::memoria.bytes = 0;
   }
-  std::vector<validadoresquema::TConjunto>& memo = validadoresquema::memoria.porEsquema[FDados->id];
+  validadoresquema::TMemoriaDoEsquema& doEsquema = validadoresquema::memoria.porEsquema[FDados->id];
+  std::vector<validadoresquema::TConjunto>& memo = doEsquema.conjuntos;
   const std::size_t tabelas = FDados->simples.size() + FDados->complexos.size();
   if (memo.size() < tabelas) {
     // A schema read again after its file changed starts tables of its own:
@@ -700,6 +794,6 @@ bool TValidadorEsquema::ValidoComCerteza(std::string_view Texto) const {
     validadoresquema::TRascunho& r;
     ~Soltar() { r.emUso = false; }
   } soltar{rascunho};
-  validadoresquema::TLeitor leitor(*FDados, Texto, memo, rascunho);
+  validadoresquema::TLeitor leitor(*FDados, Texto, doEsquema, rascunho);
   return leitor.Documento();
 }

@@ -350,6 +350,50 @@ TEST_F(ValidadorEsquema, PadroesAlternativosEmQualquerOrdem) {
   }
 }
 
+// A group's content accepted once is taken whole when the same bytes come
+// again, but only where they mean the same: under the same namespace bindings,
+// followed by the group's end tag, and never when they hold an ID (IDs are
+// unique across the whole document). Each document is checked after the one
+// above it on the same thread, so what one leaves remembered meets the next.
+TEST(ValidadorEsquemaConteudos, UmConteudoAceitoSoValeOndeSignificaOMesmo) {
+  const std::filesystem::path pasta = std::filesystem::temp_directory_path() / "validador-esquema-conteudos";
+  std::filesystem::create_directories(pasta);
+  const std::string arquivo = (pasta / "g.xsd").string();
+  std::ofstream(arquivo, std::ios::trunc)
+      << "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns=\"urn:t\" targetNamespace=\"urn:t\" "
+         "elementFormDefault=\"qualified\">"
+         "<xs:element name=\"r\"><xs:complexType><xs:sequence>"
+         "<xs:element name=\"g\" type=\"TG\" maxOccurs=\"unbounded\"/></xs:sequence></xs:complexType></xs:element>"
+         "<xs:complexType name=\"TG\"><xs:sequence><xs:element name=\"a\" type=\"xs:string\"/>"
+         "<xs:element name=\"b\" minOccurs=\"0\"><xs:complexType><xs:attribute name=\"id\" type=\"xs:ID\"/>"
+         "</xs:complexType></xs:element></xs:sequence></xs:complexType></xs:schema>";
+  const auto rapido = TValidadorEsquema::Compilar(arquivo);
+  ASSERT_NE(rapido, nullptr);
+  const std::string a = "<a>um valor longo o bastante para ser lembrado</a>";
+  const std::string comId = a + "<b id=\"x1\"/>";
+  const struct {
+    const char* caso;
+    std::string texto;
+    bool valido;
+  } casos[] = {
+      {"o conteúdo duas vezes", "<r xmlns=\"urn:t\"><g>" + a + "</g><g>" + a + "</g></r>", true},
+      {"o mesmo texto sob um prefixo: <a> fica sem namespace",
+       "<p:r xmlns:p=\"urn:t\"><p:g>" + a + "</p:g></p:r>", false},
+      {"o conteúdo aceito seguido de mais um filho", "<r xmlns=\"urn:t\"><g>" + a + a + "</g></r>", false},
+      {"um conteúdo com ID", "<r xmlns=\"urn:t\"><g>" + comId + "</g></r>", true},
+      {"o mesmo ID em dois conteúdos iguais", "<r xmlns=\"urn:t\"><g>" + comId + "</g><g>" + comId + "</g></r>",
+       false},
+      {"o conteúdo aceito outra vez", "<r xmlns=\"urn:t\"><g>" + a + "</g></r>", true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const TVeredito lib = SoLibXml2(c.texto, arquivo);
+    EXPECT_EQ(lib.valido, c.valido) << lib.mensagem;
+    EXPECT_EQ(rapido->ValidoComCerteza(c.texto), c.valido);
+  }
+  std::filesystem::remove_all(pasta);
+}
+
 // The set the verdicts are kept in: every text put in is found through the
 // table's growth, and none that was not (the empty text, texts one byte
 // apart, texts that share their first eight bytes, long ones).
