@@ -178,7 +178,14 @@ bool Documento::Abertura(std::size_t& p, int Pai, std::string_view NsPai) {
   while (p < t.size() && CaractereDeNome(static_cast<unsigned char>(t[p]))) ++p;
   x.nome = t.substr(ini, p - ini);
   x.ns = NsPai;
-  std::array<std::string_view, kAtributosMaximos> nomes;
+  // Left uninitialised: filling sixteen empty views cost more than reading
+  // most tags (only the first n are ever read).
+  struct Nome {
+    const char* p;
+    std::size_t n;
+    std::string_view Texto() const { return {p, n}; }
+  };
+  Nome nomes[kAtributosMaximos];
   std::size_t n = 0;
   bool ordenados = true;
   while (p < t.size() && t[p] == ' ') {
@@ -201,11 +208,11 @@ bool Documento::Abertura(std::size_t& p, int Pai, std::string_view NsPai) {
       if (valor == NsPai && Pai >= 0) x.aberturaCanonica = false;
       continue;
     }
-    if (n == nomes.size()) return false;
+    if (n == kAtributosMaximos) return false;
     for (std::size_t i = 0; i < n; ++i)
-      if (nomes[i] == nome) return false;
-    if (n && !(nomes[n - 1] < nome)) ordenados = false;
-    nomes[n++] = nome;
+      if (nomes[i].Texto() == nome) return false;
+    if (n && !(nomes[n - 1].Texto() < nome)) ordenados = false;
+    nomes[n++] = {nome.data(), nome.size()};
   }
   if (p + 1 < t.size() && t[p] == '/' && t[p + 1] == '>') {
     x.vazio = true;
