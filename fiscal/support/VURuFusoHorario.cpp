@@ -1,7 +1,9 @@
 #include "VURuFusoHorario.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <string_view>
 
 #include "VURuPlataforma.h"
@@ -99,9 +101,26 @@ TTimeZoneConf* ObterTimeZoneConfGlobal() {
 // ---- Offsets ----
 
 std::string OffsetUTCSistema() {
-  // tzset: the zone is read again, so a change of the station's zone (or of TZ)
-  // is seen without restarting the program.
-  tzset();
+  // The zone is read again (tzset), so a change of the station's zone is seen
+  // without restarting the program: a change of TZ at once, one of the zone
+  // file within a second. tzset looks at the file on every call, and a note
+  // asks for the offset at every date it writes.
+  {
+    static std::mutex trava;
+    static std::string tzLido;
+    static bool tzDefinido = false;
+    static std::chrono::steady_clock::time_point lidoEm;
+    const std::lock_guard<std::mutex> g(trava);
+    const char* tz = std::getenv("TZ");
+    const auto agora = std::chrono::steady_clock::now();
+    if (lidoEm == std::chrono::steady_clock::time_point{} || (tz != nullptr) != tzDefinido ||
+        (tz && tzLido != tz) || agora - lidoEm >= std::chrono::seconds(1)) {
+      tzset();
+      tzDefinido = tz != nullptr;
+      tzLido = tz ? tz : "";
+      lidoEm = agora;
+    }
+  }
   const std::time_t agora = std::time(nullptr);
   std::tm local{};
   localtime_r(&agora, &local);

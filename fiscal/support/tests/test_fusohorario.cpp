@@ -169,6 +169,17 @@ TEST(FusoHorarioSistema, SystemOffsetFollowsTheTzDatabase) {
   EXPECT_EQ(OffsetUTCSistema(), "+05:30");
   FusoDoProcesso::Trocar("UTC");
   EXPECT_EQ(OffsetUTCSistema(), "+00:00");
+  // A zone set by the environment alone (no tzset of the caller's) is seen at
+  // once, also right after another reading and when it goes away again.
+  for (const auto& [zona, esperado] : {std::pair{"Asia/Kolkata", "+05:30"}, std::pair{"UTC", "+00:00"},
+                                       std::pair{"America/Noronha", "-02:00"}}) {
+    setenv("TZ", zona, 1);
+    EXPECT_EQ(OffsetUTCSistema(), esperado) << zona;
+  }
+  unsetenv("TZ");
+  OffsetUTCSistema();  // the station's own zone file
+  setenv("TZ", "America/Noronha", 1);
+  EXPECT_EQ(OffsetUTCSistema(), "-02:00");
   FusoDoProcesso::Trocar("America/Manaus");
   // The system mode ignores state and date.
   EXPECT_EQ(ObterTimeZoneConfGlobal()->ModoDeteccao(), tzSistema);
