@@ -3,9 +3,14 @@
 // a document and the schema look-up. The service table is in VURuDFeServicos.cpp.
 #include "VURuDFe.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
+#include <map>
+#include <mutex>
 
 #include "VURuDFeUtil.h"
 #include "VURuIntegrador.h"
@@ -39,6 +44,46 @@ std::string SemDeclaracaoInicial(const std::string& Conteudo) {
   return f == std::string::npos ? Conteudo : Conteudo.substr(f + 2);
 }
 
+// The *.xsd files of a schema folder, sorted without case, shared by every
+// component of the process: a sale makes a component of its own, and listing
+// and sorting the folder cost more than the rest of finding its schema. The
+// list is read again when the folder changes (another folder in its place, or
+// a new modification time); a folder changed within the last two seconds is
+// read again every time, since a change in the same tick of the file clock
+// would leave the time as it was.
+std::shared_ptr<const TStringList> ListaDeSchemasDaPasta(const std::string& Pasta) {
+  struct TLida {
+    dev_t dispositivo;
+    ino_t inode;
+    timespec modificada;
+    std::shared_ptr<const TStringList> lista;
+  };
+  static std::mutex trava;
+  static std::map<std::string, TLida> lidas;
+  struct stat st {};
+  const bool comEstado = ::stat(Pasta.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  const auto mesma = [&](const TLida& l) {
+    return l.dispositivo == st.st_dev && l.inode == st.st_ino && l.modificada.tv_sec == st.st_mtim.tv_sec &&
+           l.modificada.tv_nsec == st.st_mtim.tv_nsec;
+  };
+  if (comEstado) {
+    const std::lock_guard<std::mutex> g(trava);
+    const auto it = lidas.find(Pasta);
+    if (it != lidas.end() && mesma(it->second)) return it->second.lista;
+  }
+  auto lista = std::make_shared<TStringList>();
+  ListarArquivos(Pasta + "*.xsd", *lista, false);
+  std::sort(lista->begin(), lista->end(),
+            [](const std::string& a, const std::string& b) { return AnsiLowerCase(a) < AnsiLowerCase(b); });
+  const bool assentada = comEstado && std::time(nullptr) - st.st_mtim.tv_sec >= 2;
+  const std::lock_guard<std::mutex> g(trava);
+  if (assentada && lista->Count() > 0)
+    lidas[Pasta] = TLida{st.st_dev, st.st_ino, st.st_mtim, lista};
+  else
+    lidas.erase(Pasta);
+  return lista;
+}
+
 }  // namespace
 
 TVURuDFe::TVURuDFe(TComponent* AOwner, CriacaoAdiada) : TVURuComponent(AOwner) {}
@@ -52,7 +97,7 @@ void TVURuDFe::Iniciar() {
   FMAIL = nullptr;
   FIntegrador = nullptr;
   FSSL = std::make_unique<TDFeSSL>();
-  FListaDeSchemas.Clear();
+  FListaDeSchemas.reset();
   FPathSchemas.clear();
 
   TConfiguracoes& c = *FPConfiguracoes;
@@ -83,7 +128,7 @@ void TVURuDFe::Iniciar() {
 
 TVURuDFe::~TVURuDFe() {
   FSSL.reset();
-  FListaDeSchemas.Clear();
+  FListaDeSchemas.reset();
   FPConfiguracoes.reset();
   FListaDeParams.Clear();
 }
@@ -222,30 +267,39 @@ void TVURuDFe::LocalizarArquivoSchema(const std::string& NomeSchema, double& Ver
   ArqSchema.clear();
   const std::string pasta = Configuracoes().Arquivos().GetPathSchemas();
   if (pasta != FPathSchemas) {
-    FListaDeSchemas.Clear();
+    FListaDeSchemas.reset();
     FPathSchemas = pasta;
     ++FGeracaoSchemas;
   }
-  if (FListaDeSchemas.Count() == 0) {
-    ++FGeracaoSchemas;
-    ListarArquivos(pasta + "*.xsd", FListaDeSchemas, false);
-    if (FListaDeSchemas.Count() == 0)
+  // A component asks about its folder at most once a second: a note looks its
+  // schema up every time it is checked.
+  const auto agora = std::chrono::steady_clock::now();
+  if (!FListaDeSchemas || agora - FSchemasVistosEm >= std::chrono::seconds(1)) {
+    std::shared_ptr<const TStringList> lista = ListaDeSchemasDaPasta(pasta);
+    if (lista->Count() == 0) {
+      FListaDeSchemas.reset();
+      ++FGeracaoSchemas;
       throw EVURuDFeException("Nenhum arquivo de Schema encontrado na pasta: \r\n" + pasta);
-    std::sort(FListaDeSchemas.begin(), FListaDeSchemas.end(),
-              [](const std::string& a, const std::string& b) { return AnsiLowerCase(a) < AnsiLowerCase(b); });
+    }
+    if (lista != FListaDeSchemas) {
+      FListaDeSchemas = std::move(lista);
+      ++FGeracaoSchemas;
+    }
+    FSchemasVistosEm = agora;
   }
+  const TStringList& schemas = *FListaDeSchemas;
 
   const std::string candidato =
       Versao != 0 ? NomeSchema + FSeparadorVersao + VersaoParaTexto(Versao) + ".xsd" : NomeSchema + ".xsd";
-  const int i = FListaDeSchemas.IndexOf(candidato);
+  const int i = schemas.IndexOf(candidato);
   if (i >= 0) {
-    ArqSchema = FListaDeSchemas[i];
+    ArqSchema = schemas[i];
   } else {
     const double pedida = Versao;
     Versao = 0;
     if (pedida > 0) {
       const std::string prefixo = NomeSchema + FSeparadorVersao;
-      for (const std::string& entrada : FListaDeSchemas) {
+      for (const std::string& entrada : schemas) {
         if (entrada.compare(0, prefixo.size(), prefixo) != 0) continue;
         const double v = TextoParaVersao(ExtrairVersaoSchema(entrada));
         if (v > 0 && v <= pedida && v > Versao) {

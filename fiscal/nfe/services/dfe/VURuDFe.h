@@ -10,6 +10,7 @@
 // EVURuDFeException. Callers that go on after a treated error do so in an
 // explicit branch (see ErroTratado).
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -127,9 +128,12 @@ class TVURuDFe : public TVURuComponent {
   TVURuMail* FMAIL = nullptr;
   TVURuIntegrador* FIntegrador = nullptr;
   std::unique_ptr<TDFeSSL> FSSL;
-  TStringList FListaDeSchemas;
+  // The schema folder's files, as listed for the whole process (null until
+  // the first look-up), and when this component last asked whether it changed.
+  std::shared_ptr<const TStringList> FListaDeSchemas;
   std::string FPathSchemas;
-  // Changes whenever FListaDeSchemas is emptied or filled.
+  std::chrono::steady_clock::time_point FSchemasVistosEm;
+  // Changes whenever FListaDeSchemas is emptied or replaced.
   std::uint64_t FGeracaoSchemas = 0;
 
   // The answers of the service look-ups that succeeded, by what was asked. An

@@ -2,6 +2,7 @@
 // version asked, or the highest one below it, or none.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -81,6 +82,25 @@ TEST_F(SchemasDFe, AnotherFolderIsReadAgainAndAnEmptyOneIsRefused) {
   dfe.Configuracoes().Arquivos().SetPathSchemas(vazia);
   EXPECT_EQ(apoio_dfe::MensagemDe([&] { dfe.LocalizarArquivoSchema("consStatServ", versao, arquivo); }),
             "Nenhum arquivo de Schema encontrado na pasta: \r\n" + vazia);
+}
+
+// The folder's list is shared by the process's components and read again
+// when the folder changes: a schema added after one component listed the
+// folder is found by the next.
+TEST_F(SchemasDFe, ASchemaAddedToTheFolderIsFoundByTheNextComponent) {
+  // A folder left alone for an hour: its list is kept for the process.
+  std::filesystem::last_write_time(pasta, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  double versao = 4.00;
+  std::string arquivo;
+  TDFeTeste primeiro;
+  primeiro.LocalizarArquivoSchema("novoSchema", versao, arquivo);
+  EXPECT_EQ(arquivo, "");
+  std::ofstream(pasta + "novoSchema_v1.00.xsd") << "";
+  versao = 4.00;
+  TDFeTeste segundo;
+  segundo.LocalizarArquivoSchema("novoSchema", versao, arquivo);
+  EXPECT_EQ(arquivo, pasta + "novoSchema_v1.00.xsd");
+  EXPECT_DOUBLE_EQ(versao, 1.00);
 }
 
 TEST(VersoesDFe, VersionTextsBothWays) {
