@@ -17,6 +17,9 @@
 // record and the note's files written around the sending), and
 // "conexoes_tls": the connections, each a TLS handshake, the notes came on at
 // the authority (1 when every later note reused the first one's);
+// "primeira_ms": the own time of the process's first sale, closed before the
+// timed ones and left out of the other figures (it compiles the schema and
+// opens the connection, once per process);
 // "sql_*" are the statements of each stage per sale.
 // Without the test cluster (QUORVI_TEST_PGHOST unset) the benchmark skips.
 #include <benchmark/benchmark.h>
@@ -184,8 +187,10 @@ void BM_VendaParaNFCeAutorizada(benchmark::State& state) {
     };
     DefineEmissorFiscal(&emissor);
 
+    // One sale closed: its stages added to the totals; false (the benchmark
+    // stopped) when it is not closed with its document.
     int venda = 0;
-    for (auto _ : state) {
+    const auto encerrar = [&] {
       ++venda;
       TDadosEncerramento d;
       d.id_venda = venda;
@@ -213,7 +218,7 @@ void BM_VendaParaNFCeAutorizada(benchmark::State& state) {
       const long long cFim = ConsultasExecutadas();
       if (!r.encerrada || !r.fiscal.gravado) {
         state.SkipWithError(("não encerrada: " + r.recusa.toStdString()).c_str());
-        break;
+        return false;
       }
       leitura += preparado - inicio;
       envio += emitida - preparado;
@@ -224,6 +229,20 @@ void BM_VendaParaNFCeAutorizada(benchmark::State& state) {
       sqlEnvio += cEmitida - cPreparado;
       sqlGravacao += cGravada - cEmitida;
       sqlConclusao += cFim - cGravada;
+      return true;
+    };
+    // The process's first sale does what happens once per process (the
+    // schema compiled, the connection to the authority opened, the
+    // statements prepared): timed apart, as "primeira_ms", and left out of
+    // the figures per sale.
+    encerrar();  // a failure has stopped the benchmark: the loop below runs no sale
+    const double primeira = (Segundos(total) - Segundos(espera)) * 1000.0;
+    leitura = envio = gravacao = conclusao = total = espera = Relogio::duration{};
+    sqlLeitura = sqlEnvio = sqlGravacao = sqlConclusao = 0;
+    int cronometradas = 0;
+    for (auto _ : state) {
+      if (!encerrar()) break;
+      ++cronometradas;
     }
 
     // The building, signing and schema check of the same note alone: the
@@ -252,27 +271,28 @@ void BM_VendaParaNFCeAutorizada(benchmark::State& state) {
       }
     }
     const double t = Segundos(total);
-    if (t > 0) {
-      const double sign = assinadas > 0 ? Segundos(assinatura) / assinadas * venda : 0;
-      state.counters["notas/s"] = benchmark::Counter(venda / t);
+    if (t > 0 && cronometradas > 0) {
+      const double sign = assinadas > 0 ? Segundos(assinatura) / assinadas * cronometradas : 0;
+      state.counters["notas/s"] = benchmark::Counter(cronometradas / t);
       state.counters["leitura"] = Segundos(leitura) / t;
       state.counters["assinatura"] = sign / t;
       state.counters["envio"] = (Segundos(envio) - sign) / t;
       state.counters["gravacao"] = Segundos(gravacao) / t;
       state.counters["conclusao"] = Segundos(conclusao) / t;
       state.counters["proprio_ms"] =
-          (Segundos(leitura) + sign + Segundos(gravacao) + Segundos(conclusao)) * 1000.0 / venda;
+          (Segundos(leitura) + sign + Segundos(gravacao) + Segundos(conclusao)) * 1000.0 / cronometradas;
       // Everything but the wait, the doubt record and the note's files written
       // around the sending included.
-      state.counters["proprio_estrito_ms"] = (t - Segundos(espera)) * 1000.0 / venda;
-      state.counters["espera_ms"] = Segundos(espera) * 1000.0 / venda;
+      state.counters["proprio_estrito_ms"] = (t - Segundos(espera)) * 1000.0 / cronometradas;
+      state.counters["espera_ms"] = Segundos(espera) * 1000.0 / cronometradas;
+      state.counters["primeira_ms"] = primeira;
       std::set<int> conexoes;
       for (const auto& q : aut.Requisicoes(teste::kAutorizacao)) conexoes.insert(q.conexao);
       state.counters["conexoes_tls"] = double(conexoes.size());
-      state.counters["sql_leitura"] = double(sqlLeitura) / venda;
-      state.counters["sql_envio"] = double(sqlEnvio) / venda;
-      state.counters["sql_gravacao"] = double(sqlGravacao) / venda;
-      state.counters["sql_conclusao"] = double(sqlConclusao) / venda;
+      state.counters["sql_leitura"] = double(sqlLeitura) / cronometradas;
+      state.counters["sql_envio"] = double(sqlEnvio) / cronometradas;
+      state.counters["sql_gravacao"] = double(sqlGravacao) / cronometradas;
+      state.counters["sql_conclusao"] = double(sqlConclusao) / cronometradas;
     }
     DefineEmissorFiscal(nullptr);
     DefineConexaoPrincipal(QSqlDatabase());
