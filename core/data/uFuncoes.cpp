@@ -293,6 +293,8 @@ bool PerguntaSimNao(const QString& pergunta, const QString& titulo, int botaoPad
 // ---- Files and system
 
 void ForcaDiretorio(const QString& pasta) {
+  // Most calls find the folder there (a sale asks for its folders every time).
+  if (QFileInfo(pasta).isDir()) return;
   QDir().mkpath(pasta);
   if (!QFileInfo(pasta).isDir())
     throw Exception(("Diretório \"" + pasta + "\" não encontrado.").toStdString());
