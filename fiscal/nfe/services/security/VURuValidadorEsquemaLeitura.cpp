@@ -43,12 +43,13 @@ constexpr std::size_t kValorMemorizavel = 4096;
 constexpr std::size_t kMemoriaMaxima = 2u << 20;
 
 // The whole content of an element of element-only type, as accepted: the same
-// bytes in the same place (the type, the depth and the namespace bindings in
+// bytes in the same place (the declaration, which gives the type and the
+// unique keys over the children, the depth and the namespace bindings in
 // scope) are accepted again without reading them. Only a content that gave no
 // ID value is kept: IDs are unique across the whole document, the one thing a
 // content's verdict takes from outside it.
 struct TConteudoAceito {
-  int tipo = -1;
+  int elemento = -1;
   std::size_t profundidade = 0;
   std::vector<std::pair<std::string, int>> ligacoes;
   std::string texto;
@@ -487,8 +488,8 @@ class TLeitor {
 
   // ---- Contents already accepted ----
 
-  std::uint64_t ChaveDoConteudo(int tipo, const char* inicio) const {
-    std::uint64_t h = (static_cast<std::uint64_t>(tipo) << 8 | pilha.size()) * 0x9E3779B97F4A7C15ull;
+  std::uint64_t ChaveDoConteudo(int elemento, const char* inicio) const {
+    std::uint64_t h = (static_cast<std::uint64_t>(elemento) << 8 | pilha.size()) * 0x9E3779B97F4A7C15ull;
     for (std::size_t i = 0; i < kPrefixoConteudo; i += 8) {
       std::uint64_t w;
       std::memcpy(&w, inicio + i, 8);
@@ -498,7 +499,7 @@ class TLeitor {
     return h;
   }
 
-  int TipoDoQuadro(const TQuadro& q) const { return static_cast<int>(q.complexo - d.complexos.data()); }
+  int ElementoDoQuadro(const TQuadro& q) const { return static_cast<int>(q.decl - d.elementos.data()); }
 
   bool MesmasLigacoes(const std::vector<std::pair<std::string, int>>& l) const {
     if (l.size() != ligacoes.size()) return false;
@@ -511,12 +512,12 @@ class TLeitor {
   // element's end tag follows it, is passed over whole.
   void PularConteudoAceito(TQuadro& q) {
     if (t.size() - p < kPrefixoConteudo) return;
-    const int tipo = TipoDoQuadro(q);
-    const auto it = conteudos.find(ChaveDoConteudo(tipo, t.data() + p));
+    const int elemento = ElementoDoQuadro(q);
+    const auto it = conteudos.find(ChaveDoConteudo(elemento, t.data() + p));
     if (it == conteudos.end()) return;
     for (const TConteudoAceito& c : it->second) {
       const std::size_t n = c.texto.size();
-      if (c.tipo != tipo || c.profundidade != pilha.size() || t.size() - p < n + 2 || t[p + n] != '<' ||
+      if (c.elemento != elemento || c.profundidade != pilha.size() || t.size() - p < n + 2 || t[p + n] != '<' ||
           t[p + n + 1] != '/' || std::memcmp(t.data() + p, c.texto.data(), n) != 0 || !MesmasLigacoes(c.ligacoes))
         continue;
       p += n;
@@ -528,11 +529,11 @@ class TLeitor {
   void LembrarConteudo(const TQuadro& q, std::size_t fim) {
     const std::size_t n = fim - q.conteudo;
     if (n < kPrefixoConteudo || n > kValorMemorizavel || ids.size() != q.idsAntes) return;
-    const int tipo = TipoDoQuadro(q);
-    std::vector<TConteudoAceito>& lista = conteudos[ChaveDoConteudo(tipo, t.data() + q.conteudo)];
+    const int elemento = ElementoDoQuadro(q);
+    std::vector<TConteudoAceito>& lista = conteudos[ChaveDoConteudo(elemento, t.data() + q.conteudo)];
     if (lista.size() >= kConteudosPorPrefixo) lista.erase(lista.begin());
     TConteudoAceito c;
-    c.tipo = tipo;
+    c.elemento = elemento;
     c.profundidade = pilha.size();
     for (const auto& [prefixo, ns] : ligacoes) c.ligacoes.emplace_back(std::string(prefixo), ns);
     c.texto.assign(t.data() + q.conteudo, n);

@@ -351,9 +351,9 @@ TEST_F(ValidadorEsquema, PadroesAlternativosEmQualquerOrdem) {
 }
 
 // A group's content accepted once is taken whole when the same bytes come
-// again, but only where they mean the same: under the same namespace bindings,
-// followed by the group's end tag, and never when they hold an ID (IDs are
-// unique across the whole document). Each document is checked after the one
+// again, but only where they mean the same: under the same declaration (its
+// unique keys) and namespace bindings, followed by the group's end tag, and
+// never when they hold an ID (IDs are unique across the whole document). Each document is checked after the one
 // above it on the same thread, so what one leaves remembered meets the next.
 TEST(ValidadorEsquemaConteudos, UmConteudoAceitoSoValeOndeSignificaOMesmo) {
   const std::filesystem::path pasta = std::filesystem::temp_directory_path() / "validador-esquema-conteudos";
@@ -366,11 +366,21 @@ TEST(ValidadorEsquemaConteudos, UmConteudoAceitoSoValeOndeSignificaOMesmo) {
          "<xs:element name=\"g\" type=\"TG\" maxOccurs=\"unbounded\"/></xs:sequence></xs:complexType></xs:element>"
          "<xs:complexType name=\"TG\"><xs:sequence><xs:element name=\"a\" type=\"xs:string\"/>"
          "<xs:element name=\"b\" minOccurs=\"0\"><xs:complexType><xs:attribute name=\"id\" type=\"xs:ID\"/>"
-         "</xs:complexType></xs:element></xs:sequence></xs:complexType></xs:schema>";
+         "</xs:complexType></xs:element></xs:sequence></xs:complexType>"
+         // One type under two declarations, the second with unique keys over
+         // its children.
+         "<xs:element name=\"l\"><xs:complexType><xs:sequence>"
+         "<xs:element name=\"x\" type=\"TL\" minOccurs=\"0\"/>"
+         "<xs:element name=\"y\" type=\"TL\" minOccurs=\"0\"><xs:unique name=\"n\"><xs:selector xpath=\"./*\"/>"
+         "<xs:field xpath=\"@n\"/></xs:unique></xs:element></xs:sequence></xs:complexType></xs:element>"
+         "<xs:complexType name=\"TL\"><xs:sequence><xs:element name=\"i\" maxOccurs=\"unbounded\">"
+         "<xs:complexType><xs:attribute name=\"n\" type=\"xs:string\"/></xs:complexType></xs:element>"
+         "</xs:sequence></xs:complexType></xs:schema>";
   const auto rapido = TValidadorEsquema::Compilar(arquivo);
   ASSERT_NE(rapido, nullptr);
   const std::string a = "<a>um valor longo o bastante para ser lembrado</a>";
   const std::string comId = a + "<b id=\"x1\"/>";
+  const std::string repetidas = "<i n=\"1\"/><i n=\"1\"/><i n=\"1\"/><i n=\"1\"/>";
   const struct {
     const char* caso;
     std::string texto;
@@ -384,6 +394,8 @@ TEST(ValidadorEsquemaConteudos, UmConteudoAceitoSoValeOndeSignificaOMesmo) {
       {"o mesmo ID em dois conteúdos iguais", "<r xmlns=\"urn:t\"><g>" + comId + "</g><g>" + comId + "</g></r>",
        false},
       {"o conteúdo aceito outra vez", "<r xmlns=\"urn:t\"><g>" + a + "</g></r>", true},
+      {"chaves repetidas onde não são únicas", "<l xmlns=\"urn:t\"><x>" + repetidas + "</x></l>", true},
+      {"as mesmas chaves onde são únicas", "<l xmlns=\"urn:t\"><y>" + repetidas + "</y></l>", false},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
