@@ -489,14 +489,8 @@ class TLeitor {
   // ---- Contents already accepted ----
 
   std::uint64_t ChaveDoConteudo(int elemento, const char* inicio) const {
-    std::uint64_t h = (static_cast<std::uint64_t>(elemento) << 8 | pilha.size()) * 0x9E3779B97F4A7C15ull;
-    for (std::size_t i = 0; i < kPrefixoConteudo; i += 8) {
-      std::uint64_t w;
-      std::memcpy(&w, inicio + i, 8);
-      h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-      h ^= h >> 32;
-    }
-    return h;
+    return HashDoTexto(std::string_view(inicio, kPrefixoConteudo)) ^
+           (static_cast<std::uint64_t>(elemento) << 8 | pilha.size()) * 0x9E3779B97F4A7C15ull;
   }
 
   int ElementoDoQuadro(const TQuadro& q) const { return static_cast<int>(q.decl - d.elementos.data()); }

@@ -23,6 +23,24 @@ inline bool Iguais(const char* a, const char* b, std::size_t n) {
   return true;
 }
 
+// A text's hash, never 0: eight bytes at a time, multiplied and folded (the
+// texts hashed are short).
+inline std::uint64_t HashDoTexto(std::string_view v) {
+  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ v.size();
+  std::size_t i = 0;
+  for (; i + 8 <= v.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, v.data() + i, 8);
+    h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+  }
+  std::uint64_t w = 0;
+  for (std::size_t k = 0; i + k < v.size(); ++k) w |= static_cast<std::uint64_t>(static_cast<unsigned char>(v[i + k])) << (8 * k);
+  h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
+  h ^= h >> 29;
+  return h | 1;
+}
+
 // A set of texts by open addressing (a power-of-two table of hash, place and
 // length; the texts one after another in one buffer): looked up once per value
 // of a document, so a hit reads one entry and one stretch of text, and the
@@ -58,22 +76,7 @@ class TConjunto {
   std::string textos;
   std::size_t n = 0;
 
-  // Eight bytes at a time, multiplied and folded: values are short.
-  static std::uint64_t Hash(std::string_view v) {
-    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ v.size();
-    std::size_t i = 0;
-    for (; i + 8 <= v.size(); i += 8) {
-      std::uint64_t w;
-      std::memcpy(&w, v.data() + i, 8);
-      h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-      h ^= h >> 32;
-    }
-    std::uint64_t w = 0;
-    for (std::size_t k = 0; i + k < v.size(); ++k) w |= static_cast<std::uint64_t>(static_cast<unsigned char>(v[i + k])) << (8 * k);
-    h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
-    h ^= h >> 29;
-    return h | 1;
-  }
+  static std::uint64_t Hash(std::string_view v) { return HashDoTexto(v); }
   void Colocar(const TEntrada& e) {
     const std::size_t mascara = entradas.size() - 1;
     std::size_t i = e.hash & mascara;
