@@ -176,8 +176,9 @@ void DividirLinhas(std::string_view Texto, std::vector<std::string>& Linhas) {
   std::size_t i = 0;
   const std::size_t n = Texto.size();
   while (i < n) {
-    std::size_t j = Texto.find_first_of("\r\n", i);
-    if (j == std::string_view::npos) j = n;
+    // A plain scan: find_first_of looks each character up in the set with a call.
+    std::size_t j = i;
+    while (j < n && Texto[j] != '\r' && Texto[j] != '\n') ++j;
     Linhas.emplace_back(Texto.substr(i, j - i));
     if (j < n && Texto[j] == '\r') ++j;
     if (j < n && Texto[j] == '\n') ++j;

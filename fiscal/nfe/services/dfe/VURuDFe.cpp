@@ -121,7 +121,7 @@ void TVURuDFe::Iniciar() {
   OnGerarLog = nullptr;
   OnTransmit = nullptr;
   OnTransmitError = nullptr;
-  FListaDeParams.Clear();
+  FListaDeParams = std::make_shared<const TMemIniFile>();
   FParamsCarregados = false;
   EsquecerServicosLembrados();
 }
@@ -130,7 +130,6 @@ TVURuDFe::~TVURuDFe() {
   FSSL.reset();
   FListaDeSchemas.reset();
   FPConfiguracoes.reset();
-  FListaDeParams.Clear();
 }
 
 std::unique_ptr<TConfiguracoes> TVURuDFe::CriarConfiguracoes() { return std::make_unique<TConfiguracoes>(this); }

@@ -76,7 +76,7 @@ class TVURuDFe : public TVURuComponent {
                    std::string& URL) {
     LerServicoChaveDeParams(NomeSessao, NomeServico, Versao, URL);
   }
-  const TMemIniFile& TabelaServicos() const { return FListaDeParams; }
+  const TMemIniFile& TabelaServicos() const { return *FListaDeParams; }
 
   // ---- Schemas ----
   virtual std::string NomeSchemaDoServico(const std::string& NomeServico);
@@ -118,9 +118,11 @@ class TVURuDFe : public TVURuComponent {
   virtual std::unique_ptr<TConfiguracoes> CriarConfiguracoes();
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
-  // Loaded by CarregarParamsServicos; whoever changes it otherwise calls
-  // EsquecerServicosLembrados, or a look-up may answer from the old table.
-  TMemIniFile FListaDeParams;
+  // Loaded by CarregarParamsServicos, and shared with every component that
+  // loaded the same lines (the table is read, never written); whoever replaces
+  // it otherwise calls EsquecerServicosLembrados, or a look-up may answer from
+  // the old table.
+  std::shared_ptr<const TMemIniFile> FListaDeParams;
   bool FParamsCarregados = false;
   void EsquecerServicosLembrados() { FServicosLembrados.clear(); }
 

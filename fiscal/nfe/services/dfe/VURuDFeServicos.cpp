@@ -3,16 +3,44 @@
 // SOAP action and the message version actually used. Sections are
 // Modelo_Local_Ambiente; a section without the service's endpoint names in
 // "Usar" the section to read next (a state served by a shared authorizer).
+#include <algorithm>
+#include <mutex>
 #include <vector>
 
 #include "VURuDFe.h"
 #include "VURuDFeUtil.h"
 
+namespace {
+// The table parsed from these lines. A sale makes its own component, and the
+// built-in table is some nine hundred lines: the last few tables parsed are kept
+// for the process, each found again by its very lines.
+std::shared_ptr<const TMemIniFile> TabelaDasLinhas(const TStringList& Linhas) {
+  struct Lida {
+    std::vector<std::string> linhas;
+    std::shared_ptr<const TMemIniFile> tabela;
+  };
+  constexpr std::size_t kGuardadas = 4;
+  static std::mutex trava;
+  static std::vector<Lida> lidas;  // the last used first
+  std::lock_guard<std::mutex> guarda(trava);
+  for (std::size_t i = 0; i < lidas.size(); ++i)
+    if (lidas[i].linhas == Linhas.Lines) {
+      std::rotate(lidas.begin(), lidas.begin() + std::ptrdiff_t(i), lidas.begin() + std::ptrdiff_t(i) + 1);
+      return lidas.front().tabela;
+    }
+  auto tabela = std::make_shared<TMemIniFile>();
+  tabela->SetStrings(Linhas);
+  if (lidas.size() == kGuardadas) lidas.pop_back();
+  lidas.insert(lidas.begin(), Lida{Linhas.Lines, tabela});
+  return tabela;
+}
+}  // namespace
+
 void TVURuDFe::CarregarParamsServicos(bool ApenasSeNaoLido) {
   if (ApenasSeNaoLido && FParamsCarregados) return;
   TWebServicesConf& ws = Configuracoes().WebServices();
   if (ws.Params().Count() == 0) ws.LerParams();
-  FListaDeParams.SetStrings(ws.Params());
+  FListaDeParams = TabelaDasLinhas(ws.Params());
   FParamsCarregados = true;
   EsquecerServicosLembrados();
 }
@@ -21,11 +49,11 @@ void TVURuDFe::LerServicoChaveDeParams(const std::string& NomeSessao, const std:
                                        std::string& URL) {
   URL.clear();
   CarregarParamsServicos(true);
-  if (!FListaDeParams.SectionExists(NomeSessao)) return;
+  if (!FListaDeParams->SectionExists(NomeSessao)) return;
 
   const std::string prefixo = UpperCase(NomeServico + "_");
   const double pedida = Versao;
-  const std::string exata = FListaDeParams.ReadString(NomeSessao, prefixo + VersaoParaTexto(pedida), "");
+  const std::string exata = FListaDeParams->ReadString(NomeSessao, prefixo + VersaoParaTexto(pedida), "");
   if (!exata.empty()) {
     URL = exata;
     return;
@@ -33,7 +61,7 @@ void TVURuDFe::LerServicoChaveDeParams(const std::string& NomeSessao, const std:
 
   // Keys written with another number of decimals ("_2.0") count by their value.
   TStringList chaves;
-  FListaDeParams.ReadSection(NomeSessao, chaves);
+  FListaDeParams->ReadSection(NomeSessao, chaves);
   double escolhida = 0;
   std::string chaveEscolhida;
   for (const std::string& chave : chaves) {
@@ -46,7 +74,7 @@ void TVURuDFe::LerServicoChaveDeParams(const std::string& NomeSessao, const std:
     }
   }
   Versao = escolhida;
-  URL = FListaDeParams.ReadString(NomeSessao, chaveEscolhida.empty() ? NomeServico : chaveEscolhida, "");
+  URL = FListaDeParams->ReadString(NomeSessao, chaveEscolhida.empty() ? NomeServico : chaveEscolhida, "");
 }
 
 void TVURuDFe::LerServicoDeParams(const std::string& ModeloDFe, const std::string& UF,
@@ -86,7 +114,7 @@ void TVURuDFe::LerServicoDeParams(const std::string& ModeloDFe, const std::strin
   // its version: the one the endpoint settled on stays.
   auto lerNomeado = [&](const std::string& chave, std::string& valor) {
     valor.clear();
-    const std::string nomeada = FListaDeParams.ReadString(secao, chave, "");
+    const std::string nomeada = FListaDeParams->ReadString(secao, chave, "");
     if (nomeada.empty()) return;
     double v = w;
     LerServicoChaveDeParams(nomeada, NomeServico, v, valor);
@@ -107,9 +135,9 @@ void TVURuDFe::LerServicoDeParams(const std::string& ModeloDFe, const std::strin
         throw EVURuDFeException("Redirecionamento circular detectado: Sessão \"" + secao + "\" no arquivo \"" +
                                 recurso + "\"");
     visitadas.push_back(secao);
-    if (!FListaDeParams.SectionExists(secao))
+    if (!FListaDeParams->SectionExists(secao))
       throw EVURuDFeException("Sessão \"" + secao + "\", não encontrada no arquivo \"" + recurso + "\"");
-    const std::string destino = FListaDeParams.ReadString(secao, "Usar", "");
+    const std::string destino = FListaDeParams->ReadString(secao, "Usar", "");
     if (destino.empty())
       throw EVURuDFeException("URL para o serviço \"" + NomeServico + "\" não encontrada na sessão \"" + secao +
                               "\" no arquivo \"" + recurso + "\"");

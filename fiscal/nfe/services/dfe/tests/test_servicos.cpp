@@ -181,6 +181,31 @@ TEST_F(ServicosDFe, AFileBesideTheProgramReplacesTheTableAndIsReadOnce) {
   EXPECT_EQ(dfe.LerURLDeParams("NFe", "SP", taHomologacao, "NfeStatusServico", 4.00), "https://outra.test/status");
 }
 
+// Components that loaded the same lines share one parsed table: another
+// component loading other lines, or the same component reloading, changes
+// nobody else's answers.
+TEST_F(ServicosDFe, ComponentsWithOtherTablesKeepTheirOwnAnswers) {
+  const std::string a = "[NFe_SP_H]\nNfeStatusServico_4.00=https://a.test/status\n";
+  const std::string b = "[NFe_SP_H]\nNfeStatusServico_4.00=https://b.test/status\n";
+  auto url = [](TDFeTeste& d) { return d.LerURLDeParams("NFe", "SP", taHomologacao, "NfeStatusServico", 4.00); };
+  TDFeTeste um, dois, tres;
+  DefinirTabela(um, a);
+  um.CarregarParamsServicos();
+  DefinirTabela(dois, b);
+  dois.CarregarParamsServicos();
+  DefinirTabela(tres, a);
+  tres.CarregarParamsServicos();
+  EXPECT_EQ(url(um), "https://a.test/status");
+  EXPECT_EQ(url(dois), "https://b.test/status");
+  EXPECT_EQ(url(tres), "https://a.test/status");
+  EXPECT_EQ(&um.TabelaServicos(), &tres.TabelaServicos());
+
+  DefinirTabela(um, b);
+  um.CarregarParamsServicos();
+  EXPECT_EQ(url(um), "https://b.test/status");
+  EXPECT_EQ(url(tres), "https://a.test/status");
+}
+
 }  // namespace
 
 namespace {
