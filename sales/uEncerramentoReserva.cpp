@@ -25,7 +25,7 @@ std::vector<int> IdsDe(const QString& texto) {
 }
 
 const QString kReservaViva = QStringLiteral(
-    "exists (select 1 from pg_stat_activity a where a.pid = r.pid and a.backend_start = r.inicio_sessao)"
+    "exists (select 1 from pg_stat_get_activity(r.pid) a where a.pid = r.pid and a.backend_start = r.inicio_sessao)"
     " and r.pid <> pg_backend_pid()");
 
 QString TextoVendaEmCobranca(const QString& estacao) {

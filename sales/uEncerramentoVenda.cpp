@@ -245,7 +245,7 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
                     " vendas_importadas, cartoes)"
                     " select :emp, :venda, ev.enc_001, :tipo, a.pid, a.backend_start, :estacao, :pdv, :liberacao,"
                     " :valor, :acrescimos, :descontos, cast(:importadas as integer[]), cast(:cartoes as integer[])"
-                    " from ev join pg_stat_activity a on a.pid = pg_backend_pid() where :reivindica"
+                    " from ev cross join pg_stat_get_activity(pg_backend_pid()) a where :reivindica"
                     " and not exists (select 1 from venda_documento_fiscal where id_empresa = :emp"
                     " and id_venda = :venda))"
                     " select ev.enc_001, exists (select 1 from venda_documento_fiscal where id_empresa = :emp"

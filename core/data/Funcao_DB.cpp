@@ -63,20 +63,19 @@ void TQuery::SetSQL(const QString& sql) {
   ocorrencias_.clear();
   sql_ = sql;
   sqlPosicional_.clear();
-  sqlPosicional_.reserve(sql.size());
   const qsizetype n = sql.size();
   QChar aspas;  // the quote that closes the literal or identifier we are in
+  qsizetype copiado = 0;  // the text before it is in sqlPosicional_ already
   for (qsizetype i = 0; i < n;) {
     const QChar c = sql.at(i);
     if (!aspas.isNull()) {
       if (c == aspas) aspas = QChar();
-      sqlPosicional_ += c;
       ++i;
     } else if (c == u':' && (i == 0 || sql.at(i - 1) != u':') && i + 1 < n &&
                CaracterDeNome(sql.at(i + 1))) {
       qsizetype fim = i + 1;
       while (fim < n && CaracterDeNome(sql.at(fim))) ++fim;
-      const QString nome = sql.mid(i + 1, fim - i - 1);
+      const QStringView nome = QStringView(sql).sliced(i + 1, fim - i - 1);
       int idx = -1;
       for (int k = 0; k < params_.size(); ++k)
         if (params_[k].Name.compare(nome, Qt::CaseInsensitive) == 0) {
@@ -85,20 +84,25 @@ void TQuery::SetSQL(const QString& sql) {
         }
       if (idx < 0) {
         idx = int(params_.size());
-        TParam p{nome, {}};
+        TParam p{nome.toString(), {}};
         for (const TParam& a : antigos)
           if (a.Name.compare(nome, Qt::CaseInsensitive) == 0) p.Value = a.Value;
         params_.push_back(std::move(p));
       }
       ocorrencias_.push_back(idx);
+      if (copiado == 0) sqlPosicional_.reserve(n);
+      sqlPosicional_ += QStringView(sql).sliced(copiado, i - copiado);
       sqlPosicional_ += u'?';
       i = fim;
+      copiado = fim;
     } else {
       if (c == u'\'' || c == u'"' || c == u'`') aspas = c;
-      sqlPosicional_ += c;
       ++i;
     }
   }
+  // A text without parameters is shared, not copied.
+  if (copiado == 0) sqlPosicional_ = sql;
+  else sqlPosicional_ += QStringView(sql).sliced(copiado);
 }
 
 TParam& TQuery::Params(int i) {
