@@ -1,5 +1,10 @@
 #include "uConfiguracaoECF.h"
 
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
 #include "VURuECFVirtual.h"
 #include "uCaminhos.h"
 
@@ -141,15 +146,22 @@ TTesteECFConfiguracao::~TTesteECFConfiguracao() {
 
 void LigaECFVirtualPadrao(TVURuECF& ecf) {
   if (ecf.GetECFVirtual()) return;
-  // Kept for the whole process (never freed): the components it is handed to
-  // may outlive any one window.
-  static TVURuECFVirtual* virtualPadrao = [] {
-    auto* v = new TVURuECFVirtual();
+  // One per memory file, kept for the whole process (never freed): the
+  // components it is handed to may outlive any one window. Looked up by the
+  // file, so a program folder set again takes the memory beside it, not the
+  // one beside the first.
+  static std::mutex trava;
+  static std::map<std::string, TVURuECFVirtual*> porArquivo;
+  const std::string arquivo = CaminhoPrograma(QStringLiteral("ECF\\ECFVirtual.ini")).toStdString();
+  std::lock_guard<std::mutex> g(trava);
+  TVURuECFVirtual*& v = porArquivo[arquivo];
+  if (!v) {
     CriaPastaPrograma(QStringLiteral("ECF"));
-    v->SetNomeArqINI(CaminhoPrograma(QStringLiteral("ECF\\ECFVirtual.ini")).toStdString());
-    return v;
-  }();
-  ecf.SetECFVirtual(virtualPadrao);
+    auto novo = std::make_unique<TVURuECFVirtual>();
+    novo->SetNomeArqINI(arquivo);
+    v = novo.release();
+  }
+  ecf.SetECFVirtual(v);
 }
 
 bool TTesteECFConfiguracao::Ativa(const TParametrosECFConfiguracao& p) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include "PtyTeste.h"
 #include "RegrasConfiguracaoTeste.h"
@@ -37,6 +38,15 @@ TEST_F(RegrasConfiguracaoECF, TheEmulatedPrinterAnswersAndIsSaved) {
   EXPECT_TRUE(LerConfigLogico("CKUTILIZAECF", false));
   EXPECT_EQ(LerConfigInteiro("CBECFMODELO", 0), kVirtual);
   EXPECT_TRUE(QFileInfo::exists(dir.filePath("ECF/ECFVirtual.ini")));
+
+  // A program folder set again in the same process keeps the emulated
+  // printer's memory beside it, not beside the first one.
+  QTemporaryDir outra;
+  ASSERT_TRUE(outra.isValid());
+  quorvi::internal::DefinePastaPrograma(outra.path());
+  const auto segunda = ComECF(kVirtual, QStringLiteral("COM1")).Valida();
+  ASSERT_FALSE(segunda) << segunda->Texto.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(outra.filePath("ECF/ECFVirtual.ini")));
 }
 
 TEST_F(RegrasConfiguracaoECF, APrinterThatFailsItsTestIsRefusedWithItsReasonAndNothingIsWritten) {
