@@ -487,11 +487,12 @@ void TVURuPosPrinter::Reset() {
 }
 
 void TVURuPosPrinter::VoltarEstilosPadrao() {
-  // A reset brings the printer back to the normal font; the font B choice is
-  // the printer's setting, not a style of the text, and stays.
+  // A reset brings the printer back to the normal font and to the left; the
+  // font B choice is the printer's setting, not a style of the text, and stays.
   const bool fonteB = FonteStatus.Contem(ftFonteB);
   FonteStatus = TVURuPosFonte{ftNormal};
   if (fonteB) FonteStatus.Incluir(ftFonteB);
+  Alinhamento = alEsquerda;
 }
 
 void TVURuPosPrinter::EsperarMs(int Milissegundos) {

@@ -179,6 +179,11 @@ class TVURuPosPrinter : public TVURuPosPrinterBase {
   AnsiString TraduzirTagPadrao(const std::string& ATag);
   AnsiString TraduzirTagBlocoPadrao(const std::string& ATag, const AnsiString& ConteudoBloco);
   AnsiString ComandoFonteEstado(TVURuPosTipoFonte AFonte, bool Ligar);
+  // The alignment of an alignment block tag, or -1 for any other tag.
+  static int AlinhamentoDoBloco(const std::string& ATag);
+  const AnsiString& ComandoAlinhamento(TVURuPosTipoAlinhamento AAlinhamento) const;
+  AnsiString AlinharBloco(TVURuPosTipoAlinhamento AAlinhamento, const AnsiString& ConteudoBloco);
+  AnsiString NoAlinhamentoDoBloco(const std::function<AnsiString()>& Comando);
   AnsiString ComandoBMP(const AnsiString& AConteudo);
   void LerCapacidades();
   void AbrirPortaParaLeitura(bool& EraAtivo);

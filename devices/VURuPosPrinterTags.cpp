@@ -2,6 +2,8 @@
 
 #include "VURuUtilTexto.h"
 
+#include <algorithm>
+
 // ---- Tags ----
 
 void TVURuTag::SetNome(const std::string& Valor) {
@@ -50,15 +52,28 @@ void TVURuTagProcessor::AddTags(const std::vector<std::string>& ArrayTags,
   }
 }
 
-void TVURuTagProcessor::Emitir(AnsiString& Resultado, std::string_view Pedaco) {
+void TVURuTagProcessor::Emitir(AnsiString& Resultado, std::string_view Pedaco, TVURuMapaTexto* Mapa,
+                               TVURuTipoSaidaTag Saida) {
   if (Pedaco.empty()) return;
+  const std::size_t inicio = Resultado.size();
   Resultado += Pedaco;
+  if (Mapa && Saida == tsTexto) {
+    if (!Mapa->Texto.empty() && Mapa->Texto.back().second == inicio)
+      Mapa->Texto.back().second = Resultado.size();
+    else
+      Mapa->Texto.emplace_back(inicio, Resultado.size());
+  }
+  if (Mapa && Saida == tsSimbolo) Mapa->TemSimbolo = true;
   // Only pieces of the outermost text are reported: a block is reported once,
   // translated, not piece by piece.
   if (FChamada <= 1 && OnAdicionarBlocoResposta) OnAdicionarBlocoResposta(AnsiString(Pedaco));
 }
 
 AnsiString TVURuTagProcessor::DecodificarTagsFormatacao(const AnsiString& ABinaryString) {
+  return Decodificar(ABinaryString, nullptr);
+}
+
+AnsiString TVURuTagProcessor::Decodificar(const AnsiString& ABinaryString, TVURuMapaTexto* Mapa) {
   if (!TraduzirTags) return ABinaryString;
   struct Nivel {
     int& c;
@@ -76,15 +91,19 @@ AnsiString TVURuTagProcessor::DecodificarTagsFormatacao(const AnsiString& ABinar
   AnsiString tag = LocalizarProximaTag(ABinaryString, ultimo + 1, P);
   while (P > 0) {
     int L = static_cast<int>(tag.size());
-    Emitir(resultado, std::string_view(ABinaryString).substr(static_cast<std::size_t>(ultimo),
-                                                             static_cast<std::size_t>(P - 1 - ultimo)));
+    Emitir(resultado,
+           std::string_view(ABinaryString).substr(static_cast<std::size_t>(ultimo), static_cast<std::size_t>(P - 1 - ultimo)),
+           Mapa, tsTexto);
     const TVURuTag* t = fTags.AcharTag(tag);
     AnsiString traduzida;
+    TVURuTipoSaidaTag saida = tsTexto;
     if (!t) {
       traduzida = tag;  // unknown: copied, in lower case
     } else if (!t->EhBloco) {
       traduzida = TraduzirTag(tag);
+      saida = t->Saida;
     } else {
+      saida = tsComando;  // without its closing tag the opening tag is dropped
       const std::string fechamento = "</" + tag.substr(1);
       const int inicioConteudo = P + L;  // 1-based
       int C = 0;
@@ -104,17 +123,20 @@ AnsiString TVURuTagProcessor::DecodificarTagsFormatacao(const AnsiString& ABinar
       if (C > 0) {
         const AnsiString conteudo = ABinaryString.substr(static_cast<std::size_t>(inicioConteudo - 1),
                                                          static_cast<std::size_t>(C - inicioConteudo));
-        traduzida = TraduzirTagBloco(tag, conteudo);
+        bool simboloDentro = false;
+        traduzida = TraduzirBloco(tag, conteudo, simboloDentro);
+        // A block that holds a symbol is not text, whatever it does with it.
+        saida = simboloDentro && t->Saida == tsTexto ? tsComando : t->Saida;
+        if (simboloDentro && Mapa && !traduzida.empty()) Mapa->TemSimbolo = true;
         L = C + static_cast<int>(fechamento.size()) - P;
       }
-      // Without its closing tag the opening tag is dropped and what follows is text.
     }
-    Emitir(resultado, traduzida);
+    Emitir(resultado, traduzida, Mapa, saida);
     ultimo = P + L - 1;
     tag = LocalizarProximaTag(ABinaryString, ultimo + 1, P);
   }
   if (static_cast<std::size_t>(ultimo) < ABinaryString.size()) {
-    Emitir(resultado, std::string_view(ABinaryString).substr(static_cast<std::size_t>(ultimo)));
+    Emitir(resultado, std::string_view(ABinaryString).substr(static_cast<std::size_t>(ultimo)), Mapa, tsTexto);
   }
   return resultado;
 }
@@ -126,10 +148,35 @@ AnsiString TVURuTagProcessor::TraduzirTag(const AnsiString& ATag) {
 }
 
 AnsiString TVURuTagProcessor::TraduzirTagBloco(const AnsiString& ATag, const AnsiString& ConteudoBloco) {
+  bool simbolo = false;
+  return TraduzirBloco(ATag, ConteudoBloco, simbolo);
+}
+
+AnsiString TVURuTagProcessor::TraduzirBloco(const AnsiString& ATag, const AnsiString& ConteudoBloco,
+                                            bool& TemSimbolo) {
   AnsiString r = ConteudoBloco;
-  if (!ATag.empty() && !IgnorarTags && ATag != "<ignorar_tags>") {
-    const AnsiString decodificado = DecodificarTagsFormatacao(ConteudoBloco);
-    if (OnTraduzirTagBloco) OnTraduzirTagBloco(ATag, decodificado, r);
+  if (ATag.empty() || IgnorarTags || ATag == "<ignorar_tags>") return r;
+  TVURuMapaTexto mapa;
+  fBlocosAbertos.push_back(ATag);
+  AnsiString decodificado;
+  try {
+    decodificado = Decodificar(ConteudoBloco, &mapa);
+  } catch (...) {
+    fBlocosAbertos.pop_back();
+    throw;
+  }
+  fBlocosAbertos.pop_back();
+  TemSimbolo = mapa.TemSimbolo;
+  if (OnTraduzirTagBloco) {
+    // Inner blocks are translated while the content is decoded, so only this
+    // block's own map is in place while its handler runs.
+    std::swap(fMapaBloco, mapa);
+    struct Volta {
+      TVURuMapaTexto& a;
+      TVURuMapaTexto& b;
+      ~Volta() { std::swap(a, b); }
+    } volta{fMapaBloco, mapa};
+    OnTraduzirTagBloco(ATag, decodificado, r);
   }
   return r;
 }
@@ -227,4 +274,58 @@ void AdicionarTagsPosPrinter(TVURuTagProcessor& p) {
       {"<ignorar_tags>", true, "Ignora todas as Tags contidas no Bloco"},
   };
   for (const Uma& u : kUmaAUma) p.AddTags({u.nome}, {u.ajuda}, u.bloco);
+
+  MarcarSaidasTags(p);
+}
+
+void MarcarSaidasTags(TVURuTagProcessor& p) {
+  // What the alignment blocks count: the line tags and the blocks that give
+  // text print characters; the barcodes, QR codes, images and the logo are
+  // symbols.
+  static const std::unordered_map<std::string, TVURuTipoSaidaTag> kSaidas = {
+      {"<ad>", tsTexto},        {"<ae>", tsTexto},          {"<ce>", tsTexto},        {"<ignorar_tags>", tsTexto},
+      {"</linha_simples>", tsTexto}, {"</linha_dupla>", tsTexto}, {"<ean8>", tsSimbolo}, {"<ean13>", tsSimbolo},
+      {"<std>", tsSimbolo},     {"<inter>", tsSimbolo},     {"<code11>", tsSimbolo},  {"<code39>", tsSimbolo},
+      {"<code93>", tsSimbolo},  {"<code128>", tsSimbolo},   {"<upca>", tsSimbolo},    {"<upce>", tsSimbolo},
+      {"<codabar>", tsSimbolo}, {"<msi>", tsSimbolo},       {"<code128a>", tsSimbolo}, {"<code128b>", tsSimbolo},
+      {"<code128c>", tsSimbolo}, {"<qrcode>", tsSimbolo},   {"<bmp>", tsSimbolo},     {"</logo>", tsSimbolo}};
+  for (int i = 0; i < p.Tags().Count(); ++i) {
+    TVURuTag* t = p.Tags().Objects(i);
+    auto it = kSaidas.find(t->Nome());
+    if (it != kSaidas.end()) t->Saida = it->second;
+  }
+}
+
+AnsiString AlinharTextoDoBloco(const std::string& ATag, const AnsiString& b, const TVURuMapaTexto& mapa,
+                               int Colunas, bool UTF8) {
+  // Only the printable characters take columns (in UTF-8 a character's
+  // continuation bytes take none); command bytes are kept wherever they are,
+  // so a style switched on inside the block is switched off again even when
+  // the text is cut to the columns.
+  const int colunas = std::max(0, Colunas);
+  const auto novoCaractere = [UTF8](unsigned char c) {
+    return c >= 0x20 && c != 0x7F && !(UTF8 && (c & 0xC0) == 0x80);
+  };
+  AnsiString corpo;
+  corpo.reserve(b.size());
+  int caracteres = 0;
+  bool cortando = false;
+  std::size_t i = 0;
+  for (const auto& [inicio, fim] : mapa.Texto) {
+    corpo.append(b, i, inicio - i);
+    for (std::size_t k = inicio; k < fim; ++k) {
+      const unsigned char c = static_cast<unsigned char>(b[k]);
+      if (novoCaractere(c)) {
+        if (caracteres == colunas) cortando = true;
+        if (!cortando) ++caracteres;
+      }
+      if (!cortando) corpo.push_back(b[k]);
+    }
+    i = fim;
+  }
+  corpo.append(b, i, AnsiString::npos);
+  const int falta = colunas - caracteres;
+  const int esquerda = ATag == "<ce>" ? falta / 2 : ATag == "<ad>" ? falta : 0;
+  return AnsiString(static_cast<std::size_t>(esquerda), ' ') + corpo +
+         AnsiString(static_cast<std::size_t>(falta - esquerda), ' ');
 }

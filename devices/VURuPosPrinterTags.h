@@ -14,6 +14,12 @@
 #include "VURuBase.h"
 #include "VURuTypes.h"
 
+// What a tag's translation puts on the paper, as an alignment block sees it:
+// command bytes take no column, text takes its characters, and a symbol (a
+// barcode, a QR code, an image) is placed by the printer itself and is never
+// padded or cut.
+enum TVURuTipoSaidaTag { tsComando, tsTexto, tsSimbolo };
+
 class TVURuTag : public TObject {
  public:
   TVURuTag() = default;
@@ -24,6 +30,7 @@ class TVURuTag : public TObject {
 
   std::string Ajuda;
   bool EhBloco = false;
+  TVURuTipoSaidaTag Saida = tsComando;
   int Sequencia = 0;  // 1-based place in the owning list, 0 before it is added
 
  private:
@@ -43,6 +50,14 @@ class TVURuTags : public TObject {
   TVURuObjectList<TVURuTag> fLista{true};
   // First tag of each name found so far.
   mutable std::unordered_map<std::string, TVURuTag*> fIndice;
+};
+
+// A decoded text as its pieces: the byte ranges [inicio, fim) that are text
+// (written as text, or a tag whose output is text) and whether a symbol is
+// among the rest, also inside an inner block.
+struct TVURuMapaTexto {
+  std::vector<std::pair<std::size_t, std::size_t>> Texto;
+  bool TemSimbolo = false;
 };
 
 using TVURuTagOnTraduzirTag = std::function<void(const AnsiString& ATag, AnsiString& TagTraduzida)>;
@@ -69,11 +84,30 @@ class TVURuTagProcessor : public TObject {
   AnsiString TraduzirTagBloco(const AnsiString& ATag, const AnsiString& ConteudoBloco);
   void RetornarTags(TStringList& AStringList, bool IncluiAjuda = true) const;
 
+  // While OnTraduzirTagBloco runs: the pieces of the decoded content it got.
+  const TVURuMapaTexto& MapaDoBloco() const { return fMapaBloco; }
+  // The block tags whose content is being decoded, outermost first.
+  const std::vector<std::string>& BlocosAbertos() const { return fBlocosAbertos; }
+
  private:
-  void Emitir(AnsiString& Resultado, std::string_view Pedaco);
+  AnsiString Decodificar(const AnsiString& ABinaryString, TVURuMapaTexto* Mapa);
+  AnsiString TraduzirBloco(const AnsiString& ATag, const AnsiString& ConteudoBloco, bool& TemSimbolo);
+  void Emitir(AnsiString& Resultado, std::string_view Pedaco, TVURuMapaTexto* Mapa, TVURuTipoSaidaTag Saida);
   TVURuTags fTags;
+  TVURuMapaTexto fMapaBloco;
+  std::vector<std::string> fBlocosAbertos;
   int FChamada = 0;  // nesting of the decoder: 1 for the outermost text
 };
 
 // Registers the 78 tags of the POS printer's tag language, in their list order.
 void AdicionarTagsPosPrinter(TVURuTagProcessor& AProcessor);
+// Marks what each registered tag puts on the paper (text, or a symbol such as
+// a barcode, a QR code or an image), as the alignment blocks count it; tags
+// it does not know stay command bytes.
+void MarcarSaidasTags(TVURuTagProcessor& AProcessor);
+// A text block ("<ae>", "<ce>" or "<ad>") aligned in Colunas with spaces,
+// counting only the printable characters of the map's text pieces; command
+// bytes stay where they are, also when the text is cut to the columns. Not
+// for a block that holds a symbol, which is never padded or cut.
+AnsiString AlinharTextoDoBloco(const std::string& ATag, const AnsiString& ConteudoBloco, const TVURuMapaTexto& Mapa,
+                               int Colunas, bool UTF8);

@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "VURuPosImagem.h"
 #include "VURuPosPrinter.h"
@@ -166,11 +167,7 @@ void TVURuPosPrinter::EventoTraduzirTagBloco(const AnsiString& ATag, const AnsiS
 
 AnsiString TVURuPosPrinter::TraduzirTagBlocoPadrao(const std::string& t, const AnsiString& b) {
   TVURuPosPrinterClass& d = *fPosPrinterClass;
-  // The alignment blocks count bytes, command bytes of inner tags included, at
-  // the columns of the style the inner tags left.
-  if (t == "<ae>") return CompletarDireitaAnsi(b, Colunas());
-  if (t == "<ad>") return CompletarEsquerdaAnsi(b, Colunas());
-  if (t == "<ce>") return CentralizarAnsi(b, Colunas());
+  if (const int al = AlinhamentoDoBloco(t); al >= 0) return AlinharBloco(static_cast<TVURuPosTipoAlinhamento>(al), b);
   if (t == "<abre_gaveta>") return d.ComandoGaveta(NumeroPadrao(b, 1));
   if (t == "<qrcode_tipo>") {
     ConfigQRCode.SetTipo(NumeroPadrao(b, ConfigQRCode.Tipo()));
@@ -184,8 +181,8 @@ AnsiString TVURuPosPrinter::TraduzirTagBlocoPadrao(const std::string& t, const A
     ConfigQRCode.SetErrorLevel(NumeroPadrao(b, ConfigQRCode.ErrorLevel()));
     return AnsiString();
   }
-  if (t == "<qrcode>") return d.ComandoQrCode(b);
-  if (t == "<bmp>") return ComandoBMP(b);
+  if (t == "<qrcode>") return NoAlinhamentoDoBloco([&] { return d.ComandoQrCode(b); });
+  if (t == "<bmp>") return NoAlinhamentoDoBloco([&] { return ComandoBMP(b); });
   if (t == "<mp_direcao>") {
     const int v = NumeroPadrao(b, 0);
     // Only the four directions the printers know; another number keeps the last.
@@ -253,8 +250,50 @@ AnsiString TVURuPosPrinter::TraduzirTagBlocoPadrao(const std::string& t, const A
     return AnsiString();
   }
   const std::string tagMinuscula = LowerCase(t);
-  if (EhTagCodBarras(tagMinuscula)) return d.ComandoCodBarras(tagMinuscula, AjustarCodBarras(b, tagMinuscula));
+  if (EhTagCodBarras(tagMinuscula))
+    return NoAlinhamentoDoBloco([&] { return d.ComandoCodBarras(tagMinuscula, AjustarCodBarras(b, tagMinuscula)); });
   return b;
+}
+
+// ---- Alignment blocks ----
+
+int TVURuPosPrinter::AlinhamentoDoBloco(const std::string& ATag) {
+  if (ATag == "<ae>") return alEsquerda;
+  if (ATag == "<ce>") return alCentro;
+  if (ATag == "<ad>") return alDireita;
+  return -1;
+}
+
+const AnsiString& TVURuPosPrinter::ComandoAlinhamento(TVURuPosTipoAlinhamento AAlinhamento) const {
+  const TVURuPosComandos& c = fPosPrinterClass->Cmd;
+  return AAlinhamento == alCentro ? c.AlinhadoCentro : AAlinhamento == alDireita ? c.AlinhadoDireita : c.AlinhadoEsquerda;
+}
+
+AnsiString TVURuPosPrinter::NoAlinhamentoDoBloco(const std::function<AnsiString()>& Comando) {
+  // A dialect whose symbol command carries its own alignment reads Alinhamento:
+  // inside an alignment block it is the block's, for that command only.
+  const std::vector<std::string>& abertos = fTagProcessor.BlocosAbertos();
+  int al = -1;
+  for (auto it = abertos.rbegin(); it != abertos.rend() && al < 0; ++it) al = AlinhamentoDoBloco(*it);
+  if (al < 0) return Comando();
+  const TVURuPosTipoAlinhamento antes = Alinhamento;
+  Alinhamento = static_cast<TVURuPosTipoAlinhamento>(al);
+  struct Volta {
+    TVURuPosTipoAlinhamento& a;
+    TVURuPosTipoAlinhamento v;
+    ~Volta() { a = v; }
+  } volta{Alinhamento, antes};
+  return Comando();
+}
+
+AnsiString TVURuPosPrinter::AlinharBloco(TVURuPosTipoAlinhamento AAlinhamento, const AnsiString& b) {
+  const TVURuMapaTexto& mapa = fTagProcessor.MapaDoBloco();
+  // A symbol is never padded or cut: the printer aligns the block, and the
+  // alignment in force before it comes back after it.
+  if (mapa.TemSimbolo) return ComandoAlinhamento(AAlinhamento) + b + ComandoAlinhamento(Alinhamento);
+
+  const char* tag = AAlinhamento == alCentro ? "<ce>" : AAlinhamento == alDireita ? "<ad>" : "<ae>";
+  return AlinharTextoDoBloco(tag, b, mapa, Colunas(), PaginaDeCodigo == pcUTF8);
 }
 
 AnsiString TVURuPosPrinter::ComandoBMP(const AnsiString& AConteudo) {

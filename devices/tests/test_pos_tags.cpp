@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
 
 #include "VURuPosPrinterTags.h"
@@ -63,6 +64,32 @@ TEST_F(Tags, Decoding) {
       {"<b>>", "<b>>"},
   };
   for (const auto& c : casos) EXPECT_EQ(p.DecodificarTagsFormatacao(c.entrada), c.saida) << c.entrada;
+}
+
+TEST_F(Tags, ABlockHandlerSeesWhereItsTextLiesAndWhetherItHoldsASymbol) {
+  struct Visto {
+    std::string texto;  // the content's text ranges, joined by "|"
+    bool simbolo;
+    std::vector<std::string> abertos;
+  };
+  std::map<std::string, Visto> vistos;
+  p.OnTraduzirTagBloco = [&](const AnsiString& t, const AnsiString& c, AnsiString& r) {
+    Visto v{"", p.MapaDoBloco().TemSimbolo, p.BlocosAbertos()};
+    for (const auto& [i, f] : p.MapaDoBloco().Texto) v.texto += (v.texto.empty() ? "" : "|") + c.substr(i, f - i);
+    vistos[t] = v;
+    r = t == "<qrcode>" ? "QR" : c;
+  };
+  p.DecodificarTagsFormatacao("<ce>a<n>b</n><ignorar_tags><</ignorar_tags><xyz></linha_simples></ce>");
+  // Style tags give no text; an escaped "<", an unknown tag and a line tag do.
+  EXPECT_EQ(vistos["<ce>"].texto, "a|b|<<xyz>S(</linha_simples>)");
+  EXPECT_FALSE(vistos["<ce>"].simbolo);
+  vistos.clear();
+  p.DecodificarTagsFormatacao("<ad>x<ce>y<qrcode>q</qrcode></ce></ad>");
+  EXPECT_TRUE(vistos["<ce>"].simbolo);
+  EXPECT_TRUE(vistos["<ad>"].simbolo);  // also through an inner block
+  EXPECT_EQ(vistos["<ad>"].texto, "x");
+  EXPECT_EQ(vistos["<qrcode>"].abertos, (std::vector<std::string>{"<ad>", "<ce>"}));
+  EXPECT_TRUE(p.BlocosAbertos().empty());
 }
 
 TEST_F(Tags, SwitchesOffTranslationOrTags) {

@@ -302,7 +302,7 @@ TEST(PosPrinter, TagsDoComponente) {
   } casos[] = {
       // Unsupported by the Epson set: a simple tag vanishes, a block prints its text.
       {"<i>x</i><msi>123</msi>", "x123"},
-      {"<ce><n>ab</n></ce>", Hx("' ' 1B 21 08 'ab' 1B 21 00 ' '")},  // command bytes count as columns
+      {"<ce><n>ab</n></ce>", Hx("'    ' 1B 21 08 'ab' 1B 21 00 '    '")},  // command bytes take no column
       {"<ce>abcdefghijkl</ce>", "abcdefghij"},                          // cut to the columns
       {"<ae>ab</ae>|", "ab        |"},
       {"</corte>", Hx("20 0A 1D 56 00")},

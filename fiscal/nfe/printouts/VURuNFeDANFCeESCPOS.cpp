@@ -81,12 +81,12 @@ std::string TVURuNFeDANFCeESCPOS::GerarTexto(const TNFe& n, bool Resumido, bool 
   // Every mode tag opens and closes on its own line: a line is the unit the
   // printers (and the plain-text one) lay out, centre and condense.
   auto L = [&r](const std::string& linha) { r += linha + "\n"; };
-  // Centring pads a line to the printer's width in bytes and cuts what is
-  // longer, so a line whose bytes pass it (accents in UTF-8) goes uncentred.
+  // Centring cuts a text longer than the printer's width, so a line wider
+  // than it (one word longer than the line) goes uncentred.
   auto Bloco = [&](const std::string& t, int w, const std::string& abre, const std::string& fecha) {
     const bool centro = abre.rfind("<ce>", 0) == 0;
     for (const std::string& linha : DividirLinhas(Quebrar(t, w))) {
-      if (centro && static_cast<int>(linha.size()) > w)
+      if (centro && TamanhoTexto(linha) > w)
         L(abre.substr(4) + TextoSeguroParaTags(linha) + fecha.substr(0, fecha.size() - 5));
       else
         L(abre + TextoSeguroParaTags(linha) + fecha);

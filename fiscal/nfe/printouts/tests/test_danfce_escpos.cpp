@@ -2,11 +2,17 @@
 // printer component to a file, as the demo station's text printer does, read
 // back for its key, QR code address, totals, payments and change, and the
 // homologation and contingency texts; a note issued off line prints "Pendente".
+// Through every dialect the bytes are read back with the printers' grammar: the
+// QR code the printer stores is the note's, whole, and the cut follows it.
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fstream>
+#include <iterator>
+
+#include "DialetosEscPos.h"
 #include "VURuChaveAcesso.h"
 #include "VURuNFeDANFCeESCPOS.h"
 #include "VURuPosPrinter.h"
@@ -45,6 +51,10 @@ class DANFCeBobina : public ::testing::Test {
       n.NFe().procNFe.cStat = 100;
     }
     return n;
+  }
+  std::string Bytes() const {
+    std::ifstream f(arquivo, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
   }
   QString Impresso() {
     QFile f(QString::fromStdString(arquivo));
@@ -91,6 +101,33 @@ TEST_F(DANFCeBobina, TheReceiptCarriesKeyQRCodeTotalsChangeAndTheEnvironmentText
     // No tag reaches the paper.
     EXPECT_FALSE(t.contains("<n>") || t.contains("<qrcode>")) << t.toStdString();
     EXPECT_EQ(pos.Buffer.Count(), 0);
+  }
+}
+
+TEST_F(DANFCeBobina, EveryDialectPrintsTheNotesQRCodeWholeBeforeTheCut) {
+  using namespace escpos_teste;
+  NotaFiscal& n = Nota(taHomologacao, teNormal);
+  const std::string qr = n.NFe().infNFeSupl.qrCode;
+  ASSERT_GT(qr.size(), 100u);  // longer than any roll is wide
+  for (const bool cancelada : {false, true}) {
+    for (const Dialeto& d : TodosOsDialetos()) {
+      SCOPED_TRACE(std::string(d.nome) + (cancelada ? " cancellation" : " sale"));
+      pos.SetModelo(d.modelo);
+      cancelada ? danfe.ImprimirDANFECancelado() : danfe.ImprimirDANFE();
+      const Decodificado r = Decodificar(Bytes(), d.gramatica);
+      EXPECT_EQ(r.pendente, "") << r.motivo;
+      EXPECT_EQ(r.Texto().find("NFC-e CANCELADA") != std::string::npos, cancelada);
+      if (!d.simbolos) {
+        std::string corrido = r.Texto();
+        std::erase(corrido, '\n');
+        EXPECT_NE(corrido.find(qr), std::string::npos) << r.Texto();
+        continue;
+      }
+      EXPECT_EQ(r.Simbolos("QR"), std::vector<std::string>{qr});
+      const int simbolo = r.Indice(Tipo::Simbolo, "QR");
+      EXPECT_GT(r.Indice(Tipo::Corte, "", simbolo), simbolo);
+      EXPECT_EQ(r.AlinhamentoAntes(simbolo), 1);  // centred by the printer
+    }
   }
 }
 

@@ -124,7 +124,9 @@ TEST_F(DANFeLinhas, TheLineUnderEachItemLiesBelowItsLastTextLine) {
           }
         ASSERT_TRUE(linha);
         EXPECT_GE(linha->Y, t.fundo - 0.05);
-        if (i < 3) EXPECT_LE(linha->Y, itens[i + 1].topo + 0.05);
+        if (i < 3) {
+          EXPECT_LE(linha->Y, itens[i + 1].topo + 0.05);
+        }
         // On paper: the line is at its place and nothing of it cuts the item.
         const int x0 = Px(linha->X) + 10, x1 = Px(linha->X + linha->Largura) - 10;
         double melhor = 0;
