@@ -501,7 +501,53 @@ int ContagemTEF(TVURuTEFLinha& Linha, int Maximo, int Linhas, const char* Nome) 
 
 }  // namespace
 
-void TVURuTEFDRespTXT::LeArquivo(const std::string& NomeArquivo) {
+bool ValorCampoTEFValido(std::string_view Texto) {
+  const std::string t = Trim(std::string(Texto));
+  const std::size_t virgula = t.find(',');
+  const std::size_t inteiros = virgula == std::string::npos ? t.size() : virgula;
+  const std::size_t decimais = virgula == std::string::npos ? 0 : t.size() - virgula - 1;
+  // Past 15 digits a double no longer holds every cent.
+  if (inteiros == 0 || inteiros + decimais > 15) return false;
+  if (virgula != std::string::npos && (decimais == 0 || decimais > 2)) return false;
+  for (std::size_t i = 0; i < t.size(); ++i)
+    if (i != virgula && (t[i] < '0' || t[i] > '9')) return false;
+  return true;
+}
+
+double ValorCampoTEF(std::string_view Texto) {
+  if (!ValorCampoTEFValido(Texto)) return 0;
+  std::string t = Trim(std::string(Texto));
+  const std::size_t virgula = t.find(',');
+  if (virgula != std::string::npos) {
+    // Reais and their decimals, made cents.
+    t.append(2 - (t.size() - virgula - 1), '0');
+    t.erase(virgula, 1);
+  }
+  return static_cast<double>(std::stoll(t)) / 100.0;
+}
+
+TCampoTEF TVURuTEFDRespTXT::Campo(int Identificacao, int Sequencia) const {
+  switch (Identificacao) {
+    case 19: case 21: case 29: return TCampoTEF::Campo;
+    case 20: return TCampoTEF::Valor;
+    case 3: return Sequencia == 0 ? TCampoTEF::Valor : TCampoTEF::OutraSequencia;
+    case 10: return Sequencia == 0 || Sequencia == 4 || Sequencia == 5 ? TCampoTEF::Campo : TCampoTEF::Desconhecido;
+    case 300: return Sequencia == 1 || Sequencia == 2 ? TCampoTEF::Campo : TCampoTEF::Desconhecido;
+    // The trailer is written 999-999.
+    case 999: return TCampoTEF::Campo;
+    default: break;
+  }
+  const bool unico = (Identificacao >= 0 && Identificacao <= 40) || Identificacao == 131 || Identificacao == 132 ||
+                     Identificacao == 136 || (Identificacao >= 600 && Identificacao <= 603);
+  if (!unico) return TCampoTEF::Desconhecido;
+  return Sequencia == 0 ? TCampoTEF::Campo : TCampoTEF::OutraSequencia;
+}
+
+void TVURuTEFDRespTXT::LeArquivo(const std::string& NomeArquivo) { Ler(NomeArquivo, false); }
+
+void TVURuTEFDRespTXT::LeBackup(const std::string& NomeArquivo) { Ler(NomeArquivo, true); }
+
+void TVURuTEFDRespTXT::Ler(const std::string& NomeArquivo, bool Backup) {
   Clear();
   std::vector<std::string> lidas;
   Conteudo().LeArquivo(NomeArquivo, &lidas);
@@ -523,6 +569,19 @@ void TVURuTEFDRespTXT::LeArquivo(const std::string& NomeArquivo) {
         throw EVURuTEFArquivo("Arquivo: " + NomeArquivo + ": a chave " + chave + " aparece nas linhas " +
                               std::to_string(linha) + " e " + std::to_string(numero));
     chaves.emplace_back(chave, numero);
+    const int id = std::stoi(chave.substr(0, 3)), seq = std::stoi(chave.substr(4, 3));
+    const std::string linha = "Resposta do TEF recusada: arquivo " + NomeArquivo + ", linha " +
+                              std::to_string(numero) + ": " + l + ": ";
+    // The component's own block says what was asked and what was confirmed: a
+    // manager's answer must not set either.
+    if (id == 899 && !Backup) throw EVURuTEFArquivo(linha + "campo da automação, não do gerenciador");
+    const TCampoTEF forma = id == 899 ? TCampoTEF::Campo : Campo(id, seq);
+    if (forma == TCampoTEF::OutraSequencia)
+      throw EVURuTEFArquivo(linha + "o campo " + chave.substr(0, 3) + " tem só a sequência 000");
+    if (forma == TCampoTEF::Valor) {
+      const std::string v = Trim(l.substr(std::min<std::size_t>(l.size(), 10)));
+      if (!v.empty() && !ValorCampoTEFValido(v)) throw EVURuTEFArquivo(linha + "valor inválido");
+    }
     Conteudo().AdicionaLinha(l);
   }
   ConteudoToProperty();
@@ -532,26 +591,30 @@ void TVURuTEFDRespTXT::ConteudoToProperty() {
   DataHoraTransacaoComprovante = 0;
   ImagemComprovante1aVia().Clear();
   ImagemComprovante2aVia().Clear();
-  // The amount is what the lines say, every time they are mapped: kept from a
-  // former mapping, 899-103 (which adds to it) would count again on a copy.
+  // The amount is what the lines say, every time they are mapped.
   ValorTotal = 0;
   SetValorInformado(false);
   TVURuTEFArquivo& c = Conteudo();
   bool temParcelas = false;
   TDateTime dataComprovante = 0, horaComprovante = 0;
+  double valor = 0;
   for (int i = 0; i < c.Count(); ++i) {
     TVURuTEFLinha& l = c.Linha(i);
     // Only a key of the exact form is a field: "xyz" or "003-0000" must not
-    // pass for 000 or 003.
+    // pass for 000 or 003; and a field only at its own sequence.
     if (!ChaveTEFExata(l.Chave())) continue;
+    if (l.Identificacao() != 899) {
+      const TCampoTEF campo = Campo(l.Identificacao(), l.Sequencia());
+      if (campo == TCampoTEF::Desconhecido || campo == TCampoTEF::OutraSequencia) continue;
+    }
     const TVURuInformacao& v = l.Informacao();
     switch (l.Identificacao()) {
       case 0: Header = v.GetAsString(); break;
       case 1: ID = v.GetAsInteger(); break;
       case 2: DocumentoVinculado = v.GetAsString(); break;
       case 3:
-        ValorTotal = v.GetAsFloat();
-        SetValorInformado(ValorInformadoTEF(v));
+        valor = ValorCampoTEF(v.GetAsString());
+        SetValorInformado(ValorCampoTEFValido(v.GetAsString()));
         break;
       case 4: Moeda = v.GetAsInteger(); break;
       case 5: CMC7 = v.GetAsString(); break;
@@ -617,6 +680,9 @@ void TVURuTEFDRespTXT::ConteudoToProperty() {
     }
   }
   DataHoraTransacaoComprovante = dataComprovante + horaComprovante;
+  // The amount is the answer's own: the internal block's record of what was
+  // asked (899-103) never adds to it.
+  ValorTotal = valor;
 
   // The receipt: the first copy is lines 1..N as they are; the second copy
   // follows up to the first empty line, else it is the first one again.
@@ -642,7 +708,7 @@ void TVURuTEFDRespTXT::ConteudoToProperty() {
     for (int k = 1; k <= QtdParcelas; ++k) {
       auto* p = new TVURuTEFRespParcela;
       p->Vencimento = c.LeInformacao(19, k).GetAsDate();
-      p->Valor = c.LeInformacao(20, k).GetAsFloat();
+      p->Valor = ValorCampoTEF(c.LeInformacao(20, k).GetAsString());
       p->NSUParcela = c.LeInformacao(21, k).GetAsString();
       Parcelas().Add(p);
     }

@@ -218,6 +218,9 @@ class TVURuTEFResp {
   virtual void Clear();
 
   virtual void LeArquivo(const std::string& NomeArquivo);
+  // A backup this component wrote of a response (it may carry the internal
+  // block); read as the response file where the two are the same.
+  virtual void LeBackup(const std::string& NomeArquivo) { LeArquivo(NomeArquivo); }
   TVURuInformacao& LeInformacao(int Identificacao, int Sequencia) {
     return fConteudo.LeInformacao(Identificacao, Sequencia);
   }
@@ -362,20 +365,46 @@ class TVURuTEFDResp : public TVURuTEFResp {
 // without a decimal separator (an empty or blank value states nothing).
 bool ValorInformadoTEF(const TVURuInformacao& Informacao);
 
+// An amount of a manager's file as its grammar writes one: digits, the cents
+// ("4990" is 49,90), or digits with one decimal comma and at most two decimals
+// ("49,9" is 49,90); blanks around it allowed. Nothing else is an amount.
+bool ValorCampoTEFValido(std::string_view Texto);
+// The amount exactly as written; 0 when the text is not one.
+double ValorCampoTEF(std::string_view Texto);
+
+// How the grammar of a manager's file takes a line of a field key.
+enum class TCampoTEF {
+  Desconhecido,    // no field of the grammar: ignored
+  Campo,           // a field (or a list item) read as it stands
+  Valor,           // a field holding an amount
+  OutraSequencia,  // a single field at a sequence other than its own: refused
+};
+
 // The response of the file-exchange managers: every field key mapped onto the
 // properties.
 // Only lines whose key is exactly "NNN-NNN" are fields: any other line of a file
-// read is told through OnAviso with its number and left out, and two lines of
-// one key refuse the file (EVURuTEFArquivo), as does a count (028, 018) larger
-// than its field can hold or than the lines present.
+// read is told through OnAviso with its number and left out. The file is refused
+// (EVURuTEFArquivo, naming the line) for two lines of one key, a count (028,
+// 018) larger than its field can hold or than the lines present, a single field
+// at another sequence than its own (003-080), an amount that is not one, and,
+// in a manager's file, any line of the component's internal block 899: only a
+// backup the component wrote (LeBackup) carries it. The amount is 003-000.
 class TVURuTEFDRespTXT : public TVURuTEFDResp {
  public:
   bool TransacaoAprovada() const override;
   void ConteudoToProperty() override;
   void LeArquivo(const std::string& NomeArquivo) override;
+  void LeBackup(const std::string& NomeArquivo) override;
+  // The grammar's field of the key: single fields at sequence 000, lists
+  // (instalments 019-021, receipt lines 029) at any sequence, 010 and 300 at
+  // their own sequences. A manager with fields of its own adds them.
+  virtual TCampoTEF Campo(int Identificacao, int Sequencia) const;
   // Where a file's ignored lines are told (the back end's log); may be empty.
   std::function<void(const std::string&)> OnAviso;
   bool TrailerOk() const { return !Trailer.empty(); }
+
+ private:
+  void Ler(const std::string& NomeArquivo, bool Backup);
 };
 
 // ---- Approved responses still waiting for printing and confirmation ----

@@ -198,11 +198,18 @@ void TVURuTEFDClass::Inicializar() {
   fInicializado = true;
   GravaLog(Name + " Inicializado");
   if (Existe(fArqResp)) {
-    fResp->LeArquivo(fArqResp);
-    const std::string status = UpperCase(Trim(fResp->LeInformacao(9, 0).GetAsString()));
-    // A response the manager marked as void needs nothing; any other one is left
-    // for the recovery below.
-    if (status == "FF" || status == "101") ApagarComVerificacao(fArqResp);
+    try {
+      fResp->LeArquivo(fArqResp);
+      const std::string status = UpperCase(Trim(fResp->LeInformacao(9, 0).GetAsString()));
+      // A response the manager marked as void needs nothing; any other one is
+      // left for the recovery below.
+      if (status == "FF" || status == "101") ApagarComVerificacao(fArqResp);
+    } catch (const EVURuTEFArquivo& e) {
+      // An answer refused by the grammar was never taken, so never confirmed:
+      // the manager undoes it on its own.
+      GravaLog(Name + " Inicializar: resposta recusada apagada: " + e.what());
+      ApagarComVerificacao(fArqResp);
+    }
     fResp->Clear();
   }
   VerificarTransacoesPendentesClass(Dono().ConfirmarAntesDosComprovantes);
@@ -348,6 +355,7 @@ void TVURuTEFDClass::LerRespostaRequisicao() {
   if (h != "CNF" && h != "ATV" && Dono().TecladoBloqueado()) Dono().BloquearMouseTeclado(false);
   Dono().SetEstadoResp(respAguardandoResposta);
   bool interromper = false, ok = false;
+  std::string recusa;  // why the grammar refused this request's answer
   try {
     while (!ok && !interromper) {
       fAguardandoResposta = true;
@@ -375,7 +383,20 @@ void TVURuTEFDClass::LerRespostaRequisicao() {
                (recebido ? "Recebido" : "Não recebido"));
       if (!recebido) break;
       GravaLog(Name + " LerRespostaRequisicao: " + h + ", Verificando conteudo de: " + fArqResp);
-      fResp->LeArquivo(fArqResp);
+      try {
+        fResp->LeArquivo(fArqResp);
+      } catch (const EVURuTEFArquivo& e) {
+        recusa = e.what();
+      }
+      if (!recusa.empty()) {
+        fResp->Clear();
+        // The answer to this request, by its own lines: undone below.
+        if (RespostaRecusadaDaRequisicao()) break;
+        GravaLog(Name + " LerRespostaRequisicao: " + h + ", Arquivo inválido desprezado: " + recusa);
+        recusa.clear();
+        std::remove(fArqResp.c_str());
+        continue;
+      }
       ok = RespostaCorrespondeRequisicao();
       if (!ok && EhRespostaAbandonada(*fResp) && EhRequisicaoPagamento(fResp->Header) &&
           fResp->TransacaoAprovada()) {
@@ -402,6 +423,7 @@ void TVURuTEFDClass::LerRespostaRequisicao() {
   fResp->TipoGP = fTipo;
   Dono().SetEstadoResp(respNenhum);
   if (!fArqReq.empty()) std::remove(fArqReq.c_str());
+  if (!recusa.empty()) DesfazerRespostaRecusada(recusa);
   // Interrupted by the host or given up by the operator: no answer to work on.
   // The manager may still approve it: the request is kept, and its answer is
   // settled before the next request (SalvarRespostaNaoLida).

@@ -175,6 +175,16 @@ class TVURuTEFDClass : public TComponent {
   void SalvarRespostaNaoLida();
   // Whether the response just read is the given-up request's answer.
   bool EhRespostaAbandonada(const TVURuTEFDResp& R) const;
+  // Whether the response file that the grammar refused answers the request,
+  // by its raw header and identification lines.
+  bool RespostaRecusadaDaRequisicao() const;
+  // The end of a request whose answer the grammar refused (Motivo): the file
+  // goes, an approval in it is undone with NCN by its raw lines (a failure of
+  // it only logged), and EVURuTEFDErro tells the operator, naming the client.
+  [[noreturn]] void DesfazerRespostaRecusada(const std::string& Motivo);
+  // A response kept on the disk: the manager's response file by its grammar,
+  // any other file as this component's backup.
+  void LerGuardada(TVURuTEFDResp& R, const std::string& Arquivo) const;
   // The exchange folder is this process's while the back end is started: a
   // lock file beside the request file, held locked (released by the system if
   // the process dies) and naming the host and process. A folder another live

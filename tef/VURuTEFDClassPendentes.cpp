@@ -51,7 +51,7 @@ std::string TVURuTEFDClass::GuardarRespostaNaoLida(TVURuTEFDResp* Lida) {
   ListarBackups(lista);
   for (int i = 0; i < lista.Count() && backup.empty(); ++i) try {
       std::unique_ptr<TVURuTEFDResp> b(CriarResposta(fTipo));
-      b->LeArquivo(lista[i]);
+      b->LeBackup(lista[i]);
       if (b->Rede == r->Rede && b->NSU == r->NSU && b->Header == r->Header) backup = lista[i];
     } catch (...) {
     }
@@ -103,7 +103,7 @@ void TVURuTEFDClass::SalvarRespostaNaoLida() {
     if (!ExisteBackup(b)) continue;
     try {
       std::unique_ptr<TVURuTEFDResp> c(CriarResposta(fTipo));
-      c->LeArquivo(b);
+      c->LeBackup(b);
       const TVURuTEFDDestinoPendente destino =
           d.OnDestinoPendente ? d.OnDestinoPendente(*c) : TVURuTEFDDestinoPendente::Desfazer;
       if (destino == TVURuTEFDDestinoPendente::Manter) continue;
@@ -265,6 +265,52 @@ void TVURuTEFDClass::RecusarPagamentoSemValor(std::string Rede, std::string NSU,
                       (Complemento.empty() ? std::string() : "\r\n" + Complemento));
 }
 
+bool TVURuTEFDClass::RespostaRecusadaDaRequisicao() const {
+  TVURuTEFArquivo bruto;
+  try {
+    bruto.LeArquivo(fArqResp);
+  } catch (const EVURuTEFArquivo&) {
+    return false;
+  }
+  int id = 0;
+  return Trim(bruto.LeInformacao(0, 0).GetAsString()) == fReq.Header() &&
+         TryStrToInt(Trim(bruto.LeInformacao(1, 0).GetAsString()), id) && id == fReq.ID();
+}
+
+void TVURuTEFDClass::DesfazerRespostaRecusada(const std::string& Motivo) {
+  TVURuTEFArquivo bruto;
+  try {
+    bruto.LeArquivo(fArqResp);
+  } catch (const EVURuTEFArquivo&) {
+  }
+  auto campo = [&bruto](int Identificacao) { return bruto.LeInformacao(Identificacao, 0).GetAsString(); };
+  TVURuTEFDRespTXT status;
+  status.StatusTransacao = campo(9);
+  const bool aprovada = status.TransacaoAprovada();
+  const std::string rede = campo(10), nsu = campo(12), fin = campo(27), doc = campo(2);
+  GravaLog(Name + " " + Motivo + (aprovada ? ", desfazendo. NSU: " + nsu : std::string()));
+  std::string erro;
+  try {
+    ApagarComVerificacao(fArqResp);
+    if (aprovada) NCN(rede, nsu, fin, 0, doc);
+    FinalizarResposta(false);
+  } catch (const std::exception& e) {
+    erro = e.what();
+    GravaLog(Name + " desfazimento falhou: " + erro);
+  }
+  throw EVURuTEFDErro("A resposta do " + NomeCliente() + " foi recusada" +
+                      (aprovada && erro.empty() ? "; a transação foi desfeita." : ".") + "\r\n" + Motivo +
+                      (aprovada && !erro.empty() ? "\r\nCancele a transação no " + NomeCliente() + "." : "") +
+                      (aprovada && !nsu.empty() ? "\r\nNSU: " + nsu : std::string()));
+}
+
+void TVURuTEFDClass::LerGuardada(TVURuTEFDResp& R, const std::string& Arquivo) const {
+  if (Arquivo == fArqResp)
+    R.LeArquivo(Arquivo);
+  else
+    R.LeBackup(Arquivo);
+}
+
 void TVURuTEFDClass::ImprimirRelatorio() {
   ExigirRequisicaoIniciada();
   if (fResp->QtdLinhasComprovante == 0) return;
@@ -423,7 +469,7 @@ void TVURuTEFDClass::ResolverPendentesPeloHost() {
     const std::string f = lista[i];
     if (!ExisteBackup(f)) continue;
     try {
-      fResp->LeArquivo(f);
+      LerGuardada(*fResp, f);
       std::unique_ptr<TVURuTEFDResp> c(CriarResposta(fTipo));
       c->Assign(*fResp);
       // Another station's backup (a shared folder) is that station's to settle.
@@ -473,7 +519,7 @@ void TVURuTEFDClass::ConfirmarPendentesNaInicializacao() {
       continue;
     }
     try {
-      fResp->LeArquivo(f);
+      fResp->LeBackup(f);
       // Kept before the confirmation: the request clears the response it was read into.
       std::unique_ptr<TVURuTEFDResp> copia(CriarResposta(fResp->TipoGP));
       copia->Assign(*fResp);
@@ -525,7 +571,7 @@ void TVURuTEFDClass::CancelarTransacoesPendentesClass() {
       TVURuTEFDRespTXT r;
       bool confirmado = false;
       try {
-        r.LeArquivo(lista[i]);
+        r.LeBackup(lista[i]);
         const bool cncOuAdm = !r.Header.empty() && std::string("CNC,ADM").find(r.Header) != std::string::npos;
         confirmado = !cncOuAdm && r.CNFEnviado();
       } catch (...) {
@@ -550,7 +596,7 @@ void TVURuTEFDClass::CancelarTransacoesPendentesClass() {
       continue;
     }
     try {
-      fResp->LeArquivo(f);
+      LerGuardada(*fResp, f);
       bool jaCancelada = false;
       for (int i = 0; i < canceladas.Count() && !jaCancelada; ++i) {
         auto* c = dynamic_cast<TVURuTEFDResp*>(canceladas[i]);

@@ -217,7 +217,7 @@ void TVURuTEFDClassProprio::CancelarTransacoesPendentesClass() {
     const std::string f = lista[i];
     if (!ExisteArqProprio(f)) continue;
     try {
-      Resp().LeArquivo(f);
+      Resp().LeBackup(f);
       std::unique_ptr<TVURuTEFDResp> c(CriarResposta(Tipo()));
       c->Assign(Resp());
       if (d.OnAntesCancelarTransacao) {
@@ -244,7 +244,7 @@ void TVURuTEFDClassProprio::ConfirmarEReimprimirTransacoesPendentes() {
     const std::string f = lista[i];
     if (!ExisteArqProprio(f)) continue;
     try {
-      Resp().LeArquivo(f);
+      Resp().LeBackup(f);
       const std::string nsu = Resp().NSU;
       CNF();
       if (!nsu.empty()) nsus += "\r\nNSU: " + nsu;

@@ -646,7 +646,7 @@ void TVURuTEFDCliDTEF::ConfirmarEReimprimirTransacoesPendentes() {
   std::string texto;
   for (const std::string& arquivo : arquivos) {
     if (!ExisteArquivo(arquivo)) continue;
-    Resp().LeArquivo(arquivo);
+    Resp().LeBackup(arquivo);
     try {
       if (fDocumentosProcessados.find(Resp().DocumentoVinculado) == std::string::npos)
         CNF(Resp().Rede, Resp().NSU, "", "");

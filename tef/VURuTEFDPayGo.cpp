@@ -95,13 +95,24 @@ void TVURuTEFDRespPayGo::ConteudoToProperty() {
   if (!status.empty()) Confirmar = status == "2";
 }
 
+TCampoTEF TVURuTEFDRespPayGo::Campo(int Identificacao, int Sequencia) const {
+  switch (Identificacao) {
+    case 711: case 713: case 715: return TCampoTEF::Campo;
+    case 707: case 708: case 709: case 727: return Sequencia == 0 ? TCampoTEF::Valor : TCampoTEF::OutraSequencia;
+    case 710: case 712: case 714: case 729: case 731: case 732: case 737: case 739: case 740: case 741: case 747:
+    case 748:
+      return Sequencia == 0 ? TCampoTEF::Campo : TCampoTEF::OutraSequencia;
+    default: return TVURuTEFDRespTXT::Campo(Identificacao, Sequencia);
+  }
+}
+
 void TVURuTEFDRespPayGo::ProcessarTipoInterno(TVURuTEFLinha& ALinha) {
   const TVURuInformacao& v = ALinha.Informacao();
   switch (ALinha.Identificacao()) {
-    case 707: ValorOriginal = v.GetAsFloat(); break;
-    case 708: Saque = v.GetAsFloat(); break;
-    case 709: Desconto = v.GetAsFloat(); break;
-    case 727: TaxaServico = v.GetAsFloat(); break;
+    case 707: ValorOriginal = ValorCampoTEF(v.GetAsString()); break;
+    case 708: Saque = ValorCampoTEF(v.GetAsString()); break;
+    case 709: Desconto = ValorCampoTEF(v.GetAsString()); break;
+    case 727: TaxaServico = ValorCampoTEF(v.GetAsString()); break;
     case 739: {
       CodigoRedeAutorizada = v.GetAsString();
       NFCeSAT().CodCredenciadora = v.GetAsString();

@@ -11,6 +11,9 @@ class TVURuTEFDRespPayGo : public TVURuTEFDRespTXT {
  public:
   void ConteudoToProperty() override;
   void ProcessarTipoInterno(TVURuTEFLinha& ALinha) override;
+  // The manager's own fields (7xx): single ones at 000, the receipt copies'
+  // lines (711, 713, 715) as lists; 707-709 and 727 are amounts.
+  TCampoTEF Campo(int Identificacao, int Sequencia) const override;
 };
 
 class TVURuTEFDPayGo : public TVURuTEFDClassTXT {

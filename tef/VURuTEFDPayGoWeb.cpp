@@ -409,7 +409,7 @@ void TVURuTEFDPayGoWeb::VerificarTransacoesPendentesClass(bool) {
   for (int i = 0, j = lista.Count() - 1; j > i;) {
     bool frente = true;
     try {
-      leitura.LeArquivo(lista[j]);
+      leitura.LeBackup(lista[j]);
       frente = leitura.Header == "CNC" || leitura.Header == "ADM" || !leitura.CNFEnviado();
     } catch (const std::exception&) {
     }
@@ -431,7 +431,7 @@ void TVURuTEFDPayGoWeb::VerificarTransacoesPendentesClass(bool) {
     if (!ExisteBackupPGWeb(f)) continue;
     try {
       TVURuTEFDResp& r = Resp();
-      r.LeArquivo(f);
+      r.LeBackup(f);
       if (r.Confirmar) {
         std::uint32_t status = ConfirmarTransacoesPendentes() ? PWCNF_CNF_MANU_AUT : PWCNF_REV_PWR_AUT;
         if (OnAvaliarTransacaoPendente) {

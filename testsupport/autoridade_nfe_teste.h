@@ -312,6 +312,11 @@ class AutoridadeNFe {
         std::make_unique<Servidor>(rotas, TLSServidor{s.pem, s.chave, AutoridadeTeste::Comum().CA()}, memoria);
   }
 
+  // An answer delay that outlasts any client time-out and the test itself: the
+  // request is received and logged, its answer held until the server stops.
+  // A lost answer so made never races the client's clock.
+  static constexpr double kRetida = 3600;
+
   static nlohmann::json Responder(const OperacaoNFe& Op, const std::string& Mensagem, double Atraso = 0) {
     nlohmann::json r = Resposta(200, EnvelopeResposta(Op, Mensagem),
                                 {{"Content-Type", "application/soap+xml; charset=utf-8"}});

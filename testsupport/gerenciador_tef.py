@@ -20,6 +20,8 @@ An answer may hold:
   "linhas": the receipt lines (default two lines for an approval, none otherwise)
   "campos": fields added to or replacing those of the response ("KKK-SSS": value;
           null leaves the field out)
+  "linhas_brutas": list of whole lines added as they are after the fields (a key given
+          twice, a line that is no field)
   "resp_antes": true: the response is written before the status file
   "sair": true: the process ends right after answering (a crash)
   "liberar": a file name: the response is written only once that file exists
@@ -49,11 +51,13 @@ def ler(arquivo):
     return campos
 
 
-def gravar(arquivo, campos):
+def gravar(arquivo, campos, brutas=()):
     temporario = arquivo + ".gerando"
     with open(temporario, "wb") as f:
         for chave in sorted(campos):
             f.write(("%s = %s\r\n" % (chave, campos[chave])).encode("cp1252"))
+        for linha in brutas:
+            f.write((linha + "\r\n").encode("cp1252"))
     os.replace(temporario, arquivo)
 
 
@@ -98,7 +102,7 @@ def atender(req):
             limite = time.time() + 10
             while os.path.exists(arq_resp) and time.time() < limite:
                 time.sleep(0.005)
-        gravar(arq_resp, resposta)
+        gravar(arq_resp, resposta, r.get("linhas_brutas", ()))
     if r.get("sair"):
         os._exit(3)
 

@@ -44,6 +44,20 @@ class TLeituraIni {
     std::int32_t r = 0;
     return v && TryStrToInt(Trim(*v), r) ? r : padrao;
   }
+  // A number of a layout field of at most `digitos` digits: a negative or wider
+  // one refuses the import (written into the field it would become another
+  // number, "-1" as "0-1"). Text that is no integer gives the default.
+  int Num(const std::string& secao, std::initializer_list<const char*> chaves, int digitos, int padrao = 0) const {
+    const auto v = Valor(secao, chaves);
+    std::int32_t r = 0;
+    if (!v || !TryStrToInt(Trim(*v), r)) return padrao;
+    std::int64_t limite = 1;
+    for (int i = 0; i < digitos; ++i) limite *= 10;
+    if (r < 0 || r >= limite)
+      throw EConvertError("[" + secao + "] " + Trim(*v) + " não é um número de até " + std::to_string(digitos) +
+                          " dígitos");
+    return r;
+  }
   // '.' and ',' both separate decimals, only the last one counting.
   double Real(const std::string& secao, std::initializer_list<const char*> chaves) const {
     const auto v = Valor(secao, chaves);
@@ -71,13 +85,13 @@ void IniIdentificacao(const TLeituraIni& r, TCFe& c) {
   const std::string s = "Identificacao";
   Tide& i = c.ide;
   if (r.Tem(s, "cUF"))
-    i.cUF = r.Int(s, {"cUF"}, i.cUF);
+    i.cUF = r.Num(s, {"cUF"}, 2, i.cUF);
   else
     i.cUF = SiglaParaCodigoUF(Trim(r.Str("Emitente", {"UF"}, CodigoUFParaSigla(i.cUF))));
-  i.cNF = r.Int(s, {"cNF", "Codigo"}, i.cNF);
-  i.modelo = r.Int(s, {"mod", "Modelo"}, i.modelo);
-  i.nserieSAT = r.Int(s, {"nserieSAT"}, i.nserieSAT);
-  i.nCFe = r.Int(s, {"nCFe", "nNF"}, i.nCFe);
+  i.cNF = r.Num(s, {"cNF", "Codigo"}, 6, i.cNF);
+  i.modelo = r.Num(s, {"mod", "Modelo"}, 2, i.modelo);
+  i.nserieSAT = r.Num(s, {"nserieSAT"}, 9, i.nserieSAT);
+  i.nCFe = r.Num(s, {"nCFe", "nNF"}, 6, i.nCFe);
 
   // Dates and times in the station's formats; a text that does not convert
   // leaves the current value.
@@ -90,12 +104,12 @@ void IniIdentificacao(const TLeituraIni& r, TCFe& c) {
     i.SethEmi(t);
   }
 
-  i.cDV = r.Int(s, {"cDV"}, i.cDV);
+  i.cDV = r.Num(s, {"cDV"}, 1, i.cDV);
   i.tpAmb = r.Cod(CodigoParaTipoAmbiente, r.Str(s, {"tpAmb"}, TipoAmbienteParaCodigo(i.tpAmb)));
   i.CNPJ = r.Str(s, {"CNPJ"}, i.CNPJ);
   i.signAC = r.Str(s, {"signAC"}, i.signAC);
   i.assinaturaQRCODE = r.Str(s, {"assinaturaQRCODE"}, i.assinaturaQRCODE);
-  i.numeroCaixa = r.Int(s, {"numeroCaixa"}, i.numeroCaixa);
+  i.numeroCaixa = r.Num(s, {"numeroCaixa"}, 3, i.numeroCaixa);
 }
 
 void IniEmitente(const TLeituraIni& r, TEmit& e) {
@@ -115,7 +129,7 @@ void IniEmitente(const TLeituraIni& r, TEmit& e) {
   a.xCpl = r.Str(s, {"xCpl", "Complemento"}, a.xCpl);
   a.xBairro = r.Str(s, {"xBairro", "Bairro"}, a.xBairro);
   a.xMun = r.Str(s, {"xMun", "Cidade"}, a.xMun);
-  a.CEP = r.Int(s, {"CEP"}, a.CEP);
+  a.CEP = r.Num(s, {"CEP"}, 8, a.CEP);
 }
 
 void IniProduto(const TLeituraIni& r, const std::string& s, TProd& p) {
@@ -189,10 +203,10 @@ void IniImpostos(const TLeituraIni& r, const std::string& n, TImposto& i) {
     q.vBC = r.Dec(s, {"vBC", "ValorBase"});
     q.vAliq = r.Dec(s, {"vAliq", "Aliquota"});
     q.vISSQN = r.Dec(s, {"vISSQN", "ValorISSQN"});
-    q.cMunFG = r.Int(s, {"cMunFG", "MunicipioFatoGerador"});
+    q.cMunFG = r.Num(s, {"cMunFG", "MunicipioFatoGerador"}, 7);
     q.cListServ = r.Str(s, {"cListServ", "CodigoServico"});
     q.cServTribMun = r.Str(s, {"cServTribMun"});
-    q.cNatOp = r.Int(s, {"cNatOp"});
+    q.cNatOp = r.Num(s, {"cNatOp"}, 2);
     // "0" or nothing is no code of the table, which gives its first value: iiSim.
     q.indIncFisc = r.Cod(CodigoParaIndIncentivo, r.Str(s, {"indIncFisc"}, "0"));
   }
@@ -258,7 +272,7 @@ void IniPagamentos(const TLeituraIni& r, TCFe& c) {
     TMPCollectionItem& mp = *c.Pagto.New();
     mp.cMP = r.Cod(CodigoParaCodigoMP, r.Str(s, {"cMP"}));
     mp.vMP = r.Dec(s, {"vMP", "vPag"});
-    mp.cAdmC = r.Int(s, {"cAdmC"});
+    mp.cAdmC = r.Num(s, {"cAdmC"}, 3);
   }
 }
 

@@ -344,11 +344,13 @@ bool THTTPSend::HTTPMethod(const std::string& Method, const std::string& URL) {
   ResultString.clear();
   LastError = 0;
   LastErrorDesc.clear();
+  DescricaoErro.clear();
   ResultadoVerificacaoSSL = 0;
   RequisicaoEnviada = false;
   if (im.abortado.exchange(false)) {
     LastError = CURLE_ABORTED_BY_CALLBACK;
     LastErrorDesc = curl_easy_strerror(CURLE_ABORTED_BY_CALLBACK);
+    DescricaoErro = LastErrorDesc;
     return false;
   }
   ConexaoCurl* conexao = TomarConexao();
@@ -357,6 +359,7 @@ bool THTTPSend::HTTPMethod(const std::string& Method, const std::string& URL) {
     delete conexao;
     LastError = CURLE_FAILED_INIT;
     LastErrorDesc = curl_easy_strerror(CURLE_FAILED_INIT);
+    DescricaoErro = LastErrorDesc;
     return false;
   }
   {
@@ -521,6 +524,8 @@ bool THTTPSend::HTTPMethod(const std::string& Method, const std::string& URL) {
     LastError = static_cast<int>(rc);
     LastErrorDesc = curl_easy_strerror(rc);
     if (im.erro[0]) LastErrorDesc += std::string(": ") + im.erro;
+    DescricaoErro = DescricaoFalhaTransporte(LastError, verificacao, URL);
+    if (DescricaoErro.empty()) DescricaoErro = LastErrorDesc;
     ResultCode = 0;
     ResultString.clear();
     return false;
@@ -780,4 +785,50 @@ std::string MascararCredenciaisURL(const std::string& URL) {
   }
   if (frag != std::string::npos) r += URL.substr(frag);
   return r;
+}
+
+namespace {
+// The host of a URL: between "scheme://" (and a "user@" part) and the port or path.
+std::string HostDaURL(const std::string& URL) {
+  std::string h = URL;
+  if (const std::size_t p = h.find("://"); p != std::string::npos) h.erase(0, p + 3);
+  h = h.substr(0, h.find_first_of("/?#"));
+  if (const std::size_t a = h.rfind('@'); a != std::string::npos) h.erase(0, a + 1);
+  if (!h.empty() && h[0] == '[') return h.substr(0, h.find(']') + 1);
+  return h.substr(0, h.find(':'));
+}
+
+std::string MotivoCertificado(long Verificacao, const std::string& Host) {
+  switch (Verificacao) {
+    case X509_V_ERR_CERT_HAS_EXPIRED: return "o certificado do servidor está vencido";
+    case X509_V_ERR_CERT_NOT_YET_VALID: return "o certificado do servidor ainda não está válido (confira a data e a hora da estação)";
+    case X509_V_ERR_HOSTNAME_MISMATCH: return "o certificado apresentado não é do servidor " + Host;
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
+    case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+    case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
+    case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE:
+    case X509_V_ERR_CERT_UNTRUSTED:
+      return "a autoridade certificadora do servidor não é confiável nesta estação";
+    default: return "o certificado do servidor não foi aceito";
+  }
+}
+}  // namespace
+
+std::string DescricaoFalhaTransporte(int CodigoCurl, long VerificacaoSSL, const std::string& URL) {
+  const std::string host = HostDaURL(URL);
+  switch (CodigoCurl) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+      return "Não foi possível localizar o servidor " + host +
+             " (o nome não foi resolvido): verifique a conexão com a internet e o DNS da estação";
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return "Não foi possível localizar o servidor proxy (o nome não foi resolvido): verifique o proxy configurado";
+    case CURLE_COULDNT_CONNECT:
+      return "O servidor " + host + " recusou a conexão ou não pôde ser alcançado";
+    case CURLE_OPERATION_TIMEDOUT:
+      return "O servidor " + host + " não respondeu no tempo esperado (tempo esgotado)";
+    case CURLE_PEER_FAILED_VERIFICATION:
+      return "A conexão segura com o servidor " + host + " foi recusada: " + MotivoCertificado(VerificacaoSSL, host);
+    default: return {};
+  }
 }

@@ -70,6 +70,10 @@ class THTTPSend : public TObject {
   // The transport's last error (0 = none) and its description: curl's code and text.
   int LastError = 0;
   std::string LastErrorDesc;
+  // The same failure as the operator is told it: in Portuguese, naming the
+  // server, for the common ones (no name resolution, connection refused,
+  // time-out, a server certificate not verified), else curl's text.
+  std::string DescricaoErro;
   // After a request: the verification result of the server's certificate
   // (X509_V_OK when it was verified or none was seen) and whether the request
   // was written to the peer (a failure after it came while waiting the answer).
@@ -178,3 +182,8 @@ void InterpretarListaProxy(const std::string& Lista, std::string& AHost, std::st
 // access_token, senha, password, passwd, pwd, secret, client_secret, apikey,
 // api_key) replaced by "***".
 std::string MascararCredenciaisURL(const std::string& URL);
+
+// A failed request as the operator is told it: the common failures of the
+// connection (curl's code, with the server certificate's verification result)
+// in Portuguese, naming the URL's server; empty for any other code.
+std::string DescricaoFalhaTransporte(int CodigoCurl, long VerificacaoSSL, const std::string& URL);

@@ -115,9 +115,10 @@ void VeSPague(const std::uint8_t* d, std::size_t n) {
 }
 
 // The whole input is a manager's response file. Read, it is refused or gives a
-// response whose amount is its 003 line (and 899-103, the component's record
-// of what was asked), whose counts its lines hold, whose copy is itself, and
-// whose backup reads back the same.
+// response whose amount is exactly its 003-000 line, that holds none of the
+// component's own block (899) nor a single field at another sequence, whose
+// counts its lines hold, whose copy is itself, and whose backup reads back the
+// same.
 void RespostaTEF(const std::uint8_t* d, std::size_t n) {
   static const std::string pasta = [] {
     const std::string p =
@@ -135,13 +136,29 @@ void RespostaTEF(const std::uint8_t* d, std::size_t n) {
     return;
   }
   TVURuTEFArquivo& c = r.Conteudo();
-  for (const std::string& l : c.Conteudo()) Exigir(ChaveTEFExata(l.substr(0, 7)));
-  // 003 with any sequence (the last in the file's order), plus 899-103.
+  for (int i = 0; i < c.Count(); ++i) {
+    const TVURuTEFLinha& l = c.Linha(i);
+    Exigir(ChaveTEFExata(l.Chave()));
+    Exigir(l.Identificacao() != 899);
+    Exigir(r.Campo(l.Identificacao(), l.Sequencia()) != TCampoTEF::OutraSequencia);
+  }
+  // 003-000 alone, read exactly: cents, or reais with a decimal comma.
+  const std::string dito = Trim(c.LeInformacao(3, 0).GetAsString());
   double esperado = 0;
-  for (int i = 0; i < c.Count(); ++i)
-    if (c.Linha(i).Identificacao() == 3) esperado = c.Linha(i).Informacao().GetAsFloat();
-  esperado += c.LeInformacao(899, 103).GetAsFloat();
+  if (!dito.empty()) {
+    const std::size_t virgula = dito.find(',');
+    std::string centavos = dito;
+    if (virgula != std::string::npos) {
+      Exigir(dito.size() - virgula - 1 <= 2);
+      centavos = dito.substr(0, virgula) + dito.substr(virgula + 1) + std::string(2 - (dito.size() - virgula - 1), '0');
+    }
+    Exigir(!centavos.empty() && centavos.size() <= 15);
+    for (char ch : centavos) Exigir(ch >= '0' && ch <= '9');
+    esperado = static_cast<double>(std::stoll(centavos)) / 100.0;
+  }
   Exigir(r.ValorTotal == esperado);
+  Exigir(r.ValorInformado() == !dito.empty());
+  Exigir(!r.CNFEnviado());
   Exigir(r.QtdLinhasComprovante >= 0 && r.QtdLinhasComprovante <= 999);
   Exigir(r.ImagemComprovante1aVia().Count() <= 999);
   Exigir(r.Parcelas().Count() <= 99);
@@ -158,7 +175,7 @@ void RespostaTEF(const std::uint8_t* d, std::size_t n) {
   c.GravarArquivo(backup);
   TVURuTEFDRespTXT b;
   try {
-    b.LeArquivo(backup);
+    b.LeBackup(backup);
   } catch (const EVURuTEFArquivo&) {
     std::abort();  // what was read must read again from its own backup
   }

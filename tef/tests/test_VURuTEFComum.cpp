@@ -291,7 +291,7 @@ TEST(RespostaTEF, TheInternalBlockAndACopy) {
   EXPECT_EQ(r->Header, "CRT");
   EXPECT_EQ(r->ID, 5);
   EXPECT_EQ(r->DocumentoVinculado, "000123");
-  EXPECT_DOUBLE_EQ(r->ValorTotal, 12.50);  // 10.00 from 003, 2.50 added by 899-103
+  EXPECT_DOUBLE_EQ(r->ValorTotal, 10.00);  // 003 alone: 899-103 is what was asked
   EXPECT_EQ(r->Rede, "CIELO");
   EXPECT_EQ(r->IdPagamento, 7);
   EXPECT_EQ(r->IdRespostaFiscal, 8);

@@ -132,18 +132,32 @@ TEST_F(GerenciadoresTXT, AuttarMarcaOsCartoesDepoisDoPrimeiro) {
 }
 
 // The amount registered on the coupon is the one the manager's response states
-// (003-000), never the one asked; an approval without it is undone at the
-// manager and refused.
+// (003-000), never the one asked nor anything else the file says; an approval
+// without it, or whose file the grammar refuses, is undone at the manager and
+// refused. An approval kept is confirmed with the coupon.
 TEST_F(TEFComGerenciador, OValorPagoEOQueOGerenciadorInforma) {
   struct Caso {
     const char* nome;
-    nlohmann::json valor;  // the response's 003-000; null: none
-    const char* pago;      // what the coupon gets; null: refused
-    double saldo;
-  } casos[] = {{"another amount", "4990", "pag:01:49,90", 0.10}, {"none", nullptr, nullptr, 50}};
+    nlohmann::json campos;  // the response's fields besides the fake's own
+    std::vector<std::string> brutas;  // whole lines added after them
+    const char* pago;                 // what the coupon gets; null: refused
+    const char* erro;                 // the start of the refusal's message
+  } casos[] = {
+      {"another amount", {{"003-000", "4990"}}, {}, "pag:01:49,90", nullptr},
+      {"reais with a comma", {{"003-000", "49,9"}}, {}, "pag:01:49,90", nullptr},
+      {"none", {{"003-000", nullptr}}, {}, nullptr,
+       "O gerenciador TEFTeste não informou o valor da transação; o pagamento não foi aceito."},
+      {"the amount asked", {{"003-000", "4990"}, {"899-103", "500000"}}, {}, nullptr, "linha 14: 899-103"},
+      {"confirmation sent", {{"003-000", "4990"}, {"899-001", "S"}}, {}, nullptr, "linha 14: 899-001"},
+      {"the document asked", {{"003-000", "4990"}, {"899-102", "OUTRO"}}, {}, nullptr, "linha 14: 899-102"},
+      {"another sequence", {{"003-000", "4990"}, {"003-080", "999999"}}, {}, nullptr, "linha 5: 003-080"},
+      {"another document", {{"003-000", "4990"}, {"002-001", "OUTRO"}}, {}, nullptr, "linha 4: 002-001"},
+      {"the amount twice", {{"003-000", "4990"}}, {"003-000 = 10,5"}, nullptr, "a chave 003-000"},
+      {"no amount", {{"003-000", "1.2.3,4"}}, {}, nullptr, "linha 4: 003-000 = 1.2.3,4"},
+  };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
-    Gerenciador({{"CRT", {{{"campos", {{"003-000", c.valor}}}}}}});
+    Gerenciador({{"CRT", {{{"campos", c.campos}, {"linhas_brutas", c.brutas}}}}});
     host = Host();
     host.gerenciador = gerenciador.get();
     TVURuTEFD& t = Iniciado(50);
@@ -153,17 +167,19 @@ TEST_F(TEFComGerenciador, OValorPagoEOQueOGerenciadorInforma) {
     if (c.pago) {
       PagoPeloValorInformado(erro, host, t, c.pago, 49.90);
       EXPECT_EQ(Backups(), 1);
-      EXPECT_EQ(gerenciador->Headers(), "CRT");
+      EXPECT_NEAR(t.RespostasPendentes().SaldoRestante(), 0.10, 1e-9);
+      t.ConfirmarTransacoesPendentes(true);
+      EXPECT_EQ(gerenciador->Headers(), "CRT CNF");
     } else {
-      EXPECT_EQ(erro.rfind("O gerenciador TEFTeste não informou o valor da transação; o pagamento não foi aceito.", 0),
-                0u)
-          << erro;
+      const std::string inicio = c.erro[0] == 'O' ? c.erro : "A resposta do gerenciador TEFTeste foi recusada";
+      EXPECT_EQ(erro.rfind(inicio, 0), 0u) << erro;
+      EXPECT_NE(erro.find(c.erro), std::string::npos) << erro;
       NadaPago(host, t);
       EXPECT_EQ(Backups(), 0);
       EXPECT_EQ(gerenciador->Headers(), "CRT NCN");
       EXPECT_FALSE(fs::exists(gerenciador->ArqResp()));
+      EXPECT_NEAR(t.RespostasPendentes().SaldoRestante(), 50, 1e-9);
     }
-    EXPECT_NEAR(t.RespostasPendentes().SaldoRestante(), c.saldo, 1e-9);
     tef.reset();
     gerenciador.reset();
     fs::remove_all(pasta);

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "VURuTEFComum.h"
+#include "VURuTEFDPayGo.h"
 #include "VURuTEFDVeSPagueProtocolo.h"
 #include "VURuUtilBytes.h"
 #include "VURuUtilTexto.h"
@@ -208,19 +209,22 @@ TEST_F(RespostaArquivoTEF, TwoLinesOfOneKeyOrAnImpossibleCountRefuseTheFile) {
 }
 
 TEST_F(RespostaArquivoTEF, ACopyEqualsTheResponse) {
+  // As a backup (the only file that may carry the internal block): the amount
+  // asked is no amount paid, on the copy nor on the copy's copy.
   TVURuTEFDRespTXT r;
-  r.LeArquivo(Copia("assign_899_103"));
-  EXPECT_DOUBLE_EQ(r.ValorTotal, 0.01);
+  r.LeBackup(Copia("assign_899_103"));
+  EXPECT_DOUBLE_EQ(r.ValorTotal, 0);
   r.SetIndiceFPG_ECF("03");
   r.SetOrdemPagamento(2);
   TVURuTEFDRespTXT copia;
   copia.Assign(r);
-  EXPECT_DOUBLE_EQ(copia.ValorTotal, 0.01);
+  EXPECT_DOUBLE_EQ(copia.ValorTotal, 0);
+  EXPECT_FALSE(copia.ValorInformado());
   EXPECT_EQ(copia.IndiceFPG_ECF(), "03");
   EXPECT_EQ(copia.OrdemPagamento(), 2);
   TVURuTEFDRespTXT deNovo;
   deNovo.Assign(copia);
-  EXPECT_DOUBLE_EQ(deNovo.ValorTotal, 0.01);
+  EXPECT_DOUBLE_EQ(deNovo.ValorTotal, 0);
 }
 
 TEST_F(RespostaArquivoTEF, AMarkedFileThatIsNotUtf8ReadsTheSameAsItsBackup) {
@@ -240,6 +244,76 @@ TEST_F(RespostaArquivoTEF, AMarkedFileThatIsNotUtf8ReadsTheSameAsItsBackup) {
   TVURuTEFDRespTXT u;
   u.LeArquivo(utf8);
   EXPECT_EQ(u.NomeAdministradora, "Cartão");
+}
+
+// A manager's answer is read by the manager's grammar: its fields at their own
+// sequence, amounts as the grammar writes them, and none of the component's
+// internal block, which only the component's backup of it may carry.
+TEST_F(RespostaArquivoTEF, AManagersFileIsReadByItsGrammar) {
+  const std::string base = "000-000 = CRT\r\n001-000 = 7\r\n009-000 = 0\r\n";
+  struct Caso {
+    const char* linhas;  // after the header, the identification and the status
+    double valor;        // the amount read; < 0: the file is refused
+    const char* motivo;  // in the refusal: the line and what it holds
+  } casos[] = {
+      {"003-000 = 4990\r\n", 49.90, ""},
+      {"003-000 = 10,5\r\n", 10.50, ""},
+      {"003-000 =  49,90 \r\n", 49.90, ""},
+      {"003-000 = 005\r\n", 0.05, ""},
+      {"003-000 = 4990\r\n010-009 = X\r\n300-007 = Y\r\n", 49.90, ""},  // no field: ignored
+      {"003-000 = 4990\r\n899-103 = 500000\r\n", -1, "linha 5: 899-103 = 500000"},
+      {"003-000 = 4990\r\n899-001 = S\r\n", -1, "linha 5: 899-001 = S"},
+      {"003-000 = 4990\r\n899-102 = OUTRO\r\n", -1, "linha 5: 899-102"},
+      {"003-000 = 4990\r\n003-080 = 999999\r\n", -1, "linha 5: 003-080"},
+      {"002-001 = OUTRO\r\n003-000 = 4990\r\n", -1, "linha 4: 002-001"},
+      {"003-000 = 4990\r\n003-000 = 10,5\r\n", -1, "a chave 003-000"},
+      {"003-000 = 1.2.3,4\r\n", -1, "linha 4: 003-000 = 1.2.3,4"},
+      {"003-000 = 12.34\r\n", -1, "linha 4"},
+      {"003-000 = -100\r\n", -1, "linha 4"},
+      {"003-000 = 10,555\r\n", -1, "linha 4"},
+      {"003-000 = 10,\r\n", -1, "linha 4"},
+      {"003-000 = 1e3\r\n", -1, "linha 4"},
+      {"003-000 = 1234567890123456\r\n", -1, "linha 4"},
+      {"003-000 = 4990\r\n018-000 = 1\r\n019-001 = 01012030\r\n020-001 = 4,9x\r\n", -1, "linha 7: 020-001"},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.linhas);
+    const std::string a = (pasta / "resp.001").string();
+    std::ofstream(a, std::ios::binary | std::ios::trunc) << base << k.linhas;
+    TVURuTEFDRespTXT r;
+    if (k.valor < 0) {
+      try {
+        r.LeArquivo(a);
+        ADD_FAILURE() << "read";
+      } catch (const EVURuTEFArquivo& e) {
+        EXPECT_NE(std::string(e.what()).find(k.motivo), std::string::npos) << e.what();
+      }
+      continue;
+    }
+    r.LeArquivo(a);
+    EXPECT_DOUBLE_EQ(r.ValorTotal, k.valor);
+    EXPECT_TRUE(r.ValorInformado());
+    EXPECT_FALSE(r.CNFEnviado());
+  }
+  // The component's backup of an answer, with its own block: the block is read,
+  // and the amount is still the answer's.
+  const std::string backup = (pasta / "backup.tef").string();
+  std::ofstream(backup, std::ios::binary) << base << "003-000 = 4990\r\n899-001 = S\r\n899-002 = 03\r\n"
+                                          << "899-103 = 500000\r\n";
+  TVURuTEFDRespTXT b;
+  b.LeBackup(backup);
+  EXPECT_DOUBLE_EQ(b.ValorTotal, 49.90);
+  EXPECT_TRUE(b.CNFEnviado());
+  EXPECT_EQ(b.IndiceFPG_ECF(), "03");
+  EXPECT_THROW(TVURuTEFDRespTXT().LeArquivo(backup), EVURuTEFArquivo);
+  // PayGo's own fields keep to the same rules.
+  const std::string paygo = (pasta / "paygo.001").string();
+  std::ofstream(paygo, std::ios::binary) << base << "003-000 = 4990\r\n709-000 = 250\r\n";
+  TVURuTEFDRespPayGo p;
+  p.LeArquivo(paygo);
+  EXPECT_DOUBLE_EQ(p.Desconto, 2.50);
+  std::ofstream(paygo, std::ios::binary | std::ios::trunc) << base << "003-000 = 4990\r\n709-001 = 250\r\n";
+  EXPECT_THROW(p.LeArquivo(paygo), EVURuTEFArquivo);
 }
 
 }  // namespace

@@ -3,14 +3,35 @@
 // sugar cane, technical responsible, signature, NFC-e supplement and protocol.
 
 #include <string>
+#include <string_view>
 
 #include "VURuGerador.h"  // TSignature
 #include "VURuNFeRLeitura.h"
 #include "VURuUtilTexto.h"
+#include "VURuXmlTexto.h"
 
 namespace VURuNFeR {
 
 namespace {
+
+// An element's text as it stands in the document: each CDATA section taken
+// as it is (a "]]>" in the value is written split across two sections), the
+// text around them with its entities decoded.
+std::string TextoComSecoesCDATA(std::string_view Bruto) {
+  constexpr std::string_view abre = "<![CDATA[", fecha = "]]>";
+  std::string r;
+  for (std::size_t i = 0; i < Bruto.size();) {
+    const std::size_t a = Bruto.find(abre, i);
+    const std::string_view fora = Bruto.substr(i, a == std::string_view::npos ? std::string_view::npos : a - i);
+    if (!fora.empty()) r += RestaurarTextoXml(std::string(fora));
+    if (a == std::string_view::npos) break;
+    const std::size_t inicio = a + abre.size(), f = Bruto.find(fecha, inicio);
+    r.append(Bruto.substr(inicio, f == std::string_view::npos ? std::string_view::npos : f - inicio));
+    if (f == std::string_view::npos) break;
+    i = f + fecha.size();
+  }
+  return Trim(r);
+}
 
 void LerTotal(TLeitura& r) {
   if (!r.Grupo(1, "total")) return;
@@ -256,7 +277,7 @@ void TLeitura::Fechamento() {
   if (Grupo(1, "infNFeSupl")) {
     // The section markers go only when they wrap the whole value: a value that
     // merely holds them as text keeps them.
-    std::string qr = Str("qrCode");
+    std::string qr = TextoComSecoesCDATA(L.rCampo(tcEsp, "qrCode").AsString());
     constexpr std::string_view abre = "<![CDATA[", fecha = "]]>";
     if (qr.size() >= abre.size() + fecha.size() && qr.compare(0, abre.size(), abre) == 0 &&
         qr.compare(qr.size() - fecha.size(), fecha.size(), fecha) == 0)

@@ -287,6 +287,40 @@ TEST(CFeIni, VendaImportadaGeraAFormaDoAplicativoEsperada) {
   EXPECT_EQ(x.S("string(/CFe/infCFe/infAdic/infCpl)"), "Mesa 4  -  obrigado");
 }
 
+// A number wider than its field, or negative, refuses the import: written into
+// the field it would be another number ("-1" as "0-1", a CF-e the SAT refuses).
+TEST(CFeIni, NumerosForaDoCampoRecusamAImportacao) {
+  struct Caso {
+    const char* ini;
+    const char* caixa;  // numeroCaixa as written; null: refused
+  } casos[] = {
+      {"[Identificacao]\nnumeroCaixa=-1\n", nullptr},
+      {"[Identificacao]\nnumeroCaixa=1000\n", nullptr},
+      {"[Identificacao]\nnCFe=1234567\n", nullptr},
+      {"[Identificacao]\ncNF=-5\n", nullptr},
+      {"[Identificacao]\ncDV=10\n", nullptr},
+      {"[Emitente]\nCEP=123456789\n", nullptr},
+      {"[pag001]\ncMP=03\ncAdmC=1000\n", nullptr},
+      {"[Produto001]\nCodigo=1\n[ISSQN001]\ncMunFG=-3550308\n", nullptr},
+      {"[Identificacao]\nnumeroCaixa=999\n", "999"},
+      {"[Identificacao]\nnumeroCaixa=0007\n", "007"},
+      {"[Identificacao]\nnumeroCaixa=abc\n", "003"},  // no number: the current one
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.ini);
+    TCFe c;
+    Configurado(c);
+    const bool lida = c.LoadFromIni(k.ini);
+    EXPECT_EQ(lida, k.caixa != nullptr);
+    if (!k.caixa) {
+      EXPECT_EQ(c.ide.numeroCaixa, 0);  // cleared
+      continue;
+    }
+    cfeteste::Xml x(c.GerarXML(true));
+    EXPECT_EQ(x.S("string(/CFe/infCFe/ide/numeroCaixa)"), k.caixa);
+  }
+}
+
 TEST(CFeIni, TextoQueNaoEIniOuArquivoQueFaltaNaoMexemNoModelo) {
   TCFe c;
   c.ide.nCFe = 5;

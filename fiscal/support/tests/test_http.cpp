@@ -184,6 +184,45 @@ TEST(HTTP, FalhaDeConexaoTrazErroDoSocket) {
   EXPECT_EQ(cursor, 0);  // turned on and back off
 }
 
+// The common failures of a connection are told in Portuguese, naming the
+// server; curl's own text stays in LastErrorDesc.
+TEST(HTTP, FalhasComunsDaConexaoDitasEmPortugues) {
+  int porta;
+  {
+    teste::Servidor srv(json::array());
+    porta = srv.Porta();
+  }
+  THTTPSend h;
+  h.ConnectTimeout = h.Timeout = 3000;
+  EXPECT_FALSE(h.HTTPMethod("GET", "http://127.0.0.1:" + std::to_string(porta) + "/x"));
+  EXPECT_EQ(h.DescricaoErro, "O servidor 127.0.0.1 recusou a conexão ou não pôde ser alcançado");
+  EXPECT_EQ(h.LastErrorDesc.find("Couldn't connect to server"), 0u) << h.LastErrorDesc;
+
+  teste::Servidor lento(json::array({Rota("GET", "/lento", {[] {
+                                            json r = Resposta(200, "tarde");
+                                            r["delay"] = 2;
+                                            return r;
+                                          }()})}));
+  h.Timeout = 300;
+  EXPECT_FALSE(h.HTTPMethod("GET", lento.Base() + "/lento"));
+  EXPECT_EQ(h.DescricaoErro, "O servidor 127.0.0.1 não respondeu no tempo esperado (tempo esgotado)");
+  EXPECT_NE(h.LastErrorDesc.find("timed out"), std::string::npos) << h.LastErrorDesc;
+
+  teste::Servidor seguro(json::array({Rota("GET", "/s", {Resposta(200, "x")})}), true);
+  h.Timeout = 3000;
+  EXPECT_FALSE(h.HTTPMethod("GET", seguro.Base() + "/s"));
+  EXPECT_EQ(h.DescricaoErro, "A conexão segura com o servidor 127.0.0.1 foi recusada: a autoridade certificadora do"
+                             " servidor não é confiável nesta estação");
+
+  // A name that does not resolve (not asked of a resolver here) and the rest.
+  EXPECT_EQ(DescricaoFalhaTransporte(6, 0, "https://usuario:senha@nfce.sefaz.test:443/ws?x=1"),
+            "Não foi possível localizar o servidor nfce.sefaz.test (o nome não foi resolvido): verifique a conexão"
+            " com a internet e o DNS da estação");
+  EXPECT_EQ(DescricaoFalhaTransporte(60, 10, "https://[::1]:8443/ws"),
+            "A conexão segura com o servidor [::1] foi recusada: o certificado do servidor está vencido");
+  EXPECT_EQ(DescricaoFalhaTransporte(56, 0, "https://x/"), "");
+}
+
 TEST(HTTP, HttpsVerificaOServidorEAceitaCAAdicional) {
   teste::Servidor srv(json::array({Rota("GET", "/seguro", {Resposta(200, "dentro")})}), true);
   TVURuHTTP http;

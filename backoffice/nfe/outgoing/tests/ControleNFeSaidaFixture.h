@@ -152,6 +152,22 @@ class ControleNFeSaida : public EstacaoNFeSaida {
     aut.reset();
     roteiro = std::move(r);
   }
+  // The note sent with its answer lost: the authority receives the request and
+  // holds the answer past the station's time-out. The short time-out is for that
+  // send alone (every later contact has the usual one) and still long enough for
+  // the request to reach the authority on a loaded machine.
+  bool EnviaSemResposta(int id = 1) {
+    tempoMs = kTempoSemResposta;
+    componente->NFe().Configuracoes().WebServices().SetTimeOut(tempoMs);
+    NovaAutoridade([](const std::string&) {
+      return AutoridadeNFe::Roteiro{.autorizacao = {Recebido(AutoridadeNFe::kRetida)}};
+    });
+    const bool enviada = regras->Enviar(id);
+    tempoMs = kTempoUsual;
+    componente->NFe().Configuracoes().WebServices().SetTimeOut(tempoMs);
+    EXPECT_EQ(aut->Recebidas(teste::kAutorizacao), 1u) << "the request did not reach the authority in time";
+    return enviada;
+  }
   // The authorization requests of every authority of the test.
   std::size_t PedidosAutorizacao() const {
     return pedidosAnteriores + (aut ? aut->Requisicoes(teste::kAutorizacao).size() : 0);
@@ -220,7 +236,8 @@ class ControleNFeSaida : public EstacaoNFeSaida {
   std::string primeiraChave;
   std::size_t pedidosAnteriores = 0;
   std::vector<std::string> notasConhecidas;  // by the authorities of earlier contacts
-  int tempoMs = 5000;
+  static constexpr int kTempoUsual = 5000, kTempoSemResposta = 1000;
+  int tempoMs = kTempoUsual;
 };
 
 }  // namespace controle_nfe_saida

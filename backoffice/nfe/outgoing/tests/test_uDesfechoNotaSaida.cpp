@@ -35,12 +35,8 @@ class DesfechoNotaSaida : public ControleNFeSaida {
  protected:
   // Note 1 sent with its answer lost: the key stays claimed, the document kept.
   std::string EnvioSemResposta() {
-    tempoMs = 300;
-    componente->NFe().Configuracoes().WebServices().SetTimeOut(tempoMs);
-    NovaAutoridade([](const std::string&) { return AutoridadeNFe::Roteiro{.autorizacao = {Recebido(1.5)}}; });
-    EXPECT_FALSE(regras->Enviar(1));
+    EXPECT_FALSE(EnviaSemResposta());
     Textos();
-    tempoMs = 5000;
     EXPECT_EQ(Um("select coalesce(chave_envio_pendente, '') from nota_saida where id_nota_saida = 1"), primeiraChave);
     return primeiraChave;
   }
@@ -214,9 +210,9 @@ TEST_F(DesfechoNotaSaida, ACorrectionLetterWhoseAnswerWasLostIsRecoveredByANewPr
   ASSERT_TRUE(regras->Enviar(1));
   Textos();
   const std::string k = primeiraChave;
-  // The letter reaches the authority; its answer comes too late.
+  // The letter reaches the authority; its answer never comes.
   const QString primeira = QStringLiteral("Corrige o numero do endereco para 12");
-  tempoMs = 300;
+  tempoMs = kTempoSemResposta;
   NovaAutoridade([](const std::string& c) {
     AutoridadeNFe::Roteiro r;
     r.evento = {AutoridadeNFe::Responder(
@@ -224,10 +220,11 @@ TEST_F(DesfechoNotaSaida, ACorrectionLetterWhoseAnswerWasLostIsRecoveredByANewPr
         teste::RetEnvEvento(128, "Lote de evento processado",
                             teste::RetEvento(c, "110110", 1, 135, "Evento registrado e vinculado a NF-e",
                                              "135240000000901")),
-        1.5)};
+        AutoridadeNFe::kRetida)};
     return r;
   });
   EXPECT_FALSE(regras->CartaCorrecao(1, primeira));
+  EXPECT_EQ(aut->Recebidas(teste::kEvento), 1u);
   {
     const auto t = Textos();
     ASSERT_EQ(t.size(), 1u);
@@ -240,7 +237,7 @@ TEST_F(DesfechoNotaSaida, ACorrectionLetterWhoseAnswerWasLostIsRecoveredByANewPr
 
   // A new process: the next letter asks for the note's events first, records
   // the registered one and goes under the next sequence.
-  tempoMs = 5000;
+  tempoMs = kTempoUsual;
   OutraEstacao();
   const QString segunda = QStringLiteral("Corrige o bairro para Centro Velho");
   NovaAutoridade([primeira](const std::string& c) {

@@ -126,10 +126,7 @@ TEST_F(ControleNFeSaida, TheCustomerCheckNamesEveryMissingField) {
 
 TEST_F(ControleNFeSaida, AnAnswerLostAfterTheAuthorisationIsQueriedAndRecordedWithoutASecondSend) {
   // The authority authorises, but its answer comes after the station gave up.
-  tempoMs = 300;
-  componente->NFe().Configuracoes().WebServices().SetTimeOut(tempoMs);
-  NovaAutoridade([](const std::string&) { return AutoridadeNFe::Roteiro{.autorizacao = {Recebido(1.5)}}; });
-  EXPECT_FALSE(regras->Enviar(1));
+  EXPECT_FALSE(EnviaSemResposta());
   const std::string chave = primeiraChave;
   const auto ditos = Textos();
   ASSERT_EQ(ditos.size(), 1u);
@@ -143,7 +140,6 @@ TEST_F(ControleNFeSaida, AnAnswerLostAfterTheAuthorisationIsQueriedAndRecordedWi
   EXPECT_EQ(Saldo(1), 10);
 
   // The next send asks for that key first and records what the authority holds.
-  tempoMs = 5000;
   NovaAutoridade([](const std::string& k) {
     return AutoridadeNFe::Roteiro{.autorizacao = {Recebido()}, .retAutorizacao = {Recibo(k)},
                                   .consulta = {Consulta(k, 100, "Autorizado o uso da NF-e")}};
@@ -161,14 +157,10 @@ TEST_F(ControleNFeSaida, AnAnswerLostAfterTheAuthorisationIsQueriedAndRecordedWi
 }
 
 TEST_F(ControleNFeSaida, AKeptDocumentTheAuthorityDoesNotKnowGoesAgainUnderTheSameKey) {
-  tempoMs = 300;
-  componente->NFe().Configuracoes().WebServices().SetTimeOut(tempoMs);
-  NovaAutoridade([](const std::string&) { return AutoridadeNFe::Roteiro{.autorizacao = {Recebido(1.5)}}; });
-  EXPECT_FALSE(regras->Enviar(1));
+  EXPECT_FALSE(EnviaSemResposta());
   const std::string chave = primeiraChave;
   Textos();
 
-  tempoMs = 5000;
   NovaAutoridade([](const std::string& k) {
     return AutoridadeNFe::Roteiro{.autorizacao = {Recebido()},
                                   .retAutorizacao = {Recibo(k)},

@@ -56,6 +56,34 @@ TEST_F(IdaVoltaNFe, EveryFixtureWrittenReadAndWrittenAgainGivesTheSameBytes) {
   }
 }
 
+// A QR code text reads back as it was written, also where the writer splits
+// a CDATA section around a "]]>" or writes the text escaped.
+TEST_F(IdaVoltaNFe, AQrCodeReadsBackAsWritten) {
+  const std::string base(100, 'q');
+  const struct {
+    std::string qr;
+    std::string escrito;  // what the element holds
+  } casos[] = {
+      {base + "]]>fim", "qq]]]]><![CDATA[>fim]]></qrCode>"},
+      {base + "]]>a]]>b", "]]]]><![CDATA[>a]]]]><![CDATA[>b]]>"},
+      {"]]>" + base, "<qrCode><![CDATA[]]]]><![CDATA[>qq"},
+      {base + "&amp;", "<![CDATA[" + base.substr(0, 10)},
+      {"https://q?p=1|2]]>3" + base, "?p=1|2]]&gt;3"},
+      {base + "<![CDATA[x", "&lt;![CDATA[x"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.qr);
+    TNFe n;
+    PreencherNotaBase(n, 65, crtSimplesNacional);
+    n.infNFeSupl.qrCode = c.qr;
+    const std::string xml = XmlDaNota(n);
+    EXPECT_NE(xml.find(c.escrito), std::string::npos) << xml.substr(xml.find("<qrCode>"), 200);
+    TNFe lida;
+    EXPECT_EQ(LerNota(lida, xml), xml);
+    EXPECT_EQ(lida.infNFeSupl.qrCode, c.qr);
+  }
+}
+
 TEST_F(IdaVoltaNFe, AProcessedNoteKeepsItsProtocolThroughTheRoundTrip) {
   TNFe original;
   PreencherNotaBase(original, 65, crtSimplesNacional);

@@ -9,7 +9,12 @@
 //
 // The file is read afresh by every operation, so two components of one
 // program see each other's entries; it is saved whole each time it changes.
-// One line per key: key;receipt;yyyy-mm-dd hh:nn:ss.
+// One line per key: key;receipt;yyyy-mm-dd hh:nn:ss. A record is read whole or
+// not at all: any line that is not one the writer writes (a key of 44 digits
+// with its check digit, a receipt of digits or none, the time) or a key given
+// twice fails the reading (EFOpenError naming the file, the line and the
+// operator's way out), so a damaged record is never taken for fewer notes in
+// doubt, nor written again from what could be read of it.
 
 #include <map>
 #include <set>
@@ -28,14 +33,15 @@ class TNFeDuvidas {
   std::string Arquivo() const;
   void SetArquivo(const std::string& Value) { FArquivo = Value; }
 
-  // What the file holds now.
+  // What the file holds now; EFOpenError when it cannot be read whole.
   std::map<std::string, Registro> Ler() const;
   std::set<std::string> Chaves() const;
   bool Contem(const std::string& Chave) const { return Ler().count(Chave) > 0; }
   std::string Recibo(const std::string& Chave) const;
 
   // Writes the keys down (with the receipt, when given, and the time now);
-  // a key already there keeps its time and takes a receipt given.
+  // a key already there keeps its time and takes a receipt given. A text that
+  // is no access key is not written, nor a receipt that is not digits.
   void Anotar(const std::vector<std::string>& Chaves, const std::string& Recibo = "");
   void Retirar(const std::vector<std::string>& Chaves);
 

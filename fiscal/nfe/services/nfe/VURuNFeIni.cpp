@@ -12,9 +12,10 @@ bool NotaFiscal::LerArqIni(const std::string& AIniString) {
   TMemIniFile ini;
   CarregarIni(AIniString, ini);
   const TConfiguracoesNFe& conf = Configuracoes();
+  std::vector<std::string> alertas;
   const VURuNFeIni::Padroes padroes{VersaoDFParaCodigo(conf.Geral().VersaoDF()),
                                     std::to_string(conf.Geral().FormaEmissaoCodigo()),
-                                    TipoAmbienteParaCodigo(conf.WebServices().Ambiente())};
+                                    TipoAmbienteParaCodigo(conf.WebServices().Ambiente()), &alertas};
   // Several defaults depend on groups read before them, so the order is fixed;
   // a date or strict integer that does not convert stops here, keeping what
   // was read and writing no XML.
@@ -23,6 +24,13 @@ bool NotaFiscal::LerArqIni(const std::string& AIniString) {
   VURuNFeIni::LerItens(ini, n);
   VURuNFeIni::LerFechamento(ini, n);
   GerarXML();
+  // What the text held that the note left out, after the writer's own alerts.
+  if (!alertas.empty()) {
+    TStringList a;
+    a.SetText(FAlertas);
+    for (const std::string& l : alertas) a.Add(l);
+    FAlertas = a.Text();
+  }
   return true;
 }
 

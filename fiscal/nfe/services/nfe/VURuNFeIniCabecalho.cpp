@@ -187,7 +187,7 @@ const Tabela<TNFrefCollectionItem>& TabelaRefCTe() {
   return t;
 }
 
-void LerReferencias(const TMemIniFile& ini, TNFe& n) {
+void LerReferencias(const TMemIniFile& ini, TNFe& n, std::vector<std::string>* Alertas) {
   for (int i = 1;; ++i) {
     const std::string s = "NFref" + Num(i);
     const std::string fim = ini.ReadString(s, "Tipo", "FIM");
@@ -202,12 +202,21 @@ void LerReferencias(const TMemIniFile& ini, TNFe& n) {
       else if (tem("CNPJ")) tipo = "NF";
       else break;
     }
-    TNFrefCollectionItem& r = *n.Ide.NFref.New();
-    if (tipo == "NFE") LerSecao(ini, s, TabelaRefNFe(), r);
-    else if (tipo == "NF") LerSecao(ini, s, TabelaRefNF(), r);
-    else if (tipo == "NFP") LerSecao(ini, s, TabelaRefNFP(), r);
-    else if (tipo == "CTE") LerSecao(ini, s, TabelaRefCTe(), r);
-    else if (tipo == "ECF") LerSecao(ini, s, TabelaRefECF(), r);
+    const Tabela<TNFrefCollectionItem>* t = tipo == "NFE"   ? &TabelaRefNFe()
+                                            : tipo == "NF"  ? &TabelaRefNF()
+                                            : tipo == "NFP" ? &TabelaRefNFP()
+                                            : tipo == "CTE" ? &TabelaRefCTe()
+                                            : tipo == "ECF" ? &TabelaRefECF()
+                                                            : nullptr;
+    if (!t) {
+      // An empty reference would be an NFref group the schema refuses; the
+      // list goes on with the next section.
+      if (Alertas)
+        Alertas->push_back("[" + s + "] Tipo=" + ini.ReadString(s, "Tipo", "") +
+                           ": referência de tipo desconhecido ignorada (NFe, NF, NFP, CTe ou ECF)");
+      continue;
+    }
+    LerSecao(ini, s, *t, *n.Ide.NFref.New());
   }
 }
 
@@ -257,7 +266,7 @@ void LerCabecalho(const TMemIniFile& ini, TNFe& n, const Padroes& p) {
   n.infNFe.SetVersao(static_cast<double>(DecimalDe(ini.ReadString("infNFe", "versao", p.Versao)).raw) /
                      Currency::kScale);
   LerSecao(ini, SecaoOu(ini, "Identificacao", "ide"), TabelaIdentificacao(p), n);
-  LerReferencias(ini, n);
+  LerReferencias(ini, n, p.Alertas);
   LerSecao(ini, SecaoOu(ini, "Emitente", "emit"), TabelaEmitente(), n);
   // The state and the city of the taxable event are written with the
   // identification and read back from there; the emitter's section (where

@@ -191,6 +191,8 @@ struct Padroes {
   std::string Versao;  // "4.00"
   std::string tpEmis;
   std::string tpAmb;
+  // Where what the reader leaves out is told (a reference of no known kind).
+  std::vector<std::string>* Alertas = nullptr;
 };
 void LerCabecalho(const TMemIniFile& Ini, TNFe& n, const Padroes& P);
 void GravarCabecalho(TMemIniFile& Ini, const TNFe& n);

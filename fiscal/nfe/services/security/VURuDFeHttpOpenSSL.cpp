@@ -115,7 +115,12 @@ void TDFeHttpOpenSSL::VerificarTipoSSL() {
 }
 
 std::string TDFeHttpOpenSSL::GetLastErrorDesc() {
-  return FHTTP->LastErrorDesc.empty() ? FLastErrorMsg : FHTTP->LastErrorDesc;
+  const THTTPSend& h = *FHTTP;
+  if (h.LastErrorDesc.empty()) return FLastErrorMsg;
+  // The operator's words first; the library's own text stays beside them for
+  // whoever reads the report or its log.
+  if (h.DescricaoErro.empty() || h.DescricaoErro == h.LastErrorDesc) return h.LastErrorDesc;
+  return h.DescricaoErro + "\r\nDetalhe: " + h.LastErrorDesc;
 }
 
 void TDFeHttpOpenSSL::Execute() {

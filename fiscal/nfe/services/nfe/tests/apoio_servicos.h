@@ -83,6 +83,21 @@ class Servicos : public ::testing::Test {
     Iniciar(r);
   }
 
+  // The time-out of a call whose answer the authority holds (AutoridadeNFe::
+  // kRetida): long enough for the request to reach it on a loaded machine.
+  static constexpr int kTempoSemResposta = 1000;
+  // The call under that time-out, the usual one back for whatever follows; the
+  // text of the error it raised.
+  template <typename F>
+  std::string SemResposta(F&& Chamada) {
+    TWebServicesConf& ws = nfe.Configuracoes().WebServices();
+    const int usual = ws.TimeOut();
+    ws.SetTimeOut(kTempoSemResposta);
+    const std::string msg = apoio_nfe::MensagemDe(Chamada);
+    ws.SetTimeOut(usual);
+    return msg;
+  }
+
   std::string Todos(const std::vector<std::string>& Linhas) const {
     std::string t;
     for (const std::string& l : Linhas) t += l + "\n";

@@ -29,8 +29,11 @@ namespace {
 class DuvidaEnvio : public apoio_servicos::Envios {
  protected:
   static std::string Prot(NotaFiscal& n, const std::string& nProt) { return teste::ProtNFe(n.NumID(), Digest(n), nProt); }
-  // The answer of the first send is held past the one-second time-out.
-  void TempoCurto() { nfe.Configuracoes().WebServices().SetTimeOut(1000); }
+  // The first send, its answer held by the authority: the note goes in doubt.
+  std::string EnvioSemResposta() {
+    return SemResposta([&] { nfe.WebServices().Envia("1", true); });
+  }
+  static constexpr double kRetida = AutoridadeNFe::kRetida;
   bool EmDuvida(const std::string& Chave) { return nfe.WebServices().ChavesIncertas().count(Chave) == 1; }
 };
 
@@ -43,11 +46,10 @@ TEST_F(DuvidaEnvio, ConsultaQueNaoDizODestinoMantemANotaEmDuvida) {
     nfe.NotasFiscais().Clear();
     NotaFiscal& nota = Nota(cStat);
     const std::string chave = nota.NumID();
-    Iniciar({{Aut(teste::RetEnviNFe(104, "Lote processado", Prot(nota, "135240000000101")), 3)},
+    Iniciar({{Aut(teste::RetEnviNFe(104, "Lote processado", Prot(nota, "135240000000101")), kRetida)},
              {},
              {Sit(teste::RetConsSitNFe(cStat, chave))}});
-    TempoCurto();
-    EXPECT_NE(MensagemDe([&] { nfe.WebServices().Envia("1", true); }), "");
+    EXPECT_NE(EnvioSemResposta(), "");
     EXPECT_TRUE(EmDuvida(chave));
 
     const std::string msg = MensagemDe([&] { nfe.WebServices().Envia("2", true); });
@@ -66,12 +68,11 @@ TEST_F(DuvidaEnvio, ConsultaQueNaoDizODestinoMantemANotaEmDuvida) {
 TEST_F(DuvidaEnvio, NotaDesconhecidaDaAutoridadeVaiDeNovo) {
   NotaFiscal& nota = Nota();
   const std::string chave = nota.NumID();
-  Iniciar({{Aut(teste::RetEnviNFe(104, "Lote processado", Prot(nota, "135240000000111")), 3),
+  Iniciar({{Aut(teste::RetEnviNFe(104, "Lote processado", Prot(nota, "135240000000111")), kRetida),
             Aut(teste::RetEnviNFe(104, "Lote processado", Prot(nota, "135240000000111")))},
            {},
            {Sit(teste::RetConsSitNFe(217, chave))}});
-  TempoCurto();
-  EXPECT_NE(MensagemDe([&] { nfe.WebServices().Envia("1", true); }), "");
+  EXPECT_NE(EnvioSemResposta(), "");
   EXPECT_TRUE(nfe.WebServices().Envia("2", true));
   EXPECT_TRUE(nota.Confirmada());
   EXPECT_FALSE(EmDuvida(chave));
@@ -87,14 +88,13 @@ TEST_F(DuvidaEnvio, DuplicidadeDeNotaEmDuvidaConsultaOProtocolo) {
     NotaFiscal& nota = Nota(duplicidade);
     const std::string chave = nota.NumID();
     const std::string prot = Prot(nota, "135240000000121");
-    Iniciar({{Aut(teste::RetEnviNFe(104, "Lote processado", prot), 3),
+    Iniciar({{Aut(teste::RetEnviNFe(104, "Lote processado", prot), kRetida),
               Aut(teste::RetEnviNFe(104, "Lote processado",
                                     teste::ProtNFe(chave, "", "", duplicidade, teste::MotivoDoStatus(duplicidade))))},
              {},
              {Sit(teste::RetConsSitNFe(217, chave)),
               Sit(teste::RetConsSitNFe(100, "Autorizado o uso da NF-e", chave, prot))}});
-    TempoCurto();
-    EXPECT_NE(MensagemDe([&] { nfe.WebServices().Envia("1", true); }), "");
+    EXPECT_NE(EnvioSemResposta(), "");
     EXPECT_TRUE(nfe.WebServices().Envia("2", true));
     EXPECT_TRUE(nota.Confirmada());
     EXPECT_EQ(nota.NFe().procNFe.nProt, "135240000000121");
@@ -240,19 +240,29 @@ TEST_F(DuvidaEnvio, AssinaturaEValidacaoFalhamPeloLog) {
   EXPECT_EQ(aut->Recebidas(teste::kAutorizacao), 0u);
 }
 
-// The record names the keys with the receipt and the time; what is not a key
-// of ours in it is skipped.
+// The record names the keys with the receipt and the time; a text that is no
+// access key is not written down.
 TEST_F(DuvidaEnvio, RegistroDasNotasEmDuvida) {
-  TNFeDuvidas d(pasta.Pasta() + "duvidas.txt");
-  const std::string a(44, '1'), b(44, '2');
-  d.Anotar({a, b, "../fora"});
+  const std::string arquivo = pasta.Pasta() + "duvidas.txt";
+  TNFeDuvidas d(arquivo);
+  const std::string a = Nota().NumID();
+  std::string b = a.substr(0, 34) + "000000099";
+  int dv = 0;
+  ASSERT_TRUE(CalcularDigitoChave(b, dv));
+  b += std::to_string(dv);
+  std::string trocada = a;
+  trocada[43] = a[43] == '9' ? '0' : static_cast<char>(a[43] + 1);
+  d.Anotar({a, b, "../fora", std::string(44, '1'), trocada});
   d.Anotar({a}, "351000000000401");
+  d.Anotar({b}, "35x");
   EXPECT_EQ(d.Chaves(), (std::set<std::string>{a, b}));
   EXPECT_EQ(d.Recibo(a), "351000000000401");
   EXPECT_EQ(d.Recibo(b), "");
   EXPECT_EQ(d.Ler().at(a).Quando.size(), 19u);
-  std::ofstream(pasta.Pasta() + "duvidas.txt", std::ios::app) << "lixo;;\r\n" << std::string(43, '3') << ";;\r\n";
-  EXPECT_EQ(d.Chaves(), (std::set<std::string>{a, b}));
+  // What was written reads back whole, and again after each change.
+  const std::string antesDeMudar = apoio_nfe::LerArquivo(arquivo);
+  EXPECT_EQ(antesDeMudar,
+            b + ";;" + d.Ler().at(b).Quando + "\r\n" + a + ";351000000000401;" + d.Ler().at(a).Quando + "\r\n");
   // A record that still names a key is forced to disk before anything is sent;
   // the one cleared of its last key is not (a crash can only bring the key back
   // into doubt, to be asked about again).
@@ -264,13 +274,62 @@ TEST_F(DuvidaEnvio, RegistroDasNotasEmDuvida) {
   d.Retirar({a});
   EXPECT_TRUE(d.Chaves().empty());
   EXPECT_EQ(DescargasFeitas(), antes);
-  EXPECT_FALSE(fs::exists(pasta.Pasta() + "duvidas.txt")) << "an empty record goes";
+  EXPECT_FALSE(fs::exists(arquivo)) << "an empty record goes";
   antes = DescargasFeitas();
   d.Anotar({b});
   EXPECT_EQ(DescargasFeitas() - antes, 2);
   d.Retirar({b});
   // The component's record lives in the program's folder.
   EXPECT_EQ(nfe.WebServices().Duvidas().Arquivo(), pasta.Pasta() + "NFeEmDuvida.txt");
+}
+
+// A damaged record is no "fewer notes in doubt": the send stops, naming the
+// file and the line and what to do, nothing is sent or asked, and nothing
+// writes the record again; an intact one has its notes asked for first.
+TEST_F(DuvidaEnvio, RegistroDanificadoParaOEnvio) {
+  NotaFiscal& nota = Nota();
+  const std::string chave = nota.NumID();
+  const std::string registro = chave + ";;2024-05-02 10:11:12\r\n";
+  std::string trocada = registro;
+  trocada[7] = trocada[7] == '9' ? '0' : static_cast<char>(trocada[7] + 1);
+  struct Caso {
+    const char* nome;
+    std::string texto;
+    const char* linha;  // in the message; null: intact
+  } casos[] = {
+      {"cut inside a key", registro + chave.substr(0, 20), "linha 2"},
+      {"a changed byte", trocada, "linha 1"},
+      {"NUL bytes", std::string(4096, '\0'), "linha 1"},
+      {"NUL bytes after a record", registro + std::string(4096, '\0'), "linha 2"},
+      {"a time not of the record", chave + ";;2024-13-02 10:11:12\r\n", "linha 1"},
+      {"a receipt not digits", chave + ";35a;2024-05-02 10:11:12\r\n", "linha 1"},
+      {"the key twice", registro + registro, "linha 2"},
+      {"intact", registro + "\r\n", nullptr},
+  };
+  Iniciar({{Aut(teste::RetEnviNFe(104, "Lote processado", Prot(nota, "135240000000141")))},
+           {},
+           {Sit(teste::RetConsSitNFe(217, chave))}});
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string arquivo = nfe.WebServices().Duvidas().Arquivo();
+    std::ofstream(arquivo, std::ios::binary | std::ios::trunc) << c.texto;
+    const std::string msg = MensagemDe([&] { nfe.WebServices().Envia("1", true); });
+    if (!c.linha) {
+      EXPECT_EQ(msg, "");
+      EXPECT_EQ(aut->Ordem(), (std::vector<std::string>{"consSitNFe", "enviNFe"}));
+      EXPECT_TRUE(nota.Confirmada());
+      EXPECT_FALSE(EmDuvida(chave));
+      continue;
+    }
+    EXPECT_EQ(msg.rfind("Erro ao ler o registro de notas em dúvida.", 0), 0u) << msg;
+    EXPECT_NE(msg.find(arquivo + " está danificado na " + c.linha + ":"), std::string::npos) << msg;
+    EXPECT_NE(msg.find("Consulte pela chave"), std::string::npos) << msg;
+    EXPECT_TRUE(aut->Ordem().empty());
+    EXPECT_EQ(apoio_nfe::LerArquivo(arquivo), c.texto);
+    EXPECT_THROW(nfe.WebServices().Duvidas().Anotar({chave}), EFOpenError);
+    EXPECT_THROW(nfe.WebServices().Duvidas().Retirar({chave}), EFOpenError);
+    EXPECT_EQ(apoio_nfe::LerArquivo(arquivo), c.texto);
+  }
 }
 
 // A record that cannot be read is no "nothing in doubt": nothing is sent.

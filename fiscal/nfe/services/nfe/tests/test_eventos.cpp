@@ -349,7 +349,7 @@ TEST_F(Eventos, CancelamentoDeNFCeAutorizada) {
   }
 }
 
-// The authority registers the cancellation but its answer comes after the
+// The authority registers the cancellation but holds its answer past the
 // time-out. The cashier tries again: the key is queried, the registration is
 // found in its event list, and the event is not sent a second time.
 TEST_F(Eventos, CancelamentoSemRespostaEConsultadoNuncaEnviadoDuasVezes) {
@@ -361,9 +361,11 @@ TEST_F(Eventos, CancelamentoSemRespostaEConsultadoNuncaEnviadoDuasVezes) {
                                                  amostras::ProcEventoCancelamento(chave, "135240000000502")))},
            .evento = {Eve(Processado(teste::RetEvento(chave, "110111", 1, 135, "Evento registrado e vinculado a NF-e",
                                                       "135240000000502")),
-                          2)}});
+                          teste::AutoridadeNFe::kRetida)}});
+  // The short time-out for the lost answer alone: the query after it has the usual one.
   nfe.Configuracoes().WebServices().SetTimeOut(1000);
   EXPECT_NE(MensagemDe([&] { nfe.Cancelamento("Venda desfeita pelo cliente", 1); }), "");
+  nfe.Configuracoes().WebServices().SetTimeOut(5000);
   EXPECT_EQ(nfe.WebServices().EnvEvento().EventosIncertos().size(), 1u);
 
   EXPECT_TRUE(nfe.Cancelamento("Venda desfeita pelo cliente", 2));

@@ -413,7 +413,7 @@ TEST_F(NFeIni, HandWrittenTextsFromOtherPrograms) {
       {"an empty product code still adds an item; det is the second name",
        kBase + "[det002]\ncProd=\n[det003]\nxProd=SEM CODIGO\n",
        [](const TNFe& n) { EXPECT_EQ(n.Det.Count(), 2); }},
-      {"FIM and empty values end lists; an unknown reference kind appends an empty one",
+      {"FIM and empty values end lists; a reference of unknown kind is skipped and the list goes on",
        kBase + "[pag001]\ntpag=01\nvPag=10\nvTroco=3\n[pag002]\ntpag=03\nvTroco=0\n[pag003]\ntpag=FIM\n[pag004]\ntpag=04\n"
                "[Duplicata001]\nnDup=001\n[Duplicata002]\nnDup=\n[Duplicata003]\nnDup=003\n"
                "[NFref001]\nTipo=XYZ\n[NFref002]\nrefNFe=35240112345678000195550010000001231123456780\n",
@@ -421,9 +421,8 @@ TEST_F(NFeIni, HandWrittenTextsFromOtherPrograms) {
          EXPECT_EQ(n.pag.Count(), 2);
          EXPECT_EQ(n.pag.vTroco, Currency::FromRaw(30000));
          EXPECT_EQ(n.Cobr.Dup.Count(), 1);
-         ASSERT_EQ(n.Ide.NFref.Count(), 2);
-         EXPECT_EQ(n.Ide.NFref.Items(0)->refNFe, "");
-         EXPECT_EQ(n.Ide.NFref.Items(1)->refNFe, "35240112345678000195550010000001231123456780");
+         ASSERT_EQ(n.Ide.NFref.Count(), 1);
+         EXPECT_EQ(n.Ide.NFref.Items(0)->refNFe, "35240112345678000195550010000001231123456780");
        }},
       {"two-digit autXML numbers; a section without digits ends the list",
        kBase + "[autXML01]\nCNPJ=11.222.333/0001-81\n[autXML02]\nCPF=123.456.789-09\n[autXML003]\nCNPJ=ABC\n",

@@ -67,6 +67,25 @@ TEST_F(NFeIniEntradas, EveryTextReadsWritesAndReadsBackWithWhatItHeld) {
   }
 }
 
+// A reference of no known kind leaves no empty NFref group in the note's XML
+// (the schema refuses one), is told in the note's alerts, and the references
+// after it stay.
+TEST_F(NFeIniEntradas, AReferenceOfUnknownKindIsSkippedWithAnAlert) {
+  std::string ini = EntradaIni("nfref_perdida");
+  const std::string nfp = "IE=1\nCNPJ=11222333000181";
+  ASSERT_NE(ini.find(nfp), std::string::npos);
+  ini.replace(ini.find(nfp), nfp.size(), "refNFe=35240112345678000195550010000001231123456780");
+  NotaFiscal& n = LidaDe(ini);
+  const std::string& xml = n.XMLOriginal();
+  std::size_t grupos = 0;
+  for (std::size_t p = xml.find("<NFref>"); p != std::string::npos; p = xml.find("<NFref>", p + 1)) ++grupos;
+  EXPECT_EQ(grupos, 1u);
+  EXPECT_NE(xml.find("<NFref><refNFe>35240112345678000195550010000001231123456780</refNFe></NFref>"),
+            std::string::npos);
+  EXPECT_NE(n.Alertas().find("[NFref001] Tipo=XYZ: referência de tipo desconhecido ignorada"), std::string::npos)
+      << n.Alertas();
+}
+
 TEST_F(NFeIniEntradas, APlaceReadsBackWhole) {
   NotaFiscal& n = NovaNota(nfe);
   TLocalNFe& e = n.NFe().Entrega;

@@ -184,12 +184,11 @@ TEST_F(WebServices, TempoEsgotadoNaoReenviaNotaQueAAutoridadeRecebeu) {
     NotaFiscal& nota = Nota();
     const std::string chave = nota.NumID();
     const std::string prot = teste::ProtNFe(chave, Digest(nota), "135240000000021");
-    Iniciar({{Aut(teste::RetEnviNFe(104, "Lote processado", prot), 3)},
+    Iniciar({{Aut(teste::RetEnviNFe(104, "Lote processado", prot), teste::AutoridadeNFe::kRetida)},
              {},
              {Sit(teste::RetConsSitNFe(100, "Autorizado o uso da NF-e", chave, prot))}});
-    nfe.Configuracoes().WebServices().SetTimeOut(1000);
     nfe.Configuracoes().WebServices().SetTimeOutPorThread(porThread);
-    EXPECT_NE(MensagemDe([&] { nfe.WebServices().Envia("1", true); }), "");
+    EXPECT_NE(SemResposta([&] { nfe.WebServices().Envia("1", true); }), "");
     EXPECT_EQ(nfe.WebServices().ChavesIncertas().count(chave), 1u);
     EXPECT_EQ(nfe.Status(), stIdle);
 
