@@ -19,6 +19,7 @@
 #include "uTelasNotaEntrada.h"
 #include "uTelasRelatorios.h"
 #include "uTelasVendas.h"
+#include "uTraducoesQt.h"
 #include "uConsVendaSATRegras.h"
 #include "uEmissorECF.h"
 #include "uGeradorSAT.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
   // Date and number fields read as the house does (day/month/year, decimal
   // comma), whatever language the machine was installed with.
   QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+  // File dialogs and standard buttons speak Portuguese too.
+  CarregaTraducoesQt();
   // Background e-mails report on this thread, and a failed one reaches the user.
   InstalaGanchosEmail();
   // The fiscal printer's please-wait form and questions, and the screen kept

@@ -236,6 +236,12 @@ TfrmConsVendaSAT::TfrmConsVendaSAT(QWidget* Sender, TServicosMenu* servicos)
   lt->addWidget(lbSatTotal);
   rodape->addWidget(total);
   layout->addLayout(rodape);
+  lbNumerosInutilizar = new QLabel(pnPrincipal);
+  lbNumerosInutilizar->setObjectName(QStringLiteral("lbNumerosInutilizar"));
+  lbNumerosInutilizar->setWordWrap(true);
+  lbNumerosInutilizar->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+  lbNumerosInutilizar->hide();
+  layout->addWidget(lbNumerosInutilizar);
 
   btCancelar = AdicionaBotao(QStringLiteral("btCancelar"), QStringLiteral("Sair"));
   btEnviarNFCEContingencia = AdicionaBotao(QStringLiteral("btEnviarNFCEContingencia"),
@@ -319,6 +325,9 @@ void TfrmConsVendaSAT::btPesquisarClick() {
   if (qrVendasSAT->rowCount() > 0) SelecionaLinha(std::clamp(linha, 0, qrVendasSAT->rowCount() - 1));
   MostraDadosCupom();
   lbSatTotal->setText(FormatoBR().FormataNumero(total, 2, false));
+  const QString lacunas = TextoNumerosAInutilizar(NumerosAInutilizar(ConexaoPrincipal(), SessaoAtual.iEmp));
+  lbNumerosInutilizar->setText(lacunas);
+  lbNumerosInutilizar->setVisible(!lacunas.isEmpty());
 }
 
 void TfrmConsVendaSAT::rgFiltroTipoFiscalClick() {
@@ -395,13 +404,19 @@ void TfrmConsVendaSAT::btExcluirClick() {
     }
     int autorizador = 0;
     if (!servicos->ConfirmacaoSenha(*DireitoCancelamento(v.ven_024), autorizador, this)) return;
-    const QString justificativa =
-        SolicitaJustificativa(QStringLiteral("Justificativa para cancelamento de Venda"),
-                              QStringLiteral("Cancelamento de venda"), QStringLiteral("Cancelamento de venda"))
-            .trimmed();
-    if (const auto r = RecusaJustificativaCancelamento(justificativa)) {
+    // A justification too short is asked again with what was typed; only
+    // leaving the dialog ends the cancellation.
+    QString justificativa, digitada;
+    for (;;) {
+      const std::optional<QString> texto =
+          SolicitaJustificativa(QStringLiteral("Justificativa para cancelamento de Venda"),
+                                QStringLiteral("Cancelamento de venda"), QStringLiteral("Cancelamento de venda"), digitada);
+      if (!texto) return;
+      justificativa = texto->trimmed();
+      const auto r = RecusaJustificativaCancelamento(justificativa);
+      if (!r) break;
       MostraInformacao(*r);
-      return;
+      digitada = *texto;
     }
     TCancelamentoVendaFiscal cancelamento(ConexaoPrincipal(), SessaoAtual.iEmp, SessaoAtual.iUsuario);
     cancelamento.Relogio = Relogio;
@@ -417,8 +432,12 @@ void TfrmConsVendaSAT::btExcluirClick() {
 }
 
 void TfrmConsVendaSAT::btInutilizacaoNFCeClick() {
-  TfrmInutilizacaoNFCe f(this, QStringLiteral("NFCE"));
-  ExecutaModal(f);
+  {
+    TfrmInutilizacaoNFCe f(this, QStringLiteral("NFCE"));
+    ExecutaModal(f);
+  }
+  // A number voided leaves the list of those still to void.
+  btPesquisarClick();
 }
 
 void TfrmConsVendaSAT::btEnviarEmailClick() {

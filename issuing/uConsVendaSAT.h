@@ -66,6 +66,8 @@ class TfrmConsVendaSAT : public TfrmModelo {
   QLabel* lbChaveCancelamento;
   QLabel* lbMotivoPendencia;
   QLabel* lbSatTotal;
+  // The NFC-e numbers left without a note, until they are voided.
+  QLabel* lbNumerosInutilizar;
   QPushButton* btPesquisar;
   QPushButton* btCancelar;
   QPushButton* btImprimir;

@@ -273,8 +273,10 @@ TOperacoesNFCe::TRetorno TOperacoesGerarNFCe::Executa(const std::function<bool(G
     r.ok = operacao(g);
     r.codigoRet = g.codigoRet;
     r.mensagem = g.mensagem;
+    if (!r.ok) r.detalhe = g.erroTransporte;
   } catch (const std::exception& e) {
     r = {false, -1, CausaErroSefaz(QString::fromUtf8(e.what())), QString()};
+    r.detalhe = QString::fromUtf8(e.what());
   }
   if (r.ok && !g.impresso)
     r.aviso = QStringLiteral("O evento foi registrado, mas não foi impresso: ") + g.erroImpressao;
@@ -380,16 +382,24 @@ bool TEnvioNFCeContingencia::EnviaNFCeContingencia(const QList<TVendaContingenci
     } catch (const std::exception& e) {
       // One note that fails does not keep the others from being sent.
       r = {false, -1, CausaErroSefaz(QString::fromUtf8(e.what()))};
+      r.detalhe = QString::fromUtf8(e.what());
     }
     if (r.ok) {
       Linhas << QStringLiteral("Venda %1, Chave %2 . OK!").arg(v.id_venda).arg(v.chave_acesso);
       ++enviadas;
     } else {
       // One line per note: the authority's code and text, or the cause.
-      const QString causa = TextoFalhaOperacaoNFCe(r.codigoRet, r.mensagem)
-                                .replace(QStringLiteral("\r\n"), QStringLiteral(" - "))
-                                .replace(QLatin1Char('\n'), QStringLiteral(" - "));
-      Linhas << QStringLiteral("Venda %1, Chave %2 . Erro : %3").arg(v.id_venda).arg(v.chave_acesso, causa);
+      auto linha = [](QString t) {
+        return t.replace(QStringLiteral("\r\n"), QStringLiteral(" - ")).replace(QLatin1Char('\n'), QStringLiteral(" - "));
+      };
+      const QString causa = linha(TextoFalhaOperacaoNFCe(r.codigoRet, r.mensagem));
+      // The log keeps the transport's own report (the one the cause was read
+      // from) beside the operator's words.
+      const QString relato = r.detalhe.trimmed();
+      const QString detalhe = relato.isEmpty() || CausaErroSefaz(relato) == relato
+                                  ? QString()
+                                  : QStringLiteral(" | Detalhe: ") + linha(relato);
+      Linhas << QStringLiteral("Venda %1, Chave %2 . Erro : %3").arg(v.id_venda).arg(v.chave_acesso, causa) + detalhe;
       // The console shows the note's latest cause while it stays owed.
       ExecutaSQLParametros(ConexaoPrincipal(),
                            QStringLiteral("update venda set nfce_motivo_pendencia = :motivo where ven_001 = :venda"

@@ -124,6 +124,8 @@ class TOperacoesNFCe {
     int codigoRet = -1;
     QString mensagem;
     QString aviso;  // done, with something to tell (an event that did not print)
+    // A failure's own text as the transport gave it, beside `mensagem`: for the logs.
+    QString detalhe;
   };
   virtual ~TOperacoesNFCe() = default;
   virtual TRetorno TransmitirContingencia(int id_venda, int id_empresa) = 0;

@@ -24,6 +24,13 @@ TResultadoFiscal ResultadoNFCeEN(const GerarNFCe& g) {
   // told so in one line, with the cause, and the sale goes on.
   if (g.contingencia && !g.causaContingencia.isEmpty())
     f.mensagem = TextoContingenciaNFCe(g.causaContingencia);
+  // Told by the closing window whatever was recorded, with the cause when the
+  // authority was tried; a note the station issues off line by its settings
+  // has none.
+  if (g.contingencia)
+    f.aviso = g.causaContingencia.isEmpty()
+                  ? QStringLiteral("NFC-e emitida em contingência; transmita em até 24 h")
+                  : TextoContingenciaNFCe(g.causaContingencia);
   // Issued all the same: the receipt is printed again from the sales console.
   if (!g.impresso)
     f.mensagem += QStringLiteral("\r\nA NFC-e foi autorizada, mas não foi impressa: ") + g.erroImpressao;

@@ -73,6 +73,9 @@ class GerarNFCe {
   // filed (the archive's folder refused it): issued all the same.
   bool arquivado = true;
   QString erroArquivo;
+  // The transport's own report of the last failed call of an operation, as it
+  // came (the library's text beside the operator's words): for the logs.
+  QString erroTransporte;
 
   // Sees the builder before it transmits (tests: the authority's address, the
   // receipt's output).

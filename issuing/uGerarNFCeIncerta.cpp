@@ -14,6 +14,7 @@
 #include "VURuUtilArquivos.h"
 #include "uCancelarNFCe.h"
 #include "uGerarNFCe.h"
+#include "uInutilizacaoNFCe.h"
 #include "uRegrasNFCe.h"
 
 namespace {
@@ -54,6 +55,16 @@ GerarNFCe::TConsultaChave GerarNFCe::ConsultarChave(const QString& chave_nota) {
   r.motivo = QString::fromStdString(c.XMotivo());
   r.protocolo = QString::fromStdString(c.Protocolo());
   r.autorizada = NFCeAutorizadaPelaSefaz(r.cStat, QString::fromStdString(c.protNFe().chNFe), chave_nota);
+  // An answer that settles the note (authorised, unknown, cancelled) takes it
+  // out of the component's record of notes in doubt, which only a sending of
+  // that same note would otherwise clear.
+  if (r.autorizada || r.cStat == kNaoConsta || TVURuNFe::CstatCancelada(r.cStat)) {
+    try {
+      n.WebServices().Duvidas().Retirar({chave_nota.toStdString()});
+    } catch (const std::exception&) {
+      // A key left in the record is only asked about once more.
+    }
+  }
   return r;
 }
 
@@ -84,14 +95,15 @@ bool GerarNFCe::ResolveChavesIncertas(const QString& pasta_venda, QString& aviso
                            {c.protocolo, id_empresa, id_venda, i.chave});
       aviso += OfereceCancelamento(i.chave, i.numero, i.xml, c.protocolo, pasta_venda);
     } else if (c.cStat == kNaoConsta) {
+      // Never reached the authority, and the off-line note took another
+      // number: this one is a gap, kept until it is voided.
       ExecutaSQLParametros(conexao_,
-                           QStringLiteral("delete from nfce_chave_incerta where id_empresa = :emp and id_venda = :venda"
-                                          " and chave = :chave"),
-                           {id_empresa, id_venda, i.chave});
-      aviso += QStringLiteral("\r\nA NFC-e número %1 da série %2, cujo envio não teve resposta, não chegou à SEFAZ:"
-                              " inutilize esse número.")
-                   .arg(i.numero)
-                   .arg(i.serie);
+                           QStringLiteral("update nfce_chave_incerta set situacao = :sit where id_empresa = :emp"
+                                          " and id_venda = :venda and chave = :chave"),
+                           {QString::fromLatin1(kSituacaoInutilizar), id_empresa, id_venda, i.chave});
+      const QString texto = TextoNumeroAInutilizar(i.numero, i.serie);
+      MostraAviso(texto);
+      aviso += QStringLiteral("\r\n") + texto;
     } else if (TVURuNFe::CstatCancelada(c.cStat)) {
       ExecutaSQLParametros(conexao_,
                            QStringLiteral("update nfce_chave_incerta set situacao = 'CANCELADA' where id_empresa = :emp"
@@ -99,12 +111,14 @@ bool GerarNFCe::ResolveChavesIncertas(const QString& pasta_venda, QString& aviso
                            {id_empresa, id_venda, i.chave});
     } else {
       respondidas = false;
+      if (!c.erro.isEmpty()) erroTransporte = c.erro;
       aviso += QStringLiteral("\r\nA NFC-e número %1 (chave %2), cujo envio não teve resposta antes da contingência,"
                               " não pôde ser consultada na SEFAZ%3. A NFC-e em contingência será enviada depois"
                               " dessa consulta: tente novamente.")
                    .arg(i.numero)
-                   .arg(i.chave, c.motivo.isEmpty() ? (c.erro.isEmpty() ? QString() : QStringLiteral(": ") + c.erro)
-                                                    : QStringLiteral(": ") + c.motivo);
+                   .arg(i.chave, c.motivo.isEmpty()
+                                     ? (c.erro.isEmpty() ? QString() : QStringLiteral(": ") + CausaErroSefaz(c.erro))
+                                     : QStringLiteral(": ") + c.motivo);
     }
   }
   return respondidas;

@@ -191,6 +191,7 @@ bool GerarNFCe::TransmitirContingencia(int Aid_venda, int Aid_empresa) {
   id_empresa = Aid_empresa;
   codigoRet = -1;
   mensagem.clear();
+  erroTransporte.clear();
   if (TransacaoBanco::Ativa(conexao_))
     throw std::logic_error(
         "GerarNFCe::TransmitirContingencia dentro de uma transação: nada pode ficar travado"
@@ -242,6 +243,7 @@ bool GerarNFCe::TransmitirContingencia(int Aid_venda, int Aid_empresa) {
   } catch (const std::exception& e) {
     falha = std::current_exception();
     erro = QString::fromUtf8(e.what());
+    erroTransporte = erro;
   }
   // Refused because the authority holds the number under another key: that
   // key is asked about, and what it is decides.

@@ -73,7 +73,7 @@ constexpr int kNFCeNaoConsta = 217;
 bool FalhaConexaoNV(const QString& erro) {
   const QString u = erro.toUpper();
   for (const char* c : {"12007", "12002", "12029", "12157"})
-    if (erro.contains(QLatin1String(c))) return true;
+    if (CitaCodigoErro(erro, QLatin1String(c))) return true;
   for (const char* c : {"TIMED OUT", "ERRO NAO CATALOGADO", "SERVICO PARALISADO", "ERRO INTERNO"})
     if (u.contains(QLatin1String(c))) return true;
   return false;

@@ -5,9 +5,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStringList>
 
 #include "Funcao_DB.h"
 #include "Mensagens.h"
+#include "uConexaoPrincipal.h"
 #include "uGerarNFCe.h"
 #include "uSessao.h"
 
@@ -27,6 +29,56 @@ std::optional<TRecusaInutilizacao> RecusaInutilizacao(const TCamposInutilizacao&
   if (c.justificativa.trimmed().size() < 15)
     return R{QStringLiteral("A justificativa deve ter ao menos 15 caracteres!"), R::Justificativa};
   return std::nullopt;
+}
+
+QString TextoNumeroAInutilizar(int numero, const QString& serie) {
+  return QStringLiteral("A NFC-e número %1 da série %2 não chegou à SEFAZ: o seu envio ficou sem resposta, a venda foi"
+                        " emitida em contingência com outro número, e a SEFAZ informou que não a recebeu (217)."
+                        " O número %1 da série %2 ficou sem nota: inutilize esse número em \"Inutilização\", na"
+                        " Consulta de vendas Fiscais.")
+      .arg(numero)
+      .arg(serie.trimmed());
+}
+
+QString JustificativaNumeroAInutilizar() {
+  return QStringLiteral("Numero sem nota: NFC-e enviada sem resposta e nao recebida pela SEFAZ");
+}
+
+std::vector<TNumeroAInutilizar> NumerosAInutilizar(QSqlDatabase conexao, int id_empresa) {
+  std::vector<TNumeroAInutilizar> r;
+  TQuery q(conexao);
+  AbreSQL(q,
+          QStringLiteral("select id_venda, numero, serie, chave from nfce_chave_incerta where id_empresa = :emp"
+                         " and situacao = :sit order by data, numero"),
+          {id_empresa, QString::fromLatin1(kSituacaoInutilizar)});
+  for (; !q.Eof(); q.Next()) {
+    TNumeroAInutilizar n;
+    n.id_venda = q.Fields(0).AsInteger();
+    n.numero = q.Fields(1).AsInteger();
+    n.serie = q.Fields(2).AsString().trimmed();
+    n.chave = q.Fields(3).AsString();
+    // Digits 3 and 4 of the key are the emission's year.
+    n.ano = 2000 + n.chave.mid(2, 2).toInt();
+    r.push_back(n);
+  }
+  return r;
+}
+
+QString TextoNumerosAInutilizar(const std::vector<TNumeroAInutilizar>& numeros) {
+  if (numeros.empty()) return {};
+  QStringList l;
+  for (const TNumeroAInutilizar& n : numeros)
+    l << QStringLiteral("%1 da série %2 (venda %3)").arg(n.numero).arg(n.serie).arg(n.id_venda);
+  return QStringLiteral("NFC-e a inutilizar: ") + l.join(QStringLiteral(", "));
+}
+
+void MarcaNumerosInutilizados(QSqlDatabase conexao, int id_empresa, int ano, int serie, int inicial, int final_) {
+  ExecutaSQLParametros(conexao,
+                       QStringLiteral("update nfce_chave_incerta set situacao = :feita where id_empresa = :emp"
+                                       " and situacao = :sit and case when serie ~ '^[0-9]+$' then serie::int end = :serie"
+                                      " and numero between :ini and :fim and substr(chave, 3, 2) = :ano"),
+                       {QString::fromLatin1(kSituacaoInutilizada), id_empresa, QString::fromLatin1(kSituacaoInutilizar),
+                        serie, inicial, final_, QStringLiteral("%1").arg(ano % 100, 2, 10, QLatin1Char('0'))});
 }
 
 namespace {
@@ -61,6 +113,8 @@ TfrmInutilizacaoNFCe::TfrmInutilizacaoNFCe(QWidget* owner, const QString& tipo_n
   edNroInicial = campo("edNroInicial", QStringLiteral("Número Inicial"), true);
   edNroFinal = campo("edNroFinal", QStringLiteral("Número Final"), true);
   edJustificativa = campo("edJustificativa", QStringLiteral("Justificativa"), false);
+  // Wide enough to read a proposed justification whole.
+  edJustificativa->setMinimumWidth(edJustificativa->fontMetrics().averageCharWidth() * 90);
   btCancelar = AdicionaBotao(QStringLiteral("btCancelar"), QStringLiteral("Cancelar"));
   btConfirmar = AdicionaBotao(QStringLiteral("btConfirmar"), QStringLiteral("Confirmar"));
   connect(btConfirmar, &QPushButton::clicked, this, Evento([this] { btConfirmarClick(); }));
@@ -74,6 +128,16 @@ TfrmInutilizacaoNFCe::TfrmInutilizacaoNFCe(QWidget* owner, const QString& tipo_n
   edSerie->setText(serie);
   edModelo->setText(nfce ? QStringLiteral("65") : QStringLiteral("55"));
   edAno->setText(QDate::currentDate().toString(QStringLiteral("yyyy")));
+  if (!nfce) return;
+  const std::vector<TNumeroAInutilizar> pendentes = NumerosAInutilizar(ConexaoPrincipal(), SessaoAtual.iEmp);
+  if (pendentes.empty()) return;
+  const TNumeroAInutilizar& n = pendentes.front();
+  edAno->setText(QString::number(n.ano));
+  edSerie->setText(n.serie);
+  edNroInicial->setText(QString::number(n.numero));
+  edNroFinal->setText(QString::number(n.numero));
+  edJustificativa->setText(JustificativaNumeroAInutilizar());
+  edJustificativa->setCursorPosition(0);
 }
 
 QLineEdit* TfrmInutilizacaoNFCe::Campo(TRecusaInutilizacao::TCampo campo) const {
@@ -105,8 +169,10 @@ void TfrmInutilizacaoNFCe::btConfirmarClick() {
   try {
     GerarNFCe g;
     if (OnCriarGerarNFCe) OnCriarGerarNFCe(g);
-    if (g.Inutilizar(c.justificativa, Inteiro(c.ano), Inteiro(c.modelo), Inteiro(c.serie), Inteiro(c.numero_inicial),
-                     Inteiro(c.numero_final))) {
+    const int ano = Inteiro(c.ano), modelo = Inteiro(c.modelo), serie = Inteiro(c.serie),
+              inicial = Inteiro(c.numero_inicial), final_ = Inteiro(c.numero_final);
+    if (g.Inutilizar(c.justificativa, ano, modelo, serie, inicial, final_)) {
+      if (modelo == 65) MarcaNumerosInutilizados(ConexaoPrincipal(), SessaoAtual.iEmp, ano, serie, inicial, final_);
       MostraInformacao(QStringLiteral("Inutilização efetuada com sucesso!"));
       accept();
     } else {

@@ -52,6 +52,14 @@ QString CausaErroSefaz(const QString& texto) {
   return antes.isEmpty() ? causa : antes + QLatin1Char(' ') + causa;
 }
 
+bool CitaCodigoErro(const QString& texto, QLatin1String codigo) {
+  for (qsizetype i = texto.indexOf(codigo); i >= 0; i = texto.indexOf(codigo, i + 1)) {
+    const qsizetype fim = i + codigo.size();
+    if ((i == 0 || !texto[i - 1].isDigit()) && (fim == texto.size() || !texto[fim].isDigit())) return true;
+  }
+  return false;
+}
+
 TLeituraErroContingencia LeErroContingencia(const QString& texto) {
   using L = TLeituraErroContingencia;
   const QString alto = texto.toUpper();
@@ -62,8 +70,8 @@ TLeituraErroContingencia LeErroContingencia(const QString& texto) {
   };
   // Checked in this order: a text naming a time-out and a duplicate is a
   // time-out, and the note is tried again later rather than queried.
-  if (texto.contains(QLatin1String("12007")) || texto.contains(QLatin1String("12002")) ||
-      texto.contains(QLatin1String("12029")) || alto.contains(QLatin1String("TIMED OUT")))
+  if (CitaCodigoErro(texto, QLatin1String("12007")) || CitaCodigoErro(texto, QLatin1String("12002")) ||
+      CitaCodigoErro(texto, QLatin1String("12029")) || alto.contains(QLatin1String("TIMED OUT")))
     return comCausa(QStringLiteral("Time Out / Servidor não responde no tempo esperado / Erro de conexão"));
   // The transport's own report: its cause is the message.
   if (alto.contains(QLatin1String("ERRO INTERNO"))) return {L::Mensagem, causa};
@@ -71,7 +79,7 @@ TLeituraErroContingencia LeErroContingencia(const QString& texto) {
     return comCausa(QStringLiteral("Servico Paralisado Momentaneamente"));
   if (alto.contains(QLatin1String("ERRO NAO CATALOGADO")))
     return comCausa(QStringLiteral("Erro não catalogado / erros de tratamento do webservice"));
-  if (texto.contains(QLatin1String("12157")))
+  if (CitaCodigoErro(texto, QLatin1String("12157")))
     return comCausa(QStringLiteral("Erro no suporte a canais seguros / Certificado digital"));
   if (alto.contains(QLatin1String("DUPLICIDADE")) || texto.trimmed().isEmpty()) return {L::Consultar, QString()};
   return {L::Relancar, QString()};

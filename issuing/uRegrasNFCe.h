@@ -34,6 +34,11 @@ struct TLeituraErroContingencia {
 // transport error as CausaErroSefaz tells it).
 TLeituraErroContingencia LeErroContingencia(const QString& texto);
 
+// The text names the connection's error code (12002, 12007, 12029, 12157) as a
+// number of its own, not as digits inside a longer one: the access key a
+// message quotes may hold any of them.
+bool CitaCodigoErro(const QString& texto, QLatin1String codigo);
+
 // The cause of a failed call to the authority as an operator can read it. The
 // transport's report ("Erro Interno: <code>", "Erro HTTP: <status>", "URL: ...",
 // the connection's description, the answer's body) becomes "Falha na

@@ -295,9 +295,10 @@ void TfrmReimpressaoCupom::btEmitirCupomClick() {
     } else if (!recusa.isEmpty()) {
       MostraAviso(recusa);
     } else if (f.emitido) {
-      // Issued, but its fiscal data did not reach the sale: written again from
-      // the archived document, never by issuing again.
-      if (!f.gravado) MostraAviso(f.mensagem);
+      // Issued off line, or issued but its receipt, its file or its fiscal data
+      // failed afterwards: told as the closings tell it (the data is written
+      // again from the archived document, never by issuing again).
+      if (const QString aviso = AvisoDocumentoEmitido(f); !aviso.isEmpty()) MostraAviso(aviso);
     } else if (documento == TDocumentoFiscal::SAT) {
       MostraAviso(QStringLiteral("Código erro SAT: ") + QString::number(f.codigoRet) + QStringLiteral("\r\n") +
                   f.mensagem);

@@ -24,13 +24,16 @@ QString TipoFiscal(TDocumentoFiscal documento) {
 QString AvisoDocumentoEmitido(const TResultadoFiscal& f) {
   if (!f.emitido) return {};
   QStringList partes;
+  if (!f.aviso.trimmed().isEmpty()) partes << f.aviso.trimmed();
   if (!f.impresso)
     partes << QStringLiteral("O documento fiscal foi emitido, mas o comprovante não foi impresso") +
                   (f.erroImpressao.trimmed().isEmpty() ? QString() : QStringLiteral(": ") + f.erroImpressao.trimmed()) +
                   QStringLiteral(".\r\nReimprima-o em Consulta de vendas Fiscais.");
   if (!f.erroArquivo.isEmpty())
     partes << QStringLiteral("O documento fiscal foi emitido, mas o seu arquivo não foi gravado: ") + f.erroArquivo;
-  if (!f.gravado) partes << f.mensagem;
+  // A back end without a notice of its own says in its message why its fiscal
+  // columns were not written.
+  if (!f.gravado && f.aviso.trimmed().isEmpty() && !f.mensagem.trimmed().isEmpty()) partes << f.mensagem;
   return partes.join(QStringLiteral("\r\n\r\n"));
 }
 

@@ -44,11 +44,15 @@ struct TResultadoFiscal {
   QString erroImpressao;
   // Issued, but the authority's processed note could not be filed.
   QString erroArquivo;
+  // What the issuer tells of a document that stands beside the fields above:
+  // issued off line (and why), issued but not written back in full. Shown by
+  // the closings whatever the back end recorded.
+  QString aviso;
 };
 
 // What the closing windows tell the cashier about a document that stands when
-// something after it failed (its receipt, its file, its fiscal columns); empty
-// when nothing did.
+// it went off line or something after it failed (its receipt, its file, its
+// fiscal columns); empty when nothing did.
 QString AvisoDocumentoEmitido(const TResultadoFiscal& f);
 
 // What the issuer knows of a document asked for earlier (a station died or lost

@@ -28,6 +28,7 @@ class EmissorGravador final : public TEmissorFiscal {
     r.mensagem = recusa ? QStringLiteral("Rejeição") : QString();
     r.numero = 77;
     r.chave = QStringLiteral("CHAVE");
+    if (r.emitido) r.aviso = aviso;
     if (r.emitido) emitidas.push_back(id_venda);
     return r;
   }
@@ -46,6 +47,7 @@ class EmissorGravador final : public TEmissorFiscal {
   }
   std::vector<int> chamadas, emitidas;
   QString tef;
+  QString aviso;  // what an issued document's notice says (off line, ...)
   bool recusa = false;
   bool lanca = false;
   TSituacaoDocumento consulta = TSituacaoDocumento::NaoEmitido;

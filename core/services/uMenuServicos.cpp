@@ -254,3 +254,14 @@ QString SolicitaJustificativa(const QString& Nome_Janela, const QString& Titulo,
   if (ExecutaModal(*f) != QDialog::Accepted) return {};
   return f->Texto();
 }
+
+std::optional<QString> SolicitaJustificativa(const QString& Nome_Janela, const QString& Titulo,
+                                             const QString& Corpo_Titulo, const QString& inicial) {
+  QWidget* dono = ServicosPrincipais() ? ServicosPrincipais()->Janela : nullptr;
+  std::unique_ptr<TfrmMemo> f(TfrmMemo::Criar_Justificativa(Nome_Janela, Titulo, Corpo_Titulo, dono));
+  QString texto = inicial;
+  if (texto.endsWith(QStringLiteral("\r\n"))) texto.chop(2);
+  f->Memo1->setPlainText(texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  if (ExecutaModal(*f) != QDialog::Accepted) return std::nullopt;
+  return f->Texto();
+}

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -81,3 +82,9 @@ void DefineServicosPrincipais(TServicosMenu* servicos);
 // when cancelled.
 QString SolicitaJustificativa(const QString& Nome_Janela, const QString& Titulo,
                               const QString& Corpo_Titulo);
+// The same dialog opened with `inicial` already typed (as a text the dialog
+// gave before, CR LF lines and all): the text typed, or nothing when it was
+// cancelled. A caller that refuses the text asks again with it, so nothing
+// typed is lost.
+std::optional<QString> SolicitaJustificativa(const QString& Nome_Janela, const QString& Titulo,
+                                             const QString& Corpo_Titulo, const QString& inicial);

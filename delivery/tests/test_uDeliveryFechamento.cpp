@@ -254,6 +254,25 @@ TEST_F(DeliveryFechamento, AFiscalRefusalRollsEverythingBackAndTheRetryChargesAn
   EXPECT_EQ(Conta("creceber where id_venda = 100"), 3);
 }
 
+TEST_F(DeliveryFechamento, ANoteIssuedOffLineIsToldInTheWindowWithItsCause) {
+  Pedido(100, 100, kDeliveryEmTransito);
+  Plano({{kVisa, 20}, {kFiado, 22.5}});
+  TConfigFechamentoDelivery c;
+  c.bOcultarMenuFiscal = true;
+  c.bAtivarNFCe = true;
+  emissor.aviso = QStringLiteral("SEFAZ não respondeu: NFC-e emitida em contingência; transmita em até 24 h\r\n"
+                                 "Causa: tempo esgotado");
+  auto f = Final(c);
+  Parcelas();
+  f->btConfirmaClick();
+  ASSERT_EQ(f->Tag, 1);
+  const auto m = std::find_if(msgs.mensagens.begin(), msgs.mensagens.end(),
+                              [](const auto& x) { return x.texto.contains(QStringLiteral("contingência")); });
+  ASSERT_NE(m, msgs.mensagens.end());
+  EXPECT_EQ(m->texto, emissor.aviso);
+  EXPECT_EQ(m->icone, IconeMensagem::Aviso);
+}
+
 TEST_F(DeliveryFechamento, AFiscalMenuClosedWithoutAChoiceWritesNothing) {
   Pedido(100, 100, kDeliveryEmTransito);
   Plano({{kDinheiro, 42.5}});

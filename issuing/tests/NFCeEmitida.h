@@ -17,13 +17,13 @@ class NFCeEmitida : public VendaNFCe {
   // `comDuvida`, the sale starts as if that note had never reached it.
   void EmiteOffLine(bool comDuvida = false) {
     GravaConfigLogico("CKNFCESUGERIRCONTINGENCIA", true);
-    tempoMs = 500;
+    tempoMs = kTempoSemResposta;
     roteiro = [](const std::string& c) {
-      return teste::AutoridadeNFe::Roteiro{{Rejeitada(c, 100, "Autorizado o uso da NF-e", 2)}};
+      return teste::AutoridadeNFe::Roteiro{{Rejeitada(c, 100, "Autorizado o uso da NF-e", kRetida)}};
     };
     const TResultadoEncerramento r = Fechar();
     GravaConfigLogico("CKNFCESUGERIRCONTINGENCIA", false);
-    tempoMs = 5000;
+    tempoMs = kTempoUsual;
     roteiro = nullptr;
     ASSERT_TRUE(r.encerrada) << r.recusa.toStdString();
     // The note that timed out is kept in doubt.

@@ -236,7 +236,12 @@ class VendaNFCe : public ::testing::Test {
   std::vector<std::string> notasConhecidas;  // by the authorities left
   std::string chave;
   std::string cnpj = "12345678000195";
-  int tempoMs = 5000;
+  // A send whose answer is lost has the authority hold it (kRetida) and the
+  // short time-out for that send alone: long enough for the request to reach
+  // the authority on a loaded machine; whatever must be answered has the usual one.
+  static constexpr int kTempoUsual = 5000, kTempoSemResposta = 1000;
+  static constexpr double kRetida = teste::AutoridadeNFe::kRetida;
+  int tempoMs = kTempoUsual;
   bool imprimir = false;
 };
 

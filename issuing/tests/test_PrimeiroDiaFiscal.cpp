@@ -8,7 +8,9 @@
 // lists the note as owed with its cause, and the console's sending transmits
 // it once the authority answers.
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "GravadorMensagens.h"
@@ -17,8 +19,10 @@
 #include "PgConnection.h"
 #include "uConfiguracaoRegras.h"
 #include "uConsVendaSAT.h"
+#include "uChamaFiscal.h"
 #include "uConsVendaSATRegras.h"
 #include "uEstacaoDemo.h"
+#include "uPDVFechamento.h"
 
 using namespace vendanfce;
 
@@ -136,12 +140,38 @@ TEST_F(PrimeiroDiaFiscal, TheDemoHouseFromTheSettingsToTheAuthorisedReceiptAndTh
   // The authority does not answer: the next sale goes off line (the demo
   // station falls back to contingency) and goes on.
   VendaPDV(11);
-  tempoMs = 500;
+  tempoMs = kTempoSemResposta;
   roteiro = [](const std::string& c) {
-    return teste::AutoridadeNFe::Roteiro{{Rejeitada(c, 100, "Autorizado o uso da NF-e", 2)}};
+    return teste::AutoridadeNFe::Roteiro{{Rejeitada(c, 100, "Autorizado o uso da NF-e", kRetida)}};
   };
-  r = FechaPDV(11);
+  // Closed as the cashier does: the PDV's closing window, cash, the fiscal
+  // menu's NFC-e key; the window tells the cashier the note went off line.
+  SessaoAtual.iIDCaixa = 1;
+  InstalaEscolhaFiscal();
+  msgs.mensagens.clear();
+  msgs.dialogos.push_back([](QDialog& d) { dynamic_cast<TfrmChamaFiscal&>(d).FormKeyDown(Qt::Key_4); });
+  {
+    TfrmPDVFechamento janela(nullptr, 11, false, 0);
+    ASSERT_TRUE(janela.Valida());
+    janela.show();
+    janela.cbFormaPgto[0]->setCurrentIndex(janela.cbFormaPgto[0]->findData(1));
+    janela.edValorPagamento[0]->setText(QStringLiteral("30,00"));
+    emit janela.edValorPagamento[0]->editingFinished();
+    janela.btConfirma->click();
+    DefineEscolhaDocumentoFiscal(nullptr);
+    ASSERT_EQ(janela.Tag, 1) << (msgs.Textos().empty() ? std::string() : msgs.Textos().back().toStdString());
+    r = janela.resultado;
+  }
   ASSERT_TRUE(r.encerrada) << r.recusa.toStdString();
+  const auto contingencia = std::find_if(msgs.mensagens.begin(), msgs.mensagens.end(), [](const auto& m) {
+    return m.texto.startsWith(QStringLiteral("SEFAZ não respondeu: NFC-e emitida em contingência"));
+  });
+  ASSERT_NE(contingencia, msgs.mensagens.end());
+  EXPECT_NE(contingencia->texto.indexOf(QStringLiteral("\r\nCausa: Falha na comunicação com a SEFAZ: O servidor "
+                                                      "127.0.0.1 não respondeu no tempo esperado (tempo esgotado)")),
+            -1)
+      << contingencia->texto.toStdString();
+  EXPECT_FALSE(contingencia->texto.contains(QStringLiteral("timed out"), Qt::CaseInsensitive));
   EXPECT_TRUE(r.fiscal.mensagem.startsWith(
       QStringLiteral("SEFAZ não respondeu: NFC-e emitida em contingência; transmita em até 24 h\r\nCausa: "
                      "Falha na comunicação com a SEFAZ: ")))
@@ -153,7 +183,7 @@ TEST_F(PrimeiroDiaFiscal, TheDemoHouseFromTheSettingsToTheAuthorisedReceiptAndTh
   EXPECT_TRUE(recibo.contains(QStringLiteral("Pendente de Autorização")));
   aut.reset();
   roteiro = nullptr;
-  tempoMs = 5000;
+  tempoMs = kTempoUsual;
   // The note that timed out is settled by its own sending (its tests are the
   // doubt's); here the authority never had it.
   tdb.Exec("delete from nfce_chave_incerta");

@@ -137,19 +137,33 @@ TEST_F(ConsoleSAT, TheListShowsTheCompanysCouponsOfTheKind) {
 TEST_F(ConsoleSAT, TheDeviceCancelsTheCFeAndThenTheSaleIsCancelled) {
   RespondeCancelamento();
   auto f = Console();
-  // A justification of 14 characters: refused before the device is asked.
+  // A justification of 14 characters: refused before the device is asked, and
+  // asked again with what was typed; leaving the dialog ends the cancellation.
   Supervisor("vera", "chefe");
   Justificativa(QStringLiteral("  cliente desist  "));
+  QString reaberta;
+  msgs.dialogos.push_back([&reaberta](QDialog& d) {
+    reaberta = dynamic_cast<TfrmMemo&>(d).Memo1->toPlainText();
+    d.reject();
+  });
   f->btExcluir->click();
   EXPECT_EQ(msgs.Textos().back(), QStringLiteral("É necessário uma justificativa com  mais 15 caracteres!"));
+  EXPECT_EQ(reaberta, QStringLiteral("  cliente desist  "));
   EXPECT_TRUE(Chamadas("CancelarUltimaVenda").empty());
   // The supervisor not confirmed: nothing asked further.
   msgs.dialogos.push_back([](QDialog& d) { d.reject(); });
   f->btExcluir->click();
-  EXPECT_EQ(msgs.dialogosExecutados.size(), 3u);
+  EXPECT_EQ(msgs.dialogosExecutados.size(), 4u);
 
+  // Too short, then completed in the dialog opened again: the device is asked once.
   Supervisor("vera", "chefe");
-  Justificativa(QStringLiteral("Cliente desistiu da compra"));
+  Justificativa(QStringLiteral("Cliente desist"));
+  msgs.dialogos.push_back([](QDialog& d) {
+    auto& m = dynamic_cast<TfrmMemo&>(d);
+    EXPECT_EQ(m.Memo1->toPlainText(), QStringLiteral("Cliente desist"));
+    m.Memo1->setPlainText(m.Memo1->toPlainText() + QStringLiteral("iu da compra"));
+    m.btConfirma->click();
+  });
   f->btExcluir->click();
   EXPECT_EQ(Chamadas("CancelarUltimaVenda").size(), 1u);
   EXPECT_EQ(Um("select sit_001 || ' ' || usu_001_2 || ' ' || ven_034 from venda where ven_001 = 40"),

@@ -69,8 +69,8 @@ TEST_F(ConsoleAutoridade, ANoteIssuedOffLineIsSentBeforeItIsCancelled) {
   TCancelamentoVendaFiscal c(db, 1, 7);
   // The authority does not answer: refused with the reason, the note and the
   // sale as they were.
-  tempoMs = 1000;
-  Autoridade({{LoteConsole(104, "Lote processado", 3)}});
+  tempoMs = kTempoSemResposta;
+  Autoridade({{LoteConsole(104, "Lote processado", kRetida)}});
   auto r = c.Cancela(Linha(10), 7, kJustificativaConsole);
   EXPECT_FALSE(r.cancelada);
   EXPECT_NE(r.aviso.indexOf(QStringLiteral("Time Out / Servidor não responde no tempo esperado")), -1)
@@ -82,7 +82,7 @@ TEST_F(ConsoleAutoridade, ANoteIssuedOffLineIsSentBeforeItIsCancelled) {
 
   // Answering: the note whose answer was lost is asked for first (unknown
   // here), sent, then cancelled like any other note, then the sale.
-  tempoMs = 5000;
+  tempoMs = kTempoUsual;
   Autoridade({{Autorizada(chave, "135240000000101")},
               {},
               {teste::AutoridadeNFe::Responder(teste::kConsulta, teste::RetConsSitNFe(217, chave)),
@@ -105,16 +105,16 @@ TEST_F(ConsoleAutoridade, TwoPendingNotesAreSentFromTheWindowAndTheRefusedOneLog
   // A second sale issued off line the same way.
   CriaVendaNFCe(tdb, 11);
   GravaConfigLogico("CKNFCESUGERIRCONTINGENCIA", true);
-  tempoMs = 500;
+  tempoMs = kTempoSemResposta;
   roteiro = [](const std::string& c) {
-    return teste::AutoridadeNFe::Roteiro{{Rejeitada(c, 100, "Autorizado o uso da NF-e", 2)}};
+    return teste::AutoridadeNFe::Roteiro{{Rejeitada(c, 100, "Autorizado o uso da NF-e", kRetida)}};
   };
   ASSERT_TRUE(Fechar(11).encerrada);
   tdb.Exec("delete from nfce_chave_incerta");
   GravaConfigLogico("CKNFCESUGERIRCONTINGENCIA", false);
   roteiro = nullptr;
   aut.reset();
-  tempoMs = 5000;
+  tempoMs = kTempoUsual;
   ASSERT_EQ(Um(QStringLiteral("select count(*) from venda where nfce_contingencia and not nfce_contingencia_enviada")),
             QStringLiteral("2"));
 

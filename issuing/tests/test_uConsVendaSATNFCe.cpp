@@ -10,6 +10,7 @@
 #include "ConsoleFixture.h"
 #include "uConsVendaSAT.h"
 #include "uEnvioEmail.h"
+#include "uRegrasNFCe.h"
 
 using namespace consoleteste;
 
@@ -49,8 +50,14 @@ TEST_F(ConsoleNFCe, ThePendingNotesOfTheListAreSentAndTheListReadAgain) {
   f->btEnviarNFCEContingencia->click();
   EXPECT_TRUE(nfce.chamadas.isEmpty());
 
-  // 7 and 6 past their hours, 5 within them: one refused.
-  nfce.respostas = {{true, 100, {}}, {false, -1, QStringLiteral("Erro Interno")}, {true, 100, {}}};
+  // 7 and 6 past their hours, 5 within them: one failed on the way, told in
+  // Portuguese and logged with the transport's own report.
+  const QString relato = QStringLiteral(
+      "Erro Interno: 7\r\nErro HTTP: 0\r\nURL: https://nfce.sefaz.test/ws\r\nO servidor nfce.sefaz.test recusou a"
+      " conexão ou não pôde ser alcançado\r\nDetalhe: Couldn't connect to server: Failed to connect");
+  TOperacoesNFCe::TRetorno semConexao{false, -1, CausaErroSefaz(relato)};
+  semConexao.detalhe = relato;
+  nfce.respostas = {{true, 100, {}}, semConexao, {true, 100, {}}};
   msgs.mensagens.clear();
   msgs.respostas = {true, true};
   f->btEnviarNFCEContingencia->click();
@@ -66,7 +73,12 @@ TEST_F(ConsoleNFCe, ThePendingNotesOfTheListAreSentAndTheListReadAgain) {
   const QStringList linhas = QString::fromUtf8(arquivo.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   ASSERT_EQ(linhas.size(), 3);
   EXPECT_TRUE(linhas[0].startsWith(QStringLiteral("Venda 7, Chave ")) && linhas[0].endsWith(QStringLiteral(" . OK!")));
-  EXPECT_TRUE(linhas[1].endsWith(QStringLiteral(" . Erro : Erro Interno")));
+  EXPECT_TRUE(linhas[1].contains(QStringLiteral(
+      " . Erro : Falha na comunicação com a SEFAZ: O servidor nfce.sefaz.test recusou a conexão ou não pôde ser"
+      " alcançado (código 7, https://nfce.sefaz.test/ws) | Detalhe: Erro Interno: 7 - ")))
+      << linhas[1].toStdString();
+  EXPECT_TRUE(linhas[1].endsWith(QStringLiteral(" - Detalhe: Couldn't connect to server: Failed to connect")))
+      << linhas[1].toStdString();
   // Read again: the two sent show as sent, the refused one still past its hours.
   const auto& vendas = f->qrVendasSAT->Vendas();
   ASSERT_EQ(vendas.size(), 5u);

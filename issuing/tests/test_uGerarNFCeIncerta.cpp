@@ -4,9 +4,18 @@
 // waits, with a message); a contingency sending refused as a duplicate under
 // another key (539) has that key asked about, and the sale's own earlier note,
 // authorised, is recorded as the sale's.
+#include <QButtonGroup>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+
 #include "GravadorMensagens.h"
 #include "NFCeEmitida.h"
 #include "VURuChaveAcesso.h"
+#include "VURuNFeDuvidas.h"
+#include "uConsVendaSAT.h"
+#include "uInutilizacaoNFCe.h"
 
 using namespace vendanfce;
 
@@ -64,6 +73,7 @@ TEST_F(NFCeIncerta, ATimedOutNoteTheAuthorityHoldsIsAskedFirstAndOfferedForCance
 TEST_F(NFCeIncerta, ADoubtTheAuthorityCannotAnswerKeepsTheOffLineNoteWaitingWithAMessage) {
   EmiteOffLine(true);
   ASSERT_FALSE(HasFatalFailure());
+  GravadorMensagens msgs;
   struct Caso {
     const char* nome;
     nlohmann::json consulta;
@@ -73,11 +83,11 @@ TEST_F(NFCeIncerta, ADoubtTheAuthorityCannotAnswerKeepsTheOffLineNoteWaitingWith
   } casos[] = {
       {"sem resposta", teste::AutoridadeNFe::Responder(teste::kConsulta, teste::RetConsSitNFe(999, "Erro", primeira)),
        false, "não pôde ser consultada", primeira + " 1 INCERTA -"},
-      // Never reached the authority: the doubt goes, its number is to be voided.
+      // Never reached the authority: the doubt is settled, its number is to be voided.
       {"não consta",
        teste::AutoridadeNFe::Responder(
            teste::kConsulta, teste::RetConsSitNFe(217, "Rejeição: NF-e não consta na base de dados da SEFAZ", primeira)),
-       true, "inutilize esse número", ""},
+       true, "inutilize esse número", primeira + " 1 INUTILIZAR -"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -125,6 +135,72 @@ TEST_F(NFCeIncerta, ADuplicateUnderAnotherKeyNamesTheSalesOwnAuthorisedNoteWhich
   EXPECT_NE(msgs.mensagens.back().texto.indexOf(QString::fromStdString(normal)), -1)
       << msgs.mensagens.back().texto.toStdString();
   EXPECT_EQ(aut->Requisicoes(teste::kAutorizacao).size(), 1u);
+}
+
+// The note that timed out never reached the authority: at the contingency
+// sending it is told, in one message, that its number must be voided; the
+// console lists the number until the voiding window, which proposes it,
+// voids it; nothing of the note stays in doubt.
+TEST_F(NFCeIncerta, ANumberTheAuthorityNeverHadIsOfferedForVoidingUntilVoided) {
+  EmiteOffLine(true);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(TNFeDuvidas().Contem(primeira));
+  LigaOperacoesConsole();
+  teste::AutoridadeNFe::Roteiro r;
+  r.consulta = {teste::AutoridadeNFe::Responder(
+      teste::kConsulta, teste::RetConsSitNFe(217, "Rejeição: NF-e não consta na base de dados da SEFAZ", primeira))};
+  r.autorizacao = {Autorizada(chave, "135240000000431")};
+  r.outras.push_back({&teste::kInutilizacao, {teste::AutoridadeNFe::Responder(
+                                                 teste::kInutilizacao,
+                                                 teste::RetInutNFe(102, "Inutilizacao de numero homologado", cnpj, 1,
+                                                                   1, "135240000000432"))}});
+  Autoridade(r);
+
+  GravadorMensagens msgs;
+  msgs.respostas = {true};  // send the notes in contingency
+  TfrmConsVendaSAT f(nullptr);
+  f.AbreArquivo = [](const QString&) {};
+  f.show();
+  f.grupoTipoFiscal->button(1)->click();
+  f.btPesquisar->click();
+  EXPECT_FALSE(f.lbNumerosInutilizar->isVisible());
+  f.btEnviarNFCEContingencia->click();
+  // The off-line note went; the one that timed out is told once, number and series.
+  EXPECT_EQ(Um("select nfce_contingencia_enviada from venda where ven_001 = 10"), QStringLiteral("true"));
+  const QString texto = TextoNumeroAInutilizar(1, QStringLiteral("1"));
+  EXPECT_EQ(std::count_if(msgs.mensagens.begin(), msgs.mensagens.end(),
+                          [&](const auto& m) { return m.texto == texto; }),
+            1)
+      << msgs.Textos().size();
+  EXPECT_NE(texto.indexOf(QStringLiteral("número 1 da série 1")), -1);
+  EXPECT_FALSE(TNFeDuvidas().Contem(primeira));
+  EXPECT_TRUE(f.lbNumerosInutilizar->isVisible());
+  EXPECT_EQ(f.lbNumerosInutilizar->text(), QStringLiteral("NFC-e a inutilizar: 1 da série 1 (venda 10)"));
+  // Still listed after a new search: it stays until it is voided.
+  f.btPesquisar->click();
+  EXPECT_TRUE(f.lbNumerosInutilizar->isVisible());
+
+  // The voiding window proposes the number, its year and the reason.
+  msgs.mensagens.clear();
+  msgs.dialogos.push_back([this](QDialog& d) {
+    auto& v = dynamic_cast<TfrmInutilizacaoNFCe&>(d);
+    EXPECT_EQ(v.edAno->text(), QStringLiteral("20") + QString::fromStdString(primeira.substr(2, 2)));
+    EXPECT_EQ(v.edModelo->text(), QStringLiteral("65"));
+    EXPECT_EQ(v.edSerie->text(), QStringLiteral("1"));
+    EXPECT_EQ(v.edNroInicial->text(), QStringLiteral("1"));
+    EXPECT_EQ(v.edNroFinal->text(), QStringLiteral("1"));
+    EXPECT_EQ(v.edJustificativa->text(), JustificativaNumeroAInutilizar());
+    v.OnCriarGerarNFCe = [this](GerarNFCe& g) { g.OnPrepararNFCe = [this](TNFCe& n) { Aponta(n); }; };
+    v.btConfirmar->click();
+  });
+  f.btInutilizacaoNFCe->click();
+  EXPECT_EQ(msgs.Textos(), std::vector<QString>{QStringLiteral("Inutilização efetuada com sucesso!")});
+  ASSERT_EQ(aut->Requisicoes(teste::kInutilizacao).size(), 1u);
+  EXPECT_NE(aut->Requisicoes(teste::kInutilizacao)[0].corpo.find("<nNFIni>1</nNFIni>"), std::string::npos);
+  EXPECT_FALSE(f.lbNumerosInutilizar->isVisible());
+  EXPECT_EQ(Incerta(), primeira + " 1 INUTILIZADA -");
+  EXPECT_FALSE(TNFeDuvidas().Contem(primeira));
+  DesligaOperacoesConsole();
 }
 
 }  // namespace

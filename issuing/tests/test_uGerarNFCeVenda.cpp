@@ -92,9 +92,9 @@ TEST_F(VendaNFCeImpressa, AClosedSaleBecomesAnAuthorisedArchivedAndPrintedNFCe) 
 
 TEST_F(VendaNFCe, ATimeOutWithTheSettingIssuesOffLine) {
   GravaConfigLogico("CKNFCESUGERIRCONTINGENCIA", true);
-  tempoMs = 1000;
+  tempoMs = kTempoSemResposta;
   roteiro = [](const std::string& c) {
-    return teste::AutoridadeNFe::Roteiro{{Rejeitada(c, 100, "Autorizado o uso da NF-e", 3)}};
+    return teste::AutoridadeNFe::Roteiro{{Rejeitada(c, 100, "Autorizado o uso da NF-e", kRetida)}};
   };
   const TResultadoEncerramento r = Fechar();
   ASSERT_TRUE(r.encerrada) << r.recusa.toStdString();
@@ -117,9 +117,9 @@ TEST_F(VendaNFCe, ATimeOutWithTheSettingIssuesOffLine) {
 }
 
 TEST_F(VendaNFCe, ATimeOutWithoutTheSettingLeavesTheSalePendingAndTheSameNoteIsAskedFor) {
-  tempoMs = 1000;
+  tempoMs = kTempoSemResposta;
   roteiro = [](const std::string& c) {
-    return teste::AutoridadeNFe::Roteiro{{Rejeitada(c, 100, "Autorizado o uso da NF-e", 3),
+    return teste::AutoridadeNFe::Roteiro{{Rejeitada(c, 100, "Autorizado o uso da NF-e", kRetida),
                                           AutorizadaQualquer("135240000000008"),
                                           Rejeitada(c, 204, "Rejeição: Duplicidade de NF-e")},
                                          {},
@@ -133,6 +133,8 @@ TEST_F(VendaNFCe, ATimeOutWithoutTheSettingLeavesTheSalePendingAndTheSameNoteIsA
   } catch (const std::exception& e) {
     EXPECT_NE(QString::fromUtf8(e.what()).indexOf(QStringLiteral("ficou pendente")), -1) << e.what();
   }
+  ASSERT_EQ(ChavesEnviadas(), std::vector<std::string>{chave});
+  tempoMs = kTempoUsual;
   // Claimed and pending: its number and code kept, the closing rows with it.
   EXPECT_EQ((Um("select tipofiscal || ' ' || numero_cupom || ' ' || nfce_contingencia || nfce_contingencia_enviada"
                " || ' ' || sit_001 || ' ' || length(ven_038) from venda where ven_001 = 10")).toStdString(), (QStringLiteral("NFCE 1 falsetrue 0 ") + QString::number(QString::number(std::stoi(chave.substr(35, 8))).size())).toStdString());

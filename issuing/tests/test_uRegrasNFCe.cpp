@@ -70,6 +70,12 @@ TEST(RegrasNFCe, ContingencySendErrorsReadByTextKeepTheirCause) {
       // The first matching row wins: a time-out that names a duplicate is
       // tried again later, not queried.
       {"timed out (duplicidade?)", L::Mensagem, timeout + "timed out (duplicidade?)"},
+      // A code counts as a number of its own: inside the key a message quotes
+      // it is no connection failure.
+      {"DigestValue do documento 35261212345678000195650010000000011202988946 não confere.", L::Relancar, QString()},
+      {"Chave 35261212345678000195650010000000011215799990: erro 12002", L::Mensagem,
+       timeout + "Chave 35261212345678000195650010000000011215799990: erro 12002"},
+      {"12157", L::Mensagem, QStringLiteral("Erro no suporte a canais seguros / Certificado digital\r\n12157")},
   };
   for (const Caso& c : casos) {
     const L l = LeErroContingencia(QString::fromUtf8(c.texto));

@@ -98,12 +98,12 @@ TEST_F(JanelaCupomNFCe, ASaleClosedWithoutADocumentGetsItsNFCeAndTheAuthoritysRe
 TEST_F(JanelaCupomNFCe, AnInterruptedNFCeGoesAgainWithItsNumberAndCodeAndTheAuthorityHoldsOneDocument) {
   FechaSemDocumento(10);
   FechaSemDocumento(11);
-  tempoMs = 1000;
-  // The authority takes the note, but its answer comes too late; the same note
+  tempoMs = kTempoSemResposta;
+  // The authority takes the note, but holds its answer past the time-out; the same note
   // sent again is a duplicate, and the query gives its protocol.
   roteiro = [](const std::string& c) {
     return teste::AutoridadeNFe::Roteiro{
-        {Rejeitada(c, 100, "Autorizado o uso da NF-e", 3), Rejeitada(c, 204, "Rejeição: Duplicidade de NF-e")},
+        {Rejeitada(c, 100, "Autorizado o uso da NF-e", kRetida), Rejeitada(c, 204, "Rejeição: Duplicidade de NF-e")},
         {},
         {Consultada(c, "135240000000201")}};
   };
@@ -118,6 +118,8 @@ TEST_F(JanelaCupomNFCe, AnInterruptedNFCeGoesAgainWithItsNumberAndCodeAndTheAuth
   EXPECT_EQ(Situacao(10), QStringLiteral("NFCE 1 %1").arg(codigo.size()));
   EXPECT_EQ(Um("select ven_038 from venda where ven_001 = 10"), codigo);
   ASSERT_TRUE(f.SelecionaVenda(10));
+  ASSERT_EQ(ChavesEnviadas(), std::vector<std::string>{chave});
+  tempoMs = kTempoUsual;
 
   // Pressed again: the note left in doubt is asked for by its key before
   // anything is sent, and the query gives its protocol.
@@ -146,6 +148,26 @@ TEST_F(JanelaCupomNFCe, AnInterruptedNFCeGoesAgainWithItsNumberAndCodeAndTheAuth
             QString::fromStdString(chave) + QStringLiteral(" 2"));
   EXPECT_EQ(ChavesEnviadas(), (std::vector<std::string>{chave}));
   EXPECT_TRUE(f.Vendas().empty());
+}
+
+// The authority silent: the late note goes off line, and the window tells so
+// with the cause, as the closings do.
+TEST_F(JanelaCupomNFCe, ALateNoteIssuedOffLineIsToldWithItsCause) {
+  FechaSemDocumento(10);
+  GravaConfigLogico(QStringLiteral("CKNFCESUGERIRCONTINGENCIA"), true);
+  tempoMs = kTempoSemResposta;
+  roteiro = [](const std::string& c) {
+    return teste::AutoridadeNFe::Roteiro{{Rejeitada(c, 100, "Autorizado o uso da NF-e", kRetida)}};
+  };
+  TfrmReimpressaoCupom f(nullptr, QStringLiteral("C"), nullptr);
+  f.show();
+  const std::vector<QString> t = Emite(f, 10);
+  ASSERT_EQ(t.size(), 1u);
+  EXPECT_TRUE(t[0].startsWith(QStringLiteral("SEFAZ não respondeu: NFC-e emitida em contingência; transmita em até 24 h"
+                                             "\r\nCausa: Falha na comunicação com a SEFAZ: O servidor 127.0.0.1 não"
+                                             " respondeu no tempo esperado")))
+      << t[0].toStdString();
+  EXPECT_EQ(Um("select nfce_contingencia from venda where ven_001 = 10"), QStringLiteral("true"));
 }
 
 }  // namespace

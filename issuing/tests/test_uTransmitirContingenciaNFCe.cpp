@@ -84,17 +84,26 @@ TEST_F(ContingenciaNFCe, AKnownFailureLeavesFileAndFlagsForALaterTryAndNamesItsC
        "Erro no suporte a canais seguros / Certificado digital\r\nFalha 12157 no canal seguro"},
       // Last: a note whose answer was lost is asked for before it is sent again;
       // the transport's failure is told as such.
-      {"tempo esgotado", Lote(104, "Lote processado", 3),
+      {"tempo esgotado", Lote(104, "Lote processado", kRetida),
        "Time Out / Servidor não responde no tempo esperado / Erro de conexão\r\nFalha na comunicação com a SEFAZ: "},
   };
-  tempoMs = 1000;
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
+    tempoMs = std::string(c.nome) == "tempo esgotado" ? kTempoSemResposta : kTempoUsual;
     Autoridade({{c.resposta}});
     GerarNFCe g = Gerador();
     EXPECT_FALSE(g.TransmitirContingencia(10, 1));
     EXPECT_TRUE(g.mensagem.startsWith(QString::fromUtf8(c.mensagem))) << g.mensagem.toStdString();
     EXPECT_FALSE(g.mensagem.contains(QStringLiteral("Erro Interno"))) << g.mensagem.toStdString();
+    if (std::string(c.nome) == "tempo esgotado") {
+      // Told in Portuguese with the server; the library's own text is kept for the log.
+      EXPECT_NE(g.mensagem.indexOf(QStringLiteral("O servidor 127.0.0.1 não respondeu no tempo esperado (tempo "
+                                                  "esgotado) (código 28, https://127.0.0.1:")),
+                -1)
+          << g.mensagem.toStdString();
+      EXPECT_FALSE(g.mensagem.contains(QStringLiteral("timed out"), Qt::CaseInsensitive)) << g.mensagem.toStdString();
+      EXPECT_TRUE(g.erroTransporte.contains(QStringLiteral("timed out"))) << g.erroTransporte.toStdString();
+    }
     EXPECT_EQ(aut->Requisicoes(teste::kAutorizacao).size(), 1u);
     EXPECT_TRUE(aut->Requisicoes(teste::kConsulta).empty());
     EXPECT_EQ(Flags(), "truefalse");
@@ -161,9 +170,9 @@ TEST_F(ContingenciaNFCe, AFileDeletedByHandAndAConnectionFailureLeavesTheSaleUns
   // A station that falls back to contingency on a time-out issues the note off
   // line again: that is no sending.
   GravaConfigLogico("CKNFCESUGERIRCONTINGENCIA", true);
-  tempoMs = 1000;
+  tempoMs = kTempoSemResposta;
   ASSERT_TRUE(QFile::remove(Contingencia()));
-  Autoridade({{Lote(104, "Lote processado", 3)}});
+  Autoridade({{Lote(104, "Lote processado", kRetida)}});
   GerarNFCe g = Gerador();
   EXPECT_FALSE(g.TransmitirContingencia(10, 1));
   EXPECT_EQ(Flags(), "truefalse");

@@ -40,6 +40,7 @@ class EmissorMesa final : public TEmissorFiscal {
     r.emitido = !recusa;
     r.codigoRet = 1999;
     r.mensagem = recusa ? QStringLiteral("Rejeição") : QString();
+    if (r.emitido) r.aviso = aviso;
     if (r.emitido) {
       QSqlQuery q(c);
       q.prepare(QStringLiteral("update venda set tipofiscal = ?, numero_cupom = 91 where ven_001 = ?"));
@@ -51,6 +52,7 @@ class EmissorMesa final : public TEmissorFiscal {
   }
   std::vector<int> vendas;
   bool recusa = false;
+  QString aviso;
 };
 
 class TefMesa final : public TTefCartao {
@@ -336,6 +338,29 @@ TEST_F(ControleMesaFechamento, CardRefusalStopsAndRetryChargesOnce) {
   EXPECT_EQ(Um("select ite_003, autorizacao from encerravendaitem"), QStringLiteral("98 TEF2"));
   EXPECT_EQ(Um("select situacao from venda_tef"), QStringLiteral("1"));
   EXPECT_EQ(Um("select sit_001, tipofiscal from venda where ven_001 = 10"), QStringLiteral("1 SAT"));
+}
+
+// A note issued off line is told when the window closes the table or the tab,
+// though the issuer recorded it in full.
+TEST_F(ControleMesaFechamento, ANoteIssuedOffLineIsToldWithItsCauseForATableAndATab) {
+  DefineEscolhaDocumentoFiscal([](QWidget*) { return std::optional<TDocumentoFiscal>(TDocumentoFiscal::NFCe); });
+  emissor.aviso = QStringLiteral("SEFAZ não respondeu: NFC-e emitida em contingência; transmita em até 24 h\r\n"
+                                 "Causa: Falha na comunicação com a SEFAZ: tempo esgotado");
+  for (const int venda : {10, 11}) {
+    SCOPED_TRACE(venda);
+    msgs.mensagens.clear();
+    TfrmControleMesaFechamento f(nullptr, venda, false, nullptr, Config());
+    ASSERT_TRUE(f.Valida());
+    f.show();
+    f.btDinheiro->click();
+    f.btConfirma->click();
+    ASSERT_EQ(f.Tag, 1) << (msgs.mensagens.empty() ? "" : msgs.mensagens.back().texto.toStdString());
+    const auto m = std::find_if(msgs.mensagens.begin(), msgs.mensagens.end(),
+                                [](const auto& x) { return x.texto.contains(QStringLiteral("contingência")); });
+    ASSERT_NE(m, msgs.mensagens.end());
+    EXPECT_EQ(m->texto, emissor.aviso);
+  }
+  DefineEscolhaDocumentoFiscal(nullptr);
 }
 
 // After a refusal the approved card line stays in the window; deleting it asks,

@@ -46,6 +46,7 @@ class EmissorPDV final : public TEmissorFiscal {
     r.emitido = !recusa;
     r.mensagem = recusa ? QStringLiteral("Rejeição 999") : QString();
     // The issuer's own answer when the print queue refused the receipt.
+    if (r.emitido) r.aviso = aviso;
     if (r.emitido && semImpressao) {
       r.impresso = false;
       r.erroImpressao = QStringLiteral("A fila Caixa recusou o trabalho");
@@ -63,6 +64,7 @@ class EmissorPDV final : public TEmissorFiscal {
   QString textoTef;
   bool recusa = false;
   bool semImpressao = false;
+  QString aviso;
 };
 
 class TefPDV final : public TTefCartao {
@@ -547,6 +549,28 @@ TEST_F(PDVFechamento, ADocumentWhoseReceiptDidNotPrintIsToldWithWhereToPrintItAn
   ASSERT_NE(aviso, msgs.mensagens.end());
   EXPECT_NE(aviso->texto.indexOf(QStringLiteral("A fila Caixa recusou o trabalho")), -1) << aviso->texto.toStdString();
   EXPECT_NE(aviso->texto.indexOf(QStringLiteral("Consulta de vendas Fiscais")), -1) << aviso->texto.toStdString();
+}
+
+// Off line and not printed: both told in one message, though the issuer
+// recorded the note in full.
+TEST_F(PDVFechamento, ANoteIssuedOffLineIsToldWithItsCauseBesideWhatElseFailed) {
+  GravaConfigLogico(QStringLiteral("ckOcultar_menu_fiscal"), true);
+  GravaConfigLogico(QStringLiteral("CKATIVARNFCE"), true);
+  emissor.semImpressao = true;
+  emissor.aviso = QStringLiteral("SEFAZ não respondeu: NFC-e emitida em contingência; transmita em até 24 h\r\n"
+                                 "Causa: Falha na comunicação com a SEFAZ: tempo esgotado");
+  TfrmPDVFechamento f(nullptr, 30, false, 0, nullptr, {}, Config());
+  ASSERT_TRUE(f.Valida());
+  f.show();
+  Slot(f, 0, kPdvVisa, QStringLiteral("90,00"));
+  f.btConfirma->click();
+  ASSERT_EQ(f.Tag, 1) << (msgs.mensagens.empty() ? std::string() : msgs.mensagens.back().texto.toStdString());
+  const auto m = std::find_if(msgs.mensagens.begin(), msgs.mensagens.end(),
+                              [](const auto& x) { return x.texto.contains(QStringLiteral("contingência")); });
+  ASSERT_NE(m, msgs.mensagens.end());
+  EXPECT_TRUE(m->texto.startsWith(emissor.aviso + QStringLiteral("\r\n\r\nO documento fiscal foi emitido, mas o "
+                                                                 "comprovante não foi impresso: A fila Caixa")))
+      << m->texto.toStdString();
 }
 
 TEST_F(PDVFechamento, HandOverOpensTheWindowAndCancelUndoesApprovals) {

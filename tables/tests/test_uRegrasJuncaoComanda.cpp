@@ -11,14 +11,18 @@
 #include <QStringList>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <vector>
 
+#include "FalsosFechamento.h"
 #include "ItensMesaFixture.h"
 #include "uConfiguracao.h"
 #include "uBloqueiocomanda.h"
 #include "uCupomPOS.h"
 #include "uJuncaoefechamentocomanda.h"
 #include "uRegrasJuncaoComanda.h"
+#include "uControleMesaFechamento.h"
+#include "uServicosFechamento.h"
 #include "uVendaTouchInsercao.h"
 
 namespace {
@@ -323,6 +327,34 @@ TEST_F(JuncaoComanda, F2AddsTheTouchOrderToTheMainTabAndF8OpensThePdv) {
   QKeyEvent f8(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
   QCoreApplication::sendEvent(&frm, &f8);
   EXPECT_TRUE(abriu);
+}
+
+// The bill closed from this screen goes through the sale closing, which tells
+// a note issued off line, with its cause, though the issuer recorded it in full.
+TEST_F(JuncaoComanda, ABillClosedWithANoteIssuedOffLineIsTold) {
+  tdb.Exec("update caixa set id_situacao = 4 where id_caixa = 3");
+  quorvi::test::EmissorGravador emissor;
+  emissor.aviso = QStringLiteral("SEFAZ não respondeu: NFC-e emitida em contingência; transmita em até 24 h\r\n"
+                                 "Causa: Falha na comunicação com a SEFAZ: tempo esgotado");
+  TEmissorFiscal* antes = DefineEmissorFiscal(&emissor);
+  DefineEscolhaDocumentoFiscal([](QWidget*) { return std::optional<TDocumentoFiscal>(TDocumentoFiscal::NFCe); });
+  TfrmJuncaoefechamentocomanda frm(nullptr, *s);
+  JunDigita(frm.edComanda, QStringLiteral("45"));
+  bool fechada = false;
+  msgs.dialogos.push_back([&fechada](QDialog& d) {
+    auto& f = dynamic_cast<TfrmControleMesaFechamento&>(d);
+    f.btDinheiro->click();
+    f.btConfirma->click();
+    fechada = f.Tag == 1;
+  });
+  frm.btFecharConta->click();
+  DefineEscolhaDocumentoFiscal(nullptr);
+  DefineEmissorFiscal(antes);
+  ASSERT_TRUE(fechada) << Ultima().toStdString();
+  EXPECT_EQ(emissor.emitidas, std::vector<int>{1});
+  EXPECT_TRUE(std::any_of(msgs.mensagens.begin(), msgs.mensagens.end(),
+                          [&](const auto& m) { return m.texto == emissor.aviso; }))
+      << Ultima().toStdString();
 }
 
 TEST_F(JuncaoComanda, BlockingScreenClearsItsFieldUnlessTheAnswerIsNo) {
