@@ -32,8 +32,9 @@ struct PedacoPty {
   std::string bytes;
 };
 using RoteiroPty = std::function<std::vector<PedacoPty>(const std::string& Pedido)>;
-// A family's framing test: do these bytes form one whole request? (Usually the
-// family's own pure function, e.g. its "frame complete" check.)
+// A family's framing test: do these bytes form one whole request? Written by
+// the test from the protocol (its end byte, its length field), never the
+// driver's own function: a driver that frames wrongly must not pass.
 using PedidoInteiroPty = std::function<bool(const std::string& Bytes)>;
 
 class PtyTeste {

@@ -164,24 +164,46 @@ void LigaECFVirtualPadrao(TVURuECF& ecf) {
   ecf.SetECFVirtual(v);
 }
 
+void AplicaLinhaSerialECF(TVURuDevice& dev, const TLinhaSerialConfig& c) {
+  bool ok = false;
+  const int baud = c.baud.trimmed().toInt(&ok);
+  if (ok && baud > 0 && baud != 9600) dev.SetBaud(baud);
+  const int dados = c.dataBits.trimmed().toInt(&ok);
+  if (ok && dados > 0 && dados != 8) dev.SetData(dados);
+  if (c.paridade > 0 && c.paridade <= pSpace) dev.SetParity(static_cast<TVURuSerialParity>(c.paridade));
+  if (c.stopBits > 0 && c.stopBits <= s2) dev.SetStop(static_cast<TVURuSerialStop>(c.stopBits));
+  if (c.handShake > 0 && c.handShake <= hsDTR_DSR) dev.SetHandShake(static_cast<TVURuHandShake>(c.handShake));
+}
+
+QString LinhaSerialECFTexto(int modeloOrdinal, const TLinhaSerialConfig& c) {
+  static const char* const kParidade[] = {"None", "Odd", "Even", "Mark", "Space"};
+  static const char* const kStop[] = {"1", "1,5", "2"};
+  static const char* const kHandShake[] = {"Nenhum", "XON/XOFF", "RTS/CTS", "DTR/DSR"};
+  // A component of its own, never activated: only its port's line is read.
+  TVURuECF e;
+  const TVURuECFModelo modelo = ModeloECFDeOrdinal(modeloOrdinal);
+  if (modelo != ecfNenhum && modelo != ecfECFVirtual) e.SetModelo(modelo);
+  TVURuDevice& d = *e.Device();
+  AplicaLinhaSerialECF(d, c);
+  const auto nome = [](const char* const* nomes, int n, int i) {
+    return QString::fromUtf8(i >= 0 && i < n ? nomes[i] : "?");
+  };
+  return QStringLiteral("%1, %2, %3, %4, %5")
+      .arg(d.GetBaud())
+      .arg(d.GetData())
+      .arg(nome(kParidade, 5, d.GetParity()), nome(kStop, 3, d.GetStop()), nome(kHandShake, 4, d.GetHandShake()));
+}
+
 bool TTesteECFConfiguracao::Ativa(const TParametrosECFConfiguracao& p) {
   TVURuECF& e = *ecf_;
   e.SetPorta(Std(p.porta));
-  TVURuDevice& d = *e.Device();
-  // Lists left empty take the serial port's usual values, not a speed of 0 the
-  // port refuses.
-  const int baud = p.baud.trimmed().toInt(), dados = p.dataBits.trimmed().toInt();
-  d.SetBaud(baud > 0 ? baud : 9600);
-  d.SetData(dados > 0 ? dados : 8);
-  d.SetParity(static_cast<TVURuSerialParity>(p.paridade));
-  d.SetStop(static_cast<TVURuSerialStop>(p.stopBits));
-  d.SetHandShake(static_cast<TVURuHandShake>(p.handShake));
   if (p.modelo == 0) {
     if (!e.AcharECF(true, false, 3)) return false;
   } else {
     if (ModeloECFDeOrdinal(p.modelo) == ecfECFVirtual) LigaECFVirtualPadrao(e);
     e.SetModelo(ModeloECFDeOrdinal(p.modelo));
   }
+  AplicaLinhaSerialECF(*e.Device(), p.Linha());
   e.SetReTentar(p.reTentar);
   e.SetBloqueiaMouseTeclado(p.bloqueiaMouseTeclado);
   e.SetExibeMensagem(p.exibeMsg);

@@ -34,6 +34,7 @@ QStringList LinhasDadosRZ(const TVURuECFDadosRZ& z, const std::string& bruto);
 
 // The values typed on the page that activation applies.
 class TVURuECF;
+class TVURuDevice;
 
 // A station that chooses the emulated printer ("ecfECFVirtual") gets one with
 // its memory in "ECF\ECFVirtual.ini" under the program's folder, shared by the
@@ -41,10 +42,29 @@ class TVURuECF;
 // tried without hardware.
 void LigaECFVirtualPadrao(TVURuECF& ecf);
 
+// The serial line as the station's settings store it: the baud and data-bit
+// texts and the positions in the parity, stop-bit and handshake lists.
+struct TLinhaSerialConfig {
+  QString baud, dataBits;
+  int paridade = 0, stopBits = 0, handShake = 0;
+};
+
+// The one rule for the printer's line, for the settings test and the sale
+// alike, called after the model is set (its driver has put the model's line
+// on the port): each value the settings name explicitly replaces the
+// model's; a value at the lists' default ("9600", "8", "None", "1", "Nenhum",
+// or a text that is not a number) leaves the model's, since the window
+// writes the defaults for a station that never chose one.
+void AplicaLinhaSerialECF(TVURuDevice& dev, const TLinhaSerialConfig& c);
+// The line a model (its ordinal in the settings) gets with those settings,
+// as the settings page shows it: "9600, 8, Even, 1, DTR/DSR".
+QString LinhaSerialECFTexto(int modeloOrdinal, const TLinhaSerialConfig& c);
+
 struct TParametrosECFConfiguracao {
   QString porta;
   QString baud, dataBits;
   int paridade = 0, stopBits = 0, handShake = 0;
+  TLinhaSerialConfig Linha() const { return {baud, dataBits, paridade, stopBits, handShake}; }
   int modelo = 0;  // position in the list: 0 "Procurar" searches the printer
   bool reTentar = false, bloqueiaMouseTeclado = false, exibeMsg = false;
   bool arredondaPorQtd = false, arredondaItemMFD = false;

@@ -227,6 +227,7 @@ TfrmConfiguracao::TfrmConfiguracao(QWidget* owner, int tab_visivel)
   // pages are laid out: a page shows its extras only when they hold something.
   CriaTestesECF();
   for (int i = 0; i < kPaginasConfiguracao; ++i) CriaPaginaChaves(i);
+  LigaLinhaSerialECF();
   CriaTestesTEF();
   // The drawer's port: a serial port of the station or a printer of the spooler.
   qobject_cast<QComboBox*>(Controle("CBPORTAIMPGAVETA"))->addItems(PortasSeriais() + ImpressorasInstaladas());

@@ -158,6 +158,7 @@ class TfrmConfiguracao : public TfrmPadrao {
   QPlainTextEdit* mmRespostaECF = nullptr;
   QLabel* lbComandoECF = nullptr;
   QLabel* lbEstadoECF = nullptr;
+  QLabel* lbLinhaSerialECF = nullptr;
   QPushButton* btLerDadosRZ = nullptr;
   QPushButton* btLerDadosUltimaRZ = nullptr;
   QPushButton* btEfetuarReducaoZ = nullptr;
@@ -292,6 +293,8 @@ class TfrmConfiguracao : public TfrmPadrao {
   void LigaBotoesSAT();
   void CriaTestesTEF();
   void CriaTestesECF();
+  // The serial line the printer will get, shown as the model and the serial keys change.
+  void LigaLinhaSerialECF();
   // The page's buttons but the toggle: an active printer, then the action, its
   // failure told in a box and in the memo.
   void AcaoECF(const std::function<void()>& acao);

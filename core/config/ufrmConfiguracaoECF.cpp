@@ -55,6 +55,29 @@ QString EscolheArquivoDialogo(const QString& extensao, const QString& filtro) {
 
 void TfrmConfiguracao::TApagaTesteECF::operator()(TTesteECFConfiguracao* t) const { delete t; }
 
+void TfrmConfiguracao::LigaLinhaSerialECF() {
+  auto combo = [this](const char* chave) { return qobject_cast<QComboBox*>(Controle(QString::fromLatin1(chave))); };
+  auto mostra = [this, combo] {
+    QComboBox* modelo = combo("CBECFMODELO");
+    QComboBox* baud = combo("CBECFBAUD");
+    QComboBox* dados = combo("CBECFDATABITS");
+    if (!modelo || !baud || !dados) return;
+    auto posicao = [&](const char* chave) { return combo(chave) ? combo(chave)->currentIndex() : 0; };
+    const TLinhaSerialConfig linha{baud->currentText(), dados->currentText(), posicao("CBECFPARITY"),
+                                   posicao("CBECFSTOPBITS"), posicao("CBECFHANDSHAKING")};
+    lbLinhaSerialECF->setText(QStringLiteral("Linha serial usada: ") +
+                              LinhaSerialECFTexto(modelo->currentIndex(), linha));
+  };
+  for (const char* chave : {"CBECFMODELO", "CBECFBAUD", "CBECFDATABITS", "CBECFPARITY", "CBECFSTOPBITS",
+                            "CBECFHANDSHAKING"}) {
+    QComboBox* c = combo(chave);
+    if (!c) continue;
+    connect(c, &QComboBox::currentIndexChanged, this, mostra);
+    if (c->isEditable()) connect(c, &QComboBox::editTextChanged, this, mostra);
+  }
+  mostra();
+}
+
 void TfrmConfiguracao::CriaTestesECF() {
   testeECF_.reset(new TTesteECFConfiguracao);
   EscolheArquivoECF = EscolheArquivoDialogo;
@@ -67,6 +90,9 @@ void TfrmConfiguracao::CriaTestesECF() {
   lbEstadoECF = new QLabel;
   lbEstadoECF->setObjectName(QStringLiteral("lbEstadoECF"));
   mmRespostaECF = Memo("mmRespostaECF");
+  lbLinhaSerialECF = new QLabel;
+  lbLinhaSerialECF->setObjectName(QStringLiteral("lbLinhaSerialECF"));
+  ecf->addWidget(lbLinhaSerialECF, ecf->rowCount(), 0, 1, 2);
   ecf->addWidget(btAtivarECF, ecf->rowCount(), 0);
   ecf->addWidget(lbEstadoECF, ecf->rowCount() - 1, 1);
   ecf->addWidget(lbComandoECF, ecf->rowCount(), 0, 1, 2);

@@ -10,6 +10,7 @@
 
 #include "Funcao_DB.h"
 #include "Transacao.h"
+#include "VURuECFBematech.h"
 #include "VURuDinheiro.h"
 #include "VURuUtilNumeros.h"
 #include "VURuUtilTexto.h"
@@ -117,12 +118,22 @@ bool AplicaConfiguracaoECF(TVURuECF& ecf) {
   const TVURuECFModelo modelo = ModeloECFDeOrdinal(LerConfigInteiro(QStringLiteral("CBECFMODELO"), arq, 0));
   if (modelo == ecfECFVirtual) LigaECFVirtualPadrao(ecf);
   ecf.SetModelo(modelo);
-  TVURuDevice& dev = *ecf.Device();
-  dev.SetBaud(InteiroDoTexto(QStringLiteral("CBECFBAUD"), LerConfigTexto(QStringLiteral("CBECFBAUD"), arq, "9600")));
-  dev.SetData(InteiroDoTexto(QStringLiteral("CBECFDATABITS"), LerConfigTexto(QStringLiteral("CBECFDATABITS"), arq, "8")));
-  dev.SetParity(static_cast<TVURuSerialParity>(LerConfigInteiro(QStringLiteral("CBECFPARITY"), arq, 0)));
-  dev.SetStop(static_cast<TVURuSerialStop>(LerConfigInteiro(QStringLiteral("CBECFSTOPBITS"), arq, 0)));
-  dev.SetHandShake(static_cast<TVURuHandShake>(LerConfigInteiro(QStringLiteral("CBECFHANDSHAKING"), arq, 0)));
+  TLinhaSerialConfig linha;
+  linha.baud = LerConfigTexto(QStringLiteral("CBECFBAUD"), arq, "9600");
+  linha.dataBits = LerConfigTexto(QStringLiteral("CBECFDATABITS"), arq, "8");
+  linha.paridade = LerConfigInteiro(QStringLiteral("CBECFPARITY"), arq, 0);
+  linha.stopBits = LerConfigInteiro(QStringLiteral("CBECFSTOPBITS"), arq, 0);
+  linha.handShake = LerConfigInteiro(QStringLiteral("CBECFHANDSHAKING"), arq, 0);
+  // A speed or data size that is not a number is a broken settings file, told as such.
+  InteiroDoTexto(QStringLiteral("CBECFBAUD"), linha.baud);
+  InteiroDoTexto(QStringLiteral("CBECFDATABITS"), linha.dataBits);
+  AplicaLinhaSerialECF(*ecf.Device(), linha);
+  // The Bematech library's two keys for its mirror and fiscal files are the
+  // station's settings.
+  if (auto* bematech = dynamic_cast<TVURuECFBematech*>(ecf.ECF())) {
+    bematech->ChaveMFD1 = Std(LerConfigTexto(QStringLiteral("edECFChaveMFD1"), arq, QString()));
+    bematech->ChaveMFD2 = Std(LerConfigTexto(QStringLiteral("edECFChaveMFD2"), arq, QString()));
+  }
   ecf.SetReTentar(LerConfigLogico(QStringLiteral("CKECFTENTARNOVAMENTE"), arq, false));
   // Never blocked here: the TEF waits and the operator's messages need them.
   ecf.SetBloqueiaMouseTeclado(false);
@@ -536,6 +547,8 @@ TResultadoFiscal Resultado(const GerarECF& g, bool emitido) {
   f.emitido = emitido;
   f.mensagem = emitido ? g.aviso : g.mensagem;
   if (emitido) {
+    // The coupon stands; what failed after it (its write-back, a card line) is told.
+    f.aviso = g.aviso;
     f.numero = g.numero_cupom;
     f.chave = QString::number(g.numero_cupom);
     f.serie = g.serie_ecf;

@@ -7,6 +7,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -23,6 +26,7 @@
 #include "certificados_teste.h"
 #include "uConfiguracao.h"
 #include "uNFeSelecionarCertificado.h"
+#include "uTraducoesQt.h"
 
 namespace {
 
@@ -268,6 +272,26 @@ TEST_F(JanelaCertificado, APickerThatCannotReadItsStoreLeavesTheSerialAlone) {
   frm->btSelecionarCertificado->click();
   EXPECT_EQ(msgs.dialogosExecutados.size(), 1u);
   EXPECT_EQ(C<QLineEdit>("EDNFCENUMSERIECERTIFICADO")->text(), "4A2B3C4D5E6F708192A3");
+}
+
+// With Qt's translations loaded at start, the certificate's file dialog (Qt's
+// own, as on a station without a native one) speaks Portuguese.
+TEST_F(JanelaCertificado, TheCertificateFileDialogSpeaksPortuguese) {
+  ASSERT_TRUE(CarregaTraducoesQt());
+  Abre(pgNFCe);
+  QStringList botoes, rotulos;
+  msgs.dialogos.push_back([&](QDialog& d) {
+    auto& f = dynamic_cast<QFileDialog&>(d);
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Certificado digital"));
+    for (QAbstractButton* b : f.findChild<QDialogButtonBox*>()->buttons()) botoes << b->text().remove(QLatin1Char('&'));
+    for (QLabel* l : f.findChildren<QLabel*>()) rotulos << l->text().remove(QLatin1Char('&'));
+    f.reject();
+  });
+  frm->btCaminhoCertificado->click();
+  botoes.sort();
+  EXPECT_EQ(botoes, (QStringList{QStringLiteral("Abrir"), QStringLiteral("Cancelar")}));
+  EXPECT_TRUE(rotulos.contains(QStringLiteral("Nome do arquivo:"))) << rotulos.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(rotulos.contains(QStringLiteral("Arquivos do tipo:"))) << rotulos.join(QStringLiteral(" | ")).toStdString();
 }
 
 }  // namespace

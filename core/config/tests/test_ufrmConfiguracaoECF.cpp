@@ -193,6 +193,18 @@ TEST_F(JanelaConfiguracaoECF, TheVirtualPrinterWorksWithTheDefaults) {
   EXPECT_TRUE(QFileInfo::exists(dir.filePath("ECF/ECFVirtual.ini")));
 }
 
+// The page shows the line the printer will get: the model's, unless the
+// station names its own.
+TEST_F(JanelaConfiguracaoECF, APaginaMostraALinhaQueSeraUsada) {
+  AbreECF(ecfSchalter);
+  EXPECT_EQ(frm->lbLinhaSerialECF->text(), "Linha serial usada: 9600, 8, Even, 1, RTS/CTS");
+  C<QComboBox>("CBECFMODELO")->setCurrentIndex(ecfFiscNET);
+  EXPECT_EQ(frm->lbLinhaSerialECF->text(), "Linha serial usada: 115200, 8, Even, 1, RTS/CTS");
+  C<QComboBox>("CBECFPARITY")->setCurrentIndex(pOdd);
+  C<QComboBox>("CBECFBAUD")->setEditText("19200");
+  EXPECT_EQ(frm->lbLinhaSerialECF->text(), "Linha serial usada: 19200, 8, Odd, 1, RTS/CTS");
+}
+
 TEST_F(JanelaConfiguracaoECF, BotoesRecusamComOECFInativo) {
   AbreECF(ecfECFVirtual);
   for (QPushButton* b : {frm->btLerDadosRZ, frm->btLerDadosUltimaRZ, frm->btEfetuarReducaoZ, frm->btLX, frm->btLMFC,

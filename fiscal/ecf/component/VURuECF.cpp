@@ -45,6 +45,7 @@ void RegistraTags(TVURuTagProcessor& p) {
              "Cod.Barras Code128 - Subtipo B (padrão) = <code128>",
              "Cod.Barras Code128 - Subtipo C (informar valores em BCD)", "Cod.Barras QrCode"},
             true);
+  MarcarSaidasTags(p);
 }
 
 }  // namespace

@@ -739,7 +739,7 @@ class TVURuECF : public TVURuComponent, public TVURuECFDonoDriver {
     if (fsECF->ComandoLOG.empty()) SetComandoLOG(Texto);
   }
   template <class L>
-  void DecodificaDescricoes(L& Lista);
+  void DecodificaDescricoes(L* Lista);
   // VendeItem and VendeItemEx share their checks and their after-steps.
   std::string PreparaVendeItem(const std::string& Codigo, const std::string& Descricao, std::string& AliquotaICMS,
                                double& Qtd, double& ValorUnitario, double ValorDescontoAcrescimo,

@@ -10,12 +10,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "VURuBase.h"
 #include "VURuDevice.h"
 #include "VURuECFDadosRZ.h"
 #include "VURuECFJanelas.h"
+#include "VURuECFKit.h"
 #include "VURuECFRegistros.h"
 #include "VURuECFRodape.h"
 #include "VURuECFSlots.h"
@@ -31,6 +33,29 @@ class EVURuECFCMDInvalido : public EVURuECFErro {
 class EVURuECFSemResposta : public EVURuECFErro {
  public:
   using EVURuECFErro::EVURuECFErro;
+};
+// A reply that is not what the protocol says (cut short, a field that is not
+// a number, a check byte that does not match, a reply to another command):
+// the kit's one text, "Erro. Resposta da Impressora <modelo> inválida" and
+// the detail in parentheses on a second line. The free readers of
+// VURuECFKit.h raise it without the model; the command loop gives it the
+// model's name on its way out.
+class EVURuECFRespostaInvalida : public EVURuECFSemResposta {
+ public:
+  EVURuECFRespostaInvalida(const std::string& Modelo, const std::string& Detalhe);
+  const std::string& Detalhe() const { return fsDetalhe; }
+  bool TemModelo() const { return fsTemModelo; }
+
+ private:
+  std::string fsDetalhe;
+  bool fsTemModelo;
+};
+// Raised by a family's reply judge when the printer certainly did not take
+// the frame (a refusal of the frame itself, not of the command): the
+// exchange may send it again as a refused acknowledgement would.
+class EVURuECFQuadroRecusado : public EVURuECFSemResposta {
+ public:
+  using EVURuECFSemResposta::EVURuECFSemResposta;
 };
 class EVURuECFSemPapel : public EVURuECFErro {
  public:
@@ -52,6 +77,65 @@ class EVURuECFOcupado : public EVURuECFErro {
 enum TVURuAlinhamento { alDireita, alEsquerda, alCentro };
 
 enum TVURuFormMsgEstado { fmsNenhum, fmsProcessando, fmsConcluido, fmsAbortado };
+
+// ---- The exchange of one frame (EnviaQuadro) ----
+// What the printer's acknowledgement of a frame says.
+enum class TVURuECFAck {
+  Incompleto,    // more acknowledgement bytes are due
+  Aceito,        // the frame was taken; the reply follows
+  AceitoInicio,  // taken, and the bytes read begin the reply (an STX)
+  Recusado,      // certainly not taken (a clean NAK): safe to send again
+  Ocupado,       // busy, the frame not taken: sent again after a pause, within a bound
+  Indefinido     // anything else, silence included: the fate is unknown
+};
+// What a family's printer says of a command whose acknowledgement or reply
+// was lost.
+enum class TVURuECFDestino {
+  Executado,     // it ran (the hook gives its reply, or nothing)
+  NaoExecutado,  // it certainly did not run: safe to send again
+  Desconhecido   // cannot tell: the operator is asked
+};
+// One exchange, as a family describes its protocol. Only Quadro and
+// Verificar are needed; every other member has a neutral default.
+struct TVURuECFTroca {
+  AnsiString Quadro;
+  // The acknowledgement step: called with the bytes read so far (empty when
+  // nothing came within EsperaAckMs). Empty: no acknowledgement, the reply
+  // follows the frame. AckPorBytes builds one from the family's bytes.
+  std::function<TVURuECFAck(const AnsiString& Bytes)> JulgaAck;
+  int EsperaAckMs = 0;  // wait for each acknowledgement byte; 0: TimeOut seconds
+  // What a refusal's message shows in parentheses ("NAK"); empty: "ACK = <n>".
+  std::string NomeRecusa;
+  // Quiet resends after a refusal, only where the family's protocol says a
+  // refused frame is not run; then the operator is asked.
+  int ReenviosRecusa = 0;
+  int PausaReenvioMs = 100;
+  // A busy printer is waited on EsperaOcupadoMs between tries, for no longer
+  // than TimeOut seconds plus MinimoOcupadoMs (the family's own minimum
+  // wait) from the first send; then the retry question.
+  int EsperaOcupadoMs = 100;
+  int MinimoOcupadoMs = 0;
+  // Steps right after the frame is written (a modem line to raise).
+  std::function<void()> AposEnviar;
+  // The acknowledgement is the whole answer: no reply is read.
+  bool SemResposta = false;
+  // When the reply is whole; empty: the driver's VerificaFimLeitura.
+  std::function<bool(AnsiString& Resposta)> Completa;
+  // The whole reply says "busy" or "printing": the printer took the command
+  // and is still at it. Sondar then asks again (an ENQ); empty: read on.
+  std::function<bool(const AnsiString& Resposta)> Ocupada;
+  std::function<void()> Sondar;
+  // Judges a whole reply (pure: the family's own rules); returns its data
+  // bytes or raises (EVURuECFRespostaInvalida, EVURuECFQuadroRecusado, the
+  // printer's error). Empty: the reply as it came.
+  std::function<AnsiString(const AnsiString& Resposta)> Verificar;
+  // Asks the printer about a command whose fate is unknown (a garbled
+  // acknowledgement, an acknowledgement and then silence, an unreadable
+  // reply): its status, its last command or document counter. It runs
+  // inside the exchange, so it talks through EnviaQuadro itself (with no
+  // Destino of its own). Empty: the operator is asked.
+  std::function<TVURuECFDestino(AnsiString& Resposta)> Destino;
+};
 
 class TVURuECFClass;
 using TVURuECFMsgAguarde = std::function<void(const std::string& Mensagem)>;
@@ -233,18 +317,67 @@ class TVURuECFClass : public TObject {
 
  protected:
   // ---- What every family's EnviaComando_ECF is made of ----
-  // One whole exchange, the usual body of EnviaComando_ECF: clears the reply,
-  // transmits Quadro until the port takes it (TransmiteAteAceitar), reads
-  // the reply until VerificaFimLeitura says it is whole (LerResposta: time-out,
-  // retry question, please-wait form), lets Verificar judge it, then makes
-  // the pause after a good reply (PausaAposComando). Returns what Verificar
-  // returns; an error of Verificar skips the pause. A family whose protocol
-  // has more steps (an acknowledgement byte before the reply, a status poll
-  // while printing) calls the pieces below itself, in the same order.
+  // The exchange of one frame, the body of EnviaComando_ECF:
+  //  1. the frame is written until the port takes it (TransmiteAteAceitar),
+  //     then AposEnviar;
+  //  2. with JulgaAck, the acknowledgement is read byte by byte and judged:
+  //     Recusado is sent again quietly ReenviosRecusa times, then the
+  //     question "Impressora <m> não reconheceu o Comando\r\n (<NomeRecusa>)";
+  //     Ocupado is sent again after EsperaOcupadoMs within the busy bound,
+  //     then "A impressora <m> não está repondendo." (situation "Ocupada");
+  //     Indefinido (silence: "Impressora <m> não responde (ACK = 0)", other
+  //     bytes: "Erro. Resposta da Impressora <m> inválida\r\n (ACK = <n>)")
+  //     is never sent again blindly: Destino asks the printer, else the
+  //     operator is asked (situation "LerACK");
+  //  3. unless SemResposta, the reply is read until Completa (or the
+  //     driver's VerificaFimLeitura) says it is whole, within TimeOut from
+  //     the last byte (LerResposta: retry question, please-wait form); a
+  //     reply that stays silent, with Destino, is asked about before the
+  //     question; a reply that Ocupada says is busy is read again (after
+  //     Sondar) within the busy bound;
+  //  4. Verificar judges it: EVURuECFQuadroRecusado counts as a refusal (2),
+  //     EVURuECFRespostaInvalida is asked about through Destino when there
+  //     is one and otherwise leaves with the model's name;
+  //  5. PausaAposComando after a good reply.
+  // Each question answered yes sends again (the operator has looked at the
+  // printer) or, for a silent reply, waits again; no raises
+  // EVURuECFSemResposta with the question's text (EVURuECFTimeOut for a
+  // silent or busy printer). Returns Verificar's data; ComandoEnviado is the
+  // frame and RespostaComando the reply read.
+  AnsiString EnviaQuadro(const TVURuECFTroca& Troca);
+  // The plain exchange: no acknowledgement, the reply judged by Verificar.
   AnsiString EnviaQuadro(const AnsiString& Quadro, const TVURuECFVerificaResposta& Verificar);
-  // Writes Quadro through TransmitirComando until it is taken: each false is
-  // the operator asking to try again; a refusal to retry leaves as
-  // EVURuECFSemResposta. Then Quadro is the last command sent (ComandoEnviado).
+  // The acknowledgement judge of a family whose acknowledgement is one byte:
+  // a byte of Aceitos is Aceito, of InicioResposta AceitoInicio, of Recusas
+  // Recusado, of Ocupados Ocupado; anything else (and silence) Indefinido.
+  static std::function<TVURuECFAck(const AnsiString&)> AckPorBytes(const std::string& Aceitos,
+                                                                   const std::string& Recusas,
+                                                                   const std::string& Ocupados = "",
+                                                                   const std::string& InicioResposta = "");
+  // The kit's invalid-reply error with this driver's model.
+  EVURuECFRespostaInvalida RespostaInvalida(const std::string& Detalhe) const {
+    return EVURuECFRespostaInvalida(fpModeloStr, Detalhe);
+  }
+  // A printer number read by the kit's reader (vuruecf::Decimal, Inteiro),
+  // its error carrying this driver's model.
+  double NumeroResposta(std::string_view Texto, int Casas, char Separador = '\0') const;
+  std::int64_t InteiroResposta(std::string_view Texto) const;
+  // Activation on a port that is not serial: "A impressora: <m> requer\r\n
+  // Porta Serial:  (COM1, COM2, COM3, ...)". No device (the emulation) passes.
+  void ExigePortaSerial();
+  // The non-fiscal receipt in steps, through the component when there is one
+  // (open, item, subtotal, payment, close), cancelled when a step fails with
+  // that step's error told; Passos says which steps a family skips and which
+  // errors it ignores (the printer may total and pay a one-item receipt by
+  // itself). The contract's NaoFiscalCompleto runs it with the defaults.
+  struct TVURuECFPassosNaoFiscal {
+    bool Abre = true;
+    bool Subtotaliza = true;
+    bool IgnoraErroSubtotal = false;
+    bool IgnoraErroPagamento = false;
+  };
+  void NaoFiscalEmPassos(const std::string& CodCNF, double Valor, const std::string& CodFormaPagto,
+                         const AnsiString& Obs, int IndiceBMP, const TVURuECFPassosNaoFiscal& Passos);
   void TransmiteAteAceitar(const AnsiString& Quadro);
   // The pause a driver makes after a reply without error: IntervaloAposComando
   // milliseconds (none when 0 or negative), so the printer takes the next
@@ -335,6 +468,16 @@ class TVURuECFClass : public TObject {
 
  private:
   void* FuncaoBiblioteca(const std::string& Biblioteca, const std::string& Funcao);
+  // The pieces of EnviaQuadro (VURuECFTroca.cpp).
+  TVURuECFAck LeAck(const TVURuECFTroca& T, AnsiString& Bytes);
+  bool LeRespostaTroca(const TVURuECFTroca& T, const AnsiString& Inicio);
+  // Sets aside what the printer still sends until the line is quiet, before
+  // it is asked about a command of unknown fate (bounded by the time-out).
+  void DeixaALinhaCalar();
+  // While EnviaQuadro reads a reply: its end test and the bytes already read
+  // with the acknowledgement.
+  const std::function<bool(AnsiString&)>* fsFimTroca = nullptr;
+  AnsiString fsInicioResposta;
   // The component writes the log label and clears the last exchange with it.
   friend class TVURuECF;
   bool DeveExibirAguarde() const;

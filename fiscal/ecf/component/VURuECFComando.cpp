@@ -3,7 +3,6 @@
 // share around a command (paper and cheque notices, line-by-line printing).
 
 #include <chrono>
-#include <thread>
 
 #include "VURuECF.h"
 #include "VURuECFClass.h"
@@ -15,8 +14,6 @@
 namespace {
 
 TVURuECFJanelas* gJanelas = nullptr;
-
-void Dormir(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // The waiting text with the seconds left. The text is a setting, so it is never
 // handed to printf: only one %d is filled in, and a text with any other
@@ -121,6 +118,17 @@ AnsiString TVURuECFClass::EnviaComando(const AnsiString& cmd) {
     IgnorarErroSemPapel = false;
     GravaLog("    RX <- " + fpRespostaComando, true);
     if (ControlePorta) DesativaPorta();
+  } catch (const EVURuECFRespostaInvalida& e) {
+    // A reader that did not know the model: the operator is told which printer.
+    if (e.TemModelo()) {
+      GravaErro(e);
+      ComandoLOG.clear();
+      throw;
+    }
+    const EVURuECFRespostaInvalida comModelo = RespostaInvalida(e.Detalhe());
+    GravaErro(comModelo);
+    ComandoLOG.clear();
+    throw comModelo;
   } catch (const std::exception& e) {
     GravaErro(e);
     ComandoLOG.clear();
@@ -158,15 +166,6 @@ AnsiString TVURuECFClass::EnviaComando(const AnsiString& cmd, int lTimeOut, int 
 
 // ---- The pieces of a driver's exchange ----
 
-AnsiString TVURuECFClass::EnviaQuadro(const AnsiString& Quadro, const TVURuECFVerificaResposta& Verificar) {
-  fpRespostaComando.clear();
-  TransmiteAteAceitar(Quadro);
-  LerResposta();
-  AnsiString dados = Verificar ? Verificar(fpRespostaComando) : fpRespostaComando;
-  PausaAposComando();
-  return dados;
-}
-
 void TVURuECFClass::TransmiteAteAceitar(const AnsiString& Quadro) {
   while (!TransmitirComando(Quadro)) {
   }
@@ -174,7 +173,7 @@ void TVURuECFClass::TransmiteAteAceitar(const AnsiString& Quadro) {
 }
 
 void TVURuECFClass::PausaAposComando() {
-  if (IntervaloAposComando > 0) Dormir(IntervaloAposComando);
+  if (IntervaloAposComando > 0) vuruecf::Pausa(IntervaloAposComando);
 }
 
 std::string TVURuECFClass::Digitos(std::int64_t Valor, int Largura) {
@@ -289,7 +288,7 @@ void TVURuECFClass::AguardaFimResposta() {
   } aoFim{this};
 
   using std::chrono::seconds;
-  fpRespostaComando.clear();
+  fpRespostaComando = fsInicioResposta;
   const bool pinta = fsFormMsg && FormMsgControla;
   TVURuECFPrazo limite = TVURuECFRelogio::now() + seconds(GetTimeOut());
   const TVURuECFPrazo inicioMsg = TVURuECFRelogio::now() + seconds(TempoInicioMsg);
@@ -322,12 +321,12 @@ void TVURuECFClass::AguardaFimResposta() {
           fsBytesRec = static_cast<int>(fpRespostaComando.size());
         }
       } catch (const std::exception&) {
-        Dormir(10);
+        vuruecf::Pausa(10);
       }
-      fimLeitura = VerificaFimLeitura(fpRespostaComando, limite);
+      fimLeitura = fsFimTroca ? (*fsFimTroca)(fpRespostaComando) : VerificaFimLeitura(fpRespostaComando, limite);
     } else if (AguardaImpressao) {
       pronto = VerificaFimImpressao(limite);
-      if (!pronto) Dormir(200);
+      if (!pronto) vuruecf::Pausa(200);
     }
     if (fpDevice->GetProcessMessages() && gJanelas) gJanelas->ProcessarMensagens();
   } while (!pronto);
@@ -479,7 +478,7 @@ void TVURuECFClass::ImprimeLinhaALinha(const AnsiString& Texto, const AnsiString
     AnsiString linha = linhas[i];
     if (static_cast<int>(linha.size()) < fpColunas) linha.append(static_cast<std::size_t>(fpColunas) - linha.size(), ' ');
     EnviaComando(Prefixo + linha, 6);
-    if (!fpTermica) Dormir(100);
+    if (!fpTermica) vuruecf::Pausa(100);
     try {
       EmLinha(1);
     } catch (const std::exception&) {

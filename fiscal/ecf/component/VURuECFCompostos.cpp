@@ -62,12 +62,25 @@ void TentaIgnorando(F&& f) {
 
 void TVURuECFClass::NaoFiscalCompleto(const std::string& CodCNF, double Valor, const std::string& CodFormaPagto,
                                       const AnsiString& Obs, int IndiceBMP) {
+  NaoFiscalEmPassos(CodCNF, Valor, CodFormaPagto, Obs, IndiceBMP, {});
+}
+
+void TVURuECFClass::NaoFiscalEmPassos(const std::string& CodCNF, double Valor, const std::string& CodFormaPagto,
+                                      const AnsiString& Obs, int IndiceBMP, const TVURuECFPassosNaoFiscal& Passos) {
   TVURuECF* c = ComponenteECFDoDriver(this);
-  VURU_C(AbreNaoFiscal("", "", ""));
+  if (Passos.Abre) VURU_C(AbreNaoFiscal("", "", ""));
   try {
     VURU_C(RegistraItemNaoFiscal(CodCNF, Valor, ""));
-    VURU_C(SubtotalizaNaoFiscal(0, ""));
-    VURU_C(EfetuaPagamentoNaoFiscal(CodFormaPagto, Valor, "", false));
+    if (Passos.Subtotaliza) {
+      if (Passos.IgnoraErroSubtotal)
+        TentaIgnorando([&] { VURU_C(SubtotalizaNaoFiscal(0, "")); });
+      else
+        VURU_C(SubtotalizaNaoFiscal(0, ""));
+    }
+    if (Passos.IgnoraErroPagamento)
+      TentaIgnorando([&] { VURU_C(EfetuaPagamentoNaoFiscal(CodFormaPagto, Valor, "", false)); });
+    else
+      VURU_C(EfetuaPagamentoNaoFiscal(CodFormaPagto, Valor, "", false));
     VURU_C(FechaNaoFiscal(Obs, IndiceBMP));
   } catch (...) {
     // The receipt is not left open on the printer; the step's own error is

@@ -293,11 +293,15 @@ void TVURuECF::EfetuaPagamento(const std::string& CodFormaPagto, double Valor, c
   if (ImprimeVinculado && !forma->PermiteVinculado)
     throw EVURuECFErro(TextoNativo("Forma de Pagamento: " + codigo + " \nnão permite Cupom Vinculado"));
   // The driver may reload its tables while paying: the form is kept by value.
+  // The driver is given the form's index as its own table has it, found by
+  // its AchaFPGIndice: a printer that indexes its forms by letter maps the
+  // program's code there.
   const std::string descricaoForma = forma->Descricao;
+  const std::string indiceECF = forma->Indice;
 
   if (EventosEfetuaPagamento.OnAntes) EventosEfetuaPagamento.OnAntes(codigo, Valor, obs, ImprimeVinculado);
   ExecutaComTratamento(EventosEfetuaPagamento.OnError,
-                       [&] { fsECF->EfetuaPagamento(codigo, Valor, obs, ImprimeVinculado, CodMeioPagamento); });
+                       [&] { fsECF->EfetuaPagamento(indiceECF, Valor, obs, ImprimeVinculado, CodMeioPagamento); });
   if (memo) {
     fsTotalPago = pago;
     MemoSeguro([&] { MemoLinhasPagamento(descricaoForma, obs, Valor); });
@@ -348,8 +352,10 @@ void TVURuECF::FechaCupom(const AnsiString& Observacao, int IndiceBMP) {
   obs = TrocarQuebrasLinha(obs, "\n");
   TrocarTodasOcorrencias(obs, "|", "\n");
   const std::string rodape = Trim(GetRodapePaf());
-  if (!rodape.empty()) obs = rodape + "\n" + obs;
-  if (NumMaxLinhasRodape() > 0) obs = AjustarColunasTexto(obs, Colunas(), NumMaxLinhasRodape());
+  if (!rodape.empty()) obs = obs.empty() ? rodape : rodape + "\n" + obs;
+  // An empty closing text stays empty: wrapped, it would become a blank line
+  // the printer prints (or a command of its own in some protocols).
+  if (NumMaxLinhasRodape() > 0 && !obs.empty()) obs = AjustarColunasTexto(obs, Colunas(), NumMaxLinhasRodape());
 
   SetComandoLOG("FechaCupom( " + obs + " )");
   VerificaReCarregarAAC();

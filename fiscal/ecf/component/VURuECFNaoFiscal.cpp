@@ -116,6 +116,7 @@ void TVURuECF::EfetuaPagamentoNaoFiscal(const std::string& CodFormaPagto, double
   if (ImprimeVinculado && !forma->PermiteVinculado)
     throw EVURuECFErro(TextoNativo("Forma de Pagamento: " + codigo + " \nnão permite Cupom Vinculado"));
   const std::string descricaoForma = forma->Descricao;
+  const std::string indiceECF = forma->Indice;  // as the driver's table has it
 
   double pago = 0;
   const bool memo = MemoEmUso() && MemoSeguro([&] { pago = ArredondarMeioPar(GetTotalPago() + Valor, -2); });
@@ -123,7 +124,7 @@ void TVURuECF::EfetuaPagamentoNaoFiscal(const std::string& CodFormaPagto, double
   if (EventosEfetuaPagamentoNaoFiscal.OnAntes)
     EventosEfetuaPagamentoNaoFiscal.OnAntes(codigo, Valor, obs, ImprimeVinculado);
   ExecutaComTratamento(EventosEfetuaPagamentoNaoFiscal.OnError,
-                       [&] { fsECF->EfetuaPagamentoNaoFiscal(codigo, Valor, obs, ImprimeVinculado); });
+                       [&] { fsECF->EfetuaPagamentoNaoFiscal(indiceECF, Valor, obs, ImprimeVinculado); });
   if (memo) {
     fsTotalPago = pago;
     MemoSeguro([&] { MemoLinhasPagamento(descricaoForma, obs, Valor); });

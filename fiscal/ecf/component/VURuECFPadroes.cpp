@@ -83,24 +83,45 @@ bool LinhaDeVersao(const std::string& Linha) {
 
 // ---- The tables, loaded on first use ----
 
-#define VURU_LISTA(Tipo, Nome, Campo)                 \
-  Tipo& TVURuECFClass::Nome() {                       \
-    if (!Campo) {                                     \
-      TVURuECF* c = ComponenteECFDoDriver(this);      \
-      if (c)                                          \
-        c->Carrega##Nome();                           \
-      else                                            \
-        Carrega##Nome();                              \
-    }                                                 \
-    if (!Campo) Campo = std::make_unique<Tipo>();     \
-    return *Campo;                                    \
+// A table the printer did not give stays unloaded, so the next use reads it
+// again, and the operator is told which table failed and why (not a missing
+// rate later on). A load that raised, or that returned without its list,
+// both count.
+template <class P, class F>
+static void CarregaTabela(const char* Tabela, std::unique_ptr<P>& Campo, F&& Carrega) {
+  const std::string prefixo = std::string("não foi possível ler ") + Tabela + " do ECF: ";
+  try {
+    Carrega();
+  } catch (const std::exception& e) {
+    Campo.reset();
+    const std::string motivo = e.what();
+    if (motivo.rfind("não foi possível ler ", 0) == 0) throw;
+    throw EVURuECFErro(TextoNativo(prefixo + motivo));
   }
-VURU_LISTA(TVURuECFAliquotas, Aliquotas, fpAliquotas)
-VURU_LISTA(TVURuECFTotalizadoresNaoTributados, TotalizadoresNaoTributados, fpTotalizadoresNaoTributados)
-VURU_LISTA(TVURuECFFormasPagamento, FormasPagamento, fpFormasPagamentos)
-VURU_LISTA(TVURuECFRelatoriosGerenciais, RelatoriosGerenciais, fpRelatoriosGerenciais)
-VURU_LISTA(TVURuECFComprovantesNaoFiscais, ComprovantesNaoFiscais, fpComprovantesNaoFiscais)
-VURU_LISTA(TVURuECFUnidadesMedida, UnidadesMedida, fpUnidadesMedida)
+  if (!Campo) throw EVURuECFErro(TextoNativo(prefixo + "a impressora não devolveu a tabela"));
+}
+
+#define VURU_LISTA(Tipo, Nome, Campo, Tabela)                   \
+  Tipo& TVURuECFClass::Nome() {                                 \
+    if (!Campo) {                                               \
+      TVURuECF* c = ComponenteECFDoDriver(this);                \
+      CarregaTabela(Tabela, Campo, [&] {                        \
+        if (c)                                                  \
+          c->Carrega##Nome();                                   \
+        else                                                    \
+          Carrega##Nome();                                      \
+      });                                                       \
+    }                                                           \
+    return *Campo;                                              \
+  }
+VURU_LISTA(TVURuECFAliquotas, Aliquotas, fpAliquotas, "as alíquotas")
+VURU_LISTA(TVURuECFTotalizadoresNaoTributados, TotalizadoresNaoTributados, fpTotalizadoresNaoTributados,
+           "os totalizadores não tributados")
+VURU_LISTA(TVURuECFFormasPagamento, FormasPagamento, fpFormasPagamentos, "as formas de pagamento")
+VURU_LISTA(TVURuECFRelatoriosGerenciais, RelatoriosGerenciais, fpRelatoriosGerenciais, "os relatórios gerenciais")
+VURU_LISTA(TVURuECFComprovantesNaoFiscais, ComprovantesNaoFiscais, fpComprovantesNaoFiscais,
+           "os comprovantes não fiscais")
+VURU_LISTA(TVURuECFUnidadesMedida, UnidadesMedida, fpUnidadesMedida, "as unidades de medida")
 #undef VURU_LISTA
 
 void TVURuECFClass::CarregaTotalizadoresNaoTributados() {

@@ -301,12 +301,12 @@ void TVURuECF::TraduzirTagBloco(const AnsiString& ATag, const AnsiString& Conteu
                                 AnsiString& BlocoTraduzido) {
   BlocoTraduzido = GetIgnorarTagsFormatacao() ? ConteudoBloco : fsECF->TraduzirTagBloco(ATag, ConteudoBloco);
   if (BlocoTraduzido != ConteudoBloco) return;
-  // Alignment survives a driver without it: spaces in the printer's columns.
-  const int colunas = Colunas();
-  if (ATag == "<ad>")
-    BlocoTraduzido = CompletarEsquerdaAnsi(ConteudoBloco, colunas);
-  else if (ATag == "<ae>")
-    BlocoTraduzido = CompletarDireitaAnsi(ConteudoBloco, colunas);
-  else if (ATag == "<ce>")
-    BlocoTraduzido = CentralizarAnsi(ConteudoBloco, colunas);
+  if (ATag != "<ad>" && ATag != "<ae>" && ATag != "<ce>") return;
+  // Alignment survives a driver without it: spaces in the printer's columns,
+  // counted on the block's printable text alone. A barcode or QR code inside
+  // the block goes out whole: padded or cut, its command would no longer
+  // match the data that follows it.
+  const TVURuMapaTexto& mapa = fsTagProcessor->MapaDoBloco();
+  if (mapa.TemSimbolo) return;
+  BlocoTraduzido = AlinharTextoDoBloco(ATag, ConteudoBloco, mapa, Colunas(), false);
 }

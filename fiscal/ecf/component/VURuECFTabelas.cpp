@@ -14,9 +14,11 @@ std::string Logico(bool b) { return b ? "-1" : "0"; }
 }  // namespace
 
 // Descriptions come from the printer in its code page.
+// Only a list the load left: one it did not is the table getter's error to tell.
 template <class L>
-void TVURuECF::DecodificaDescricoes(L& Lista) {
-  for (int i = 0; i < Lista.Count(); ++i) Lista[i]->Descricao = DecodificarPaginaDeCodigoECF(Lista[i]->Descricao);
+void TVURuECF::DecodificaDescricoes(L* Lista) {
+  if (!Lista) return;
+  for (int i = 0; i < Lista->Count(); ++i) (*Lista)[i]->Descricao = DecodificarPaginaDeCodigoECF((*Lista)[i]->Descricao);
 }
 
 TVURuECFAliquotas& TVURuECF::Aliquotas() {
@@ -90,7 +92,7 @@ double TVURuECF::SomaTotalizadorNaoTributadoIndice(const std::string& Indice) {
 void TVURuECF::CarregaFormasPagamento() {
   Rotulo("CarregaFormasPagamento");
   fsECF->CarregaFormasPagamento();
-  DecodificaDescricoes(FormasPagamento());
+  DecodificaDescricoes(fsECF->ListaFormasPagamento());
 }
 void TVURuECF::LerTotaisFormaPagamento() {
   Rotulo("LerTotaisFormaPagamento");
@@ -117,7 +119,7 @@ void TVURuECF::ProgramaFormaPagamento(std::string& Descricao, bool PermiteVincul
 void TVURuECF::CarregaRelatoriosGerenciais() {
   Rotulo("CarregaRelatoriosGerenciais");
   fsECF->CarregaRelatoriosGerenciais();
-  DecodificaDescricoes(RelatoriosGerenciais());
+  DecodificaDescricoes(fsECF->ListaRelatoriosGerenciais());
 }
 void TVURuECF::LerTotaisRelatoriosGerenciais() {
   Rotulo("LerTotaisRelatoriosGerenciais");
@@ -143,7 +145,7 @@ void TVURuECF::ProgramaRelatoriosGerenciais(std::string& Descricao, const std::s
 void TVURuECF::CarregaComprovantesNaoFiscais() {
   Rotulo("CarregaComprovantesNaoFiscais");
   fsECF->CarregaComprovantesNaoFiscais();
-  DecodificaDescricoes(ComprovantesNaoFiscais());
+  DecodificaDescricoes(fsECF->ListaComprovantesNaoFiscais());
 }
 void TVURuECF::LerTotaisComprovanteNaoFiscal() {
   Rotulo("LerTotaisComprovanteNaoFiscal");
@@ -174,7 +176,7 @@ void TVURuECF::ProgramaComprovanteNaoFiscal(std::string& Descricao, const std::s
 void TVURuECF::CarregaUnidadesMedida() {
   Rotulo("CarregaUnidadesMedida");
   fsECF->CarregaUnidadesMedida();
-  DecodificaDescricoes(UnidadesMedida());
+  DecodificaDescricoes(fsECF->ListaUnidadesMedida());
 }
 TVURuECFUnidadeMedida* TVURuECF::AchaUMDDescricao(const std::string& Descricao) {
   RotuloSeVazio("AchaUMDDescricao( " + Descricao + " )");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "VURuECFClass.h"
 #include "VURuIniMemoria.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilArquivos.h"
@@ -213,10 +214,47 @@ TVURuCHQModelo* TVURuCHQModelos::AchaModeloBanco(const std::string& Banco) {
   if (Count() == 0) CarregaModelos();
   // Three digits with leading zeros; a longer code is kept whole, so it never
   // takes the layout of the bank its first three digits happen to name.
-  std::string codigo = std::to_string(StrToInt64Def(Trim(Banco), 0));
-  if (codigo.size() < 3) codigo.insert(0, 3 - codigo.size(), '0');
+  std::string codigo = CodigoBancoCheque(Banco, false);
   for (int i = 0; i < Count(); ++i)
     if ((*this)[i]->Banco == codigo) return (*this)[i];
   if (codigo != "000") return AchaModeloBanco("000");
   return nullptr;
+}
+
+std::string CodigoBancoCheque(const std::string& Banco, bool AteTresDigitos) {
+  std::int64_t n = 0;
+  if (!vuruecf::TentaInteiro(Banco, n) || (AteTresDigitos && n > 999))
+    throw EVURuECFCMDInvalido(TextoNativo("Código de banco inválido: " + Banco));
+  std::string codigo = std::to_string(n);
+  if (codigo.size() < 3) codigo.insert(0, 3 - codigo.size(), '0');
+  return codigo;
+}
+
+TVURuCHQArquivoLinhas::TVURuCHQArquivoLinhas(std::string ArquivoPadrao, std::vector<std::string> LinhasPadrao)
+    : fsArquivoPadrao(std::move(ArquivoPadrao)), fsLinhasPadrao(std::move(LinhasPadrao)) {}
+
+void TVURuCHQArquivoLinhas::SetArquivo(const std::string& Arquivo) {
+  fsArquivo = Arquivo;
+  Carrega();
+}
+
+void TVURuCHQArquivoLinhas::Carrega() {
+  if (!fsArquivo.empty() && !Existe(fsArquivo)) {
+    // Forgotten, so the next load takes the default file or the built-in lines.
+    const std::string nome = fsArquivo;
+    fsArquivo.clear();
+    throw EVURuECFErro(TextoNativo("Arquivo " + nome + " não encontrado. Valores padrões serão utilizados."));
+  }
+  const std::string arquivo =
+      fsArquivo.empty() ? (fs::path(PastaAplicacao()) / fsArquivoPadrao).string() : fsArquivo;
+  fsLinhas.Clear();
+  if (Existe(arquivo))
+    fsLinhas.LoadFromFile(arquivo);
+  else
+    fsLinhas.Lines = fsLinhasPadrao;
+}
+
+const TStringList& TVURuCHQArquivoLinhas::Linhas() {
+  if (fsLinhas.Count() == 0) Carrega();
+  return fsLinhas;
 }

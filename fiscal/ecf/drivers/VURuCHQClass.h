@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "VURuBase.h"
 
@@ -48,4 +49,32 @@ class TVURuCHQModelos : public TVURuObjectList<TVURuCHQModelo> {
  private:
   void CarregaModelos();
   std::string fsArquivoBemaFiINI;
+};
+
+// A bank's code as the cheque tables key it: digits (blanks around them
+// allowed) written with three digits and leading zeros ("1" -> "001"). A code
+// that is not a number, or of more than three digits when AteTresDigitos,
+// raises EVURuECFCMDInvalido "Código de banco inválido: <Banco>"; without it
+// a longer code is kept whole.
+std::string CodigoBancoCheque(const std::string& Banco, bool AteTresDigitos);
+
+// The cheque-layout file of a family whose printer takes a layout line per
+// bank (the maker's text file, one line a bank): the file named by the
+// driver's setting, else ArquivoPadrao in the program's folder, else the
+// built-in lines. A named file that does not exist raises "Arquivo <nome> não
+// encontrado. Valores padrões serão utilizados." and is forgotten, so the next
+// load takes the default. Loaded at once by SetArquivo, else on first use.
+class TVURuCHQArquivoLinhas {
+ public:
+  TVURuCHQArquivoLinhas(std::string ArquivoPadrao, std::vector<std::string> LinhasPadrao);
+  const std::string& Arquivo() const { return fsArquivo; }
+  void SetArquivo(const std::string& Arquivo);
+  void Carrega();
+  const TStringList& Linhas();
+
+ private:
+  std::string fsArquivoPadrao;
+  std::vector<std::string> fsLinhasPadrao;
+  std::string fsArquivo;
+  TStringList fsLinhas;
 };

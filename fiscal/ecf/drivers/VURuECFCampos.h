@@ -1,12 +1,17 @@
 #pragma once
 // Fixed-position fields of a printer's reply, shared by the families whose
-// replies are read by position. Positions count from 1; a field that runs past
-// the reply is cut off (Campo) or read as blanks (CampoBrancos); an amount is a
-// whole number of cents, and one that is not a number reads as 0.
+// replies are read by position. Positions count from 1; a text field that runs
+// past the reply is cut off (Campo) or read as blanks (CampoBrancos). An
+// amount (CampoDinheiro) is a whole number of cents read by the kit's number
+// reader: a field the reply does not reach, or of blanks only, is no amount
+// (0, as the families' registers answer an unused field); one cut off by the
+// reply's end reads what is there; anything but digits (blanks around them
+// allowed) raises EVURuECFRespostaInvalida, never a value.
 
 #include <cstddef>
 #include <cstdint>
 
+#include "VURuECFKit.h"
 #include "VURuPlataforma.h"
 #include "VURuTypes.h"
 #include "VURuUtilNumeros.h"
@@ -26,9 +31,19 @@ inline AnsiString CampoBrancos(const AnsiString& Texto, int Posicao, int Tamanho
 }
 
 inline double CampoDinheiro(const AnsiString& Texto, int Posicao, int Tamanho) {
-  std::int64_t v = 0;
-  if (!TryStrToInt64(Trim(Campo(Texto, Posicao, Tamanho)), v)) return 0;
-  return ArredondarPara(static_cast<double>(v) / 100.0, -2);
+  const AnsiString c = Trim(Campo(Texto, Posicao, Tamanho));
+  return c.empty() ? 0 : vuruecf::Decimal(c, 2);
+}
+
+// The same for a field the protocol writes with a sign: one '-' right before
+// the digits makes the amount negative.
+inline double CampoDinheiroComSinal(const AnsiString& Texto, int Posicao, int Tamanho) {
+  AnsiString c = Trim(Campo(Texto, Posicao, Tamanho));
+  const bool negativo = !c.empty() && c[0] == '-';
+  if (negativo) c.erase(0, 1);
+  if (c.empty() && !negativo) return 0;
+  const double v = vuruecf::Decimal(c, 2);
+  return negativo ? -v : v;
 }
 
 }  // namespace vuruecfcampos

@@ -26,7 +26,10 @@ TVURuECFVirtualClass::TVURuECFVirtualClass(TVURuECFVirtual* AECFVirtual)
   ZerarVariaveis();
 }
 
-TVURuECFVirtualClass::~TVURuECFVirtualClass() { fpCupom.reset(); }
+TVURuECFVirtualClass::~TVURuECFVirtualClass() {
+  FechaDiario();
+  fpCupom.reset();
+}
 
 void TVURuECFVirtualClass::ZerarVariaveis() {
   fpEstado = estNaoInicializada;
@@ -226,6 +229,9 @@ void TVURuECFVirtualClass::Ativar() {
   fpAtivo = true;
   try {
     LeArqINI();
+    // A journal read back goes into the memory at once: a torn last record is
+    // never followed by new ones.
+    if (fsDiarioLido) GravaArqINI();
     AjustaMemoria();
   } catch (...) {
     Desativar();

@@ -34,7 +34,7 @@ class TVURuECFVirtualClass : public TVURuECFClass {
 
   // ---- Settings (not part of the memory text) ----
   const std::string& GetNomeArqINI() const { return fsNomeArqINI; }
-  void SetNomeArqINI(const std::string& Value) { fsNomeArqINI = Value; }
+  void SetNomeArqINI(const std::string& Value);
   std::string NomeArqINIPadrao();
   void SetNumSerie(const std::string& Value) {
     if (Value != fsNumSerie) fsNumSerie = Value;
@@ -267,6 +267,24 @@ class TVURuECFVirtualClass : public TVURuECFClass {
   double TotalAliquota(const std::string& Rotulo, int Posicao);
   void TabelaAliquotasPadrao();
   void FormasPagamentoPadrao();
+  void GravaVariaveis(TMemIniFile& Ini);
+
+  // Selling an item appends what it changed to the memory's journal (the
+  // memory file's name and ".diario") and syncs it, instead of rewriting the
+  // whole memory: an item costs the same at item 999 as at item 1 and survives
+  // a kill. Any other change writes the whole memory and drops the journal, as
+  // the journal past kTamanhoMaximoDiario does. The journal names the memory
+  // file it follows (device and inode); read back onto that file only, its
+  // whole records, and folded into the memory at activation.
+  void GravaItemNoDiario(int Indice);
+  bool AplicaDiario(TStringList& ConteudoINI);
+  std::string NomeDiario() const { return fsNomeArqINI + ".diario"; }
+  void FechaDiario();
+  void RemoveDiario();
+  int fsDiario = -1;
+  std::size_t fsTamanhoDiario = 0;
+  std::string fsMemoriaDoDiario;
+  bool fsDiarioLido = false;  // by the last LeArqINI
 
   TVURuECFVirtual* fsECFVirtualOwner;
   TVURuDevice* fsDevice = nullptr;

@@ -303,21 +303,35 @@ void TVURuECFVirtualClassCupom::SetDescAcresSubtotal(Currency V) {
 
 // ---- Memory text ----
 
-void TVURuECFVirtualClassCupom::SaveToINI(TMemIniFile& AIni) const {
+void TVURuECFVirtualClassCupom::SaveTotaisToINI(TMemIniFile& AIni) const {
   AIni.WriteString("Variaveis", "ChaveCupom", ChaveDFe);
   AIni.WriteString("Cupom", "DescontoAcrescimo", Num(DoubleDeMoeda(fsDescAcresSubtotalICMS)));
   AIni.WriteString("Cupom", "DescontoAcrescimoISSQN", Num(DoubleDeMoeda(fsDescAcresSubtotalISSQN)));
   AIni.WriteString("Cupom", "Subtotal", Num(DoubleDeMoeda(fsSubtotalICMS)));
   AIni.WriteString("Cupom", "SubTotalISSQN", Num(DoubleDeMoeda(fsSubtotalISSQN)));
   AIni.WriteString("Cupom", "TotalPago", Num(DoubleDeMoeda(fsTotalPago)));
+}
+
+void TVURuECFVirtualClassCupom::SaveAliquotasToINI(TMemIniFile& AIni) const {
+  for (int i = 0; i < fsAliquotas.Count(); ++i)
+    AIni.WriteString("Cupom_Aliquotas", InteiroComZeros(i, 2), fsAliquotas[i]->GetAsString());
+}
+
+void TVURuECFVirtualClassCupom::SaveToINI(TMemIniFile& AIni) const {
+  SaveTotaisToINI(AIni);
   for (int i = 0; i < fsItens.Count(); ++i)
     AIni.WriteString("Cupom_Items", InteiroComZeros(i, 3), fsItens[i]->GetAsString());
   for (int i = 0; i < fsPagamentos.Count(); ++i)
     AIni.WriteString("Cupom_Pagamentos", InteiroComZeros(i, 3), fsPagamentos[i]->GetAsString());
   for (int i = 0; i < fsCNF.Count(); ++i)
     AIni.WriteString("Cupom_Comprovantes_Nao_Fiscais", InteiroComZeros(i, 2), fsCNF[i]->GetAsString());
-  for (int i = 0; i < fsAliquotas.Count(); ++i)
-    AIni.WriteString("Cupom_Aliquotas", InteiroComZeros(i, 2), fsAliquotas[i]->GetAsString());
+  SaveAliquotasToINI(AIni);
+}
+
+void TVURuECFVirtualClassCupom::SaveItemToINI(TMemIniFile& AIni, int Indice) const {
+  SaveTotaisToINI(AIni);
+  AIni.WriteString("Cupom_Items", InteiroComZeros(Indice, 3), fsItens[Indice]->GetAsString());
+  SaveAliquotasToINI(AIni);
 }
 
 void TVURuECFVirtualClassCupom::LoadFromINI(const TMemIniFile& AIni) {

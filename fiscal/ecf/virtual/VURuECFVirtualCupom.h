@@ -136,10 +136,15 @@ class TVURuECFVirtualClassCupom : public TObject {
   void CancelaCNF(int NumItem);
 
   void SaveToINI(TMemIniFile& AIni) const;
+  // What selling item Indice (from 0) changed of the coupon's memory text: the
+  // coupon's totals, its rates and that item.
+  void SaveItemToINI(TMemIniFile& AIni, int Indice) const;
   void LoadFromINI(const TMemIniFile& AIni);
 
  private:
   void VerificaNumItem(int NumItem, int Quantos) const;
+  void SaveTotaisToINI(TMemIniFile& AIni) const;
+  void SaveAliquotasToINI(TMemIniFile& AIni) const;
   // The subtotal part of a rate type: ISSQN for 'S', ICMS otherwise.
   Currency& Subtotal(char Tipo) { return Tipo == 'S' ? fsSubtotalISSQN : fsSubtotalICMS; }
   Currency& DescAcres(char Tipo) { return Tipo == 'S' ? fsDescAcresSubtotalISSQN : fsDescAcresSubtotalICMS; }

@@ -103,7 +103,7 @@ void TVURuECFVirtualClass::VendeItem(const std::string& Codigo, const std::strin
     if (ValorDescontoAcrescimo > 0)
       DescontoAcrescimoItemAnterior(ValorDescontoAcrescimo, DescontoAcrescimo, TipoDescontoAcrescimo, 0);
     else
-      GravaArqINI();
+      GravaItemNoDiario(fpCupom->Itens().Count() - 1);
   });
 }
 

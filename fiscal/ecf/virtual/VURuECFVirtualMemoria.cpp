@@ -56,6 +56,32 @@ void LeTabela(const TMemIniFile& Ini, const char* Secao, Lista& l) {
   throw EFCreateError("Erro ao gravar o arquivo \"" + Nome + "\": " + std::strerror(Erro));
 }
 
+// Past this size the journal is folded into the memory at the next item.
+constexpr std::size_t kTamanhoMaximoDiario = 256 * 1024;
+const char kMemoriaDoDiario[] = "#memoria ";
+const char kFimDoRegistro[] = "#fim";
+
+// The file as the journal names it: device and inode, new at every whole write
+// (the temporary file takes the memory's name); empty when there is none.
+std::string IdentidadeArquivo(const std::string& Nome) {
+  struct stat st {};
+  if (::stat(Nome.c_str(), &st) != 0) return {};
+  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+}
+
+bool EscreveTudo(int Fd, const std::string& Bytes) {
+  std::size_t escrito = 0;
+  while (escrito < Bytes.size()) {
+    const ssize_t n = ::write(Fd, Bytes.data() + escrito, Bytes.size() - escrito);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    escrito += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 }  // namespace
 
 void TVURuECFVirtualClass::GravaArqINI() {
@@ -66,6 +92,8 @@ void TVURuECFVirtualClass::GravaArqINI() {
   bool tratado = false;
   if (QuandoGravarArqINI) QuandoGravarArqINI(conteudo, tratado);
   if (!tratado) GravaArquivoMemoria(conteudo);
+  // The memory written holds everything the journal held.
+  RemoveDiario();
 }
 
 void TVURuECFVirtualClass::LeArqINI() {
@@ -74,14 +102,15 @@ void TVURuECFVirtualClass::LeArqINI() {
   TStringList conteudo;
   bool tratado = false;
   if (QuandoLerArqINI) QuandoLerArqINI(conteudo, tratado);
-  if (!tratado) LeArquivoMemoria(conteudo);
+  fsDiarioLido = false;
+  if (!tratado) {
+    LeArquivoMemoria(conteudo);
+    fsDiarioLido = AplicaDiario(conteudo);
+  }
   INItoClass(conteudo);
 }
 
-void TVURuECFVirtualClass::ClasstoINI(TStringList& ConteudoINI) {
-  GravaLog("ClasstoINI");
-  TMemIniFile ini;
-  ini.SetStrings(ConteudoINI);
+void TVURuECFVirtualClass::GravaVariaveis(TMemIniFile& ini) {
   const char* v = kVariaveis;
   ini.WriteInteger(v, "Estado", static_cast<int>(fpEstado));
   ini.WriteInteger(v, "NumCupom", fpNumCOO);
@@ -112,6 +141,13 @@ void TVURuECFVirtualClass::ClasstoINI(TStringList& ConteudoINI) {
   ini.WriteString(v, "TotalAcrescimosISSQN", Texto(fpTotalAcrescimosISSQN));
   ini.WriteString(v, "Operador", Operador);
   ini.WriteString(v, "PAF", fpPAF);
+}
+
+void TVURuECFVirtualClass::ClasstoINI(TStringList& ConteudoINI) {
+  GravaLog("ClasstoINI");
+  TMemIniFile ini;
+  ini.SetStrings(ConteudoINI);
+  GravaVariaveis(ini);
   fpCupom->SaveToINI(ini);
   GravaTabela(ini, "Formas_Pagamento", ListaFormasPagamento());
   GravaTabela(ini, "Relatorios_Gerenciais", ListaRelatoriosGerenciais());
@@ -297,4 +333,101 @@ void TVURuECFVirtualClass::AjustaMemoria() {
     for (int i = 1; i < antigas->Count(); ++i) fpFormasPagamentos->New()->Assign(*(*antigas)[i]);
     GravaArqINI();
   }
+}
+
+// ---- The journal of the coupon's items ----
+
+void TVURuECFVirtualClass::SetNomeArqINI(const std::string& Value) {
+  FechaDiario();
+  fsNomeArqINI = Value;
+}
+
+void TVURuECFVirtualClass::FechaDiario() {
+  if (fsDiario >= 0) ::close(fsDiario);
+  fsDiario = -1;
+  fsTamanhoDiario = 0;
+}
+
+void TVURuECFVirtualClass::RemoveDiario() {
+  FechaDiario();
+  if (!fsNomeArqINI.empty()) ::unlink(NomeDiario().c_str());
+}
+
+void TVURuECFVirtualClass::GravaItemNoDiario(int Indice) {
+  // A host that keeps the memory itself is handed the whole memory, as before.
+  if (QuandoGravarArqINI || fsNomeArqINI.empty() || fsTamanhoDiario >= kTamanhoMaximoDiario) {
+    GravaArqINI();
+    return;
+  }
+  GravaLog("GravaItemNoDiario");
+  TMemIniFile ini;
+  GravaVariaveis(ini);
+  GravaTabela(ini, "Aliquotas", ListaAliquotas());
+  fpCupom->SaveItemToINI(ini, Indice);
+  TStringList linhas;
+  ini.GetStrings(linhas);
+  linhas.Add(kFimDoRegistro);
+  linhas.LineBreak = "\r\n";
+  AnsiString bytes = TextoParaBytesAnsi(linhas.Text());
+  const std::string memoria = IdentidadeArquivo(fsNomeArqINI);
+  struct stat st {};
+  // The memory or the journal replaced by another instance on the same file
+  // (each then writes its whole memory, as before the journal), or no memory
+  // on disk to follow: the whole memory.
+  if (memoria.empty() ||
+      (fsDiario >= 0 && (memoria != fsMemoriaDoDiario || ::fstat(fsDiario, &st) != 0 || st.st_nlink == 0))) {
+    GravaArqINI();
+    return;
+  }
+  if (fsDiario < 0) {
+    fsDiario = ::open(NomeDiario().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fsDiario < 0) {
+      if (errno != EEXIST) ErroGravacao(NomeDiario(), errno);
+      GravaArqINI();
+      return;
+    }
+    fsTamanhoDiario = 0;
+    fsMemoriaDoDiario = memoria;
+    bytes = kMemoriaDoDiario + memoria + "\r\n" + bytes;
+  }
+  // A record that does not reach the disk whole is taken back, so the next one
+  // follows a whole record.
+  if (!EscreveTudo(fsDiario, bytes) || ::fdatasync(fsDiario) != 0) {
+    const int e = errno;
+    if (::ftruncate(fsDiario, static_cast<off_t>(fsTamanhoDiario)) != 0) RemoveDiario();
+    ErroGravacao(NomeDiario(), e);
+  }
+  fsTamanhoDiario += bytes.size();
+}
+
+bool TVURuECFVirtualClass::AplicaDiario(TStringList& ConteudoINI) {
+  std::error_code ec;
+  if (!std::filesystem::exists(NomeDiario(), ec)) return false;
+  TStringList diario;
+  diario.LoadFromFile(NomeDiario());
+  // A journal of an older memory (the whole memory written, then a kill before
+  // the journal went) holds nothing the memory lacks.
+  if (diario.Count() == 0 || diario[0] != kMemoriaDoDiario + IdentidadeArquivo(fsNomeArqINI)) return true;
+  TMemIniFile memoria;
+  memoria.SetStrings(ConteudoINI);
+  TStringList registro;
+  for (int i = 1; i < diario.Count(); ++i) {
+    if (diario[i] != kFimDoRegistro) {
+      registro.Add(diario[i]);
+      continue;
+    }
+    TMemIniFile r;
+    r.SetStrings(registro);
+    TStringList secoes, chaves;
+    r.ReadSections(secoes);
+    for (int a = 0; a < secoes.Count(); ++a) {
+      r.ReadSection(secoes[a], chaves);
+      for (int b = 0; b < chaves.Count(); ++b)
+        memoria.WriteString(secoes[a], chaves[b], r.ReadString(secoes[a], chaves[b], ""));
+    }
+    registro.Clear();
+  }
+  // Lines after the last end of record are a record a kill cut short.
+  memoria.GetStrings(ConteudoINI);
+  return true;
 }

@@ -17,11 +17,13 @@
 #include <filesystem>
 
 #include "GravadorMensagens.h"
+#include "VURuECFBematech.h"
 #include "VURuECFVirtual.h"
 #include "VURuPlataforma.h"
 #include "gerenciador_tef.h"
 #include "uCaminhos.h"
 #include "uConfiguracao.h"
+#include "uGerarECF.h"
 #include "uPDVMenuFiscalECF.h"
 
 namespace {
@@ -223,6 +225,23 @@ TEST_F(MenuFiscalECF, IntervaloDeCRZLidoComoContadoresDeReducao) {
   ASSERT_NE(e.driver, nullptr);
   EXPECT_EQ(e.driver->chamadas, (std::vector<std::string>{"10-20 C", "10-20 S"}));
   EXPECT_TRUE(msgs.mensagens.empty());
+}
+
+// The Bematech library's keys come from the station's settings with the rest
+// of the printer's.
+TEST_F(MenuFiscalECF, ChavesDaBibliotecaBematechDasConfiguracoes) {
+  const std::string k1(256, 'A'), k2(256, 'B');
+  Config([&](TArquivoConfiguracao& a) {
+    a.GravaInteiro("CBECFMODELO", ecfBematech);
+    a.GravaTexto("edECFChaveMFD1", QString::fromStdString(k1));
+    a.GravaTexto("edECFChaveMFD2", QString::fromStdString(k2));
+  });
+  TVURuECF e;
+  AplicaConfiguracaoECF(e);
+  auto* b = dynamic_cast<TVURuECFBematech*>(e.ECF());
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->ChaveMFD1, k1);
+  EXPECT_EQ(b->ChaveMFD2, k2);
 }
 
 TEST_F(MenuFiscalECF, RelatorioADMDoTEFNaImpressoraDaJanelaComOsDestaques) {

@@ -306,4 +306,25 @@ TEST(ComponenteECF, ODriverChegaAoComponenteQueODetem) {
   EXPECT_EQ(ecf.GetPorta(), "COM1");
 }
 
+// A barcode inside an alignment block reaches the printer as the driver made
+// it: a command whose declared length no longer matches its data (padded or
+// cut to the columns) would swallow what follows. Text around formatting
+// commands takes only the columns of its characters.
+TEST(ComponenteECF, UmCodigoDeBarrasNoBlocoAlinhadoSaiInteiro) {
+  TVURuECF ecf;
+  ecf.SetModelo(ecfEpson);
+  TVURuTagProcessor& p = ecf.TagProcessor();
+  const std::string barras = p.DecodificarTagsFormatacao("<ean13>789123456789</ean13>");
+  ASSERT_NE(barras, "789123456789");  // the driver has a barcode command
+  for (const char* bloco : {"<ce>", "<ae>", "<ad>"}) {
+    const std::string fim = std::string("</") + (bloco + 1);
+    EXPECT_EQ(p.DecodificarTagsFormatacao(bloco + std::string("<ean13>789123456789</ean13>") + fim), barras)
+        << bloco;
+  }
+  const std::string negrito = p.DecodificarTagsFormatacao("<n>ab</n>");
+  ASSERT_GT(negrito.size(), 2u);
+  EXPECT_EQ(p.DecodificarTagsFormatacao("<ce><n>ab</n></ce>"),
+            std::string(23, ' ') + negrito + std::string(23, ' '));
+}
+
 }  // namespace

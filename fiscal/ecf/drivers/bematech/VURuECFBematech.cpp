@@ -16,7 +16,6 @@
 
 namespace {
 
-void Dormir(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 std::string Hora() { return FormatDateTime("hh:nn:ss:zzz", Now()); }
 const AnsiString kStatus(1, '\x13');
 
@@ -50,21 +49,8 @@ AnsiString TVURuECFBematech::Comando(const AnsiString& cmd, int BytesResp, int T
   }
 }
 
-void TVURuECFBematech::ConfereACK() {
-  const std::string modelo = GetModeloStr();
-  if (fsACK == 0) throw EVURuECFSemResposta(TextoNativo("Impressora " + modelo + " não responde (ACK = 0)"));
-  if (fsACK == bematech::NAK)
-    throw EVURuECFSemResposta(TextoNativo("Impressora " + modelo + " não reconheceu o Comando\r\n (ACK = 21)"));
-  if (!bematech::ACKValido(fsACK))
-    throw EVURuECFSemResposta(TextoNativo("Erro. Resposta da Impressora " + modelo + " inválida\r\n (ACK = " +
-                                          std::to_string(fsACK) + ")"));
-}
-
 AnsiString TVURuECFBematech::EnviaComando_ECF(const AnsiString& cmd) {
-  struct Zera {
-    int& n;
-    ~Zera() { n = 0; }
-  } zera{fsBytesResp};
+  vuruecf::AoSair zera([this] { fsBytesResp = 0; });
   fsACK = fsST1 = fsST2 = fsST3 = 0;
   fpComandoEnviado.clear();
   fpRespostaComando.clear();
@@ -73,34 +59,38 @@ AnsiString TVURuECFBematech::EnviaComando_ECF(const AnsiString& cmd) {
   const AnsiString quadro = EmpacotaComando(cmd);
   if (fpDevice && fpDevice->IsSerialPort() && fpDevice->GetSerial()) fpDevice->GetSerial()->DeadlockTimeout = 2000;
 
-  int falhas = 0;
-  while (!bematech::ACKValido(fsACK)) {
-    try {
-      fsACK = 0;
-      fpDevice->Limpar();
-      if (!TransmitirComando(quadro)) continue;
-      try {
-        fsACK = fpDevice->LeByte(GetTimeOut() * 1000);
-      } catch (const std::exception&) {
-        fsACK = 0;
-      }
-      GravaLog("   " + Hora() + " RX <- ACK = " + std::to_string(fsACK) + " Falha: " + std::to_string(falhas));
-      ConfereACK();
-    } catch (const EVURuECFSemResposta& e) {
-      fpDevice->Limpar();
-      ++falhas;
-      if (falhas < 3) {
-        Dormir(100);
-        continue;
-      }
-      if (Retentar && PerguntaTentarNovamenteConselho(e.what()))
-        continue;
-      throw;
-    }
-  }
+  TVURuECFTroca t;
+  t.Quadro = quadro;
+  // A reading changes nothing in the printer: after a failed acknowledgement
+  // it goes again twice before the operator is asked. Any other command is
+  // sent once: the frames carry no sequence number, so one sent twice runs
+  // twice. A garbled acknowledgement may be the printer's: its reply, when
+  // it comes, says the command was taken; when none comes the operator is
+  // asked, and nothing is sent again by itself.
+  const bool soLeitura = comandoStatus || (!cmd.empty() && cmd[0] == '#');
+  t.JulgaAck = [this, soLeitura](const AnsiString& b) {
+    fsACK = b.empty() ? 0 : static_cast<unsigned char>(b[0]);
+    if (bematech::ACKValido(fsACK)) return TVURuECFAck::Aceito;
+    if (fsACK == bematech::NAK) return TVURuECFAck::Recusado;  // certainly not taken
+    return fsACK != 0 && !soLeitura ? TVURuECFAck::Aceito : TVURuECFAck::Indefinido;
+  };
+  t.NomeRecusa = "ACK = 21";
+  t.ReenviosRecusa = 2;
+  t.Verificar = [this, comandoStatus](const AnsiString& r) {
+    fpRespostaComando = r;
+    return DadosDaResposta(comandoStatus);
+  };
+  int reenvios = 0;
+  t.Destino = [this, soLeitura, &reenvios](AnsiString&) {
+    if (!soLeitura || reenvios >= 2) return TVURuECFDestino::Desconhecido;
+    ++reenvios;
+    vuruecf::Pausa(100);
+    return TVURuECFDestino::NaoExecutado;
+  };
+  return EnviaQuadro(t);
+}
 
-  fpComandoEnviado = quadro;
-  LerResposta();
+AnsiString TVURuECFBematech::DadosDaResposta(bool comandoStatus) {
   const bematech::TRespostaBematech r = bematech::DividirResposta(fpRespostaComando, fsBytesResp, fs25MFD);
   fsST1 = r.ST1;
   fsST2 = r.ST2;
@@ -147,7 +137,7 @@ bool TVURuECFBematech::VerificaFimLeitura(AnsiString& Retorno, TVURuECFPrazo& Te
 
 bool TVURuECFBematech::VerificaFimImpressao(TVURuECFPrazo& TempoLimite) {
   if (!EmLinha(1)) {
-    Dormir(100);
+    vuruecf::Pausa(100);
     GravaLog("   " + Hora() + " VerificaFimImpressao: ECF fora de linha");
     return false;
   }
@@ -178,9 +168,7 @@ bool TVURuECFBematech::VerificaFimImpressao(TVURuECFPrazo& TempoLimite) {
 
 void TVURuECFBematech::Ativar() {
   if (fpAtivo) return;
-  if (!fpDevice || !fpDevice->IsSerialPort())
-    throw EVURuECFErro(
-        TextoNativo("A impressora: " + GetModeloStr() + " requer\r\nPorta Serial:  (COM1, COM2, COM3, ...)"));
+  ExigePortaSerial();
   TVURuECFClass::Ativar();
   fsNumVersao.clear();
   fsNumECF.clear();
@@ -258,7 +246,8 @@ int TVURuECFBematech::PrimeiroByte(int Registrador) {
 }
 
 long long TVURuECFBematech::RegistradorInteiro(int Registrador) {
-  return StrToInt64Def(RetornaInfoECF(std::to_string(Registrador)), 0);
+  const std::string t = Trim(RetornaInfoECF(std::to_string(Registrador)));
+  return t.empty() ? 0 : InteiroResposta(t);
 }
 
 std::string TVURuECFBematech::LeUsuarioMFD() {

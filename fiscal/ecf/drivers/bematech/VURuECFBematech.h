@@ -203,6 +203,8 @@ class TVURuECFBematech : public TVURuECFClass {
  protected:
   // Sends cmd with BytesResp data bytes expected in the reply (negative: a
   // reply of variable length); the count goes back to 0 whatever happens.
+  // The data of the reply just read, its status judged.
+  AnsiString DadosDaResposta(bool ComandoStatus);
   AnsiString Comando(const AnsiString& cmd, int BytesResp = 0, int TimeOut = 0, bool Imprime = false);
   // The first byte of a one-byte register; 0 when the reply holds none.
   int PrimeiroByte(int Registrador);
@@ -259,7 +261,6 @@ class TVURuECFBematech : public TVURuECFClass {
                                                 const char*) = nullptr;
 
  private:
-  void ConfereACK();
   // The library's part of a file operation: the port handed over (the driver
   // inactive, BemaFi32.INI written, the library bound and its port opened),
   // Operacao, and the port taken back, also on failure.

@@ -20,7 +20,7 @@ double Centavos(long long v) { return ArredondarMeioPar(static_cast<double>(v) /
 std::string Trecho(const std::string& d, std::size_t De, std::size_t N) {
   return De >= 1 && De <= d.size() ? d.substr(De - 1, N) : std::string();
 }
-long long Numero(const std::string& d, std::size_t De, std::size_t N) { return StrToInt64Def(Trecho(d, De, N), 0); }
+long long Numero(const std::string& d, std::size_t De, std::size_t N) { return bematech::NumeroDaResposta(Trecho(d, De, N)); }
 double Valor(const std::string& d, std::size_t De, std::size_t N) { return Centavos(Numero(d, De, N)); }
 
 // "ddmmyy" or "ddmmyyhhnnss" as the printer's clock gives them (years of 2000).
@@ -72,13 +72,13 @@ double TVURuECFBematech::GetSubtotal() {
     digitos = RetornaInfoECF("66");
   else
     digitos = Trim(BytesBCDParaDigitos(Comando("\x1d", 7)));
-  return static_cast<double>(StrToInt64Def(digitos, 0)) / 100.0;
+  return static_cast<double>(bematech::NumeroDaResposta(digitos)) / 100.0;
 }
 
 double TVURuECFBematech::GetTotalPago() {
   const std::string r = RetornaInfoECF("22");
   if (!SoDigitos(r)) return fsTotalPago;
-  return Centavos(StrToInt64Def(r, 0));
+  return Centavos(bematech::NumeroDaResposta(r));
 }
 
 double TVURuECFBematech::RegistradorValor(int Registrador) { return Centavos(RegistradorInteiro(Registrador)); }
@@ -162,7 +162,7 @@ double TVURuECFBematech::GetVendaBruta() {
 double TVURuECFBematech::GetTotalTroco() {
   const AnsiString r = Comando(AnsiString("#") + char(32), 1925, 8);
   const std::string d = BytesBCDParaDigitos(r.size() >= 1353 ? r.substr(1343, 10) : AnsiString());
-  return ArredondarMeioPar(static_cast<double>(StrToInt64Def(d, 0)) / 10000.0, -4);
+  return ArredondarMeioPar(static_cast<double>(bematech::NumeroDaResposta(d)) / 10000.0, -4);
 }
 
 double TVURuECFBematech::GetTotalAcrescimos() { return RegistradorValor(30); }
@@ -174,7 +174,9 @@ AnsiString TVURuECFBematech::LeTotalizadoresParciais() {
     if (fpMFD || fs25MFD)
       fsTotalizadoresParciais = Comando("W", 436, 5);
     else
-      fsTotalizadoresParciais = Comando(AnsiString(1, bematech::ESC), 219, 15);
+      // The prefix and the command's own code 27: the prefix alone is no
+      // command at all.
+      fsTotalizadoresParciais = Comando(AnsiString(2, bematech::ESC), 219, 15);
   }
   return fsTotalizadoresParciais;
 }
@@ -183,7 +185,7 @@ double TVURuECFBematech::TotalizadorParcial(int Posicao) {
   const AnsiString r = LeTotalizadoresParciais();
   const std::size_t p = static_cast<std::size_t>(Posicao);
   if (p < 1 || p + 6 > r.size()) return 0;
-  return static_cast<double>(StrToInt64Def(BytesBCDParaDigitos(r.substr(p - 1, 7)), 0)) / 100.0;
+  return static_cast<double>(bematech::NumeroDaResposta(BytesBCDParaDigitos(r.substr(p - 1, 7)))) / 100.0;
 }
 
 double TVURuECFBematech::GetTotalIsencao() { return TotalizadorParcial(113); }
@@ -203,7 +205,7 @@ std::string TVURuECFBematech::GetNumCOOInicial() {
   if (fpMFD) {
     try {
       long long n = Numero(RetornaInfoECF("72"), 7, 6);
-      if (n > 0) n = std::min<long long>(n + 2, StrToInt64Def(GetNumCupom(), 0));
+      if (n > 0) n = std::min<long long>(n + 2, bematech::NumeroDaResposta(GetNumCupom()));
       if (n > 0) fsNumCOOInicial = Digitos(n, 6);
     } catch (const std::exception&) {
     }

@@ -22,7 +22,6 @@ namespace {
 const char* const kBemafi = "Bemafi32.dll";
 const char* const kVersaoMinima = "6.1.1.6";
 
-void Aguarda(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 std::string DDMMYY(TDateTime d) { return FormatDateTime("ddmmyy", d); }
 std::string DDMMYYYY(TDateTime d) { return FormatDateTime("dd/mm/yyyy", d); }
 int Dias(TDateTime Inicial, TDateTime Final) { return static_cast<int>(std::fabs(std::trunc(Final) - std::trunc(Inicial))); }
@@ -186,7 +185,7 @@ void TVURuECFBematech::ComBemafi(const std::string& Pasta, const std::function<v
         }
       }
     } devolve{*this, estava};
-    Aguarda(300);
+    vuruecf::Pausa(300);
     const std::string ini = CaminhoBiblioteca("BemaFi32.INI");
     if (fs::exists(ini)) GravaIniBemafi(ini, porta, Pasta);
     CarregaFuncoesBemafi();
@@ -334,8 +333,7 @@ void TVURuECFBematech::PafMF_GerarCAT52(TDateTime DataInicial, TDateTime DataFin
 
 void TVURuECFBematech::ImprimeCheque(const std::string& Banco, double Valor, const std::string& Favorecido,
                                      const std::string& Cidade, TDateTime Data, const std::string& Observacao) {
-  std::string banco = std::to_string(StrToInt64Def(Trim(Banco), 0));
-  if (banco.size() < 3) banco.insert(0, 3 - banco.size(), '0');
+  const std::string banco = CodigoBancoCheque(Banco, false);
   const TVURuCHQModelo* m = fsModelosCheque->AchaModeloBanco(banco);
   if (!m) throw EVURuECFErro(TextoNativo("Modelo de cheque do Banco: " + banco + " não encontrado"));
   std::string cidade = Trim(Cidade);

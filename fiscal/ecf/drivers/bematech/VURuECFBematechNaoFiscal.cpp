@@ -15,7 +15,6 @@
 
 namespace {
 
-void Espera(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 std::int64_t EmCentavos(double Valor) { return static_cast<std::int64_t>(ArredondarMeioPar(Valor * 100, 0)); }
 // The largest text a thermal printer takes in one report command.
 constexpr std::size_t kPedacoTermica = 620;
@@ -119,7 +118,7 @@ void TVURuECFBematech::CancelaNaoFiscal() {
 
 void TVURuECFBematech::AbreGaveta() {
   Comando("\x16" "d");
-  Espera(100);
+  vuruecf::Pausa(100);
 }
 
 void TVURuECFBematech::LeituraX() { Comando("\x06", 0, fpMFD ? 20 : 40, true); }
@@ -150,7 +149,7 @@ void TVURuECFBematech::MudaArredondamento(bool Arredondar) {
 void TVURuECFBematech::CorrigeEstadoErro(bool Reducao) {
   try {
     Comando("F");
-    Espera(200);
+    vuruecf::Pausa(200);
   } catch (const std::exception&) {
   }
   TVURuECFClass::CorrigeEstadoErro(Reducao);
@@ -241,7 +240,7 @@ void TVURuECFBematech::CortaPapel(bool CorteParcial) {
   if (GetEstado() != estRelatorio) return;
   try {
     LinhaRelatorioGerencial(AnsiString("\x1b") + (CorteParcial ? 'm' : 'w'), 0);
-    Espera(100);
+    vuruecf::Pausa(100);
   } catch (const EVURuECFSemResposta&) {
     if (!(fsST1 & 4)) throw;
     TVURuECFClass::CortaPapel(CorteParcial);

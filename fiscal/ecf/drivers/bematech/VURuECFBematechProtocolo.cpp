@@ -1,5 +1,7 @@
 #include "VURuECFBematechProtocolo.h"
 
+#include "VURuECFKit.h"
+
 namespace bematech {
 
 namespace {
@@ -312,15 +314,24 @@ std::string TextoStatus(int Indice) {
 
 std::string ErrosDoStatus(int ST1, int ST2, int ST3, bool FS, bool ComandoStatus) {
   std::string e;
-  if (FS) {
-    if (ST3 >= 1 && ST3 <= 218 && ST1 + ST2 != 0) e = TextoStatus(16 + ST3) + "\r\n";
-    return e;
-  }
+  // The extended code only names what the bits say: bits without a code the
+  // table knows are still an error, told by the bits' own texts.
+  if (FS && ST3 >= 1 && ST3 <= 218 && ST1 + ST2 != 0) return TextoStatus(16 + ST3) + "\r\n";
   for (int i = 0; i < 8; ++i) {
     if ((ST1 >> i & 1) && i != 6 && !(i == 1 && ComandoStatus)) e += TextoStatus(i) + "\r\n";
     if (ST2 >> i & 1) e += TextoStatus(8 + i) + "\r\n";
   }
   return e;
+}
+
+long long NumeroDaResposta(const std::string& Digitos) {
+  std::size_t i = 0, f = Digitos.size();
+  while (i < f && Digitos[i] == ' ') ++i;
+  while (f > i && Digitos[f - 1] == ' ') --f;
+  if (i == f) return 0;
+  // Wide BCD fields (20 digits) lead with zeros; they count no digits.
+  while (i + 1 < f && Digitos[i] == '0') ++i;
+  return vuruecf::Inteiro(std::string_view(Digitos).substr(i, f - i));
 }
 
 TRegistradorBematech Registrador(int Numero) {

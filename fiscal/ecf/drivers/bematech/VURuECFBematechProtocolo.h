@@ -23,6 +23,10 @@ bool QuadroCompleto(const AnsiString& Bytes);
 // The body of a whole frame (prefix included); "" when Bytes are no frame.
 AnsiString CorpoDoQuadro(const AnsiString& Bytes);
 
+// A number the printer sent (BCD turned into digits): digits only, 0 for a
+// field left empty; anything else raises the invalid reply, never a value.
+long long NumeroDaResposta(const std::string& Digitos);
+
 // The acknowledgement bytes a printer sends for a command it took.
 inline bool ACKValido(int b) { return b == 6 || b == 255; }
 
@@ -45,9 +49,10 @@ inline bool RespostaFixaCompleta(std::size_t Tamanho, int BytesResp, bool FS) {
 // 16 + n. Outside the table: "".
 std::string TextoStatus(int Indice);
 // The error lines (each ended by CR LF) the status bytes carry, "" when none.
-// FS protocol: the ST3 text when ST3 is 1 to 218 and ST1 or ST2 is set. ESC
-// protocol: the ST1 and ST2 texts bit by bit, never little paper (ST1 bit 6)
-// and never "Cupom aberto" for the status command itself.
+// FS protocol: the ST3 text when ST3 is 1 to 218 and ST1 or ST2 is set.
+// Otherwise (and always in the ESC protocol) the ST1 and ST2 texts bit by
+// bit, never little paper (ST1 bit 6) and never "Cupom aberto" for the status
+// command itself.
 std::string ErrosDoStatus(int ST1, int ST2, int ST3, bool FS, bool ComandoStatus);
 // Whether the status says the paper ran out (ST1 bit 7, or ST3 11).
 inline bool FimDePapel(int ST1, int ST3) { return (ST1 & 0x80) != 0 || ST3 == 11; }

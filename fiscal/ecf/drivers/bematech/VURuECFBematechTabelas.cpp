@@ -4,6 +4,7 @@
 // item commands send for the non-taxed totalizers.
 
 #include "VURuECFBematech.h"
+#include "VURuECFBematechProtocolo.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilBytes.h"
 #include "VURuUtilNumeros.h"
@@ -19,19 +20,7 @@ AnsiString Bytes(const AnsiString& r, std::size_t Posicao, std::size_t N) {
   return Posicao >= 1 && Posicao <= r.size() ? r.substr(Posicao - 1, N) : AnsiString();
 }
 double BCD(const AnsiString& r, std::size_t Posicao, std::size_t N, double Divisor) {
-  return static_cast<double>(StrToInt64Def(BytesBCDParaDigitos(Bytes(r, Posicao, N)), 0)) / Divisor;
-}
-
-// Runs Carregar; when it fails the list is left unloaded, so the next use
-// tries again.
-template <typename L, typename F>
-void CarregaOuDescarta(std::unique_ptr<L>& Lista, F Carregar) {
-  try {
-    Carregar();
-  } catch (...) {
-    Lista.reset();
-    throw;
-  }
+  return static_cast<double>(bematech::NumeroDaResposta(BytesBCDParaDigitos(Bytes(r, Posicao, N)))) / Divisor;
 }
 
 }  // namespace
@@ -137,7 +126,7 @@ void TVURuECFBematech::ProgramaFormaPagamento(std::string& Descricao, bool Permi
 void TVURuECFBematech::CarregaRelatoriosGerenciais() {
   TVURuECFClass::CarregaRelatoriosGerenciais();
   if (!fpMFD) return;
-  CarregaOuDescarta(fpRelatoriosGerenciais, [&] {
+  vuruecf::CarregaOuDescarta(fpRelatoriosGerenciais, [&] {
     const AnsiString r = RetornaInfoECF("51");
     for (int i = 1; i <= 30; ++i) {
       const AnsiString bloco = Bytes(r, 19 * (i - 1) + 1, 19);
@@ -177,7 +166,7 @@ void TVURuECFBematech::ProgramaRelatorioGerencial(std::string& Descricao, const 
 void TVURuECFBematech::CarregaComprovantesNaoFiscais() {
   const AnsiString r = RetornaInfoECF("33");
   TVURuECFClass::CarregaComprovantesNaoFiscais();
-  CarregaOuDescarta(fpComprovantesNaoFiscais, [&] {
+  vuruecf::CarregaOuDescarta(fpComprovantesNaoFiscais, [&] {
     for (std::size_t i = 1; 31 * (i - 1) < r.size(); ++i) {
       const AnsiString bloco = r.substr(31 * (i - 1), 31);
       const std::string descricao = Trim(Bytes(bloco, 13, 19));

@@ -24,15 +24,6 @@ int StatusHexa(const AnsiString& Resposta, std::size_t Posicao) {
 }
 bool Bit(int Valor, int n) { return (Valor >> n) & 1; }
 
-// Restores a driver setting when the scope ends, also on failure.
-template <class T>
-struct Restaura {
-  T& campo;
-  T antes;
-  explicit Restaura(T& c) : campo(c), antes(c) {}
-  ~Restaura() { campo = antes; }
-};
-
 }  // namespace
 
 TVURuECFDaruma::TVURuECFDaruma(TComponent* AOwner) : TVURuECFClass(AOwner) {
@@ -57,10 +48,7 @@ AnsiString TVURuECFDaruma::EnviaComandoUmaVez(const AnsiString& cmd) {
   fsErro = fsErroSTD = fsCodAviso = 0;
   fpComandoEnviado.clear();
   fpRespostaComando.clear();
-  struct FimFFCR {
-    bool& espera;
-    ~FimFFCR() { espera = false; }
-  } fim{fsEsperaFFCR};
+  vuruecf::AoSair fim([this] { fsEsperaFFCR = false; });
 
   const AnsiString quadro = MontaQuadroComando(cmd);
   TBlockSerial* serial = fpDevice ? fpDevice->GetSerial() : nullptr;
@@ -72,14 +60,18 @@ AnsiString TVURuECFDaruma::EnviaComandoUmaVez(const AnsiString& cmd) {
       // A purge that fails loses nothing: the next read starts on what comes.
     }
   };
-  while (fpComandoEnviado.empty()) {
-    purga();
-    if (TransmitirComando(quadro)) fpComandoEnviado = quadro;
-  }
+  purga();
+  TransmiteAteAceitar(quadro);
   LerResposta();
   purga();
   const AnsiString resposta = ExtraiRetorno(fpRespostaComando);
   fpRespostaComando = resposta;
+  // A reply that lost its codes says nothing of success: the printer may or
+  // may not have done the command, so it is neither taken as done nor sent
+  // again.
+  // (A serial reading answers its text, ended by 0xFF CR, instead.)
+  if (!fsEsperaFFCR && !CodigosInteiros(quadro, resposta))
+    throw RespostaInvalida("sem os códigos de retorno: " + resposta.substr(0, 8));
 
   const TCodigosResposta c = CodigosResposta(quadro, resposta, FS2000());
   fsErro = c.Erro;
@@ -115,7 +107,7 @@ AnsiString TVURuECFDaruma::EnviaComando_ECF(const AnsiString& cmd) {
       const bool repete = fsCodAviso == 40 || fsErro == 35 || fsErro == 99;
       if (!repete || tentativa == kTentativas) throw;
       GravaLog("        Tentando novamente");
-      Dormir(100);
+      vuruecf::Pausa(100);
     }
   }
 }
@@ -131,7 +123,7 @@ bool TVURuECFDaruma::VerificaFimLeitura(AnsiString& Retorno, TVURuECFPrazo&) {
 
 bool TVURuECFDaruma::VerificaFimImpressao(TVURuECFPrazo& TempoLimite) {
   if (!EmLinha(1)) {
-    Dormir(100);
+    vuruecf::Pausa(100);
     return false;
   }
   const AnsiString cmd = FS2000() ? AnsiString("\x1D\x05") : fpMFD ? AnsiString("\x1D\x06") : AnsiString("\x1D\xFF");
@@ -142,7 +134,7 @@ bool TVURuECFDaruma::VerificaFimImpressao(TVURuECFPrazo& TempoLimite) {
     } catch (const std::exception&) {
     }
   };
-  Dormir(100);
+  vuruecf::Pausa(100);
   purga();
   try {
     fpDevice->EnviaString(MontaQuadroComando(cmd));
@@ -160,15 +152,17 @@ bool TVURuECFDaruma::VerificaFimImpressao(TVURuECFPrazo& TempoLimite) {
     } catch (const std::exception&) {
       if (fpDevice->BytesParaLer() == 0) {
         ++falhas;
-        Dormir(50);
+        vuruecf::Pausa(50);
       }
     }
     if (VerificaFimLeitura(recebido, TempoLimite)) break;
   }
   const AnsiString resposta = ExtraiRetorno(recebido);
   purga();
+  // A printer that keeps saying "printing" is waited on only within the
+  // command's time-out: its answers do not push the deadline, which the
+  // reader then meets with its retry question.
   if (resposta.empty()) return false;
-  TempoLimite = PrazoEm(GetTimeOut() * 1000);
   const std::size_t posicao = FS2000() ? 6 : fpMFD ? 7 : 9;
   const int v = posicao <= resposta.size() ? DigitoHexa(resposta[posicao - 1]) : -1;
   if (v < 0) return false;
@@ -178,8 +172,7 @@ bool TVURuECFDaruma::VerificaFimImpressao(TVURuECFPrazo& TempoLimite) {
 // ---- Activation and detection ----
 
 void TVURuECFDaruma::Ativar() {
-  if (fpDevice && !fpDevice->IsSerialPort())
-    throw EVURuECFErro(TextoNativo("A impressora: " + fpModeloStr + " requer\nPorta Serial:  (COM1, COM2, COM3, ...)"));
+  ExigePortaSerial();
   TVURuECFClass::Ativar();
   fsNumVersao.clear();
   fsNumECF.clear();
@@ -213,14 +206,8 @@ void TVURuECFDaruma::Ativar() {
 std::string TVURuECFDaruma::GetNumVersao() {
   if (!fsNumVersao.empty()) return fsNumVersao;
   {
-    Restaura<bool> retentar(Retentar);
-    const int timeOut = GetTimeOut();
-    struct VoltaTimeOut {
-      TVURuECFDaruma* d;
-      int t;
-      ~VoltaTimeOut() { d->SetTimeOut(t); }
-    } volta{this, timeOut};
-    Retentar = false;
+    vuruecf::Restaura<bool> retentar(Retentar, false);
+    vuruecf::AoSair volta([this, t = GetTimeOut()] { SetTimeOut(t); });
     SetTimeOut(1);
     bool mfd = false;
     try {
@@ -300,7 +287,7 @@ TVURuECFEstado TVURuECFDaruma::GetEstado() {
         for (int i = 0; i < 3 && b < 0; ++i) {
           const AnsiString r = EnviaComando("\x1D\x06", 1);
           b = r.size() >= 5 ? DigitoHexa(r[4]) : -1;
-          if (b < 0) Dormir(200);
+          if (b < 0) vuruecf::Pausa(200);
         }
         // A printer whose status cannot be read is not a closed day: the state stays unknown.
         if (b < 0) fpEstado = estDesconhecido;
@@ -354,7 +341,7 @@ AnsiString TVURuECFDaruma::RetornaInfoECF(const std::string& Registrador) {
         if (ch == '\0') ch = ' ';
       return Trim(valor);
     }
-    if (tentativa < 3) Dormir(200);
+    if (tentativa < 3) vuruecf::Pausa(200);
   }
   // Three answers for another register: none of them is this register's value.
   throw EVURuECFSemResposta(

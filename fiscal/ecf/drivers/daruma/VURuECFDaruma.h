@@ -93,6 +93,9 @@ class TVURuECFDaruma : public TVURuECFClass {
   void CarregaTotalizadoresNaoTributados() override;
   void LerTotaisTotalizadoresNaoTributados() override;
   void CarregaFormasPagamento() override;
+  // The older family indexes its forms 'A' to 'P': a numeric code (the
+  // program's "1" or "01") names the form of that letter.
+  TVURuECFFormaPagamento* AchaFPGIndice(const std::string& Indice) override;
   void LerTotaisFormaPagamento() override;
   void ProgramaFormaPagamento(std::string& Descricao, bool PermiteVinculado, const std::string& Posicao) override;
   void CarregaRelatoriosGerenciais() override;
@@ -202,6 +205,9 @@ class TVURuECFDaruma : public TVURuECFClass {
   // version.
   bool FS2000() const { return fsNumVersao == "2000"; }
   bool Antiga() const { return !fpMFD && !FS2000(); }
+  void CarregaAliquotasDaImpressora();
+  // The printer's index of a payment form given as the program gives it.
+  std::string IndiceFormaPagamento(const std::string& Codigo) const;
   // The third family with a version above 344: the readings the FS-315 lacks.
   bool Antiga345() const { return Antiga() && StrToIntDef(fsNumVersao, 0) > 344; }
 

@@ -128,7 +128,7 @@ void TVURuECFDaruma::DescarregaDLLDaruma() {
   xrGerarRelatorioOffline_ECF_Daruma = nullptr;
   xrEfetuarDownloadMF_ECF_Daruma = nullptr;
   xrEfetuarDownloadMFD_ECF_Daruma = nullptr;
-  Dormir(300);
+  vuruecf::Pausa(300);
 }
 
 bool TVURuECFDaruma::DonoEscECF() const {

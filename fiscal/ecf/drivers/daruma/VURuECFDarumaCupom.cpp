@@ -13,14 +13,8 @@ using namespace daruma;
 namespace {
 
 const char kFF = '\xFF';
+const std::string kCampoDesconto = "Desconto/acréscimo";
 
-// Value × 10^Casas, rounded half to even, in Largura digits.
-std::string Escalado(double Valor, int Casas, int Largura) {
-  double fator = 1;
-  for (int i = 0; i < Casas; ++i) fator *= 10;
-  return InteiroComZeros(static_cast<std::int64_t>(ArredondarMeioPar(Valor * fator, 0)), Largura);
-}
-std::string Centesimos(double Valor, int Largura) { return Escalado(Valor, 2, Largura); }
 // The text cut to N bytes with its trailing blanks removed.
 std::string Corta(const std::string& Texto, std::size_t N) { return TrimRight(Texto.substr(0, N)); }
 std::string Preenche(const std::string& Texto, int N) { return CompletarDireitaAnsi(Texto, N); }
@@ -90,7 +84,8 @@ void TVURuECFDaruma::VendeItem(const std::string& Codigo, const std::string& Des
   if (fpMFD) {
     const std::string descricao = Corta(Descricao, 233) + kFF;
     const std::string tamanho = DescricaoGrande ? "00" : "18";
-    const std::string qtd = Escalado(Qtd, fpDecimaisQtd, 7), preco = Escalado(ValorUnitario, fpDecimaisPreco, 8);
+    const std::string qtd = CampoNumerico("Quantidade", Qtd, fpDecimaisQtd, 7),
+                      preco = CampoNumerico("Preço unitário", ValorUnitario, fpDecimaisPreco, 8);
     const std::string campos = AliquotaECF + qtd + preco + std::string(12, '0') + tamanho + Preenche(Codigo, 14) +
                                Preenche(Unidade, 3);
     AnsiString r;
@@ -116,17 +111,17 @@ void TVURuECFDaruma::VendeItem(const std::string& Codigo, const std::string& Des
     ArredondaItemMFD = false;
     std::string campoDesconto(10, '0');
     if (ValorDescontoAcrescimo > 0) {
-      if (!percentual) campoDesconto = (desconto ? "1" : "3") + Centesimos(ValorDescontoAcrescimo, 9);
-      else campoDesconto = (desconto ? "0" : "2") + std::string("00000") + Centesimos(ValorDescontoAcrescimo, 4);
+      if (!percentual) campoDesconto = (desconto ? "1" : "3") + CampoCentesimos(kCampoDesconto, ValorDescontoAcrescimo, 9);
+      else campoDesconto = (desconto ? "0" : "2") + std::string("00000") + CampoCentesimos(kCampoDesconto, ValorDescontoAcrescimo, 4);
     }
-    EnviaComando("\x1B\xCA" + AliquotaECF + Preenche(Codigo, 18) + campoDesconto + Escalado(ValorUnitario, 3, 10) +
-                 Escalado(Qtd, 3, 8) + Preenche(Unidade, 2) + Corta(Descricao, 200) + kFF);
+    EnviaComando("\x1B\xCA" + AliquotaECF + Preenche(Codigo, 18) + campoDesconto +
+                 CampoNumerico("Preço unitário", ValorUnitario, 3, 10) + CampoNumerico("Quantidade", Qtd, 3, 8) + Preenche(Unidade, 2) + Corta(Descricao, 200) + kFF);
   } else {
     ArredondaItemMFD = false;
     const double percentualDesconto =
         percentual ? ValorDescontoAcrescimo
                    : (ValorUnitario * Qtd == 0 ? 0 : ValorDescontoAcrescimo / (ValorUnitario * Qtd) * 100);
-    const std::string campoDesconto = (desconto ? "0" : "1") + Centesimos(percentualDesconto, 4);
+    const std::string campoDesconto = (desconto ? "0" : "1") + CampoCentesimos(kCampoDesconto, percentualDesconto, 4);
     const int versao = StrToInt(fsNumVersao);
     const bool fracionada = ArredondarPara(Qtd, 0) != Qtd;
     std::string codigo = Preenche(Codigo, 13), descricao, preco, qtd;
@@ -137,18 +132,18 @@ void TVURuECFDaruma::VendeItem(const std::string& Codigo, const std::string& Des
         throw EVURuECFCMDInvalido(
             TextoNativo("Quantidade fracionária não é aceita pela impressora " + fpModeloStr + " versão " + fsNumVersao));
       descricao = Preenche(Descricao, 30);
-      preco = Centesimos(ValorUnitario, 9);
+      preco = CampoCentesimos("Preço unitário", ValorUnitario, 9);
       codigo += "000";
       comando = '\xD7';
       qtd = QuantidadeTexto(Qtd, 5, "");
     } else if (ArredondarPara(Qtd, -2) != Qtd) {
       descricao = Corta(Descricao, 174) + kFF;
-      preco = Escalado(ValorUnitario, 3, 10);
+      preco = CampoNumerico("Preço unitário", ValorUnitario, 3, 10);
       comando = '\xDF';
-      qtd = Escalado(ArredondarPara(Qtd, -3), 3, 8);
+      qtd = CampoNumerico("Quantidade", ArredondarPara(Qtd, -3), 3, 8);
     } else {
       descricao = Corta(Descricao, 174) + kFF;
-      preco = Escalado(ValorUnitario, 3, 9);
+      preco = CampoNumerico("Preço unitário", ValorUnitario, 3, 9);
       codigo += "000";
       comando = '\xE1';
       qtd = QuantidadeTexto(Qtd, 6, ",");
@@ -167,14 +162,15 @@ void TVURuECFDaruma::DescontoAcrescimoItemAnterior(double ValorDescontoAcrescimo
   }
   const bool desconto = DescontoAcrescimo == "D";
   const std::string campo = TipoDescontoAcrescimo != "%"
-                                ? (desconto ? "1" : "3") + Centesimos(ValorDescontoAcrescimo, 11)
-                                : (desconto ? "0" : "2") + Centesimos(ValorDescontoAcrescimo, 4) + std::string(7, '0');
+                                ? (desconto ? "1" : "3") + CampoCentesimos(kCampoDesconto, ValorDescontoAcrescimo, 11)
+                                : (desconto ? "0" : "2") + CampoCentesimos(kCampoDesconto, ValorDescontoAcrescimo, 4) +
+                                      std::string(7, '0');
   EnviaComando("\x1C" "F\xCA" + InteiroComZeros(NumItem, 3) + campo);
 }
 
 void TVURuECFDaruma::SubtotalizaCupom(double DescontoAcrescimo, const AnsiString&) {
   RespostasComando().Clear();
-  const std::string campo = (DescontoAcrescimo <= 0 ? "1" : "3") + Centesimos(std::abs(DescontoAcrescimo), 12);
+  const std::string campo = (DescontoAcrescimo <= 0 ? "1" : "3") + CampoCentesimos(kCampoDesconto, std::abs(DescontoAcrescimo), 12);
   if (fpMFD) {
     const AnsiString r = EnviaComando("\x1C" "F\xCE" + campo, 5);
     Resposta("SubTotal", Posicoes(r, 10, 12));
@@ -199,7 +195,7 @@ void TVURuECFDaruma::CancelaDescontoAcrescimoSubTotal(char TipoAcrescimoDesconto
 void TVURuECFDaruma::EfetuaPagamento(const std::string& CodFormaPagto, double Valor, const AnsiString& Observacao,
                                      bool, int) {
   RespostasComando().Clear();
-  const std::string valor = Centesimos(Valor, 12);
+  const std::string valor = CampoCentesimos("Valor do pagamento", Valor, 12);
   if (fpMFD) {
     const AnsiString r = EnviaComando("\x1C" "F\xD1" + CodFormaPagto + valor + Observacao.substr(0, 84) + kFF, 2);
     const std::string saldo = Posicoes(r, 10, 13);
@@ -209,7 +205,9 @@ void TVURuECFDaruma::EfetuaPagamento(const std::string& CodFormaPagto, double Va
     fsTotalAPagar = positivo ? absoluto : -absoluto;
     Resposta("Saldo", positivo ? digitos : FloatToStr(-static_cast<double>(StrToInt64Def(Trim(digitos), 0))));
   } else {
-    EnviaComando((FS2000() ? "\x1B\xCF" : "\x1B\xF2") + CodFormaPagto + valor + Observacao.substr(0, 48) + kFF, 2);
+    EnviaComando((FS2000() ? "\x1B\xCF" : "\x1B\xF2") + IndiceFormaPagamento(CodFormaPagto) + valor +
+                     Observacao.substr(0, 48) + kFF,
+                 2);
     fsTotalAPagar = ArredondarPara(fsTotalAPagar - Valor, -2);
   }
   fsEmPagamento = true;
@@ -223,7 +221,7 @@ void TVURuECFDaruma::EstornaPagamento(const std::string& CodFormaPagtoEstornar, 
     TVURuECFClass::EstornaPagamento(CodFormaPagtoEstornar, CodFormaPagtoEfetivar, Valor, Observacao);
     return;
   }
-  EnviaComando("\x1C" "F\xE4" + CodFormaPagtoEstornar + CodFormaPagtoEfetivar + Centesimos(Valor, 12) +
+  EnviaComando("\x1C" "F\xE4" + CodFormaPagtoEstornar + CodFormaPagtoEfetivar + CampoCentesimos("Valor do estorno", Valor, 12) +
                Observacao.substr(0, 619) + kFF);
 }
 
@@ -313,7 +311,8 @@ void TVURuECFDaruma::CancelaItemVendidoParcial(int NumItem, double Quantidade) {
     return;
   }
   RespostasComando().Clear();
-  const AnsiString r = EnviaComando("\x1C" "F\xCC" + InteiroComZeros(NumItem, 3) + Escalado(Quantidade, fpDecimaisQtd, 7));
+  const AnsiString r = EnviaComando("\x1C" "F\xCC" + InteiroComZeros(NumItem, 3) +
+                                    CampoNumerico("Quantidade", Quantidade, fpDecimaisQtd, 7));
   Resposta("ValorCancelado", Posicoes(r, 10, 11));
 }
 

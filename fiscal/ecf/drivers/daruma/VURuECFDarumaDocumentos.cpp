@@ -4,6 +4,7 @@
 // settings, the operator and the text coding command.
 
 #include "VURuECF.h"
+#include "VURuCHQClass.h"
 #include "VURuECFDaruma.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilNumeros.h"
@@ -14,9 +15,7 @@ using namespace daruma;
 namespace {
 
 const char kFimTexto = '\xFF';
-std::string Cent(double Valor, int Largura) {
-  return InteiroComZeros(static_cast<std::int64_t>(ArredondarMeioPar(Valor * 100, 0)), Largura);
-}
+std::string Cent(double Valor, int Largura) { return CampoCentesimos("Valor", Valor, Largura); }
 std::string PrefixoBitmap(int Indice) { return Indice > 0 ? "\x1B" "B" + std::to_string(Indice) : ""; }
 // The most the MFD family takes of a text in one command.
 constexpr std::size_t kMaxTexto = 619;
@@ -341,14 +340,14 @@ void TVURuECFDaruma::CortaPapel(bool CorteParcial) {
   std::string cmd = "\x1C" "N\xCA";
   if (fsModeloDaruma > fs700L && !CorteParcial) cmd += '\x01';
   EnviaComando(cmd);
-  Dormir(100);
+  vuruecf::Pausa(100);
 }
 
 void TVURuECFDaruma::ImprimeCheque(const std::string& Banco, double Valor, const std::string& Favorecido,
                                    const std::string& Cidade, TDateTime Data, const std::string& Observacao) {
+  const std::string banco = CodigoBancoCheque(Banco, true);
   bool continuar = true;
   NotificaEstadoCheque(chqIdle, continuar);
-  const std::string banco = InteiroComZeros(StrToIntDef(Trim(Banco), 0), 3);
   const std::string favorecido = Trim(Favorecido).substr(0, 65), cidade = Trim(Cidade).substr(0, 25);
   const std::string obs = Trim(Observacao).substr(0, 80);
   EnviaComando("\x1B\xBE" "20");

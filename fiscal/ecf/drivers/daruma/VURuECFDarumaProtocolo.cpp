@@ -7,6 +7,7 @@
 #include "VURuECFEscECF.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilNumeros.h"
+#include "VURuUtilTexto.h"
 
 namespace daruma {
 
@@ -47,6 +48,24 @@ AnsiString ExtraiRetorno(const AnsiString& Recebido) {
   while (inicio + 1 < Recebido.size() && Recebido[inicio + 1] == ':') ++inicio;
   if (Recebido.find(CR, inicio) == AnsiString::npos) return "";
   return Recebido.substr(inicio);
+}
+
+std::string CampoNumerico(const std::string& Campo, double Valor, int Casas, int Largura) {
+  double fator = 1;
+  for (int i = 0; i < Casas; ++i) fator *= 10;
+  const double escalado = ArredondarMeioPar(Valor * fator, 0);
+  const std::string digitos = escalado >= 0 && escalado < 1e18 ? std::to_string(static_cast<std::int64_t>(escalado)) : "";
+  if (digitos.empty() || static_cast<int>(digitos.size()) > Largura)
+    throw EVURuECFCMDInvalido(TextoNativo(Campo + " " + FloatToStr(Valor) + " não cabe no campo da impressora (" +
+                                          std::to_string(Largura) + " dígitos, " + std::to_string(Casas) +
+                                          " decimais)"));
+  return std::string(static_cast<std::size_t>(Largura) - digitos.size(), '0') + digitos;
+}
+
+bool CodigosInteiros(const AnsiString& Quadro, const AnsiString& Resposta) {
+  if (Quadro.size() <= 2 || Quadro[0] != FS || Quadro[1] == 'R') return true;
+  if (Resposta.size() < 8) return false;
+  return std::all_of(Resposta.begin() + 1, Resposta.begin() + 8, [](char c) { return c >= '0' && c <= '9'; });
 }
 
 TCodigosResposta CodigosResposta(const AnsiString& Quadro, const AnsiString& Resposta, bool FS2000) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "VURuPlataforma.h"
+#include "VURuECFKit.h"
 #include "VURuECFTipos.h"
 #include "VURuTypes.h"
 #include "VURuUtilNumeros.h"
@@ -38,20 +39,33 @@ inline constexpr int kErroEstendidoSemPapel = 72;
 inline AnsiString Posicoes(const AnsiString& Texto, std::size_t Inicio, std::size_t Tamanho) {
   return Inicio == 0 || Inicio > Texto.size() ? AnsiString() : Texto.substr(Inicio - 1, Tamanho);
 }
-// Money in hundredths, to the cent; 0 when the text is not a number.
+// Money in hundredths, to the cent; 0 for a field the reply leaves blank or
+// does not reach. Anything but digits is an unreadable reply, never a value.
 inline double Dinheiro(const AnsiString& Texto) {
-  return ArredondarPara(static_cast<double>(StrToInt64Def(Trim(Texto), 0)) / 100.0, -2);
+  const std::string t = Trim(Texto);
+  return t.empty() ? 0 : vuruecf::Decimal(t, 2);
 }
-// A counter; 0 when the text is not a number.
-inline int Inteiro(const AnsiString& Texto) { return StrToIntDef(Trim(Texto), 0); }
-// The driver's plain waits (the protocol's 50, 100 and 200 ms).
-inline void Dormir(int Milissegundos) { std::this_thread::sleep_for(std::chrono::milliseconds(Milissegundos)); }
+// A counter, read the same way.
+inline int Inteiro(const AnsiString& Texto) {
+  const std::string t = Trim(Texto);
+  return t.empty() ? 0 : static_cast<int>(vuruecf::Inteiro(t));
+}
 
 // The register read of the MFD family: FS 'R' 0xC8 and the number in 3 digits.
 inline AnsiString ComandoRegistrador(int Numero) { return "\x1CR\xC8" + InteiroComZeros(Numero, 3); }
 
 // The number in two digits (a longer one is cut to its first two).
 std::string InteiroDoisDigitos(int Valor);
+// Valor x 10^Casas rounded half to even, in Largura digits. A value that does
+// not fit (or is negative) is refused before anything is sent, the field
+// named: cut to its first digits it would be another value.
+std::string CampoNumerico(const std::string& Campo, double Valor, int Casas, int Largura);
+inline std::string CampoCentesimos(const std::string& Campo, double Valor, int Largura) {
+  return CampoNumerico(Campo, Valor, 2, Largura);
+}
+// Whether a reply to an FS command (not a register read) carries its codes
+// whole: error, extended error and warning, seven digits after the ':'.
+bool CodigosInteiros(const AnsiString& Quadro, const AnsiString& Resposta);
 
 // FS commands and the status command GS 0x06 go out with the XOR of their bytes
 // (an FS command whose check byte is ESC, FS or GS gets 0x00 after it, so the

@@ -3,6 +3,8 @@
 // of the MFD family; their totals and their programming. A table entry whose
 // second byte is 0xFF is a slot never programmed.
 
+#include <algorithm>
+
 #include "VURuECFDaruma.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilNumeros.h"
@@ -38,6 +40,12 @@ void CarregaOuLimpa(F&& Carga, L&& Limpa) {
 // ---- Rates ----
 
 void TVURuECFDaruma::CarregaAliquotas() {
+  // A reading that fails leaves the rates unloaded: the next sale reads them
+  // again instead of finding no rate at all.
+  CarregaOuLimpa([&] { CarregaAliquotasDaImpressora(); }, [&] { fpAliquotas.reset(); });
+}
+
+void TVURuECFDaruma::CarregaAliquotasDaImpressora() {
   TVURuECFClass::CarregaAliquotas();
   if (fpMFD) {
     const AnsiString r = Registrador(125);
@@ -391,4 +399,15 @@ void TVURuECFDaruma::ProgramaComprovanteNaoFiscal(std::string& Descricao, const 
     EnviaComando("\x1B\xE2" + tipo + CompletarDireitaAnsi(descricao, 21));
   }
   CarregaFormasPagamento();
+}
+
+std::string TVURuECFDaruma::IndiceFormaPagamento(const std::string& Codigo) const {
+  const std::string c = Trim(Codigo);
+  if (!Antiga() || c.empty() || c.size() > 2 || !std::all_of(c.begin(), c.end(), CaractereDigito)) return c;
+  const int n = std::stoi(c);
+  return n >= 1 && n <= 16 ? std::string(1, static_cast<char>('A' + n - 1)) : c;
+}
+
+TVURuECFFormaPagamento* TVURuECFDaruma::AchaFPGIndice(const std::string& Indice) {
+  return TVURuECFClass::AchaFPGIndice(IndiceFormaPagamento(Indice));
 }

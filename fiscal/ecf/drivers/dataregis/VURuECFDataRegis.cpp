@@ -3,9 +3,7 @@
 
 #include "VURuECFDataRegis.h"
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 #include "VURuPlataforma.h"
 #include "VURuPortaSerial.h"
@@ -18,13 +16,6 @@ using dataregis::Geracao;
 
 namespace dataregis {
 namespace {
-void Espera(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-// Restores a flag when the scope ends, also on failure.
-struct Restaura {
-  bool& Flag;
-  bool Valor;
-  ~Restaura() { Flag = Valor; }
-};
 bool Antiga0304(Geracao g) { return g == Geracao::G03 || g == Geracao::G04; }
 int DiasEntre(TDateTime a, TDateTime b) {
   return static_cast<int>(std::fabs(std::floor(static_cast<double>(b)) - std::floor(static_cast<double>(a))));
@@ -36,6 +27,9 @@ TVURuECFDataRegis::TVURuECFDataRegis(TComponent* AOwner) : TVURuECFClass(AOwner)
   // The contract has reset the shared port to 9600-8-N-1; only what differs.
   if (fpDevice) fpDevice->SetHandShake(hsDTR_DSR);
   fpColunas = 40;
+  // The footer command carries six lines: the component wraps the closing
+  // text to them.
+  fpNumMaxLinhasRodape = 6;
   fpModeloStr = "DataRegis";
   fpRFDID = "DT";
 }
@@ -54,37 +48,35 @@ void TVURuECFDataRegis::LimpaPorta() {
 
 AnsiString TVURuECFDataRegis::EnviaComando_ECF(const AnsiString& cmd) {
   fsACK = 0;
-  fpComandoEnviado.clear();
-  fpRespostaComando.clear();
-  // A status request never asks whether to try again.
-  dataregis::Restaura retentar{Retentar, Retentar};
-  if (cmd == "R") Retentar = false;
-
-  const AnsiString quadro = QuadroSeguinte(cmd);
+  // A status request never asks the operator.
+  const vuruecf::Restaura<bool> retentar(Retentar, cmd == "R" ? false : Retentar);
+  TVURuECFTroca t;
+  t.Quadro = QuadroSeguinte(cmd);
   TBlockSerial* s = fpDevice ? fpDevice->GetSerial() : nullptr;
   if (s) {
     s->DeadlockTimeout = 2000;
     s->Purge();
   }
-  TransmitirComando(quadro);
-  fpComandoEnviado = quadro;
-  if (s && !s->CTS()) s->SetRTS(false);
-  LerResposta();
-
-  const AnsiString& resposta = fpRespostaComando;
-  if (resposta.size() >= 2) fsACK = static_cast<std::uint8_t>(resposta[0]);
-  const dataregis::Juizo j = dataregis::JulgaResposta(resposta, cmd.empty() ? '\0' : cmd[0]);
-  if (j.Codigo != dataregis::kCodigoSemErro) {
+  t.AposEnviar = [s] {
+    if (s && !s->CTS()) s->SetRTS(false);
+  };
+  t.Verificar = [this, &cmd](const AnsiString& Resposta) {
+    if (Resposta.size() >= 2) fsACK = static_cast<std::uint8_t>(Resposta[0]);
+    const dataregis::Juizo j = dataregis::JulgaResposta(Resposta, cmd.empty() ? '\0' : cmd[0]);
     if (j.Codigo == dataregis::kCodigoSemPapel) {
       TrataSemPapel();
-    } else {
+    } else if (j.Codigo != dataregis::kCodigoSemErro) {
       throw EVURuECFSemResposta("Erro retornado pela Impressora: " + fpModeloStr + "\n\n" +
                                 dataregis::MensagemRetorno(j.Codigo));
     }
-  }
+    return j.Dados;
+  };
+  const AnsiString dados = EnviaQuadro(t);
+  // The printer takes its next command no sooner than 300 ms (generation 03)
+  // or 100 ms after this one, whatever the pause after a command.
   const int minimo = dataregis::GeracaoDaVersao(fsNumVersao) == Geracao::G03 ? 300 : 100;
-  dataregis::Espera(std::max(IntervaloAposComando, minimo));
-  return j.Dados;
+  vuruecf::Pausa(minimo - std::max(IntervaloAposComando, 0));
+  return dados;
 }
 
 bool TVURuECFDataRegis::VerificaFimLeitura(AnsiString& Retorno, TVURuECFPrazo&) {
@@ -108,7 +100,7 @@ bool TVURuECFDataRegis::VerificaFimLeitura(AnsiString& Retorno, TVURuECFPrazo&) 
 
 bool TVURuECFDataRegis::VerificaFimImpressao(TVURuECFPrazo& TempoLimite) {
   if (!EmLinha(1)) {
-    dataregis::Espera(100);
+    vuruecf::Pausa(100);
     return false;
   }
   try {
@@ -136,8 +128,7 @@ bool TVURuECFDataRegis::VerificaFimImpressao(TVURuECFPrazo& TempoLimite) {
 
 std::string TVURuECFDataRegis::GetNumVersao() {
   if (!fsNumVersao.empty()) return fsNumVersao;
-  dataregis::Restaura retentar{Retentar, Retentar};
-  Retentar = false;
+  const vuruecf::Restaura<bool> retentar(Retentar, false);
   const struct {
     const char* Comando;
     int Posicao;
@@ -157,9 +148,8 @@ std::string TVURuECFDataRegis::GetNumVersao() {
 }
 
 void TVURuECFDataRegis::Ativar() {
-  if (!fpDevice || !fpDevice->IsSerialPort())
-    throw EVURuECFErro("Esse modelo de impressora requer\nPorta Serial:  (COM1, COM2, COM3, ...)");
-  fpDevice->SetHandShake(hsDTR_DSR);
+  ExigePortaSerial();
+  if (fpDevice) fpDevice->SetHandShake(hsDTR_DSR);
   TVURuECFClass::Ativar();
   fsNumVersao.clear();
   fsNumSerie.clear();
@@ -272,7 +262,7 @@ double TVURuECFDataRegis::GetTotalIsencao() { return dataregis::TotalDoIndice(*t
 
 // ---- Operator ----
 
-int TVURuECFDataRegis::GetOperador() { return StrToInt(Trim(Le(Campo::Operador))); }
+int TVURuECFDataRegis::GetOperador() { return static_cast<int>(InteiroResposta(Le(Campo::Operador))); }
 
 void TVURuECFDataRegis::SetOperador(std::int64_t Codigo) {
   const bool seis = dataregis::Antiga0304(GeracaoECF());

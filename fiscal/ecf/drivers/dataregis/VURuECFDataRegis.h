@@ -81,7 +81,8 @@ class TVURuECFDataRegis : public TVURuECFClass {
 
   // ---- The receipt and the non-fiscal voucher ----
   double GetSubtotal() override;
-  double GetTotalPago() override { return fsTotalPago; }
+  // With the payment that ends the receipt, kept for the closing.
+  double GetTotalPago() override { return fsTotalPago + (fsPagamentoFinal.empty() ? 0 : fsValorFinal - fsPendenteFinal); }
   int GetNumUltItem() override { return fsItensCupom.Count(); }
   bool GetArredonda() override { return true; }
   void AbreCupom() override;
@@ -163,8 +164,23 @@ class TVURuECFDataRegis : public TVURuECFClass {
   std::string fsArqPrgBcoTXT;
   std::string fsArqINI;
   double fsTotalAcumulado = 0;
+  // The payment that reaches the receipt's net due ends it on the printer, so
+  // the closing text (consumer, PAF lines) must go before it: it is kept, with
+  // the footer given at the subtotal, until FechaCupom sends the text and then
+  // the payment. fsAPagar is the net due read at the subtotal.
+  bool fsSubtotalizado = false;
+  double fsAPagar = 0;
+  double fsPagoNoCupom = 0;
+  AnsiString fsPagamentoFinal;
+  double fsValorFinal = 0;
+  double fsPendenteFinal = 0;
+  AnsiString fsRodapeSubtotal;
 
  private:
+  // A payment the printer took: the sale state follows it.
+  void PagamentoFeito(double Valor);
+  // The closing text with the consumer's document in its first six lines.
+  AnsiString RodapeComConsumidor(const AnsiString& Texto);
   AnsiString QuadroSeguinte(const AnsiString& Comando);
   void LimpaPorta();
 };

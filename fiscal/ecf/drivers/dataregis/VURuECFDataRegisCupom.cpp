@@ -34,6 +34,9 @@ void Grava(const TMemIniFile& Ini) {
 // ---- The state file ----
 
 void TVURuECFDataRegis::ZeraEstadoCupom() {
+  fsPagamentoFinal.clear();
+  fsSubtotalizado = false;
+  fsPagoNoCupom = 0;
   fsItensCupom.Clear();
   fsTotalPago = 0;
   fsDescontoAcrescimo = 0;
@@ -121,10 +124,22 @@ void TVURuECFDataRegis::VendeItem(const std::string& Codigo, const std::string& 
       codigo + " " + InteiroComZeros(fsItensCupom.Count() + 1, 3) + " " + Trim(Descricao);
   descricao = CompletarDireita(descricao, DescricaoGrande && TamanhoTexto(descricao) > 36 ? 76 : 36);
   const std::string qtd = Digitos(dataregis::Redondo(Qtd * 1000), 6);
-  const double percentual = TipoDescontoAcrescimo == "%"
-                                ? ValorDescontoAcrescimo * 100
-                                : ValorDescontoAcrescimo / (ValorUnitario * Qtd) * 10000;
-  const std::string desconto = Digitos(dataregis::Redondo(percentual), 4);
+  // The item's field is a percentage with two decimals: a value discount goes
+  // only when one of them gives it exactly, to the cent, else it is refused
+  // rather than printed as another value.
+  std::int64_t percentual = 0;
+  if (TipoDescontoAcrescimo == "%") {
+    percentual = dataregis::Redondo(ValorDescontoAcrescimo * 100);
+  } else if (ValorDescontoAcrescimo > 0) {
+    const std::int64_t itemCentavos = dataregis::Redondo(Qtd * ValorUnitario * 100);
+    const std::int64_t descontoCentavos = dataregis::Redondo(ValorDescontoAcrescimo * 100);
+    percentual = itemCentavos > 0 ? dataregis::Redondo(static_cast<double>(descontoCentavos) * 10000 / itemCentavos) : 0;
+    if (itemCentavos * percentual != descontoCentavos * 10000)
+      throw EVURuECFCMDInvalido("A Impressora " + fpModeloStr + " dá desconto no item só em percentual: R$ " +
+                                FormatFloat("0.00", ValorDescontoAcrescimo, FormatoBrasileiro()) +
+                                " não é um percentual exato do item");
+  }
+  const std::string desconto = Digitos(percentual, 4);
   const bool acrescimo = DescontoAcrescimo == "A";
   const bool tresCasas = ValorUnitario != ArredondarPara(ValorUnitario, -2);
   std::string letra, preco, fecho;
@@ -168,9 +183,13 @@ void TVURuECFDataRegis::VendeItem(const std::string& Codigo, const std::string& 
 
 void TVURuECFDataRegis::SubtotalizaCupom(double DescontoAcrescimo, const AnsiString& MensagemRodape) {
   if (fsTotalPago != 0) throw EVURuECFErro("SubTotalizaCupom já efetuado");
-  EnviaMensagemRodape(MensagemRodape);
   fsDescontoAcrescimo = DescontoAcrescimo;
   fsTotalPago = 0;
+  fsRodapeSubtotal = MensagemRodape;
+  fsAPagar = GetSubtotal();
+  fsPagoNoCupom = 0;
+  fsSubtotalizado = true;
+  fsPagamentoFinal.clear();
   GravaEstadoCupom();
 }
 
@@ -186,14 +205,46 @@ void TVURuECFDataRegis::EfetuaPagamento(const std::string& CodFormaPagto, double
   } else {
     comando = "D" + CodFormaPagto + obs + valor;
   }
+  if (fsSubtotalizado && fsPagamentoFinal.empty() &&
+      dataregis::Redondo((fsPagoNoCupom + Valor) * 100) >= dataregis::Redondo(fsAPagar * 100)) {
+    fsPagamentoFinal = comando;
+    fsValorFinal = Valor;
+    fsPendenteFinal = fsDescontoAcrescimo;
+    return;
+  }
   EnviaImprimindo(comando, 15);
+  fsPagoNoCupom += Valor;
+  PagamentoFeito(Valor);
+}
+
+void TVURuECFDataRegis::PagamentoFeito(double Valor) {
   fsTotalAcumulado = 0;
   fsTotalPago += Valor - fsDescontoAcrescimo;
   fsDescontoAcrescimo = 0;
   GravaEstadoCupom();
 }
 
-void TVURuECFDataRegis::FechaCupom(const AnsiString&, int) {
+AnsiString TVURuECFDataRegis::RodapeComConsumidor(const AnsiString& Texto) {
+  TStringList linhas;
+  linhas.SetText(AjustarTextoColunas(Texto, fpColunas, 6));
+  const std::string documento = Trim(Consumidor().GetDocumento());
+  if (documento.empty() || linhas.Text().find(documento) != std::string::npos) return Texto;
+  // The consumer is on the coupon whatever else the six lines had to leave.
+  AnsiString r;
+  for (int i = 0; i < std::min(linhas.Count(), 5); ++i) r += linhas[i] + "\n";
+  return r + TextoParaBytesAnsi("CPF/CNPJ consumidor: " + documento);
+}
+
+// The closing text, then the payment that ends the receipt.
+void TVURuECFDataRegis::FechaCupom(const AnsiString& Observacao, int) {
+  if (!fsPagamentoFinal.empty()) {
+    EnviaMensagemRodape(RodapeComConsumidor(Trim(Observacao).empty() ? fsRodapeSubtotal : Observacao));
+    EnviaImprimindo(fsPagamentoFinal, 15);
+    fsPagamentoFinal.clear();
+    PagamentoFeito(fsValorFinal);
+  }
+  fsSubtotalizado = false;
+  fsPagoNoCupom = 0;
   fsItensCupom.Clear();
   fsTotalPago = 0;
   fsDescontoAcrescimo = 0;
@@ -201,11 +252,16 @@ void TVURuECFDataRegis::FechaCupom(const AnsiString&, int) {
 }
 
 void TVURuECFDataRegis::CancelaCupom(int) {
+  // A payment kept for the closing never went out: the cancellation pays
+  // the receipt itself.
+  fsPagamentoFinal.clear();
+  fsSubtotalizado = false;
   bool envia = true;
   switch (GetEstado()) {
     case estVenda: {
       const double subtotal = GetSubtotal();
       SubtotalizaCupom(0, "");
+      fsSubtotalizado = false;
       EfetuaPagamento("00", subtotal, "", false, 0);
       envia = subtotal != 0;
       break;

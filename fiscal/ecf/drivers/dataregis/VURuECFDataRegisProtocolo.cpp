@@ -2,6 +2,8 @@
 
 #include "VURuECFDataRegisProtocolo.h"
 
+#include "VURuECFClass.h"
+
 #include <array>
 #include <cmath>
 #include <map>
@@ -27,32 +29,42 @@ AnsiString Quadro(int Seq, const AnsiString& Comando) {
   return q;
 }
 
-AnsiString DadosResposta(const AnsiString& Resposta) {
-  AnsiString r;
+Blocos LeBlocos(const AnsiString& Resposta) {
+  Blocos b;
   std::size_t p = 0;
   for (;;) {
     const std::size_t ini = Resposta.find(static_cast<char>(kInicio), p);
-    if (ini == std::string::npos) break;
+    if (ini == std::string::npos) return b;
+    // FE, sequence, command, the data's length, the data, one byte, then CR,
+    // or SUB and CR on the last block. The length says where the data end:
+    // a byte 0D or 1A after them is no end of the data.
     const std::size_t dados = ini + 4;
-    if (dados > Resposta.size()) break;
-    std::size_t cr = Resposta.find(kCR, dados);
-    const bool semCR = cr == std::string::npos;
-    if (semCR) cr = Resposta.size();
-    // The byte before the CR is the check byte; on the last block SUB and
-    // the check byte before it.
-    std::size_t fim = cr > dados ? cr - 1 : dados;
-    if (cr > dados && Resposta[cr - 1] == kSUB && fim > dados) --fim;
-    r += Resposta.substr(dados, fim - dados);
-    if (semCR) break;
-    p = cr + 1;
+    if (dados > Resposta.size()) return b;
+    const std::size_t fim = dados + static_cast<unsigned char>(Resposta[ini + 3]);
+    const std::size_t depois = fim + 1;
+    if (depois >= Resposta.size()) return b;
+    b.Dados += Resposta.substr(dados, fim - dados);
+    if (Resposta[depois] == kCR) {
+      p = depois + 1;
+      continue;
+    }
+    if (Resposta[depois] == kSUB && depois + 1 < Resposta.size() && Resposta[depois + 1] == kCR) {
+      b.Inteiro = depois + 2 == Resposta.size();
+      b.Invalido = !b.Inteiro;
+      return b;
+    }
+    if (Resposta[depois] != kSUB) b.Invalido = true;
+    return b;
   }
-  return r;
 }
+
+AnsiString DadosResposta(const AnsiString& Resposta) { return LeBlocos(Resposta).Dados; }
 
 bool RespostaCompleta(const AnsiString& Resposta) {
   if (Resposta.size() < 2 || Resposta.back() != kCR) return false;
   if (Resposta.size() == 2) return Resposta[0] != kDados && Resposta[0] != kACK;
-  return Resposta[Resposta.size() - 2] == kSUB;
+  const Blocos b = LeBlocos(Resposta);
+  return b.Inteiro || b.Invalido;
 }
 
 Juizo JulgaResposta(const AnsiString& Resposta, char Codigo) {
@@ -61,14 +73,18 @@ Juizo JulgaResposta(const AnsiString& Resposta, char Codigo) {
   switch (Resposta[0]) {
     case kEOT:
       break;
-    case kACK:
-      j.Dados = DadosResposta(Resposta);
-      j.Codigo = j.Dados.size() < 6 ? kCodigoSemStatus : j.Dados[5];
+    case kACK: {
+      const Blocos b = LeBlocos(Resposta);
+      j.Dados = b.Dados;
+      j.Codigo = !b.Inteiro ? kCodigoInvalida : j.Dados.size() < 6 ? kCodigoSemStatus : j.Dados[5];
       break;
-    case kDados:
-      j.Dados = DadosResposta(Resposta);
-      if (Resposta.size() < 5 || Resposta[4] != Codigo) j.Codigo = kCodigoInvalida;
+    }
+    case kDados: {
+      const Blocos b = LeBlocos(Resposta);
+      j.Dados = b.Dados;
+      if (!b.Inteiro || Resposta.size() < 5 || Resposta[4] != Codigo) j.Codigo = kCodigoInvalida;
       break;
+    }
     default:
       // A reply that is none of the three is no answer to the command: taking
       // it as "done" would report success for what the printer never said.
@@ -165,8 +181,7 @@ AnsiString Trecho(const AnsiString& Texto, int Posicao, int Tamanho) {
 
 double Valor(const AnsiString& Digitos) {
   const std::string t = Trim(Digitos);
-  if (!SoDigitos(t)) return 0;
-  return ArredondarPara(static_cast<double>(StrToInt64Def(t, 0)) / 100.0, -2);
+  return t.empty() ? 0 : vuruecf::Decimal(t, 2);
 }
 
 const std::vector<std::string>& BancosPadrao() {

@@ -24,8 +24,16 @@ int ProximaSequencia(int Seq);
 // FE, Seq, code, parameter count, parameters, check byte (sum of the bytes
 // from the code on, modulo 256). An empty command gives an empty frame.
 AnsiString Quadro(int Seq, const AnsiString& Comando);
-// The data of every block of a reply, joined: what lies between a block's
-// four-byte head and its check byte (SUB and its check byte on the last).
+// The blocks of a reply read by their length bytes: the data of every block
+// joined; Inteiro once the last block (SUB CR) has come whole and nothing
+// follows it; Invalido when the bytes are no such blocks. The byte after each
+// block's data is not checked: nothing says how the printer makes it.
+struct Blocos {
+  AnsiString Dados;
+  bool Inteiro = false;
+  bool Invalido = false;
+};
+Blocos LeBlocos(const AnsiString& Resposta);
 AnsiString DadosResposta(const AnsiString& Resposta);
 // Whether the bytes read so far end a reply ("06 0D" and "08 0D" do not:
 // a status or data block follows).
@@ -66,7 +74,8 @@ const Leitura& LeituraDe(Campo C, Geracao G);
 
 // Characters Posicao.. (from 1) of Texto, as many as exist.
 AnsiString Trecho(const AnsiString& Texto, int Posicao, int Tamanho);
-// Digits read as hundredths; anything but digits gives 0.
+// Digits read as hundredths; blank gives 0, anything but digits is an
+// unreadable reply (EVURuECFRespostaInvalida).
 double Valor(const AnsiString& Digitos);
 
 // The bank table's built-in lines: code, name to 27, layout at 28-47.

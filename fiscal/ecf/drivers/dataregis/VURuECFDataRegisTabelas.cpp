@@ -25,7 +25,7 @@ void AdicionaAliquota(TVURuECFAliquotas& Lista, int i, char Letra, const std::st
                       std::string& FF, std::string& II, std::string& NN) {
   auto a = std::make_unique<TVURuECFAliquota>();
   a->Indice = Indice(i);
-  a->Aliquota = ArredondarPara(StrToInt(Centesimos) / 100.0, -2);
+  a->Aliquota = vuruecf::Decimal(Centesimos, 2);
   a->Total = Total;
   const char l = static_cast<char>(std::toupper(static_cast<unsigned char>(Letra)));
   if (l == 'F' || l == 'I' || l == 'N') {
@@ -49,7 +49,7 @@ void TVURuECFDataRegis::CarregaAliquotas() {
   try {
     if (dataregis::Geracao0304(GeracaoECF())) {
       const AnsiString r = EnviaComando("Q");
-      const int n = StrToIntDef(Trecho(r, 1, 2), 0);
+      const int n = static_cast<int>(vuruecf::Inteiro(Trecho(r, 1, 2)));
       for (int i = 0; i < n; ++i) {
         const AnsiString t = Trecho(r, 5 * i + 3, 5);
         if (t.size() < 5) throw EConvertError("Alíquota incompleta: " + t);
@@ -93,13 +93,15 @@ TVURuECFAliquota* TVURuECFDataRegis::AchaICMSAliquota(std::string& AliquotaICMS)
     if (u.size() > 1 && u[1] == 'S')
       throw EVURuECFCMDInvalido("Alíquota " + AliquotaICMS + " (ISSQN) não suportada pela Impressora " +
                                 fpModeloStr);
+    // The letters' indexes are known once the rates are loaded (the first
+    // item of a fresh component loads them here); the field is a rate's
+    // index, so a letter the table lacks is refused, never sent as "F1".
+    Aliquotas();
     const std::string& indice = k == 'F' ? fsIndFF : k == 'I' ? fsIndII : fsIndNN;
-    if (!indice.empty()) {
-      if (TVURuECFAliquota* a = AchaICMSIndice(indice)) {
-        AliquotaICMS = a->Indice;
-        return a;
-      }
-    }
+    TVURuECFAliquota* a = indice.empty() ? nullptr : AchaICMSIndice(indice);
+    if (!a) throw EVURuECFCMDInvalido("Aliquota inválida: " + AliquotaICMS);
+    AliquotaICMS = a->Indice;
+    return a;
   } else if (k == 'S' || k == 'T') {
     AliquotaICMS = "T" + CompletarEsquerda(u.substr(1, 2), 2, U'0');
   }
@@ -211,7 +213,7 @@ void TVURuECFDataRegis::CarregaUnidadesMedida() {
     for (int i = 0; static_cast<std::size_t>(4 * i) < r.size(); ++i) {
       const AnsiString e = Trecho(r, 4 * i + 1, 4);
       auto u = std::make_unique<TVURuECFUnidadeMedida>();
-      u->Indice = dataregis::Indice(StrToInt(Trecho(e, 1, 2)));
+      u->Indice = dataregis::Indice(static_cast<int>(vuruecf::Inteiro(Trecho(e, 1, 2))));
       u->Descricao = Trim(Trecho(e, 3, 2));
       fpUnidadesMedida->Add(u.release());
     }

@@ -18,7 +18,6 @@ namespace {
 
 const char* const kEpsonBiblioteca = "InterfaceEpson.dll";
 
-void EpsonDormir(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 }  // namespace
 
@@ -65,7 +64,7 @@ TVURuECFEpsonComando& TVURuECFEpson::Comando(const std::string& Cmd, const std::
   return *fsEpsonComando;
 }
 
-const std::string& TVURuECFEpson::Campo(int Indice) const { return fsEpsonResposta->Params()[Indice]; }
+const std::string& TVURuECFEpson::Campo(int Indice) const { return fsEpsonResposta->Campo(Indice); }
 
 // ---- Sending ----
 
@@ -105,47 +104,22 @@ void TVURuECFEpson::EnviaSerial() {
   fsByteACK = 0;
   const int antes = GetTimeOut();
   SetTimeOut(std::max(fsEpsonComando->TimeOut, antes));
-  struct AoFim {
-    TVURuECFEpson* d;
-    int antes;
-    ~AoFim() {
-      d->SetTimeOut(antes);
-      d->PausaAposComando();
-    }
-  } aoFim{this, antes};
+  vuruecf::AoSair aoFim([this, antes] { SetTimeOut(antes); });
 
   TBlockSerial* serial = fpDevice->GetSerial();
   if (serial) serial->DeadlockTimeout = 2000;
-  do {
-    fsByteACK = 0;
-    fpDevice->Limpar();
-    if (!TransmitirComando(quadro)) continue;
-    fpComandoEnviado = quadro;
-    if (serial) {
-      if (fpDevice->GetHandShake() == hsDTR_DSR) serial->SetDTR(true);
-      if (!serial->CTS()) serial->SetRTS(false);
-    }
-    try {
-      fsByteACK = fpDevice->LeByte(GetTimeOut() * 1000);
-    } catch (const std::exception&) {
-      fsByteACK = 0;
-    }
-    GravaLog("    RX <- ACK = " + IntToStr(fsByteACK));
-    try {
-      if (fsByteACK == 0)
-        throw EVURuECFSemResposta(TextoNativo("Impressora " + fpModeloStr + " não responde (ACK = 0)"));
-      if (fsByteACK == static_cast<std::uint8_t>(epson::NAK))
-        throw EVURuECFSemResposta(TextoNativo("Impressora " + fpModeloStr + " não reconheceu o Comando\r\n (NACK)"));
-      if (fsByteACK != epson::ACK && fsByteACK != epson::STX)
-        throw EVURuECFSemResposta(TextoNativo("Erro. Resposta da Impressora " + fpModeloStr + " inválida\r\n (ACK = " +
-                                              IntToStr(fsByteACK) + ")"));
-    } catch (const EVURuECFSemResposta& e) {
-      fpDevice->Limpar();
-      if (!PerguntaTentarNovamenteConselho(e.what()))
-        throw;
-    }
-  } while (fsByteACK != epson::ACK && fsByteACK != epson::STX);
-  LerResposta();
+  TVURuECFTroca t;
+  t.Quadro = quadro;
+  t.AposEnviar = [this, serial] {
+    if (!serial) return;
+    if (fpDevice->GetHandShake() == hsDTR_DSR) serial->SetDTR(true);
+    if (!serial->CTS()) serial->SetRTS(false);
+  };
+  // ACK, or the STX that already begins the reply; NAK is a refusal. Any
+  // other byte, or none, leaves the command's fate to the operator.
+  t.JulgaAck = AckPorBytes(std::string(1, epson::ACK), std::string(1, epson::NAK), "", std::string(1, epson::STX));
+  t.NomeRecusa = "NACK";
+  EnviaQuadro(t);
 }
 
 void TVURuECFEpson::EnviaDLL() {
@@ -233,8 +207,8 @@ void TVURuECFEpson::Ativar() {
     PaginaDeCodigo = 852;
     AbrePortaDLL();
     fsUsarDLL = true;
-  } else if (!fpDevice || !fpDevice->IsSerialPort()) {
-    throw EVURuECFErro(TextoNativo("A impressora: " + fpModeloStr + " requer\r\nPorta Serial:  (COM1, COM2, COM3, ...)"));
+  } else {
+    ExigePortaSerial();
   }
   TVURuECFClass::Ativar();
   fsNumVersao.clear();
@@ -282,12 +256,14 @@ void TVURuECFEpson::Desativar() {
 
 void TVURuECFEpson::LerConfiguracaoImpressora() {
   try {
+    // Read again at every activation until all three readings have
+    // succeeded once: a printer that failed half-way keeps no default
+    // decimals for good.
     if (!fsColunasLidas) {
       Comando("0905");
       Envia();
       fsTentaDetectarVelocidade = false;
       fpColunas = std::max(StrToIntDef(Trim(Campo(0)), 0), 48);
-      fsColunasLidas = true;
       Comando("0585");
       Envia();
       int n = 0;
@@ -297,6 +273,7 @@ void TVURuECFEpson::LerConfiguracaoImpressora() {
       Envia();
       fsImprimeCheque = Campo(4) == "S";
       fsLeituraCMC7 = Campo(14) == "S";
+      fsColunasLidas = true;
     }
     fsIsFBIII = GetSubModeloECF().find("FBIII") != std::string::npos;
   } catch (const std::exception& e) {
@@ -354,14 +331,14 @@ void TVURuECFEpson::FechaPortaDLL(bool Reativar) {
     throw EVURuECFErro(TextoNativo("Erro: " + IntToStr(r) + " ao Fechar a Porta com:\r\nEPSON_Serial_Fechar_Porta"));
   GravaLog(std::string("   Ativar VURu: ") + (Reativar ? "SIM" : "NAO"));
   if (!Reativar) return;
-  EpsonDormir(1000);
+  vuruecf::Pausa(1000);
   for (int tentativa = 1; tentativa <= 5 && !fpAtivo; ++tentativa) {
     GravaLog("   - Tentativa: " + IntToStr(tentativa));
     try {
       Ativar();
     } catch (const std::exception&) {
       GravaLog("     Falha... Aguardando " + IntToStr(tentativa) + " segundo(s)");
-      EpsonDormir(tentativa * 1000);
+      vuruecf::Pausa(tentativa * 1000);
     }
   }
   if (!fpAtivo) Ativar();

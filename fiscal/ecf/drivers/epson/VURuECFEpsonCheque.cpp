@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "VURuCHQClass.h"
 #include "VURuECFEpson.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilBytes.h"
@@ -48,8 +49,7 @@ TPosicaoCheque PosicaoChequeDoBanco(const std::string& Arquivo, const std::strin
   std::error_code erro;
   if (std::filesystem::is_regular_file(Arquivo, erro)) linhas.LoadFromFile(Arquivo);
   if (linhas.IndexOfName("000") < 0) linhas.SetValues("000", kEpsonChequePadrao);
-  std::string chave = Trim(Banco);
-  if (chave.size() < 3) chave.insert(0, 3 - chave.size(), '0');
+  const std::string chave = CodigoBancoCheque(Banco, true);
   const std::string linha = linhas.IndexOfName(chave) >= 0 ? linhas.Values(chave) : linhas.Values("000");
   return TPosicaoCheque(linha);
 }
@@ -89,14 +89,14 @@ void TVURuECFEpson::ImprimeCheque(const std::string& Banco, double Valor, const 
   ee10.AddParamString("");
   ee10.AddParamDateTime(Data, 'D');
   Envia();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  vuruecf::Pausa(300);
   Comando("0001");
   Envia();
   // The cheque is still in the printer while bit 9 is set and bit 10 clear.
   AguardaCheque([&] {
     const int sp = fsEpsonResposta->StatusPrinter();
     if (!BitLigado(sp, 9) || BitLigado(sp, 10)) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    vuruecf::Pausa(300);
     Comando("0001");
     Envia();
     const int sf = fsEpsonResposta->StatusFiscal();

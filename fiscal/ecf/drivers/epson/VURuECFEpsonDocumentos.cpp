@@ -14,7 +14,6 @@
 
 namespace {
 
-void EpsonPausa(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // The reduction's date and time are held within 5 minutes of the printer's.
 constexpr double kEpsonCincoMinutos = 5.0 / (24 * 60);
@@ -248,7 +247,7 @@ void TVURuECFEpson::PulaLinhas(int NumLinhas) {
 void TVURuECFEpson::CortaPapel(bool) {
   Comando("0702");
   Envia();
-  EpsonPausa(100);
+  vuruecf::Pausa(100);
 }
 
 void TVURuECFEpson::MudaHorarioVerao() { MudaHorarioVerao(!GetHorarioVerao()); }
@@ -266,7 +265,7 @@ void TVURuECFEpson::CorrigeEstadoErro(bool Reducao) {
       try {
         Comando("0210");
         Envia();
-        EpsonPausa(500);
+        vuruecf::Pausa(500);
       } catch (const std::exception&) {
         // Only an attempt to free the printer; the state says the rest.
       }
@@ -305,7 +304,7 @@ void TVURuECFEpson::IdentificaOperador(const std::string& Nome) {
       // Still busy.
     }
     if (TVURuECFRelogio::now() >= limite) break;
-    EpsonPausa(100);
+    vuruecf::Pausa(100);
   }
   throw EVURuECFTimeOut(TextoNativo("Impressora " + fpModeloStr + " não está respondendo"));
 }

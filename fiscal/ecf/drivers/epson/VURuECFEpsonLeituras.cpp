@@ -46,7 +46,7 @@ const TVURuECFEpsonResposta& TVURuECFEpson::Cache(AnsiString& Guardada, const st
 }
 
 std::string TVURuECFEpson::CampoTexto(AnsiString& Guardada, const std::string& Cmd, int Indice) {
-  return Cache(Guardada, Cmd).Params()[Indice];
+  return Cache(Guardada, Cmd).Campo(Indice);
 }
 
 double TVURuECFEpson::CampoValor(AnsiString& Guardada, const std::string& Cmd, int Indice) {
@@ -138,11 +138,11 @@ TDateTime TVURuECFEpson::GetDataHora() {
 
 TDateTime TVURuECFEpson::GetDataMovimento() {
   const auto& r = Cache(fsRet080A, "080A");
-  return EpsonDataHora(r.Params()[0], r.Params()[1]);
+  return EpsonDataHora(r.Campo(0), r.Campo(1));
 }
 TDateTime TVURuECFEpson::GetDataHoraUltimaReducaoZ() {
   const auto& r = Cache(fsRet080A, "080A");
-  return EpsonDataHora(r.Params()[2], r.Params()[3]);
+  return EpsonDataHora(r.Campo(2), r.Campo(3));
 }
 std::string TVURuECFEpson::GetNumCOOInicial() { return CampoTexto(fsRet080A, "080A", 4); }
 std::string TVURuECFEpson::GetNumReducoesZRestantes() { return CampoTexto(fsRet080A, "080A", 7); }
@@ -321,11 +321,11 @@ std::string TVURuECFEpson::GetDadosUltimaReducaoZ() {
 
   Comando("090D").AddParamString(crz);
   Envia();
-  const TStringList& p = fsEpsonResposta->Params();
-  auto valor = [&](int i) { return EpsonCentesimos(p[i]); };
-  z.CRZ = StrToIntDef(Trim(p[0]), 0);
-  z.COO = StrToIntDef(Trim(p[1]), 0);
-  z.CRO = StrToIntDef(Trim(p[2]), 0);
+  const TVURuECFEpsonResposta& p = *fsEpsonResposta;
+  auto valor = [&](int i) { return EpsonCentesimos(p.Campo(i)); };
+  z.CRZ = StrToIntDef(Trim(p.Campo(0)), 0);
+  z.COO = StrToIntDef(Trim(p.Campo(1)), 0);
+  z.CRO = StrToIntDef(Trim(p.Campo(2)), 0);
   z.ValorVendaBruta = valor(3);
   z.SubstituicaoTributariaICMS = valor(4);
   z.IsentoICMS = valor(5);
@@ -343,7 +343,7 @@ std::string TVURuECFEpson::GetDadosUltimaReducaoZ() {
   z.AcrescimoISSQN = valor(17);
   z.AcrescimoOPNF = valor(18);
   z.TotalOperacaoNaoFiscal = valor(21);
-  z.DataHoraEmissao = EpsonDataHora(p[22], p[23]);
+  z.DataHoraEmissao = EpsonDataHora(p.Campo(22), p.Campo(23));
   z.ValorGrandeTotal = valor(24);
 
   // A reduction made before the movement date closed the day before: on the

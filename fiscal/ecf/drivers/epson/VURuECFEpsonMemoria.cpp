@@ -106,7 +106,7 @@ void TVURuECFEpson::LeBlocos(const std::string& Cmd, const std::string& Primeiro
     Envia();
   };
   enviar(Primeiro);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  vuruecf::Pausa(200);
   Linhas.Clear();
   try {
     while (fsEpsonResposta->Params().Count() > 1) {

@@ -1,5 +1,6 @@
 // The Epson frames and replies as bytes; see the header.
 
+#include "VURuECFKit.h"
 #include "VURuECFEpsonProtocolo.h"
 
 #include "VURuPlataforma.h"
@@ -56,7 +57,9 @@ AnsiString EpsonUnEscapeString(const AnsiString& Dados) {
 }
 
 double EpsonCentesimos(const std::string& Campo) {
-  return ArredondarPara(TextoParaFloatPadrao(Trim(Campo)) / 100, -2);
+  // An empty field holds no amount; anything but digits is no amount either.
+  const std::string t = Trim(Campo);
+  return t.empty() ? 0 : vuruecf::Decimal(t, 2);
 }
 
 bool EpsonRespostaCompleta(const AnsiString& Resposta) {
@@ -207,6 +210,13 @@ void TVURuECFEpsonResposta::ParseSerial(const AnsiString& Value) {
     if (i == 4 && campos[i].empty()) continue;
     fsParams.Add(campos[i]);
   }
+}
+
+const std::string& TVURuECFEpsonResposta::Campo(int Indice) const {
+  if (Indice < 0 || Indice >= fsParams.Count())
+    throw EVURuECFRespostaInvalida("Epson", std::to_string(fsParams.Count()) + " campos, falta o campo " +
+                                                std::to_string(Indice));
+  return fsParams[Indice];
 }
 
 std::string TVURuECFEpsonResposta::DescRetorno() const {

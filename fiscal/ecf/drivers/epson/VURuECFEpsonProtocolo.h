@@ -110,6 +110,9 @@ class TVURuECFEpsonResposta {
   const std::string& Retorno() const { return fsRetorno; }
   // The fields after the return code, un-escaped.
   const TStringList& Params() const { return fsParams; }
+  // Field Indice of the reply; a reply without it raises EVURuECFSemResposta
+  // "Resposta da Impressora Epson inválida ...", never a bare range error.
+  const std::string& Campo(int Indice) const;
   const std::string& ChkSum() const { return fsChkSum; }
   // The return code's text; empty for "0000" and for a code without one.
   std::string DescRetorno() const;

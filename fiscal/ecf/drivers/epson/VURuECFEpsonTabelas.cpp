@@ -14,23 +14,13 @@ namespace {
 constexpr int kEpsonMaxFormasPagamento = 20;
 constexpr int kEpsonMaxComprovantes = 20;
 
-template <class Lista, class Carga>
-void EpsonCarregaOuDescarta(std::unique_ptr<Lista>& Alvo, Carga&& Carregar) {
-  try {
-    Carregar();
-  } catch (...) {
-    Alvo.reset();
-    throw;
-  }
-}
-
 }  // namespace
 
 // ---- Rates ----
 
 void TVURuECFEpson::CarregaAliquotas() {
   TVURuECFClass::CarregaAliquotas();
-  EpsonCarregaOuDescarta(fpAliquotas, [&] {
+  vuruecf::CarregaOuDescarta(fpAliquotas, [&] {
     Comando("0542");
     Envia();
     const TStringList& p = fsEpsonResposta->Params();
@@ -80,7 +70,7 @@ void TVURuECFEpson::ProgramaAliquota(double Aliquota, char Tipo, const std::stri
 
 void TVURuECFEpson::CarregaFormasPagamento() {
   TVURuECFClass::CarregaFormasPagamento();
-  EpsonCarregaOuDescarta(fpFormasPagamentos, [&] {
+  vuruecf::CarregaOuDescarta(fpFormasPagamentos, [&] {
     int n = kEpsonMaxFormasPagamento;
     try {
       Comando("0901", "0000");
@@ -144,7 +134,7 @@ void TVURuECFEpson::ProgramaFormaPagamento(std::string& Descricao, bool PermiteV
 
 void TVURuECFEpson::CarregaComprovantesNaoFiscais() {
   TVURuECFClass::CarregaComprovantesNaoFiscais();
-  EpsonCarregaOuDescarta(fpComprovantesNaoFiscais, [&] {
+  vuruecf::CarregaOuDescarta(fpComprovantesNaoFiscais, [&] {
     for (int k = 1; k <= kEpsonMaxComprovantes; ++k) {
       try {
         Comando("0902", "0001").AddParamInteger(k);
@@ -183,7 +173,7 @@ void TVURuECFEpson::ProgramaComprovanteNaoFiscal(std::string& Descricao, const s
 
 void TVURuECFEpson::CarregaRelatoriosGerenciais() {
   TVURuECFClass::CarregaRelatoriosGerenciais();
-  EpsonCarregaOuDescarta(fpRelatoriosGerenciais, [&] {
+  vuruecf::CarregaOuDescarta(fpRelatoriosGerenciais, [&] {
     Comando("0901", "0002");
     Envia();
     const int n = StrToIntDef(Trim(Campo(0)), 0);

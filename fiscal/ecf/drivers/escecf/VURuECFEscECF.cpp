@@ -139,11 +139,14 @@ AnsiString TVURuECFEscECF::RetornaInfoECF(const std::string& Registrador) {
 
 std::string TVURuECFEscECF::Campo(const std::string& Registrador, int n) {
   RetornaInfoECF(Registrador);
-  return fsEscECFResposta->Params()[n];
+  const TStringList& p = fsEscECFResposta->Params();
+  if (n < 0 || n >= p.Count()) throw RespostaInvalida("registrador " + Registrador + " sem o campo " + std::to_string(n));
+  return p[n];
 }
 
 double TVURuECFEscECF::ValorCampo(const std::string& Registrador, int n) {
-  return StrToFloatDef(Campo(Registrador, n), 0) / 100;
+  const std::string t = Trim(Campo(Registrador, n));
+  return t.empty() ? 0 : NumeroResposta(t, 2);
 }
 
 // ---- The memory file ----

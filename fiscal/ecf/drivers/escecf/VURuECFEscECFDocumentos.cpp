@@ -14,7 +14,6 @@
 
 namespace escecf_documentos {
 
-void Pausa(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 void Trocar(AnsiString& Texto, const AnsiString& De, const AnsiString& Para) {
   TrocarTodasOcorrencias(Texto, De, Para);
@@ -140,7 +139,7 @@ void TVURuECFEscECF::ReducaoZComRecuperacao(TDateTime DataHora, bool Recuperar) 
     }
     throw;
   }
-  escecf_documentos::Pausa(800);
+  vuruecf::Pausa(800);
   RespostasComando().Clear();
   SalvaRespostasMemoria(true);
 }
@@ -196,7 +195,7 @@ void TVURuECFEscECF::FechaRelatorio() {
 void TVURuECFEscECF::CortaPapel(bool) {
   NovoComando(11);
   EnviaComando("");
-  escecf_documentos::Pausa(100);
+  vuruecf::Pausa(100);
 }
 
 void TVURuECFEscECF::MudaHorarioVerao() { MudaHorarioVerao(!GetHorarioVerao()); }

@@ -13,14 +13,13 @@
 
 namespace escecf_protocolo {
 
-void Pausa(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
 TVURuECFPrazo Em(int ms) { return TVURuECFRelogio::now() + std::chrono::milliseconds(ms); }
 
 std::string Numero(int n) { return std::to_string(n); }
 
-// Commands whose reply may be long enough that a busy printer is not looping.
-bool LeituraLonga(std::uint8_t CMD) { return CMD == 20 || CMD == 22 || CMD == 26; }
+// A register reading changes nothing in the printer: the only command sent
+// again to a printer that keeps answering busy.
+bool SoLeitura(std::uint8_t CMD) { return CMD == 26; }
 
 }  // namespace escecf_protocolo
 
@@ -54,7 +53,7 @@ void TVURuECFEscECFProtocolo::Sincronizar() {
     ++fsFalhas;
     fpECFEscECF->GravaLog("     Falha SYN: " + escecf_protocolo::Numero(fsFalhas));
     Purga();
-    escecf_protocolo::Pausa(100);
+    vuruecf::Pausa(100);
   }
   // Six silent handshakes: the frame still goes out, with the sequence it had.
 }
@@ -62,13 +61,11 @@ void TVURuECFEscECFProtocolo::Sincronizar() {
 void TVURuECFEscECFProtocolo::Ativar() {
   TVURuECFEscECF* e = fpECFEscECF;
   TVURuDevice* d = e->Device();
-  if (!d || !d->IsSerialPort())
-    throw EVURuECFErro(TextoNativo("A impressora: " + e->GetModeloStr() + " requer\r\n" +
-                                   "Porta Serial:  (COM1, COM2, COM3, ...)"));
+  e->ExigePortaSerial();
   e->TVURuECFClass::Ativar();
   // A cable without the DTR/DSR pair: fall back to no handshake rather than
   // refuse a printer that answers anyway.
-  if (!e->EmLinha(e->GetTimeOut())) {
+  if (d && !e->EmLinha(e->GetTimeOut())) {
     if (d->GetHandShake() != hsDTR_DSR) d->SetHandShake(hsDTR_DSR);
     if (!e->EmLinha(e->GetTimeOut()) && d->GetHandShake() != hsNenhum) d->SetHandShake(hsNenhum);
   }
@@ -119,22 +116,17 @@ AnsiString TVURuECFEscECFProtocolo::EnviaComando_ECF(const AnsiString& ACmd) {
   e->fpRespostaComando.clear();
 
   const int timeOutAntes = e->GetTimeOut();
-  struct Restaura {
-    TVURuECFEscECFProtocolo* p;
-    int antes;
-    ~Restaura() {
-      p->fpECFEscECF->SetTimeOut(antes);
-      p->fsTentativasSincronizacao = 0;
-    }
-  } restaura{this, timeOutAntes};
+  vuruecf::AoSair restaura([this, timeOutAntes] {
+    fpECFEscECF->SetTimeOut(timeOutAntes);
+    fsTentativasSincronizacao = 0;
+  });
   if (cmd.GetTimeOut() > timeOutAntes) e->SetTimeOut(cmd.GetTimeOut());
   if (TVURuDevice* d = e->Device(); d && d->GetSerial()) d->GetSerial()->DeadlockTimeout = 2000;
   Purga();
 
-  while (e->fpComandoEnviado.empty()) {
-    Purga();
-    if (e->TransmitirComando(quadro)) e->fpComandoEnviado = quadro;
-  }
+  e->TransmiteAteAceitar(quadro);
+  fsPrazo = escecf_protocolo::Em(e->GetTimeOut() * 1000);
+  fsReenviouLeitura = false;
   e->LerResposta();
 
   const TVURuECFEscECFRET& ret = resp.RET();
@@ -158,7 +150,7 @@ AnsiString TVURuECFEscECFProtocolo::EnviaComando_ECF(const AnsiString& ACmd) {
       e->GravaLog("    Falha SYN - RX <- " + resp.GetResposta(), true);
     } else {
       e->GravaLog("    Daruma Erro:140 - RX <- " + resp.GetResposta(), true);
-      escecf_protocolo::Pausa(200);
+      vuruecf::Pausa(200);
     }
     fsSincronizou = false;
     ++fsTentativasSincronizacao;
@@ -181,6 +173,18 @@ void TVURuECFEscECFProtocolo::EnviaStatus(AnsiString& Retorno, TVURuECFPrazo& Te
   TempoLimite = escecf_protocolo::Em(e->GetTimeOut() * 1000);
 }
 
+void TVURuECFEscECFProtocolo::ExigePrazo() {
+  if (TVURuECFRelogio::now() <= fsPrazo) return;
+  TVURuECFEscECF* e = fpECFEscECF;
+  if (e->Retentar &&
+      e->PerguntaTentarNovamente("A impressora " + e->GetModeloStr() + " não está repondendo.", "LerResposta")) {
+    fsPrazo = escecf_protocolo::Em(e->GetTimeOut() * 1000);
+    fsFalhas = 0;
+    return;
+  }
+  throw EVURuECFTimeOut(TextoNativo("Impressora " + e->GetModeloStr() + " não está respondendo"));
+}
+
 void TVURuECFEscECFProtocolo::Reenvia(const AnsiString& Quadro) {
   fpECFEscECF->GravaLog("        Reenvio TX -> " + Quadro, true);
   fpECFEscECF->Device()->EnviaString(Quadro);
@@ -191,13 +195,24 @@ bool TVURuECFEscECFProtocolo::VerificaFimLeitura(AnsiString& Retorno, TVURuECFPr
   TVURuECFEscECFComando& cmd = e->EscECFComando();
   TVURuECFEscECFResposta& resp = e->EscECFResposta();
   bool completo = false;
+  // Between answers the wait is the driver's: the reader only ends a reply
+  // that stopped half-way.
+  if (Retorno.empty()) {
+    ExigePrazo();
+    if (TempoLimite < fsPrazo + std::chrono::seconds(2)) TempoLimite = fsPrazo + std::chrono::seconds(2);
+  }
   if (!Retorno.empty()) {
     switch (Retorno[0]) {
       case escecf::SOH: completo = RespostaEscECFCompleta(Retorno); break;
       case escecf::ACK:
         fsSPR = 0;
-        fsACK = true;
         e->GravaLog("                RX <- " + Retorno, true);
+        // The command's time-out runs from its acknowledgement; an ACK to
+        // every status request is no answer and moves nothing.
+        if (!fsACK) fsPrazo = escecf_protocolo::Em(e->GetTimeOut() * 1000);
+        fsACK = true;
+        Retorno.clear();
+        ExigePrazo();
         EnviaStatus(Retorno, TempoLimite);
         return false;
       case escecf::DC1:
@@ -205,10 +220,10 @@ bool TVURuECFEscECFProtocolo::VerificaFimLeitura(AnsiString& Retorno, TVURuECFPr
         if (completo && !fsACK) {
           // Busy before the acknowledge: the frame was not taken; send it again.
           e->GravaLog("                RX <- " + Retorno, true);
-          escecf_protocolo::Pausa(100);
-          Reenvia(e->fpComandoEnviado);
           Retorno.clear();
-          TempoLimite = escecf_protocolo::Em(e->GetTimeOut() * 1000);
+          ExigePrazo();
+          vuruecf::Pausa(100);
+          Reenvia(e->fpComandoEnviado);
           return false;
         }
         break;
@@ -232,49 +247,57 @@ bool TVURuECFEscECFProtocolo::VerificaFimLeitura(AnsiString& Retorno, TVURuECFPr
       e->GravaLog("         Falha: " + escecf_protocolo::Numero(fsFalhas));
       if (fsFalhas <= 5) {
         Purga();
+        ExigePrazo();
         EnviaStatus(Retorno, TempoLimite);
       }
       return false;
     }
     if (Retorno[0] == escecf::DC1) {
-      const int limite = e->GetTimeOut() * 1000;
-      if (fsWAKCounter > 0 && escecf_protocolo::LeituraLonga(cmd.GetCMD()) && (e->IsBematech() || e->IsDaruma()) &&
-          fsWAKCounter * 50 >= limite) {
+      // A Bematech or Daruma busy over a register reading for the whole
+      // time-out may be looping: the reading, which changes nothing, is sent
+      // once more with a time-out of its own.
+      if (!fsReenviouLeitura && TVURuECFRelogio::now() > fsPrazo && escecf_protocolo::SoLeitura(cmd.GetCMD()) &&
+          (e->IsBematech() || e->IsDaruma())) {
         e->GravaLog("*** ECF em possível loop infinito: " + escecf_protocolo::Numero(fsWAKCounter) +
                     " respostas de ocupado. Reenviando o último comando");
-        Reenvia(cmd.GetComando());
         Retorno.clear();
+        Reenvia(cmd.GetComando());
+        fsReenviouLeitura = true;
         fsWAKCounter = 0;
-        TempoLimite = escecf_protocolo::Em(limite);
+        fsPrazo = escecf_protocolo::Em(e->GetTimeOut() * 1000);
         return false;
       }
       ++fsWAKCounter;
       e->GravaLog("                RX <- " + Retorno + " (" + escecf_protocolo::Numero(fsWAKCounter) + ")", true);
-      escecf_protocolo::Pausa(50);
+      Retorno.clear();
+      ExigePrazo();
+      vuruecf::Pausa(50);
       EnviaStatus(Retorno, TempoLimite);
       return false;
     }
     fsWAKCounter = 0;
     if (Retorno[0] == escecf::SOH && resp.CAT() == 0 && (resp.RET().ECF() & 1) == 0) {
-      // One block of a longer answer: its fields are kept, the next is asked for.
+      // One block of a longer answer: its fields are kept, the next is asked
+      // for. The block number is one byte: an answer that never ends its
+      // blocks is no answer.
       e->GravaLog("     " + InteiroComZeros(resp.TBR(), 4) + " bytes RX <- " + Retorno, true);
+      if (fsSPR == 255)
+        throw e->RespostaInvalida("mais de 256 blocos sem o último");
       ++fsSPR;
+      fsPrazo = escecf_protocolo::Em(e->GetTimeOut() * 1000);
       EnviaStatus(Retorno, TempoLimite);
       return false;
     }
     return true;
   }
+  // Silence: the printer is asked again for the answer, never given the frame
+  // a second time, which would run a command it took twice.
   if (fsTimeOutStatus != TVURuECFPrazo{} && TVURuECFRelogio::now() > fsTimeOutStatus && fsFalhas < 5) {
     ++fsFalhas;
     e->GravaLog("         Falha: " + escecf_protocolo::Numero(fsFalhas));
     Purga();
-    escecf_protocolo::Pausa(50);
-    if ((cmd.GetCMD() == 26 && fsFalhas == 1) || cmd.GetCMD() == 21) {
-      EnviaStatus(Retorno, TempoLimite);
-    } else {
-      Reenvia(e->fpComandoEnviado);
-      fsTimeOutStatus = escecf_protocolo::Em(1000);
-    }
+    vuruecf::Pausa(50);
+    EnviaStatus(Retorno, TempoLimite);
   }
   return false;
 }

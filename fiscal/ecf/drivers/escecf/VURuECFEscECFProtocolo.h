@@ -34,6 +34,9 @@ class TVURuECFEscECFProtocolo : public TObject {
  private:
   void Sincronizar();
   void EnviaStatus(AnsiString& Retorno, TVURuECFPrazo& TempoLimite);
+  // Past the command's deadline the operator is asked whether to wait again;
+  // a no ends the exchange with a time-out.
+  void ExigePrazo();
   void Reenvia(const AnsiString& Quadro);
   void Purga();
 
@@ -45,6 +48,11 @@ class TVURuECFEscECFProtocolo : public TObject {
   bool fsSincronizou = false;
   int fsTentativasSincronizacao = 0;
   std::uint8_t fsSPR = 0;
+  // The command's own deadline: the time-out from the frame, again from the
+  // acknowledgement and from each further block. Busy answers, repeated
+  // acknowledgements and silence do not move it.
+  TVURuECFPrazo fsPrazo{};
+  bool fsReenviouLeitura = false;
 };
 
 // The same commands through the maker's library, which owns the line: no

@@ -3,6 +3,7 @@
 // and the Bematech fall-back that reads the reduction off the fiscal-memory
 // reading when register 17 answers for another reduction.
 
+#include "VURuECFKit.h"
 #include "VURuECF.h"
 #include "VURuECFEscECF.h"
 #include "VURuPlataforma.h"
@@ -31,6 +32,12 @@ const Familia kFamilias[] = {
     {"I", &TVURuECFDadosRZ::IsentoICMS},                 {"FS", &TVURuECFDadosRZ::SubstituicaoTributariaISSQN},
     {"NS", &TVURuECFDadosRZ::NaoTributadoISSQN},         {"IS", &TVURuECFDadosRZ::IsentoISSQN},
 };
+
+// An amount in hundredths the printer sent: digits only, an empty field none.
+double Centesimos(const std::string& Campo) {
+  const std::string t = Trim(Campo);
+  return t.empty() ? 0 : vuruecf::Decimal(t, 2);
+}
 
 // A value of the fiscal-memory reading: "1.234,56" with its dots dropped.
 double ValorLeitura(const std::string& Texto) {
@@ -69,7 +76,7 @@ std::string TVURuECFEscECF::GetDadosUltimaReducaoZ() {
     LeDadosRZMemoriaFiscal(crz);
     z.ValorGrandeTotal = escecf_rz::Cent(ValorCampo("8", 3));
   } else {
-    auto valor = [&](int n) { return escecf_rz::Cent(StrToFloatDef(campos[n], 0) / 100); };
+    auto valor = [&](int n) { return escecf_rz::Cent(escecf_rz::Centesimos(campos[n])); };
     z.CRZ = StrToIntDef(campos[0], 0);
     z.SetDataDoMovimento(DataEscECF(campos[1]));
     z.DataHoraEmissao = DataHoraEscECF(campos[2]);
@@ -135,14 +142,14 @@ void TVURuECFEscECF::LeDadosRZEpson(int CRZ) {
   r += 2;
   z.CFC = P(r);
   r += 3;
-  z.ValorGrandeTotal = escecf_rz::Cent(StrToFloatDef(S(r), 0) / 100);
+  z.ValorGrandeTotal = escecf_rz::Cent(escecf_rz::Centesimos(S(r)));
   r += 14;
   r = P(r) * 3 + r + 2;
   r = P(r) * 3 + r + 3;
   int n = P(r);
   for (int k = 1; k <= n; ++k) {
     const std::string codigo = S(r + k).substr(0, 1);
-    const double valor = escecf_rz::Cent(StrToFloatDef(S(r + k + n), 0) / 100);
+    const double valor = escecf_rz::Cent(escecf_rz::Centesimos(S(r + k + n)));
     if (codigo == "F") escecf_rz::Soma(z.SubstituicaoTributariaICMS, valor);
     else if (codigo == "N") escecf_rz::Soma(z.NaoTributadoICMS, valor);
     else if (codigo == "I") escecf_rz::Soma(z.IsentoICMS, valor);
@@ -151,7 +158,7 @@ void TVURuECFEscECF::LeDadosRZEpson(int CRZ) {
   n = P(r);
   for (int k = 1; k <= n; ++k) {
     const std::string codigo = S(r + k).substr(0, 2);
-    const double valor = escecf_rz::Cent(StrToFloatDef(S(r + k + n), 0) / 100);
+    const double valor = escecf_rz::Cent(escecf_rz::Centesimos(S(r + k + n)));
     if (codigo == "FS") escecf_rz::Soma(z.SubstituicaoTributariaISSQN, valor);
     else if (codigo == "NS") escecf_rz::Soma(z.NaoTributadoISSQN, valor);
     else if (codigo == "IS") escecf_rz::Soma(z.IsentoISSQN, valor);

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <type_traits>
 
+#include "VURuECFKit.h"
 #include "VURuECF.h"
 #include "VURuECFEscECF.h"
 #include "VURuPlataforma.h"
@@ -14,18 +15,10 @@
 
 namespace escecf_tabelas {
 
-double Valor(const std::string& Campo) { return StrToFloatDef(Campo, 0) / 100; }
-
-// A list filled from a register: freed and left unset when filling fails, so
-// the next use loads it again.
-template <class L, class F>
-void Preenche(std::unique_ptr<L>& Lista, F&& Preencher) {
-  try {
-    Preencher(*Lista);
-  } catch (...) {
-    Lista.reset();
-    throw;
-  }
+// An amount in hundredths: digits only, an empty field none.
+double Valor(const std::string& Campo) {
+  const std::string t = Trim(Campo);
+  return t.empty() ? 0 : vuruecf::Decimal(t, 2);
 }
 
 // The next free position of a table: after the last entry's index.
@@ -40,7 +33,7 @@ int ProximaPosicao(const L& Lista, const std::string& Posicao) {
 // Tables of two fields per entry: index and description.
 template <class L>
 void IndiceEDescricao(std::unique_ptr<L>& Lista, const TStringList& p) {
-  Preenche(Lista, [&](L& lista) {
+  vuruecf::CarregaOuDescarta(Lista, [&](L& lista) {
     for (int k = 0; k < p.Count() / 2; ++k) {
       auto r = std::make_unique<std::remove_pointer_t<decltype(lista[0])>>();
       r->Indice = p[2 * k];
@@ -66,7 +59,7 @@ void TVURuECFEscECF::CarregaAliquotas() {
   }
   TVURuECFClass::CarregaAliquotas();
   const TStringList& p = fsEscECFResposta->Params();
-  escecf_tabelas::Preenche(fpAliquotas, [&](TVURuECFAliquotas& lista) {
+  vuruecf::CarregaOuDescarta(fpAliquotas, [&](TVURuECFAliquotas& lista) {
     for (int k = 0; k < p.Count() / 4; ++k) {
       auto a = std::make_unique<TVURuECFAliquota>();
       const std::string& tipo = p[4 * k + 1];
@@ -123,7 +116,7 @@ void TVURuECFEscECF::CarregaFormasPagamento() {
   RetornaInfoECF("14");
   TVURuECFClass::CarregaFormasPagamento();
   const TStringList& p = fsEscECFResposta->Params();
-  escecf_tabelas::Preenche(fpFormasPagamentos, [&](TVURuECFFormasPagamento& lista) {
+  vuruecf::CarregaOuDescarta(fpFormasPagamentos, [&](TVURuECFFormasPagamento& lista) {
     for (int k = 0; k < p.Count() / 3; ++k) {
       TVURuECFFormaPagamento* f = lista.New();
       f->Indice = p[3 * k];

@@ -32,9 +32,7 @@ TVURuECFFiscNET::TVURuECFFiscNET(TComponent* AOwner)
 TVURuECFFiscNET::~TVURuECFFiscNET() = default;
 
 void TVURuECFFiscNET::Ativar() {
-  if (!fpDevice || !fpDevice->IsSerialPort())
-    throw EVURuECFErro(TextoNativo("A impressora: " + GetModeloStr() + " requer\r\n" +
-                                   "Porta Serial:  (COM1, COM2, COM3, ...)"));
+  ExigePortaSerial();
   TVURuECFClass::Ativar();
   fsNumVersao.clear();
   fsNumECF.clear();
@@ -89,54 +87,70 @@ void TVURuECFFiscNET::InterpretaComandoTexto(const AnsiString& cmd) {
 AnsiString TVURuECFFiscNET::EnviaComando_ECF(const AnsiString& cmd) {
   if (!cmd.empty()) InterpretaComandoTexto(cmd);
   const AnsiString quadro = fsFiscNETComando->Comando();
-  fpComandoEnviado.clear();
-  fpRespostaComando.clear();
   fsFiscNETResposta->Limpar();
 
   // The command's own time-out is a minimum; the component's comes back
   // however the exchange ends.
-  struct Restaura {
-    TVURuECFFiscNET* d;
-    int antes;
-    ~Restaura() { d->SetTimeOut(antes); }
-  } restaura{this, GetTimeOut()};
-  SetTimeOut(std::max(fsFiscNETComando->TimeOut, restaura.antes));
+  const int antes = GetTimeOut();
+  vuruecf::AoSair volta([this, antes] { SetTimeOut(antes); });
+  SetTimeOut(std::max(fsFiscNETComando->TimeOut, antes));
 
   TBlockSerial* serial = fpDevice ? fpDevice->GetSerial() : nullptr;
   if (serial) {
     serial->DeadlockTimeout = 2000;
     serial->Purge();
   }
-  while (fpComandoEnviado.empty()) {
-    if (serial) serial->Purge();
-    if (TransmitirComando(quadro)) fpComandoEnviado = quadro;
-  }
-  LerResposta();
-
-  std::string erro;
+  fsEsperandoResto = false;
+  TVURuECFTroca t;
+  t.Quadro = quadro;
+  t.Verificar = [this](const AnsiString& r) { return Julga(r, ""); };
   try {
-    fsFiscNETResposta->SetResposta(fpRespostaComando);
-    if (fsFiscNETResposta->CodRetorno() > 0)
-      erro = "Erro: " + std::to_string(fsFiscNETResposta->CodRetorno()) + " - " +
-             fsFiscNETResposta->Valor("NomeErro") + "\n" + fsFiscNETResposta->Valor("Circunstancia");
-  } catch (const std::exception& e) {
-    erro = "Resposta do ECF inválida\r\n" + std::string(e.what());
-  }
-  if (!erro.empty()) {
-    const int cod = fsFiscNETResposta->CodRetorno();
-    if (cod == 7003 || cod == 7004 || cod == 15011) {
-      TrataSemPapel();
-      return "";
+    try {
+      return EnviaQuadro(t);
+    } catch (const EVURuECFTimeOut&) {
+      // A reply that ended but never matched its own length is no time-out:
+      // the printer answered, wrongly.
+      if (!fiscnet::FimAparente(fpRespostaComando)) throw;
+      return Julga(fpRespostaComando, "Resposta do ECF inválida\r\nTamanho da resposta não confere");
     }
-    throw EVURuECFFiscNET(TextoNativo("Erro retornado pela Impressora: " + GetModeloStr() + "\r\n\r\n" + erro), cod,
-                          fsFiscNETResposta->Valor("NomeErro"));
+  } catch (const PapelIgnorado&) {
+    // The station ignores paper out: the command returns, with no pause.
+    return "";
   }
-  PausaAposComando();
-  return "";
 }
 
-bool TVURuECFFiscNET::VerificaFimLeitura(AnsiString& Retorno, TVURuECFPrazo&) {
-  return fiscnet::RespostaCompleta(Retorno);
+AnsiString TVURuECFFiscNET::Julga(const AnsiString& Resposta, std::string erro) {
+  if (erro.empty()) try {
+      fsFiscNETResposta->SetResposta(Resposta);
+      if (fsFiscNETResposta->Cont() != fsFiscNETComando->Cont())
+        erro = "Resposta do ECF inválida\r\nNum.Identificação diferente do enviado";
+      else if (fsFiscNETResposta->CodRetorno() > 0)
+        erro = "Erro: " + std::to_string(fsFiscNETResposta->CodRetorno()) + " - " +
+               fsFiscNETResposta->Valor("NomeErro") + "\n" + fsFiscNETResposta->Valor("Circunstancia");
+    } catch (const std::exception& e) {
+      erro = "Resposta do ECF inválida\r\n" + std::string(e.what());
+    }
+  if (erro.empty()) return "";
+  const int cod = fsFiscNETResposta->CodRetorno();
+  // Paper out: ignored when the station says so; an event is told, but the
+  // command the printer refused stays refused.
+  if (cod == 7003 || cod == 7004 || cod == 15011) {
+    if (IgnorarErroSemPapel) throw PapelIgnorado{};
+    TrataSemPapel();
+  }
+  throw EVURuECFFiscNET(TextoNativo("Erro retornado pela Impressora: " + GetModeloStr() + "\r\n\r\n" + erro), cod,
+                        fsFiscNETResposta->Valor("NomeErro"));
+}
+
+bool TVURuECFFiscNET::VerificaFimLeitura(AnsiString& Retorno, TVURuECFPrazo& TempoLimite) {
+  if (fiscnet::RespostaCompleta(Retorno)) return true;
+  // An end whose length does not match: a "}" inside a text value, with the
+  // rest on its way, or a reply that lost bytes. The rest gets a short wait.
+  if (fiscnet::FimAparente(Retorno) && !fsEsperandoResto) {
+    fsEsperandoResto = true;
+    TempoLimite = std::min(TempoLimite, PrazoEm(EsperaResto));
+  }
+  return false;
 }
 
 // ---- Register reads ----
@@ -144,18 +158,22 @@ bool TVURuECFFiscNET::VerificaFimLeitura(AnsiString& Retorno, TVURuECFPrazo&) {
 int TVURuECFFiscNET::LeRegistradorInteiro(const std::string& Nome) {
   Novo("LeInteiro").AddParamString("NomeInteiro", Nome);
   Envia();
-  return StrToIntDef(Trim(fsFiscNETResposta->Valor("ValorInteiro")), 0);
+  const std::string v = Trim(fsFiscNETResposta->Valor("ValorInteiro"));
+  return v.empty() ? 0 : static_cast<int>(InteiroResposta(v));
 }
 
 double TVURuECFFiscNET::LeRegistradorMoeda(const std::string& Nome) {
   Novo("LeMoeda").AddParamString("NomeDadoMonetario", Nome);
   Envia();
-  std::string v = fsFiscNETResposta->Valor("ValorMoeda");
+  // Thousands dots dropped, "," the decimals; a sign where the printer writes
+  // one; anything else is the unreadable reply.
+  std::string v = Trim(fsFiscNETResposta->Valor("ValorMoeda"));
   v.erase(std::remove(v.begin(), v.end(), '.'), v.end());
-  std::replace(v.begin(), v.end(), ',', '.');
-  TFormatSettings ponto = FormatSettings;
-  ponto.DecimalSeparator = '.';
-  return StrToFloatDef(Trim(v), 0, ponto);
+  const bool negativo = !v.empty() && v[0] == '-';
+  if (negativo) v.erase(0, 1);
+  if (v.empty()) return 0;
+  const double x = NumeroResposta(v, 2, ',');
+  return negativo ? -x : x;
 }
 
 std::string TVURuECFFiscNET::LeRegistradorTexto(const std::string& Nome) {
@@ -174,7 +192,9 @@ TDateTime TVURuECFFiscNET::LeData(const std::string& Nome) {
   Novo("LeData").AddParamString("NomeData", Nome);
   Envia();
   const std::string v = fsFiscNETResposta->Valor("ValorData");
-  const auto parte = [&](std::size_t p, std::size_t n) { return StrToInt(v.size() >= p + n ? v.substr(p, n) : ""); };
+  const auto parte = [&](std::size_t p, std::size_t n) {
+    return static_cast<int>(InteiroResposta(v.size() >= p + n ? v.substr(p, n) : ""));
+  };
   return EncodeDate(parte(6, 4), parte(3, 2), parte(0, 2));
 }
 
@@ -182,7 +202,7 @@ TDateTime TVURuECFFiscNET::LeHora(const std::string& Nome) {
   Novo("LeHora").AddParamString("NomeHora", Nome);
   Envia();
   const std::string v = fsFiscNETResposta->Valor("ValorHora");
-  const auto parte = [&](std::size_t p) { return StrToInt(v.size() >= p + 2 ? v.substr(p, 2) : ""); };
+  const auto parte = [&](std::size_t p) { return static_cast<int>(InteiroResposta(v.size() >= p + 2 ? v.substr(p, 2) : "")); };
   return EncodeTime(parte(0), parte(3), parte(6), 0);
 }
 

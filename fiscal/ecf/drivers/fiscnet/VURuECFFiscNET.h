@@ -34,9 +34,19 @@ class TVURuECFFiscNET : public TVURuECFClass {
   // Brand as the printer reported it, trimmed and lower-cased.
   const std::string& MarcaECF() const { return fsMarcaECF; }
 
+  // Milliseconds a reply that ends but does not match its stated length
+  // waits for the bytes it may still lack, before it counts as invalid.
+  int EsperaResto = 300;
+
   // ---- Protocol ----
   void Ativar() override;
   AnsiString EnviaComando_ECF(const AnsiString& cmd) override;
+  // A reply parsed into FiscNETResposta and judged (Erro: a fault already
+  // found in it): empty, or the printer's error.
+  AnsiString Julga(const AnsiString& Resposta, std::string Erro);
+  // Raised by Julga for a paper-out the station ignores, caught around the
+  // exchange so the command returns without the pause of a good reply.
+  struct PapelIgnorado {};
   bool VerificaFimLeitura(AnsiString& Retorno, TVURuECFPrazo& TempoLimite) override;
 
   // ---- Registers ----
@@ -295,5 +305,6 @@ class TVURuECFFiscNET : public TVURuECFClass {
   std::string fsComandoVendeItem;
   std::array<AnsiString, 11> fsComandosImpressao;
   bool fsEmPagamento = false;
+  bool fsEsperandoResto = false;
   std::string fsMarcaECF, fsModeloECF;
 };

@@ -177,6 +177,7 @@ void TVURuECFFiscNET::ArquivoAto17(const std::string& Porta, const std::string& 
                                                  Periodo, Usuario.c_str(), Leitura.c_str());
     if (r != 1) fb::Falhou("Elgin_GeraArquivoATO17Binario", r);
     XElgin_FechaPortaSerial();
+    if (!fb::Existe(NomeArquivo)) fb::NaoGerado("Elgin_GeraArquivoATO17Binario", "Arquivo: ", NomeArquivo);
     return;
   }
   const std::string binario = pasta + "VURu.TDM";
@@ -186,6 +187,7 @@ void TVURuECFFiscNET::ArquivoAto17(const std::string& Porta, const std::string& 
   const int r = xDLLATO17GeraArquivo(binario.c_str(), NomeArquivo.c_str(), Inicial.c_str(), Final.c_str(),
                                      Periodo == 'D' ? 'M' : Periodo, "1", Leitura.c_str());
   if (r != 0) fb::Falhou("DLLATO17GeraArquivo", r, " - " + DescricaoErroDLL(r));
+  if (!fb::Existe(NomeArquivo)) fb::NaoGerado("DLLATO17GeraArquivo", "Arquivo: ", NomeArquivo);
 }
 
 void TVURuECFFiscNET::LeMemoriaElgin(const std::string& Binario, const std::string& Serie) {
@@ -198,6 +200,7 @@ void TVURuECFFiscNET::LeMemoriaElgin(const std::string& Binario, const std::stri
 void TVURuECFFiscNET::LeMemoriaLeitura(const std::string& Porta, const std::string& Binario, const std::string& Serie) {
   const int r = xDLLReadLeMemorias(Porta.c_str(), Binario.c_str(), Serie.c_str(), '1');
   if (r != 0) fb::Falhou("DLLReadLeMemorias", r, " - " + DescricaoErroDLL(r));
+  if (!fb::Existe(Binario)) fb::NaoGerado("DLLReadLeMemorias", "Arquivo: ", Binario);
 }
 
 void TVURuECFFiscNET::GeraPAF(const std::string& Porta, const std::string& Modelo, const std::string& Saida,

@@ -1,5 +1,6 @@
 #include "VURuECFFiscNETProtocolo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -8,13 +9,19 @@
 
 namespace fiscnet {
 
-bool RespostaCompleta(const AnsiString& Bytes) {
+bool FimAparente(const AnsiString& Bytes) {
   if (Bytes.empty() || Bytes.back() != '}') return false;
-  int n = 0;
-  for (char c : Bytes)
-    if (c == ';') ++n;
-  return n >= 3;
+  return std::count(Bytes.begin(), Bytes.end(), ';') >= 3;
 }
+
+bool TamanhoConfere(const AnsiString& Bytes) {
+  const std::size_t p = Bytes.rfind(';');
+  if (p == std::string::npos || Bytes.size() < p + 3 || Bytes.back() != '}') return false;
+  const std::string n = Bytes.substr(p + 1, Bytes.size() - p - 2);
+  return n.size() <= 9 && n.find_first_not_of("0123456789") == std::string::npos && std::stoul(n) == p;
+}
+
+bool RespostaCompleta(const AnsiString& Bytes) { return FimAparente(Bytes) && TamanhoConfere(Bytes); }
 
 namespace {
 int Hexa(char c) {

@@ -66,7 +66,12 @@ class TVURuECFFiscNETResposta {
 };
 
 namespace fiscnet {
-// A whole reply: ends in "}" and holds at least three ";".
+// Looks like a reply's end: "}" last and at least three ";".
+bool FimAparente(const AnsiString& Bytes);
+// Does the length after the last ";" count the bytes before it? A "}" inside
+// a text value, or a reply that lost a byte, does not.
+bool TamanhoConfere(const AnsiString& Bytes);
+// A whole reply: its end, and the length it states.
 bool RespostaCompleta(const AnsiString& Bytes);
 // "\x" plus two hex digits turned into that byte.
 std::string DecodificaHexa(const std::string& Texto);

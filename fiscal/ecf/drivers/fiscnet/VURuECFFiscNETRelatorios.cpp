@@ -16,7 +16,6 @@
 
 namespace fiscnet_relatorios {
 
-void Pausa(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // The most a printer takes in one text command.
 constexpr std::size_t kMaxBloco = 492;
@@ -47,7 +46,7 @@ void TVURuECFFiscNET::PulaLinhas(int NumLinhas) {
 void TVURuECFFiscNET::CortaPapel(bool CorteParcial) {
   Novo("CortaPapel").AddParamInteger("TipoCorte", CorteParcial ? 1 : 0);
   Envia();
-  fiscnet_relatorios::Pausa(100);
+  vuruecf::Pausa(100);
 }
 
 void TVURuECFFiscNET::ImprimeCheque(const std::string&, double, const std::string&, const std::string&, TDateTime,
@@ -62,7 +61,7 @@ AnsiString TVURuECFFiscNET::LeituraCMC7() {
   Novo("LeTexto").AddParamString("NomeTexto", "CMC7Documento");
   AguardaImpressao = true;
   Envia();
-  fiscnet_relatorios::Pausa(500);
+  vuruecf::Pausa(500);
   return fsFiscNETResposta->Valor("ValorTexto");
 }
 
@@ -101,7 +100,7 @@ void TVURuECFFiscNET::CorrigeEstadoErro(bool Reducao) {
   try {
     Novo("ReinicializaEquipamento");
     Envia();
-    fiscnet_relatorios::Pausa(200);
+    vuruecf::Pausa(200);
   } catch (const EVURuECFErro&) {
   }
 }
@@ -205,7 +204,7 @@ void TVURuECFFiscNET::LeituraMemoriaFiscal(TDateTime DataInicial, TDateTime Data
 }
 
 void TVURuECFFiscNET::ColetaImpressao(int PausaInicial, TStringList& Linhas) {
-  fiscnet_relatorios::Pausa(PausaInicial);
+  vuruecf::Pausa(PausaInicial);
   AnsiString texto;
   for (;;) {
     Novo("LeImpressao");
@@ -213,7 +212,7 @@ void TVURuECFFiscNET::ColetaImpressao(int PausaInicial, TStringList& Linhas) {
     const std::string parte = fsFiscNETResposta->Valor("TextoImpressao");
     if (parte.empty()) break;
     texto += parte;
-    fiscnet_relatorios::Pausa(100);
+    vuruecf::Pausa(100);
   }
   Linhas.SetText(fiscnet::LimpaTextoImpressao(texto, fsComandosImpressao, fpColunas));
 }

@@ -33,7 +33,11 @@ void Carrega(std::unique_ptr<L>& Lista, int De, int Ate, const std::string& Vazi
       }
     }
   } catch (const std::exception&) {
+    // A table read halfway is no table: left unloaded, so the next use reads
+    // it again, and the failure is told (an empty table would refuse every
+    // sale as an unknown rate).
     Lista.reset();
+    throw;
   }
 }
 

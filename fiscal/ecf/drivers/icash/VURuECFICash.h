@@ -122,14 +122,18 @@ class TVURuECFICash : public TVURuECFClass {
 
  private:
   AnsiString Envia(const AnsiString& Comando, int TimeOut = 0);
-  double Valor(const AnsiString& Comando, std::size_t Pos, std::size_t Tam);
+  // The reply's status bytes and result: the data, or the printer's error.
+  AnsiString Julga(const AnsiString& Resposta);
+  double Valor(const AnsiString& Comando, int Pos, int Tam);
+  double Centavos(const AnsiString& Resposta, int Pos, int Tam) const;
+  double Dinheiro(const AnsiString& Resposta) const;
+  int Numero(const AnsiString& Campo) const;
   std::string Cache(std::string& Campo, const AnsiString& Comando);
   static std::string Fixo(double Valor, double Fator, int Largura);
   void EnviaConsumidor();
   void FechaTexto(const AnsiString& Observacao, const std::string& Texto, const std::string& Fim);
   void LeDump(const AnsiString& Comando, TStringList& Linhas);
 
-  unsigned fsACK = 0;
   unsigned fsST1 = 0;
   unsigned fsST2 = 0;
   std::string fsNumVersao;
@@ -137,5 +141,9 @@ class TVURuECFICash : public TVURuECFClass {
   std::string fsNumECF;
   std::string fsNumLoja;
   bool fsLeDadosSerial = false;
+  // The command sent answers with a data block after its status bytes: the
+  // two status bytes alone are no whole reply then, unless they report an
+  // error.
+  bool fsEsperaBloco = false;
   int fsBlocosRecusados = 0;
 };

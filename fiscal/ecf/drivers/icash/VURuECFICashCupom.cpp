@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "VURuECFCampos.h"
 #include "VURuECFICash.h"
 #include "VURuECFICashQuadro.h"
 #include "VURuPlataforma.h"
@@ -27,7 +28,7 @@ std::vector<std::string> Linhas(const AnsiString& Texto) {
 
 }  // namespace icash_cupom
 
-using icash::Parte;
+using vuruecfcampos::Campo;
 using icash_cupom::Texto;
 
 std::string TVURuECFICash::Fixo(double Valor, double Fator, int Largura) {
@@ -67,7 +68,7 @@ void TVURuECFICash::VendeItem(const std::string& Codigo, const std::string& Desc
                                  Fixo(ValorUnitario, std::pow(10.0, casas), 8) + std::to_string(casas) + AliquotaECF,
                              7);
   if (ValorDescontoAcrescimo <= 0) return;
-  const int item = StrToIntDef(Trim(r.substr(0, 3)), 0);
+  const int item = static_cast<int>(InteiroResposta(Campo(r, 1, 3)));
   const bool desconto = DescontoAcrescimo == "D";
   const std::string bloco = TipoDescontoAcrescimo == "%"
                                 ? (desconto ? "1" : "3") + Fixo(ValorDescontoAcrescimo, 100, 4) + std::string(12, '0')
@@ -235,9 +236,9 @@ void TVURuECFICash::CarregaAliquotas() {
       if (tipo != 'T' && tipo != 'S') continue;
       auto a = std::make_unique<TVURuECFAliquota>();
       a->Indice = std::string(1, tipo) + InteiroComZeros(n + 1, 2);
-      a->Aliquota = StrToFloatDef(Trim(Parte(r, 2, 5)), 0, FormatoBrasileiro());
+      a->Aliquota = NumeroResposta(Trim(Campo(r, 2, 5)), 2, ',');
       a->SetTipo(tipo);
-      a->Total = icash::Centesimos(Parte(r, 8, 13));
+      a->Total = Centavos(r, 8, 13);
       fpAliquotas->Add(a.release());
     }
   } catch (...) {
@@ -270,13 +271,13 @@ void TVURuECFICash::CarregaFormasPagamento() {
   try {
     for (int n = 1; n <= 10; ++n) {
       const AnsiString r = Envia("67" + InteiroComZeros(n + 64, 3));
-      const std::string d = Trim(Parte(r, 16, 15));
+      const std::string d = Trim(Campo(r, 16, 15));
       if (d.empty()) continue;
       auto f = std::make_unique<TVURuECFFormaPagamento>();
       f->Indice = InteiroComZeros(n, 2);
       f->Descricao = d;
-      f->Total = icash::Centesimos(Parte(r, 1, 14));
-      f->PermiteVinculado = Parte(r, 31, 1) == "1";
+      f->Total = Centavos(r, 1, 14);
+      f->PermiteVinculado = Campo(r, 31, 1) == "1";
       fpFormasPagamentos->Add(f.release());
     }
   } catch (...) {
@@ -301,13 +302,13 @@ void TVURuECFICash::CarregaComprovantesNaoFiscais() {
   try {
     for (int n = 1; n <= 20; ++n) {
       const AnsiString r = Envia("67" + InteiroComZeros(n + 44, 3));
-      const std::string d = Trim(Parte(r, 19, 15));
+      const std::string d = Trim(Campo(r, 19, 15));
       if (d.empty()) continue;
       auto c = std::make_unique<TVURuECFComprovanteNaoFiscal>();
       c->Indice = InteiroComZeros(n, 2);
       c->Descricao = d;
-      c->Total = icash::Centesimos(Parte(r, 1, 13));
-      c->Contador = StrToIntDef(Parte(r, 15, 4), 0);
+      c->Total = Centavos(r, 1, 13);
+      c->Contador = Trim(Campo(r, 15, 4)).empty() ? 0 : static_cast<int>(InteiroResposta(Campo(r, 15, 4)));
       fpComprovantesNaoFiscais->Add(c.release());
     }
   } catch (...) {

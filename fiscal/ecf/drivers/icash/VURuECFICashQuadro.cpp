@@ -20,18 +20,12 @@ AnsiString MontaQuadro(const AnsiString& Comando) {
   return q;
 }
 
-AnsiString Parte(const AnsiString& Texto, std::size_t Pos, std::size_t Tam) {
-  return Pos >= 1 && Pos <= Texto.size() ? Texto.substr(Pos - 1, Tam) : AnsiString();
-}
-
-double Centesimos(const AnsiString& Texto) {
-  std::int64_t n = 0;
-  if (!TryStrToInt64(Trim(Texto), n)) n = 0;
-  return ArredondarPara(static_cast<double>(n) / 100.0, -2);
-}
-
 AnsiString Resultado(const AnsiString& Resposta) {
   return Resposta.size() > 8 ? Resposta.substr(5, Resposta.size() - 8) : AnsiString();
+}
+
+bool RespondeComDados(const AnsiString& Comando) {
+  return Comando.rfind("67", 0) == 0 || Comando == "2E" || Comando.rfind("21", 0) == 0;
 }
 
 bool BlocoCompleto(const AnsiString& Recebido) {

@@ -18,12 +18,11 @@ constexpr char FF = 0x0C;
 constexpr char NAK = 0x15;
 
 AnsiString MontaQuadro(const AnsiString& Comando);
-// Tam characters from the 1-based Pos (empty past the end).
-AnsiString Parte(const AnsiString& Texto, std::size_t Pos, std::size_t Tam);
-// Digits as a count of cents (0 when not a number), to two decimals.
-double Centesimos(const AnsiString& Texto);
 // The result of a reply: from its sixth byte, without the last three.
 AnsiString Resultado(const AnsiString& Resposta);
+// Does the printer answer this command with a data block (the register
+// readings, the receipt's subtotal, an item sold with its number)?
+bool RespondeComDados(const AnsiString& Comando);
 // A normal reply with its data block whole (more than 8 bytes, ETX third
 // from the end)?
 bool BlocoCompleto(const AnsiString& Recebido);

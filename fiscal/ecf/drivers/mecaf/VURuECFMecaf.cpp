@@ -3,9 +3,6 @@
 
 #include "VURuECFMecaf.h"
 
-#include <chrono>
-#include <thread>
-
 #include "VURuECFMecafQuadro.h"
 #include "VURuPlataforma.h"
 #include "VURuPortaSerial.h"
@@ -15,7 +12,10 @@
 
 namespace mecaf_driver {
 
-int Numero(const AnsiString& Texto) { return StrToIntDef(Trim(Texto), 0); }
+// A counter: digits only; a field the reply did not carry is 0.
+int Numero(const AnsiString& Texto) {
+  return Trim(Texto).empty() ? 0 : static_cast<int>(vuruecf::Inteiro(Texto));
+}
 
 }  // namespace mecaf_driver
 
@@ -39,40 +39,32 @@ AnsiString TVURuECFMecaf::Envia(const AnsiString& Comando, int TimeOut) {
 }
 
 AnsiString TVURuECFMecaf::EnviaComando_ECF(const AnsiString& cmd) {
-  fpComandoEnviado.clear();
-  fpRespostaComando.clear();
-  const AnsiString quadro = mecaf::MontaComando(cmd);
   if (TBlockSerial* s = fpDevice ? fpDevice->GetSerial() : nullptr) s->DeadlockTimeout = 2000;
-  while (fpComandoEnviado.empty()) {
-    fpDevice->Limpar();
-    if (TransmitirComando(quadro)) fpComandoEnviado = quadro;
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  LerResposta();
+  if (fpDevice) fpDevice->Limpar();
+  TVURuECFTroca t;
+  t.Quadro = mecaf::MontaComando(cmd);
+  t.AposEnviar = [] { vuruecf::Pausa(20); };
+  t.Verificar = [this, &cmd](const AnsiString& Recebido) { return Julga(cmd, Recebido); };
+  return EnviaQuadro(t);
+}
 
-  const AnsiString resultado = mecaf::CortaResposta(fpRespostaComando);
+// A whole reply to cmd: its data (without its first byte and its ETX), or the
+// printer's refusal raised.
+AnsiString TVURuECFMecaf::Julga(const AnsiString& cmd, const AnsiString& Recebido) {
+  const AnsiString resultado = mecaf::CortaResposta(Recebido);
   const char sinal = resultado.empty() ? '\0' : resultado[0];
+  // Neither accepted nor refused: taking it as success would give empty
+  // readings and commands that seem done.
+  if (sinal != '-' && sinal != '+') throw RespostaInvalida("sem '+' nem '-'");
   const int codigo = mecaf::Codigo(resultado);
-  std::string mensagem;
-  if (sinal == '-') {
-    mensagem = mecaf::MensagemErro(codigo);
-  } else if (sinal != '+') {
-    // Neither accepted nor refused: taking it as success would give empty
-    // readings and commands that seem done.
-    mensagem = "Resposta do ECF inválida";
-  } else if (codigo == 1) {
-    AvisaPoucoPapel();
+  if (sinal == '+') {
+    if (codigo == 1 && !mecaf::Leitura(cmd)) AvisaPoucoPapel();
+    return resultado;
   }
-  if (!mensagem.empty()) {
-    const std::string texto = "Erro retornado pela Impressora: " + fpModeloStr + "\n\n" + mensagem;
-    if (sinal == '-' && codigo == 33) {
-      GravaLog(texto);
-      TrataSemPapel();
-      return resultado;
-    }
-    throw EVURuECFMecafRecusa(TextoNativo(texto), sinal == '-' ? codigo : -1);
-  }
-  PausaAposComando();
+  const std::string texto = "Erro retornado pela Impressora: " + fpModeloStr + "\n\n" + mecaf::MensagemErro(codigo);
+  if (codigo != 33) throw EVURuECFMecafRecusa(TextoNativo(texto), codigo);
+  GravaLog(texto);
+  TrataSemPapel();
   return resultado;
 }
 
@@ -81,9 +73,8 @@ bool TVURuECFMecaf::VerificaFimLeitura(AnsiString& Retorno, TVURuECFPrazo& /*Tem
 }
 
 void TVURuECFMecaf::Ativar() {
-  if (!fpDevice || !fpDevice->IsSerialPort())
-    throw EVURuECFErro(TextoNativo("A impressora: " + fpModeloStr + " requer\nPorta Serial:  (COM1, COM2, COM3, ...)"));
-  fpDevice->SetHandShake(hsRTS_CTS);
+  ExigePortaSerial();
+  if (fpDevice) fpDevice->SetHandShake(hsRTS_CTS);
   TVURuECFClass::Ativar();
   fsNumVersao.clear();
   fsNumECF.clear();

@@ -119,6 +119,7 @@ class TVURuECFMecaf : public TVURuECFClass {
                                   bool Simplificada) override;
 
  private:
+  AnsiString Julga(const AnsiString& cmd, const AnsiString& Recebido);
   AnsiString Envia(const AnsiString& Comando, int TimeOut = 0);
   // A register read ("34M" + Registro); empty when the printer refused it.
   AnsiString Registro(const std::string& Registro);

@@ -149,7 +149,7 @@ void TVURuECFMecaf::CancelaNaoFiscal() { Envia("25", 10); }
 // ---- Drawer, reports and readings ----
 
 void TVURuECFMecaf::AbreGaveta() {
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  vuruecf::Pausa(300);
   Envia("240\x14P");
 }
 

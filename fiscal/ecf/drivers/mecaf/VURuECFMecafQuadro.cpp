@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "VURuECFClass.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilBytes.h"
 #include "VURuUtilNumeros.h"
@@ -86,8 +87,8 @@ std::string MensagemErro(int Codigo) {
 }
 
 double Valor(const AnsiString& Resposta, TCampo C) {
-  const double centavos = StrToFloatDef(Trim(Campo(Resposta, C)), 0);
-  return ArredondarMeioPar(centavos / 100, -2);
+  const std::string campo = Trim(Campo(Resposta, C));
+  return campo.empty() ? 0 : vuruecf::Decimal(campo, 2);
 }
 
 int Byte(const AnsiString& Resposta, TCampo C) {

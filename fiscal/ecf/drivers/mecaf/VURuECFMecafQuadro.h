@@ -19,6 +19,10 @@ AnsiString MontaComando(const AnsiString& Comando);
 AnsiString CortaResposta(const AnsiString& Recebido);
 // The reply's code: positions 6-7 as a number, 0 when not one.
 int Codigo(const AnsiString& Resposta);
+// Whether Comando asks for data (status, clock, registers, rates, the
+// fiscal memory on the port: the commands in the 30s), whose accepted reply
+// carries that data from position 6 and so no paper code there.
+inline bool Leitura(const AnsiString& Comando) { return !Comando.empty() && Comando[0] == '3'; }
 // The text of a refusal's code; any code without one is
 // "Erro retornado pelo ECF: <n>".
 std::string MensagemErro(int Codigo);

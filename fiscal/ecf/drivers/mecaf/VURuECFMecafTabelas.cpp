@@ -38,7 +38,7 @@ void TVURuECFMecaf::CarregaAliquotas() {
   const AnsiString taxas = Envia("30");
   TVURuECFClass::CarregaAliquotas();
   for (int i = 0; i <= 15; ++i) {
-    const double valor = StrToIntDef(mecaf::Campo(taxas, {6 + 4 * i, 4}), 0) / 100.0;
+    const double valor = mecaf::Valor(taxas, {6 + 4 * i, 4});
     if (valor <= 0) continue;
     auto a = std::make_unique<TVURuECFAliquota>();
     a->Indice = "T" + mecaf_tabelas::Dois(i);

@@ -137,7 +137,7 @@ std::string TVURuECFNaoFiscal::GetNumCRO() { return InteiroComZeros(fsCRO, 3); }
 std::string TVURuECFNaoFiscal::GetNumCCF() { return InteiroComZeros(fsNumCCF, 6); }
 std::string TVURuECFNaoFiscal::GetNumGNF() { return InteiroComZeros(fsNumGNF, 6); }
 std::string TVURuECFNaoFiscal::GetNumGRG() { return InteiroComZeros(fsNumGRG, 6); }
-std::string TVURuECFNaoFiscal::GetNumCDC() { return InteiroComZeros(fsNumCDC, 4); }
+std::string TVURuECFNaoFiscal::GetNumCDC() { return InteiroComZeros(fsNumCDC, 6); }
 
 AnsiString TVURuECFNaoFiscal::EnviaComando_ECF(const AnsiString& cmd) {
   const AnsiString texto = AjustarTextoColunas(cmd, fpColunas);
@@ -212,7 +212,7 @@ void TVURuECFNaoFiscal::ImprimeTexto(const AnsiString& Texto) {
     // A printer off line is waited for, but not for ever: TimeOut seconds.
     const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(std::max(GetTimeOut(), 1));
     for (;;) {
-      if (IntervaloAposComando > 0) std::this_thread::sleep_for(std::chrono::milliseconds(IntervaloAposComando));
+      vuruecf::Pausa(IntervaloAposComando);
       if (!fpDevice || fpDevice->EmLinha(1)) break;
       if (std::chrono::steady_clock::now() >= limite)
         throw EVURuECFErro(TextoNativo("Impressora: " + fpModeloStr + " não está pronta."));

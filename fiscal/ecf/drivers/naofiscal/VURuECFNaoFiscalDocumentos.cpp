@@ -250,7 +250,7 @@ void TVURuECFNaoFiscal::CortaPapel(bool CorteParcial) {
     CortaPapelParcialCmd = ComandoDoArquivo("Comando_Corta_Papel_Parcial", naofiscal::kComandoCorteParcial);
   }
   ImprimeTexto(CorteParcial ? CortaPapelParcialCmd : CortaPapelCompletoCmd);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  vuruecf::Pausa(100);
 }
 
 void TVURuECFNaoFiscal::MudaHorarioVerao() {

@@ -7,6 +7,7 @@
 // be read stops the activation: taking it as 0 would silently reset the
 // grand total or the document numbers.
 
+#include <cmath>
 #include <filesystem>
 
 #include "VURuECFNaoFiscal.h"
@@ -23,6 +24,9 @@ namespace fs = std::filesystem;
 namespace naofiscal_estado {
 
 const char* const kVar = "Variaveis";
+// The key that tells how the file keeps its amounts.
+const char* const kValores = "Valores";
+const char* const kCentavos = "CENTAVOS";
 
 [[noreturn]] void Ilegivel(const TMemIniFile& Ini, const std::string& Secao, const std::string& Chave,
                            const std::string& Valor) {
@@ -30,20 +34,72 @@ const char* const kVar = "Variaveis";
                                  Valor));
 }
 
-int LeInteiro(const TMemIniFile& Ini, const std::string& Secao, const std::string& Chave, int Padrao) {
+// Digits, and a leading "-" where the field may be negative: nothing else
+// (no blanks, "+", exponents, "nan").
+bool SoDigitos(const std::string& Texto, bool Sinal) {
+  const std::size_t i = Sinal && !Texto.empty() && Texto[0] == '-' ? 1 : 0;
+  return Texto.size() > i && Texto.find_first_not_of("0123456789", i) == std::string::npos;
+}
+
+int LeInteiro(const TMemIniFile& Ini, const std::string& Secao, const std::string& Chave, int Padrao,
+              bool Sinal = false) {
   if (!Ini.ValueExists(Secao, Chave)) return Padrao;
   const std::string v = Ini.ReadString(Secao, Chave, "");
   int n = 0;
-  if (!TryStrToInt(v, n)) Ilegivel(Ini, Secao, Chave, v);
+  if (!SoDigitos(v, Sinal) || v.size() > 10 || !TryStrToInt(v, n)) Ilegivel(Ini, Secao, Chave, v);
   return n;
 }
 
+// A decimal as the file writes it: digits, at most one "," and the digits
+// after it; a leading "-".
+bool Decimal(const std::string& Texto) {
+  const std::size_t virgula = Texto.find(',');
+  if (virgula == std::string::npos) return SoDigitos(Texto, true);
+  const std::string fracao = Texto.substr(virgula + 1);
+  return SoDigitos(Texto.substr(0, virgula), true) &&
+         (fracao.empty() || fracao.find_first_not_of("0123456789") == std::string::npos);
+}
+
+// A quantity, unit price or rate: a decimal.
 double LeValor(const TMemIniFile& Ini, const std::string& Secao, const std::string& Chave, double Padrao) {
   if (!Ini.ValueExists(Secao, Chave)) return Padrao;
   const std::string v = Ini.ReadString(Secao, Chave, "");
   double x = 0;
-  if (!TryStrToFloat(v, x, FormatoBrasileiro())) Ilegivel(Ini, Secao, Chave, v);
+  if (v.size() > 30 || !Decimal(v) || !TryStrToFloat(v, x, FormatoBrasileiro())) Ilegivel(Ini, Secao, Chave, v);
   return x;
+}
+
+// An amount: whole cents; in a file written before amounts were kept so, the
+// decimal it held, taken to the cent digit by digit (no float on the way, so
+// no cent is lost however large the total).
+double LeDinheiro(const TMemIniFile& Ini, const std::string& Secao, const std::string& Chave, double Padrao,
+                  bool EmCentavos) {
+  if (!Ini.ValueExists(Secao, Chave)) return Padrao;
+  const std::string v = Ini.ReadString(Secao, Chave, "");
+  if (v.size() > 18) Ilegivel(Ini, Secao, Chave, v);
+  std::string inteiro = v, fracao;
+  if (EmCentavos) {
+    if (!SoDigitos(v, true)) Ilegivel(Ini, Secao, Chave, v);
+  } else {
+    if (!Decimal(v)) Ilegivel(Ini, Secao, Chave, v);
+    const std::size_t virgula = v.find(',');
+    if (virgula != std::string::npos) {
+      inteiro = v.substr(0, virgula);
+      fracao = v.substr(virgula + 1);
+    }
+  }
+  const bool negativo = inteiro[0] == '-';
+  if (negativo) inteiro.erase(0, 1);
+  std::int64_t centavos = std::stoll(inteiro);
+  if (!EmCentavos) {
+    fracao += "000";
+    centavos = centavos * 100 + std::stoll(fracao.substr(0, 2)) + (fracao[2] >= '5' ? 1 : 0);
+  }
+  return static_cast<double>(negativo ? -centavos : centavos) / 100.0;
+}
+
+void GravaDinheiro(TMemIniFile& Ini, const std::string& Secao, const std::string& Chave, double Valor) {
+  Ini.WriteString(Secao, Chave, std::to_string(std::llround(Valor * 100)));
 }
 
 TDateTime LeData(const TMemIniFile& Ini, const std::string& Secao, const std::string& Chave, TDateTime Padrao) {
@@ -109,6 +165,8 @@ void TVURuECFNaoFiscal::CarregaEstado() {
     return;
   }
   const TMemIniFile ini(fsArqINI);
+  // Amounts in whole cents since the file says so; before, decimals.
+  const bool centavos = ini.ReadString(kVar, kValores, "") == kCentavos;
   if (ini.ReadString(kVar, "Aviso_Legal", "SIM") == "SIM") AvisoLegal();
   if (fsNumECF.empty()) fsNumECF = ini.ReadString(kVar, "NumECF", fsNumECF);
   fsIE = ini.ReadString(kVar, "IE", fsIE);
@@ -123,8 +181,8 @@ void TVURuECFNaoFiscal::CarregaEstado() {
   fsNumGRG = LeInteiro(ini, kVar, "NumGRG", fsNumGRG);
   fsNumCDC = LeInteiro(ini, kVar, "NumCDC", fsNumCDC);
   fsNumCER = LeInteiro(ini, kVar, "NumCER", fsNumCER);
-  fsGrandeTotal = LeValor(ini, kVar, "GrandeTotal", fsGrandeTotal);
-  fsVendaBruta = LeValor(ini, kVar, "VendaBruta", fsVendaBruta);
+  fsGrandeTotal = LeDinheiro(ini, kVar, "GrandeTotal", fsGrandeTotal, centavos);
+  fsVendaBruta = LeDinheiro(ini, kVar, "VendaBruta", fsVendaBruta, centavos);
   fsNumCCF = LeInteiro(ini, kVar, "NumCCF", fsNumCCF);
   fsDia = LeData(ini, kVar, "DiaMovimento", fsDia);
   fsVERAO = ini.ReadBool(kVar, "HorarioVerao", fsVERAO);
@@ -132,10 +190,10 @@ void TVURuECFNaoFiscal::CarregaEstado() {
   fsLeiturasX = LeInteiro(ini, kVar, "LeiturasX", fsLeiturasX);
   fsCOOInicial = LeInteiro(ini, kVar, "COOInicial", fsCOOInicial);
   fsCOOFinal = LeInteiro(ini, kVar, "COOFinal", fsCOOFinal);
-  fsSubTotal = LeValor(ini, kVar, "SubTotal", fsSubTotal);
-  fsTotalPago = LeValor(ini, kVar, "TotalPago", fsTotalPago);
+  fsSubTotal = LeDinheiro(ini, kVar, "SubTotal", fsSubTotal, centavos);
+  fsTotalPago = LeDinheiro(ini, kVar, "TotalPago", fsTotalPago, centavos);
   fsCuponsCancelados = LeInteiro(ini, kVar, "CuponsCancelados", fsCuponsCancelados);
-  fsCuponsCanceladosTotal = LeValor(ini, kVar, "CuponsCanceladosTotal", fsCuponsCanceladosTotal);
+  fsCuponsCanceladosTotal = LeDinheiro(ini, kVar, "CuponsCanceladosTotal", fsCuponsCanceladosTotal, centavos);
   Operador = ini.ReadString(kVar, "Operador", Operador);
 
   LeLinhas(ini, "Cabecalho", fsCabecalho);
@@ -167,8 +225,8 @@ void TVURuECFNaoFiscal::CarregaEstado() {
     it.Qtd = LeValor(ini, s, "Qtd", 0);
     it.ValorUnit = LeValor(ini, s, "ValorUnit", 0);
     it.PosAliq = LeInteiro(ini, s, "PosAliq", 0);
-    it.BaseICMS = LeValor(ini, s, "BaseICMS", 0);
-    it.Desconto = LeValor(ini, s, "Desconto", 0);
+    it.BaseICMS = LeDinheiro(ini, s, "BaseICMS", 0, centavos);
+    it.Desconto = LeDinheiro(ini, s, "Desconto", 0, centavos);
     fsItensCupom.push_back(it);
   }
   fsItensCount = static_cast<int>(fsItensCupom.size());
@@ -176,19 +234,21 @@ void TVURuECFNaoFiscal::CarregaEstado() {
   for (int i = 0;; ++i) {
     const std::string s = Secao("Pagamento_Cupom", i, 2);
     if (!ini.ValueExists(s, "PosFPG")) break;
-    fsPagamentosCupom.push_back({LeValor(ini, s, "ValorPago", 0), LeInteiro(ini, s, "PosFPG", -1)});
+    fsPagamentosCupom.push_back(
+        {LeDinheiro(ini, s, "ValorPago", 0, centavos), LeInteiro(ini, s, "PosFPG", -1, true)});
   }
   fsCNFCupom.clear();
   for (int i = 0;; ++i) {
     const std::string s = Secao("CNF_Cupom", i, 2);
     if (!ini.ValueExists(s, "PosCNF")) break;
-    fsCNFCupom.push_back({LeValor(ini, s, "Valor", 0), LeInteiro(ini, s, "PosCNF", 0)});
+    fsCNFCupom.push_back({LeDinheiro(ini, s, "Valor", 0, centavos), LeInteiro(ini, s, "PosCNF", 0)});
   }
   fsAliquotas.clear();
   for (int i = 0;; ++i) {
     const std::string s = Secao("Aliquota", i, 2);
     if (!ini.ValueExists(s, "Descricao")) break;
-    fsAliquotas.push_back({LeValor(ini, s, "Aliquota", 0), ini.ReadBool(s, "ISS", false), LeValor(ini, s, "TotalDia", 0),
+    fsAliquotas.push_back({LeValor(ini, s, "Aliquota", 0), ini.ReadBool(s, "ISS", false),
+                           LeDinheiro(ini, s, "TotalDia", 0, centavos),
                            ini.ReadString(s, "Descricao", "")});
   }
   auto leTabela = [&](const std::string& Nome, std::vector<TVURuECFNaoFiscalFormaPagamento>& Lista) {
@@ -196,7 +256,8 @@ void TVURuECFNaoFiscal::CarregaEstado() {
     for (int i = 0;; ++i) {
       const std::string s = Secao(Nome, i, 2);
       if (!ini.ValueExists(s, "Descricao")) break;
-      Lista.push_back({ini.ReadString(s, "Descricao", ""), LeValor(ini, s, "TotalDia", 0), ini.ReadString(s, "Indice", "")});
+      Lista.push_back({ini.ReadString(s, "Descricao", ""), LeDinheiro(ini, s, "TotalDia", 0, centavos),
+                       ini.ReadString(s, "Indice", "")});
     }
   };
   leTabela("Forma_Pagamento", fsFormasPagamento);
@@ -211,6 +272,7 @@ void TVURuECFNaoFiscal::SalvaEstado() {
     throw EVURuECFErro(TextoNativo("Não é possível gravar o arquivo: " + fsArqINI));
   TMemIniFile ini(fsArqINI);
   const std::string aviso = ini.ReadString(kVar, "Aviso_Legal", "SIM");
+  ini.WriteString(kVar, kValores, kCentavos);
   ini.WriteInteger(kVar, "Estado", fpEstado);
   ini.WriteString(kVar, "Aviso_Legal", aviso);
   ini.WriteString(kVar, "NumECF", fsNumECF);
@@ -225,8 +287,8 @@ void TVURuECFNaoFiscal::SalvaEstado() {
   ini.WriteInteger(kVar, "NumGRG", fsNumGRG);
   ini.WriteInteger(kVar, "NumCDC", fsNumCDC);
   ini.WriteInteger(kVar, "NumCER", fsNumCER);
-  GravaValor(ini, kVar, "GrandeTotal", fsGrandeTotal);
-  GravaValor(ini, kVar, "VendaBruta", fsVendaBruta);
+  GravaDinheiro(ini, kVar, "GrandeTotal", fsGrandeTotal);
+  GravaDinheiro(ini, kVar, "VendaBruta", fsVendaBruta);
   ini.WriteInteger(kVar, "NumCCF", fsNumCCF);
   ini.WriteString(kVar, "DiaMovimento", DateToStr(fsDia, FormatoBrasileiro()));
   ini.WriteBool(kVar, "HorarioVerao", fsVERAO);
@@ -234,10 +296,10 @@ void TVURuECFNaoFiscal::SalvaEstado() {
   ini.WriteInteger(kVar, "LeiturasX", fsLeiturasX);
   ini.WriteInteger(kVar, "COOInicial", fsCOOInicial);
   ini.WriteInteger(kVar, "COOFinal", fsCOOFinal);
-  GravaValor(ini, kVar, "SubTotal", Centavos(fsSubTotal));
-  GravaValor(ini, kVar, "TotalPago", Centavos(fsTotalPago));
+  GravaDinheiro(ini, kVar, "SubTotal", Centavos(fsSubTotal));
+  GravaDinheiro(ini, kVar, "TotalPago", Centavos(fsTotalPago));
   ini.WriteInteger(kVar, "CuponsCancelados", fsCuponsCancelados);
-  GravaValor(ini, kVar, "CuponsCanceladosTotal", fsCuponsCanceladosTotal);
+  GravaDinheiro(ini, kVar, "CuponsCanceladosTotal", fsCuponsCanceladosTotal);
   ini.WriteString(kVar, "Operador", Operador);
 
   // The layout is the user's to edit: written only into a new file.
@@ -264,23 +326,23 @@ void TVURuECFNaoFiscal::SalvaEstado() {
       GravaValor(ini, s, "Qtd", it.Qtd);
       GravaValor(ini, s, "ValorUnit", it.ValorUnit);
       ini.WriteInteger(s, "PosAliq", it.PosAliq);
-      GravaValor(ini, s, "BaseICMS", it.BaseICMS);
-      GravaValor(ini, s, "Desconto", it.Desconto);
+      GravaDinheiro(ini, s, "BaseICMS", it.BaseICMS);
+      GravaDinheiro(ini, s, "Desconto", it.Desconto);
     });
   }
   GravaLista(ini, "Pagamento_Cupom", 2, fsPagamentosCupom,
              [&](const std::string& s, const TVURuECFNaoFiscalPagamentoCupom& p) {
                ini.WriteInteger(s, "PosFPG", p.PosFPG);
-               GravaValor(ini, s, "ValorPago", p.ValorPago);
+               GravaDinheiro(ini, s, "ValorPago", p.ValorPago);
              });
   GravaLista(ini, "CNF_Cupom", 2, fsCNFCupom, [&](const std::string& s, const TVURuECFNaoFiscalCNFCupom& c) {
     ini.WriteInteger(s, "PosCNF", c.PosCNF);
-    GravaValor(ini, s, "Valor", c.Valor);
+    GravaDinheiro(ini, s, "Valor", c.Valor);
   });
   auto gravaTabela = [&](const std::string& s, const TVURuECFNaoFiscalFormaPagamento& f) {
     ini.WriteString(s, "Indice", f.Indice);
     ini.WriteString(s, "Descricao", f.Descricao);
-    GravaValor(ini, s, "TotalDia", f.TotalDia);
+    GravaDinheiro(ini, s, "TotalDia", f.TotalDia);
   };
   GravaLista(ini, "Forma_Pagamento", 2, fsFormasPagamento, gravaTabela);
   GravaLista(ini, "Comprovante_nao_Fiscal", 2, fsComprovantesNaoFiscais, gravaTabela);
@@ -288,7 +350,7 @@ void TVURuECFNaoFiscal::SalvaEstado() {
     ini.WriteString(s, "Descricao", a.Descricao);
     GravaValor(ini, s, "Aliquota", a.Aliquota);
     ini.WriteBool(s, "ISS", a.Iss);
-    GravaValor(ini, s, "TotalDia", a.TotalDia);
+    GravaDinheiro(ini, s, "TotalDia", a.TotalDia);
   });
 
   TStringList linhas;

@@ -18,6 +18,7 @@ namespace ncr {
 
 std::string Numero(double Valor) { return FloatToStr(Valor, FormatoBrasileiro()); }
 
+
 std::pair<int, int> CodigoDoErro(const std::string& Texto) {
   static const std::regex erro("Erro: ([0-9]{3})/([0-9]{3}) - ");
   std::smatch m;
@@ -31,10 +32,6 @@ bool EhRepouso(const std::exception& E) { return CodigoDoErro(E.what()) == std::
 
 namespace ncr_driver {
 
-void Dormir(int ms) {
-  if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
 // A "ddmmyy" field read with the "dd/mm/yy" pattern of the system's format,
 // on a copy: the process-wide format is never touched.
 TDateTime DataDDMMYY(const std::string& Campo) {
@@ -45,11 +42,17 @@ TDateTime DataDDMMYY(const std::string& Campo) {
   return StrToDate(Campo.substr(0, 2) + "/" + Campo.substr(2, 2) + "/" + Campo.substr(4, 2), f);
 }
 
-int Inteiro(const std::string& Texto) { return StrToIntDef(Trim(Texto), 0); }
 
 }  // namespace ncr_driver
 
-using ncr_driver::Dormir;
+namespace ncr {
+int Inteiro(const std::string& Texto) {
+  const std::string t = Trim(Texto);
+  return t.empty() ? 0 : static_cast<int>(vuruecf::Inteiro(t));
+}
+}  // namespace ncr
+
+using vuruecf::Pausa;
 
 TVURuECFNCR::TVURuECFNCR(TComponent* AOwner) : TVURuECFClass(AOwner) {
   // The contract has reset the shared port to 9600-8-N-1; only what differs.
@@ -76,8 +79,21 @@ void TVURuECFNCR::PerguntaOuRelanca(const std::exception& E, const std::string& 
   throw;
 }
 
+// A printer that keeps answering WAK is waited on no longer than the time-out
+// (at least one busy wait): then it counts as not answering.
+TVURuECFPrazo TVURuECFNCR::PrazoOcupado() const {
+  return PrazoEm(std::max(GetTimeOut() * 1000, EsperaOcupado));
+}
+
+void TVURuECFNCR::EsperaOcupada(const TVURuECFPrazo& Limite) {
+  if (TVURuECFRelogio::now() >= Limite)
+    throw EVURuECFSemResposta(TextoNativo("Impressora " + fpModeloStr + " ocupada (WAK)"));
+  Pausa(EsperaOcupado);
+}
+
 void TVURuECFNCR::Sincroniza() {
   if (TBlockSerial* s = fpDevice ? fpDevice->GetSerial() : nullptr) s->DeadlockTimeout = 2000;
+  TVURuECFPrazo limite = PrazoOcupado();
   for (;;) {
     try {
       fpDevice->Limpar();
@@ -97,12 +113,13 @@ void TVURuECFNCR::Sincroniza() {
         return;
       }
       if (b == ncr::WAK) {
-        Dormir(EsperaOcupado);
+        EsperaOcupada(limite);
         continue;
       }
       throw EVURuECFSemResposta(TextoNativo("Impressora " + fpModeloStr + " não responde "));
     } catch (const EVURuECFSemResposta& e) {
       PerguntaOuRelanca(e, "Sincronismo");
+      limite = PrazoOcupado();
     }
   }
 }
@@ -113,11 +130,7 @@ AnsiString TVURuECFNCR::EnviaComando_ECF(const AnsiString& /*cmd*/) {
   fpRespostaComando.clear();
   fsNCRResposta.SetResposta("");
   const int timeOutAnterior = GetTimeOut();
-  struct Restaura {
-    TVURuECFNCR* d;
-    int t;
-    ~Restaura() { d->SetTimeOut(t); }
-  } restaura{this, timeOutAnterior};
+  vuruecf::AoSair volta([this, timeOutAnterior] { SetTimeOut(timeOutAnterior); });
   if (fsNCRComando.TimeOut() > timeOutAnterior) SetTimeOut(fsNCRComando.TimeOut());
   if (TBlockSerial* s = fpDevice ? fpDevice->GetSerial() : nullptr) {
     s->SetDTR(false);
@@ -125,74 +138,56 @@ AnsiString TVURuECFNCR::EnviaComando_ECF(const AnsiString& /*cmd*/) {
     s->DeadlockTimeout = 2000;
   }
 
-  const std::string modelo = fpModeloStr;
-  const std::string textoNAK = "Impressora " + modelo + " não reconheceu o Comando\r\n (NAK)";
-  for (bool aceito = false; !aceito;) {
-    try {
-      fpDevice->Limpar();
-      if (!TransmitirComando(quadro)) continue;
-      int ack = 0;
-      try {
-        ack = fpDevice->LeByte(EsperaACK);
-      } catch (const std::exception&) {
-        ack = 0;
-      }
-      if (ack == ncr::ACK) {
-        aceito = true;
-      } else if (ack == ncr::WAK) {
-        Dormir(EsperaOcupado);
-      } else if (ack == 0) {
-        throw EVURuECFSemResposta(TextoNativo("Impressora " + modelo + " não responde (ACK = 0)"));
-      } else if (ack == ncr::NAK) {
-        throw EVURuECFSemResposta(TextoNativo(textoNAK));
-      } else {
-        throw EVURuECFSemResposta(TextoNativo("Erro. Resposta da Impressora " + modelo + " inválida\r\n (ACK = " +
-                                              std::to_string(ack) + ")"));
-      }
-    } catch (const EVURuECFSemResposta& e) {
-      PerguntaOuRelanca(e, "LerACK");
-    }
-  }
-  fpComandoEnviado = quadro;
-  Dormir(EsperaEnquete);
-
-  std::string erro;
-  try {
-    for (bool fim = false; !fim;) {
+  TVURuECFTroca t;
+  t.Quadro = quadro;
+  // ACK: taken, and the reply is asked for with ENQ. WAK: busy, the frame
+  // not taken, sent again within the bound. NAK or anything else: the kit's
+  // question, never a blind resend.
+  t.JulgaAck = [this, ack = AckPorBytes(std::string(1, ncr::ACK), std::string(1, ncr::NAK),
+                                        std::string(1, ncr::WAK))](const AnsiString& Bytes) {
+    const TVURuECFAck r = ack(Bytes);
+    if (r == TVURuECFAck::Aceito) {
+      Pausa(EsperaEnquete);
       fpDevice->EnviaByte(static_cast<std::uint8_t>(ncr::ENQ));
-      LerResposta();
-      const int b = fpRespostaComando.empty() ? 0 : static_cast<unsigned char>(fpRespostaComando[0]);
-      if (b == 0) {
-        throw EVURuECFSemResposta(TextoNativo("Impressora " + modelo + " não responde (SOH = 0)"));
-      } else if (b == ncr::NAK) {
-        throw EVURuECFSemResposta(TextoNativo(textoNAK));
-      } else if (b == ncr::WAK) {
-        Dormir(EsperaOcupado);
-      } else if (b == ncr::CAN) {
-        fsNCRResposta.SetResposta(fpRespostaComando);
-        const AnsiString& r = fsNCRResposta.Retorno();
-        char codigo[16];
-        std::snprintf(codigo, sizeof codigo, "%03u/%03u", static_cast<unsigned char>(r[0]),
-                      static_cast<unsigned char>(r[1]));
-        erro = std::string("Erro: ") + codigo + " - " + fsNCRResposta.DescRetorno();
-        fim = true;
-      } else if (b == ncr::SOH) {
-        fsNCRResposta.SetResposta(fpRespostaComando);
-        if (fsNCRResposta.Seq() != fsNCRComando.Seq())
-          throw EVURuECFErro(TextoNativo("Sequencia de Resposta diferente da enviada"));
-        fim = true;
-      } else {
-        throw EVURuECFSemResposta(TextoNativo("Erro. Resposta da Impressora " + modelo + " inválida\r\n (SOH = " +
-                                              std::to_string(b) + ")"));
-      }
     }
-  } catch (const std::exception& e) {
-    erro = e.what();
+    return r;
+  };
+  t.EsperaAckMs = EsperaACK;
+  t.NomeRecusa = "NAK";
+  t.EsperaOcupadoMs = EsperaOcupado;
+  // A WAK to the enquiry: the command is running; asked again.
+  t.Ocupada = [](const AnsiString& r) { return !r.empty() && r[0] == ncr::WAK; };
+  t.Sondar = [this] { fpDevice->EnviaByte(static_cast<std::uint8_t>(ncr::ENQ)); };
+  t.Verificar = [this](const AnsiString& r) {
+    try {
+      Julga(r);
+    } catch (const std::exception& e) {
+      throw EVURuECFSemResposta(TextoNativo("Erro retornado pela Impressora: " + fpModeloStr + "\n\n" + e.what()));
+    }
+    return AnsiString();
+  };
+  return EnviaQuadro(t);
+}
+
+void TVURuECFNCR::Julga(const AnsiString& Resposta) {
+  const int b = Resposta.empty() ? 0 : static_cast<unsigned char>(Resposta[0]);
+  if (b == ncr::NAK) throw EVURuECFSemResposta(TextoNativo("Impressora " + fpModeloStr + " não reconheceu o Comando\r\n (NAK)"));
+  if (b == ncr::CAN) {
+    fsNCRResposta.SetResposta(Resposta);
+    const AnsiString& r = fsNCRResposta.Retorno();
+    char codigo[16];
+    std::snprintf(codigo, sizeof codigo, "%03u/%03u", static_cast<unsigned char>(r[0]),
+                  static_cast<unsigned char>(r[1]));
+    throw EVURuECFSemResposta(std::string("Erro: ") + codigo + " - " + fsNCRResposta.DescRetorno());
   }
-  if (!erro.empty())
-    throw EVURuECFSemResposta(TextoNativo("Erro retornado pela Impressora: " + modelo + "\n\n" + erro));
-  PausaAposComando();
-  return {};
+  if (b != ncr::SOH)
+    throw EVURuECFSemResposta(TextoNativo("Erro. Resposta da Impressora " + fpModeloStr + " inválida\r\n (SOH = " +
+                                          std::to_string(b) + ")"));
+  fsNCRResposta.SetResposta(Resposta);
+  if (fsNCRResposta.Seq() != fsNCRComando.Seq())
+    throw EVURuECFErro(TextoNativo("Sequencia de Resposta diferente da enviada"));
+  if (fsNCRResposta.Cmd() != (StrToIntDef(fsNCRComando.Comando(), 0) & 0xFF))
+    throw EVURuECFErro(TextoNativo("Comando da Resposta diferente do enviado"));
 }
 
 bool TVURuECFNCR::VerificaFimLeitura(AnsiString& Retorno, TVURuECFPrazo& /*TempoLimite*/) {
@@ -214,9 +209,8 @@ void TVURuECFNCR::Envia(std::initializer_list<std::string> Params, int TimeOut) 
 }
 
 double TVURuECFNCR::Dinheiro(std::size_t N) const {
-  std::int64_t centavos = 0;
-  if (!TryStrToInt64(Trim(Campo(N)), centavos)) centavos = 0;
-  return ArredondarPara(static_cast<double>(centavos) / 100.0, -2);
+  const std::string t = Trim(Campo(N));
+  return t.empty() ? 0 : NumeroResposta(t, 2);
 }
 
 double TVURuECFNCR::Contador(const std::string& Cmd, const std::string& Param) {
@@ -227,9 +221,7 @@ double TVURuECFNCR::Contador(const std::string& Cmd, const std::string& Param) {
 
 void TVURuECFNCR::Ativar() {
   if (fpAtivo) return;
-  if (!fpDevice || !fpDevice->IsSerialPort())
-    throw EVURuECFErro(
-        TextoNativo("A impressora: " + fpModeloStr + " requer\r\nPorta Serial:  (COM1, COM2, COM3, ...)"));
+  ExigePortaSerial();
   TVURuECFClass::Ativar();
   fsNumLoja.clear();
   fsCNPJ.clear();
@@ -266,8 +258,8 @@ TDateTime TVURuECFNCR::GetDataHora() {
   const std::string hora = Campo(2);
   TDateTime d = ncr_driver::DataDDMMYY(Campo(1));
   if (hora.size() >= 6)
-    d += EncodeTime(ncr_driver::Inteiro(hora.substr(0, 2)), ncr_driver::Inteiro(hora.substr(2, 2)),
-                    ncr_driver::Inteiro(hora.substr(4, 2)), 0);
+    d += EncodeTime(ncr::Inteiro(hora.substr(0, 2)), ncr::Inteiro(hora.substr(2, 2)),
+                    ncr::Inteiro(hora.substr(4, 2)), 0);
   fsHorarioVerao = fsNCRResposta.Params().size() >= 3 ? Campo(3) : "";
   return d;
 }
@@ -368,8 +360,8 @@ TVURuECFEstado TVURuECFNCR::GetEstado() {
     // The day after the last reduction, at 02:00, is when the printer asks
     // for a reading X.
     if (ultima != "000000" && ultima.size() >= 6)
-      limite = EncodeDate(2000 + ncr_driver::Inteiro(ultima.substr(4, 2)), ncr_driver::Inteiro(ultima.substr(2, 2)),
-                          ncr_driver::Inteiro(ultima.substr(0, 2))) +
+      limite = EncodeDate(2000 + ncr::Inteiro(ultima.substr(4, 2)), ncr::Inteiro(ultima.substr(2, 2)),
+                          ncr::Inteiro(ultima.substr(0, 2))) +
                1 + EncodeTime(2, 0, 0, 0);
     e = GetDataHora() > limite ? estRequerX : estBloqueada;
   }

@@ -93,6 +93,10 @@ class TVURuECFNCR : public TVURuECFClass {
                                 bool ImprimeVinculado) override;
   void FechaNaoFiscal(const AnsiString& Observacao, int IndiceBMP) override;
   void CancelaNaoFiscal() override;
+  // The printer totals and pays a voucher on its own: the subtotal's and the
+  // payment's errors are not the voucher's.
+  void NaoFiscalCompleto(const std::string& CodCNF, double Valor, const std::string& CodFormaPagto,
+                         const AnsiString& Obs, int IndiceBMP) override;
   void AbreGaveta() override;
   void LeituraX() override;
   void ReducaoZ(TDateTime DataHora) override;
@@ -126,7 +130,13 @@ class TVURuECFNCR : public TVURuECFClass {
   // The payment number of a form (empty code: the first payment in state
   // "2"); empty when none.
   std::string AchaNumPagamento(const std::string& CodFormaPagto);
+  void CarregaAliquotasDaImpressora();
+  // The reply to the enquiry: a data reply of this command, or the error.
+  void Julga(const AnsiString& Resposta);
   void PerguntaOuRelanca(const std::exception& E, const std::string& Situacao);
+  TVURuECFPrazo PrazoOcupado() const;
+  // One busy wait, or "ocupada (WAK)" once Limite has passed.
+  void EsperaOcupada(const TVURuECFPrazo& Limite);
 
   TVURuECFNCRComando fsNCRComando;
   TVURuECFNCRResposta fsNCRResposta;
@@ -141,6 +151,9 @@ class TVURuECFNCR : public TVURuECFClass {
 namespace ncr {
 // Numbers go out with the system's decimal comma, in the shortest form.
 std::string Numero(double Valor);
+// A printer's field as a whole number by the kit's reader: blank is 0,
+// anything but digits the unreadable reply.
+int Inteiro(const std::string& Texto);
 // The group and code of a printer error in an error's text ("Erro: ggg/ccc"),
 // or -1, -1 when the text carries none.
 std::pair<int, int> CodigoDoErro(const std::string& Texto);

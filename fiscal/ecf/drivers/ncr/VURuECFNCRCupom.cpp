@@ -42,10 +42,17 @@ void TVURuECFNCR::VendeItem(const std::string& Codigo, const std::string& Descri
       tipo = "1";
       taxa = FormatFloat("###,##0.00", aliquotas[n - 1]->Aliquota, FormatoBrasileiro());
     }
-  } else if (AliquotaECF == "F") {
-    tipo = "3";
-  } else if (AliquotaECF == "N") {
-    tipo = "4";
+  } else {
+    // The component passes "F1", "I1", "N1"; a caller of the driver may
+    // write the bare letter. The printer has ICMS totalizers only: an ISSQN
+    // item is refused rather than booked as ICMS.
+    vuruecf::TVURuECFNaoTributado t;
+    const std::string texto = Trim(AliquotaECF);
+    if (texto == "F" || texto == "N") t.Tipo = texto[0];
+    else if (vuruecf::NaoTributado(texto, t) && t.ISSQN)
+      throw EVURuECFCMDInvalido(TextoNativo("Aliquota inválida: " + AliquotaECF));
+    if (t.Tipo == 'F') tipo = "3";
+    if (t.Tipo == 'N') tipo = "4";
   }
   const std::vector<std::string> outros = {InicioTexto(Codigo, 14), ncr::Numero(Qtd), InicioTexto(Unidade, 3),
                                            ncr::Numero(ValorUnitario), ncr::Numero(total), tipo, taxa};
@@ -107,7 +114,7 @@ void TVURuECFNCR::FechaCupom(const AnsiString& Observacao, int /*IndiceBMP*/) {
 std::string TVURuECFNCR::AchaNumPagamento(const std::string& CodFormaPagto) {
   Comando("224");
   Envia();
-  const int quantos = StrToIntDef(Trim(CodFormaPagto.empty() ? Campo(1) : Campo(3)), 0);
+  const int quantos = ncr::Inteiro(CodFormaPagto.empty() ? Campo(1) : Campo(3));
   for (int i = 1; i <= quantos; ++i) {
     Comando("225");
     Envia({std::to_string(i)});
@@ -159,6 +166,12 @@ void TVURuECFNCR::EfetuaPagamentoNaoFiscal(const std::string& CodFormaPagto, dou
 }
 void TVURuECFNCR::FechaNaoFiscal(const AnsiString& Observacao, int IndiceBMP) { FechaCupom(Observacao, IndiceBMP); }
 void TVURuECFNCR::CancelaNaoFiscal() { CancelaCupom(0); }
+
+void TVURuECFNCR::NaoFiscalCompleto(const std::string& CodCNF, double Valor, const std::string& CodFormaPagto,
+                                    const AnsiString& Obs, int IndiceBMP) {
+  NaoFiscalEmPassos(CodCNF, Valor, CodFormaPagto, Obs, IndiceBMP,
+                    {.IgnoraErroSubtotal = true, .IgnoraErroPagamento = true});
+}
 
 // ---- Drawer, readings and reports ----
 
@@ -242,7 +255,7 @@ void TVURuECFNCR::CorrigeEstadoErro(bool Reducao) {
     } catch (const std::exception&) {
       // The printer's own recovery; what it says is not needed.
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    vuruecf::Pausa(500);
   }
 }
 
@@ -266,20 +279,30 @@ AnsiString TVURuECFNCR::LeituraCMC7() {
 
 void TVURuECFNCR::CarregaAliquotas() {
   TVURuECFClass::CarregaAliquotas();
+  try {
+    CarregaAliquotasDaImpressora();
+  } catch (...) {
+    // A table read halfway is no table: the next use reads it again.
+    fpAliquotas.reset();
+    throw;
+  }
+}
+
+void TVURuECFNCR::CarregaAliquotasDaImpressora() {
   Comando("160");
   Envia({"1"});
-  const int quantas = StrToIntDef(Trim(Campo(1)), 0);
+  const int quantas = ncr::Inteiro(Campo(1));
   for (int i = 1; i <= quantas; ++i) {
     Comando("161");
     Envia({"1", ncr_cupom::Dois(i)});
-    const double aliquota = ArredondarPara(StrToIntDef(Trim(Campo(1)), 0) / 100.0, -2);
+    const double aliquota = Dinheiro(1);
     Comando("72");
     Envia({"1", ncr::Numero(aliquota)});
     auto a = std::make_unique<TVURuECFAliquota>();
     a->Indice = ncr_cupom::Dois(i);
     a->SetTipo('T');
     a->Aliquota = aliquota;
-    a->Total = StrToFloatDef(Trim(Campo(2)), 0, FormatoBrasileiro());
+    a->Total = Dinheiro(2);
     fpAliquotas->Add(a.release());
   }
 }
@@ -297,7 +320,7 @@ void TVURuECFNCR::CarregaFormasPagamento() {
   try {
     Comando("167");
     Envia();
-    const int quantas = StrToIntDef(Trim(Campo(1)), 0);
+    const int quantas = ncr::Inteiro(Campo(1));
     Comando("168");
     Envia();
     for (int i = 0; i < quantas; ++i) {
@@ -355,7 +378,7 @@ void TVURuECFNCR::CarregaComprovantesNaoFiscais() {
   try {
     Comando("163");
     Envia();
-    const int quantos = StrToIntDef(Trim(Campo(1)), 0);
+    const int quantos = ncr::Inteiro(Campo(1));
     Comando("164");
     Envia();
     for (int i = 0; i < quantos; ++i) {
@@ -381,7 +404,7 @@ void TVURuECFNCR::LerTotaisComprovanteNaoFiscal() {
   for (int k = 0; k < lista.Count(); ++k) {
     Comando("76");
     Envia({lista[k]->Indice});
-    lista[k]->Contador = StrToIntDef(Trim(Campo(1)), 0);
+    lista[k]->Contador = ncr::Inteiro(Campo(1));
     lista[k]->Total = Dinheiro(2);
   }
 }

@@ -109,11 +109,19 @@ void TVURuECFNCRResposta::SetResposta(const AnsiString& Resposta) {
   if (Resposta.empty()) return;
   if (Resposta[0] != ncr::SOH && Resposta[0] != ncr::CAN)
     throw EVURuECFErro(TextoNativo("Resposta inválida. Não inicia com SOH (01) ou CAN (24) "));
-  fsResposta = Resposta;
+  // A reply cut short of its layout is no reply: never a value read beyond
+  // its end.
+  const std::string curta = "Resposta inválida. Tamanho da Resposta não confere.";
   if (Resposta[0] == ncr::CAN) {
+    if (Resposta.size() != 5) throw EVURuECFErro(TextoNativo(curta));
+    fsResposta = Resposta;
     fsRetorno = Resposta.substr(3, 2);
     return;
   }
+  if (Resposta.size() < 6 ||
+      Resposta.size() != 6u + static_cast<unsigned char>(Resposta[3]) + 256u * static_cast<unsigned char>(Resposta[4]))
+    throw EVURuECFErro(TextoNativo(curta));
+  fsResposta = Resposta;
   fsChkSum = Resposta.substr(Resposta.size() - 1);
   const AnsiString corpo = Resposta.size() > 2 ? Resposta.substr(1, Resposta.size() - 2) : AnsiString();
   // The bytes go into the text in hexadecimal: the length's high byte is
@@ -121,11 +129,9 @@ void TVURuECFNCRResposta::SetResposta(const AnsiString& Resposta) {
   if (static_cast<char>(ncr::SomaBytes(corpo)) != fsChkSum[0])
     throw EVURuECFErro(TextoNativo(BytesParaHexa(corpo) + " | " + BytesParaHexa(Resposta) +
                                    "Resposta inválida. CheckSum da Resposta não está correto."));
-  if (Resposta.size() < 6) return;
   fsSeq = static_cast<std::uint8_t>(Resposta[1]);
   fsCmd = static_cast<std::uint8_t>(Resposta[2]);
-  const std::size_t tamanho = static_cast<unsigned char>(Resposta[3]) + 256u * static_cast<unsigned char>(Resposta[4]);
-  const AnsiString dados = Resposta.substr(5, std::min(tamanho, Resposta.size() - 6));
+  const AnsiString dados = Resposta.substr(5, Resposta.size() - 6);
   std::size_t pos = 0;
   for (const int t : ncr::TamanhosCampos(fsCmd)) {
     if (pos >= dados.size()) break;

@@ -20,32 +20,34 @@ TVURuECFQuattro::TVURuECFQuattro(TComponent* AOwner) : TVURuECFClass(AOwner) {
 // ---- The command ----
 
 AnsiString TVURuECFQuattro::EnviaComando_ECF(const AnsiString& cmd) {
-  fpComandoEnviado.clear();
-  fpRespostaComando.clear();
   // The next part of a report may already be on its way: nothing is purged.
   const bool proximaParte = cmd == "++";
   const AnsiString quadro = quattro::Quadro(TextoParaBytesAnsi(cmd));
   TBlockSerial* serial = fpDevice ? fpDevice->GetSerial() : nullptr;
   if (serial) serial->DeadlockTimeout = 2000;
-  for (;;) {
-    if (serial && !proximaParte) serial->Purge();
-    if (TransmitirComando(quadro)) break;
-  }
-  fpComandoEnviado = quadro;
-  if (serial) {
+  if (serial && !proximaParte) serial->Purge();
+  TVURuECFTroca t;
+  t.Quadro = quadro;
+  t.AposEnviar = [this, serial] {
+    if (!serial) return;
     if (fpDevice->GetHandShake() == hsDTR_DSR) serial->SetDTR(true);
     if (!serial->CTS()) serial->SetRTS(false);
-  }
+  };
+  t.Verificar = [this](const AnsiString& r) { return Julga(r); };
   try {
-    LerResposta();
+    return EnviaQuadro(t);
   } catch (const EVURuECFTimeOut&) {
     // Nothing at all within the time-out: the printer's own "not
-    // answering" code below; a reply cut short stays a time-out.
+    // answering" code; a reply cut short stays a time-out.
     if (!fpRespostaComando.empty()) throw;
+    return Julga("");
   }
+}
 
-  const AnsiString resultado = fpRespostaComando.empty() ? AnsiString(quattro::kSemResposta) : fpRespostaComando;
+AnsiString TVURuECFQuattro::Julga(const AnsiString& Resposta) {
+  const AnsiString resultado = Resposta.empty() ? AnsiString(quattro::kSemResposta) : Resposta;
   const quattro::Juizo j = quattro::JulgaResposta(resultado, fsOldSeq);
+  if (j.Invalida) throw RespostaInvalida("não é .+, .- nem .-P");
   if (j.Aceita) fsOldSeq = j.Sequencia;
   if (j.SemPapel) {
     TrataSemPapel();
@@ -54,7 +56,6 @@ AnsiString TVURuECFQuattro::EnviaComando_ECF(const AnsiString& cmd) {
   if (j.PoucoPapel) AvisaPoucoPapel("Papel acabando");
   if (!j.Texto.empty())
     throw EVURuECFSemResposta("Erro retornado pela Impressora: " + fpModeloStr + "\r\n\r\n" + j.Texto);
-  PausaAposComando();
   return resultado;
 }
 
@@ -64,7 +65,7 @@ bool TVURuECFQuattro::VerificaFimLeitura(AnsiString& Retorno, TVURuECFPrazo&) {
 
 bool TVURuECFQuattro::VerificaFimImpressao(TVURuECFPrazo&) {
   if (!EmLinha(1)) {
-    quattro::Dormir(100);
+    vuruecf::Pausa(100);
     return false;
   }
   AnsiString resposta;
@@ -74,7 +75,7 @@ bool TVURuECFQuattro::VerificaFimImpressao(TVURuECFPrazo&) {
   } catch (const std::exception&) {
     // A poll that fails only means "not yet".
   }
-  quattro::Dormir(fsPausaPoll);
+  vuruecf::Pausa(fsPausaPoll);
   for (int i = 0; i < 10 && !quattro::RespostaCompleta(resposta); ++i) {
     try {
       resposta += fpDevice->LeString(100);
@@ -89,8 +90,7 @@ bool TVURuECFQuattro::VerificaFimImpressao(TVURuECFPrazo&) {
 
 void TVURuECFQuattro::Ativar() {
   if (fpAtivo) return;
-  if (!fpDevice || !fpDevice->IsSerialPort())
-    throw EVURuECFErro("A impressora: " + fpModeloStr + " requer\nPorta Serial:  (COM1, COM2, COM3, ...)");
+  ExigePortaSerial();
   TVURuECFClass::Ativar();
   fsNumVersao.clear();
   fsNumCRO.clear();
@@ -98,7 +98,7 @@ void TVURuECFQuattro::Ativar() {
   fpModeloStr = "Quattro";
   try {
     if (TBlockSerial* s = fpDevice->GetSerial()) s->Purge();
-    quattro::Dormir(100);
+    vuruecf::Pausa(100);
     if (GetNumVersao().empty()) throw EVURuECFNaoInicializado("Erro inicializando a impressora " + fpModeloStr);
   } catch (...) {
     Desativar();
@@ -110,17 +110,8 @@ void TVURuECFQuattro::Ativar() {
 
 void TVURuECFQuattro::ColetaRelatorioSerial(const AnsiString& Comando, TStringList& Linhas) {
   Linhas.Clear();
-  struct AoFim {
-    TVURuECFQuattro* d;
-    bool retentar;
-    int inicioMsg;
-    ~AoFim() {
-      d->Retentar = retentar;
-      d->TempoInicioMsg = inicioMsg;
-    }
-  } aoFim{this, Retentar, TempoInicioMsg};
-  Retentar = false;
-  TempoInicioMsg = 10;
+  const vuruecf::Restaura<bool> retentar(Retentar, false);
+  const vuruecf::Restaura<int> inicioMsg(TempoInicioMsg, 10);
   // Ends the transfer on the printer; its own failure is only logged, the
   // first failure being the one that matters.
   auto encerra = [&] {

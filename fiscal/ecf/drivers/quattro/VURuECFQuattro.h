@@ -23,6 +23,8 @@ class TVURuECFQuattro : public TVURuECFClass {
 
   // ---- Protocol and activation ----
   AnsiString EnviaComando_ECF(const AnsiString& cmd) override;
+  // A reply judged by the printer's forms: its text, or the error.
+  AnsiString Julga(const AnsiString& Resposta);
   bool VerificaFimLeitura(AnsiString& Retorno, TVURuECFPrazo& TempoLimite) override;
   bool VerificaFimImpressao(TVURuECFPrazo& TempoLimite) override;
   void Ativar() override;

@@ -97,6 +97,9 @@ void TVURuECFQuattro::FechaCupom(const AnsiString& Observacao, int) {
 
 void TVURuECFQuattro::CancelaCupom(int) {
   const AnsiString r = Imprime("05", 25);
+  // The coupon the printer cancelled is no longer being paid: the state is
+  // the printer's again.
+  fsFechando = false;
   if (!quattro::Comeca(r, ".+") && GetEstado() == estPagamento) {
     EnviaComando("1001" + Digitos(Inteiro(GetSubtotal(), 100), 12));
     Imprime("12", 10);

@@ -10,8 +10,6 @@
 
 namespace quattro {
 
-void Dormir(int Milissegundos) { std::this_thread::sleep_for(std::chrono::milliseconds(Milissegundos)); }
-
 AnsiString Quadro(const AnsiString& Comando) { return std::string(1, ESC) + "." + Comando + "}"; }
 
 bool PedidoCompleto(const AnsiString& Bytes) {
@@ -56,8 +54,16 @@ Juizo JulgaResposta(const AnsiString& RespostaLida, const std::string& SeqAnteri
   } else if (Comeca(r, ".+")) {
     j.Aceita = true;
     j.Sequencia = CampoBrancos(r, 3, 4);
+  } else {
+    // The last part of a long report may be its end mark alone.
+    j.Invalida = r.find(".]}") == std::string::npos;
   }
   return j;
+}
+
+int Inteiro(const AnsiString& Campo) {
+  const std::string t = Trim(Campo);
+  return t.empty() ? 0 : static_cast<int>(vuruecf::Inteiro(t));
 }
 
 std::vector<AnsiString> DivideLinhas(AnsiString Texto) {
@@ -130,8 +136,8 @@ Status28 LeStatus28(const AnsiString& Resposta) {
   s.Valido = true;
   const int p = static_cast<int>(k) + 1;
   s.Data = Campo(Resposta, p + 1, 6);
-  s.Hora = StrToIntDef(Campo(Resposta, p + 7, 2), 0);
-  s.Minuto = StrToIntDef(Campo(Resposta, p + 9, 2), 0);
+  s.Hora = Inteiro(Campo(Resposta, p + 7, 2));
+  s.Minuto = Inteiro(Campo(Resposta, p + 9, 2));
   s.Fase = CampoBrancos(Resposta, 18, 1)[0];
   s.Subtotal = CampoDinheiro(Resposta, 19, 12);
   s.HorarioVerao = CampoBrancos(Resposta, 54, 1) == "S";

@@ -21,9 +21,10 @@ inline constexpr char ESC = 0x1B;
 
 // Text begins with Prefixo.
 inline bool Comeca(const AnsiString& Texto, const char* Prefixo) { return Texto.rfind(Prefixo, 0) == 0; }
-// A pause of the caller's thread.
-void Dormir(int Milissegundos);
 
+// A field of a register as a whole number by the kit's reader: blank is 0,
+// anything but digits the unreadable reply.
+int Inteiro(const AnsiString& Campo);
 // ESC "." command "}".
 AnsiString Quadro(const AnsiString& Comando);
 // A request as the printer sees it: ESC "." ... "}".
@@ -48,6 +49,7 @@ struct Juizo {
   bool SemPapel = false;    // paper out: the paper handling instead of an error
   bool PoucoPapel = false;  // warn "Papel acabando", the command is done
   bool Aceita = false;      // ".+": Sequencia holds its 4 sequence bytes
+  bool Invalida = false;    // none of the printer's forms: no success, whatever its end
   std::string Sequencia;
 };
 // Judges Resposta (an empty one as kSemResposta) from a printer whose last

@@ -129,7 +129,7 @@ std::string TVURuECFQuattro::GetNumCOOInicial() { return LeCampo(Reg::COOInicial
 
 int TVURuECFQuattro::GetNumUltItem() {
   const AnsiString r = EnviaComando("28");
-  return quattro::Comeca(r, ".+0") ? StrToIntDef(Trim(quattro::Campo(r, 3, 4)), 0) : 0;
+  return quattro::Comeca(r, ".+0") ? quattro::Inteiro(quattro::Campo(r, 3, 4)) : 0;
 }
 
 TVURuECFEstado TVURuECFQuattro::GetEstado() {

@@ -49,10 +49,10 @@ void TVURuECFQuattro::CarregaAliquotas() {
   TVURuECFClass::CarregaAliquotas();
   for (int n = 1; n <= 15; ++n) {
     const AnsiString reg = quattro::Bloco(texto, 16, n);
-    if (StrToIntDef(Trim(quattro::Campo(reg, 2, 2)), 0) <= 0 || (reg[0] != 'T' && reg[0] != 'S')) continue;
+    if ((reg[0] != 'T' && reg[0] != 'S') || quattro::Inteiro(quattro::Campo(reg, 2, 2)) <= 0) continue;
     auto* a = new TVURuECFAliquota;
     a->Indice = reg.substr(0, 3);
-    a->Aliquota = StrToIntDef(Trim(quattro::Campo(reg, 9, 4)), 0) / 100.0;
+    a->Aliquota = quattro::Inteiro(quattro::Campo(reg, 9, 4)) / 100.0;
     if (reg[0] == 'S') a->SetTipo('S');
     fpAliquotas->Add(a);
   }
@@ -159,7 +159,7 @@ void TVURuECFQuattro::LerTotaisComprovanteNaoFiscal() {
   const AnsiString texto = JuntaTotais(quattro::kTotaisComprovantes);
   for (int i = 0; i < fpComprovantesNaoFiscais->Count(); ++i) {
     const AnsiString b = quattro::Bloco(texto, 16, i + 1);
-    (*fpComprovantesNaoFiscais)[i]->Contador = StrToIntDef(Trim(quattro::Campo(b, 1, 4)), 0);
+    (*fpComprovantesNaoFiscais)[i]->Contador = quattro::Inteiro(quattro::Campo(b, 1, 4));
     (*fpComprovantesNaoFiscais)[i]->Total = quattro::CampoDinheiro(b, 5, 12);
   }
 }

@@ -4,9 +4,6 @@
 
 #include "VURuECFSchalter.h"
 
-#include <chrono>
-#include <thread>
-
 #include "VURuECFSchalterQuadro.h"
 #include "VURuPlataforma.h"
 #include "VURuPortaSerial.h"
@@ -16,15 +13,13 @@
 
 namespace schalter_driver {
 
-void Pausa(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
 // Puts the reply length back to one byte however the command ends.
-struct VoltaBytesResp {
-  int& Bytes;
-  ~VoltaBytesResp() { Bytes = 1; }
-};
+vuruecf::AoSair VoltaBytesResp(int& Bytes) {
+  return vuruecf::AoSair([&Bytes] { Bytes = 1; });
+}
 
-int Inteiro(const AnsiString& Texto) { return StrToInt(Trim(Texto)); }
+// A counter field: digits only.
+int Inteiro(const AnsiString& Texto) { return static_cast<int>(vuruecf::Inteiro(Texto)); }
 
 }  // namespace schalter_driver
 
@@ -42,7 +37,7 @@ TVURuECFSchalter::TVURuECFSchalter(TComponent* AOwner) : TVURuECFClass(AOwner) {
 // ---- Protocol ----
 
 AnsiString TVURuECFSchalter::Envia(const AnsiString& Comando, int Bytes, int TimeOut, bool Imprime) {
-  schalter_driver::VoltaBytesResp volta{fsBytesResp};
+  const vuruecf::AoSair volta = schalter_driver::VoltaBytesResp(fsBytesResp);
   fsBytesResp = Bytes;
   AguardaImpressao = Imprime;
   try {
@@ -54,34 +49,36 @@ AnsiString TVURuECFSchalter::Envia(const AnsiString& Comando, int Bytes, int Tim
 }
 
 AnsiString TVURuECFSchalter::EnviaComando_ECF(const AnsiString& cmd) {
-  schalter_driver::VoltaBytesResp volta{fsBytesResp};
-  fpComandoEnviado.clear();
-  fpRespostaComando.clear();
-  const AnsiString quadro = schalter::MontaComando(cmd);
+  const vuruecf::AoSair volta = schalter_driver::VoltaBytesResp(fsBytesResp);
   if (TBlockSerial* s = fpDevice ? fpDevice->GetSerial() : nullptr) s->DeadlockTimeout = 2000;
-  while (fpComandoEnviado.empty()) {
-    fpDevice->Limpar();
-    if (TransmitirComando(quadro)) fpComandoEnviado = quadro;
-  }
-  schalter_driver::Pausa(20);
-  LerResposta();
+  if (fpDevice) fpDevice->Limpar();
+  TVURuECFTroca t;
+  t.Quadro = schalter::MontaComando(cmd);
+  t.AposEnviar = [] { vuruecf::Pausa(20); };
+  t.Verificar = [this, &cmd](const AnsiString& Resposta) { return Julga(cmd, Resposta); };
+  return EnviaQuadro(t);
+}
 
-  AnsiString resultado = fpRespostaComando;
+AnsiString TVURuECFSchalter::Julga(const AnsiString& cmd, const AnsiString& Resposta) {
+  AnsiString resultado = Resposta;
   if (resultado.empty()) resultado = AnsiString(1, '\0');
   const int codigo = fsBytesResp >= 0 || resultado.size() == 1 ? static_cast<std::uint8_t>(resultado[0]) : 0;
   std::string mensagem = schalter::MensagemRetorno(codigo, fpModeloStr);
-  if (codigo == 27 && !schalter::BlocoValido(resultado)) {
+  if (fsBytesResp > 1) {
+    // A data request is answered by its block or by a refusal: a lone 00 or
+    // 81, or bytes led by anything but ESC, are no data to read fields from.
+    if (codigo == 0 || codigo == 81) throw RespostaInvalida("código " + std::to_string(codigo) + " sem o bloco pedido");
+    if (codigo == 27) mensagem = schalter::ErroDoBloco(resultado, cmd, fsBytesResp);
+    if (mensagem == schalter::kBlocoDeOutroTamanho) throw RespostaInvalida(mensagem);
+  } else if (codigo == 27 && !schalter::BlocoValido(resultado)) {
     mensagem = "CheckSum do Retorno não é válido.";
-    resultado = AnsiString(1, '\x01');
   }
-  if (!mensagem.empty()) {
+  if (!mensagem.empty() && (codigo != 81 || fsBytesResp > 1)) {
     const std::string texto = "Erro retornado pela Impressora: " + fpModeloStr + "\n\n" + mensagem;
-    if (codigo != 81) throw EVURuECFSemResposta(TextoNativo(texto));
-    GravaLog(texto);
-    TrataSemPapel();
-    return resultado;
+    throw EVURuECFSemResposta(TextoNativo(texto));
   }
-  PausaAposComando();
+  // Paper near its end is a warning: the command was done.
+  if (codigo == 81) AvisaPoucoPapel(TextoNativo("Papel próximo do fim."));
   return resultado;
 }
 
@@ -96,22 +93,22 @@ bool TVURuECFSchalter::VerificaFimLeitura(AnsiString& Retorno, TVURuECFPrazo& /*
       return true;
     case schalter::TFimLeitura::Incompleta: break;
   }
-  if (fsBytesResp < 0) schalter_driver::Pausa(100);
+  if (fsBytesResp < 0) vuruecf::Pausa(100);
   return false;
 }
 
 // Printing has ended when the printer answers a status request.
 bool TVURuECFSchalter::VerificaFimImpressao(TVURuECFPrazo& TempoLimite) {
-  schalter_driver::VoltaBytesResp volta{fsBytesResp};
+  const vuruecf::AoSair volta = schalter_driver::VoltaBytesResp(fsBytesResp);
   if (!EmLinha(1)) {
-    schalter_driver::Pausa(100);
+    vuruecf::Pausa(100);
     return false;
   }
   fsBytesResp = schalter::status::Tamanho;
   try {
     fpDevice->Limpar();
     fpDevice->EnviaString(schalter::MontaComando(schalter::status::Comando));
-    schalter_driver::Pausa(100);
+    vuruecf::Pausa(100);
   } catch (const std::exception&) {
     // A status request that did not go out is answered by the next one.
   }
@@ -128,9 +125,8 @@ bool TVURuECFSchalter::VerificaFimImpressao(TVURuECFPrazo& TempoLimite) {
 }
 
 void TVURuECFSchalter::Ativar() {
-  if (!fpDevice || !fpDevice->IsSerialPort())
-    throw EVURuECFErro(TextoNativo("A impressora: " + fpModeloStr + " requer\nPorta Serial:  (COM1, COM2, COM3, ...)"));
-  fpDevice->SetHandShake(hsRTS_CTS);
+  ExigePortaSerial();
+  if (fpDevice) fpDevice->SetHandShake(hsRTS_CTS);
   TVURuECFClass::Ativar();
   fsNumVersao.clear();
   fsNumECF.clear();

@@ -106,6 +106,8 @@ class TVURuECFSchalter : public TVURuECFClass {
                                   bool Simplificada) override;
 
  private:
+  // A whole reply to cmd judged: its bytes, or the printer's refusal raised.
+  AnsiString Julga(const AnsiString& cmd, const AnsiString& Resposta);
   // Sends a command waiting for Bytes bytes (1: a return code) within at
   // least TimeOut seconds (0: the component's), printing when Imprime.
   AnsiString Envia(const AnsiString& Comando, int Bytes = 1, int TimeOut = 0, bool Imprime = false);

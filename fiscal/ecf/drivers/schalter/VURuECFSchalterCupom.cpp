@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <thread>
 
 #include "VURuECFSchalter.h"
 #include "VURuECFSchalterQuadro.h"
@@ -13,8 +12,6 @@
 #include "VURuUtilTexto.h"
 
 namespace schalter_cupom {
-
-void Pausa(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // text(n) in the printer's code page.
 AnsiString Texto(const std::string& T, int N) { return TextoParaBytesAnsi(CompletarDireita(T, N)); }
@@ -49,11 +46,7 @@ void TVURuECFSchalter::AbreCupom() {
   fsEmPagamento = false;
   if (FirmwareAcima3()) {
     const int timeOut = GetTimeOut();
-    struct Volta {
-      TVURuECFSchalter* d;
-      int t;
-      ~Volta() { d->SetTimeOut(t); }
-    } volta{this, timeOut};
+    const vuruecf::AoSair volta([this, timeOut] { SetTimeOut(timeOut); });
     SetTimeOut(1);
     if (!documento.empty()) {
       try {
@@ -67,7 +60,7 @@ void TVURuECFSchalter::AbreCupom() {
             const std::string coo = GetNumCupom();
             if (!coo.empty() && GetEstado() != estDesconhecido) break;
           } catch (const std::exception&) {
-            schalter_cupom::Pausa(200);
+            vuruecf::Pausa(200);
           }
         }
       }
@@ -159,7 +152,9 @@ void TVURuECFSchalter::EfetuaPagamento(const std::string& CodFormaPagto, double 
 }
 
 void TVURuECFSchalter::FechaCupom(const AnsiString& Observacao, int /*IndiceBMP*/) {
-  if (!Observacao.empty()) ImprimeLinhaALinha(AjustarTextoColunas(TextoParaBytesAnsi(Observacao), fpColunas, 8), "n");
+  // A text of blanks or line breaks alone prints no line.
+  if (!Trim(Observacao).empty())
+    ImprimeLinhaALinha(AjustarTextoColunas(TextoParaBytesAnsi(Observacao), fpColunas, 8), "n");
   Envia(AnsiString("\x06\x20\x20") + OperadorCampo(), 1, 10, true);
   fsTotalPago = 0;
   fsEmPagamento = false;
@@ -234,7 +229,7 @@ void TVURuECFSchalter::SubtotalizaNaoFiscal(double DescontoAcrescimo, const Ansi
 
 void TVURuECFSchalter::AbreGaveta() {
   Envia("\xFA\x20\x20", 1, 0, true);
-  schalter_cupom::Pausa(100);
+  vuruecf::Pausa(100);
 }
 
 void TVURuECFSchalter::LeituraX() {

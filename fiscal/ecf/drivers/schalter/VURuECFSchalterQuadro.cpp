@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "VURuECFClass.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilNumeros.h"
 #include "VURuUtilTexto.h"
@@ -82,6 +83,13 @@ bool BlocoValido(const AnsiString& Bloco) {
   return Verificador(dados) == Bloco.back();
 }
 
+std::string ErroDoBloco(const AnsiString& Bloco, const AnsiString& Comando, int Tamanho) {
+  if (!BlocoValido(Bloco)) return "CheckSum do Retorno não é válido.";
+  if (static_cast<int>(Bloco.size()) != Tamanho || Comando.empty() || Bloco[2] != Comando[0])
+    return kBlocoDeOutroTamanho;
+  return "";
+}
+
 std::string MensagemRetorno(int Codigo, const std::string& Modelo) {
   if (Codigo == 0 || Codigo == 27) return "";
   for (const TMensagem& m : kMensagens) {
@@ -115,8 +123,7 @@ AnsiString Campo(const AnsiString& Bloco, TCampo C) {
 double Valor(const AnsiString& Bloco, TCampo C) {
   std::string texto = Trim(Campo(Bloco, C));
   TrocarTodasOcorrencias(texto, ".", "");
-  double v = 0;
-  return TryStrToFloat(texto, v, FormatoBrasileiro()) ? v : 0;
+  return texto.empty() ? 0 : vuruecf::Decimal(texto, 2, ',');
 }
 
 }  // namespace schalter

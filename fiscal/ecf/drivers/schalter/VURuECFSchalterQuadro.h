@@ -20,6 +20,12 @@ constexpr char CR = 0x0D;
 AnsiString MontaComando(const AnsiString& Comando);
 // A data block (ESC 'f' ... check) whose check byte is right.
 bool BlocoValido(const AnsiString& Bloco);
+// What is wrong with Bloco as the reply to Comando, awaited as Tamanho bytes:
+// empty when it is that command's whole block (its echo, length and check);
+// the check's text, or kBlocoDeOutroTamanho for a whole block of another
+// length or command.
+inline constexpr const char* kBlocoDeOutroTamanho = "bloco de outro comando ou tamanho";
+std::string ErroDoBloco(const AnsiString& Bloco, const AnsiString& Comando, int Tamanho);
 
 // The printer's message for a return code; empty for 0 and for a data block
 // (27). Any code without a text of its own is "Erro na impressora <Modelo> (n)".

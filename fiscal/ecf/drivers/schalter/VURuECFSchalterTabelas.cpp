@@ -16,18 +16,6 @@ namespace schalter_tabelas {
 AnsiString Texto(const std::string& T, int N) { return TextoParaBytesAnsi(CompletarDireita(T, N)); }
 std::string Digitos(std::int64_t V, int N) { return InteiroComZeros(V, N); }
 
-// A list filled entry by entry: freed and left unset when filling fails, so
-// the next use loads it again.
-template <class L, class F>
-void Preenche(std::unique_ptr<L>& Lista, F&& Preencher) {
-  try {
-    Preencher(*Lista);
-  } catch (...) {
-    Lista.reset();
-    throw;
-  }
-}
-
 // The entry a programming command writes: Posicao when it is one of the
 // table's, else the first free one (Ultima + 1 when there is none).
 template <class Livre>
@@ -45,12 +33,12 @@ int Entrada(const std::string& Posicao, int Ultima, Livre&& EstaLivre) {
 
 void TVURuECFSchalter::CarregaAliquotas() {
   TVURuECFClass::CarregaAliquotas();
-  schalter_tabelas::Preenche(fpAliquotas, [&](TVURuECFAliquotas& lista) {
+  vuruecf::CarregaOuDescarta(fpAliquotas, [&](TVURuECFAliquotas& lista) {
     using namespace schalter::aliquota;
     for (int entrada = 0; entrada <= 15; ++entrada) {
       const AnsiString r = Envia(AnsiString(1, Comando) + schalter_tabelas::Digitos(entrada, 2), Tamanho);
-      double valor = 0;
-      if (!TryStrToFloat(Trim(schalter::Campo(r, Valor)), valor, FormatoBrasileiro()) || valor <= 0) continue;
+      const double valor = schalter::Valor(r, Valor);
+      if (valor <= 0) continue;
       auto a = std::make_unique<TVURuECFAliquota>();
       a->Indice = schalter_tabelas::Digitos(entrada, 2);
       a->Aliquota = valor;
@@ -99,7 +87,7 @@ void TVURuECFSchalter::ProgramaAliquota(double Aliquota, char Tipo, const std::s
 
 void TVURuECFSchalter::CarregaFormasPagamento() {
   TVURuECFClass::CarregaFormasPagamento();
-  schalter_tabelas::Preenche(fpFormasPagamentos, [&](TVURuECFFormasPagamento& lista) {
+  vuruecf::CarregaOuDescarta(fpFormasPagamentos, [&](TVURuECFFormasPagamento& lista) {
     if (!FirmwareAcima3()) {
       auto f = std::make_unique<TVURuECFFormaPagamento>();
       f->Indice = "00";
@@ -149,7 +137,7 @@ void TVURuECFSchalter::ProgramaFormaPagamento(std::string& Descricao, bool Permi
 
 void TVURuECFSchalter::CarregaComprovantesNaoFiscais() {
   TVURuECFClass::CarregaComprovantesNaoFiscais();
-  schalter_tabelas::Preenche(fpComprovantesNaoFiscais, [&](TVURuECFComprovantesNaoFiscais& lista) {
+  vuruecf::CarregaOuDescarta(fpComprovantesNaoFiscais, [&](TVURuECFComprovantesNaoFiscais& lista) {
     using namespace schalter::comprovante;
     for (int entrada = 0; entrada <= 19; ++entrada) {
       const AnsiString r = Envia(AnsiString(1, Comando) + schalter_tabelas::Digitos(entrada, 2), Tamanho);
@@ -160,7 +148,8 @@ void TVURuECFSchalter::CarregaComprovantesNaoFiscais() {
       c->Descricao = descricao;
       c->PermiteVinculado = schalter::Campo(r, Vinculado) == "S";
       c->FormaPagamento = schalter::Campo(r, FormaPagamento);
-      c->Contador = StrToIntDef(Trim(schalter::Campo(r, Contador)), 0);
+      std::int64_t contador = 0;
+      c->Contador = vuruecf::TentaInteiro(schalter::Campo(r, Contador), contador) ? static_cast<int>(contador) : 0;
       c->Total = schalter::Valor(r, Total);
       lista.Add(c.release());
     }

@@ -3,7 +3,6 @@
 #include "VURuECFSweda.h"
 
 #include <chrono>
-#include <thread>
 
 #include "VURuPlataforma.h"
 #include "VURuPortaSerial.h"
@@ -15,7 +14,8 @@ namespace {
 // A counter field written in n digits; empty stays empty.
 std::string Contador(const AnsiString& Resposta, int Posicao, int Tamanho, int Digitos) {
   if (Resposta.empty()) return "";
-  return InteiroComZeros(StrToIntDef(Trim(Campo(Resposta, Posicao, Tamanho)), 0), Digitos);
+  const AnsiString campo = Campo(Resposta, Posicao, Tamanho);
+  return InteiroComZeros(Trim(campo).empty() ? 0 : vuruecf::Inteiro(campo), Digitos);
 }
 double NaoNegativo(double v) { return v > 0 ? v : 0; }
 }  // namespace
@@ -52,40 +52,34 @@ void TVURuECFSweda::LimpaPorta() {
 // ---- The command ----
 
 AnsiString TVURuECFSweda::EnviaComando_ECF(const AnsiString& cmd) {
-  fpComandoEnviado.clear();
-  fpRespostaComando.clear();
   const bool proximaParte = cmd == "++";
   if (AguardaImpressao && !fpMFD && fsEsperaMinima == TVURuECFPrazo{}) {
     const int s = sweda::EsperaMinimaSegundos(GetTimeOut(), fpMFD);
     if (s > 0) fsEsperaMinima = TVURuECFRelogio::now() + std::chrono::seconds(s);
   }
-  struct AoFim {
-    TVURuECFSweda* d;
-    ~AoFim() { d->fsEsperaMinima = TVURuECFPrazo{}; }
-  } aoFim{this};
+  const vuruecf::AoSair aoFim([this] { fsEsperaMinima = TVURuECFPrazo{}; });
 
-  const AnsiString quadro = sweda::Quadro(TextoParaBytesAnsi(cmd));
   if (TBlockSerial* s = fpDevice ? fpDevice->GetSerial() : nullptr) s->DeadlockTimeout = 2000;
   BaixaLinha();
-  for (;;) {
-    if (!proximaParte) LimpaPorta();
-    if (TransmitirComando(quadro)) break;
-  }
-  fpComandoEnviado = quadro;
-  LevantaLinha();
-  LerResposta();
-
-  const AnsiString resultado = TrimLeft(fpRespostaComando);
-  const sweda::Juizo j = sweda::JulgaResposta(resultado, fsModeloSweda, fsOldSeq);
-  if (j.Aceita) fsOldSeq = j.Sequencia;
-  if (j.PoucoPapel) AvisaPoucoPapel("Papel acabando");
-  if (j.Texto == "FIM DE PAPEL") {
-    TrataSemPapel();
-  } else if (!j.Texto.empty()) {
-    throw EVURuECFSemResposta("Erro retornado pela Impressora: " + fpModeloStr + "\r\n\r\n" + j.Texto);
-  }
-  PausaAposComando();
-  return resultado.empty() ? AnsiString(sweda::kSemResposta) : resultado;
+  // The next part of a reading may already be on its way.
+  if (!proximaParte) LimpaPorta();
+  TVURuECFTroca t;
+  t.Quadro = sweda::Quadro(TextoParaBytesAnsi(cmd));
+  t.AposEnviar = [this] { LevantaLinha(); };
+  t.Verificar = [this](const AnsiString& Resposta) {
+    const AnsiString resultado = TrimLeft(Resposta);
+    const sweda::Juizo j = sweda::JulgaResposta(resultado, fsModeloSweda, fsOldSeq);
+    if (j.Aceita) fsOldSeq = j.Sequencia;
+    if (j.Invalida) throw RespostaInvalida(j.Texto);
+    if (j.PoucoPapel) AvisaPoucoPapel("Papel acabando");
+    if (j.Texto == "FIM DE PAPEL") {
+      TrataSemPapel();
+    } else if (!j.Texto.empty()) {
+      throw EVURuECFSemResposta("Erro retornado pela Impressora: " + fpModeloStr + "\r\n\r\n" + j.Texto);
+    }
+    return resultado.empty() ? AnsiString(sweda::kSemResposta) : resultado;
+  };
+  return EnviaQuadro(t);
 }
 
 bool TVURuECFSweda::VerificaFimLeitura(AnsiString& Retorno, TVURuECFPrazo&) {
@@ -96,11 +90,11 @@ bool TVURuECFSweda::VerificaFimLeitura(AnsiString& Retorno, TVURuECFPrazo&) {
 
 bool TVURuECFSweda::VerificaFimImpressao(TVURuECFPrazo& TempoLimite) {
   if (fsEsperaMinima != TVURuECFPrazo{} && TVURuECFRelogio::now() < fsEsperaMinima && !fpMFD) {
-    sweda::Dormir(100);
+    vuruecf::Pausa(100);
     return false;
   }
   if (!EmLinha(1)) {
-    sweda::Dormir(100);
+    vuruecf::Pausa(100);
     return false;
   }
   AnsiString resposta;
@@ -140,7 +134,7 @@ void TVURuECFSweda::DrenaPorta(const std::string& Rotulo) {
   int falhas = 0;
   while (falhas < 3) {
     LevantaLinha();
-    sweda::Dormir(10);
+    vuruecf::Pausa(10);
     AnsiString pacote;
     try {
       pacote = fpDevice->LeString(200);
@@ -159,20 +153,9 @@ void TVURuECFSweda::DrenaPorta(const std::string& Rotulo) {
 }
 
 void TVURuECFSweda::ColetaLeituraSerial(const AnsiString& Comando, TStringList& Linhas) {
-  const bool retentar = Retentar;
-  const int inicioMsg = TempoInicioMsg;
-  struct AoFim {
-    TVURuECFSweda* d;
-    bool r;
-    int t;
-    ~AoFim() {
-      d->Retentar = r;
-      d->TempoInicioMsg = t;
-    }
-  } aoFim{this, retentar, inicioMsg};
+  const vuruecf::Restaura<bool> retentar(Retentar, false);
+  const vuruecf::Restaura<int> inicioMsg(TempoInicioMsg, 10);
   Linhas.Clear();
-  Retentar = false;
-  TempoInicioMsg = 10;
   // Ends the transfer on the printer; a reading cut short is no reading, so
   // the failure then goes on to the caller.
   auto encerra = [&] {
@@ -190,8 +173,18 @@ void TVURuECFSweda::ColetaLeituraSerial(const AnsiString& Comando, TStringList& 
     encerra();
     throw;
   }
+  // The parts of one reading come within the time-out its commands are sent
+  // with: a printer still saying "more to come" after it is not answering the
+  // reading, however fast each part comes.
+  const TVURuECFPrazo limite = fsLimiteLeituraEmPartes.count() > 0
+                                   ? TVURuECFRelogio::now() + fsLimiteLeituraEmPartes
+                                   : PrazoEm(std::max(10, GetTimeOut()) * 1000);
   AnsiString parte = texto;
   while (parte.find(".]}") == std::string::npos) {
+    if (TVURuECFRelogio::now() >= limite) {
+      encerra();
+      throw EVURuECFTimeOut(TextoNativo("Impressora " + fpModeloStr + " não terminou a leitura"));
+    }
     try {
       parte = EnviaComando("++", 10);
     } catch (...) {
@@ -213,7 +206,7 @@ void TVURuECFSweda::AguardaEstado(const std::set<TVURuECFEstado>& Estados, int L
       // Not readable yet: as good as not there yet.
     }
     GravaLog("   Esperando Estado");
-    sweda::Dormir(100);
+    vuruecf::Pausa(100);
   }
 }
 
@@ -243,8 +236,7 @@ TVURuECFEstado TVURuECFSweda::GetEstado() {
 
 void TVURuECFSweda::Ativar() {
   if (fpAtivo) return;
-  if (!fpDevice || !fpDevice->IsSerialPort())
-    throw EVURuECFErro("A impressora: " + fpModeloStr + " requer\nPorta Serial:  (COM1, COM2, COM3, ...)");
+  ExigePortaSerial();
   TVURuECFClass::Ativar();
   fsNumVersao.clear();
   fsNumECF.clear();
@@ -316,7 +308,7 @@ std::string TVURuECFSweda::ContadorComRetentativa(const std::function<std::strin
   for (int i = 0; i < 3; ++i) {
     r = Ler();
     if (!r.empty()) break;
-    sweda::Dormir(100);
+    vuruecf::Pausa(100);
   }
   return r;
 }
@@ -468,7 +460,7 @@ bool TVURuECFSweda::GetHorarioVerao() { return sweda::LeStatus28(EnviaComando("2
 
 int TVURuECFSweda::GetNumUltItem() {
   const AnsiString r = EnviaComando("28");
-  return sweda::Comeca(r, ".+0") ? StrToInt(sweda::Campo(r, 7, 3)) : 0;
+  return sweda::Comeca(r, ".+0") ? static_cast<int>(InteiroResposta(sweda::Campo(r, 7, 3))) : 0;
 }
 
 bool TVURuECFSweda::GetGavetaAberta() {

@@ -192,6 +192,9 @@ class TVURuECFSweda : public TVURuECFClass {
   bool fsEmVinculado = false;
   // How long a printed cheque may stay in the printer before the operator is
   // asked, and again after each "go on".
+  // How long a reading in parts may go on; zero: the time-out its commands
+  // are sent with (at least 10 s).
+  std::chrono::milliseconds fsLimiteLeituraEmPartes{0};
   std::chrono::milliseconds fsEsperaRetiradaCheque{25000};
   std::chrono::milliseconds fsEsperaRetiradaChequeDepois{5000};
 

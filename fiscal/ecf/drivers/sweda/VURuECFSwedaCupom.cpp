@@ -162,7 +162,7 @@ void TVURuECFSweda::EfetuaPagamento(const std::string& CodFormaPagto, double Val
         } catch (const std::exception&) {
           break;
         }
-        sweda::Dormir(200);
+        vuruecf::Pausa(200);
       }
     }
     fsTotalPago = 0;
@@ -181,7 +181,7 @@ void TVURuECFSweda::FechaCupom(const AnsiString& Observacao, int) {
     if (Trim(fsNumVersao) != "1.1" && v != swdD) flags += fsVinculado < 1 ? "N" : "S";
     flags += "N";
   }
-  if (v < swdST) sweda::Dormir(1000);
+  if (v < swdST) vuruecf::Pausa(1000);
   AguardaImpressao = true;
   EnviaComando("12" + flags + rodape, v == swdST ? 5 : 20);
   fsVinculado = 0;
@@ -203,26 +203,27 @@ void TVURuECFSweda::CancelaCupom(int) {
   AguardaImpressao = true;
   fsTotalPago = -1;
   tenta([&] { EnviaComando("05", prazo); });
-  if (!pendente.empty()) {
-    if (v < swdST) {
-      // A coupon in payment is paid whole and closed first, then cancelled.
+  // A refused cancellation is told as it is: paying and closing the coupon
+  // to cancel it afterwards would leave the sale on the fiscal memory when
+  // the second request is refused too. The state is read again so that it
+  // follows the printer.
+  if (!pendente.empty() && v == swdST) {
+    // The printer asks for its credit/debit vouchers to be reversed first,
+    // once for each of them.
+    for (int i = 0; i < 10 && pendente.find("ESTORNAR CCD") != std::string::npos; ++i) {
       pendente.clear();
       tenta([&] {
-        EnviaComando("1001" + sweda::Digitos(GetSubtotal(), 100, 12));
-        AguardaImpressao = true;
-        EnviaComando(v <= swdA ? "12" : v == swdD ? "12N" : "12NN", 10);
-        AguardaImpressao = true;
+        EnviaComando("53");
+        EnviaComando("12");
         EnviaComando("05", prazo);
       });
-    } else {
-      while (pendente.find("ESTORNAR CCD") != std::string::npos) {
-        pendente.clear();
-        tenta([&] {
-          EnviaComando("53");
-          EnviaComando("12");
-          EnviaComando("05", prazo);
-        });
-      }
+    }
+  }
+  if (!pendente.empty()) {
+    try {
+      GetEstado();
+    } catch (const std::exception&) {
+      // The refusal is what the caller is told.
     }
   }
   if (!pendente.empty()) throw EVURuECFErro(pendente);

@@ -63,18 +63,14 @@ void TVURuECFSweda::LeituraMemoriaFiscalSerial(TDateTime DataInicial, TDateTime 
 }
 
 void TVURuECFSweda::LeituraMFDSerial(int COOInicial, int COOFinal, TStringList& Linhas, TVURuECFTipoDocumentoSet) {
-  struct Pausa {
-    ~Pausa() { sweda::Dormir(300); }
-  } pausa;
+  const vuruecf::AoSair pausa([] { vuruecf::Pausa(300); });
   if (GetVersaoSweda() != swdST) ErroNaoImplementado("LeituraMFDSerial");
   ColetaLeituraSerial("55" + InteiroComZeros(COOInicial, 6) + InteiroComZeros(COOFinal, 6) + "#", Linhas);
 }
 
 void TVURuECFSweda::LeituraMFDSerial(TDateTime DataInicial, TDateTime DataFinal, TStringList& Linhas,
                                      TVURuECFTipoDocumentoSet) {
-  struct Pausa {
-    ~Pausa() { sweda::Dormir(300); }
-  } pausa;
+  const vuruecf::AoSair pausa([] { vuruecf::Pausa(300); });
   if (GetVersaoSweda() != swdST) ErroNaoImplementado("LeituraMFDSerial");
   ColetaLeituraSerial("56" + sweda::DDMMYY(DataInicial) + sweda::DDMMYY(DataFinal) + "#", Linhas);
 }

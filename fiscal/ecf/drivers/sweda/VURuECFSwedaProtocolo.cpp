@@ -10,8 +10,6 @@
 
 namespace sweda {
 
-void Dormir(int Milissegundos) { std::this_thread::sleep_for(std::chrono::milliseconds(Milissegundos)); }
-
 AnsiString Quadro(const AnsiString& Comando) { return std::string(1, ESC) + "." + Comando + "}"; }
 
 bool PedidoCompleto(const AnsiString& Bytes) {
@@ -55,6 +53,11 @@ Juizo JulgaResposta(const AnsiString& RespostaLida, char Modelo, const std::stri
       else if (j.Texto.empty())
         j.Texto = "FIM DE PAPEL";
     }
+    // A status reply that names no fault and no paper is still no ".+".
+    if (j.Texto.empty() && !j.PoucoPapel) {
+      j.Invalida = true;
+      j.Texto = BytesAnsiParaTexto(r);
+    }
   } else if (comeca(".-")) {
     // The printer's own message; an error without one is still an error, told
     // by its code.
@@ -64,6 +67,12 @@ Juizo JulgaResposta(const AnsiString& RespostaLida, char Modelo, const std::stri
   } else if (comeca(".+")) {
     j.Aceita = true;
     j.Sequencia = CampoBrancos(r, 3, 4);
+  } else if (comeca(".{")) {
+    // The cheque reader's data (the CMC7 line).
+  } else {
+    // Only ".+" says a command was done.
+    j.Invalida = true;
+    j.Texto = BytesAnsiParaTexto(r);
   }
   return j;
 }

@@ -23,8 +23,6 @@ inline constexpr char ESC = 0x1B;
 
 // Text begins with Prefixo.
 inline bool Comeca(const AnsiString& Texto, const char* Prefixo) { return Texto.rfind(Prefixo, 0) == 0; }
-// A pause of the caller's thread (the driver's waits are polls, never timers).
-void Dormir(int Milissegundos);
 
 // ESC "." command "}".
 AnsiString Quadro(const AnsiString& Comando);
@@ -36,13 +34,17 @@ bool RespostaCompleta(const AnsiString& Resposta);
 
 using vuruecfcampos::Campo;
 using vuruecfcampos::CampoBrancos;
-using vuruecfcampos::CampoDinheiro;
+// The family's amounts may carry a sign (a negative total reads as none).
+inline double CampoDinheiro(const AnsiString& Texto, int Posicao, int Tamanho) {
+  return vuruecfcampos::CampoDinheiroComSinal(Texto, Posicao, Tamanho);
+}
 
 // What a reply says, judged by its first bytes.
 struct Juizo {
   std::string Texto;        // the error to raise ("" = none, "FIM DE PAPEL" = paper out)
   bool PoucoPapel = false;  // warn "Papel acabando"
   bool Aceita = false;      // ".+": Sequencia holds its 4 sequence bytes
+  bool Invalida = false;    // no reply that says anything: the kit's invalid reply, Texto its detail
   std::string Sequencia;
 };
 // Judges Resposta (leading blanks removed; empty means time-out) from a

@@ -144,7 +144,7 @@ void TVURuECFSweda::AbreGaveta() {
     EnviaComando(m == 'B' || m == 'C' || m == 'E' || m == 'H' ? "21" : "42");
   } catch (const std::exception&) {
     // A drawer that does not open is no reason to stop the sale.
-    sweda::Dormir(300);
+    vuruecf::Pausa(300);
   }
 }
 
@@ -226,7 +226,7 @@ void TVURuECFSweda::ImprimeCheque(const std::string& Banco, double Valor, const 
   if (!GetChequePronto()) throw EVURuECFErro("Cheque não está posicionado");
   EnviaComando("44" + CompletarDireita(Favorecido, 80) + CompletarDireita(Cidade, 30) + CompletarDireita("Real", 20) +
                CompletarDireita("Reais", 20));
-  sweda::Dormir(300);
+  vuruecf::Pausa(300);
   const std::string cmd = "24" + InteiroComZeros(banco, 3) + sweda::EmCentavos(Valor, 12) + " " +
                           CompletarDireita(Observacao, 120) + "4" +
                           FormatDateTime("ddmmyyyy", Data, FormatoBrasileiro());
@@ -258,7 +258,7 @@ void TVURuECFSweda::ImprimeCheque(const std::string& Banco, double Valor, const 
         inicio = TVURuECFRelogio::now();
         limite = fsEsperaRetiradaChequeDepois;
       }
-      sweda::Dormir(100);
+      vuruecf::Pausa(100);
     }
   } catch (...) {
     Retentar = retentar;
@@ -275,7 +275,7 @@ AnsiString TVURuECFSweda::LeituraCMC7() {
     const AnsiString resposta = EnviaComando("492", 13);
     if (sweda::Comeca(resposta, ".{") && resposta.size() >= 3) r = resposta.substr(2, resposta.size() - 3);
   }
-  sweda::Dormir(100);
+  vuruecf::Pausa(100);
   return r;
 }
 

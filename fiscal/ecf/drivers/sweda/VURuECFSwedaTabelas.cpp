@@ -9,6 +9,8 @@
 
 namespace sweda {
 namespace {
+// A counter: digits only; a blank one (a slot never used) is 0.
+int Contagem(const AnsiString& Campo) { return Trim(Campo).empty() ? 0 : static_cast<int>(vuruecf::Inteiro(Campo)); }
 double Centavos(const AnsiString& Registro, int Posicao) {
   return ArredondarPara(CampoDinheiro(Registro, Posicao, 12), -2);
 }
@@ -61,7 +63,7 @@ void TVURuECFSweda::CarregaAliquotas() {
       if (StrToIntDef(Trim(sweda::Campo(reg, 2, 2)), 0) <= 0 || (reg[0] != 'T' && reg[0] != 'S')) continue;
       auto* a = new TVURuECFAliquota;
       a->Indice = reg.substr(0, 3);
-      a->Aliquota = StrToIntDef(sweda::Campo(reg, novas ? 4 : 9, 4), 0) / 100.0;
+      a->Aliquota = vuruecf::Decimal(sweda::Campo(reg, novas ? 4 : 9, 4), 2);
       a->SetTipo(reg[0]);
       fpAliquotas->Add(a);
     }
@@ -75,7 +77,13 @@ void TVURuECFSweda::LerTotaisAliquota() {
   if (!fpAliquotas) CarregaAliquotas();
   if (GetVersaoSweda() < swdB) return;
   const AnsiString texto = JuntaTotais(sweda::kTotaisAliquotas);
-  for (int n = 0; n < fpAliquotas->Count(); ++n) (*fpAliquotas)[n]->Total = sweda::Centavos(sweda::Registro(texto, 15, n + 1), 4);
+  // Each rate takes the block of its own entry (its index digits): the list
+  // skips the empty entries, the printer's blocks do not.
+  for (int n = 0; n < fpAliquotas->Count(); ++n) {
+    TVURuECFAliquota* a = (*fpAliquotas)[n];
+    const int entrada = StrToIntDef(Trim(sweda::Campo(a->Indice, 2, 2)), 0);
+    a->Total = entrada > 0 ? sweda::Centavos(sweda::Registro(texto, 15, entrada), 4) : 0;
+  }
 }
 
 void TVURuECFSweda::ProgramaAliquota(double Aliquota, char Tipo, const std::string& Posicao) {
@@ -217,7 +225,7 @@ void TVURuECFSweda::CarregaRelatoriosGerenciais() {
       auto* r = new TVURuECFRelatorioGerencial;
       r->Indice = InteiroComZeros(i, 2);
       r->Descricao = d;
-      r->Contador = StrToIntDef(sweda::Campo(contadores, 4 * i - 3, 4), 0);
+      r->Contador = sweda::Contagem(sweda::Campo(contadores, 4 * i - 3, 4));
       fpRelatoriosGerenciais->Add(r);
     }
   } catch (...) {
@@ -271,10 +279,14 @@ void TVURuECFSweda::LerTotaisComprovanteNaoFiscal() {
   if (!fpComprovantesNaoFiscais) CarregaComprovantesNaoFiscais();
   if (GetVersaoSweda() < swdB) return;
   const AnsiString texto = JuntaTotais(sweda::kTotaisComprovantes);
-  for (int i = 2; i < fpComprovantesNaoFiscais->Count(); ++i) {
-    const AnsiString reg = sweda::Registro(texto, 16, i - 1);
+  // Each voucher numbered 01 on takes the record of its own number: the list
+  // skips the empty slots, the printer's records do not.
+  for (int i = 0; i < fpComprovantesNaoFiscais->Count(); ++i) {
     TVURuECFComprovanteNaoFiscal* c = (*fpComprovantesNaoFiscais)[i];
-    c->Contador = StrToIntDef(sweda::Campo(reg, 1, 4), 0);
+    const int numero = StrToIntDef(Trim(c->Indice), 0);
+    if (numero <= 0) continue;
+    const AnsiString reg = sweda::Registro(texto, 16, numero);
+    c->Contador = sweda::Contagem(sweda::Campo(reg, 1, 4));
     c->Total = sweda::Centavos(reg, 5);
   }
 }

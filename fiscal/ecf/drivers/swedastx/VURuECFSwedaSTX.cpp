@@ -19,10 +19,9 @@ using swedastx::Dinheiro;
 namespace swedastx {
 namespace {
 std::string HoraLog() { return FormatDateTime("hh:nn:ss:zzz", Now()); }
-void Pausa(int Ms) { std::this_thread::sleep_for(std::chrono::milliseconds(Ms)); }
 // dd?mm?yyyy?hh?nn?ss from position De.
 TDateTime DataHoraEm(const AnsiString& t, int De) {
-  auto n = [&](int p, int k) { return StrToInt(Campo(t, De + p, k)); };
+  auto n = [&](int p, int k) { return static_cast<int>(vuruecf::Inteiro(Campo(t, De + p, k))); };
   return EncodeDateTime(n(6, 4), n(3, 2), n(0, 2), n(11, 2), n(14, 2), n(17, 2), 0);
 }
 }  // namespace
@@ -46,8 +45,6 @@ TVURuECFSwedaSTX::TVURuECFSwedaSTX(TComponent* AOwner) : TVURuECFClass(AOwner) {
 // ---- The command ----
 
 AnsiString TVURuECFSwedaSTX::EnviaComando_ECF(const AnsiString& cmd) {
-  fpComandoEnviado.clear();
-  fpRespostaComando.clear();
   fsRespostasComando.clear();
   fsFalhasRX = 0;
   fsPoucoPapel = false;
@@ -57,55 +54,33 @@ AnsiString TVURuECFSwedaSTX::EnviaComando_ECF(const AnsiString& cmd) {
 
   const AnsiString quadro = swedastx::MontaComando(fsSEQ, cmd);
   if (fpDevice && fpDevice->IsSerialPort() && fpDevice->GetSerial()) fpDevice->GetSerial()->DeadlockTimeout = 2000;
-  int falhas = 0;
-  for (std::uint8_t ack = 0; ack != swedastx::ACK;) {
-    try {
-      fpDevice->Limpar();
-      if (!TransmitirComando(quadro)) continue;
-      try {
-        ack = fpDevice->LeByte(GetTimeOut() * 1000);
-      } catch (const std::exception&) {
-        ack = 0;
-      }
-      GravaLog("   " + swedastx::HoraLog() + " RX <- ACK = " + std::to_string(ack) + " Falha: " + std::to_string(falhas));
-      if (ack == 0) throw EVURuECFSemResposta("Impressora " + fpModeloStr + " não responde (ACK = 0)");
-      if (ack == swedastx::NAK)
-        throw EVURuECFSemResposta("Impressora " + fpModeloStr + " não reconheceu o Comando\r\n (ACK = 21). Falha: " +
-                                  std::to_string(falhas));
-      if (ack != swedastx::ACK)
-        throw EVURuECFSemResposta("Erro. Resposta da Impressora " + fpModeloStr + " inválida\r\n (ACK = " +
-                                  std::to_string(ack) + ")");
-    } catch (const EVURuECFSemResposta& e) {
-      fpDevice->Limpar();
-      ack = 0;
-      ++falhas;
-      if (falhas <= 2) {
-        swedastx::Pausa(100);
-        continue;
-      }
-      if (PerguntaTentarNovamenteConselho(e.what()))
-        continue;
-      throw;
-    }
-  }
+  TVURuECFTroca t;
+  t.Quadro = quadro;
+  // A NAK says the frame was not taken: two quiet resends, then the question.
+  // Silence or another byte leave the command's fate unknown: asked, never
+  // sent again on its own.
+  t.JulgaAck = AckPorBytes(std::string(1, static_cast<char>(swedastx::ACK)),
+                           std::string(1, static_cast<char>(swedastx::NAK)));
+  t.NomeRecusa = "ACK = 21";
+  t.ReenviosRecusa = 2;
+  t.Verificar = [this, status](const AnsiString& r) { return Julga(r, status); };
+  return EnviaQuadro(t);
+}
 
-  fpComandoEnviado = quadro;
-  LerResposta();
-  const AnsiString codigoTexto = Campo(fpRespostaComando, 6, 4);
+AnsiString TVURuECFSwedaSTX::Julga(const AnsiString& Ultimo, bool Status) {
+  const AnsiString codigoTexto = Campo(Ultimo, 6, 4);
   fpRespostaComando = swedastx::RemoveStatus(fsRespostasComando);
   std::int32_t codigo = -1;
   if (!TryStrToInt(codigoTexto, codigo)) codigo = -1;
   fsCodigoRetorno = codigo;
   const std::string texto = swedastx::DescricaoRetorno(codigo);
   if (!texto.empty()) {
-    if (Trim(codigoTexto) == "0125") {
-      TrataSemPapel();
-    } else {
+    if (Trim(codigoTexto) != "0125")
       throw EVURuECFSemResposta("Erro retornado pela Impressora: " + fpModeloStr + "\r\n\r\nErro (" + codigoTexto +
                                 ") " + texto);
-    }
+    TrataSemPapel();
   } else {
-    if (status) {
+    if (Status) {
       const std::uint8_t st1 = swedastx::ByteEm(fpRespostaComando, 12);
       if (BitLigado(st1, 6))
         TrataSemPapel();
@@ -113,7 +88,6 @@ AnsiString TVURuECFSwedaSTX::EnviaComando_ECF(const AnsiString& cmd) {
         fsPoucoPapel = BitLigado(st1, 5);
     }
     if (fsPoucoPapel) AvisaPoucoPapel();
-    PausaAposComando();
   }
   return swedastx::DescompactaRetorno(fpRespostaComando);
 }
@@ -142,7 +116,7 @@ bool TVURuECFSwedaSTX::VerificaFimLeitura(AnsiString& Retorno, TVURuECFPrazo& Te
 
 bool TVURuECFSwedaSTX::VerificaFimImpressao(TVURuECFPrazo& TempoLimite) {
   if (!EmLinha(1)) {
-    swedastx::Pausa(100);
+    vuruecf::Pausa(100);
     GravaLog("         VerificaFimImpressao: ECF fora de linha");
     return false;
   }
@@ -197,7 +171,7 @@ AnsiString TVURuECFSwedaSTX::RetornaInfoECF(const std::string& Registrador) {
   if (i >= 0) return fsCache34.GetObject(i).Dados;
   const AnsiString r = EnviaComando(Registrador.empty() ? AnsiString("34") : AnsiString("34|" + Registrador));
   AnsiString dados;
-  if (Campo(r, 3, 2) == "34" && r.size() > 11) dados = r.substr(9, r.size() - 11);
+  if (Campo(r, 3, 2) == "34") dados = swedastx::DadosDosBlocos(r);
   GravaLog("   Registrador: " + Registrador + " Retorno: " + dados, true);
   if (Registrador.find("I8") == std::string::npos) fsCache34.Add({Registrador, dados});
   return dados;
@@ -220,8 +194,7 @@ AnsiString TVURuECFSwedaSTX::Status() {
 // ---- Activation and state ----
 
 void TVURuECFSwedaSTX::Ativar() {
-  if (fpDevice && !fpDevice->IsSerialPort())
-    throw EVURuECFErro("A impressora: " + fpModeloStr + " requer\r\nPorta Serial:  (COM1, COM2, COM3, ...)");
+  ExigePortaSerial();
   TVURuECFClass::Ativar();
   fsVerProtocolo.clear();
   fsSubModelo.clear();
@@ -336,7 +309,8 @@ TDateTime TVURuECFSwedaSTX::GetDataHoraSB() { return swedastx::DataHoraEm(Trim(S
 TDateTime TVURuECFSwedaSTX::GetDataHoraUltimaReducaoZ() { return swedastx::DataHoraEm(Trim(Secao("A2")), 1); }
 TDateTime TVURuECFSwedaSTX::GetDataMovimento() {
   const AnsiString t = Trim(Secao("A2"));
-  return EncodeDate(StrToInt(Campo(t, 28, 4)), StrToInt(Campo(t, 25, 2)), StrToInt(Campo(t, 22, 2)));
+  return EncodeDate(static_cast<int>(vuruecf::Inteiro(Campo(t, 28, 4))), static_cast<int>(vuruecf::Inteiro(Campo(t, 25, 2))),
+                    static_cast<int>(vuruecf::Inteiro(Campo(t, 22, 2))));
 }
 double TVURuECFSwedaSTX::GetGrandeTotal() { return Dinheiro(Trim(Secao("A1")), 1, 18); }
 double TVURuECFSwedaSTX::GetVendaBruta() { return Dinheiro(Trim(Secao("A1")), 33, 14); }
@@ -359,8 +333,7 @@ std::string TVURuECFSwedaSTX::GetNumReducoesZRestantes() {
 }
 
 std::string TVURuECFSwedaSTX::GetNumCOOInicial() {
-  const AnsiString t = swedastx::LimpaDadosSecao(EnviaComando("65|0000"));
-  return Campo(t.size() > 16 ? t.substr(16) : AnsiString(), 210, 6);
+  return Campo(swedastx::DadosReducao(EnviaComando("65|0000")), 210, 6);
 }
 
 #define VURU_SWEDASTX_SOMA(Nome, Prefixo)                   \

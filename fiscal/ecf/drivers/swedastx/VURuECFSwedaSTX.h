@@ -40,6 +40,9 @@ class TVURuECFSwedaSTX : public TVURuECFClass {
 
   // ---- Protocol ----
   AnsiString EnviaComando_ECF(const AnsiString& cmd) override;
+  // The command's reply blocks judged (Ultimo, the final block): its result
+  // code, paper flags and the data, or the printer's error.
+  AnsiString Julga(const AnsiString& Ultimo, bool Status);
   bool VerificaFimLeitura(AnsiString& Retorno, TVURuECFPrazo& TempoLimite) override;
   bool VerificaFimImpressao(TVURuECFPrazo& TempoLimite) override;
   AnsiString RetornaInfoECF(const std::string& Registrador) override;

@@ -66,7 +66,7 @@ void TVURuECFSwedaSTX::AbrePortaSerialDLL() {
   const int porta = fpDevice ? swedastx::Inteiro(FiltrarDigitos(fpDevice->GetPorta())) : 0;
   const int velocidade = fpDevice ? fpDevice->GetBaud() : 0;
   Desativar();
-  std::this_thread::sleep_for(std::chrono::milliseconds(EsperaPortaDLL));
+  vuruecf::Pausa(EsperaPortaDLL);
   const std::string pasta = PastaPrograma();
   GravarArquivoInteiro(pasta + "SWC.INI", swedastx::ConteudoSWC(porta, velocidade, pasta));
   const int r = xECF_AbreConnectC(0, pasta.c_str());

@@ -149,33 +149,16 @@ void TVURuECFSwedaSTX::CancelaNaoFiscal() { CancelaCupom(0); }
 
 void TVURuECFSwedaSTX::NaoFiscalCompleto(const std::string& CodCNF, double Valor, const std::string& CodFormaPagto,
                                          const AnsiString& Obs, int IndiceBMP) {
-  TVURuECF* c = ComponenteECFDoDriver(this);
-  try {
-    if (c) c->AbreNaoFiscal("", "", ""); else AbreNaoFiscal("", "", "");
-    if (c) c->RegistraItemNaoFiscal(CodCNF, Valor, ""); else RegistraItemNaoFiscal(CodCNF, Valor, "");
-    try {
-      if (c) c->SubtotalizaNaoFiscal(0, ""); else SubtotalizaNaoFiscal(0, "");
-      if (c) c->EfetuaPagamentoNaoFiscal(CodFormaPagto, Valor, "", false);
-      else EfetuaPagamentoNaoFiscal(CodFormaPagto, Valor, "", false);
-    } catch (const std::exception&) {
-      // The printer may total and pay by itself.
-    }
-    if (c) c->FechaNaoFiscal(Obs, IndiceBMP); else FechaNaoFiscal(Obs, IndiceBMP);
-  } catch (...) {
-    try {
-      if (c) c->CancelaNaoFiscal(); else CancelaNaoFiscal();
-    } catch (const std::exception&) {
-      // The first failure is the one to tell.
-    }
-    throw;
-  }
+  // The printer may total and pay by itself.
+  NaoFiscalEmPassos(CodCNF, Valor, CodFormaPagto, Obs, IndiceBMP,
+                    {.IgnoraErroSubtotal = true, .IgnoraErroPagamento = true});
 }
 
 // ---- Readings, reductions and printer controls ----
 
 void TVURuECFSwedaSTX::AbreGaveta() {
   EnviaComando("11");
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  vuruecf::Pausa(200);
 }
 
 void TVURuECFSwedaSTX::LeituraX() {
@@ -233,11 +216,7 @@ AnsiString TVURuECFSwedaSTX::LeituraCMC7() {
   EnviaComando("24|1|0|1000");
   const int antes = GetTimeOut();
   SetTimeOut(std::max(antes, 10));
-  struct Restaura {
-    TVURuECFSwedaSTX* d;
-    int t;
-    ~Restaura() { d->SetTimeOut(t); }
-  } restaura{this, antes};
+  vuruecf::AoSair volta([this, antes] { SetTimeOut(antes); });
   GravaLog("         Aguardando Resposta CMC7");
   fsRespostasComando.clear();
   LerResposta();

@@ -195,13 +195,19 @@ std::string DescricaoRetorno(int Codigo) {
 }
 
 namespace {
+// A block header's result code: "0 when not a number", as the protocol reads it.
 int Numero(const AnsiString& Texto, int Padrao) {
   std::int32_t v = 0;
   return TryStrToInt(Texto, v) ? v : Padrao;
 }
 }  // namespace
 
-int Inteiro(const std::string& Texto) { return Numero(Trim(Texto), 0); }
+// A field blank or beyond the section is 0; anything but digits is the
+// unreadable reply (the kit's reader), never a value.
+int Inteiro(const std::string& Texto) {
+  const std::string t = Trim(Texto);
+  return t.empty() ? 0 : static_cast<int>(vuruecf::Inteiro(t));
+}
 
 std::uint8_t ByteEm(const AnsiString& Texto, int Posicao) {
   return Posicao >= 1 && static_cast<std::size_t>(Posicao) <= Texto.size()
@@ -214,9 +220,7 @@ double ValorChave(const AnsiString& Texto, const std::string& Chave) {
   if (k.size() < 5) k.resize(5, ' ');
   const std::size_t p = Texto.find(k);
   if (p == std::string::npos) return 0;
-  std::int64_t v = 0;
-  if (!TryStrToInt64(Trim(Texto.substr(p + k.size(), 18)), v)) return 0;
-  return ArredondarPara(static_cast<double>(v) / 100.0, -2);
+  return vuruecfcampos::CampoDinheiroComSinal(Texto, static_cast<int>(p + k.size()) + 1, 18);
 }
 
 Bloco AvaliaBloco(AnsiString& Retorno, std::uint8_t Seq, int& FalhasRX) {
@@ -337,11 +341,29 @@ AnsiString ExtraiRetornoLeituras(const AnsiString& Texto) {
   return r;
 }
 
+AnsiString DadosDosBlocos(const AnsiString& Resposta) {
+  AnsiString r;
+  const std::size_t stx = Resposta.find(STX);
+  if (stx == std::string::npos) return r;
+  PorBloco(Resposta.substr(stx), [&](const AnsiString& b, bool Inteiro) {
+    const std::string tipo = Campo(b, 5, 1);
+    if (!Inteiro || b[0] != STX || (tipo != "+" && tipo != ">")) return;
+    const std::size_t etx = b.find(ETX);
+    if (etx > 9) r += b.substr(9, etx - 9);
+  });
+  return r;
+}
+
 AnsiString LimpaDadosSecao(const AnsiString& Dados) {
   AnsiString r = Dados;
   std::replace(r.begin(), r.end(), '\0', ' ');
   const std::size_t etx = r.find(ETX);
-  return etx == std::string::npos ? AnsiString() : r.substr(0, etx);
+  return etx == std::string::npos ? r : r.substr(0, etx);
+}
+
+AnsiString DadosReducao(const AnsiString& Resposta) {
+  const AnsiString t = LimpaDadosSecao(DadosDosBlocos(Resposta));
+  return t.size() > 7 ? t.substr(7) : AnsiString();
 }
 
 std::string FormataNumero(double Valor, int Decimais) {

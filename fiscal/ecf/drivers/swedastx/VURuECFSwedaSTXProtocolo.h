@@ -60,8 +60,15 @@ AnsiString RemoveStatus(const AnsiString& Texto);
 AnsiString DescompactaRetorno(const AnsiString& Texto);
 // The data of every ">" block joined, the code page's em dash made "-".
 AnsiString ExtraiRetornoLeituras(const AnsiString& Texto);
-// NULs made blanks; the text before the first ETX ("" without one).
+// The data of a reply's "+" and ">" blocks (from position 10 to the byte
+// before each ETX), joined in their order: a section's or a reading's data
+// whether it comes in one block or in several.
+AnsiString DadosDosBlocos(const AnsiString& Resposta);
+// NULs made blanks; the text before an ETX the data carries, else all of it.
 AnsiString LimpaDadosSecao(const AnsiString& Dados);
+// The Z-reduction record of a "65" reply: its cleaned data without the
+// record's first 7 characters, where positions are counted from.
+AnsiString DadosReducao(const AnsiString& Resposta);
 // Value with exactly n decimals, "," for the decimal point.
 std::string FormataNumero(double Valor, int Decimais);
 

@@ -180,8 +180,7 @@ void TVURuECFSwedaSTX::ProgramaComprovanteNaoFiscal(std::string& Descricao, cons
 std::string TVURuECFSwedaSTX::GetDadosUltimaReducaoZ() {
   IniciaDadosReducaoZ();
   if (!ListaAliquotas()) LerTotaisAliquota();
-  const AnsiString limpo = LimpaDadosSecao(EnviaComando("65|9999"));
-  const AnsiString t = limpo.size() > 16 ? limpo.substr(16) : AnsiString();
+  const AnsiString t = swedastx::DadosReducao(EnviaComando("65|9999"));
   TVURuECFDadosRZ& z = DadosReducaoZClass();
   auto numero = [&](int De, int Ate) { return swedastx::Inteiro(Campo(t, De, Ate - De + 1)); };
   auto texto = [&](int De, int Ate) { return Campo(t, De, Ate - De + 1); };

@@ -7,9 +7,11 @@
 //
 // A family's tests follow the same lines: its driver on a DonoComPorta whose
 // device opens the PtyTeste slave; the printer on line (pty.EmLinha()); the
-// scripted printer answering whole requests by the family's own framing
-// function (pty.ResponderPedidos); its maker's library a fake built with
-// quorvi_fake_ecf_lib and driven through FakeECFLib.
+// scripted printer answering whole requests (pty.ResponderPedidos) framed and
+// checked by the test's own reading of the protocol (SomasTeste.h for the
+// check bytes), never by the driver's functions; its maker's library a fake
+// built with quorvi_fake_ecf_lib and driven through FakeECFLib. A family's
+// road through the component is EstradaECF.h.
 
 #include <gtest/gtest.h>
 #include <poll.h>

@@ -2,9 +2,6 @@
 
 #include "VURuECFUrano.h"
 
-#include <chrono>
-#include <thread>
-
 #include "VURuPlataforma.h"
 #include "VURuPortaSerial.h"
 #include "VURuUtilNumeros.h"
@@ -22,39 +19,27 @@ TVURuECFUrano::TVURuECFUrano(TComponent* AOwner) : TVURuECFClass(AOwner) {
 // ---- The exchange ----
 
 AnsiString TVURuECFUrano::EnviaComando_ECF(const AnsiString& cmd) {
-  struct ZeraBytes {
-    int& Bytes;
-    ~ZeraBytes() { Bytes = 0; }
-  } zera{fsBytesResp};
-  fpComandoEnviado.clear();
-  fpRespostaComando.clear();
+  const vuruecf::AoSair zera([this] { fsBytesResp = 0; });
   fsTamanhoVisto = 0;
   fsVistoEm = TVURuECFPrazo{};
-
-  const AnsiString quadro = urano::Comando(cmd);
-  TBlockSerial* s = fpDevice ? fpDevice->GetSerial() : nullptr;
-  if (s) {
+  if (TBlockSerial* s = fpDevice ? fpDevice->GetSerial() : nullptr) {
     s->DeadlockTimeout = 2000;
     s->Purge();
   }
-  for (;;) {
-    if (s) s->Purge();
-    if (TransmitirComando(quadro)) break;
-  }
-  fpComandoEnviado = quadro;
-  std::this_thread::sleep_for(std::chrono::milliseconds(PausaAntesRespostaMs));
-  LerResposta();
-
-  const urano::Juizo j = urano::JulgaResposta(fpRespostaComando, urano::ComandoBruto(cmd));
-  if (!j.Mensagem.empty()) {
+  TVURuECFTroca t;
+  t.Quadro = urano::Comando(cmd);
+  t.AposEnviar = [this] { vuruecf::Pausa(PausaAntesRespostaMs); };
+  t.Verificar = [this, &cmd](const AnsiString& Resposta) {
+    const urano::Juizo j = urano::JulgaResposta(Resposta, urano::ComandoBruto(cmd), fsBytesResp);
+    if (j.Invalida) throw RespostaInvalida(j.Mensagem);
     if (j.SemPapel) {
       TrataSemPapel();
-    } else {
+    } else if (!j.Mensagem.empty()) {
       throw EVURuECFSemResposta("Erro retornado pela Impressora: " + fpModeloStr + "\n\n" + j.Mensagem);
     }
-  }
-  PausaAposComando();
-  return j.Dados;
+    return j.Dados;
+  };
+  return EnviaQuadro(t);
 }
 
 bool TVURuECFUrano::VerificaFimLeitura(AnsiString& Retorno, TVURuECFPrazo&) {
@@ -74,9 +59,8 @@ bool TVURuECFUrano::VerificaFimLeitura(AnsiString& Retorno, TVURuECFPrazo&) {
 // ---- Activation ----
 
 void TVURuECFUrano::Ativar() {
-  if (!fpDevice || !fpDevice->IsSerialPort())
-    throw EVURuECFErro("A impressora: " + fpModeloStr + " requer\r\nPorta Serial:  (COM1, COM2, COM3, ...)");
-  fpDevice->SetHandShake(hsRTS_CTS);
+  ExigePortaSerial();
+  if (fpDevice) fpDevice->SetHandShake(hsRTS_CTS);
   TVURuECFClass::Ativar();
   fsNumVersao.clear();
   fsNumECF.clear();

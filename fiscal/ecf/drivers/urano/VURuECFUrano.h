@@ -89,13 +89,20 @@ class TVURuECFUrano : public TVURuECFClass {
   void LeituraMemoriaFiscal(int ReducaoInicial, int ReducaoFinal, bool Simplificada) override;
   void LeituraMemoriaFiscalSerial(TDateTime DataInicial, TDateTime DataFinal, TStringList& Linhas,
                                   bool Simplificada) override;
-  // The reading by reductions keeps the contract's not-implemented refusal.
-  using TVURuECFClass::LeituraMemoriaFiscalSerial;
+  // No command reads the fiscal memory by reductions on the port: nothing is
+  // done, no error reported, Linhas left as it was.
+  void LeituraMemoriaFiscalSerial(int, int, TStringList&, bool) override {}
+  // No switch on this printer: daylight saving reads as off, rounding as the
+  // printer's own.
+  void MudaHorarioVerao() override {}
+  void MudaHorarioVerao(bool) override {}
+  void MudaArredondamento(bool) override {}
 
   // ---- Tables ----
-  // Programming forms and vouchers, the daylight and rounding switches and
-  // the serial reading by reductions have no command on this printer: they
-  // keep the contract's not-implemented refusal rather than doing nothing.
+  // Payment forms and vouchers are programmed on the printer itself: no
+  // command, the lists unchanged, no error.
+  void ProgramaFormaPagamento(std::string&, bool, const std::string&) override {}
+  void ProgramaComprovanteNaoFiscal(std::string&, const std::string&, const std::string&) override {}
   void CarregaAliquotas() override;
   void LerTotaisAliquota() override;
   TVURuECFAliquota* AchaICMSAliquota(std::string& AliquotaICMS) override;

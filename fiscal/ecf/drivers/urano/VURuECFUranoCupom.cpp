@@ -79,7 +79,10 @@ void TVURuECFUrano::FechaCupom(const AnsiString& Observacao, int) {
                  (TamanhoTexto(documento) == 11 ? "0" : "1") + CompletarDireita(documento, 18) +
                  std::string(84, ' ') + kFim);
   }
-  if (!Trim(Observacao).empty()) EnviaComando("170" + CompletarDireitaAnsi(Observacao, 192) + kFim, 10);
+  // A line break after the last line would only take room in the field.
+  AnsiString obs = Observacao;
+  while (!obs.empty() && (obs.back() == '\n' || obs.back() == '\r')) obs.pop_back();
+  if (!Trim(obs).empty()) EnviaComando("170" + CompletarDireitaAnsi(obs, 192) + kFim, 10);
   EnviaComando("050" + OperadorCampo() + kFim, 10);
   fsTotalPago = 0;
 }
@@ -199,7 +202,9 @@ void TVURuECFUrano::CarregaAliquotas() {
   try {
     for (int i = 0; i <= 6; ++i) {
       const std::string r = Registro(urano::kRegAliquota + i);
-      const double aliquota = urano::NumeroCom(r, ',');
+      // An entry that holds no rate reads as none.
+      double aliquota = 0;
+      if (!vuruecf::TentaDecimal(r, 2, ',', aliquota)) aliquota = 0;
       if (aliquota <= 0) continue;
       auto a = std::make_unique<TVURuECFAliquota>();
       a->Indice = InteiroComZeros(i, 2);

@@ -2,6 +2,8 @@
 
 #include "VURuECFUranoProtocolo.h"
 
+#include "VURuECFClass.h"
+
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -75,7 +77,7 @@ std::string MensagemStatus(unsigned char Status) {
   return "Erro retornado pelo ECF: " + InteiroComZeros(Status, 2);
 }
 
-Juizo JulgaResposta(const AnsiString& Resposta, bool Bruto) {
+Juizo JulgaResposta(const AnsiString& Resposta, bool Bruto, int Bytes) {
   Juizo j;
   if (Bruto) {
     j.Dados = Resposta;
@@ -85,6 +87,13 @@ Juizo JulgaResposta(const AnsiString& Resposta, bool Bruto) {
   j.Dados = Resposta.empty() ? "" : Resposta.substr(1);
   j.Mensagem = MensagemStatus(status);
   j.SemPapel = status == 'W';
+  // A success is its status and exactly the data awaited: bytes beyond them
+  // (a register's 22nd, garbage after a "!") make no reply of this command.
+  if (status == '!' && Bytes >= 0 && static_cast<int>(j.Dados.size()) != Bytes) {
+    j.Invalida = true;
+    j.Mensagem = "esperados " + std::to_string(Bytes + 1) + " bytes, vieram " + std::to_string(Resposta.size());
+    j.Dados.clear();
+  }
   return j;
 }
 
@@ -118,17 +127,7 @@ const Registro& RegistroDe(Leitura L) {
 
 AnsiString ComandoRegistro(int Registrador) { return "24" + InteiroComZeros(Registrador, 2) + kFim; }
 
-double NumeroCom(const std::string& Texto, char Separador) {
-  std::string t = Trim(Texto);
-  const std::size_t p = t.find(Separador);
-  if (p != std::string::npos) t[p] = '.';
-  double v = 0;
-  const auto [fim, erro] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (t.empty() || erro != std::errc{} || fim != t.data() + t.size()) return 0;
-  return v;
-}
-
-double ValorRegistro(const std::string& Texto) { return ArredondarPara(NumeroCom(Texto, '.'), -2); }
+double ValorRegistro(const std::string& Texto) { return Trim(Texto).empty() ? 0 : vuruecf::Decimal(Texto, 2, '.'); }
 
 TVURuECFEstado EstadoDoByte(unsigned char Byte) {
   switch (Byte) {

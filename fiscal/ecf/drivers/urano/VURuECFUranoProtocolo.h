@@ -25,8 +25,11 @@ struct Juizo {
   AnsiString Dados;
   std::string Mensagem;
   bool SemPapel = false;
+  // A success whose length is not the one awaited: no reply of the command.
+  bool Invalida = false;
 };
-Juizo JulgaResposta(const AnsiString& Resposta, bool Bruto);
+// Bytes: the data awaited after the status byte (below 0: any length).
+Juizo JulgaResposta(const AnsiString& Resposta, bool Bruto, int Bytes);
 // The message of a status byte; "" for success ("!").
 std::string MensagemStatus(unsigned char Status);
 
@@ -49,10 +52,9 @@ constexpr int kRegAliquota = 34, kRegTotalAliquota = 6, kRegForma = 42, kRegTota
 constexpr int kRegistroBytes = 21;
 // "24" + the register in two digits + "XXXXX".
 AnsiString ComandoRegistro(int Registrador);
-// The register text as a number, "." the decimal point; 0 when unreadable.
+// The register text as a number, "." the decimal point; 0 when blank, and
+// EVURuECFRespostaInvalida when it is anything but digits and one point.
 double ValorRegistro(const std::string& Texto);
-// A number with Separador as its decimal point (the first one); 0 when unreadable.
-double NumeroCom(const std::string& Texto, char Separador);
 
 // The state from the first byte of the state command's reply (0 when empty).
 TVURuECFEstado EstadoDoByte(unsigned char Byte);

@@ -4,9 +4,7 @@
 #include "VURuECFYanco.h"
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "VURuECFYancoQuadro.h"
 #include "VURuIniMemoria.h"
@@ -18,11 +16,8 @@
 
 namespace yanco_driver {
 
-double Centesimos(const AnsiString& Texto) {
-  std::int64_t n = 0;
-  if (!TryStrToInt64(Trim(Texto), n)) n = 0;
-  return ArredondarPara(static_cast<double>(n) / 100.0, -2);
-}
+// Cents: digits only; an empty field is 0.
+double Centesimos(const AnsiString& Texto) { return Trim(Texto).empty() ? 0 : vuruecf::Decimal(Texto, 2); }
 
 AnsiString Parte(const AnsiString& Texto, std::size_t Pos, std::size_t Tam) {
   return Pos >= 1 && Pos <= Texto.size() ? Texto.substr(Pos - 1, Tam) : AnsiString();
@@ -67,52 +62,23 @@ void TVURuECFYanco::SomaTotalPago(double Valor) {
 // ---- Protocol ----
 
 AnsiString TVURuECFYanco::EnviaComando_ECF(const AnsiString& cmd) {
-  fpComandoEnviado.clear();
-  fpRespostaComando.clear();
   fsSEQ = yanco::ProximaSequencia(fsSEQ);
-  const AnsiString quadro = yanco::MontaQuadro(fsSEQ, cmd);
   if (TBlockSerial* s = fpDevice ? fpDevice->GetSerial() : nullptr) s->DeadlockTimeout = 2000;
-  fpDevice->Limpar();
-  for (bool aceito = false; !aceito;) {
-    try {
-      if (!TransmitirComando(quadro)) continue;
-      const TVURuECFPrazo limite = PrazoEm(std::min(GetTimeOut(), 5) * 1000);
-      int ack = 0;
-      while (ack == 0 && TVURuECFRelogio::now() < limite) {
-        try {
-          ack = fpDevice->LeByte(1500);
-        } catch (const std::exception&) {
-          ack = 0;
-        }
-      }
-      if (ack == yanco::DC4) {
-        aceito = true;
-      } else if (ack == 0) {
-        throw EVURuECFSemResposta(TextoNativo("Impressora " + fpModeloStr + " não responde (ACK = 0)"));
-      } else if (ack == yanco::NAK) {
-        throw EVURuECFSemResposta(TextoNativo("Impressora " + fpModeloStr + " não reconheceu o Comando"));
-      } else {
-        throw EVURuECFSemResposta(TextoNativo("Erro. Resposta da Impressora " + fpModeloStr + " inválida"));
-      }
-    } catch (const EVURuECFSemResposta& e) {
-      fpDevice->Limpar();
-      if (!(Retentar && PerguntaTentarNovamenteConselho(e.what()))) throw;
-    }
-  }
-  fpComandoEnviado = quadro;
-  LerResposta();
-  const AnsiString dados = yanco::Dados(fpRespostaComando);
-  const std::string codigo = yanco::CodigoRetorno(quadro, fpRespostaComando);
-  if (codigo == "00") {
-    PausaAposComando();
-    return dados;
-  }
-  if (codigo == "10") {
-    TrataSemPapel();
-    return dados;
-  }
-  throw EVURuECFSemResposta(TextoNativo("Erro retornado pela Impressora: " + fpModeloStr + "\n\n" +
-                                        yanco::MensagemRetorno(codigo)));
+  TVURuECFTroca t;
+  t.Quadro = yanco::MontaQuadro(fsSEQ, cmd);
+  // DC4 taken, NAK not recognised; within the time-out, at most 5 s.
+  t.JulgaAck = AckPorBytes(std::string(1, yanco::DC4), std::string(1, yanco::NAK));
+  t.NomeRecusa = "NAK";
+  t.EsperaAckMs = std::min(GetTimeOut(), 5) * 1000;
+  t.Verificar = [this, &t](const AnsiString& Resposta) {
+    const std::string codigo = yanco::CodigoRetorno(t.Quadro, Resposta);
+    if (codigo == "10") TrataSemPapel();
+    else if (codigo != "00")
+      throw EVURuECFSemResposta(TextoNativo("Erro retornado pela Impressora: " + fpModeloStr + "\n\n" +
+                                            yanco::MensagemRetorno(codigo)));
+    return yanco::Dados(Resposta);
+  };
+  return EnviaQuadro(t);
 }
 
 bool TVURuECFYanco::VerificaFimLeitura(AnsiString& Retorno, TVURuECFPrazo& /*TempoLimite*/) {
@@ -126,9 +92,8 @@ AnsiString TVURuECFYanco::Envia(const AnsiString& Comando, int TimeOut) {
 double TVURuECFYanco::Valor(const AnsiString& Comando) { return yanco_driver::Centesimos(Envia(Comando)); }
 
 void TVURuECFYanco::Ativar() {
-  if (!fpDevice || !fpDevice->IsSerialPort())
-    throw EVURuECFErro(TextoNativo("Esse modelo de impressora requer\nPorta Serial:  (COM1, COM2, COM3, ...)"));
-  fpDevice->SetHandShake(hsRTS_CTS);
+  ExigePortaSerial();
+  if (fpDevice) fpDevice->SetHandShake(hsRTS_CTS);
   TVURuECFClass::Ativar();
   fsNumVersao.clear();
   fsNumECF.clear();

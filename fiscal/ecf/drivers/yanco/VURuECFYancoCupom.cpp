@@ -8,14 +8,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cmath>
 #include <memory>
-#include <thread>
 
 namespace yanco_cupom {
 
 std::string Texto(const std::string& T, int Largura) { return CompletarDireita(InicioTexto(T, Largura), Largura); }
+// A rate in hundredths of a percent: digits only; an empty entry is none.
+double Taxa(const AnsiString& Campo) { return Trim(Campo).empty() ? 0 : vuruecf::Decimal(Campo, 2); }
 
 }  // namespace yanco_cupom
 
@@ -79,8 +79,12 @@ void TVURuECFYanco::FechaCupom(const AnsiString& Observacao, int /*IndiceBMP*/) 
 
 void TVURuECFYanco::CancelaCupom(int /*NumCOOCancelar*/) {
   Envia(StatusEm(11) == '1' ? "1E" : "1D", 40);
-  fsEmVenda = GetEstado() == estVenda;
-  if (GetSubtotal() > 0) fsEmPagamento = true;
+  // The state follows the printer: a coupon cancelled in its payment phase
+  // leaves the printer free, and the next coupon must open.
+  fsEmPagamento = false;
+  const TVURuECFEstado estado = GetEstado();
+  fsEmVenda = estado == estVenda;
+  fsEmPagamento = estado == estPagamento;
   if (!fsEmPagamento) SomaTotalPago(0);
 }
 
@@ -88,7 +92,7 @@ void TVURuECFYanco::CancelaItemVendido(int NumItem) { Envia("35" + Digitos(NumIt
 
 void TVURuECFYanco::AbreGaveta() {
   Envia("26");
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  vuruecf::Pausa(100);
 }
 
 void TVURuECFYanco::LeituraX() {
@@ -155,11 +159,13 @@ void TVURuECFYanco::IdentificaOperador(const std::string& Nome) { Envia("11" + N
 // ---- Tables ----
 
 void TVURuECFYanco::CarregaAliquotas() {
-  TVURuECFClass::CarregaAliquotas();
+  // Read before the list is replaced: a failed read leaves the rates
+  // unloaded, so the next use reads them again.
   const AnsiString t = Envia("2E").substr(0, 80);
+  TVURuECFClass::CarregaAliquotas();
   for (int n = 1; n <= 13; ++n) {
     const std::size_t pos = static_cast<std::size_t>(5 * n - 3);
-    const double v = pos <= t.size() ? StrToIntDef(t.substr(pos - 1, 4), 0) / 100.0 : 0;
+    const double v = pos <= t.size() ? yanco_cupom::Taxa(t.substr(pos - 1, 4)) : 0;
     if (v <= 0) continue;
     auto a = std::make_unique<TVURuECFAliquota>();
     a->Indice = InteiroComZeros(n, 2);
@@ -177,6 +183,11 @@ void TVURuECFYanco::LerTotaisAliquota() {
 TVURuECFAliquota* TVURuECFYanco::AchaICMSAliquota(std::string& AliquotaICMS) {
   const char k = AliquotaICMS.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(AliquotaICMS[0])));
   if (k == 'F' || k == 'I' || k == 'N') {
+    // FSn, ISn and NSn are ISSQN totalizers; 14, 15 and 16 are the ICMS ones,
+    // so such an item would be booked under the wrong tax.
+    if (AliquotaICMS.size() > 1 && std::toupper(static_cast<unsigned char>(AliquotaICMS[1])) == 'S')
+      throw EVURuECFCMDInvalido(
+          TextoNativo("Alíquota " + AliquotaICMS + " (ISSQN) não suportada pela Impressora " + fpModeloStr));
     AliquotaICMS = k == 'F' ? "14" : k == 'I' ? "15" : "16";
     return nullptr;
   }

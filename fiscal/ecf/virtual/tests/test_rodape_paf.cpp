@@ -382,6 +382,6 @@ TEST_F(CupomRodapeTeste, FechamentoQueFalhaGuardaMensagemConsumidorERodape) {
   ecf.EfetuaPagamento("01", 25);
   E().Chamadas.clear();
   ecf.FechaCupom();
-  // An empty text wrapped is one empty line (a line of blanks is not rewritten).
-  EXPECT_EQ(E().ChamadasDe("EmulaFechaCupom"), std::vector<std::string>{"EmulaFechaCupom(\n, 0)"});
+  // An empty closing text reaches the printer empty, not as a blank line.
+  EXPECT_EQ(E().ChamadasDe("EmulaFechaCupom"), std::vector<std::string>{"EmulaFechaCupom(, 0)"});
 }

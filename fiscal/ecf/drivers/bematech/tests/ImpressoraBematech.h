@@ -16,9 +16,55 @@
 #include "EcfTeste.h"
 #include "PtyTeste.h"
 #include "VURuECFBematech.h"
-#include "VURuECFBematechProtocolo.h"
 
 namespace bematech_teste {
+
+inline constexpr char kSTX = 2, kNAK = 21, kESC = 27, kFS = 28;
+
+// The printer's own reading of a frame, never the driver's: STX, the length
+// (body + 2) low and high, the body, the sum of the body's bytes low and high.
+inline unsigned U(char c) { return static_cast<unsigned char>(c); }
+inline std::string Quadro(const std::string& Corpo) {
+  const std::size_t n = Corpo.size() + 2;
+  unsigned soma = 0;
+  for (char c : Corpo) soma += U(c);
+  std::string q(1, kSTX);
+  q += static_cast<char>(n % 256);
+  q += static_cast<char>(n / 256 % 256);
+  q += Corpo;
+  q += static_cast<char>(soma % 256);
+  q += static_cast<char>(soma / 256 % 256);
+  return q;
+}
+// Whether Bytes hold a whole frame (by its length field alone).
+inline bool QuadroInteiro(const std::string& Bytes) {
+  if (Bytes.size() < 3 || Bytes[0] != kSTX) return Bytes.size() >= 1 && Bytes[0] != kSTX;
+  return Bytes.size() >= 3 + U(Bytes[1]) + 256 * U(Bytes[2]);
+}
+// The body of a frame whose length and sum are right; "" otherwise.
+inline std::string CorpoConferido(const std::string& q) {
+  if (q.size() < 5 || q[0] != kSTX) return "";
+  const std::size_t n = U(q[1]) + 256 * U(q[2]);
+  if (n < 2 || q.size() != 3 + n) return "";
+  const std::string corpo = q.substr(3, n - 2);
+  unsigned soma = 0;
+  for (char c : corpo) soma += U(c);
+  if (U(q[q.size() - 2]) != soma % 256 || U(q[q.size() - 1]) != soma / 256 % 256) return "";
+  return corpo;
+}
+// The reply lengths of the registers, as the printer's manual lists them.
+inline int BytesDoRegistro(int n) {
+  static const std::map<int, int> t = {
+      {0, 15},  {2, 33},  {3, 9},   {4, 7},    {5, 7},    {6, 3},   {7, 3},   {13, 186}, {16, 2},  {29, 2},
+      {70, 2},  {17, 1},  {20, 1},  {21, 1},   {28, 1},   {65, 1},  {74, 1},  {75, 1},   {76, 1},  {254, 1},
+      {22, 7},  {30, 7},  {66, 7},  {77, 7},   {78, 7},   {79, 7},  {80, 7},  {81, 7},   {82, 7},  {23, 6},
+      {26, 6},  {64, 6},  {72, 6},  {24, 18},  {73, 18},  {25, 171}, {27, 3}, {31, 3},   {41, 3},  {54, 3},
+      {55, 3},  {56, 3},  {67, 3},  {253, 3},  {32, 1925}, {33, 1550}, {34, 600}, {40, 20}, {42, 20}, {43, 20},
+      {44, 20}, {58, 20}, {47, 60}, {48, 570}, {51, 570}, {49, 620}, {50, 780}, {60, 42},  {61, 6},  {62, 10},
+      {63, 10}, {68, 9}};
+  const auto it = t.find(n);
+  return it == t.end() ? 2 : it->second;
+}
 
 struct Resposta {
   Resposta(int Ack = 6, std::string Dados = "", int St1 = 0, int St2 = 0, int St3 = 0)
@@ -41,19 +87,25 @@ class Impressora {
   // Sees every command (prefix dropped) first; an answer ends the lookup.
   std::function<std::optional<Resposta>(const std::string& Comando, bool FS)> gancho;
 
-  std::vector<PedacoPty> Responder(const std::string& Quadro) {
-    const std::string corpo = bematech::CorpoDoQuadro(Quadro);
-    if (corpo.empty()) return {};
-    const bool fs = corpo[0] == bematech::FS;
-    if ((fs && !fala25MFD) || (!fs && !falaESC)) return {{0, std::string(1, bematech::NAK)}};
-    // A body of one byte is command 27 itself, sent without a prefix.
-    const std::string cmd = corpo.size() == 1 ? corpo : corpo.substr(1);
+  // Frames whose length or sum was wrong (answered with NAK).
+  int quadrosErrados = 0;
+
+  std::vector<PedacoPty> Responder(const std::string& Recebido) {
+    const std::string corpo = CorpoConferido(Recebido);
+    if (corpo.empty()) {
+      ++quadrosErrados;
+      return {{0, std::string(1, kNAK)}};
+    }
+    const bool fs = corpo[0] == kFS;
+    if ((fs && !fala25MFD) || (!fs && !falaESC) || (corpo[0] != kFS && corpo[0] != kESC))
+      return {{0, std::string(1, kNAK)}};
+    const std::string cmd = corpo.substr(1);
     Resposta r = Padrao(cmd);
     if (gancho)
       if (auto g = gancho(cmd, fs)) r = *g;
     std::string saida;
     if (r.ack >= 0) saida += static_cast<char>(r.ack);
-    if (!r.semResposta && bematech::ACKValido(r.ack)) {
+    if (!r.semResposta && r.ack > 0 && r.ack != kNAK) {
       if (!r.bruta.empty()) {
         saida += r.bruta;
       } else {
@@ -71,7 +123,7 @@ class Impressora {
   }
 
   void Ligar(PtyTeste& pty) {
-    pty.ResponderPedidos([](const std::string& b) { return bematech::QuadroCompleto(b); },
+    pty.ResponderPedidos(QuadroInteiro,
                          [this](const std::string& q) {
                            std::lock_guard<std::mutex> l(m_);
                            return Responder(q);
@@ -90,7 +142,7 @@ class Impressora {
     if (cmd.size() >= 2 && cmd[0] == '#') {
       const int n = static_cast<unsigned char>(cmd[1]);
       auto it = registros.find(n);
-      r.dados = it != registros.end() ? it->second : std::string(bematech::Registrador(n).Bytes, '\0');
+      r.dados = it != registros.end() ? it->second : std::string(BytesDoRegistro(n), '\0');
     } else if (!cmd.empty()) {
       auto it = dados.find(cmd[0]);
       if (it != dados.end()) {
@@ -124,7 +176,8 @@ inline std::string Bytes(std::size_t N, std::size_t Posicao = 1, const std::stri
 inline std::vector<std::string> Comandos(const std::vector<std::string>& Quadros, const std::string& Codigos = "") {
   std::vector<std::string> r;
   for (const auto& q : Quadros) {
-    const std::string c = bematech::CorpoDoQuadro(q).substr(1);
+    const std::string corpo = CorpoConferido(q);
+    const std::string c = corpo.empty() ? "" : corpo.substr(1);
     if (!c.empty() && (Codigos.empty() || Codigos.find(c[0]) != std::string::npos)) r.push_back(c);
   }
   return r;
@@ -160,6 +213,7 @@ namespace bematech_teste {
 inline void PrinterFS(Impressora& p) {
   p.fala25MFD = true;
   p.falaESC = true;
+  p.gancho = nullptr;  // an ESC printer's refusal of register 41 is not this one's
   p.registros[41] = BCD("010100");
   p.registros[60] = std::string("BEMATECH       MP-4200 TH FI       ") + std::string(7, ' ');
   p.registros[11] = BCD("0001");
@@ -201,7 +255,7 @@ class BematechPty : public ::testing::Test {
     pty.LimparPedidos();
   }
   // The frame of cmd in the driver's generation.
-  std::string Q(const std::string& cmd) const { return bematech::EmpacotaComando(cmd, d->FS()); }
+  std::string Q(const std::string& cmd) const { return Quadro((d->FS() ? kFS : kESC) + cmd); }
   std::string Status() const { return Q("\x13"); }
 
   PtyTeste pty;

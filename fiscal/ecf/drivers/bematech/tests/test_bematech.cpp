@@ -36,8 +36,8 @@ TEST_F(BematechDriver, SoESCFicaNoESCSalvoSeResponderORegistrador41) {
   EXPECT_FALSE(d->EscMFD());
   EXPECT_EQ(d->GetNumVersao(), "0310");
   EXPECT_EQ(d->Colunas(), 40) << "número de série 5708 imprime 40 colunas";
-  const std::string fs19 = bematech::EmpacotaComando("\x13", true);
-  auto esc = [](const std::string& c) { return bematech::EmpacotaComando(c, false); };
+  const std::string fs19 = Quadro("\x1c\x13");
+  auto esc = [](const std::string& c) { return Quadro(kESC + c); };
   // The FS probe refused three times without a question, then the ESC one.
   EXPECT_EQ(pty.PedidosInteiros(), (std::vector<std::string>{fs19, fs19, fs19, esc("\x13"), esc("#\x29"),
                                                              esc("#\x01"), esc("#\x0b"), esc(std::string("#\0", 2))}));
@@ -58,7 +58,7 @@ TEST_F(BematechDriver, SoESCFicaNoESCSalvoSeResponderORegistrador41) {
   const auto pedidos = pty.PedidosInteiros();
   ASSERT_GE(pedidos.size(), 6u);
   EXPECT_EQ(pedidos[4], esc("#\x29"));
-  EXPECT_EQ(pedidos[5], bematech::EmpacotaComando("#\x3c", true));
+  EXPECT_EQ(pedidos[5], Quadro("\x1c#\x3c"));
 }
 
 TEST_F(BematechDriver, ImpressoraQueNaoRespondeNaoAtiva) {
@@ -155,7 +155,7 @@ TEST_F(BematechDriver, RespostaVariavelTerminaNoETXAposUmSegundoSemBytes) {
   Ativar();
   // The reply comes in two pieces, each ending in ETX; only the silence after
   // the second one ends it.
-  pty.ResponderPedidos([](const std::string& b) { return bematech::QuadroCompleto(b); },
+  pty.ResponderPedidos(QuadroInteiro,
                        [](const std::string&) {
                          return std::vector<PedacoPty>{{0, std::string("\x06\x00\x00\x00\x00LINHA 1\x03", 13)},
                                                        {300, std::string("LINHA 2\x03\x00", 9)}};
@@ -166,7 +166,7 @@ TEST_F(BematechDriver, RespostaVariavelTerminaNoETXAposUmSegundoSemBytes) {
   EXPECT_GE(std::chrono::steady_clock::now() - inicio, std::chrono::milliseconds(1200));
 
   // Two status bytes that are not zero end a variable reply at once.
-  pty.ResponderPedidos([](const std::string& b) { return bematech::QuadroCompleto(b); },
+  pty.ResponderPedidos(QuadroInteiro,
                        [](const std::string&) { return std::vector<PedacoPty>{{0, std::string("\x06\x01\x00\x01\x00", 5)}}; });
   EXPECT_EQ(ErroDe<EVURuECFSemResposta>([&] { d->Comando("\x45", -1); }),
             "Erro retornado pela Impressora: Bematech\r\n\r\nComando inválido\r\n");

@@ -137,8 +137,8 @@ TEST_F(BematechCupom, NumerosDoItem) {
     d->VendeItem("9", "AGUA", "01", c.qtd, c.preco, c.desconto, "", c.tipo, c.da, -1);
     const auto pedidos = pty.PedidosInteiros();
     ASSERT_FALSE(pedidos.empty());
-    EXPECT_NE(bematech::CorpoDoQuadro(pedidos.back()).find(c.trecho), std::string::npos)
-        << c.qtd << " x " << c.preco << ": " << bematech::CorpoDoQuadro(pedidos.back());
+    EXPECT_NE(CorpoConferido(pedidos.back()).find(c.trecho), std::string::npos)
+        << c.qtd << " x " << c.preco << ": " << CorpoConferido(pedidos.back());
     d->Desativar();
   }
 }
@@ -180,7 +180,7 @@ TEST_F(BematechCupom, FechamentoComConsumidorNaoEnviadoEBilhete) {
   pty.LimparPedidos();
   d->AbreBilhetePassagem("CURITIBA", "JOINVILLE", "L1", "AG", EncodeDateTime(2026, 12, 18, 14, 30, 5, 0), "12",
                          "3", tbRodInterest, "SC", "RG1", "Beltrano", "Rua B");
-  const std::string corpo = bematech::CorpoDoQuadro(pty.PedidosInteiros().at(0));
+  const std::string corpo = CorpoConferido(pty.PedidosInteiros().at(0));
   EXPECT_EQ(corpo.substr(0, 5), "\x1c%011");
   EXPECT_EQ(corpo.substr(5 + 240, 12 + 2 + 3 + 1 + 2), "181226143005" "12" "3  " "3" "SC");
   EXPECT_EQ(ErroDe<EVURuECFErro>([&] {
@@ -210,7 +210,7 @@ TEST_F(BematechCupom, VendeItemExComCEST) {
   d->VendeItemEx(item);
   const auto pedidos = pty.PedidosInteiros();
   ASSERT_EQ(pedidos.size(), 3u);
-  const std::string corpo = bematech::CorpoDoQuadro(pedidos[0]);
+  const std::string corpo = CorpoConferido(pedidos[0]);
   EXPECT_EQ(corpo.substr(0, 2), "\x1c\x0a");
   EXPECT_EQ(corpo.substr(2 + 14 + 13 + 120, 2 + 2 + 7 + 8 + 1), "01UN" "0002000" "00000550" "A");
   EXPECT_NE(corpo.find("220300005102"), std::string::npos);

@@ -70,8 +70,8 @@ TEST_F(BematechLeituras, TotaisParciaisLidosUmaVezAteOperacaoDoCupom) {
   EXPECT_FALSE(d->GetPoucoPapel());
   EXPECT_EQ(pty.PedidosInteiros().size(), 3u) << "leituras sem comando mandaram bytes";
 
-  // The older printers: command 27 framed without a second prefix, and no
-  // totals of non-fiscal operations in its 219 bytes.
+  // The older printers: command 27 after its prefix (ESC alone would be no
+  // command), and no totals of non-fiscal operations in its 219 bytes.
   d->Desativar();
   impressora.Mudar([](Impressora& p) {
     PrinterESC(p);
@@ -80,7 +80,7 @@ TEST_F(BematechLeituras, TotaisParciaisLidosUmaVezAteOperacaoDoCupom) {
   Ativar();
   EXPECT_DOUBLE_EQ(d->GetTotalIsencao(), 7);
   EXPECT_DOUBLE_EQ(d->GetTotalDescontosOPNF(), 0);
-  EXPECT_EQ(pty.PedidosInteiros(), std::vector<std::string>{std::string("\x02\x03\x00\x1b\x1b\x00", 6)});
+  EXPECT_EQ(pty.PedidosInteiros(), std::vector<std::string>{std::string("\x02\x04\x00\x1b\x1b\x36\x00", 7)});
 }
 
 // The printer's tables as the Z reduction needs them.
@@ -215,7 +215,7 @@ TEST_F(BematechLeituras, SlotsEscolhidosAoProgramar) {
   d->ProgramaComprovanteNaoFiscal(cnf, "", "");
   std::vector<std::string> programas;
   for (const auto& p : pty.PedidosInteiros()) {
-    const std::string c = bematech::CorpoDoQuadro(p).substr(1);
+    const std::string c = CorpoConferido(p).substr(1);
     if (c[0] == 'R' || c[0] == '(') programas.push_back(c);
   }
   EXPECT_EQ(programas, (std::vector<std::string>{"R03CARTAO           ", "R03OUTRO            ",

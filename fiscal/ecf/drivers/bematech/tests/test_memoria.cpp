@@ -274,6 +274,14 @@ TEST_F(BematechMemoria, ChequeNoModeloDoBanco) {
   const std::string layout = {51, 10, 1, 6, 18, 50, 54, 71, 2, 5, 8, 10, 12};
   EXPECT_EQ(pty.PedidosInteiros().at(0), Q("9" "00000000123456" + P("FULANO", 45) + std::string(19, ' ') +
                                            "CURITIBA" + "18122026" + layout + "OBS"));
+  // A bank code that is no number names no layout: refused, never printed
+  // on the "000" one.
+  for (const std::string banco : {"ABC", ""}) {
+    pty.LimparPedidos();
+    EXPECT_EQ(ErroDe<EVURuECFCMDInvalido>([&] { d->ImprimeCheque(banco, 1, "", "", EncodeDate(2026, 12, 18), ""); }),
+              "Código de banco inválido: " + banco);
+    EXPECT_TRUE(pty.PedidosInteiros().empty()) << banco;
+  }
   impressora.Mudar([](Impressora& p) { p.dados['>'] = std::string(1, '\x20'); });
   EXPECT_FALSE(d->GetChequePronto());
   EXPECT_FALSE(fs::exists(saida.p / "BemaFi32.ini")) << "os modelos padrão foram gravados";

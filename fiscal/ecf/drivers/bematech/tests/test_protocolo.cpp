@@ -84,9 +84,12 @@ TEST(BematechProtocolo, TextosDoStatus) {
       {0x85, 0x01, 0, false, false,
        "Número de parâmetros de CMD inválido\r\nComando não executado\r\nComando inexistente\r\nFim de papel\r\n"},
       {0, 0x80, 0, false, false, "Tipo de parâmetro de CMD inválido\r\n"},
-      // FS: only ST3 1..218 with ST1 or ST2 set says anything.
-      {0x01, 0, 0, true, false, ""},
-      {0x01, 0, 219, true, false, ""},
+      // FS: ST3 1..218 names the error the bits carry; bits with ST3 0 or
+      // unknown are an error all the same, told by the bits' texts.
+      {0x01, 0, 0, true, false, "Número de parâmetros de CMD inválido\r\n"},
+      {0x01, 0, 219, true, false, "Número de parâmetros de CMD inválido\r\n"},
+      {0x80, 0, 0, true, false, "Fim de papel\r\n"},
+      {0x40, 0x01, 0, true, false, "Comando não executado\r\n"},
       {0, 0, 7, true, false, ""},
       {0x01, 0, 7, true, false, "Cupom fiscal aberto\r\n"},
       {0, 0x01, 218, true, false, "Cancelamento de Acréscimo/Desconto não permitido\r\n"},

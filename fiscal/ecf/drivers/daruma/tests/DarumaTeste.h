@@ -16,7 +16,21 @@
 
 namespace daruma_teste {
 
-using daruma::CR;
+inline constexpr char CR = '\r';
+
+// The printer's own framing, never the driver's: a command that begins with
+// FS, or the status GS 0x06, ends in the XOR of its bytes (an FS command
+// whose XOR is ESC, FS or GS gets a 0x00 more); any other ends in CR.
+inline std::string QuadroDe(const std::string& cmd) {
+  if (cmd.empty()) return "";
+  const bool fs = cmd[0] == '\x1C';
+  if (!fs && cmd.compare(0, 2, "\x1D\x06") != 0) return cmd + "\r";
+  unsigned char x = 0;
+  for (char c : cmd) x ^= static_cast<unsigned char>(c);
+  std::string q = cmd + static_cast<char>(x);
+  if (fs && (x == 0x1B || x == 0x1C || x == 0x1D)) q += '\0';
+  return q;
+}
 
 // Is this the frame of some command? (CR, or the check byte with its stuffing.)
 // The closing commands of the older families carry a text that may hold CR
@@ -25,9 +39,9 @@ inline std::string ComandoDoQuadro(const std::string& b) {
   for (std::size_t k : {1u, 2u}) {
     if (b.size() <= k) continue;
     const std::string cmd = b.substr(0, b.size() - k);
-    const bool fechamento = cmd.size() > 1 && cmd[0] == daruma::ESC && (cmd[1] == '\xF3' || cmd[1] == '\xD1');
+    const bool fechamento = cmd.size() > 1 && cmd[0] == '\x1B' && (cmd[1] == '\xF3' || cmd[1] == '\xD1');
     if (fechamento && cmd.back() != '\xFF') continue;
-    if (daruma::MontaQuadroComando(cmd) == b) return cmd;
+    if (QuadroDe(cmd) == b) return cmd;
   }
   return "";
 }

@@ -30,7 +30,7 @@ TEST_F(DarumaCupom, ItemDoFS700HByteAByte) {
   const std::string cmd = "\x1C" "F\xCF" "01" "0002000" "00000350" + std::string(12, '0') + "18" + "7891" +
                           std::string(10, ' ') + "UN " + "T" + "ARROZ" + FF;
   ASSERT_EQ(impressora.Comandos(), std::vector<std::string>{cmd});
-  EXPECT_EQ(pty.PedidosInteiros(), std::vector<std::string>{daruma::MontaQuadroComando(cmd)});
+  EXPECT_EQ(pty.PedidosInteiros(), std::vector<std::string>{QuadroDe(cmd)});
   EXPECT_EQ(d->GetNumUltItem(), 1);
   EXPECT_EQ(d->RespostasComando().FieldByName("ValorLiquido")->GetAsString(), "00000000700");
 }
@@ -104,11 +104,12 @@ TEST_F(DarumaCupom, CupomInteiroPorFamilia) {
        {"\x1C" "F\xC8" "12345678909" + FF + "ANA" + FF + "RUA A" + FF,
         "\x1C" "F\xCF" "01" "0001000" "00001000" + std::string(12, '0') + "18" "1" + std::string(13, ' ') + "UN " "T" "A" + FF,
         "\x1C" "F\xCA" "001" "100000000100",
-        "\x1C" "F\xCE" "1000000000000", CmdRegistro(47), "\x1C" "F\xD1" "01" "000000000500" + FF,
+        "\x1C" "F\xCE" "1000000000000", "\x1C" "F\xD1" "01" "000000000500" + FF,
         "\x1C" "F\xD1" "02" "000000000400" + FF, "\x1C" "F\xD2" "0" "OBRIGADO\r\n" + FF}},
       {FS345,
        {"\x1B\xC8", "\x1B\xE1" "01" "1            000" "01000" "000010000" "000001" "UN" "A" + FF,
-        "\x1B\xF1" "1000000000000", "\x1B\xEF", "\x1B\xF2" "01" "000000000500" + FF, "\x1B\xF2" "02" "000000000400" + FF,
+        // The program's numeric form codes go as the letters this family indexes by.
+        "\x1B\xF1" "1000000000000", "\x1B\xEF", "\x1B\xF2" "A" "000000000500" + FF, "\x1B\xF2" "B" "000000000400" + FF,
         "\x1B\xC9" + CompletarDireitaAnsi("ANA", 84) + CompletarDireitaAnsi("RUA A", 84) +
             CompletarDireitaAnsi("12345678909", 84),
         "\x1B\xF3" "OBRIGADO\r\n" + FF}},
@@ -124,6 +125,9 @@ TEST_F(DarumaCupom, CupomInteiroPorFamilia) {
     Ativa(f.roteiro);
     if (d->MFD()) {
       impressora.Padrao(RespFS(0, 0, 0, "X001X00000001000"));
+      impressora.Responde("\x1C" "F\xCE" "1000000000000", RespFS(0, 0, 0, "X000000001000"));
+      impressora.Responde("\x1C" "F\xD1" "01" "000000000500" + FF, RespFS(0, 0, 0, "X+000000000500"));
+      impressora.Responde("\x1C" "F\xD1" "02" "000000000400" + FF, RespFS(0, 0, 0, "X+000000000000"));
       impressora.Registro(47, "000000001000");
     }
     d->Consumidor().AtribuiConsumidor("12345678909", "ANA", "RUA A");

@@ -148,6 +148,14 @@ TEST_F(DarumaDocumentos, ChequeRecusadoPeloAvisoDeEstado) {
   EXPECT_EQ(cmds.back(), "\x1BmE");
   EXPECT_EQ(Com(cmds, "\x1Bv").size(), 0u);
   EXPECT_EQ(Com(cmds, "\x1B" "b"), std::vector<std::string>{"\x1B" "b001"});
+  // A bank code that is no number (or wider than the field) is refused
+  // before anything is sent.
+  for (const std::string banco : {"ABC", "", "1234"}) {
+    impressora.LimparComandos();
+    EXPECT_EQ(ErroDe<EVURuECFCMDInvalido>([&] { d->ImprimeCheque(banco, 1, "", "", EncodeDate(2026, 12, 18), ""); }),
+              "Código de banco inválido: " + banco);
+    EXPECT_TRUE(impressora.Comandos().empty()) << banco;
+  }
 }
 
 TEST_F(DarumaDocumentos, CodificacaoDeTextoPorFirmware) {

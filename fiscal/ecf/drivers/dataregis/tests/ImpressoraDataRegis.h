@@ -125,6 +125,13 @@ class ImpressoraDataRegis {
   std::string Responder(const std::string& p) {
     std::lock_guard<std::mutex> l(m_);
     if (static_cast<unsigned char>(p[0]) != 0xFE) return "";
+    // The check byte: the sum of the bytes from the command code on, modulo 256.
+    unsigned soma = 0;
+    for (std::size_t i = 2; i + 1 < p.size(); ++i) soma += static_cast<unsigned char>(p[i]);
+    if (static_cast<unsigned char>(p.back()) != soma % 256) {
+      ADD_FAILURE() << "verificador errado no pedido " << p.substr(2, 1);
+      return "";
+    }
     const std::string cmd = p.substr(2, 1) + p.substr(4, p.size() - 5);
     comandos_.emplace_back(cmd, static_cast<unsigned char>(p[1]));
     if (crus_.count(cmd)) return crus_[cmd];

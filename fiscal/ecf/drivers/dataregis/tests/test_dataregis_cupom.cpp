@@ -96,7 +96,7 @@ TEST_F(DataRegisCupom, CupomGeracao05) {
   d->FechaCupom("", 0);
   std::vector<std::string> operacoes;
   for (const auto& c : impressora->Comandos())
-    if (c != "l" && c != "m") operacoes.push_back(c);
+    if (c != "l" && c != "m" && c != "C") operacoes.push_back(c);
   EXPECT_EQ(operacoes, (std::vector<std::string>{
                            "A" + Descricao("000123 001 PRODUTO") + "T01" + "001500" + "000000250" + "1000" + "01",
                            "a" + Descricao("007891 002 QUILO") + "T01" + "001000" + "000001255" + "0000" + "A" + "02",

@@ -124,10 +124,10 @@ TEST_F(DataRegisLeituras, AliquotasDaGeracao04) {
     std::string t = issqn;
     EXPECT_THROW(d->AchaICMSAliquota(t), EVURuECFCMDInvalido) << issqn;
   }
-  // A count that is no number loads nothing; a rate that is no number fails
-  // and frees the list, to be loaded again on the next use.
+  // A rate that is no number is an unreadable reply: the load fails and
+  // frees the list, to be loaded again on the next use.
   impressora->Dados("Q", {"02T18XX"});
-  EXPECT_THROW(d->CarregaAliquotas(), EConvertError);
+  EXPECT_THROW(d->CarregaAliquotas(), EVURuECFRespostaInvalida);
   EXPECT_EQ(d->ListaAliquotas(), nullptr);
 }
 

@@ -38,6 +38,13 @@ TEST(DataRegisProtocolo, RespostasComoTabela) {
       {"data of another command", "\x08\r" + Bloco('C', "S0001"), 'd', "S0001", '1'},
       {"two blocks joined", "\x08\r" + Bloco('p', "T1800", false) + Bloco('p', "S0500"), 'p', "T1800S0500", 'K'},
       {"stray first byte", "\x15\r", 'N', "", '1'},
+      // The length byte says where the data end: a check byte 0D or 1A, or
+      // data holding them, cut nothing (12,40 is not read as 1,24).
+      {"check byte 0D", std::string("\x08\r\xFE\x01" "C\x0F" "S00000000001240" "\x0D\x1A\r"), 'C',
+       "S00000000001240", 'K'},
+      {"data holding SUB CR", std::string("\x08\r\xFE\x01" "d\x04" "1\x1A\r2" "\x55\x1A\r"), 'd',
+       std::string("1\x1A\r2"), 'K'},
+      {"block cut short", std::string("\x08\r\xFE\x01" "C\x0F" "S0000" "\x55\x1A\r"), 'C', "", '1'},
       {"one byte", "\x04", 'N', "", 'K'},
   };
   for (const Caso& c : casos) {

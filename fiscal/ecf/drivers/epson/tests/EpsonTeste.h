@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <termios.h>
@@ -14,7 +16,6 @@
 #include "EcfTeste.h"
 #include "PtyTeste.h"
 #include "VURuECFEpson.h"
-#include "VURuUtilBytes.h"
 
 namespace epson_teste {
 
@@ -26,23 +27,73 @@ struct Resp {
   int statusPrinter = 0;
 };
 
+inline constexpr char kSTX = 0x02, kETX = 0x03, kACK = 0x06, kNAK = 0x15, kESC = 0x1B, kFS = 0x1C;
+
+// The printer's own framing rules, never the driver's: an ESC before STX,
+// ETX and 0x1A to 0x1F; the byte sum in upper-case hexadecimal, four digits
+// at least.
+inline std::string Escapa(const std::string& s) {
+  std::string r;
+  for (char c : s) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b == 0x02 || b == 0x03 || (b >= 0x1A && b <= 0x1F)) r += kESC;
+    r += c;
+  }
+  return r;
+}
+inline std::string Soma(const std::string& s) {
+  unsigned soma = 0;
+  for (char c : s) soma += static_cast<unsigned char>(c);
+  char b[16];
+  std::snprintf(b, sizeof b, "%04X", soma);
+  return b;
+}
+inline std::string Hexa(const std::string& s) {
+  std::string r;
+  char b[3];
+  for (char c : s) {
+    std::snprintf(b, sizeof b, "%02X", static_cast<unsigned char>(c));
+    r += b;
+  }
+  return r;
+}
+inline std::string DeHexa(const std::string& h) {
+  std::string r;
+  for (std::size_t i = 0; i + 1 < h.size(); i += 2) r += static_cast<char>(std::stoi(h.substr(i, 2), nullptr, 16));
+  return r;
+}
+// A whole frame: STX first, then the first ETX no ESC escapes, then the four
+// sum digits.
+inline bool QuadroInteiro(const std::string& b) {
+  if (b.size() < 7 || b[0] != kSTX) return false;
+  for (std::size_t i = 2; i < b.size(); ++i) {
+    if (b[i] == kESC) {
+      ++i;
+    } else if (b[i] == kETX) {
+      return b.size() == i + 5;
+    }
+  }
+  return false;
+}
+
 inline std::string Dois(int v) { return std::string{static_cast<char>((v >> 8) & 0xFF), static_cast<char>(v & 0xFF)}; }
 
 // The serial reply frame: STX, sequence, printer status, FS, fiscal status,
 // FS, two bytes the driver drops, FS, return code, FS, and the fields after an
 // empty one; each field escaped.
 inline std::string Quadro(std::uint8_t Seq, const Resp& r) {
-  std::string s(1, epson::STX);
+  std::string s(1, kSTX);
   s += static_cast<char>(Seq);
-  s += EpsonEscapeString(Dois(r.statusPrinter)) + epson::FS + EpsonEscapeString(Dois(r.statusFiscal)) + epson::FS +
-       std::string(2, '\0') + epson::FS + EpsonEscapeString(HexaParaBytes(r.retorno)) + epson::FS;
-  for (const auto& c : r.campos) s += epson::FS + EpsonEscapeString(c);
-  s += epson::ETX;
-  return s + EpsonCheckSum(s);
+  s += Escapa(Dois(r.statusPrinter)) + kFS + Escapa(Dois(r.statusFiscal)) + kFS + std::string(2, '\0') + kFS +
+       Escapa(DeHexa(r.retorno)) + kFS;
+  for (const auto& c : r.campos) s += kFS + Escapa(c);
+  s += kETX;
+  return s + Soma(s);
 }
 
 // A request frame as the test reads it: "CMD/EXT" and the parameters.
 struct Pedido {
+  bool somaCerta = true;  // the four digits are the sum of STX..ETX
   std::uint8_t seq = 0;
   std::string comando;
   std::vector<std::string> params;
@@ -50,24 +101,25 @@ struct Pedido {
 inline Pedido Ler(const std::string& q) {
   Pedido p;
   if (q.size() < 7) return p;
+  p.somaCerta = q.substr(q.size() - 4) == Soma(q.substr(0, q.size() - 4));
   p.seq = static_cast<std::uint8_t>(q[1]);
   std::vector<std::string> campos{""};
   for (std::size_t i = 2; i + 5 < q.size(); ++i) {
-    if (q[i] == epson::ESC) {
+    if (q[i] == kESC) {
       campos.back() += q[++i];
-    } else if (q[i] == epson::FS) {
+    } else if (q[i] == kFS) {
       campos.emplace_back();
     } else {
       campos.back() += q[i];
     }
   }
-  p.comando = BytesParaHexa(campos[0]) + "/" + BytesParaHexa(campos.size() > 1 ? campos[1] : "");
+  p.comando = Hexa(campos[0]) + "/" + Hexa(campos.size() > 1 ? campos[1] : "");
   for (std::size_t i = 2; i < campos.size(); ++i) p.params.push_back(campos[i]);
   return p;
 }
 
 inline bool PedidoInteiro(const std::string& b) {
-  return b == std::string(1, epson::ACK) || b == std::string(1, epson::NAK) || EpsonRespostaCompleta(b);
+  return b == std::string(1, kACK) || b == std::string(1, kNAK) || QuadroInteiro(b);
 }
 
 // The line speed the driver set on the port.
@@ -98,9 +150,9 @@ class ImpressoraEpson {
 
   void Iniciar() {
     pty_.ResponderPedidos(PedidoInteiro, [this](const std::string& q) -> std::vector<PedacoPty> {
-      if (q == std::string(1, epson::ACK)) return {};
+      if (q == std::string(1, kACK)) return {};
       std::lock_guard<std::mutex> l(m_);
-      if (q == std::string(1, epson::NAK)) {
+      if (q == std::string(1, kNAK)) {
         if (roteiro_) {
           auto r = roteiro_(Pedido{}, q);
           if (!r.empty()) return r;
@@ -108,15 +160,22 @@ class ImpressoraEpson {
         return {{0, ultimo_}};
       }
       const Pedido p = Ler(q);
+      if (!p.somaCerta) {
+        ++somasErradas;
+        return {{0, std::string(1, kNAK)}};
+      }
       comandos_.push_back(p);
       if (roteiro_) {
         auto r = roteiro_(p, q);
         if (!r.empty()) return r;
       }
       ultimo_ = Quadro(p.seq, Proxima(p.comando));
-      return {{0, std::string(1, epson::ACK) + ultimo_}};
+      return {{0, std::string(1, kACK) + ultimo_}};
     });
   }
+
+  // Frames whose sum digits were wrong (refused with NAK).
+  std::atomic<int> somasErradas{0};
 
   // The commands received, "CMD/EXT" each.
   std::vector<std::string> Comandos() {

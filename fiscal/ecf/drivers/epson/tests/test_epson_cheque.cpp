@@ -49,6 +49,15 @@ TEST_F(EpsonCheque, BancoDoArquivoELinhaPadrao) {
   d->ImprimeCheque("237", 1, "", "", EncodeDate(2026, 12, 18), "");
   EXPECT_EQ(Params("EE18/0000"), (P{"01", "240", "150", "840", "205", "840", "247"}));
   EXPECT_EQ(Params("EE1A/0001"), (P{"01", "840", "290", "500", "330", "14", "19", "37", "840", "476"}));
+
+  // A bank code that is no number names no layout: refused before anything
+  // is sent, never printed on the default one.
+  for (const std::string banco : {"ABC", "", "1234"}) {
+    imp.Limpar();
+    EXPECT_EQ(ErroDe<EVURuECFCMDInvalido>([&] { d->ImprimeCheque(banco, 1, "", "", EncodeDate(2026, 12, 18), ""); }),
+              "Código de banco inválido: " + banco);
+    EXPECT_TRUE(imp.Comandos().empty()) << banco;
+  }
 }
 
 TEST_F(EpsonCheque, ChequeQueNaoSaiEsperaSoAteOTimeOut) {

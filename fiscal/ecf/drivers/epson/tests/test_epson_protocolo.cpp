@@ -5,6 +5,7 @@
 #include "EcfTeste.h"
 #include "EpsonTeste.h"
 #include "VURuECFEpsonProtocolo.h"
+#include "VURuPlataforma.h"
 
 namespace epson_teste::protocolo {
 

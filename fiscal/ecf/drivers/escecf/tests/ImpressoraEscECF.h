@@ -70,6 +70,7 @@ struct Quadro {
   std::vector<std::string> Params;  // split at "|", as sent
   std::string Texto;                // the parameter text
   std::string Bruto;
+  bool ChkCerto = false;  // the check byte is the sum of SEQ .. the text, mod 256
 };
 
 inline Quadro LerQuadro(const std::string& b) {
@@ -80,6 +81,9 @@ inline Quadro LerQuadro(const std::string& b) {
   q.EXT = static_cast<std::uint8_t>(b[3]);
   const std::string texto = b.substr(6, b.size() - 7);
   q.Texto = texto;
+  unsigned soma = 0;
+  for (std::size_t i = 1; i + 1 < b.size(); ++i) soma += static_cast<std::uint8_t>(b[i]);
+  q.ChkCerto = static_cast<std::uint8_t>(b.back()) == (soma & 0xFF);
   std::size_t ini = 0;
   for (std::size_t p = texto.find('|'); p != std::string::npos; p = texto.find('|', ini)) {
     q.Params.push_back(texto.substr(ini, p - ini));
@@ -146,6 +150,8 @@ class ImpressoraEscECF {
   std::function<Atendimento(const Quadro&)> roteiro;
   // Fabricante byte of the register replies.
   std::atomic<int> fabricante{0};
+  // Frames refused for a wrong check byte.
+  std::atomic<int> quadrosErrados{0};
 
   void Ligar(PtyTeste& pty) {
     pty.ResponderPedidos(PedidoInteiro, [this](const std::string& p) { return Atender(p); });
@@ -214,6 +220,11 @@ class ImpressoraEscECF {
     }
     if (p[0] != escecf::SOH) return {};
     const Quadro q = LerQuadro(p);
+    // A frame whose check byte is wrong is refused: protocol, checksum.
+    if (!q.ChkCerto) {
+      ++quadrosErrados;
+      return {{0, Curta(escecf::NAK, 15, Ret(2))}};
+    }
     {
       std::lock_guard<std::mutex> l(m_);
       quadros_.push_back(q);

@@ -14,6 +14,7 @@
 #include "VURuECF.h"
 #include "VURuIniMemoria.h"
 #include "VURuMapaPortas.h"
+#include "VURuPlataforma.h"
 #include "VURuUtilArquivos.h"
 
 namespace escecf_teste {

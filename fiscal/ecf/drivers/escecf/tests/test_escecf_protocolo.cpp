@@ -160,19 +160,17 @@ TEST_F(EscECFProtocolo, SemPapelVaiAoTratamentoDePapel) {
 
 // After the ACK the printer goes silent: asked again, the frame written again
 // once a second, and the read ends in the contract's time-out.
-TEST_F(EscECFProtocolo, SilencioReenviaEDepoisEstouraOTempo) {
+// After its ACK the printer holds the command: silence is asked about with
+// ENQ, never answered by the frame again, and the call ends at the time-out.
+TEST_F(EscECFProtocolo, SilencioAposOACKNaoReenviaEEstouraOTempo) {
   Ativar();
-  int quadros = 0;
-  imp.roteiro = [&](const Quadro&) {
-    Atendimento a;
-    if (++quadros > 1) a.AoQuadro.clear();
-    return a;
-  };
+  imp.roteiro = [](const Quadro&) { return Atendimento{}; };  // ACK, then nothing to any ENQ
   d->EscECFComando().SetCMD(6);
   const auto inicio = Relogio::now();
   EXPECT_EQ(ErroDe<EVURuECFTimeOut>([&] { d->EnviaComando(""); }), "Impressora GENERICA não está respondendo");
-  EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(8));
-  EXPECT_GE(imp.QuadrosDe(6).size(), 2u) << "o quadro não foi reenviado";
+  EXPECT_LT(Relogio::now() - inicio, std::chrono::seconds(4));
+  EXPECT_EQ(imp.QuadrosDe(6).size(), 1u) << "o quadro foi reenviado";
+  EXPECT_GE(imp.Status().size(), 2u) << "a impressora não foi perguntada de novo";
   EXPECT_FALSE(d->GetAguardandoResposta());
 }
 

@@ -19,18 +19,61 @@
 
 namespace fiscnet_teste {
 
+// A command's named parameters as the printer reads them: Name=Value with
+// the value bare (to the next blank), in double quotes (escapes \\, \" and
+// \x plus two hex digits) or between "#".
+inline std::vector<std::pair<std::string, std::string>> LeParametros(const std::string& t) {
+  std::vector<std::pair<std::string, std::string>> r;
+  std::size_t i = 0;
+  while (i < t.size()) {
+    while (i < t.size() && t[i] == ' ') ++i;
+    const std::size_t igual = t.find('=', i);
+    if (igual == std::string::npos) break;
+    std::string valor;
+    std::size_t j = igual + 1;
+    if (j < t.size() && t[j] == '"') {
+      for (++j; j < t.size() && t[j] != '"'; ++j) {
+        if (t[j] != '\\' || j + 1 >= t.size()) {
+          valor += t[j];
+        } else if (t[j + 1] == 'x' && j + 3 < t.size()) {
+          valor += static_cast<char>(std::stoi(t.substr(j + 2, 2), nullptr, 16));
+          j += 3;
+        } else {
+          valor += t[++j];
+        }
+      }
+      ++j;
+    } else if (j < t.size() && t[j] == '#') {
+      const std::size_t f = t.find('#', j + 1);
+      valor = t.substr(j + 1, f - j - 1);
+      j = f + 1;
+    } else {
+      const std::size_t f = std::min(t.find(' ', j), t.size());
+      valor = t.substr(j, f - j);
+      j = f;
+    }
+    r.emplace_back(t.substr(i, igual - i), valor);
+    i = j;
+  }
+  return r;
+}
+
 // One command as the printer read it.
 struct Pedido {
   int cont = 0;
   std::string verbo;
-  TVURuECFFiscNETResposta params;  // its parameters, decoded as a reply's values
+  std::vector<std::pair<std::string, std::string>> params;
   std::string quadro;
-  std::string P(const std::string& Nome) const { return params.Valor(Nome); }
+  std::string P(const std::string& Nome) const {
+    for (const auto& [n, v] : params)
+      if (n == Nome) return v;
+    return "";
+  }
   // The frame without its counter and length: ";Verb;params".
   std::string SemContador() const { return quadro.substr(quadro.find(';'), quadro.rfind(';') - quadro.find(';')); }
   bool Tem(const std::string& Nome) const {
-    for (const std::string& p : params.Params())
-      if (p.rfind(Nome + "=", 0) == 0) return true;
+    for (const auto& p : params)
+      if (p.first == Nome) return true;
     return false;
   }
 };
@@ -52,14 +95,19 @@ inline Pedido LePedido(const std::string& Quadro) {
   r.cont = std::stoi(t.substr(0, a));
   const std::size_t b = t.find(';', a + 1);
   r.verbo = t.substr(a + 1, b - a - 1);
-  r.params.SetResposta("{0;0;" + t.substr(b + 1) + ";0}");
+  r.params = LeParametros(t.substr(b + 1));
   return r;
 }
 
 struct Resposta {
+  Resposta() = default;
+  Resposta(int Cod, std::string Valores, std::string Bruta = "")
+      : cod(Cod), valores(std::move(Valores)), bruta(std::move(Bruta)) {}
   int cod = 0;
   std::string valores;  // Name=Value entries as the printer writes them
   std::string bruta;    // when set, sent as it stands
+  // When set: the reply sent in these pieces, 30 ms apart.
+  std::vector<std::string> partes;
 };
 
 // A refusal with the printer's error name.
@@ -108,6 +156,11 @@ class Impressora {
                            Pedido p = LePedido(q);
                            pedidos.push_back(p);
                            const Resposta r = Responder(p);
+                           if (!r.partes.empty()) {
+                             std::vector<PedacoPty> v;
+                             for (const std::string& parte : r.partes) v.push_back({30, parte});
+                             return v;
+                           }
                            return {{0, r.bruta.empty() ? Quadro(p.cont, r) : r.bruta}};
                          });
   }

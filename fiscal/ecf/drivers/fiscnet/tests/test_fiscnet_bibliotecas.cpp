@@ -157,6 +157,7 @@ TEST_F(FiscNETBibliotecas, AtoCotepePorDatasPelaBibliotecaDaMarca) {
     Lib(c.biblioteca).Arquivo(c.chamadas.size() == 1 ? c.chamadas[0].substr(0, c.chamadas[0].find('|'))
                                                      : "Elgin_LeMemoriasBinario",
                               "dados");
+    Lib(c.biblioteca).Arquivo("Elgin_GeraArquivoATO17Binario", "ato17");
     Lib(c.biblioteca).Responder("Gera_AtoCotepe1704_Periodo_MFD", 0);
     Lib(c.biblioteca).Responder("Gera_AtoCotepe1704_Periodo_MF", 0);
     const std::string porta = Porta();
@@ -180,22 +181,45 @@ TEST_F(FiscNETBibliotecas, OutrasMarcasPelasBibliotecasDeLeituraEAto17) {
   Lib("ATO17.dll").Responder("DLLATO17GeraArquivo", 0);
   std::ofstream(Saida("mf.txt")) << "velho";
   const std::string porta = Porta();
+  Lib("Leitura.dll").Arquivo("DLLReadLeMemorias", "binario");
+  Lib("ATO17.dll").Arquivo("DLLATO17GeraArquivo", "ato17");
   D().ArquivoMFD_DLL(EncodeDate(2026, 3, 1), EncodeDate(2026, 3, 2), Saida("mf.txt"), {docTodos}, finMF);
   EXPECT_EQ(Lib("Leitura.dll").Chamadas(), (Vs{"DLLReadLeMemorias|" + porta + "|" + S() +
                                                "VURu.TDM|FN0123456789|1"}));
-  // Dates marked 'M' for this library; the old file is gone first.
+  // Dates marked 'M' for this library.
   EXPECT_EQ(Lib("ATO17.dll").Chamadas(),
             (Vs{"DLLATO17GeraArquivo|" + S() + "VURu.TDM|" + Saida("mf.txt") + "|20260301|20260302|M|1|MF"}));
-  EXPECT_FALSE(fs::exists(Saida("mf.txt")));
+  EXPECT_TRUE(fs::exists(Saida("mf.txt")));
   PortaEntregue();
 
   Limpar(Lib("Leitura.dll"));
   Limpar(Lib("ATO17.dll"));
   Lib("Leitura.dll").Responder("DLLReadLeMemorias", 0);
   Lib("ATO17.dll").Responder("DLLATO17GeraArquivo", 0);
+  Lib("Leitura.dll").Arquivo("DLLReadLeMemorias", "binario");
+  Lib("ATO17.dll").Arquivo("DLLATO17GeraArquivo", "ato17");
   D().ArquivoMFD_DLL(7, 42, Saida("mfd.txt"), {docTodos}, finMFD, tpcCOO);
   EXPECT_EQ(Lib("ATO17.dll").Chamadas(),
             (Vs{"DLLATO17GeraArquivo|" + S() + "VURu.TDM|" + Saida("mfd.txt") + "|000007|000042|C|1|MFD"}));
+}
+
+// The libraries say success but write nothing: the export fails, never a file
+// reported that is not there (an old one is gone first).
+TEST_F(FiscNETBibliotecas, BibliotecaQueNaoGravaFalha) {
+  Preparar("Bematech", {"Leitura.dll", "ATO17.dll"});
+  Lib("Leitura.dll").Responder("DLLReadLeMemorias", 0);
+  Lib("ATO17.dll").Responder("DLLATO17GeraArquivo", 0);
+  std::ofstream(Saida("mf.txt")) << "velho";
+  const auto exporta = [&] {
+    D().ArquivoMFD_DLL(EncodeDate(2026, 3, 1), EncodeDate(2026, 3, 2), Saida("mf.txt"), {docTodos}, finMF);
+  };
+  EXPECT_EQ(ErroDe<EVURuECFErro>(exporta),
+            "Erro na execução de DLLReadLeMemorias.\r\nArquivo: \"" + S() + "VURu.TDM\" não gerado");
+  EXPECT_FALSE(fs::exists(Saida("mf.txt")));
+  Lib("Leitura.dll").Arquivo("DLLReadLeMemorias", "binario");
+  EXPECT_EQ(ErroDe<EVURuECFErro>(exporta),
+            "Erro na execução de DLLATO17GeraArquivo.\r\nArquivo: \"" + Saida("mf.txt") + "\" não gerado");
+  EXPECT_TRUE(D().GetAtivo());
 }
 
 TEST_F(FiscNETBibliotecas, CodigosNegativosComSeuTexto) {

@@ -151,7 +151,7 @@ TEST_F(FiscNETDriver, PropriedadesPorRegistrador) {
       {&Impressora::inteiros, "CCF", "7", [](TFiscNETTeste& x) { return x.GetNumCCF(); }, "000007"},
       {&Impressora::inteiros, "CRZ", "12", [](TFiscNETTeste& x) { return x.GetNumCRZ(); }, "000012"},
       {&Impressora::inteiros, "CRO", "1", [](TFiscNETTeste& x) { return x.GetNumCRO(); }, "000001"},
-      {&Impressora::inteiros, "GNF", "x", [](TFiscNETTeste& x) { return x.GetNumGNF(); }, "000000"},
+      {&Impressora::inteiros, "GNF", "", [](TFiscNETTeste& x) { return x.GetNumGNF(); }, "000000"},
       {&Impressora::inteiros, "COOInicioDia", "9", [](TFiscNETTeste& x) { return x.GetNumCOOInicial(); }, "000009"},
       {&Impressora::inteiros, "ContadorProprietarios", "2", [](TFiscNETTeste& x) { return x.GetUsuarioAtual(); },
        "002"},
@@ -182,6 +182,13 @@ TEST_F(FiscNETDriver, PropriedadesPorRegistrador) {
     impressora.Mudar([&](Impressora& p) { (p.*k.mapa)[k.registrador] = k.valor; });
     EXPECT_EQ(k.ler(*d), k.esperado) << k.registrador;
   }
+  // A register that is not a number is an unreadable reply, never a value.
+  for (const char* ruim : {"x", "-1", "1e5", "4,2"}) {
+    impressora.Mudar([&](Impressora& p) { p.inteiros["GNF"] = ruim; });
+    EXPECT_THROW(d->GetNumGNF(), EVURuECFRespostaInvalida) << ruim;
+  }
+  impressora.Mudar([](Impressora& p) { p.moedas["GT"] = "1e5"; });
+  EXPECT_THROW(d->GetGrandeTotal(), EVURuECFRespostaInvalida);
   // The store and ECF numbers are read once per activation.
   impressora.Limpar();
   EXPECT_EQ(d->GetNumECF(), "00003");

@@ -65,7 +65,7 @@ TEST_F(FiscNETTabelas, OutroErroDeixaATabelaPorCarregar) {
     if (p.verbo == "LeAliquota" && p.P("CodAliquotaProgramavel") == "3") return Erro(9001, "ErroMecanismo");
     return antes(p);
   };
-  EXPECT_NO_THROW(d->CarregaAliquotas());
+  EXPECT_NE(ErroDe<EVURuECFSemResposta>([&] { d->CarregaAliquotas(); }).find("ErroMecanismo"), std::string::npos);
   EXPECT_EQ(d->ListaAliquotas(), nullptr);
   EXPECT_EQ(impressora.Pedidos().size(), 4u) << "para no erro";
 }

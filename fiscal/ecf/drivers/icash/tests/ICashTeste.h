@@ -51,7 +51,15 @@ class ImpressoraICash {
             if (a.empty() || a[0] != icash::ACK) return {{0, a}};
           }
           const auto it = dados.find(comandos_.back());
-          bloco_ = it == dados.end() ? std::string() : icash::MontaQuadro("00" + it->second);
+          // A register reading always carries a block, empty or not.
+          const std::string& c = comandos_.back();
+          const bool leitura = c.rfind("67", 0) == 0 || c == "2E";
+          if (it != dados.end())
+            bloco_ = icash::MontaQuadro("00" + it->second);
+          else if (c.rfind("21", 0) == 0)
+            bloco_ = icash::MontaQuadro("00001");  // an item sold answers with its number
+          else
+            bloco_ = leitura ? icash::MontaQuadro("00 ") : std::string();
           return {{0, a + st1 + st2 + (bloco_.empty() ? std::string() : Bloco())}};
         });
   }

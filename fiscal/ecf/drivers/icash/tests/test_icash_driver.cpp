@@ -39,27 +39,43 @@ TEST_F(ICashDriver, BlocoSempreRuimDesisteNoLimite) {
   EXPECT_EQ(imp.RespostasHost(), std::string(3, icash::NAK));
 }
 
-TEST_F(ICashDriver, AckRetentadoDuasVezesEPerguntaNaTerceira) {
+// A NAK says the frame was not taken: two quiet resends, then the operator.
+// Silence or a stray byte leave the command's fate unknown: the operator is
+// asked at once, and only a yes sends it again.
+TEST_F(ICashDriver, AckRecusadoReenviadoSilencioPergunta) {
   Ativar();
   std::vector<std::string> perguntas;
+  std::vector<bool> sins;
   d->Retentar = true;
   d->OnMsgRetentar = [&](const std::string& m, const std::string& s, bool& r) {
     perguntas.push_back(s + ": " + m);
-    r = perguntas.size() == 1;  // yes once, then no
+    r = !sins.empty() && sins.front();
+    if (!sins.empty()) sins.erase(sins.begin());
   };
-  imp.acks = {"", std::string(1, icash::NAK), "", ""};
-  EXPECT_EQ(ErroDe<EVURuECFSemResposta>([&] { d->AbreGaveta(); }), "Impressora ICash não responde (ACK = 0)");
-  EXPECT_EQ(imp.Comandos().size(), 4u);
-  ASSERT_EQ(perguntas.size(), 2u);
-  EXPECT_EQ(perguntas[0].rfind("LerACK: Impressora ICash não responde (ACK = 0)", 0), 0u);
-  // A yes sends the frame again and the next answer is good.
+  const std::string nak(1, icash::NAK);
+  imp.acks = {nak, nak, nak};
+  EXPECT_EQ(ErroDe<EVURuECFSemResposta>([&] { d->AbreGaveta(); }),
+            "Impressora ICash não reconheceu o Comando\r\n (ACK = 21)");
+  EXPECT_EQ(imp.Comandos().size(), 3u);
+  ASSERT_EQ(perguntas.size(), 1u);
+  EXPECT_EQ(perguntas[0].rfind("LerACK: Impressora ICash não reconheceu o Comando", 0), 0u) << perguntas[0];
+
   imp.Limpar();
   perguntas.clear();
-  imp.acks = {"", "", "A"};
+  imp.acks = {""};
+  EXPECT_EQ(ErroDe<EVURuECFSemResposta>([&] { d->AbreGaveta(); }), "Impressora ICash não responde (ACK = 0)");
+  EXPECT_EQ(imp.Comandos().size(), 1u);
+  EXPECT_EQ(perguntas.size(), 1u);
+
+  // The operator looked and says yes: sent again, and taken.
+  imp.Limpar();
+  perguntas.clear();
+  sins = {true};
+  imp.acks = {"A"};
   EXPECT_NO_THROW(d->AbreGaveta());
-  EXPECT_EQ(imp.Comandos().size(), 4u);
+  EXPECT_EQ(imp.Comandos().size(), 2u);
   ASSERT_EQ(perguntas.size(), 1u);
-  EXPECT_NE(perguntas[0].find("(ACK = 65)"), std::string::npos);
+  EXPECT_NE(perguntas[0].find("(ACK = 65)"), std::string::npos) << perguntas[0];
 }
 
 TEST_F(ICashDriver, RecusaComTextos) {

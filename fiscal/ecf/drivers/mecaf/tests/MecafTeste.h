@@ -43,6 +43,8 @@ class ImpressoraMecaf {
         [](const std::string& b) { return b.size() >= 4 && b[0] == mecaf::STX && b.back() == mecaf::ETX; },
         [this](const std::string& q) -> std::vector<PedacoPty> {
           std::lock_guard<std::mutex> l(m_);
+          // STX ESC '$' command ETX: a frame without its ESC '$' is no command.
+          if (q[1] != mecaf::ESC || q[2] != '$') ADD_FAILURE() << "quadro sem ESC $: " << q;
           const std::string cmd = q.substr(3, q.size() - 4);
           comandos_.push_back(cmd);
           std::optional<std::string> r;

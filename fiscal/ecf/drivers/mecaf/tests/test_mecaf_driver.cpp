@@ -48,8 +48,8 @@ TEST_F(MecafDriver, RespostasDoImpressor) {
   } casos[] = {
       {Recusa("02"), prefixo + "Comando inexistente"},
       {Recusa("08"), prefixo + "Erro retornado pelo ECF: 8"},
-      {"X0000000000", prefixo + "Resposta do ECF inválida"},
-      {"", prefixo + "Resposta do ECF inválida"},
+      {"X0000000000", "Erro. Resposta da Impressora Mecaf inválida\r\n (sem '+' nem '-')"},
+      {"", "Erro. Resposta da Impressora Mecaf inválida\r\n (sem '+' nem '-')"},
   };
   for (const auto& c : casos) {
     imp.Roteiro([&](const std::string&) -> std::optional<std::string> { return c.resposta; });
@@ -61,16 +61,22 @@ TEST_F(MecafDriver, RespostasDoImpressor) {
   EXPECT_NO_THROW(d->LeituraX());
 }
 
-// Code 01 on an accepted reply: little paper, warned once per interval, and
-// the reply's data still read.
-TEST_F(MecafDriver, PoucoPapelAvisaUmaVezEDevolveOsDados) {
+// Code 01 on an accepted reply to a printing command: little paper, warned
+// once per interval, the command done. A reading's reply carries its data
+// from position 6: a COO 010000-019999 or a status byte 01 is no paper code.
+TEST_F(MecafDriver, PoucoPapelSoOndeOProtocoloOPoe) {
   Ativar();
   int avisos = 0;
   d->OnMsgPoucoPapel = [&](TVURuECFClass*) { ++avisos; };
   d->MsgPoucoPapel = 30;
   imp.dados["34M41"] = "010203";
+  imp.dados["32"] = "0100000000";
   EXPECT_EQ(d->GetNumCupom(), "010203");
-  EXPECT_EQ(d->GetNumCupom(), "010203");
+  EXPECT_EQ(d->GetEstado(), estVenda);
+  EXPECT_EQ(avisos, 0);
+  imp.dados["150"] = "01";
+  EXPECT_NO_THROW(d->LeituraX());
+  EXPECT_NO_THROW(d->LeituraX());
   EXPECT_EQ(avisos, 1);
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "VURuECFClass.h"
 #include "VURuECFMecafQuadro.h"
 #include "VURuUtilBytes.h"
 
@@ -31,7 +32,13 @@ TEST(MecafQuadro, TextosDosErros) {
 
 TEST(MecafQuadro, ValoresEBytes) {
   EXPECT_DOUBLE_EQ(mecaf::Valor("+0000000000000001250", {6, 15}), 12.5);
-  EXPECT_DOUBLE_EQ(mecaf::Valor("+0000abc", {6, 15}), 0);
+  // Digits only: anything else is an unreadable reply, never 0 or a signed value.
+  EXPECT_THROW(mecaf::Valor("+0000abc", {6, 15}), EVURuECFRespostaInvalida);
+  EXPECT_THROW(mecaf::Valor("+0000-1250", {6, 15}), EVURuECFRespostaInvalida);
+  EXPECT_THROW(mecaf::Valor("+00001e5", {6, 15}), EVURuECFRespostaInvalida);
+  EXPECT_DOUBLE_EQ(mecaf::Valor("+0000", {6, 15}), 0);
+  // The grand total's 19 digits.
+  EXPECT_DOUBLE_EQ(mecaf::Valor("+00000000000000123456", {6, 19}), 1234.56);
   EXPECT_EQ(mecaf::Byte("+00002A", {6, 2}), 0x2A);
   EXPECT_THROW(mecaf::Byte("+0000ZZ", {6, 2}), EConvertError);
   EXPECT_EQ(mecaf::ByteOuPadrao("+0000", {6, 2}, 0), 0);

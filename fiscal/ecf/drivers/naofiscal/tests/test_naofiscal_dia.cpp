@@ -82,7 +82,7 @@ TEST_F(NaoFiscalDia, VinculadoSoNaFormaUsadaTambemDepoisDeReiniciar) {
   EXPECT_NE(v.find("000123"), std::string::npos);
   EXPECT_NE(v.find("42,30"), std::string::npos) << "o total da compra anterior";
   EXPECT_NE(v.find("VIA DO CLIENTE\r\n"), std::string::npos);
-  EXPECT_EQ(d->GetNumCDC(), "0001");
+  EXPECT_EQ(d->GetNumCDC(), "000001");
   EXPECT_EQ(d->GetEstado(), estLivre);
 }
 

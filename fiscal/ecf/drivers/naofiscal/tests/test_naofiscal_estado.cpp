@@ -88,26 +88,46 @@ TEST_F(NaoFiscalEstado, NumerosEmFormatoBrasileiroEIlegiveisRecusados) {
   FormatSettings.DecimalSeparator = '.';
   FormatSettings.ShortDateFormat = "yyyy-mm-dd";
   FormatSettings.DateSeparator = '-';
-  Estado({{"GrandeTotal", "1234,56"}, {"NumCupom", "41"}, {"DiaMovimento", DateToStr(Date(), FormatoBrasileiro())}});
+  // A file of before amounts were kept in cents: its decimals read to the
+  // cent, also past 15 significant digits; written back in whole cents.
+  Estado({{"GrandeTotal", "12345678901234,56"},
+          {"NumCupom", "41"},
+          {"DiaMovimento", DateToStr(Date(), FormatoBrasileiro())}});
   d->Ativar();
-  EXPECT_DOUBLE_EQ(d->GetGrandeTotal(), 1234.56);
+  EXPECT_DOUBLE_EQ(d->GetGrandeTotal(), 12345678901234.56);
   EXPECT_EQ(d->GetNumCupom(), "000041");
   d->SalvaEstado();
   d->Desativar();
-  const TMemIniFile ini(Ini());
-  EXPECT_EQ(ini.ReadString("Variaveis", "GrandeTotal", ""), "1234,56");
-  EXPECT_EQ(ini.ReadString("Variaveis", "DiaMovimento", ""), DateToStr(Date(), FormatoBrasileiro()));
+  {
+    const TMemIniFile ini(Ini());
+    EXPECT_EQ(ini.ReadString("Variaveis", "GrandeTotal", ""), "1234567890123456");
+    EXPECT_EQ(ini.ReadString("Variaveis", "Valores", ""), "CENTAVOS");
+    EXPECT_EQ(ini.ReadString("Variaveis", "DiaMovimento", ""), DateToStr(Date(), FormatoBrasileiro()));
+  }
+  d->Ativar();
+  EXPECT_DOUBLE_EQ(d->GetGrandeTotal(), 12345678901234.56);
+  d->Desativar();
   FormatSettings = antes;
 
+  // Counters are digits only; amounts digits with one "," (cents: digits).
   struct Caso {
     std::string chave, valor;
+    bool centavos = false;
   };
-  for (const Caso& k : {Caso{"GrandeTotal", "12x4"}, Caso{"NumCupom", ""}, Caso{"DiaMovimento", "31/02/2026"}}) {
-    Estado({{k.chave, k.valor}});
+  for (const Caso& k : {Caso{"GrandeTotal", "12x4"}, Caso{"NumCupom", ""}, Caso{"DiaMovimento", "31/02/2026"},
+                        Caso{"NumCupom", "-3"}, Caso{"NumCupom", "+41"},
+                        Caso{"NumCupom", "4e1"}, Caso{"GrandeTotal", "1e5"}, Caso{"GrandeTotal", "nan"},
+                        Caso{"GrandeTotal", "inf"}, Caso{"GrandeTotal", "1.234,56"}, Caso{"GrandeTotal", "1,2,3"},
+                        Caso{"GrandeTotal", "1234,56", true}}) {
+    if (k.centavos)
+      Estado({{"Valores", "CENTAVOS"}, {k.chave, k.valor}});
+    else
+      Estado({{k.chave, k.valor}});
     EXPECT_NE(ErroDe<EVURuECFErro>([&] { d->Ativar(); }).find("[Variaveis] " + k.chave + "=" + k.valor),
               std::string::npos)
-        << k.chave;
+        << k.chave << "=" << k.valor;
     EXPECT_FALSE(d->GetAtivo());
+    if (d->GetAtivo()) d->Desativar();
   }
 }
 

@@ -27,6 +27,13 @@ struct Pedido {
   std::vector<std::string> params;
 };
 
+// The low 8 bits of the bytes' sum, as the printer checks and makes it.
+inline char Soma(const std::string& Bytes) {
+  unsigned s = 0;
+  for (const unsigned char c : Bytes) s += c;
+  return static_cast<char>(s & 0xFF);
+}
+
 // A data reply as the printer builds it.
 inline std::string Dados(int Seq, int Cmd, const std::string& Dados) {
   std::string corpo;
@@ -35,7 +42,7 @@ inline std::string Dados(int Seq, int Cmd, const std::string& Dados) {
   corpo += static_cast<char>(Dados.size() & 0xFF);
   corpo += static_cast<char>(Dados.size() >> 8);
   corpo += Dados;
-  return std::string(1, ncr::SOH) + corpo + static_cast<char>(ncr::SomaBytes(corpo));
+  return std::string(1, ncr::SOH) + corpo + Soma(corpo);
 }
 inline std::string Recusa(int Grupo, int Codigo) {
   return std::string{ncr::CAN, 0, 0, static_cast<char>(Grupo), static_cast<char>(Codigo)};
@@ -61,6 +68,8 @@ class ImpressoraNCR {
   }
   std::map<std::string, std::string> dados{{"63", "0"}, {"187", Capacidades(false, false, "48")}};
   char seqSincronismo = 0x20;
+  // What answers SYN instead of SYN and the sequence, when set.
+  std::string sincronismo;
   // Bytes that answer the next frames, in turn, before the usual ACK.
   std::deque<std::string> acks;
 
@@ -72,8 +81,10 @@ class ImpressoraNCR {
   void Iniciar() {
     pty_.ResponderPedidos(PedidoInteiro, [this](const std::string& q) -> std::vector<PedacoPty> {
       std::lock_guard<std::mutex> l(m_);
-      if (q[0] == ncr::SYN) return {{0, std::string{ncr::SYN, seqSincronismo}}};
+      if (q[0] == ncr::SYN) return {{0, sincronismo.empty() ? std::string{ncr::SYN, seqSincronismo} : sincronismo}};
       if (q[0] == ncr::SOH) {
+        // A frame whose check byte is not the sum of SEQ to the area is refused.
+        if (q.size() < 5 || Soma(q.substr(1, q.size() - 2)) != q.back()) return {{0, std::string(1, ncr::NAK)}};
         Pedido p{static_cast<unsigned char>(q[1]), std::to_string(static_cast<unsigned char>(q[2])), {}};
         const std::string area = q.substr(4, static_cast<unsigned char>(q[3]));
         std::string campo;

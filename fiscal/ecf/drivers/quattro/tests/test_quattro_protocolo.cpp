@@ -90,7 +90,7 @@ TEST(QuattroProtocolo, CamposDeRegistro) {
   EXPECT_EQ(quattro::LeCampo(".+0200123}", quattro::Reg::CRO), "0012");
   EXPECT_EQ(quattro::LeCampo(".+0312}", quattro::Reg::NumSerie), "12");
   EXPECT_DOUBLE_EQ(quattro::CampoDinheiro("X000000012345", 2, 12), 123.45);
-  EXPECT_DOUBLE_EQ(quattro::CampoDinheiro("X----", 2, 12), 0);
+  EXPECT_THROW(quattro::CampoDinheiro("X----", 2, 12), EVURuECFRespostaInvalida);
 }
 
 TEST(QuattroProtocolo, DescricaoLonga) {

@@ -22,13 +22,22 @@
 
 namespace schalter_teste {
 
+// ESC 'f', the bytes and the byte that brings the sum of the whole frame to
+// a multiple of 256, as the printer frames its blocks.
+inline std::string Quadro(const std::string& Corpo) {
+  std::string q = "\x1B" "f" + Corpo;
+  unsigned soma = 0;
+  for (unsigned char c : q) soma += c;
+  return q + static_cast<char>((256 - soma % 256) % 256);
+}
+
 // A data block of Tamanho bytes for command Cmd: blanks but for the fields
 // (1-based positions counted from the ESC), framed with its check byte.
 inline std::string Bloco(char Cmd, int Tamanho, const std::map<int, std::string>& Campos) {
   std::string corpo(static_cast<std::size_t>(Tamanho - 3), ' ');
   corpo[0] = Cmd;
   for (const auto& [pos, texto] : Campos) corpo.replace(static_cast<std::size_t>(pos - 3), texto.size(), texto);
-  return schalter::MontaComando(corpo);
+  return Quadro(corpo);
 }
 
 inline std::string Hexa(const std::string& s) { return BytesParaHexa(s); }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "VURuECFClass.h"
 #include "VURuECFSchalterQuadro.h"
 #include "VURuUtilBytes.h"
 
@@ -99,11 +100,10 @@ TEST(SchalterQuadro, CamposEValores) {
   EXPECT_DOUBLE_EQ(schalter::Valor(bloco, {8, 11}), 1234.56);
   EXPECT_EQ(schalter::Campo(bloco, {40, 4}), "");
   EXPECT_DOUBLE_EQ(schalter::Valor(bloco, {40, 4}), 0);
-  EXPECT_DOUBLE_EQ(schalter::Valor("\x1B"
-                                   "f\xE0"
-                                   "abc",
-                                   {4, 3}),
-                   0);
+  // Digits, dots and one comma only: anything else is an unreadable reply,
+  // never 0 or a value with a sign.
+  for (const char* ruim : {"abc", "-1,50", "1e5", "1,2,3"})
+    EXPECT_THROW(schalter::Valor(std::string("\x1B" "f\xE0") + ruim, {4, 5}), EVURuECFRespostaInvalida) << ruim;
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ TEST_F(SchalterSerial, AtivacaoRecusada) {
 
   dono.device.SetPorta("/tmp/quorvi-schalter-arquivo.txt");
   EXPECT_EQ(ErroDe<EVURuECFErro>([&] { d->Ativar(); }),
-            "A impressora: Schalter requer\nPorta Serial:  (COM1, COM2, COM3, ...)");
+            "A impressora: Schalter requer\r\nPorta Serial:  (COM1, COM2, COM3, ...)");
 }
 
 // Each reply to a request for the 73-byte information block (or, with 0
@@ -39,6 +39,7 @@ TEST_F(SchalterSerial, AtivacaoRecusada) {
 TEST_F(SchalterSerial, RespostasDoImpressor) {
   Ativar();
   const std::string prefixo = "Erro retornado pela Impressora: Schalter\n\n";
+  const std::string invalida = "Erro. Resposta da Impressora Schalter inválida\r\n (";
   const std::string bom = Bloco('\xE0', 73, {{4, "0003"}});
   std::string ruim = bom;
   ruim.back() = static_cast<char>(ruim.back() ^ 0x55);
@@ -58,6 +59,16 @@ TEST_F(SchalterSerial, RespostasDoImpressor) {
       {"ESC sozinho não acaba", 73, {{0, "\x1B"}, {80, bom.substr(1)}}, "", bom},
       {"verificador errado", 73, {{0, ruim}}, prefixo + "CheckSum do Retorno não é válido.", ""},
       {"código sem texto", 1, {{0, "\xC8"}}, prefixo + "Erro na impressora Schalter (200)", ""},
+      // A data request is answered by its own whole block or refused: a lone
+      // success code, or garbage led by one, gives no subtotal of 0,00 or 99,99.
+      {"00 sozinho onde se pediu bloco", 73, {{0, std::string(1, '\0')}}, invalida + "código 0 sem o bloco pedido)", ""},
+      {"00 seguido de lixo",
+       73,
+       {{0, std::string(1, '\0') + std::string(30, ' ') + "99,99" + std::string(37, ' ')}},
+       invalida + "código 0 sem o bloco pedido)",
+       ""},
+      {"bloco de outro comando", 73, {{0, Bloco('\xE4', 73, {})}}, invalida + "bloco de outro comando ou tamanho)", ""},
+      {"bloco curto", 73, {{0, Bloco('\xE0', 60, {})}, {50, std::string(13, ' ')}}, prefixo + "CheckSum do Retorno não é válido.", ""},
   };
   for (const auto& c : casos) {
     imp.Roteiro([&](const std::string&) { return std::optional<std::vector<PedacoPty>>(c.resposta); });
@@ -85,12 +96,21 @@ TEST_F(SchalterSerial, RetornoSozinhoNaoEsperaImpressao) {
   for (const auto& c : imp.Comandos()) EXPECT_NE(c, std::string(schalter::status::Comando));
 }
 
-TEST_F(SchalterSerial, PapelNoFimVaiAoTratamentoDePapel) {
+// Code 81 says the roll is near its end: the command was done, the operator
+// is warned, nothing is refused.
+TEST_F(SchalterSerial, PapelProximoDoFimSoAvisa) {
   Ativar();
+  int avisos = 0;
+  d->OnMsgPoucoPapel = [&](TVURuECFClass*) { ++avisos; };
   imp.Roteiro([](const std::string&) { return std::optional<std::vector<PedacoPty>>({{0, "\x51"}}); });
-  EXPECT_EQ(ErroDe<EVURuECFSemPapel>([&] { d->AbreGaveta(); }), "FIM DE PAPEL");
-  d->IgnorarErroSemPapel = true;
-  EXPECT_NO_THROW(d->PulaLinhas(1));
+  EXPECT_NO_THROW(d->AbreGaveta());
+  EXPECT_EQ(avisos, 1);
+  imp.Roteiro([](const std::string& c) -> std::optional<std::vector<PedacoPty>> {
+    if (c[0] == '\xE0') return std::vector<PedacoPty>{{0, "\x51"}};
+    return std::nullopt;
+  });
+  // Where a block was asked for, 81 alone carries no data to read.
+  EXPECT_THROW(d->GetSubtotal(), EVURuECFSemResposta);
 }
 
 TEST_F(SchalterSerial, VersaoEFirmware) {

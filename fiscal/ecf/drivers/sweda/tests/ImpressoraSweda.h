@@ -51,7 +51,10 @@ inline std::string Status28(const Documento& d, int q = 10) {
   return r;
 }
 
-inline bool PedidoInteiro(const std::string& b) { return sweda::PedidoCompleto(b); }
+// ESC "." command "}": no length and no check byte in this protocol.
+inline bool PedidoInteiro(const std::string& b) {
+  return b.size() >= 3 && b[0] == '\x1B' && b[1] == '.' && b.back() == '}';
+}
 inline std::string Comando(const std::string& Pedido) { return Pedido.substr(2, Pedido.size() - 3); }
 
 class ImpressoraSweda {
@@ -172,6 +175,7 @@ class TSwedaObservado : public TVURuECFSweda {
     fsEsperaRetiradaCheque = std::chrono::milliseconds(2500);
     fsEsperaRetiradaChequeDepois = std::chrono::milliseconds(500);
   }
+  void EncurtaLeituraEmPartes(std::chrono::milliseconds Limite) { fsLimiteLeituraEmPartes = Limite; }
   bool EncurtaEspera = false;
   std::vector<long> esperas;  // whole seconds, rounded up
 

@@ -156,7 +156,10 @@ TEST_F(SwedaCupom, DescontoNoItemAnteriorSoEmValor) {
 
 // Cancelling a coupon in payment: the printer refuses, the driver pays the
 // subtotal, closes and cancels again.
-TEST_F(SwedaCupom, CancelaEmPagamentoPagaFechaECancela) {
+// A refused cancellation is told, never followed by a payment and a closing
+// of its own (a second refusal would leave the sale on the fiscal memory);
+// the state is read again from the printer.
+TEST_F(SwedaCupom, CancelamentoRecusadoNaoPagaNemFecha) {
   Preparar('B', "1.A");
   Documento pagamento;
   pagamento.Letra = 'P';
@@ -164,8 +167,12 @@ TEST_F(SwedaCupom, CancelaEmPagamentoPagaFechaECancela) {
   pagamento.Restante = 1234;
   impressora->MudaDocumento(pagamento);
   impressora->Roteiro("05", {".-0107CUPOM EM PAGAMENTO}", ".+0000}"});
-  d->CancelaCupom(0);
-  EXPECT_EQ(impressora->Operacoes(), (std::vector<std::string>{"05", "1001000000001234", "12NN", "05"}));
+  const std::string erro = ErroDe<EVURuECFErro>([&] { d->CancelaCupom(0); });
+  EXPECT_NE(erro.find("CUPOM EM PAGAMENTO"), std::string::npos) << erro;
+  EXPECT_EQ(impressora->Operacoes(), (std::vector<std::string>{"05"}));
+  const auto cmds = impressora->Comandos();
+  ASSERT_FALSE(cmds.empty());
+  EXPECT_EQ(cmds.back(), "28");
 }
 
 TEST_F(SwedaCupom, CancelaQueNaoSeRecuperaLevantaOUltimoErro) {

@@ -131,6 +131,23 @@ TEST_F(SwedaLeituras, LeituraEmPartesAteOFim) {
   EXPECT_EQ(impressora->Comandos(), (std::vector<std::string>{"13|", "++", "++"}));
 }
 
+// A printer that says "more to come" for ever, however fast, is not
+// answering the reading: it ends within its bound, the transfer stopped.
+TEST_F(SwedaLeituras, LeituraEmPartesSemFimTemLimite) {
+  Preparar('C', "1.2");
+  d->EncurtaLeituraEmPartes(std::chrono::milliseconds(300));
+  impressora->Roteiro("13|", {".+0001LINHA UM}"});
+  impressora->Roteiro("++", {".+0002MAIS UMA}"});
+  TStringList linhas;
+  const auto inicio = std::chrono::steady_clock::now();
+  EXPECT_THROW(d->ColetaLeituraSerial("13|", linhas), EVURuECFTimeOut);
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(3));
+  const auto cmds = impressora->Comandos();
+  ASSERT_FALSE(cmds.empty());
+  EXPECT_EQ(cmds.back(), "41");
+  EXPECT_EQ(linhas.Count(), 0);
+}
+
 // A part that fails ends the transfer on the printer, and the reading is
 // not handed on incomplete.
 TEST_F(SwedaLeituras, ParteQueFalhaEncerraELevanta) {
@@ -177,7 +194,7 @@ TEST_F(SwedaLeituras, AtivarSemFamiliaDesativa) {
   // The port must be a serial one.
   dono.device.SetPorta("/tmp/sweda.txt");
   EXPECT_EQ(ErroDe<EVURuECFErro>([&] { drv.Ativar(); }),
-            "A impressora: Sweda requer\nPorta Serial:  (COM1, COM2, COM3, ...)");
+            "A impressora: Sweda requer\r\nPorta Serial:  (COM1, COM2, COM3, ...)");
 }
 
 }  // namespace sweda_teste

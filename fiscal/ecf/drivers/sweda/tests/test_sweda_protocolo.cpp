@@ -35,8 +35,10 @@ TEST(SwedaProtocolo, JulgamentoDaResposta) {
       {".-P100xxxx}", 'C', "", "Impressora fora de linha\r\n" + kVerifique, false},
       {".-P020xxxx}", 'C', "", "Time-out de Transmissao\r\n" + kVerifique, false},
       {".-P006xxxxx}", 'C', "", "Impressora não está pronta para aceitar novo comando\r\n" + kVerifique, false},
-      // Model B: position 5 is not a status.
-      {".-P010xxxx}", 'B', "", "", false},
+      // Model B: position 5 is not a status; a status reply naming no fault
+      // is still no ".+".
+      {".-P010xxxx}", 'B', "", ".-P010xxxx}", false},
+      {".-P000xxxx}", 'C', "", ".-P000xxxx}", false},
       {".-P010xxxx}", 'C', "", "Impressora fora de linha\r\n" + kVerifique, false},
       // Paper end: a new sequence is the low-paper warning, the same one paper out.
       {".-P005xx0008}", 'C', "0007", "", true},
@@ -48,11 +50,16 @@ TEST(SwedaProtocolo, JulgamentoDaResposta) {
       // A refusal without a message is still a refusal, told by its code.
       {".-0123}", 'C', "", "0123", false},
       {".+0042dados}", 'C', "", "", false},
+      // Only ".+" says a command was done.
+      {"XYZ}", 'C', "", "XYZ}", false},
+      {"+0042}", 'C', "", "+0042}", false},
   };
   for (const Caso& c : casos) {
     const sweda::Juizo j = sweda::JulgaResposta(c.resposta, c.modelo, c.seq);
     EXPECT_EQ(j.Texto, c.texto) << c.resposta;
     EXPECT_EQ(j.PoucoPapel, c.poucoPapel) << c.resposta;
+    // A reply that says nothing is the invalid reply, its bytes the detail.
+    EXPECT_EQ(j.Invalida, c.texto == c.resposta) << c.resposta;
   }
   const sweda::Juizo aceita = sweda::JulgaResposta(".+C042dados}", 'C', "");
   EXPECT_TRUE(aceita.Aceita);

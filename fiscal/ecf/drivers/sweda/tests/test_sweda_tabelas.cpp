@@ -34,13 +34,15 @@ TEST_F(SwedaTabelas, AliquotasValidasSaoCarregadas) {
   EXPECT_EQ(lista[1]->GetTipo(), 'S');
 
   impressora->Roteiro("273", {Registro('C', '3', {{94, "xxx000000001234"}})});
-  impressora->Roteiro("274", {Registro('C', '4', {{8, "xxx000000000500"}})});
+  // Each rate takes the block of its own entry: S03 the third, though it is
+  // second in the list (entry 02 is not a rate).
+  impressora->Roteiro("274", {Registro('C', '4', {{8, "xxx000000000500xxx000000000750"}})});
   impressora->Roteiro("275", {".-0001RECUSADO}"});
   EXPECT_NE(ErroDe<EVURuECFSemResposta>([&] { d->LerTotaisAliquota(); }).find("RECUSADO"), std::string::npos);
   impressora->Roteiro("275", {".+X000}"});
   d->LerTotaisAliquota();
   EXPECT_DOUBLE_EQ(lista[0]->Total, 12.34);
-  EXPECT_DOUBLE_EQ(lista[1]->Total, 5);
+  EXPECT_DOUBLE_EQ(lista[1]->Total, 7.5);
 }
 
 TEST_F(SwedaTabelas, ProgramaNaPrimeiraPosicaoLivre) {
@@ -155,6 +157,16 @@ TEST_F(SwedaTabelas, ComprovantesIndicesEProgramacao) {
   EXPECT_EQ(d->AchaCNFDescricao("recebimento", true, true), lista[2]);
   EXPECT_EQ(d->AchaCNFDescricao("RECEB", false, false), lista[2]);
   EXPECT_EQ(d->AchaCNFDescricao("RECEB", true, false), nullptr);
+  // The totals by the vouchers' own numbers: 03 takes record 3, though the
+  // empty slot 02 is not in the list.
+  impressora->Roteiro("277", {Registro('C', '7', {{88, "0004000000001000" "0000000000000000"}})});
+  impressora->Roteiro("278", {Registro('C', '8', {{8, "0002000000000250"}})});
+  for (const char* c : {"279", "27A", "27B", "27C", "27D", "27E"}) impressora->Roteiro(c, {Registro('C', c[2], {})});
+  d->LerTotaisComprovanteNaoFiscal();
+  EXPECT_EQ(lista[2]->Contador, 4);
+  EXPECT_DOUBLE_EQ(lista[2]->Total, 10);
+  EXPECT_EQ(lista[3]->Contador, 2);
+  EXPECT_DOUBLE_EQ(lista[3]->Total, 2.5);
 
   std::string descricao = "TAXA";
   EXPECT_NE(ErroDe<EVURuECFErro>([&] { d->ProgramaComprovanteNaoFiscal(descricao, "*", ""); })

@@ -39,13 +39,21 @@ inline BlocoImpressora Bloco(char Tipo, const std::string& Codigo, const std::st
   return b;
 }
 
+// The low 8 bits of the sum of the bytes STX through ETX, as the printer
+// makes and checks it.
+inline char Soma(const std::string& Bytes) {
+  unsigned s = 0;
+  for (const unsigned char c : Bytes) s += c;
+  return static_cast<char>(s & 0xFF);
+}
+
 inline std::string MontaBloco(int Seq, const std::string& Tarefa, const BlocoImpressora& b, bool Errado) {
   std::string q;
   q += swedastx::STX;
   q += static_cast<char>(Seq);
   q += Tarefa + b.Tipo + b.Codigo + b.Dados;
   q += swedastx::ETX;
-  q += static_cast<char>(swedastx::CalcCheckSum(q) + (Errado ? 1 : 0));
+  q += static_cast<char>(Soma(q) + (Errado ? 1 : 0));
   return b.Antes + q + b.Depois;
 }
 
@@ -86,6 +94,8 @@ class ImpressoraSwedaSTX {
             }
             return Proximo();
           }
+          // A frame whose check byte is not its sum is refused.
+          if (Soma(q.substr(0, q.size() - 1)) != q.back()) return {{0, std::string(1, static_cast<char>(swedastx::NAK))}};
           const std::string cmd = q.substr(2, q.size() - 4);
           comandos_.push_back(cmd);
           seq_ = static_cast<std::uint8_t>(q[1]);
@@ -114,12 +124,10 @@ class ImpressoraSwedaSTX {
     naks_ = 0;
   }
 
-  // A section's reply: the data, then (in the same write) the rest of the
-  // printer's section record, so cleaned sections end at their ETX.
+  // A section's reply: one "+" block holding the section's data.
   static BlocoImpressora Secao(const std::string& Dados) {
     BlocoImpressora b;
     b.Dados = Dados;
-    b.Depois = std::string("\0\0", 2) + swedastx::ETX + "Z";
     return b;
   }
 

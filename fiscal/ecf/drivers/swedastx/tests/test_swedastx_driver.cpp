@@ -26,7 +26,7 @@ TEST_F(SwedaSTXPty, AtivacaoLeSecoesEPrimeiroQuadroTemSequencia43) {
   const auto pedidos = pty.PedidosInteiros();
   ASSERT_FALSE(pedidos.empty());
   const std::string quadro = std::string("\x02\x2b") + "34|I1\x03";
-  EXPECT_EQ(pedidos[0], quadro + static_cast<char>(swedastx::CalcCheckSum(quadro)));
+  EXPECT_EQ(pedidos[0], quadro + swedastx_teste::Soma(quadro));
   EXPECT_EQ(d->VerProtocolo(), "E");
   EXPECT_EQ(d->DecimaisPreco(), 3);
   EXPECT_EQ(d->DecimaisQtd(), 3);
@@ -129,8 +129,18 @@ TEST_F(SwedaSTXPty, CodigosDeErroEPapel) {
 
 TEST_F(SwedaSTXPty, SemACKDuasRetransmissoesEDepoisAPergunta) {
   Ativar();
-  // The printer refuses every frame with NAK.
-  pty.Responder([](const std::string&) { return std::vector<PedacoPty>{{0, "\x15"}}; });
+  // The printer refuses every whole frame with NAK (answering each burst of
+  // bytes instead would refuse one frame twice when it comes in two pieces);
+  // the driver's acknowledgement of the activation's last reply may still be
+  // on its way, and is a request of its own that gets no answer.
+  const auto ack = [](const std::string& b) { return b.size() == 1 && b[0] == static_cast<char>(swedastx::ACK); };
+  pty.ResponderPedidos(
+      [ack](const std::string& b) {
+        return ack(b) || (b.size() >= 4 && b[0] == swedastx::STX && b[b.size() - 2] == swedastx::ETX);
+      },
+      [ack](const std::string& q) {
+        return ack(q) ? std::vector<PedacoPty>{} : std::vector<PedacoPty>{{0, "\x15"}};
+      });
   std::vector<std::string> perguntas;
   d->Retentar = true;
   d->OnMsgRetentar = [&](const std::string& Mensagem, const std::string& Situacao, bool& Result) {
@@ -141,25 +151,16 @@ TEST_F(SwedaSTXPty, SemACKDuasRetransmissoesEDepoisAPergunta) {
   EXPECT_THROW(d->EnviaComando("09|1"), EVURuECFSemResposta);
   ASSERT_EQ(perguntas.size(), 1u);
   EXPECT_EQ(perguntas[0],
-            "LerACK|Impressora SWEDA não reconheceu o Comando\r\n (ACK = 21). Falha: 2"
+            "LerACK|Impressora SWEDA não reconheceu o Comando\r\n (ACK = 21)"
             "\r\n\r\nSe o problema persistir, verifique os cabos, ou\r\n"
             "experimente desligar a impressora durante 5 seg,\r\n"
             "liga-la novamente, e repetir a operação...");
-  // The same frame three times: two silent resends before the question. The
-  // printer answers the first bytes it reads of a frame, so the rest of the
-  // last one may still be on its way when the driver gives up: what it read is
-  // taken once the three frames are in (within a bound).
-  std::string p;
-  for (const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(2);;) {
-    p = pty.Pedidos();
-    const bool tres = !p.empty() && p.size() % 3 == 0 &&
-                      p == p.substr(0, p.size() / 3) + p.substr(0, p.size() / 3) + p.substr(0, p.size() / 3);
-    if (tres || std::chrono::steady_clock::now() > limite) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  EXPECT_EQ(p.size() % 3, 0u);
-  const std::string q = p.substr(0, p.size() / 3);
-  EXPECT_EQ(p, q + q + q);
+  // The same frame three times: two silent resends before the question.
+  std::vector<std::string> pedidos = pty.PedidosInteiros();
+  std::erase_if(pedidos, ack);
+  ASSERT_EQ(pedidos.size(), 3u);
+  EXPECT_EQ(pedidos[1], pedidos[0]);
+  EXPECT_EQ(pedidos[2], pedidos[0]);
 }
 
 TEST_F(SwedaSTXPty, EstadoPelasLetrasEBits) {

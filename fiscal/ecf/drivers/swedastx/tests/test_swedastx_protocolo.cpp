@@ -13,6 +13,13 @@ namespace swedastx_protocolo {
 
 using namespace swedastx;
 
+// The low 8 bits of the bytes' sum, made here as the printer makes it.
+char Soma(const std::string& Bytes) {
+  unsigned s = 0;
+  for (const unsigned char c : Bytes) s += c;
+  return static_cast<char>(s & 0xFF);
+}
+
 // A reply block with its check byte (or a wrong one).
 std::string BlocoSTX(int Seq, const std::string& Tarefa, char Tipo, const std::string& Codigo,
                      const std::string& Dados = "", bool ChkErrado = false) {
@@ -21,7 +28,7 @@ std::string BlocoSTX(int Seq, const std::string& Tarefa, char Tipo, const std::s
   b += static_cast<char>(Seq);
   b += Tarefa + Tipo + Codigo + Dados;
   b += ETX;
-  b += static_cast<char>(CalcCheckSum(b) + (ChkErrado ? 1 : 0));
+  b += static_cast<char>(Soma(b) + (ChkErrado ? 1 : 0));
   return b;
 }
 
@@ -97,6 +104,24 @@ TEST(SwedaSTXProtocolo, QuintoBlocoErradoLevantaErro) {
   }
 }
 
+// A section's data in every layout a reply may take: one "+" block, data
+// blocks closed by an empty "+", status blocks between them.
+TEST(SwedaSTXProtocolo, DadosDaSecaoEmQualquerLayout) {
+  const std::string fim = BlocoSTX(50, "34", '+', "0000");
+  const std::string status = BlocoSTX(50, "34", '!', "0098");
+  const struct {
+    std::string resposta, dados;
+  } casos[] = {
+      {BlocoSTX(50, "34", '+', "0000", "1800"), "1800"},
+      {BlocoSTX(50, "34", '>', "0000", "1800") + fim, "1800"},
+      {BlocoSTX(50, "34", '>', "0000", "18") + BlocoSTX(50, "34", '>', "0000", "00") + fim, "1800"},
+      {BlocoSTX(50, "34", '>', "0000", "18") + status + BlocoSTX(50, "34", '+', "0000", "00"), "1800"},
+      {"lixo" + BlocoSTX(50, "34", '+', "0000", "1800"), "1800"},
+      {fim, ""},
+  };
+  for (const auto& c : casos) EXPECT_EQ(DadosDosBlocos(c.resposta), c.dados) << c.resposta;
+}
+
 TEST(SwedaSTXProtocolo, LimpezaDasRespostas) {
   const std::string esc(1, ESC);
   EXPECT_EQ(DescompactaRetorno("A" + esc + "\x22"), "AAAA");
@@ -117,7 +142,8 @@ TEST(SwedaSTXProtocolo, LimpezaDasRespostas) {
   EXPECT_EQ(ExtraiRetornoLeituras(l1 + BlocoSTX(50, "65", '>', "0012", "Zd") + fim), "000ab-c012Zd");
 
   EXPECT_EQ(LimpaDadosSecao(std::string("A\0B\x03resto", 8)), "A B");
-  EXPECT_EQ(LimpaDadosSecao("sem fim"), "");
+  // Data without an ETX of its own (a section in one "+" block) is all kept.
+  EXPECT_EQ(LimpaDadosSecao("sem fim"), "sem fim");
 
   EXPECT_EQ(FormataNumero(18, 2), "18,00");
   EXPECT_EQ(FormataNumero(1.23456, 3), "1,235");

@@ -119,15 +119,18 @@ TEST_F(UranoCupom, NaoFiscalCompleto) {
             "Erro retornado pela Impressora: Urano\n\nNão houve pagamento");
 }
 
-TEST_F(UranoCupom, OperacoesSemComandoRecusam) {
+// Operations the printer has no command for do nothing and report no error.
+TEST_F(UranoCupom, OperacoesSemComandoNadaFazem) {
   std::string desc = "PIX";
   TStringList linhas;
-  EXPECT_THROW(d->ProgramaFormaPagamento(desc, true, ""), EVURuECFCMDInvalido);
-  EXPECT_THROW(d->ProgramaComprovanteNaoFiscal(desc, "", ""), EVURuECFCMDInvalido);
-  EXPECT_THROW(d->MudaHorarioVerao(), EVURuECFCMDInvalido);
-  EXPECT_THROW(d->MudaHorarioVerao(true), EVURuECFCMDInvalido);
-  EXPECT_THROW(d->MudaArredondamento(true), EVURuECFCMDInvalido);
-  EXPECT_THROW(d->LeituraMemoriaFiscalSerial(1, 2, linhas, false), EVURuECFCMDInvalido);
+  linhas.Add("antes");
+  EXPECT_NO_THROW(d->ProgramaFormaPagamento(desc, true, ""));
+  EXPECT_NO_THROW(d->ProgramaComprovanteNaoFiscal(desc, "", ""));
+  EXPECT_NO_THROW(d->MudaHorarioVerao());
+  EXPECT_NO_THROW(d->MudaHorarioVerao(true));
+  EXPECT_NO_THROW(d->MudaArredondamento(true));
+  EXPECT_NO_THROW(d->LeituraMemoriaFiscalSerial(1, 2, linhas, false));
+  EXPECT_EQ(linhas.Count(), 1);
   // The report and the voucher open with their first line: silent.
   EXPECT_NO_THROW(d->AbreRelatorioGerencial(0));
   EXPECT_NO_THROW(d->AbreNaoFiscal("", "", ""));

@@ -19,9 +19,15 @@ TEST(UranoProtocolo, ComandosERespostas) {
     bool bruto;
     std::string dados, mensagem;
     bool semPapel;
+    int bytes = 0;
   };
   const Caso casos[] = {
-      {"!" + CompletarDireita("1234.56", 21), false, CompletarDireita("1234.56", 21), "", false},
+      {"!" + CompletarDireita("1234.56", 21), false, CompletarDireita("1234.56", 21), "", false, 21},
+      // A register is its 21 bytes: one more, or garbage after a "!", is no
+      // reply of the command.
+      {"!" + CompletarDireita("000123", 21) + "5", false, "", "esperados 22 bytes, vieram 23", false, 21},
+      {"!lixo", false, "", "esperados 1 bytes, vieram 5", false, 0},
+      {"!", false, "", "", false, 0},
       {"Q", false, "", "Erro retornado pelo ECF: 81", false},
       {"\x07", false, "", "Erro retornado pelo ECF: 07", false},
       {"W", false, "", "Falta de Papel", true},
@@ -31,14 +37,17 @@ TEST(UranoProtocolo, ComandosERespostas) {
       {"w", true, "w", "", false},
   };
   for (const Caso& c : casos) {
-    const urano::Juizo j = urano::JulgaResposta(c.resposta, c.bruto);
+    const urano::Juizo j = urano::JulgaResposta(c.resposta, c.bruto, c.bytes);
     EXPECT_EQ(j.Dados, c.dados) << c.resposta;
     EXPECT_EQ(j.Mensagem, c.mensagem) << c.resposta;
     EXPECT_EQ(j.SemPapel, c.semPapel) << c.resposta;
   }
   EXPECT_EQ(urano::ValorRegistro(CompletarDireita("1234.56", 21)), 1234.56);
-  EXPECT_EQ(urano::ValorRegistro("abc"), 0);
-  EXPECT_EQ(urano::NumeroCom("18,00", ','), 18);
+  EXPECT_EQ(urano::ValorRegistro(std::string(21, ' ')), 0);
+  // Digits and one point only: a sign, an exponent, "nan" or "inf" is an
+  // unreadable reply, never a value.
+  for (const char* ruim : {"abc", "-12.50", "1e5", "nan", "inf", "1e300", "1.2.3"})
+    EXPECT_THROW(urano::ValorRegistro(ruim), EVURuECFRespostaInvalida) << ruim;
 }
 
 TEST(UranoProtocolo, CamposDoItemEBlocos) {

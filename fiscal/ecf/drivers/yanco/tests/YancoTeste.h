@@ -24,7 +24,7 @@ namespace yanco_teste {
 
 // A reply: the sequence of Quadro (or Seq), two characters, data.
 inline std::string Resposta(const std::string& Seq, const std::string& Dados) {
-  return std::string(1, yanco::STX) + Seq + "00" + Dados + yanco::ETX + std::string(2, '\0');
+  return "\x02" + Seq + "00" + Dados + "\x03" + std::string(2, '\0');
 }
 
 class ImpressoraYanco {
@@ -40,9 +40,16 @@ class ImpressoraYanco {
   }
   void Iniciar() {
     pty_.ResponderPedidos(
-        [](const std::string& b) { return b.size() >= 8 && b[0] == yanco::STX && b[b.size() - 3] == yanco::ETX; },
+        [](const std::string& b) { return b.size() >= 8 && b[0] == '\x02' && b[b.size() - 3] == '\x03'; },
         [this](const std::string& q) -> std::vector<PedacoPty> {
           std::lock_guard<std::mutex> l(m_);
+          // The two check bytes: the sum of every byte before them, high byte first.
+          unsigned soma = 0;
+          for (std::size_t i = 0; i + 2 < q.size(); ++i) soma += static_cast<unsigned char>(q[i]);
+          soma %= 65536;
+          if (static_cast<unsigned char>(q[q.size() - 2]) != soma / 256 ||
+              static_cast<unsigned char>(q[q.size() - 1]) != soma % 256)
+            ADD_FAILURE() << "verificador errado no quadro " << q.substr(5, q.size() - 8);
           const std::string seq = q.substr(1, 4);
           const std::string cmd = q.substr(5, q.size() - 8);
           quadros_.push_back(q);
@@ -50,7 +57,7 @@ class ImpressoraYanco {
           if (roteiro_)
             if (auto r = roteiro_(cmd, static_cast<int>(comandos_.size()))) return *r;
           const auto it = dados.find(cmd);
-          return {{0, std::string(1, yanco::DC4) + Resposta(seq, it == dados.end() ? "00" : it->second)}};
+          return {{0, "\x14" + Resposta(seq, it == dados.end() ? "00" : it->second)}};
         });
   }
   std::vector<std::string> Comandos() {

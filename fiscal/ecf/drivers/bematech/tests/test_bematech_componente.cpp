@@ -1,0 +1,229 @@
+// A Bematech printer of the FS generation driven the way the program drives
+// it: the component with its model and port, a coupon with a consumer, items
+// at a rate and at the three untaxed totalizers, an item and a subtotal
+// discount, two payments, the PAF footer at the close, then X, Z and a
+// cancellation. The printer reads every frame by its own sum and the test
+// writes the expected bodies out by hand.
+
+#include <gtest/gtest.h>
+
+#include <termios.h>
+
+#include <chrono>
+
+#include "EstradaECF.h"
+#include "ImpressoraBematech.h"
+#include "VURuECF.h"
+
+using namespace bematech_teste;
+
+namespace {
+
+const std::string Nul(1, '\0');
+
+class BematechComponente : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pty.Ok());
+    pty.EmLinha();
+    PrinterFS(impressora);
+    // Rates: slot 1 at 18,00 (command 26: one byte skipped, 16 slots of two
+    // BCD bytes). Payment forms in register 49: 16 bytes of description each.
+    impressora.dados['\x1a'] = Nul + BCD("1800") + std::string(30, '\0');
+    impressora.registros[49] = Bytes(620, 1, P("Dinheiro", 16) + P("Cartao", 16));
+    impressora.registros[12] = BCD("0004");  // the last item sold
+    impressora.Ligar(pty);
+    ecf.SetModelo(ecfBematech);
+    ecf.SetPorta(pty.Caminho());
+    ecf.ECF()->Retentar = false;
+    ecf.ECF()->SetTimeOut(1);
+    ecf.ECF()->TempoInicioMsg = 0;
+    ecf.ECF()->IntervaloAposComando = 0;
+  }
+  void TearDown() override {
+    pty.Parar();
+    ecf.Desativar();
+  }
+  // The commands of the coupon and the day, in order: the bodies of the
+  // frames received, prefix dropped, without the readings in between
+  // (registers, status, rate and totals readings).
+  std::vector<std::string> Operacoes() {
+    std::vector<std::string> r;
+    for (const auto& c : Comandos(pty.PedidosInteiros()))
+      if (c[0] != '#' && c[0] != '\x13' && c[0] != '\x1a' && c[0] != 'W') r.push_back(c);
+    return r;
+  }
+
+  PtyTeste pty;
+  Impressora impressora;
+  TVURuECF ecf;
+};
+
+TEST_F(BematechComponente, CupomXZECancelamentoPeloComponente) {
+  ecf.Ativar();
+  // The model's line: 9600 bauds, 8 bits, no parity, RTS/CTS.
+  const termios t = pty.Linha();
+  EXPECT_EQ(::cfgetospeed(&t), static_cast<speed_t>(B9600));
+  EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+  EXPECT_EQ(t.c_cflag & PARENB, 0u);
+  EXPECT_NE(t.c_cflag & CRTSCTS, 0u);
+  // The probe is the status command in the FS generation, as the manual
+  // frames it: 02 04 00 1C 13 2F 00.
+  ASSERT_FALSE(pty.PedidosInteiros().empty());
+  EXPECT_EQ(pty.PedidosInteiros()[0], std::string("\x02\x04\x00\x1c\x13\x2f\x00", 7));
+  pty.LimparPedidos();
+
+  estrada_ecf::VendaXZ(ecf, "01", "02");
+  ecf.AbreCupom();
+  ecf.CancelaCupom();
+
+  const std::string z10(10, '0'), z20(20, '0');
+  EXPECT_EQ(Operacoes(),
+            (std::vector<std::string>{
+                Nul + P("12345678909", 29),
+                "?01" "000025000" "0001000" + z10 + z10 + "01" + z20 + "UN101" + Nul + "PRATO FEITO" + Nul,
+                "?FF" "000008500" "0002000" + z10 + z10 + "01" + z20 + "UN202" + Nul + "CERVEJA" + Nul,
+                "?II" "000003000" "0001000" + z10 + z10 + "01" + z20 + "UN303" + Nul + "AGUA" + Nul,
+                "?NN" "000004000" "0001000" + z10 + z10 + "01" + z20 + "UN404" + Nul + "GORJETA" + Nul,
+                "]D004" "00000050",
+                " d00000000000100",
+                "H01" "00000000002000",
+                "H02" "00000000002750",
+                "\"MD-5:0123456789ABCDEF0123456789ABCDEF\nVolte sempre\n",
+                "\x06",
+                "\x05",
+                Nul,
+                "\x0e",
+            }));
+  EXPECT_EQ(impressora.quadrosErrados, 0);
+}
+
+// A payment whose acknowledgement came garbled reaches the printer once: the
+// reply that follows says the printer took it and the sale goes on; with no
+// reply either, the sale stops telling the operator to look, and nothing is
+// sent again.
+TEST_F(BematechComponente, PagamentoComACKTruncadoChegaUmaVez) {
+  ecf.Ativar();
+  ecf.AbreCupom();
+  ecf.VendeItem("101", "PRATO FEITO", "18,00", 1, 25, 0, "UN", "$", "D", -1);
+  ecf.SubtotalizaCupom(0);
+  impressora.Mudar([](Impressora& p) {
+    p.gancho = [](const std::string& c, bool) -> std::optional<Resposta> {
+      if (c[0] == 'H') return Resposta{0x86};
+      return std::nullopt;
+    };
+  });
+  pty.LimparPedidos();
+  ecf.EfetuaPagamento("01", 10);
+  EXPECT_EQ(Operacoes(), (std::vector<std::string>{"H01" "00000000001000"}));
+
+  impressora.Mudar([](Impressora& p) {
+    p.gancho = [](const std::string& c, bool) -> std::optional<Resposta> {
+      if (c[0] != 'H') return std::nullopt;
+      Resposta r{0x86};
+      r.semResposta = true;
+      return r;
+    };
+  });
+  pty.LimparPedidos();
+  const auto inicio = std::chrono::steady_clock::now();
+  EXPECT_THROW(ecf.EfetuaPagamento("01", 15), EVURuECFTimeOut);
+  EXPECT_EQ(Operacoes(), (std::vector<std::string>{"H01" "00000000001500"}));
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(4));
+}
+
+// Error bits are errors whatever the extended code says: end of paper with
+// ST3 0 stops the item, and so does a refused parameter without a code.
+TEST_F(BematechComponente, BitsDeErroComST3ZeroSaoErro) {
+  ecf.Ativar();
+  ecf.AbreCupom();
+  struct Caso {
+    int st1, st2, st3;
+    std::string erro;
+  } casos[] = {
+      {0x80, 0, 0, "FIM DE PAPEL"},
+      {0x01, 0, 0, "Número de parâmetros de CMD inválido"},
+      {0, 0x01, 300, "Comando não executado"},
+  };
+  for (const auto& c : casos) {
+    impressora.Mudar([&](Impressora& p) {
+      p.gancho = [&](const std::string& cmd, bool) -> std::optional<Resposta> {
+        if (cmd[0] == '?') return Resposta{6, "", c.st1, c.st2, c.st3};
+        return std::nullopt;
+      };
+    });
+    std::string erro;
+    try {
+      ecf.VendeItem("101", "PRATO FEITO", "18,00", 1, 25, 0, "UN", "$", "D", -1);
+    } catch (const std::exception& e) {
+      erro = e.what();
+    }
+    EXPECT_NE(erro.find(c.erro), std::string::npos) << "ST1=" << c.st1 << " ST2=" << c.st2 << ": " << erro;
+  }
+}
+
+// A rate table whose reading went silent once is read again by the next sale.
+TEST_F(BematechComponente, TabelaQueFalhouECarregadaNaVendaSeguinte) {
+  int leituras = 0;
+  impressora.gancho = [&](const std::string& c, bool) -> std::optional<Resposta> {
+    if (c[0] != '\x1a' || ++leituras > 1) return std::nullopt;
+    Resposta r;
+    r.semResposta = true;
+    return r;
+  };
+  ecf.Ativar();
+  ecf.AbreCupom();
+  EXPECT_THROW(ecf.VendeItem("101", "PRATO FEITO", "18,00", 1, 25, 0, "UN", "$", "D", -1), std::exception);
+  ecf.CancelaCupom();
+  pty.LimparPedidos();
+  ecf.AbreCupom();
+  ecf.VendeItem("101", "PRATO FEITO", "18,00", 1, 25, 0, "UN", "$", "D", -1);
+  EXPECT_EQ(leituras, 2);
+  const auto ops = Operacoes();
+  ASSERT_EQ(ops.size(), 2u);
+  EXPECT_EQ(ops[1].substr(0, 3), "?01");
+}
+
+// The same printer as the program configures it: the station's settings
+// file and AplicaConfiguracaoECF, the model's line, the sale, cancellation,
+// X and Z; then a rate reading that fails once and the sale that follows.
+TEST_F(BematechComponente, EstradaDoProgramaComSuaLinha) {
+  estrada_ecf::Estacao estacao(ecfBematech, pty.Caminho());
+  TVURuECF programa;
+  estacao.Ativa(programa);
+  estrada_ecf::ConfereLinha(pty.Linha(), B9600, 0);
+  EXPECT_NE(pty.Linha().c_cflag & CRTSCTS, 0u) << "RTS/CTS do modelo";
+  pty.LimparPedidos();
+  estrada_ecf::Cupom(programa);
+  estrada_ecf::CancelamentoLeituraXReducaoZ(programa);
+  const std::string z10(10, '0'), z20(20, '0');
+  const auto ops = Operacoes();
+  ASSERT_GE(ops.size(), 12u);
+  EXPECT_EQ(std::vector<std::string>(ops.begin() + 1, ops.begin() + 5),
+            (std::vector<std::string>{
+                "?01" "000005000" "0002000" + z10 + z10 + "01" + z20 + "UN1" + Nul + "CAFE" + Nul,
+                "?FF" "000008000" "0001000" "0000000050" + z10 + "01" + z20 + "UN2" + Nul + "CERVEJA" + Nul,
+                "?II" "000003000" "0001000" + z10 + z10 + "01" + z20 + "UN3" + Nul + "LEITE" + Nul,
+                "?NN" "000002000" "0001000" + z10 + z10 + "01" + z20 + "UN4" + Nul + "GORJETA" + Nul,
+            }));
+  EXPECT_EQ(std::vector<std::string>(ops.begin() + 5, ops.begin() + 8),
+            (std::vector<std::string>{" d00000000000100", "H01" "00000000001000", "H02" "00000000001150"}));
+  EXPECT_EQ(ops[8], "\"MD-5:" + estrada_ecf::MD5 + "\n" + estrada_ecf::FECHO + "\n");
+  EXPECT_EQ(std::vector<std::string>(ops.end() - 3, ops.end()), (std::vector<std::string>{"\x0e", "\x06", "\x05"}));
+
+  bool falha = false;
+  impressora.Mudar([&](Impressora& p) {
+    p.gancho = [&](const std::string& c, bool) -> std::optional<Resposta> {
+      if (c[0] != '\x1a' || !falha) return std::nullopt;
+      Resposta r;
+      r.semResposta = true;
+      return r;
+    };
+  });
+  TVURuECF outra;
+  estacao.Ativa(outra);
+  estrada_ecf::VendaAposTabelaQueFalhou(outra, [&] { falha = true; }, [&] { falha = false; });
+  EXPECT_EQ(impressora.quadrosErrados, 0);
+}
+
+}  // namespace
