@@ -1,9 +1,9 @@
-// A coupon of 999 items on the emulated fiscal printer, each item saving the
-// whole memory (the text rebuilt, written to a temporary file, synced and
-// renamed over the old one): the memory grows with every item, so the rate of
-// the last items against the first shows what a long coupon costs. Counters:
-// items per second over the first and the last 50 items, and the size of the
-// memory file at the end.
+// A coupon of 999 items on the emulated fiscal printer, each item appended to
+// the memory's journal and synced (the whole memory rewritten only when the
+// journal passes its size): the rate of the last items against the first shows
+// that an item costs the same however long the coupon. Counters: items per
+// second over the first and the last 50 items, and the size of the memory file
+// at the end.
 
 #include <benchmark/benchmark.h>
 

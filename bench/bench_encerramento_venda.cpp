@@ -11,21 +11,12 @@
 #include <string>
 
 #include "Funcao_DB.h"
-#include "Mensagens.h"
+#include "bench_mensagens.h"
 #include "TestDatabase.h"
 #include "uEncerramentoVenda.h"
 #include "uMenu.h"
 
 namespace {
-
-class MensagensDoBench final : public ServicoMensagens {
- public:
-  void Mostra(const QString&, const QString& texto, IconeMensagem) override {
-    std::fprintf(stderr, "mensagem: %s\n", texto.toUtf8().constData());
-  }
-  bool PerguntaSimNao(const QString&, const QString&, IconeMensagem, BotaoPadrao) override { return false; }
-  int ExecutaModal(QDialog&) override { return 0; }
-};
 
 void BM_EncerraVenda(benchmark::State& state) {
   if (!std::getenv("QUORVI_TEST_PGHOST")) {

@@ -13,30 +13,15 @@
 #include <cstdlib>
 
 #include "Funcao_DB.h"
-#include "ImpressoraTCP.h"
-#include "Mensagens.h"
+#include "bench_mensagens.h"
+#include "bench_producao.h"
 #include "TestDatabase.h"
-#include "VURuPosPrinter.h"
 #include "uCaminhos.h"
-#include "uConfiguracao.h"
 #include "uImpressaoProducao.h"
 #include "uMenu.h"
 #include "uMenuServicos.h"
-#include "uPerfilImpressora.h"
 
 namespace {
-
-// A message during the benchmark is a failure of the set-up: say it, show nothing.
-class MensagensDoBench final : public ServicoMensagens {
- public:
-  void Mostra(const QString&, const QString& texto, IconeMensagem) override {
-    std::fprintf(stderr, "mensagem: %s\n", texto.toUtf8().constData());
-    ++mensagens;
-  }
-  bool PerguntaSimNao(const QString&, const QString&, IconeMensagem, BotaoPadrao) override { return false; }
-  int ExecutaModal(QDialog&) override { return 0; }
-  int mensagens = 0;
-};
 
 void BM_TickProducao(benchmark::State& state) {
   if (!std::getenv("QUORVI_TEST_PGHOST")) {
@@ -51,16 +36,7 @@ void BM_TickProducao(benchmark::State& state) {
   quorvi::internal::DefinePastaPrograma(pasta.path());
   CriaPastaPrograma("CONF");
   ImpressoraTCP cozinha, bar;
-  for (auto [nome, imp] : {std::pair{"COZINHA", &cozinha}, std::pair{"BAR", &bar}}) {
-    TPerfilImpressora p;
-    p.Modelo = ppEscPosEpson;
-    p.Porta = QString::fromStdString(imp->Endereco());
-    p.Colunas = 48;
-    GravaPerfilImpressora(p, ArquivoPerfilImpressora(QString::fromLatin1(nome)));
-  }
-  GravaConfigLogico("CKIMPRIMEPEDIDOSCOZINHA", true);
-  GravaConfigInteiro("CXMODOIMPCOZINHA", 1);
-  GravaConfigInteiro("CXMODOIMPBAR", 1);
+  LigaImpressaoProducao(cozinha, bar);
 
   {
     quorvi::test::TestDatabase tdb;

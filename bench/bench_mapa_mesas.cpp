@@ -14,7 +14,7 @@
 #include <string>
 
 #include "Funcao_DB.h"
-#include "Mensagens.h"
+#include "bench_mensagens.h"
 #include "TestDatabase.h"
 #include "uCaminhos.h"
 #include "uControleMesa.h"
@@ -22,15 +22,6 @@
 #include "uMenuServicos.h"
 
 namespace {
-
-class MensagensDoBenchMapa final : public ServicoMensagens {
- public:
-  void Mostra(const QString&, const QString& texto, IconeMensagem) override {
-    std::fprintf(stderr, "mensagem: %s\n", texto.toUtf8().constData());
-  }
-  bool PerguntaSimNao(const QString&, const QString&, IconeMensagem, BotaoPadrao) override { return false; }
-  int ExecutaModal(QDialog&) override { return 0; }
-};
 
 // The transactions the server counted for the database so far: every statement
 // outside a transaction is one. The flush makes this backend's counts visible.
@@ -46,7 +37,7 @@ void BM_AtualizaMapa(benchmark::State& state) {
     state.SkipWithError("QUORVI_TEST_PGHOST não definido: rode com o cluster de teste (scripts/test o exporta)");
     return;
   }
-  MensagensDoBenchMapa msgs;
+  MensagensDoBench msgs;
   ServicoMensagens* anterior = InstalaServicoMensagens(&msgs);
   QTemporaryDir pasta;
   quorvi::internal::DefinePastaPrograma(pasta.path());

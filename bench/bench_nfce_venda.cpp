@@ -37,7 +37,7 @@
 
 #include "Funcao_DB.h"
 #include "EnvioPelaFachada.h"
-#include "Mensagens.h"
+#include "bench_mensagens.h"
 #include "TestDatabase.h"
 #include "VURuDFeSSL.h"
 #include "VURuUtilArquivos.h"
@@ -54,15 +54,6 @@
 namespace {
 
 using Relogio = std::chrono::steady_clock;
-
-class MensagensDoBench final : public ServicoMensagens {
- public:
-  void Mostra(const QString&, const QString& texto, IconeMensagem) override {
-    std::fprintf(stderr, "mensagem: %s\n", texto.toUtf8().constData());
-  }
-  bool PerguntaSimNao(const QString&, const QString&, IconeMensagem, BotaoPadrao) override { return false; }
-  int ExecutaModal(QDialog&) override { return 0; }
-};
 
 double Segundos(Relogio::duration d) { return std::chrono::duration<double>(d).count(); }
 

@@ -135,6 +135,16 @@ void LoadSqlFolder(PgConnection& conn, const std::string& folder) {
   }
 }
 
+int AnalyseTablesWithoutStatistics(PgConnection& conn) {
+  // reltuples stays -1 until the first vacuum or analyse of the table.
+  const std::vector<std::string> tabelas = conn.QueryColumn(
+      "select c.oid::regclass::text from pg_class c join pg_namespace n on n.oid = c.relnamespace"
+      " where n.nspname = current_schema() and c.relkind in ('r', 'p') and c.reltuples < 0"
+      " and pg_relation_size(c.oid) > 0 order by 1");
+  for (const std::string& t : tabelas) conn.Exec("analyze " + t);
+  return static_cast<int>(tabelas.size());
+}
+
 bool AdminNeedsPassword(PgConnection& conn) {
   return conn.QueryValue(
              "select count(*) from usuarios where upper(usu_003) = 'ADMIN' "

@@ -41,6 +41,11 @@ bool CreateDatabaseIfMissing(const ConnectionParams& server, const std::string& 
 // Runs every *.sql file of a folder, ordered by name, in one transaction (demo data).
 void LoadSqlFolder(PgConnection& conn, const std::string& folder);
 
+// Analyses every table of the schema that holds rows but was never analysed: a
+// restored dump comes without statistics, and autovacuum never analyses a table
+// of under fifty rows. Returns the tables analysed.
+int AnalyseTablesWithoutStatistics(PgConnection& conn);
+
 // Whether the database lacks a usable ADMIN account: no user ADMIN, or one whose
 // password is empty (the first-login flow of the demo house).
 bool AdminNeedsPassword(PgConnection& conn);

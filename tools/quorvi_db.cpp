@@ -1,6 +1,7 @@
 // quorvi-db: creates the database when missing, applies the pending migrations in
 // order and records the program's version in log_versao; with --demo it loads the
-// demo company and user into a database it has just created.
+// demo company and user into a database it has just created. Tables never
+// analysed (a restored backup, which comes without statistics) are analysed.
 //
 // The password is never taken from the command line (it would show in the process
 // list): libpq reads it from PGPASSWORD or ~/.pgpass.
@@ -127,8 +128,11 @@ int main(int argc, char** argv) {
       std::cout << "dados de demonstração carregados\n";
     }
     // Freshly created or loaded tables have no statistics until autovacuum comes
-    // by; the first reports would be planned on guesses.
+    // by, and a restored backup has none at all; the first reports would be
+    // planned on guesses.
     if (n > 0 || (created && demo)) conn.Exec("analyze");
+    else if (const int analisadas = AnalyseTablesWithoutStatistics(conn); analisadas > 0)
+      std::cout << "estatísticas de " << analisadas << " tabela(s) refeitas\n";
     if (!demo && AdminNeedsPassword(conn)) {
       const std::string senha = SenhaAdministrador();
       if (senha.empty()) {

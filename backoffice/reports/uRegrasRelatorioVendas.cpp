@@ -51,38 +51,37 @@ const TEntradaRelatorio kCatalogo[] = {
 };
 static_assert(std::size(kCatalogo) == 31);
 
-// A sale counts as paid through a register once per distinct register, sale
-// and company of its cash movements, each joined to its register of the company.
-const QString kPagasEmCaixa = QStringLiteral(
-    "join (select distinct ci.id_caixa, ci.id_venda, ci.id_empresa from caixaitem ci) cx"
-    " on cx.id_venda = v.ven_001 and cx.id_empresa = v.emp_001\n"
-    "join caixa c on c.id_caixa = cx.id_caixa and c.id_empresa = cx.id_empresa and c.id_empresa = :emp");
-
-const QString kItensVenda = QStringLiteral(
-    "from vendaitem vi\n"
-    "join venda v on v.ven_001 = vi.ven_001 and v.emp_001 = vi.emp_001\n"
-    "join materiais mat on mat.mat_001 = vi.mat_001 and mat.emp_001 = vi.emp_001");
-
-// Report 0's sums, per product of the lines and then per code and name.
+// Report 0's sums per product of the lines, and the products' sums per code and name.
 const QString kSomasLinhas = QStringLiteral(
     "sum(vi.ite_002) as qtde, sum(vi.ite_005) as valor, sum(vi.desconto) as desconto,"
     " sum(vi.acrescimo) as acrescimo");
 const QString kSomasPorProduto = QStringLiteral(
     " sum(t.qtde) as qtde, sum(t.valor) as valor, coalesce(sum(t.desconto), 0.0) as desconto,"
     " coalesce(sum(t.acrescimo), 0.0) as acrescimo");
-const QString kProdutosDasSomas = QStringLiteral(
-    "join materiais mat on mat.mat_001 = t.mat_001\n"
-    "where mat.emp_001 = :emp");
+// The company comes from the sums, not as a constant: the planner then cannot
+// take "the company's products" for a row or two and scan the sums once for each.
+const QString kProdutosDasSomas = QStringLiteral("join materiais mat on mat.emp_001 = t.emp_001 and mat.mat_001 = t.mat_001");
 
-const QString kSomasItens = QStringLiteral(
-    "sum(vi.ite_002) as qtde, sum(vi.ite_005) as valor, coalesce(sum(vi.desconto), 0.0) as desconto,"
-    " coalesce(sum(vi.acrescimo), 0.0) as acrescimo");
+// The lines of the company's sales of the period (alias v, vi).
+const QString kLinhasDoPeriodo = QStringLiteral(
+    "from venda v\n"
+    "join vendaitem vi on vi.emp_001 = v.emp_001 and vi.ven_001 = v.ven_001\n"
+    "where v.emp_001 = :emp and v.ven_004 >= :dtini and v.ven_004 < :dtfim");
 
 }  // namespace
 
 std::span<const TEntradaRelatorio> CatalogoRelatorios() { return kCatalogo; }
 
-QString SqlPagasEmCaixa() { return kPagasEmCaixa; }
+void SqlCaixasDasVendas(TMontadorSQL& sql, const TRegrasRelatorioVendas& regras, const QString& condicao,
+                        const QString& colunas) {
+  sql << QStringLiteral("with caixas as materialized (select distinct v.ven_001, ci.id_caixa") +
+             (colunas.isEmpty() ? QString() : QStringLiteral(", ") + colunas) + QStringLiteral(" from venda v")
+      << QStringLiteral("join caixaitem ci on ci.id_empresa = v.emp_001 and ci.id_venda = v.ven_001")
+      << QStringLiteral("where v.emp_001 = :emp and v.ven_004 >= :dtini and v.ven_004 < :dtfim and ") + condicao;
+  const QString tipo = regras.TipoVenda();
+  sql.Condicao(!tipo.isEmpty(), QStringLiteral("and v.ven_024 = :tipo_venda"), QStringLiteral("tipo_venda"), tipo);
+  sql << QStringLiteral(")");
+}
 
 const TEntradaRelatorio* EntradaRelatorio(int indice) {
   if (indice < 0 || indice >= static_cast<int>(std::size(kCatalogo))) return nullptr;
@@ -142,19 +141,21 @@ void TRegrasRelatorioVendas::FiltrosVenda(TMontadorSQL& sql) const {
   FiltroCategoria(sql);
 }
 
+// The plans of these queries must not depend on statistics: a fresh install or
+// a restored backup has none, and the planner then takes the sales of a period
+// and the product table for a row or two. So the lines are summed in a
+// materialized step of their own, reached from the sales of the period by the
+// indexes, and the products are joined to the sums: a rescan of a materialized
+// step reads the rows kept, it never runs the lines again.
 TMontadorSQL TRegrasRelatorioVendas::MontaSqlProdVendidos() const {
   TMontadorSQL sql;
-  // The lines are summed per product first and the products joined to those
-  // sums: a product table the planner has no statistics of (a fresh install, a
-  // bulk load) then cannot become the outer side of a loop over every line.
-  sql << QStringLiteral("select mat.mat_004 as codigo, mat.mat_003 as descricao, cast('' as varchar(10)) as data,")
-      << kSomasPorProduto << QStringLiteral("from (select vi.mat_001, ") + kSomasLinhas
-      << QStringLiteral("from vendaitem vi")
-      << QStringLiteral("join venda v on v.ven_001 = vi.ven_001 and v.emp_001 = vi.emp_001") << kPagasEmCaixa
-      << QStringLiteral("where vi.sit_001 not in (0, 1, 2, 3) and v.emp_001 = :emp and v.sit_001 = 1")
-      << QStringLiteral("and v.ven_004 >= :dtini and v.ven_004 < :dtfim");
-  FiltroTipoVenda(sql);
-  sql << QStringLiteral("group by vi.mat_001) t") << kProdutosDasSomas;
+  SqlCaixasDasVendas(sql, *this, QStringLiteral("v.sit_001 = 1"));
+  // Once per register the sale was paid in.
+  sql << QStringLiteral(", t as materialized (select vi.emp_001, vi.mat_001, ") + kSomasLinhas
+      << QStringLiteral("from caixas x join vendaitem vi on vi.emp_001 = :emp and vi.ven_001 = x.ven_001")
+      << QStringLiteral("where vi.sit_001 not in (0, 1, 2, 3) group by vi.emp_001, vi.mat_001)")
+      << QStringLiteral("select mat.mat_004 as codigo, mat.mat_003 as descricao, cast('' as varchar(10)) as data,")
+      << kSomasPorProduto << QStringLiteral("from t") << kProdutosDasSomas << QStringLiteral("where true");
   FiltroCategoria(sql);
   sql << QStringLiteral("group by mat.mat_004, mat.mat_003") << QStringLiteral("order by qtde desc, mat.mat_004");
   return sql;
@@ -162,39 +163,42 @@ TMontadorSQL TRegrasRelatorioVendas::MontaSqlProdVendidos() const {
 
 TMontadorSQL TRegrasRelatorioVendas::MontaSqlProdVendidosAgrupado() const {
   TMontadorSQL sql;
-  sql << QStringLiteral("select to_char(v.ven_004, 'dd/mm/YYYY') as data, mat.mat_004 as codigo,"
-                        " cat.cat_002 as categoria, mat.mat_003 as descricao, ") +
-             kSomasItens
-      << kItensVenda
+  // Summed per sale time and product first, as the report groups them.
+  sql << QStringLiteral("with t as materialized (select v.ven_004, vi.emp_001, vi.mat_001, ") + kSomasLinhas << kLinhasDoPeriodo
+      << QStringLiteral("and vi.sit_001 not in (0, 1, 2, 3) and v.sit_001 = 1");
+  FiltroTipoVenda(sql);
+  sql << QStringLiteral("group by v.ven_004, vi.emp_001, vi.mat_001)")
+      << QStringLiteral("select to_char(t.ven_004, 'dd/mm/YYYY') as data, mat.mat_004 as codigo,"
+                        " cat.cat_002 as categoria, mat.mat_003 as descricao,") +
+             kSomasPorProduto
+      << QStringLiteral("from t") << kProdutosDasSomas
       << QStringLiteral("left join categoria cat on cat.cat_001 = mat.cat_001 and cat.emp_001 = mat.emp_001")
-      << QStringLiteral("where vi.sit_001 not in (0, 1, 2, 3) and v.emp_001 = :emp and v.sit_001 = 1")
-      << QStringLiteral("and v.ven_004 >= :dtini and v.ven_004 < :dtfim and mat.mat_008 > 0");
-  FiltrosVenda(sql);
-  sql << QStringLiteral("group by v.ven_004, mat.mat_004, cat.cat_002, mat.mat_003")
-      << QStringLiteral("order by v.ven_004, cat.cat_002, mat.mat_004");
+      << QStringLiteral("where mat.mat_008 > 0");
+  FiltroCategoria(sql);
+  sql << QStringLiteral("group by t.ven_004, mat.mat_004, cat.cat_002, mat.mat_003")
+      << QStringLiteral("order by t.ven_004, cat.cat_002, mat.mat_004");
   return sql;
 }
 
 TMontadorSQL TRegrasRelatorioVendas::MontaSqlProdCancelados() const {
   TMontadorSQL sql;
-  // As report 0: the lines first, the products joined to their sums.
-  const QString linhas = QStringLiteral(
-      "select vi.mat_001, vi.ite_002 as qtde, vi.ite_005 as valor,"
-      " coalesce(vi.acrescimo, 0.0) as acrescimo, coalesce(vi.desconto, 0.0) as desconto from vendaitem vi"
-      " join venda v on v.ven_001 = vi.ven_001 and v.emp_001 = vi.emp_001");
-  sql << QStringLiteral("select mat.mat_004 as codigo, mat.mat_003 as descricao, cast('' as varchar(10)) as data,"
+  // The lines cancelled in sales paid through a register, whatever else the
+  // sale's status (a cancelled sale's lines are counted below already)...
+  SqlCaixasDasVendas(sql, *this, QStringLiteral("v.sit_001 <> 2"));
+  const QString somas = QStringLiteral(
+      "select vi.emp_001, vi.mat_001, sum(vi.ite_002) as qtde, sum(vi.ite_005) as valor,"
+      " sum(coalesce(vi.acrescimo, 0.0)) as acrescimo, sum(coalesce(vi.desconto, 0.0)) as desconto");
+  sql << QStringLiteral(", t as materialized (") + somas
+      << QStringLiteral("from caixas x join vendaitem vi on vi.emp_001 = :emp and vi.ven_001 = x.ven_001")
+      << QStringLiteral("where vi.sit_001 = 2 group by vi.emp_001, vi.mat_001")
+      // ...and every line of the sales cancelled in the period.
+      << QStringLiteral("union all") << somas << kLinhasDoPeriodo << QStringLiteral("and v.sit_001 = 2");
+  FiltroTipoVenda(sql);
+  sql << QStringLiteral("group by vi.emp_001, vi.mat_001)")
+      << QStringLiteral("select mat.mat_004 as codigo, mat.mat_003 as descricao, cast('' as varchar(10)) as data,"
                         " sum(t.qtde) as qtde, sum(t.valor) as valor, sum(t.acrescimo) as acrescimo,"
-                        " sum(t.desconto) as desconto from (")
-      // Every line of the sales cancelled in the period...
-      << linhas
-      << QStringLiteral("where v.emp_001 = :emp and v.sit_001 = 2 and v.ven_004 >= :dtini and v.ven_004 < :dtfim");
-  FiltroTipoVenda(sql);
-  // ...and the lines cancelled in sales paid through a register, whatever else
-  // the sale's status: a cancelled sale's lines are counted above already.
-  sql << QStringLiteral("union all") << linhas << kPagasEmCaixa
-      << QStringLiteral("where vi.sit_001 = 2 and v.sit_001 <> 2 and v.ven_004 >= :dtini and v.ven_004 < :dtfim");
-  FiltroTipoVenda(sql);
-  sql << QStringLiteral(") t") << kProdutosDasSomas;
+                        " sum(t.desconto) as desconto")
+      << QStringLiteral("from t") << kProdutosDasSomas << QStringLiteral("where true");
   FiltroCategoria(sql);
   sql << QStringLiteral("group by mat.mat_004, mat.mat_003") << QStringLiteral("order by qtde desc, codigo");
   return sql;
@@ -202,17 +206,20 @@ TMontadorSQL TRegrasRelatorioVendas::MontaSqlProdCancelados() const {
 
 TMontadorSQL TRegrasRelatorioVendas::MontaSqlProdFornecedor() const {
   TMontadorSQL sql;
-  sql << QStringLiteral("select mat.mat_004 as codigo, mat.mat_003 as descricao, mat.mat_012 as custo,"
-                        " f.nome_fantasia as fornecedor, vi.ite_003 as unitario, sum(vi.ite_002) as qtde,"
+  sql << QStringLiteral("with t as materialized (select vi.emp_001, vi.mat_001, vi.ite_003, sum(vi.ite_002) as qtde,"
                         " sum(vi.ite_005) as valor")
-      << kItensVenda
+      << kLinhasDoPeriodo << QStringLiteral("and vi.sit_001 not in (0, 2, 3) and v.sit_001 = 1")
+      << QStringLiteral("group by vi.emp_001, vi.mat_001, vi.ite_003)")
+      << QStringLiteral("select mat.mat_004 as codigo, mat.mat_003 as descricao, mat.mat_012 as custo,"
+                        " f.nome_fantasia as fornecedor, t.ite_003 as unitario, sum(t.qtde) as qtde,"
+                        " sum(t.valor) as valor")
+      << QStringLiteral("from t") << kProdutosDasSomas
       << QStringLiteral("join fornecedor f on f.id_fornecedor = mat.id_fornecedor and f.id_empresa = mat.emp_001")
-      << QStringLiteral("where vi.sit_001 not in (0, 2, 3) and v.emp_001 = :emp and v.sit_001 = 1")
-      << QStringLiteral("and v.ven_004 >= :dtini and v.ven_004 < :dtfim and mat.mat_008 > 0");
+      << QStringLiteral("where mat.mat_008 > 0");
   sql.Condicao(true, QStringLiteral("and mat.id_fornecedor = :fornecedor"), QStringLiteral("fornecedor"),
                CodigoFornecedor());
-  sql << QStringLiteral("group by mat.mat_004, mat.mat_003, mat.mat_012, f.nome_fantasia, vi.ite_003")
-      << QStringLiteral("order by mat.mat_004, vi.ite_003");
+  sql << QStringLiteral("group by mat.mat_004, mat.mat_003, mat.mat_012, f.nome_fantasia, t.ite_003")
+      << QStringLiteral("order by mat.mat_004, t.ite_003");
   return sql;
 }
 
@@ -232,16 +239,19 @@ TMontadorSQL TRegrasRelatorioVendas::MontaSqlProdMargem() const {
 
 TMontadorSQL TRegrasRelatorioVendas::MontaSqlProdVendidosMargem() const {
   TMontadorSQL sql;
-  sql << QStringLiteral("select codigo, descricao, qtde, valor, custo, valor - custo as lucro,")
+  // The cost of a product's lines is its cost times their quantity.
+  sql << QStringLiteral("with t as materialized (select vi.emp_001, vi.mat_001, sum(vi.ite_002) as qtde,"
+                        " sum(vi.ite_005) as valor, sum(coalesce(vi.ite_002, 0)) as qtde_custo")
+      << kLinhasDoPeriodo << QStringLiteral("and vi.sit_001 not in (0, 1, 2, 3) and v.sit_001 = 1")
+      << QStringLiteral("group by vi.emp_001, vi.mat_001)")
+      << QStringLiteral("select codigo, descricao, qtde, valor, custo, valor - custo as lucro,")
       << QStringLiteral(" case when custo > 0 then (valor - custo) / divisor * 100 else 100.00 end as margem")
-      << QStringLiteral("from (select mat.mat_004 as codigo, mat.mat_003 as descricao, sum(vi.ite_002) as qtde,"
-                        " sum(vi.ite_005) as valor,")
-      << QStringLiteral(" sum(coalesce(vi.ite_002, 0) * coalesce(mat.mat_012, 0)) as custo,")
+      << QStringLiteral("from (select mat.mat_004 as codigo, mat.mat_003 as descricao, sum(t.qtde) as qtde,"
+                        " sum(t.valor) as valor,")
+      << QStringLiteral(" sum(t.qtde_custo * coalesce(mat.mat_012, 0)) as custo,")
       // A line without cost counts one cent in the divisor.
-      << QStringLiteral(" sum(coalesce(vi.ite_002, 0) * coalesce(mat.mat_012, 0.01)) as divisor")
-      << kItensVenda
-      << QStringLiteral("where vi.sit_001 not in (0, 1, 2, 3) and v.emp_001 = :emp and v.sit_001 = 1")
-      << QStringLiteral("and v.ven_004 >= :dtini and v.ven_004 < :dtfim and mat.mat_008 > 0")
+      << QStringLiteral(" sum(t.qtde_custo * coalesce(mat.mat_012, 0.01)) as divisor")
+      << QStringLiteral("from t") << kProdutosDasSomas << QStringLiteral("where mat.mat_008 > 0")
       << QStringLiteral("group by mat.mat_004, mat.mat_003) t") << QStringLiteral("order by codigo");
   return sql;
 }

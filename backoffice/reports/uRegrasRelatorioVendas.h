@@ -119,10 +119,13 @@ class TRegrasRelatorioVendas {
   int emp_;
 };
 
-// The join that keeps the sales (alias v) paid through a register of the
-// company: once per distinct register, sale and company of their cash items,
-// each joined to its register (alias c).
-QString SqlPagasEmCaixa();
+// Opens a query with the step "caixas": a row per sale of the company and the
+// period (alias v, with `condicao` and the sale type filter) and register
+// (id_caixa) that took a payment of it, with the sale's `colunas`; a sale paid
+// in two registers counts in each. Reached from the sales by the register
+// items' index, whatever the planner knows of the tables.
+void SqlCaixasDasVendas(TMontadorSQL& sql, const TRegrasRelatorioVendas& regras, const QString& condicao,
+                        const QString& colunas = QString());
 
 // The entries of the situation list of reports 25 and 28 ("Todas" is the fifth);
 // empty for the other reports.

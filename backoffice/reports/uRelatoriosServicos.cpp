@@ -148,27 +148,36 @@ std::optional<TRelatorio> PagamentosParciais(TRegrasRelatorioVendas& regras, boo
 TMontadorSQL MontaSqlTaxas(const TRegrasRelatorioVendas& regras, bool couvert) {
   const QString couverts = QStringLiteral("coalesce(v.valor_couvert_f, 0.0) + coalesce(v.valor_couvert_m, 0.0)");
   TMontadorSQL sql;
-  // Grouped by the register's opening day and ordered by that day, not by its
-  // text, so that June's days come before July's.
+  // The step carries what the rows need of each sale (as v), the waiter of its
+  // first line among it: a join back to the sales or their lines could be
+  // planned as a scan of them all for every pair.
+  SqlCaixasDasVendas(sql, regras,
+                     QStringLiteral("v.sit_001 = 1 and ") +
+                         (couvert ? couverts + QStringLiteral(" > 0") : QStringLiteral("v.ven_008 > 0")),
+                     QStringLiteral("v.ven_008, v.valor_couvert_f, v.valor_couvert_m, v.ven_009, v.ven_024,"
+                                    " v.id_entregador, (select vi1.gar_001 from vendaitem vi1 where vi1.emp_001 = v.emp_001"
+                                    " and vi1.ven_001 = v.ven_001 and vi1.ite_001 = 1) as garcom"));
+  // Summed per register, courier, waiter and type first; the names and the
+  // register's opening day are then looked up for those few rows by their keys.
+  // Grouped by that day and ordered by it, not by its text, so that June's days
+  // come before July's.
   sql << QStringLiteral(
              "select pessoa, tipo, to_char(dia, 'dd/mm/yyyy') as data, sum(valor) as valor,"
-             " sum(total) as total, count(*) as qtde from (")
-      << QStringLiteral(" select ") + (couvert ? couverts : QStringLiteral("v.ven_008 - (") + couverts + u')') +
-             QStringLiteral(" as valor, v.ven_009 as total, ") + kNomeTipoVenda + QStringLiteral(" as tipo,")
-      << (couvert ? QStringLiteral(" cast('' as varchar(30)) as pessoa,")
-                  // The courier of a delivery, else the waiter of the first line.
-                  : QStringLiteral(" coalesce(ent.usu_002, gar.usu_002, '') as pessoa,"))
-      << QStringLiteral(" cast(c.data_abertura as date) as dia") << QStringLiteral(" from venda v") << SqlPagasEmCaixa()
-      << QStringLiteral(" left join usuarios ent on ent.usu_001 = v.id_entregador")
+             " sum(total) as total, cast(sum(qtde) as bigint) as qtde from (")
+      // The courier of a delivery, else the waiter of the first line.
+      << (couvert ? QStringLiteral(" select cast('' as varchar(30)) as pessoa,")
+                  : QStringLiteral(
+                        " select coalesce((select u.usu_002 from usuarios u where u.usu_001 = g.id_entregador),"
+                        " (select u.usu_002 from usuarios u where u.usu_001 = g.garcom), '') as pessoa,"))
       << QStringLiteral(
-             " left join vendaitem vi1 on vi1.emp_001 = v.emp_001 and vi1.ven_001 = v.ven_001"
-             " and vi1.ite_001 = 1")
-      << QStringLiteral(" left join usuarios gar on gar.usu_001 = vi1.gar_001")
-      << QStringLiteral(" where v.emp_001 = :emp and v.sit_001 = 1 and v.ven_004 >= :dtini and v.ven_004 < :dtfim")
-      << (couvert ? QStringLiteral(" and ") + couverts + QStringLiteral(" > 0") : QStringLiteral(" and v.ven_008 > 0"));
-  const QString tipo = regras.TipoVenda();
-  sql.Condicao(!tipo.isEmpty(), QStringLiteral(" and v.ven_024 = :tipo_venda"), QStringLiteral("tipo_venda"), tipo);
-  sql << QStringLiteral(") t group by pessoa, tipo, dia")
+             " g.tipo, (select cast(c.data_abertura as date) from caixa c where c.id_empresa = :emp"
+             " and c.id_caixa = g.id_caixa) as dia, g.valor, g.total, g.qtde")
+      << QStringLiteral(" from (select v.id_caixa, v.id_entregador, v.garcom, ") + kNomeTipoVenda +
+             QStringLiteral(" as tipo, sum(") +
+             (couvert ? couverts : QStringLiteral("v.ven_008 - (") + couverts + u')') +
+             QStringLiteral(") as valor, sum(v.ven_009) as total, count(*) as qtde")
+      << QStringLiteral(" from caixas v group by v.id_caixa, v.id_entregador, v.garcom, tipo) g")
+      << QStringLiteral(") t group by pessoa, tipo, dia")
       << (couvert ? QStringLiteral("order by dia, tipo") : QStringLiteral("order by pessoa, dia, tipo"));
   return sql;
 }
@@ -265,10 +274,13 @@ TMontadorSQL MontaSqlEntradaFormaPagamento(const TRegrasRelatorioVendas&) {
       << QStringLiteral("left join formapgto f on f.for_001 = ci.id_formapgto and f.emp_001 = ci.id_empresa")
       << QStringLiteral("where ci.id_empresa = :emp and ci.tipo_movimento = 'E' and ci.id_venda is not null")
       << QStringLiteral("and ci.data >= :dtini and ci.data < :dtfim")
-      // A sale cancelled since, whenever that happened, takes its receipts out.
+      // A sale cancelled since, whenever that happened, takes its receipts out. The
+      // company's cancelled sales are read once and hashed (no receipt here lacks
+      // its sale number): as a join, on tables never analysed, every receipt
+      // would be checked against all of them.
       << QStringLiteral(
-             "and not exists (select 1 from venda vc where vc.ven_001 = ci.id_venda"
-             " and vc.emp_001 = ci.id_empresa and vc.sit_001 = 2)")
+             "and ci.id_venda not in (select vc.ven_001 from venda vc where vc.emp_001 = :emp"
+             " and vc.sit_001 = 2)")
       << QStringLiteral("group by f.for_002, ci.tipo_movimento")
       << QStringLiteral("order by valor desc, ci.tipo_movimento, f.for_002");
   return sql;

@@ -35,31 +35,46 @@ constexpr int kMinutosReservaAbandonada = 5;
 // which at least one line was sent to production, of the sale types that print,
 // unless a live run of another station holds it. Rows locked by a station
 // claiming at the same moment are skipped, so each line goes to one run only.
+// The plan must hold on tables never analysed: the orders are found from the
+// lines sent (their own index), the sale looked up by its key, and each order's
+// lines taken by the sale's key in item order (the lock order of every station)
+// in a step of their own, never by a scan of every unprinted line of the house.
 const QString kSqlReserva = QStringLiteral(
+    "with pedidos as materialized (\n"
+    "  select distinct d.ven_001, d.ite_013\n"
+    "    from vendaitem d\n"
+    "   where d.emp_001 = :EMP and d.ite_011 = 'S' and d.ite_008 = 'N' and d.sit_001 = 4\n"
+    "     and d.ite_013 between 1 and 5\n"
+    "     and (d.impressao_reserva is null\n"
+    "          or d.impressao_reserva_em < localtimestamp - make_interval(mins => :MINUTOS))\n"
+    "     and (select v.ven_024 in ('M', 'D', 'B', 'C') and v.ven_023 = 'N'\n"
+    "            from venda v where v.emp_001 = d.emp_001 and v.ven_001 = d.ven_001)),\n"
+    "reservadas as materialized (\n"
+    "  select p.ven_001, i.ite_001\n"
+    "    from pedidos p\n"
+    "   cross join lateral (select i.ite_001 from vendaitem i\n"
+    "                        where i.emp_001 = :EMP and i.ven_001 = p.ven_001 and i.ite_013 = p.ite_013\n"
+    "                          and i.ite_008 = 'N' and i.sit_001 = 4\n"
+    "                          and (i.impressao_reserva is null\n"
+    "                               or i.impressao_reserva_em < localtimestamp - make_interval(mins => :MINUTOS))\n"
+    "                        order by i.ite_001\n"
+    "                        for update skip locked) i)\n"
     "update vendaitem ite\n"
     "   set impressao_reserva = :RESERVA, impressao_reserva_em = localtimestamp,\n"
     "       quantidade_reservada = coalesce(ite.quantidade_impressao, 0)\n"
-    "  from (select i.emp_001, i.ven_001, i.ite_001\n"
-    "          from vendaitem i\n"
-    "         where i.emp_001 = :EMP and i.ite_008 = 'N' and i.sit_001 = 4\n"
-    "           and (i.impressao_reserva is null\n"
-    "                or i.impressao_reserva_em < localtimestamp - make_interval(mins => :MINUTOS))\n"
-    "           and exists (select 1 from vendaitem d\n"
-    "                         join venda v on v.emp_001 = d.emp_001 and v.ven_001 = d.ven_001\n"
-    "                        where d.emp_001 = i.emp_001 and d.ven_001 = i.ven_001 and d.ite_013 = i.ite_013\n"
-    "                          and d.ite_011 = 'S' and d.ite_008 = 'N' and d.sit_001 = 4\n"
-    "                          and d.ite_013 between 1 and 5\n"
-    "                          and v.ven_024 in ('M', 'D', 'B', 'C') and v.ven_023 = 'N'\n"
-    "                          and (d.impressao_reserva is null\n"
-    "                               or d.impressao_reserva_em < localtimestamp - make_interval(mins => :MINUTOS)))\n"
-    "           for update of i skip locked) r\n"
-    " where ite.emp_001 = r.emp_001 and ite.ven_001 = r.ven_001 and ite.ite_001 = r.ite_001\n"
+    "  from reservadas r\n"
+    " where ite.emp_001 = :EMP and ite.ven_001 = r.ven_001 and ite.ite_001 = r.ite_001\n"
     "returning ite.ven_001");
 
 // The ticket lines of every claimed line, with the sale and its customer. The
 // quantity is the claimed one. A company without its row of size names still
-// prints (the size name is then left empty).
+// prints (the size name is then left empty). The claimed lines are a step of
+// their own: the company then stays a key of each join, not a filter the
+// planner puts on every table (on tables never analysed it would scan all the
+// company's sales or customers for each line).
 const QString kSqlLinhas = QStringLiteral(
+    "with ite as materialized (\n"
+    "  select * from vendaitem where emp_001 = :EMP and impressao_reserva = :RESERVA)\n"
     "select ite.ven_001, ite.ite_001 as item, ite.ite_013, ite.mat_001 as cod_produto,\n"
     "       case v.ven_024 when 'M' then coalesce(m.mes_002, '') when 'D' then 'DELIVERY'\n"
     "            when 'C' then 'COMANDA ' || coalesce(v.ven_026::text, '') else 'VENDA' end as mesa_delivery,\n"
@@ -76,14 +91,13 @@ const QString kSqlLinhas = QStringLiteral(
     "       v.ven_024 as tipo_venda, coalesce(v.ven_027, '') as nome_mesa, v.b_taxa_entrega,\n"
     "       v.data_agendamento, v.hora_agendamento,\n"
     "       c.cli_001 is not null as tem_cliente, c.cli_002, c.cep_003, c.cep_004\n"
-    "  from vendaitem ite\n"
+    "  from ite\n"
     "  join venda v on v.emp_001 = ite.emp_001 and v.ven_001 = ite.ven_001\n"
     "  left join mesa m on m.emp_001 = v.emp_001 and m.mes_001 = v.ven_025\n"
     "  left join materiais mat on mat.emp_001 = ite.emp_001 and mat.mat_001 = ite.mat_001\n"
     "  left join desc_tamanho_material t on t.id_empresa = ite.emp_001\n"
     "  left join usuarios g on g.usu_001 = ite.gar_001\n"
     "  left join clientes c on c.cli_001 = v.cli_001 and c.emp_001 = v.emp_001\n"
-    " where ite.emp_001 = :EMP and ite.impressao_reserva = :RESERVA\n"
     " order by ite.ven_001, ite.ite_001");
 
 const QString kSqlComposicao = QStringLiteral(
@@ -95,12 +109,14 @@ const QString kSqlComposicao = QStringLiteral(
     "   and mc.id_material in (select mat_001 from vendaitem where emp_001 = :EMP and impressao_reserva = :RESERVA)\n"
     " order by mc.id_material, mc.id_composicao");
 
+// From the claimed lines, as the ticket lines.
 const QString kSqlOpcionais = QStringLiteral(
+    "with ite as materialized (\n"
+    "  select emp_001, ven_001, ite_001 from vendaitem where emp_001 = :EMP and impressao_reserva = :RESERVA)\n"
     "select o.id_venda, o.id_vendaitem, o.qtde, coalesce(op.descricao, '') as descricao\n"
-    "  from vendaitemopcional o\n"
-    "  join vendaitem ite on ite.emp_001 = o.id_empresa and ite.ven_001 = o.id_venda and ite.ite_001 = o.id_vendaitem\n"
+    "  from ite\n"
+    "  join vendaitemopcional o on o.id_empresa = ite.emp_001 and o.id_venda = ite.ven_001 and o.id_vendaitem = ite.ite_001\n"
     "  join opcional op on op.id_empresa = o.id_empresa and op.id_opcional = o.id_opcional\n"
-    " where ite.emp_001 = :EMP and ite.impressao_reserva = :RESERVA\n"
     " order by o.id_venda, o.id_vendaitem, o.id_opcional");
 
 // A failed ticket: its lines are no longer printed nor pending.
@@ -340,7 +356,7 @@ void TImpressaoProducao::ImprimePedidoProducao() {
 
   // 3. Claim.
   ++consultas_;
-  if (!AbreSQL(q, kSqlReserva, {reserva, emp, kMinutosReservaAbandonada})) return;
+  if (!AbreSQL(q, kSqlReserva, {emp, kMinutosReservaAbandonada, reserva})) return;
 
   std::vector<ProdMensagem> mensagens;
   std::set<std::pair<int, int>> falhas;  // (sale, place)

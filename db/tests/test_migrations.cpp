@@ -76,6 +76,19 @@ TEST(Migrations, AdminGetsThePasswordHashOfTheSetup) {
   EXPECT_THROW(db::SetAdminPassword(conn, ""), db::DbError);
 }
 
+// A restored dump has rows and no statistics: the set-up tool analyses exactly
+// those tables, once.
+TEST(Migrations, TablesWithRowsAndNoStatisticsAreAnalysedOnce) {
+  test::TestDatabase tdb;
+  db::PgConnection conn(tdb.Params());
+  conn.Exec("create table t_restaurada (a int); insert into t_restaurada select generate_series(1, 30);"
+            "create table t_vazia (a int);");
+  EXPECT_GE(db::AnalyseTablesWithoutStatistics(conn), 1);
+  EXPECT_EQ(conn.QueryValue("select reltuples::int from pg_class where relname = 't_restaurada'"), "30");
+  EXPECT_EQ(conn.QueryValue("select reltuples::int from pg_class where relname = 't_vazia'"), "-1");
+  EXPECT_EQ(db::AnalyseTablesWithoutStatistics(conn), 0);
+}
+
 TEST(ConnectionParams, ValuesCannotAddKeywords) {
   db::ConnectionParams p;
   p.password = "x' host='evil";

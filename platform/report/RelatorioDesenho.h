@@ -5,6 +5,8 @@
 
 #include <QFont>
 
+#include <memory>
+
 struct TFonte;
 struct TPaginaRelatorio;
 class QPainter;
@@ -15,6 +17,21 @@ inline constexpr double kDpiMedida = 1200;
 
 QFont FonteQt(const TFonte& f);
 
+// The texts of a report laid out and shaped once, for all its pages: product
+// names, formatted numbers and headings repeat, and shaping them is most of the
+// cost of drawing a page. Kept by the one who draws the pages on one device.
+class TTextosDesenhados {
+ public:
+  TTextosDesenhados();
+  ~TTextosDesenhados();
+  TTextosDesenhados(const TTextosDesenhados&) = delete;
+  TTextosDesenhados& operator=(const TTextosDesenhados&) = delete;
+
+  struct Dados;
+  std::unique_ptr<Dados> d;
+};
+
 // Draws the page with its top left corner at the painter's origin; `dpi` is the
-// device's pixels per inch (times the preview's zoom).
-void DesenhaPagina(QPainter& p, const TPaginaRelatorio& pagina, double dpi);
+// device's pixels per inch (times the preview's zoom). With `textos`, each text
+// is shaped once for every page drawn with them.
+void DesenhaPagina(QPainter& p, const TPaginaRelatorio& pagina, double dpi, TTextosDesenhados* textos = nullptr);

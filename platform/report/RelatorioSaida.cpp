@@ -36,13 +36,14 @@ template <class Dispositivo>
 void DesenhaPaginas(Dispositivo& d, QPainter& p, const std::vector<TPaginaRelatorio>& paginas,
                     const TAndamentoRelatorio* andamento = nullptr) {
   const int total = static_cast<int>(paginas.size());
+  TTextosDesenhados textos;
   for (size_t i = 0; i < paginas.size(); ++i) {
     Andamento(andamento, static_cast<int>(i), total);
     if (i > 0) {
       d.setPageSize(TamanhoPagina(paginas[i]));
       d.newPage();
     }
-    DesenhaPagina(p, paginas[i], d.resolution());
+    DesenhaPagina(p, paginas[i], d.resolution(), &textos);
   }
   Andamento(andamento, total, total);
 }

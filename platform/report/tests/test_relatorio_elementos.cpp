@@ -1,7 +1,7 @@
 // What fiscal receipts ask of an element beyond its text: the QR code's error
 // correction and quiet zone, coloured text on a coloured band, a text shrinking
-// to fit, a named family drawn with its metric-compatible font, measuring, and a
-// roll of any width.
+// to fit, a named family drawn with its metric-compatible font, measuring, a
+// roll of any width, and texts shaped once drawn as drawText draws them.
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
@@ -34,12 +34,23 @@ const TItemPagina* PrimeiroDoTipo(const TPaginaRelatorio& p, TTipoItem t) {
   return nullptr;
 }
 
-QImage Desenha(const TPaginaRelatorio& p, double dpi) {
+QImage Desenha(const TPaginaRelatorio& p, double dpi, TTextosDesenhados* textos = nullptr) {
   QImage img(int(p.Largura * dpi / 25.4), int(p.Altura * dpi / 25.4), QImage::Format_RGB32);
   img.fill(Qt::white);
   QPainter pintor(&img);
-  DesenhaPagina(pintor, p, dpi);
+  DesenhaPagina(pintor, p, dpi, textos);
   return img;
+}
+
+TItemPagina Texto(double x, double y, double l, double a, const QString& t, TAlinhamento al = TAlinhamento::Esquerda) {
+  TItemPagina i;
+  i.X = x;
+  i.Y = y;
+  i.Largura = l;
+  i.Altura = a;
+  i.Texto = t;
+  i.Alinhamento = al;
+  return i;
 }
 
 }  // namespace
@@ -192,4 +203,36 @@ TEST(ElementosRelatorio, TurnedTextsRunAlongTheirBoxAndShrinkToItsHeight) {
   }
   EXPECT_GT(sobe.bottom(), (2 + 50 - 5) * px);  // left-aligned: from the bottom up
   EXPECT_LT(desce.top(), (2 + 5) * px);         // from the top down
+}
+
+// The texts of a report shaped once for all its pages draw the very pixels
+// drawText draws: every alignment, a wrapped text, a line break, a text wider
+// than its box (clipped), bold and small fonts, each drawn twice.
+TEST(TextosDesenhados, DesenhamOsMesmosPixelsQueDrawText) {
+  TPaginaRelatorio p;
+  p.Largura = 120;
+  p.Altura = 90;
+  for (int vez = 0; vez < 2; ++vez) {
+    const double y = vez * 42;
+    p.Itens.push_back(Texto(5, y + 2, 50, 5, QStringLiteral("PRODUTO 17 PORÇÃO MÉDIA")));
+    p.Itens.push_back(Texto(60, y + 2, 30, 5, QStringLiteral("1.234,50"), TAlinhamento::Direita));
+    p.Itens.push_back(Texto(5, y + 8, 110, 5, QStringLiteral("RELATÓRIO DE VENDA DE PRODUTOS"), TAlinhamento::Centro));
+    TItemPagina quebra = Texto(5, y + 14, 40, 14, QStringLiteral("uma observação longa que quebra em mais de uma linha"));
+    quebra.Quebra = true;
+    p.Itens.push_back(quebra);
+    p.Itens.push_back(Texto(50, y + 14, 60, 10, QStringLiteral("primeira linha\nsegunda\r\tfim")));
+    TItemPagina larga = Texto(5, y + 30, 20, 4, QStringLiteral("UM TEXTO BEM MAIS LARGO QUE A SUA CAIXA"), TAlinhamento::Direita);
+    larga.Fonte.Negrito = true;
+    p.Itens.push_back(larga);
+    TItemPagina pequena = Texto(30, y + 30, 40, 4, QStringLiteral("Página 1 de 197"), TAlinhamento::Centro);
+    pequena.Fonte.Pontos = 6;
+    p.Itens.push_back(pequena);
+  }
+  for (double dpi : {150.0, 300.0}) {
+    TTextosDesenhados textos;
+    const QImage esperado = Desenha(p, dpi, nullptr);
+    EXPECT_TRUE(Desenha(p, dpi, &textos) == esperado) << dpi;
+    // Taken again from the texts already shaped.
+    EXPECT_TRUE(Desenha(p, dpi, &textos) == esperado) << dpi;
+  }
 }
