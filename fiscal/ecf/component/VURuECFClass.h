@@ -107,9 +107,17 @@ struct TVURuECFTroca {
   // What a refusal's message shows in parentheses ("NAK"); empty: "ACK = <n>".
   std::string NomeRecusa;
   // Quiet resends after a refusal, only where the family's protocol says a
-  // refused frame is not run; then the operator is asked.
+  // refused frame is not run; then the operator is asked, or, where the
+  // family's protocol has the refusal stand (PerguntaAposRecusas false), it
+  // is raised as the printer said it.
   int ReenviosRecusa = 0;
   int PausaReenvioMs = 100;
+  bool PerguntaAposRecusas = true;
+  // The frame of a resend after a refusal, built again by the family (a new
+  // handshake and the next sequence number); empty: the same frame again.
+  std::function<AnsiString()> NovoQuadro;
+  // Steps before each write of the frame (the port's buffers purged).
+  std::function<void()> AntesDeEnviar;
   // A busy printer is waited on EsperaOcupadoMs between tries, for no longer
   // than TimeOut seconds plus MinimoOcupadoMs (the family's own minimum
   // wait) from the first send; then the retry question.
@@ -318,11 +326,13 @@ class TVURuECFClass : public TObject {
  protected:
   // ---- What every family's EnviaComando_ECF is made of ----
   // The exchange of one frame, the body of EnviaComando_ECF:
-  //  1. the frame is written until the port takes it (TransmiteAteAceitar),
-  //     then AposEnviar;
+  //  1. AntesDeEnviar, then the frame is written until the port takes it
+  //     (TransmiteAteAceitar), then AposEnviar;
   //  2. with JulgaAck, the acknowledgement is read byte by byte and judged:
-  //     Recusado is sent again quietly ReenviosRecusa times, then the
-  //     question "Impressora <m> não reconheceu o Comando\r\n (<NomeRecusa>)";
+  //     Recusado is sent again quietly ReenviosRecusa times (the frame
+  //     NovoQuadro builds, when there is one), then the question
+  //     "Impressora <m> não reconheceu o Comando\r\n (<NomeRecusa>)" (or,
+  //     without PerguntaAposRecusas, the refusal raised);
   //     Ocupado is sent again after EsperaOcupadoMs within the busy bound,
   //     then "A impressora <m> não está repondendo." (situation "Ocupada");
   //     Indefinido (silence: "Impressora <m> não responde (ACK = 0)", other
@@ -358,6 +368,9 @@ class TVURuECFClass : public TObject {
   EVURuECFRespostaInvalida RespostaInvalida(const std::string& Detalhe) const {
     return EVURuECFRespostaInvalida(fpModeloStr, Detalhe);
   }
+  // The kit's text of a frame the printer refused: "Impressora <m> não
+  // reconheceu o Comando\r\n (<Detalhe>)".
+  std::string TextoNaoReconheceu(const std::string& Detalhe);
   // A printer number read by the kit's reader (vuruecf::Decimal, Inteiro),
   // its error carrying this driver's model.
   double NumeroResposta(std::string_view Texto, int Casas, char Separador = '\0') const;
@@ -375,10 +388,27 @@ class TVURuECFClass : public TObject {
     bool Subtotaliza = true;
     bool IgnoraErroSubtotal = false;
     bool IgnoraErroPagamento = false;
+    // Subtotal and payment as one step whose error is ignored: a refused
+    // subtotal skips the payment.
+    bool SubtotalEPagamentoNumPasso = false;
+    // A close this says the printer refused for its text is sent once more
+    // with no text.
+    std::function<bool(const std::exception&)> FechaDeNovoSemTexto;
   };
   void NaoFiscalEmPassos(const std::string& CodCNF, double Valor, const std::string& CodFormaPagto,
                          const AnsiString& Obs, int IndiceBMP, const TVURuECFPassosNaoFiscal& Passos);
   void TransmiteAteAceitar(const AnsiString& Quadro);
+  // ---- Tables ----
+  // The entry of a new rate on a printer whose rates are "T<nn>"/"S<nn>",
+  // nn 1..Maximo: Posicao when it names one, else the first entry neither
+  // kind uses ("Não há espaço para programar novas Aliquotas" when none is).
+  int EntradaNovaAliquota(const std::string& Posicao, int Maximo);
+  // A rate the printer took, added to the loaded list.
+  void AcrescentaAliquota(const std::string& Indice, double Aliquota, char Tipo);
+  // The modem lines after a frame, for families whose printer reads them
+  // (an AposEnviar): DTR raised on a DTR/DSR line, RTS dropped while the
+  // printer holds CTS low.
+  void AjustaLinhasAposEnviar();
   // The pause a driver makes after a reply without error: IntervaloAposComando
   // milliseconds (none when 0 or negative), so the printer takes the next
   // command; measured on the monotonic clock.

@@ -71,17 +71,31 @@ void TVURuECFClass::NaoFiscalEmPassos(const std::string& CodCNF, double Valor, c
   if (Passos.Abre) VURU_C(AbreNaoFiscal("", "", ""));
   try {
     VURU_C(RegistraItemNaoFiscal(CodCNF, Valor, ""));
-    if (Passos.Subtotaliza) {
+    auto subtotal = [&] {
+      if (Passos.Subtotaliza) VURU_C(SubtotalizaNaoFiscal(0, ""));
+    };
+    auto pagamento = [&] { VURU_C(EfetuaPagamentoNaoFiscal(CodFormaPagto, Valor, "", false)); };
+    if (Passos.SubtotalEPagamentoNumPasso) {
+      TentaIgnorando([&] {
+        subtotal();
+        pagamento();
+      });
+    } else {
       if (Passos.IgnoraErroSubtotal)
-        TentaIgnorando([&] { VURU_C(SubtotalizaNaoFiscal(0, "")); });
+        TentaIgnorando(subtotal);
       else
-        VURU_C(SubtotalizaNaoFiscal(0, ""));
+        subtotal();
+      if (Passos.IgnoraErroPagamento)
+        TentaIgnorando(pagamento);
+      else
+        pagamento();
     }
-    if (Passos.IgnoraErroPagamento)
-      TentaIgnorando([&] { VURU_C(EfetuaPagamentoNaoFiscal(CodFormaPagto, Valor, "", false)); });
-    else
-      VURU_C(EfetuaPagamentoNaoFiscal(CodFormaPagto, Valor, "", false));
-    VURU_C(FechaNaoFiscal(Obs, IndiceBMP));
+    try {
+      VURU_C(FechaNaoFiscal(Obs, IndiceBMP));
+    } catch (const std::exception& e) {
+      if (!Passos.FechaDeNovoSemTexto || !Passos.FechaDeNovoSemTexto(e)) throw;
+      VURU_C(FechaNaoFiscal("", 0));
+    }
   } catch (...) {
     // The receipt is not left open on the printer; the step's own error is
     // the one the caller must see.

@@ -108,4 +108,13 @@ bool NaoTributado(const std::string& Texto, TVURuECFNaoTributado& Saida) {
   return true;
 }
 
+char LetraNaoTributadoSoICMS(const std::string& AliquotaICMS, const std::string& Modelo) {
+  const std::string u = UpperCase(Trim(AliquotaICMS));
+  const char k = u.empty() ? '\0' : u[0];
+  if (k != 'F' && k != 'I' && k != 'N') return '\0';
+  if (u.size() > 1 && u[1] == 'S')
+    throw EVURuECFCMDInvalido("Alíquota " + AliquotaICMS + " (ISSQN) não suportada pela Impressora " + Modelo);
+  return k;
+}
+
 }  // namespace vuruecf

@@ -131,5 +131,11 @@ struct TVURuECFNaoTributado {
 };
 // True, and Saida filled, when Texto is one of "F1".."NS3" above.
 bool NaoTributado(const std::string& Texto, TVURuECFNaoTributado& Saida);
+// For a printer that books F, I and N only as ICMS: the kind letter of a rate
+// text ('F', 'I' or 'N'; '\0' for any other text), an ISSQN kind ("FS1",
+// "IS2", "NS3") refused with EVURuECFCMDInvalido "Alíquota <t> (ISSQN) não
+// suportada pela Impressora <Modelo>", since it would be booked under the
+// wrong tax.
+char LetraNaoTributadoSoICMS(const std::string& AliquotaICMS, const std::string& Modelo);
 
 }  // namespace vuruecf

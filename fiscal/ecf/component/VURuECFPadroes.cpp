@@ -225,6 +225,22 @@ TVURuECFAliquota* TVURuECFClass::AchaICMSAliquota(double Aliquota, char Tipo) {
   return nullptr;
 }
 
+int TVURuECFClass::EntradaNovaAliquota(const std::string& Posicao, int Maximo) {
+  int n = StrToIntDef(Trim(Posicao), 0);
+  if (n >= 1 && n <= Maximo) return n;
+  for (n = 1; n <= Maximo; ++n)
+    if (!AchaICMSIndice("T" + InteiroComZeros(n, 2)) && !AchaICMSIndice("S" + InteiroComZeros(n, 2))) return n;
+  throw EVURuECFErro("Não há espaço para programar novas Aliquotas");
+}
+
+void TVURuECFClass::AcrescentaAliquota(const std::string& Indice, double Aliquota, char Tipo) {
+  auto* a = new TVURuECFAliquota;
+  a->Indice = Indice;
+  a->Aliquota = Aliquota;
+  a->SetTipo(Tipo);
+  fpAliquotas->Add(a);
+}
+
 TVURuECFAliquota* TVURuECFClass::AchaICMSIndice(const std::string& Indice) {
   return AchaPorIndice(Aliquotas(), Indice, true);
 }

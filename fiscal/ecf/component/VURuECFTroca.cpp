@@ -112,16 +112,19 @@ AnsiString TVURuECFClass::EnviaQuadro(const TVURuECFTroca& T) {
     if (!PerguntaTentarNovamente("A impressora " + m + " não está repondendo.", "Ocupada")) throw silencio();
     ocupadoAte = novoLimite();
   };
+  AnsiString quadro = T.Quadro;
   // A frame the printer certainly did not take.
   auto recusado = [&](const std::string& Texto) {
     if (recusas < T.ReenviosRecusa) {
       ++recusas;
       GravaLog("   Reenvio " + std::to_string(recusas) + " de " + std::to_string(T.ReenviosRecusa));
       vuruecf::Pausa(T.PausaReenvioMs);
-      return;
+    } else if (!T.PerguntaAposRecusas || !PerguntaTentarNovamenteConselho(Texto)) {
+      throw EVURuECFSemResposta(TextoNativo(Texto));
+    } else {
+      recusas = 0;
     }
-    if (!PerguntaTentarNovamenteConselho(Texto)) throw EVURuECFSemResposta(TextoNativo(Texto));
-    recusas = 0;
+    if (T.NovoQuadro) quadro = T.NovoQuadro();
   };
   // The family's hook on a command of unknown fate; the frame and the reply
   // it read are this exchange's again afterwards.
@@ -150,7 +153,8 @@ AnsiString TVURuECFClass::EnviaQuadro(const TVURuECFTroca& T) {
   for (;;) {
     fpRespostaComando.clear();
     if (T.JulgaAck && fpDevice) fpDevice->Limpar();
-    TransmiteAteAceitar(T.Quadro);
+    if (T.AntesDeEnviar) T.AntesDeEnviar();
+    TransmiteAteAceitar(quadro);
     if (T.AposEnviar) T.AposEnviar();
 
     AnsiString inicio;
@@ -159,8 +163,7 @@ AnsiString TVURuECFClass::EnviaQuadro(const TVURuECFTroca& T) {
       const TVURuECFAck v = LeAck(T, ack);
       GravaLog("   RX <- ACK = " + (ack.empty() ? std::string("0") : NumerosAck(ack)));
       if (v == TVURuECFAck::Recusado) {
-        recusado("Impressora " + m + " não reconheceu o Comando\r\n (" +
-                 (T.NomeRecusa.empty() ? "ACK = " + NumerosAck(ack) : T.NomeRecusa) + ")");
+        recusado(TextoNaoReconheceu(T.NomeRecusa.empty() ? "ACK = " + NumerosAck(ack) : T.NomeRecusa));
         continue;
       }
       if (v == TVURuECFAck::Ocupado) {
@@ -210,6 +213,8 @@ AnsiString TVURuECFClass::EnviaQuadro(const TVURuECFTroca& T) {
     try {
       return julga(fpRespostaComando);
     } catch (const EVURuECFQuadroRecusado& e) {
+      // The printer's own refusal keeps its kind when it stands.
+      if (recusas >= T.ReenviosRecusa && !T.PerguntaAposRecusas) throw;
       recusado(e.what());
     } catch (const EVURuECFRespostaInvalida& e) {
       AnsiString r;
@@ -228,6 +233,17 @@ AnsiString TVURuECFClass::EnviaQuadro(const AnsiString& Quadro, const TVURuECFVe
   t.Quadro = Quadro;
   t.Verificar = Verificar;
   return EnviaQuadro(t);
+}
+
+void TVURuECFClass::AjustaLinhasAposEnviar() {
+  TBlockSerial* serial = fpDevice ? fpDevice->GetSerial() : nullptr;
+  if (!serial) return;
+  if (fpDevice->GetHandShake() == hsDTR_DSR) serial->SetDTR(true);
+  if (!serial->CTS()) serial->SetRTS(false);
+}
+
+std::string TVURuECFClass::TextoNaoReconheceu(const std::string& Detalhe) {
+  return TextoNativo("Impressora " + GetModeloStr() + " não reconheceu o Comando\r\n (" + Detalhe + ")");
 }
 
 double TVURuECFClass::NumeroResposta(std::string_view Texto, int Casas, char Separador) const {

@@ -44,72 +44,71 @@ void TVURuECFDaruma::LimpaEstadoPagamento() {
 
 // ---- One command ----
 
-AnsiString TVURuECFDaruma::EnviaComandoUmaVez(const AnsiString& cmd) {
-  fsErro = fsErroSTD = fsCodAviso = 0;
+AnsiString TVURuECFDaruma::JulgaResposta(const AnsiString& Quadro, const AnsiString& Bruta, int Tentativa) {
+  const AnsiString resposta = ExtraiRetorno(Bruta);
+  fpRespostaComando = resposta;
+  // A reply that lost its codes says nothing of success: the printer may or
+  // may not have done the command, so it is neither taken as done nor sent
+  // again.
+  // (A serial reading answers its text, ended by 0xFF CR, instead.)
+  if (!fsEsperaFFCR && !CodigosInteiros(Quadro, resposta))
+    throw RespostaInvalida("sem os códigos de retorno: " + resposta.substr(0, 8));
+
+  const TCodigosResposta c = CodigosResposta(Quadro, resposta, FS2000());
+  fsErro = c.Erro;
+  fsErroSTD = c.ErroSTD;
+  fsCodAviso = c.CodAviso;
+  const std::string mensagem = MensagemErroImpressora(fsErro);
+  if (fsErro == kErroPoucoPapel || (mensagem.empty() && Bit(fsCodAviso, 0))) AvisaPoucoPapel();
+  if (mensagem.empty()) return resposta;
+  // Paper out that the caller chose to ignore counts as an answer too.
+  if (fsErro == kErroSemPapel || fsErroSTD == kErroEstendidoSemPapel) {
+    TrataSemPapel();
+    return resposta;
+  }
+  GravaLog("Daruma: Falha no Envio do CMD. Tentativa: " + std::to_string(Tentativa) + " - Erro: " +
+           std::to_string(fsErro) + " - Estendido: " + std::to_string(fsErroSTD) + " -> " +
+           TextoViaAnsi(DescricaoErroEstendido(fsErroSTD)) + " Cod.Aviso: " + std::to_string(fsCodAviso));
+  const std::string texto = TextoNativo(TextoRecusa(fpModeloStr, mensagem, fsErroSTD));
+  // Busy (35), retry (99) and warning 40: the printer did not run the
+  // command and takes it again; any other refusal stands at once.
+  if (fsCodAviso != 40 && fsErro != 35 && fsErro != 99) throw EVURuECFSemResposta(texto);
+  if (Tentativa < kTentativasDaruma) GravaLog("        Tentando novamente");
+  throw EVURuECFQuadroRecusado(texto);
+}
+
+AnsiString TVURuECFDaruma::EnviaComando_ECF(const AnsiString& cmd) {
+  // An empty command has no frame: the send would wait for ever for the port to take it.
+  if (cmd.empty()) throw EVURuECFCMDInvalido(TextoNativo("Comando vazio não pode ser enviado à impressora " + fpModeloStr));
   fpComandoEnviado.clear();
   fpRespostaComando.clear();
-  vuruecf::AoSair fim([this] { fsEsperaFFCR = false; });
-
-  const AnsiString quadro = MontaQuadroComando(cmd);
   TBlockSerial* serial = fpDevice ? fpDevice->GetSerial() : nullptr;
   if (serial) serial->DeadlockTimeout = 2000;
-  auto purga = [&] {
+  auto purga = [serial] {
     try {
       if (serial) serial->Purge();
     } catch (const std::exception&) {
       // A purge that fails loses nothing: the next read starts on what comes.
     }
   };
-  purga();
-  TransmiteAteAceitar(quadro);
-  LerResposta();
-  purga();
-  const AnsiString resposta = ExtraiRetorno(fpRespostaComando);
-  fpRespostaComando = resposta;
-  // A reply that lost its codes says nothing of success: the printer may or
-  // may not have done the command, so it is neither taken as done nor sent
-  // again.
-  // (A serial reading answers its text, ended by 0xFF CR, instead.)
-  if (!fsEsperaFFCR && !CodigosInteiros(quadro, resposta))
-    throw RespostaInvalida("sem os códigos de retorno: " + resposta.substr(0, 8));
+  vuruecf::AoSair fim([this, purga] {
+    fsEsperaFFCR = false;
+    purga();
+  });
 
-  const TCodigosResposta c = CodigosResposta(quadro, resposta, FS2000());
-  fsErro = c.Erro;
-  fsErroSTD = c.ErroSTD;
-  fsCodAviso = c.CodAviso;
-  const std::string mensagem = MensagemErroImpressora(fsErro);
-  if (fsErro == kErroPoucoPapel || (mensagem.empty() && Bit(fsCodAviso, 0))) AvisaPoucoPapel();
-  if (!mensagem.empty()) {
-    if (fsErro == kErroSemPapel || fsErroSTD == kErroEstendidoSemPapel) {
-      TrataSemPapel();
-    } else {
-      throw EVURuECFSemResposta(TextoNativo(TextoRecusa(fpModeloStr, mensagem, fsErroSTD)));
-    }
-  }
-  // Paper out that the caller chose to ignore counts as an answer too.
-  PausaAposComando();
-  return resposta;
-}
-
-AnsiString TVURuECFDaruma::EnviaComando_ECF(const AnsiString& cmd) {
-  // An empty command has no frame: the send would wait for ever for the port to take it.
-  if (cmd.empty()) throw EVURuECFCMDInvalido(TextoNativo("Comando vazio não pode ser enviado à impressora " + fpModeloStr));
-  constexpr int kTentativas = 10;
-  for (int tentativa = 1;; ++tentativa) {
-    try {
-      return EnviaComandoUmaVez(cmd);
-    } catch (const EVURuECFErro&) {
-      GravaLog("Daruma: Falha no Envio do CMD. Tentativa: " + std::to_string(tentativa) + " - Erro: " +
-               std::to_string(fsErro) + " - Estendido: " + std::to_string(fsErroSTD) + " -> " +
-               TextoViaAnsi(DescricaoErroEstendido(fsErroSTD)) + " Cod.Aviso: " + std::to_string(fsCodAviso));
-      // Busy (35), retry (99) and warning 40 are worth another try; after the
-      // last one the printer's refusal stands and is raised.
-      const bool repete = fsCodAviso == 40 || fsErro == 35 || fsErro == 99;
-      if (!repete || tentativa == kTentativas) throw;
-      GravaLog("        Tentando novamente");
-      vuruecf::Pausa(100);
-    }
-  }
+  int tentativa = 0;
+  TVURuECFTroca t;
+  t.Quadro = MontaQuadroComando(cmd);
+  t.AntesDeEnviar = [&] {
+    ++tentativa;
+    fsErro = fsErroSTD = fsCodAviso = 0;
+    purga();
+  };
+  t.Verificar = [&](const AnsiString& Resposta) { return JulgaResposta(t.Quadro, Resposta, tentativa); };
+  // After the last try the printer's refusal stands and is raised.
+  t.ReenviosRecusa = kTentativasDaruma - 1;
+  t.PerguntaAposRecusas = false;
+  return EnviaQuadro(t);
 }
 
 bool TVURuECFDaruma::VerificaFimLeitura(AnsiString& Retorno, TVURuECFPrazo&) {

@@ -211,7 +211,11 @@ class TVURuECFDaruma : public TVURuECFClass {
   // The third family with a version above 344: the readings the FS-315 lacks.
   bool Antiga345() const { return Antiga() && StrToIntDef(fsNumVersao, 0) > 344; }
 
-  AnsiString EnviaComandoUmaVez(const AnsiString& cmd);
+  // Judges one reply of the frame Quadro (the try number Tentativa, for
+  // the log): its data, a refusal the printer takes again
+  // (EVURuECFQuadroRecusado) or the printer's error.
+  AnsiString JulgaResposta(const AnsiString& Quadro, const AnsiString& Bruta, int Tentativa);
+  static constexpr int kTentativasDaruma = 10;
   void ComutaOnLine();
   void LimpaEstadoPagamento();
   // The reply of ESC 0xF4, cached until a document drops it.

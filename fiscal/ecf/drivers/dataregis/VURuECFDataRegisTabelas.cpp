@@ -86,13 +86,8 @@ void TVURuECFDataRegis::LerTotaisAliquota() {
 
 TVURuECFAliquota* TVURuECFDataRegis::AchaICMSAliquota(std::string& AliquotaICMS) {
   const std::string u = UpperCase(Trim(AliquotaICMS));
-  const char k = u.empty() ? '\0' : u[0];
-  if (k == 'F' || k == 'I' || k == 'N') {
-    // FSn, ISn and NSn are the ISSQN totalizers: this printer books F, I and N
-    // only as ICMS, so such an item would land in the wrong tax.
-    if (u.size() > 1 && u[1] == 'S')
-      throw EVURuECFCMDInvalido("Alíquota " + AliquotaICMS + " (ISSQN) não suportada pela Impressora " +
-                                fpModeloStr);
+  // This printer books F, I and N only as ICMS.
+  if (const char k = vuruecf::LetraNaoTributadoSoICMS(AliquotaICMS, fpModeloStr)) {
     // The letters' indexes are known once the rates are loaded (the first
     // item of a fresh component loads them here); the field is a rate's
     // index, so a letter the table lacks is refused, never sent as "F1".
@@ -102,9 +97,8 @@ TVURuECFAliquota* TVURuECFDataRegis::AchaICMSAliquota(std::string& AliquotaICMS)
     if (!a) throw EVURuECFCMDInvalido("Aliquota inválida: " + AliquotaICMS);
     AliquotaICMS = a->Indice;
     return a;
-  } else if (k == 'S' || k == 'T') {
-    AliquotaICMS = "T" + CompletarEsquerda(u.substr(1, 2), 2, U'0');
   }
+  if (!u.empty() && (u[0] == 'S' || u[0] == 'T')) AliquotaICMS = "T" + CompletarEsquerda(u.substr(1, 2), 2, U'0');
   return TVURuECFClass::AchaICMSAliquota(AliquotaICMS);
 }
 

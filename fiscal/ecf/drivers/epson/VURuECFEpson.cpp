@@ -101,7 +101,6 @@ AnsiString TVURuECFEpson::EnviaComando_ECF(const AnsiString& cmd) {
 void TVURuECFEpson::EnviaSerial() {
   const AnsiString quadro = fsEpsonComando->FrameEnvio();
   fsBytesIn = 0;
-  fsByteACK = 0;
   const int antes = GetTimeOut();
   SetTimeOut(std::max(fsEpsonComando->TimeOut, antes));
   vuruecf::AoSair aoFim([this, antes] { SetTimeOut(antes); });
@@ -110,11 +109,7 @@ void TVURuECFEpson::EnviaSerial() {
   if (serial) serial->DeadlockTimeout = 2000;
   TVURuECFTroca t;
   t.Quadro = quadro;
-  t.AposEnviar = [this, serial] {
-    if (!serial) return;
-    if (fpDevice->GetHandShake() == hsDTR_DSR) serial->SetDTR(true);
-    if (!serial->CTS()) serial->SetRTS(false);
-  };
+  t.AposEnviar = [this] { AjustaLinhasAposEnviar(); };
   // ACK, or the STX that already begins the reply; NAK is a refusal. Any
   // other byte, or none, leaves the command's fate to the operator.
   t.JulgaAck = AckPorBytes(std::string(1, epson::ACK), std::string(1, epson::NAK), "", std::string(1, epson::STX));
@@ -144,10 +139,8 @@ void TVURuECFEpson::EnviaDLL() {
 
 bool TVURuECFEpson::VerificaFimLeitura(AnsiString& Retorno, TVURuECFPrazo& TempoLimite) {
   if (fsUsarDLL) return true;
-  if (fsByteACK == epson::STX) {
-    Retorno.insert(Retorno.begin(), epson::STX);
-    fsByteACK = 0;
-  }
+  // An STX taken for the acknowledgement is already the reply's first byte:
+  // the exchange hands it on.
   bool completa = EpsonRespostaCompleta(Retorno);
   if (Retorno.size() > fsBytesIn) TempoLimite = PrazoEm(GetTimeOut() * 1000);
   fsBytesIn = Retorno.size();

@@ -255,7 +255,6 @@ class TVURuECFEpson : public TVURuECFClass {
   TDateTime fsDataHoraSB = 0;
   std::string fsSubModeloECF;
   std::size_t fsBytesIn = 0;
-  std::uint8_t fsByteACK = 0;
   bool fsImprimeCheque = false;
   bool fsLeituraCMC7 = false;
 

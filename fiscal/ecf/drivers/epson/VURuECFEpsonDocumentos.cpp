@@ -79,31 +79,13 @@ void TVURuECFEpson::CancelaItemNaoFiscal(int AItem) {
 // without the observation.
 void TVURuECFEpson::NaoFiscalCompleto(const std::string& CodCNF, double Valor, const std::string& CodFormaPagto,
                                       const AnsiString& Obs, int IndiceBMP) {
-  TVURuECF* c = ComponenteECFDoDriver(this);
-  c ? c->AbreNaoFiscal() : AbreNaoFiscal("", "", "");
-  try {
-    c ? c->RegistraItemNaoFiscal(CodCNF, Valor, "") : RegistraItemNaoFiscal(CodCNF, Valor, "");
-    try {
-      c ? c->SubtotalizaNaoFiscal(0, "") : SubtotalizaNaoFiscal(0, "");
-      c ? c->EfetuaPagamentoNaoFiscal(CodFormaPagto, Valor, "", false)
-        : EfetuaPagamentoNaoFiscal(CodFormaPagto, Valor, "", false);
-    } catch (const std::exception&) {
-      // The printer takes the payment of a voucher of one item by itself.
-    }
-    try {
-      c ? c->FechaNaoFiscal(Obs, IndiceBMP) : FechaNaoFiscal(Obs, IndiceBMP);
-    } catch (const EVURuECFEpsonRecusa& e) {
-      if (e.Retorno != "0A27") throw;
-      c ? c->FechaNaoFiscal("", 0) : FechaNaoFiscal("", 0);
-    }
-  } catch (...) {
-    try {
-      c ? c->CancelaNaoFiscal() : CancelaNaoFiscal();
-    } catch (const std::exception&) {
-      // The failure that stopped the voucher is the one to report.
-    }
-    throw;
-  }
+  // The printer takes the payment of a voucher of one item by itself, and
+  // refuses a closing text it cannot print (0A27): the close goes without it.
+  NaoFiscalEmPassos(CodCNF, Valor, CodFormaPagto, Obs, IndiceBMP,
+                    {.SubtotalEPagamentoNumPasso = true, .FechaDeNovoSemTexto = [](const std::exception& e) {
+                       const auto* r = dynamic_cast<const EVURuECFEpsonRecusa*>(&e);
+                       return r && r->Retorno == "0A27";
+                     }});
 }
 
 void TVURuECFEpson::Suprimento(double Valor, const AnsiString& Obs, const std::string& DescricaoCNF,

@@ -88,78 +88,96 @@ std::string TVURuECFEscECFProtocolo::TextoErro() {
   }
 }
 
+std::string TVURuECFEscECFProtocolo::MensagemErro(const std::string& Erro) const {
+  return TextoNativo("Erro retornado pela Impressora: " + fpECFEscECF->GetModeloStr() + "\r\n\r\n" + Erro);
+}
+
 void TVURuECFEscECFProtocolo::RelataErro(const std::string& Erro) {
   TVURuECFEscECF* e = fpECFEscECF;
-  const std::string msg = TextoNativo("Erro retornado pela Impressora: " + e->GetModeloStr() + "\r\n\r\n" + Erro);
   if (e->EscECFResposta().CAT() == 12) {
     e->TrataSemPapel();
     return;
   }
-  throw EVURuECFSemResposta(msg);
+  throw EVURuECFSemResposta(MensagemErro(Erro));
 }
 
-AnsiString TVURuECFEscECFProtocolo::EnviaComando_ECF(const AnsiString& ACmd) {
+AnsiString TVURuECFEscECFProtocolo::Prepara() {
   TVURuECFEscECF* e = fpECFEscECF;
-  TVURuECFEscECFComando& cmd = e->EscECFComando();
-  TVURuECFEscECFResposta& resp = e->EscECFResposta();
   fsWAKCounter = 0;
   fsTimeOutStatus = {};
   Sincronizar();
-  if (!ACmd.empty()) cmd.AnalisaComando(ACmd);
-  resp.Clear(true);
-  const AnsiString quadro = cmd.GetComando();
+  e->EscECFResposta().Clear(true);
+  const AnsiString quadro = e->EscECFComando().GetComando();
   if (fsTentativasSincronizacao > 0) e->GravaLog("         Status TX -> " + quadro, true);
   fsACK = false;
   fsFalhas = 0;
   fsSPR = 0;
   e->fpComandoEnviado.clear();
   e->fpRespostaComando.clear();
+  return quadro;
+}
 
-  const int timeOutAntes = e->GetTimeOut();
-  vuruecf::AoSair restaura([this, timeOutAntes] {
-    fpECFEscECF->SetTimeOut(timeOutAntes);
-    fsTentativasSincronizacao = 0;
-  });
-  if (cmd.GetTimeOut() > timeOutAntes) e->SetTimeOut(cmd.GetTimeOut());
-  if (TVURuDevice* d = e->Device(); d && d->GetSerial()) d->GetSerial()->DeadlockTimeout = 2000;
-  Purga();
-
-  e->TransmiteAteAceitar(quadro);
-  fsPrazo = escecf_protocolo::Em(e->GetTimeOut() * 1000);
-  fsReenviouLeitura = false;
-  e->LerResposta();
-
+AnsiString TVURuECFEscECFProtocolo::JulgaResposta() {
+  TVURuECFEscECF* e = fpECFEscECF;
+  TVURuECFEscECFResposta& resp = e->EscECFResposta();
   const TVURuECFEscECFRET& ret = resp.RET();
   e->GravaLog("            Resposta: SEQ:" + escecf_protocolo::Numero(resp.SEQ()) + " CMD:" + escecf_protocolo::Numero(resp.CMD()) +
               " EXT:" + escecf_protocolo::Numero(resp.EXT()) + " CAT:" + escecf_protocolo::Numero(resp.CAT()) + " RET:" + escecf_protocolo::Numero(ret.ECF()) + " " +
               escecf_protocolo::Numero(ret.Fisco()) + " " + escecf_protocolo::Numero(ret.SPR()) + " " + escecf_protocolo::Numero(ret.Fabricante()) +
               " TBR:" + escecf_protocolo::Numero(resp.TBR()) + " BRS:\"" + resp.BRS() + "\" CHK:" + escecf_protocolo::Numero(resp.CHK()), true);
+  TVURuECFEscECFComando& cmd = e->EscECFComando();
   cmd.SetSEQ(static_cast<std::uint8_t>(cmd.GetSEQ() + 1));
+  if (resp.CAT() == 0) return "";
 
-  if (resp.CAT() == 0) {
-    e->PausaAposComando();
-    return "";
-  }
   const std::string erro = TextoErro();
   // A frame the printer could not read, or a Daruma that lost the sequence:
-  // a new handshake and the same command again, at most five times.
+  // the printer did not run it, and takes it again after a new handshake.
   const bool protocolo = resp.CAT() == 15 && ret.ECF() == 1;
   const bool daruma140 = e->IsDaruma() && resp.CAT() == 16 && ret.ECF() == 140;
-  if ((protocolo || daruma140) && fsTentativasSincronizacao < 5) {
+  if (protocolo || daruma140) {
     if (protocolo) {
       e->GravaLog("    Falha SYN - RX <- " + resp.GetResposta(), true);
     } else {
       e->GravaLog("    Daruma Erro:140 - RX <- " + resp.GetResposta(), true);
       vuruecf::Pausa(200);
     }
-    fsSincronizou = false;
-    ++fsTentativasSincronizacao;
-    // The same command with the next sequence number after a new handshake;
-    // that exchange's outcome is this one's.
-    return EnviaComando_ECF("");
+    throw EVURuECFQuadroRecusado(MensagemErro(erro));
   }
   RelataErro(erro);
   return "";
+}
+
+AnsiString TVURuECFEscECFProtocolo::EnviaComando_ECF(const AnsiString& ACmd) {
+  TVURuECFEscECF* e = fpECFEscECF;
+  if (!ACmd.empty()) e->EscECFComando().AnalisaComando(ACmd);
+  const int timeOutAntes = e->GetTimeOut();
+  vuruecf::AoSair restaura([this, timeOutAntes] {
+    fpECFEscECF->SetTimeOut(timeOutAntes);
+    fsTentativasSincronizacao = 0;
+  });
+  TVURuECFTroca t;
+  t.Quadro = Prepara();
+  if (e->EscECFComando().GetTimeOut() > timeOutAntes) e->SetTimeOut(e->EscECFComando().GetTimeOut());
+  if (TVURuDevice* d = e->Device(); d && d->GetSerial()) d->GetSerial()->DeadlockTimeout = 2000;
+  t.AntesDeEnviar = [this] { Purga(); };
+  // The reply's deadline runs from the frame; the reply is read block by
+  // block by VerificaFimLeitura, which asks for each with ENQ.
+  t.AposEnviar = [this] {
+    fsPrazo = escecf_protocolo::Em(fpECFEscECF->GetTimeOut() * 1000);
+    fsReenviouLeitura = false;
+  };
+  t.Verificar = [this](const AnsiString&) { return JulgaResposta(); };
+  // At most five new handshakes for a command, each with the next sequence
+  // number; then the refusal stands.
+  t.ReenviosRecusa = 5;
+  t.PausaReenvioMs = 0;
+  t.PerguntaAposRecusas = false;
+  t.NovoQuadro = [this] {
+    fsSincronizou = false;
+    ++fsTentativasSincronizacao;
+    return Prepara();
+  };
+  return e->EnviaQuadro(t);
 }
 
 void TVURuECFEscECFProtocolo::EnviaStatus(AnsiString& Retorno, TVURuECFPrazo& TempoLimite) {

@@ -28,11 +28,18 @@ class TVURuECFEscECFProtocolo : public TObject {
   // "Erro retornado pela Impressora: " and the text: paper out to the
   // driver's paper handling, anything else raised.
   void RelataErro(const std::string& Erro);
+  std::string MensagemErro(const std::string& Erro) const;
 
   TVURuECFEscECF* fpECFEscECF;
 
  private:
   void Sincronizar();
+  // The state of one send of the command object (a handshake first when
+  // one is due); returns its frame.
+  AnsiString Prepara();
+  // Judges the reply object after a whole reply: the sequence moves on; a
+  // frame the printer could not read is a refusal taken again.
+  AnsiString JulgaResposta();
   void EnviaStatus(AnsiString& Retorno, TVURuECFPrazo& TempoLimite);
   // Past the command's deadline the operator is asked whether to wait again;
   // a no ends the exchange with a time-out.

@@ -204,30 +204,10 @@ void TVURuECFFiscNET::RegistraItemNaoFiscal(const std::string& CodCNF, double Va
 
 void TVURuECFFiscNET::NaoFiscalCompleto(const std::string& CodCNF, double Valor, const std::string& CodFormaPagto,
                                         const AnsiString& Obs, int) {
-  // Through the component when there is one, so its events, mirror and log
-  // see every step.
-  TVURuECF* c = ComponenteECFDoDriver(this);
-  c ? c->AbreNaoFiscal("", "", "") : AbreNaoFiscal("", "", "");
-  try {
-    c ? c->RegistraItemNaoFiscal(CodCNF, Valor, "") : RegistraItemNaoFiscal(CodCNF, Valor, "");
-    try {
-      c ? c->SubtotalizaNaoFiscal(0, "") : SubtotalizaNaoFiscal(0, "");
-      c ? c->EfetuaPagamentoNaoFiscal(CodFormaPagto, Valor, "", false)
-        : EfetuaPagamentoNaoFiscal(CodFormaPagto, Valor, "", false);
-    } catch (const std::exception&) {
-    }
-    try {
-      c ? c->FechaNaoFiscal(Obs, 0) : FechaNaoFiscal(Obs, 0);
-    } catch (const std::exception&) {
-      c ? c->FechaNaoFiscal("", 0) : FechaNaoFiscal("", 0);
-    }
-  } catch (...) {
-    try {
-      c ? c->CancelaNaoFiscal() : CancelaNaoFiscal();
-    } catch (const std::exception&) {
-    }
-    throw;
-  }
+  // Subtotal and payment may be refused when the printer did them itself; a
+  // refused close goes again without its text.
+  NaoFiscalEmPassos(CodCNF, Valor, CodFormaPagto, Obs, 0,
+                    {.SubtotalEPagamentoNumPasso = true, .FechaDeNovoSemTexto = [](const std::exception&) { return true; }});
 }
 
 int TVURuECFFiscNET::EstornaCCD(bool Todos) {

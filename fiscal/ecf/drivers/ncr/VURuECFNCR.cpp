@@ -171,7 +171,7 @@ AnsiString TVURuECFNCR::EnviaComando_ECF(const AnsiString& /*cmd*/) {
 
 void TVURuECFNCR::Julga(const AnsiString& Resposta) {
   const int b = Resposta.empty() ? 0 : static_cast<unsigned char>(Resposta[0]);
-  if (b == ncr::NAK) throw EVURuECFSemResposta(TextoNativo("Impressora " + fpModeloStr + " não reconheceu o Comando\r\n (NAK)"));
+  if (b == ncr::NAK) throw EVURuECFSemResposta(TextoNaoReconheceu("NAK"));
   if (b == ncr::CAN) {
     fsNCRResposta.SetResposta(Resposta);
     const AnsiString& r = fsNCRResposta.Retorno();
@@ -180,9 +180,7 @@ void TVURuECFNCR::Julga(const AnsiString& Resposta) {
                   static_cast<unsigned char>(r[1]));
     throw EVURuECFSemResposta(std::string("Erro: ") + codigo + " - " + fsNCRResposta.DescRetorno());
   }
-  if (b != ncr::SOH)
-    throw EVURuECFSemResposta(TextoNativo("Erro. Resposta da Impressora " + fpModeloStr + " inválida\r\n (SOH = " +
-                                          std::to_string(b) + ")"));
+  if (b != ncr::SOH) throw RespostaInvalida("SOH = " + std::to_string(b));
   fsNCRResposta.SetResposta(Resposta);
   if (fsNCRResposta.Seq() != fsNCRComando.Seq())
     throw EVURuECFErro(TextoNativo("Sequencia de Resposta diferente da enviada"));

@@ -28,11 +28,7 @@ AnsiString TVURuECFQuattro::EnviaComando_ECF(const AnsiString& cmd) {
   if (serial && !proximaParte) serial->Purge();
   TVURuECFTroca t;
   t.Quadro = quadro;
-  t.AposEnviar = [this, serial] {
-    if (!serial) return;
-    if (fpDevice->GetHandShake() == hsDTR_DSR) serial->SetDTR(true);
-    if (!serial->CTS()) serial->SetRTS(false);
-  };
+  t.AposEnviar = [this] { AjustaLinhasAposEnviar(); };
   t.Verificar = [this](const AnsiString& r) { return Julga(r); };
   try {
     return EnviaQuadro(t);

@@ -90,20 +90,9 @@ void TVURuECFSweda::ProgramaAliquota(double Aliquota, char Tipo, const std::stri
   const std::string taxa = InteiroComZeros(static_cast<std::int64_t>(ArredondarMeioPar(Aliquota * 100, 0)), 4);
   const char tipo = UpCase(Tipo) == 'S' ? 'S' : 'T';
   CarregaAliquotas();
-  int n = StrToIntDef(Trim(Posicao), 0);
-  if (n < 1 || n > 15) {
-    n = 1;
-    while (n <= 15 && (AchaICMSIndice("T" + InteiroComZeros(n, 2)) || AchaICMSIndice("S" + InteiroComZeros(n, 2))))
-      ++n;
-    if (n > 15) throw EVURuECFErro("Não há espaço para programar novas Aliquotas");
-  }
-  const std::string indice = std::string(1, tipo) + InteiroComZeros(n, 2);
+  const std::string indice = std::string(1, tipo) + InteiroComZeros(EntradaNovaAliquota(Posicao, 15), 2);
   EnviaComando("33" + indice + taxa);
-  auto* a = new TVURuECFAliquota;
-  a->Indice = indice;
-  a->Aliquota = Aliquota;
-  a->SetTipo(tipo);
-  fpAliquotas->Add(a);
+  AcrescentaAliquota(indice, Aliquota, tipo);
 }
 
 TVURuECFAliquota* TVURuECFSweda::AchaICMSAliquota(std::string& AliquotaICMS) {

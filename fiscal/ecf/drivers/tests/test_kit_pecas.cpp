@@ -24,7 +24,7 @@ class TDriverPassos : public TVURuECFClass {
   void RegistraItemNaoFiscal(const std::string&, double, const AnsiString&) override { Passo("item"); }
   void SubtotalizaNaoFiscal(double, const AnsiString&) override { Passo("subtotal"); }
   void EfetuaPagamentoNaoFiscal(const std::string&, double, const AnsiString&, bool) override { Passo("paga"); }
-  void FechaNaoFiscal(const AnsiString&, int) override { Passo("fecha"); }
+  void FechaNaoFiscal(const AnsiString& Obs, int) override { Passo(Obs.empty() ? "fecha" : "fecha com texto"); }
   void CancelaNaoFiscal() override { Passo("cancela"); }
   using TVURuECFClass::ExigePortaSerial;
   using TVURuECFClass::NaoFiscalEmPassos;
@@ -43,7 +43,10 @@ TEST(KitPecas, NaoFiscalEmPassosComOsErrosQueAFamiliaIgnora) {
     P passos;
     std::string falha, erro;
     std::vector<std::string> esperado;
+    AnsiString obs;
   };
+  auto semTexto = [](const std::exception&) { return true; };
+  auto nunca = [](const std::exception&) { return false; };
   const Caso casos[] = {
       {{}, "", "(nada)", {"abre", "item", "subtotal", "paga", "fecha"}},
       {{}, "subtotal", "recusou subtotal", {"abre", "item", "subtotal", "cancela"}},
@@ -51,13 +54,21 @@ TEST(KitPecas, NaoFiscalEmPassosComOsErrosQueAFamiliaIgnora) {
        {"abre", "item", "subtotal", "paga", "fecha"}},
       {{.IgnoraErroPagamento = true}, "paga", "(nada)", {"abre", "item", "subtotal", "paga", "fecha"}},
       {{.Abre = false, .Subtotaliza = false}, "fecha", "recusou fecha", {"item", "paga", "fecha", "cancela"}},
+      // Subtotal and payment as one step: a refused subtotal skips the payment.
+      {{.SubtotalEPagamentoNumPasso = true}, "subtotal", "(nada)", {"abre", "item", "subtotal", "fecha"}},
+      // A close refused for its text goes once more without it; any other
+      // refusal of the close cancels the receipt.
+      {{.FechaDeNovoSemTexto = semTexto}, "fecha com texto", "(nada)",
+       {"abre", "item", "subtotal", "paga", "fecha com texto", "fecha"}, "RODAPE"},
+      {{.FechaDeNovoSemTexto = nunca}, "fecha com texto", "recusou fecha com texto",
+       {"abre", "item", "subtotal", "paga", "fecha com texto", "cancela"}, "RODAPE"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.falha);
     DonoSemPorta dono;
     TDriverPassos d(&dono);
     d.falha = c.falha;
-    EXPECT_EQ(ErroDe<EVURuECFErro>([&] { d.NaoFiscalEmPassos("01", 10, "01", "", 0, c.passos); }), c.erro);
+    EXPECT_EQ(ErroDe<EVURuECFErro>([&] { d.NaoFiscalEmPassos("01", 10, "01", c.obs, 0, c.passos); }), c.erro);
     EXPECT_EQ(d.passos, c.esperado);
   }
 }

@@ -226,17 +226,12 @@ void TVURuECFUrano::LerTotaisAliquota() {
 
 TVURuECFAliquota* TVURuECFUrano::AchaICMSAliquota(std::string& AliquotaICMS) {
   const std::string u = UpperCase(Trim(AliquotaICMS));
-  const char k = u.empty() ? '\0' : u[0];
-  if (k == 'F' || k == 'I' || k == 'N') {
-    // FSn, ISn and NSn are ISSQN totalizers; 16, 17 and 18 are the ICMS ones,
-    // so such an item would be booked under the wrong tax.
-    if (u.size() > 1 && u[1] == 'S')
-      throw EVURuECFCMDInvalido("Alíquota " + AliquotaICMS + " (ISSQN) não suportada pela Impressora " +
-                                fpModeloStr);
+  // 16, 17 and 18 are the ICMS totalizers F, I and N; there are no ISSQN ones.
+  if (const char k = vuruecf::LetraNaoTributadoSoICMS(AliquotaICMS, fpModeloStr)) {
     AliquotaICMS = k == 'F' ? "16" : k == 'I' ? "17" : "18";
     return nullptr;
   }
-  if (k == 'T') AliquotaICMS = "T" + CompletarEsquerda(u.substr(1, 2), 2, U'0');
+  if (!u.empty() && u[0] == 'T') AliquotaICMS = "T" + CompletarEsquerda(u.substr(1, 2), 2, U'0');
   return TVURuECFClass::AchaICMSAliquota(AliquotaICMS);
 }
 

@@ -157,8 +157,15 @@ TEST_F(DarumaDriver, Aviso40DezVezesRegistraAsTentativasELevantaOErro) {
   const std::string cmd = "\x1C" "F\xC8";
   impressora.Responde(cmd, RespFS(10, 0, 40));
   log.clear();
+  // After the tenth try the printer's refusal stands: nobody is asked to try again.
+  int perguntas = 0;
+  d->OnMsgRetentar = [&](const std::string&, const std::string&, bool& r) {
+    ++perguntas;
+    r = false;
+  };
   EXPECT_EQ(ErroDe<EVURuECFSemResposta>([&] { d->EnviaComando(cmd); }),
             "Erro retornado pela Impressora: Daruma\r\n\r\nDocumento sendo emitido");
+  EXPECT_EQ(perguntas, 0);
   EXPECT_EQ(impressora.Vezes(cmd), 10);
   EXPECT_EQ(LinhasDoLog("Daruma: Falha no Envio do CMD. Tentativa: "), 10);
   EXPECT_EQ(LinhasDoLog("        Tentando novamente"), 9);

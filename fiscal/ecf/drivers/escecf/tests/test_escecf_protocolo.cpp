@@ -128,9 +128,16 @@ TEST_F(EscECFProtocolo, Daruma140SeisVezesFalhaAposAQuintaTentativa) {
     a.AoStatus.push_back({"", 16, Ret(140)});
     return a;
   };
+  // After the fifth new handshake the refusal stands: nobody is asked to try again.
+  int perguntas = 0;
+  d->OnMsgRetentar = [&](const std::string&, const std::string&, bool& r) {
+    ++perguntas;
+    r = false;
+  };
   const std::string erro = ErroDe<EVURuECFSemResposta>([&] { d->RetornaInfoECF("1|1"); });
   EXPECT_EQ(erro, "Erro retornado pela Impressora: DARUMA AUTOMACAO\r\n\r\n"
                   "Categoria: 16-Erro específico do Fabricante\r\nMotivo: 140-Relógio está travado");
+  EXPECT_EQ(perguntas, 0);
   EXPECT_EQ(imp.Quadros().size(), 6u);
   EXPECT_EQ(imp.Syns(), 5);
 
@@ -158,8 +165,6 @@ TEST_F(EscECFProtocolo, SemPapelVaiAoTratamentoDePapel) {
   EXPECT_EQ(avisos, 1);
 }
 
-// After the ACK the printer goes silent: asked again, the frame written again
-// once a second, and the read ends in the contract's time-out.
 // After its ACK the printer holds the command: silence is asked about with
 // ENQ, never answered by the frame again, and the call ends at the time-out.
 TEST_F(EscECFProtocolo, SilencioAposOACKNaoReenviaEEstouraOTempo) {
