@@ -71,12 +71,14 @@ double LeValor(const TMemIniFile& Ini, const std::string& Secao, const std::stri
 
 // An amount: whole cents; in a file written before amounts were kept so, the
 // decimal it held, taken to the cent digit by digit (no float on the way, so
-// no cent is lost however large the total).
+// no cent is lost however large the total). A leading "-" only where the
+// field may be negative (a discount, the change): a total that only adds
+// up is never below zero.
 double LeDinheiro(const TMemIniFile& Ini, const std::string& Secao, const std::string& Chave, double Padrao,
-                  bool EmCentavos) {
+                  bool EmCentavos, bool Sinal = true) {
   if (!Ini.ValueExists(Secao, Chave)) return Padrao;
   const std::string v = Ini.ReadString(Secao, Chave, "");
-  if (v.size() > 18) Ilegivel(Ini, Secao, Chave, v);
+  if (v.size() > 18 || (!Sinal && !v.empty() && v[0] == '-')) Ilegivel(Ini, Secao, Chave, v);
   std::string inteiro = v, fracao;
   if (EmCentavos) {
     if (!SoDigitos(v, true)) Ilegivel(Ini, Secao, Chave, v);
@@ -181,8 +183,8 @@ void TVURuECFNaoFiscal::CarregaEstado() {
   fsNumGRG = LeInteiro(ini, kVar, "NumGRG", fsNumGRG);
   fsNumCDC = LeInteiro(ini, kVar, "NumCDC", fsNumCDC);
   fsNumCER = LeInteiro(ini, kVar, "NumCER", fsNumCER);
-  fsGrandeTotal = LeDinheiro(ini, kVar, "GrandeTotal", fsGrandeTotal, centavos);
-  fsVendaBruta = LeDinheiro(ini, kVar, "VendaBruta", fsVendaBruta, centavos);
+  fsGrandeTotal = LeDinheiro(ini, kVar, "GrandeTotal", fsGrandeTotal, centavos, false);
+  fsVendaBruta = LeDinheiro(ini, kVar, "VendaBruta", fsVendaBruta, centavos, false);
   fsNumCCF = LeInteiro(ini, kVar, "NumCCF", fsNumCCF);
   fsDia = LeData(ini, kVar, "DiaMovimento", fsDia);
   fsVERAO = ini.ReadBool(kVar, "HorarioVerao", fsVERAO);
@@ -193,7 +195,7 @@ void TVURuECFNaoFiscal::CarregaEstado() {
   fsSubTotal = LeDinheiro(ini, kVar, "SubTotal", fsSubTotal, centavos);
   fsTotalPago = LeDinheiro(ini, kVar, "TotalPago", fsTotalPago, centavos);
   fsCuponsCancelados = LeInteiro(ini, kVar, "CuponsCancelados", fsCuponsCancelados);
-  fsCuponsCanceladosTotal = LeDinheiro(ini, kVar, "CuponsCanceladosTotal", fsCuponsCanceladosTotal, centavos);
+  fsCuponsCanceladosTotal = LeDinheiro(ini, kVar, "CuponsCanceladosTotal", fsCuponsCanceladosTotal, centavos, false);
   Operador = ini.ReadString(kVar, "Operador", Operador);
 
   LeLinhas(ini, "Cabecalho", fsCabecalho);

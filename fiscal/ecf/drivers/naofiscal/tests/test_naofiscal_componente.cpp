@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "NaoFiscalTeste.h"
+#include "VURuIniMemoria.h"
 #include "VURuECF.h"
 #include "EstradaECF.h"
 
@@ -78,6 +79,65 @@ TEST_F(NaoFiscalComponente, VendaLeiturasECancelamento) {
   ecf.ReducaoZ(0);
   Contem(Novidades(), {"REDUCAO Z"});
   EXPECT_EQ(ecf.GetNumCDC(), "000000");
+}
+
+// The state file as the component finds it at activation: counters are
+// digits only and amounts, in a file that says so, whole cents; a damaged
+// value stops the activation with its key, never read as a signed, exponent
+// or partly read number. A sound file's cents come back whole past 15
+// significant digits.
+TEST_F(NaoFiscalComponente, ArquivoDeEstadoSoComNumerosDoFormato) {
+  ecf.SetPorta(Impressora());
+  ecf.SetModelo(ecfNaoFiscal);
+  ecf.SetIntervaloAposComando(0);
+  const auto estado = [&](const std::vector<std::pair<std::string, std::string>>& Chaves) {
+    std::string t = "[Variaveis]\r\nAviso_Legal=NAO\r\n";
+    for (const auto& [k, v] : Chaves) t += k + "=" + v + "\r\n";
+    EscreverArquivo(Ini(), t);
+  };
+  struct Caso {
+    std::string chave, valor;
+  };
+  for (const Caso& k : {Caso{"NumCupom", "-3"}, Caso{"NumCupom", "+41"}, Caso{"NumCupom", "4e1"},
+                        Caso{"GrandeTotal", "1e5"}, Caso{"GrandeTotal", "12,34"}, Caso{"GrandeTotal", "0x10"},
+                        // Totals that only add up are never below zero.
+                        Caso{"GrandeTotal", "-100"}, Caso{"VendaBruta", "-1"},
+                        Caso{"CuponsCanceladosTotal", "-2150"}}) {
+    SCOPED_TRACE(k.chave + "=" + k.valor);
+    estado({{"Valores", "CENTAVOS"}, {k.chave, k.valor}});
+    const std::string erro = ErroDe<EVURuECFErro>([&] { ecf.Ativar(); });
+    EXPECT_NE(erro.find("[Variaveis] " + k.chave + "=" + k.valor), std::string::npos) << erro;
+    EXPECT_FALSE(ecf.GetAtivo());
+    if (ecf.GetAtivo()) ecf.Desativar();
+  }
+
+  // A sound file, as the emulation wrote it, with a grand total past 15
+  // significant digits; the sale's items (23,00 before discounts) are added
+  // to it in cents.
+  std::filesystem::remove(Ini());
+  janelas.respostas = {true};
+  ecf.Ativar();
+  ecf.ProgramaAliquota(18, 'T', "");
+  std::string cartao = "CARTAO";
+  ecf.ProgramaFormaPagamento(cartao, true, "");
+  ecf.Desativar();
+  {
+    TMemIniFile ini(Ini());
+    ini.WriteString("Variaveis", "Valores", "CENTAVOS");
+    ini.WriteString("Variaveis", "GrandeTotal", "1234567890123456");
+    ini.WriteString("Variaveis", "NumCupom", "41");
+    ini.UpdateFile();
+  }
+  janelas.respostas = {true};
+  ecf.Ativar();
+  EXPECT_DOUBLE_EQ(ecf.GetGrandeTotal(), 12345678901234.56);
+  EXPECT_EQ(ecf.GetNumCupom(), "000041");
+  Cupom(ecf);
+  ecf.Desativar();
+  const TMemIniFile ini(Ini());
+  EXPECT_EQ(ini.ReadString("Variaveis", "Valores", ""), "CENTAVOS");
+  EXPECT_EQ(ini.ReadString("Variaveis", "GrandeTotal", ""), "1234567890125756");
+  EXPECT_EQ(ini.ReadString("Variaveis", "NumCupom", ""), "42");
 }
 
 }  // namespace naofiscal_teste
