@@ -9,10 +9,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
 
 #include "ImpressoraFiscNET.h"
 #include "VURuECF.h"
 #include "EstradaECF.h"
+#include "FakeECFLib.h"
+#include "VURuUtilArquivos.h"
 
 namespace fiscnet_teste::componente {
 
@@ -169,6 +175,109 @@ TEST_F(FiscNETComponente, SemPapelComEventoNaoViraSucesso) {
   // Told to ignore it, the station goes on.
   ecf.SetIgnorarErroSemPapel(true);
   EXPECT_NO_THROW(ecf.AbreGaveta());
+}
+
+// The makers' libraries, through the component: the reading and ATO17
+// exports by the libraries of a "Bematech" printer (copies of the fake, in a
+// folder of the test's own, the component's PathDLL). While a library holds
+// the port the printer moves to a fresh pseudo-terminal, as this family's
+// line cannot be set twice on one, and the component activates there again.
+namespace {
+Impressora* gImpExporta = nullptr;
+TVURuECF* gEcfExporta = nullptr;
+std::vector<std::unique_ptr<PtyTeste>>* gPtysExporta = nullptr;
+PtyTeste* gPtyAtual = nullptr;
+std::vector<bool> gDriverAtivoNaChamada;
+void AoChamarExporta(const char*) {
+  gDriverAtivoNaChamada.push_back(gEcfExporta->ECF()->GetAtivo());
+  if (gEcfExporta->ECF()->GetAtivo() || gPtyAtual->PedidosInteiros().empty()) return;
+  gPtysExporta->push_back(std::make_unique<PtyTeste>());
+  gPtyAtual = gPtysExporta->back().get();
+  gPtyAtual->EmLinha();
+  gImpExporta->Ligar(*gPtyAtual);
+  gEcfExporta->SetPorta(gPtyAtual->Caminho());
+}
+std::filesystem::path PastaDoTeste(const std::string& Nome) {
+  std::string modelo = (std::filesystem::temp_directory_path() / ("fiscnet_comp_" + Nome + "_XXXXXX")).string();
+  if (!mkdtemp(modelo.data())) throw std::runtime_error("mkdtemp");
+  return modelo;
+}
+}  // namespace
+
+class FiscNETComponenteBibliotecas : public FiscNETComponente {
+ protected:
+  void SetUp() override {
+    FiscNETComponente::SetUp();
+    imp.textos["Marca"] = "Bematech";
+    imp.inteiros["ContadorProprietarios"] = "001";
+    dlls = PastaDoTeste("dll");
+    programa = PastaDoTeste("programa");
+    saida = PastaDoTeste("saida");
+    quorvi::internal::DefinirPastaAplicacao(programa.string() + "/");
+    for (const char* n : {"Leitura.dll", "ATO17.dll"}) {
+      std::filesystem::copy_file(std::filesystem::path(QUORVI_FAKE_ECF_FISCNET_DIR) / "Leitura.dll", dlls / n);
+      libs[n] = std::make_unique<FakeECFLib>(dlls.string(), n);
+      libs[n]->DefinirAoChamar(AoChamarExporta);
+    }
+    gImpExporta = &imp;
+    gEcfExporta = &ecf;
+    gPtysExporta = &ptys;
+    gPtyAtual = &pty;
+    gDriverAtivoNaChamada.clear();
+    Ativa();
+    ecf.ECF()->SetPathDLL(dlls.string());
+  }
+  void TearDown() override {
+    ecf.Desativar();
+    pty.Parar();
+    for (auto& p : ptys) p->Parar();
+    libs.clear();
+    gImpExporta = nullptr;
+    gEcfExporta = nullptr;
+    gPtysExporta = nullptr;
+    gPtyAtual = nullptr;
+    quorvi::internal::DefinirPastaAplicacao("");
+    std::error_code ec;
+    for (const auto& p : {dlls, programa, saida}) std::filesystem::remove_all(p, ec);
+  }
+  FakeECFLib& Lib(const std::string& Nome) { return *libs.at(Nome); }
+  std::string Saida(const std::string& Nome) const { return (saida / Nome).string(); }
+
+  std::filesystem::path dlls, programa, saida;
+  std::map<std::string, std::unique_ptr<FakeECFLib>> libs;
+  std::vector<std::unique_ptr<PtyTeste>> ptys;
+};
+
+// The libraries say success but write nothing: the export fails with the
+// file that is missing, an old file of the requested name is gone first, and
+// the component is active again afterwards. When both write, the file is
+// there.
+TEST_F(FiscNETComponenteBibliotecas, BibliotecaQueNaoGravaFalha) {
+  Lib("Leitura.dll").Responder("DLLReadLeMemorias", 0);
+  Lib("ATO17.dll").Responder("DLLATO17GeraArquivo", 0);
+  std::ofstream(Saida("mf.txt")) << "velho";
+  const auto exporta = [&] {
+    ecf.ArquivoMFD_DLL(EncodeDate(2026, 3, 1), EncodeDate(2026, 3, 2), Saida("mf.txt"), {docTodos}, finMF);
+  };
+  const std::string binario = (saida / "VURu.TDM").string();
+  EXPECT_EQ(ErroDe<EVURuECFErro>(exporta),
+            "Erro na execução de DLLReadLeMemorias.\r\nArquivo: \"" + binario + "\" não gerado");
+  EXPECT_FALSE(std::filesystem::exists(Saida("mf.txt")));
+  EXPECT_TRUE(ecf.ECF()->GetAtivo());
+
+  Lib("Leitura.dll").Arquivo("DLLReadLeMemorias", "binario");
+  EXPECT_EQ(ErroDe<EVURuECFErro>(exporta),
+            "Erro na execução de DLLATO17GeraArquivo.\r\nArquivo: \"" + Saida("mf.txt") + "\" não gerado");
+  EXPECT_FALSE(std::filesystem::exists(Saida("mf.txt")));
+  EXPECT_TRUE(ecf.ECF()->GetAtivo());
+
+  Lib("ATO17.dll").Arquivo("DLLATO17GeraArquivo", "ato17");
+  EXPECT_NO_THROW(exporta());
+  EXPECT_TRUE(std::filesystem::exists(Saida("mf.txt")));
+  EXPECT_TRUE(ecf.ECF()->GetAtivo());
+  // Every library call ran with the port handed over.
+  ASSERT_FALSE(gDriverAtivoNaChamada.empty());
+  for (bool ativo : gDriverAtivoNaChamada) EXPECT_FALSE(ativo);
 }
 
 }  // namespace fiscnet_teste::componente

@@ -101,4 +101,28 @@ TEST_F(MecafComponente, COOQueComecaPor01NaoEhPoucoPapel) {
   EXPECT_EQ(avisos, 0);
 }
 
+// The status byte of an open coupon (01) and a reading's data that begin at
+// the same positions as a command's paper code are data: the state reads as
+// in sale, with no warning. A printing command's code 01 is the paper code:
+// one warning, however often it comes within the warning's interval.
+TEST_F(MecafComponente, PoucoPapelSoOndeOProtocoloOPoe) {
+  ecf.Ativar();
+  imp.Limpar();
+  ecf.SetMsgPoucoPapel(30);
+  int avisos = 0;
+  ecf.SetOnMsgPoucoPapel([&](TVURuECFClass*) { ++avisos; });
+  imp.dados["32"] = "0100000000";
+  EXPECT_EQ(ecf.GetEstado(), estVenda);
+  imp.dados["34M41"] = "019999";
+  EXPECT_EQ(ecf.GetNumCupom(), "019999");
+  EXPECT_EQ(avisos, 0);
+
+  imp.dados["32"] = "0000000000";
+  imp.dados["150"] = "01";
+  EXPECT_NO_THROW(ecf.LeituraX());
+  EXPECT_NO_THROW(ecf.LeituraX());
+  EXPECT_EQ(avisos, 1);
+  EXPECT_EQ(imp.Impressos(), (Cmds{"150", "150"}));
+}
+
 }  // namespace mecaf_teste::componente

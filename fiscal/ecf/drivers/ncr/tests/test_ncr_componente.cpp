@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <set>
 
 #include "NCRTeste.h"
@@ -191,6 +192,46 @@ TEST_F(NCRComponente, NaoFiscalCompletoIgnoraSubtotalEPagamento) {
   });
   ecf.NaoFiscalCompleto("01", 10, "01", "");
   EXPECT_EQ(Operacoes(), (std::vector<std::string>{"21|07", "201|01||10", "36", "42|01|1|10|", "22"}));
+}
+
+// Replies cut short of their stated length, or longer than it, through the
+// component: the family's message within the time-out, never the value
+// ("0001" or "000123") read from them; a whole reply afterwards is read.
+TEST_F(NCRComponente, RespostaForaDoTamanhoRecusada) {
+  Ativa();
+  struct Caso {
+    const char* nome;
+    std::function<std::string(int Seq)> resposta;
+    std::string erro;
+  };
+  // A reply that never reaches its length is a printer not answering.
+  const std::string mudo = "Impressora NCR 7167/7197 não está respondendo";
+  const std::string tamanho = "Erro retornado pela Impressora: NCR 7167/7197\n\nResposta inválida. Tamanho da Resposta não confere.";
+  const Caso casos[] = {
+      // Stated 6 data bytes, sent 4, the sum made over what was sent.
+      {"dados curtos",
+       [](int Seq) {
+         std::string c{static_cast<char>(Seq), static_cast<char>(220), 6, 0};
+         c += "0001";
+         return std::string(1, ncr::SOH) + c + Soma(c);
+       },
+       mudo},
+      {"dados com um byte a mais", [](int Seq) { return Dados(Seq, 220, "000123") + "5"; }, tamanho},
+      {"CAN de dois bytes", [](int) { return std::string{ncr::CAN, 0}; }, mudo},
+      {"CAN de seis bytes", [](int) { return Recusa(12, 15) + "5"; }, tamanho},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    imp.Roteiro([&](const Pedido& p) -> std::optional<std::string> {
+      if (p.cmd == "220") return c.resposta(p.seq);
+      return Tabelas(p);
+    });
+    const auto inicio = std::chrono::steady_clock::now();
+    EXPECT_EQ(ErroDe<EVURuECFErro>([&] { ecf.GetNumCupom(); }), c.erro);
+    EXPECT_LT(Segundos(inicio), 2.5);
+  }
+  imp.Roteiro([this](const Pedido& p) { return Tabelas(p); });
+  EXPECT_EQ(ecf.GetNumCupom(), "000123");
 }
 
 // The reply object takes only whole replies: a CAN of one or two bytes, a

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+
 #include "SchalterTeste.h"
 #include "EstradaECF.h"
 #include "VURuECF.h"
@@ -126,6 +129,30 @@ TEST_F(SchalterComponente, RespostasQueNaoSaoBoas) {
   EXPECT_THROW(ecf.GetSubtotal(), EVURuECFErro);
   EXPECT_NO_THROW(ecf.AbreGaveta());
   EXPECT_EQ(avisos, 1);
+}
+
+// A data request answered by a return code with bytes after it is no block:
+// the information block's subtotal field (31) read from garbage led by 00 or
+// 81 would be 99,99. The family's message, within the time-out, and no value.
+TEST_F(SchalterComponente, LixoAposCodigoNaoEhDado) {
+  ecf.Ativar();
+  const std::string lixo = std::string(29, ' ') + "99,99" + std::string(38, ' ');
+  for (const char codigo : {'\x00', '\x51'}) {
+    SCOPED_TRACE(static_cast<int>(codigo));
+    imp.Roteiro([&](const std::string& c) -> std::optional<std::vector<PedacoPty>> {
+      if (c[0] == '\xE0') return std::vector<PedacoPty>{{0, std::string(1, codigo) + lixo}};
+      return std::nullopt;
+    });
+    const auto inicio = std::chrono::steady_clock::now();
+    const std::string erro = ErroDe<EVURuECFErro>([&] { ecf.GetSubtotal(); });
+    EXPECT_EQ(erro, "Erro. Resposta da Impressora Schalter inválida\r\n (código " +
+                        std::to_string(static_cast<int>(codigo)) + " sem o bloco pedido)");
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(2));
+  }
+  // The whole block of the command gives the printer's subtotal.
+  imp.Roteiro(nullptr);
+  imp.subtotal = "12,34";
+  EXPECT_DOUBLE_EQ(ecf.GetSubtotal(), 12.34);
 }
 
 }  // namespace schalter_teste::componente

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 
 #include "ImpressoraSweda.h"
 #include "EstradaECF.h"
@@ -113,6 +114,95 @@ TEST_F(SwedaComponente, AberturaSoComPontoMais) {
     const std::string erro = ErroDe<EVURuECFErro>([&] { ecf.AbreCupom(); });
     EXPECT_EQ(erro, "Erro. Resposta da Impressora Sweda ST1000 (ST) inválida\r\n (" + resposta + ")");
   }
+}
+
+// A reading in parts whose printer says "more to come" for ever ends within
+// its bound (ten seconds whatever the station's time-out is shorter): the
+// transfer is closed on the printer ("41"), the operator told, no lines.
+TEST_F(SwedaComponente, LeituraEmPartesSemFimTemLimite) {
+  ecf.Ativar();
+  imp.Roteiro("13|", {".+0001LINHA UM}"});
+  imp.Roteiro("++", {".+0002MAIS UMA}"});
+  imp.Limpar();
+  TStringList linhas;
+  const auto inicio = std::chrono::steady_clock::now();
+  const std::string erro = ErroDe<EVURuECFTimeOut>([&] { ecf.LeituraXSerial(linhas); });
+  const auto passou = std::chrono::steady_clock::now() - inicio;
+  EXPECT_EQ(erro, "Impressora " + ecf.GetModeloStr() + " não terminou a leitura");
+  EXPECT_GE(passou, std::chrono::seconds(10));
+  EXPECT_LT(passou, std::chrono::seconds(13));
+  const Cmds cmds = imp.Comandos();
+  ASSERT_FALSE(cmds.empty());
+  EXPECT_EQ(cmds.front(), "13|");
+  EXPECT_EQ(cmds.back(), "41");
+  EXPECT_EQ(linhas.Count(), 0);
+}
+
+// A cancellation the printer refuses while the coupon is in payment is told
+// as the printer gave it: nothing is paid, nothing closed, the state read
+// again; the coupon is still the printer's, and the next request cancels it.
+TEST_F(SwedaComponente, CancelamentoRecusadoNaoPagaNemFecha) {
+  ecf.Ativar();
+  Documento pagamento;
+  pagamento.Letra = 'P';
+  pagamento.Subtotal = 2150;
+  pagamento.Restante = 1150;
+  imp.MudaDocumento(pagamento);
+  imp.Roteiro("05", {".-0107CUPOM EM PAGAMENTO}", ".+0000}"});
+  imp.Limpar();
+  const std::string erro = ErroDe<EVURuECFErro>([&] { ecf.CancelaCupom(0); });
+  EXPECT_NE(erro.find("CUPOM EM PAGAMENTO"), std::string::npos) << erro;
+  EXPECT_EQ(imp.Operacoes(), (Cmds{"05"}));
+  ASSERT_FALSE(imp.Comandos().empty());
+  EXPECT_EQ(imp.Comandos().back(), "28");
+  EXPECT_EQ(ecf.GetEstado(), estPagamento);
+
+  imp.Limpar();
+  ecf.CancelaCupom(0);
+  EXPECT_EQ(imp.Operacoes(), (Cmds{"05"}));
+  EXPECT_EQ(ecf.GetEstado(), estLivre);
+}
+
+// Rate and voucher totals are read by each entry's own number: the tables
+// skip empty or foreign entries, the printer's total records do not.
+TEST_F(SwedaComponente, TotaisPeloIndiceDeCadaEntrada) {
+  // Entry 02 is no rate: the list is T01 and S03.
+  imp.Roteiro("293", {Registro('T', '3', {{49, "T011800X021200S030500"}})});
+  // Vouchers: slots 1 and 2 the fixed ones, then 01 RECEBIMENTO, an empty
+  // 02, 03 PAGAMENTO.
+  const std::string tabela = CompletarDireita("+SUPRIMENTO", 15) + CompletarDireita("-SANGRIA", 15) +
+                             CompletarDireita("+RECEBIMENTO", 15) + std::string(15, ' ') +
+                             CompletarDireita("-PAGAMENTO", 15);
+  imp.Roteiro("297", {Registro('T', '7', {{8, tabela}})});
+  for (const char* c : {"298", "299", "29A", "29B", "29C", "29D"}) imp.Roteiro(c, {Registro('T', c[2], {})});
+  // Rate totals: 15-byte records from 94 of "273", then from 8 of "274".
+  imp.Roteiro("273", {Registro('C', '3', {{94, "xxx000000001234"}})});
+  imp.Roteiro("274", {Registro('C', '4', {{8, "xxx000000000500xxx000000000750"}})});
+  imp.Roteiro("275", {Registro('C', '5', {})});
+  // Voucher totals: 16-byte records (count, cents) from 88 of "277", then
+  // from 8 of "278".
+  imp.Roteiro("277", {Registro('C', '7', {{88, "0004000000001000" "0000000000000000"}})});
+  imp.Roteiro("278", {Registro('C', '8', {{8, "0002000000000250"}})});
+  for (const char* c : {"279", "27A", "27B", "27C", "27D", "27E"}) imp.Roteiro(c, {Registro('C', c[2], {})});
+  ecf.Ativar();
+
+  ecf.LerTotaisAliquota();
+  TVURuECFAliquotas& aliquotas = ecf.Aliquotas();
+  ASSERT_EQ(aliquotas.Count(), 2);
+  EXPECT_EQ(aliquotas[0]->Indice, "T01");
+  EXPECT_DOUBLE_EQ(aliquotas[0]->Total, 12.34);
+  EXPECT_EQ(aliquotas[1]->Indice, "S03");
+  EXPECT_DOUBLE_EQ(aliquotas[1]->Total, 7.5);
+
+  ecf.LerTotaisComprovanteNaoFiscal();
+  TVURuECFComprovantesNaoFiscais& comprovantes = ecf.ComprovantesNaoFiscais();
+  ASSERT_EQ(comprovantes.Count(), 4);
+  EXPECT_EQ(comprovantes[2]->Indice, "01");
+  EXPECT_EQ(comprovantes[2]->Contador, 4);
+  EXPECT_DOUBLE_EQ(comprovantes[2]->Total, 10);
+  EXPECT_EQ(comprovantes[3]->Indice, "03");
+  EXPECT_EQ(comprovantes[3]->Contador, 2);
+  EXPECT_DOUBLE_EQ(comprovantes[3]->Total, 2.5);
 }
 
 }  // namespace sweda_teste::componente

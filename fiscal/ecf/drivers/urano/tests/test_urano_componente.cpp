@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "ImpressoraUrano.h"
 #include "EstradaECF.h"
 #include "VURuECF.h"
@@ -95,6 +97,39 @@ TEST_F(UranoComponente, TabelaQueFalhouEhLidaDeNovo) {
   ecf.Ativar();
   estrada_ecf::VendaAposTabelaQueFalhou(ecf, [&] { impressora.Erro("2435", '8'); }, [] {});
   EXPECT_EQ(impressora.Comandos().back(), "050ANA     XXXXX");
+}
+
+// A command is done only when the status "!" comes alone: garbage that
+// begins with "!" is the family's message, within the time-out, not success.
+TEST_F(UranoComponente, LixoComecadoPorExclamacaoNaoEhSucesso) {
+  ecf.Ativar();
+  impressora.Pedacos("00", {{0, "!lixo"}});
+  const auto inicio = std::chrono::steady_clock::now();
+  EXPECT_EQ(ErroDe<EVURuECFErro>([&] { ecf.AbreCupom(); }),
+            "Erro. Resposta da Impressora Urano inválida\r\n (esperados 1 bytes, vieram 5)");
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(2));
+}
+
+// The operations this printer has no command for do nothing and report no
+// error through the component either: nothing is sent, the lines of a
+// reading by reductions are left as they were.
+TEST_F(UranoComponente, OperacoesSemComandoNadaFazem) {
+  ecf.Ativar();
+  impressora.Limpar();
+  std::string forma = "PIX", comprovante = "TAXA";
+  TStringList linhas;
+  linhas.Add("antes");
+  EXPECT_NO_THROW(ecf.ProgramaFormaPagamento(forma, true, ""));
+  EXPECT_NO_THROW(ecf.ProgramaComprovanteNaoFiscal(comprovante, "", ""));
+  EXPECT_NO_THROW(ecf.MudaHorarioVerao());
+  EXPECT_NO_THROW(ecf.MudaHorarioVerao(true));
+  EXPECT_NO_THROW(ecf.MudaArredondamento(true));
+  EXPECT_NO_THROW(ecf.LeituraMemoriaFiscalSerial(1, 2, linhas, false));
+  EXPECT_EQ(linhas.Count(), 1);
+  // The report and the voucher open with their first line.
+  EXPECT_NO_THROW(ecf.AbreRelatorioGerencial(0));
+  EXPECT_NO_THROW(ecf.AbreNaoFiscal());
+  EXPECT_EQ(impressora.Comandos(), Cmds{});
 }
 
 }  // namespace urano_teste::componente
