@@ -114,6 +114,11 @@ void TVURuECFEpson::EnviaSerial() {
   // other byte, or none, leaves the command's fate to the operator.
   t.JulgaAck = AckPorBytes(std::string(1, epson::ACK), std::string(1, epson::NAK), "", std::string(1, epson::STX));
   t.NomeRecusa = "NACK";
+  // A printer that keeps sending its "working" frame took the command and is
+  // still at it: waited on within the command's time-out from the send, then
+  // the retry question; its frames do not move that bound.
+  t.Ocupada = [](const AnsiString& Resposta) { return Resposta == kEpsonStatusTrabalhando; };
+  t.EsperaOcupadoMs = 0;
   EnviaQuadro(t);
 }
 
@@ -144,11 +149,21 @@ bool TVURuECFEpson::VerificaFimLeitura(AnsiString& Retorno, TVURuECFPrazo& Tempo
   bool completa = EpsonRespostaCompleta(Retorno);
   if (Retorno.size() > fsBytesIn) TempoLimite = PrazoEm(GetTimeOut() * 1000);
   fsBytesIn = Retorno.size();
-  if (completa && Retorno.rfind(kEpsonStatusTrabalhando, 0) == 0) {
+  // The "working" frames in front of the reply are dropped. When they are all
+  // that came, the reply ends as one such frame, the busy answer the exchange
+  // bounds by the command's time-out (see EnviaSerial).
+  bool trabalhando = false;
+  while (completa && Retorno.rfind(kEpsonStatusTrabalhando, 0) == 0) {
     Retorno.erase(0, kEpsonStatusTrabalhando.size());
+    trabalhando = true;
     fsBytesIn = Retorno.size();
     completa = EpsonRespostaCompleta(Retorno);
     GravaLog(std::string(16, ' ') + "RI" + (completa ? "+" : "-"));
+  }
+  if (trabalhando && Retorno.empty()) {
+    Retorno = kEpsonStatusTrabalhando;
+    fsBytesIn = 0;
+    return true;
   }
   if (!completa) return false;
   try {

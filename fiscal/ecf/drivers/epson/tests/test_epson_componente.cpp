@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 
 #include "EpsonTeste.h"
@@ -124,6 +125,39 @@ TEST_F(EpsonComponente, RespostaCurtaEInvalida) {
   imp.Define("080A", {{"01012026"}});
   const std::string erro = ErroDe<EVURuECFSemResposta>([&] { ecf.GetDataMovimento(); });
   EXPECT_NE(erro.find("Resposta da Impressora Epson inválida"), std::string::npos) << erro;
+}
+
+// A printer that keeps sending its "working" frame (STX 0x80 ETX and the sum
+// digits) after taking the opening is waited on within the command's
+// time-out, then the operator is asked; a no ends the call, the opening sent
+// once.
+TEST_F(EpsonComponente, TrabalhandoParaSempreTerminaNoTempoComAPergunta) {
+  ecf.Ativar();
+  std::vector<std::string> perguntas;
+  ecf.ECF()->Retentar = true;
+  ecf.ECF()->OnMsgRetentar = [&](const std::string& Mensagem, const std::string& Situacao, bool& r) {
+    perguntas.push_back(Situacao + ": " + Mensagem);
+    r = false;
+  };
+  const std::string trabalhando = std::string("\x02\x80\x03", 3) + "0085";
+  ASSERT_EQ(Soma(trabalhando.substr(0, 3)), "0085");
+  imp.Roteiro([&](const Pedido& p, const std::string&) -> std::vector<PedacoPty> {
+    if (p.comando != "0A01/0000") return {};
+    // Twelve seconds of "working", one frame every 200 ms.
+    std::vector<PedacoPty> r{{0, std::string(1, kACK)}};
+    for (int i = 0; i < 60; ++i) r.push_back({200, trabalhando});
+    return r;
+  });
+  imp.Limpar();
+  const auto inicio = std::chrono::steady_clock::now();
+  EXPECT_THROW(ecf.AbreCupom(), EVURuECFTimeOut);
+  const auto passou = std::chrono::steady_clock::now() - inicio;
+  EXPECT_GE(passou, std::chrono::seconds(1)) << "a espera não chegou ao tempo do comando";
+  EXPECT_LT(passou, std::chrono::seconds(3));
+  EXPECT_EQ(perguntas, (std::vector<std::string>{"Ocupada: A impressora Epson não está repondendo."}));
+  int aberturas = 0;
+  for (const auto& [cmd, params] : Documentos()) aberturas += cmd == "0A01/0000";
+  EXPECT_EQ(aberturas, 1);
 }
 
 // A rate table whose reading went silent once is read again by the next sale.
