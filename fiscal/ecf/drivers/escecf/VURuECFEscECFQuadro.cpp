@@ -252,30 +252,38 @@ void TVURuECFEscECFResposta::Clear(bool ClearParams) {
 void TVURuECFEscECFResposta::SetResposta(const AnsiString& Value) {
   Clear(false);
   if (Value.empty()) return;
+  auto invalida = [](const std::string& Motivo) { return EVURuECFCMDInvalido(TextoNativo(Motivo)); };
+  const std::string tamanho = std::to_string(Value.size()) + " bytes";
   const char primeiro = Value[0];
-  if (Value.size() == 6 || primeiro == escecf::DC1 || primeiro == escecf::NAK) {
+  // A busy or refusal reply is its lead byte, CAT and the four RET bytes.
+  if (primeiro == escecf::DC1 || primeiro == escecf::NAK) {
+    if (Value.size() != 6) throw invalida("Resposta curta com " + tamanho + " (esperados 6)");
     fsResposta = Value;
     fsCAT = escecf_quadro::Byte(Value, 1);
-    fsRET.SetRET(Value.substr(std::min<std::size_t>(2, Value.size())));
+    fsRET.SetRET(Value.substr(2));
     return;
   }
-  if (Value.size() < 12)
-    throw EVURuECFSemResposta(
-        TextoNativo("Tamanho de Resposta muito curto: " + std::to_string(Value.size()) + " bytes"));
+  if (primeiro != escecf::SOH)
+    throw invalida("Resposta não inicia com SOH: byte " + std::to_string(static_cast<std::uint8_t>(primeiro)));
+  if (Value.size() < 12) throw invalida("Tamanho de Resposta muito curto: " + tamanho);
+  // A full reply is whole only at its stated length: the header, TBR data
+  // bytes and the check byte, nothing missing and nothing after it.
+  const std::size_t tbr = static_cast<std::size_t>(BytesLEParaInteiro(Value.substr(9, 2)));
+  if (Value.size() != tbr + 12)
+    throw invalida("Tamanho de Resposta: " + tamanho + ", TBR " + std::to_string(tbr) + " pede " +
+                   std::to_string(tbr + 12));
   fsResposta = Value;
   fsSEQ = escecf_quadro::Byte(Value, 1);
   fsCMD = escecf_quadro::Byte(Value, 2);
   fsEXT = escecf_quadro::Byte(Value, 3);
   fsCAT = escecf_quadro::Byte(Value, 4);
   fsRET.SetRET(Value.substr(5, 4));
-  fsTBR = BytesLEParaInteiro(Value.substr(9, 2));
-  const std::size_t tbr = static_cast<std::size_t>(fsTBR);
+  fsTBR = static_cast<int>(tbr);
   fsBRS = Value.substr(11, tbr);
   fsCHK = escecf_quadro::Byte(Value, tbr + 11);
   const std::uint8_t calculado = escecf_quadro::Soma(Value, 1, tbr + 11);
   if (calculado != fsCHK)
-    throw EVURuECFSemResposta(TextoNativo("Erro CHK Resposta. Calculado:" + std::to_string(calculado) +
-                                          " Recebido:" + std::to_string(fsCHK)));
+    throw invalida("Erro CHK Resposta. Calculado:" + std::to_string(calculado) + " Recebido:" + std::to_string(fsCHK));
   std::size_t inicio = 0;
   for (std::size_t p = fsBRS.find('|'); p != std::string::npos; p = fsBRS.find('|', inicio)) {
     fsParams.Add(fsBRS.substr(inicio, p - inicio));

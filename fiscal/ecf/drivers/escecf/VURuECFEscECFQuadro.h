@@ -81,8 +81,9 @@ class TVURuECFEscECFResposta : public TObject {
   TVURuECFEscECFResposta() { Clear(true); }
 
   const AnsiString& GetResposta() const { return fsResposta; }
-  // EVURuECFSemResposta for a full reply shorter than 12 bytes or whose check
-  // byte does not match.
+  // A busy (DC1) or refusal (NAK) reply of exactly 6 bytes, or a full SOH
+  // reply of exactly TBR + 12 bytes whose check byte matches; anything else
+  // raises EVURuECFCMDInvalido (the reader drops the block and asks again).
   void SetResposta(const AnsiString& Value);
   void Clear(bool ClearParams);
   // The data of a reply that came as text (the maker's library) rather than

@@ -113,14 +113,11 @@ TEST(EscECFResposta, CompletaECamposPorBloco) {
 TEST(EscECFResposta, ByteDeConferenciaECurtas) {
   TVURuECFEscECFResposta r;
   AnsiString q = Frame(1, 26, 0, Ret(), "1|");
-  q[0] = 'Z';  // the SOH is not summed
-  EXPECT_NO_THROW(r.SetResposta(q));
-  q = Frame(1, 26, 0, Ret(), "1|");
   q.back() = static_cast<char>(q.back() + 1);
   const std::string soma = std::to_string(static_cast<std::uint8_t>(q.back() - 1));
-  EXPECT_EQ(ErroDe<EVURuECFSemResposta>([&] { r.SetResposta(q); }),
+  EXPECT_EQ(ErroDe<EVURuECFCMDInvalido>([&] { r.SetResposta(q); }),
             "Erro CHK Resposta. Calculado:" + soma + " Recebido:" + std::to_string(static_cast<std::uint8_t>(q.back())));
-  EXPECT_EQ(ErroDe<EVURuECFSemResposta>([&] { r.SetResposta(Frame(1, 26, 0, Ret(), "").substr(0, 9)); }),
+  EXPECT_EQ(ErroDe<EVURuECFCMDInvalido>([&] { r.SetResposta(Frame(1, 26, 0, Ret(), "").substr(0, 9)); }),
             "Tamanho de Resposta muito curto: 9 bytes");
 
   r.SetResposta(Curta(escecf::NAK, 5, Ret(10)));
@@ -128,6 +125,52 @@ TEST(EscECFResposta, ByteDeConferenciaECurtas) {
   EXPECT_EQ(r.RET().ECF(), 10);
   TVURuECFEscECFRET ret;
   EXPECT_EQ(ErroDe<EVURuECFErro>([&] { ret.SetRET("abc"); }), "RET deve ter tamanho de 4 bytes");
+}
+
+// Replies written out byte by byte: a full reply is whole only at its stated
+// length (TBR data bytes and the check byte, the sum of SEQ .. the data), a
+// short reply only as DC1 or NAK and five bytes; anything else is invalid,
+// never read as a reply.
+TEST(EscECFResposta, InteiraSoNoSeuTamanhoComSeuVerificador) {
+  struct Caso {
+    std::string nome;
+    AnsiString bytes;
+    bool valida;
+    int cat = 0;
+    std::string brs = {};
+  };
+  // SEQ 0x7B, CMD 26, CAT 0, RET 1 0 0 0, TBR 2, "AB": the bytes after SOH
+  // sum to 0x7B + 0x1A + 1 + 2 + 0x41 + 0x42 = 0x11B, check byte 0x1B.
+  const AnsiString inteira = B({0x01, 0x7B, 0x1A, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x41, 0x42, 0x1B});
+  // SEQ 0x60: the bytes after SOH sum to 0x100, so a missing check byte read
+  // as 0 would match.
+  const AnsiString semVerificador = B({0x01, 0x60, 0x1A, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x41, 0x42});
+  const Caso casos[] = {
+      {"inteira", inteira, true, 0, "AB"},
+      {"TBR 0 em 12 bytes", B({0x01, 0x05, 0x1A, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x20}), true},
+      {"NAK e cinco bytes", B({0x15, 0x02, 0x01, 0x00, 0x00, 0x00}), true, 2},
+      {"DC1 e cinco bytes", B({0x11, 0x00, 0x00, 0x00, 0x00, 0x00}), true},
+      {"sem o byte de conferência, soma 0", semVerificador, false},
+      {"TBR maior que os dados", inteira.substr(0, 12) + B({0x1B}), false},
+      {"um byte depois do verificador", inteira + B({0x06}), false},
+      {"outro byte inicial", B({0x02}) + inteira.substr(1), false},
+      {"seis bytes começando por ACK", B({0x06, 0x02, 0x01, 0x00, 0x00, 0x00}), false},
+      {"seis bytes começando por SOH", B({0x01, 0x00, 0x00, 0x00, 0x00, 0x00}), false},
+      {"NAK curto", B({0x15, 0x02, 0x01, 0x00, 0x00}), false},
+      {"NAK com um byte a mais", B({0x15, 0x02, 0x01, 0x00, 0x00, 0x00, 0x00}), false},
+      {"DC1 sozinho", B({0x11}), false},
+      {"11 bytes", inteira.substr(0, 11), false},
+  };
+  for (const Caso& k : casos) {
+    TVURuECFEscECFResposta r;
+    if (!k.valida) {
+      EXPECT_THROW(r.SetResposta(k.bytes), EVURuECFCMDInvalido) << k.nome;
+      continue;
+    }
+    EXPECT_NO_THROW(r.SetResposta(k.bytes)) << k.nome;
+    EXPECT_EQ(r.CAT(), k.cat) << k.nome;
+    EXPECT_EQ(r.BRS(), k.brs) << k.nome;
+  }
 }
 
 TEST(EscECFErros, CategoriaEMotivoComoTexto) {
