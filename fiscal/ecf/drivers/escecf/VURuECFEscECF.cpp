@@ -82,9 +82,10 @@ void TVURuECFEscECF::Ativar() {
   try {
     if (RetornaInfoECF("15|0").empty())
       throw EVURuECFNaoInicializado(TextoNativo("Erro inicializando a impressora " + GetModeloStr()));
-    const TStringList& p = fsEscECFResposta->Params();
     // Field 19 is the protocol version: an identification without it is not
     // one this driver can work with.
+    ExigeCampos("15|0", 20);
+    const TStringList& p = fsEscECFResposta->Params();
     const std::string versaoEscECF = p[19];
     fsMarcaECF = p[0];
     fsModeloECF = p[1];
@@ -142,6 +143,13 @@ std::string TVURuECFEscECF::Campo(const std::string& Registrador, int n) {
   const TStringList& p = fsEscECFResposta->Params();
   if (n < 0 || n >= p.Count()) throw RespostaInvalida("registrador " + Registrador + " sem o campo " + std::to_string(n));
   return p[n];
+}
+
+void TVURuECFEscECF::ExigeCampos(const std::string& Registrador, int Quantos) const {
+  const int n = fsEscECFResposta->Params().Count();
+  if (n < Quantos)
+    throw RespostaInvalida("registrador " + Registrador + " com " + std::to_string(n) + " campos, esperados " +
+                           std::to_string(Quantos));
 }
 
 double TVURuECFEscECF::ValorCampo(const std::string& Registrador, int n) {

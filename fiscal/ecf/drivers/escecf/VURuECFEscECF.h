@@ -227,6 +227,9 @@ class TVURuECFEscECF : public TVURuECFClass {
   void NovoComando(std::uint8_t CMD);
   // Field n of the reply to register R.
   std::string Campo(const std::string& Registrador, int n);
+  // The reply to register R holds at least Quantos fields, else the kit's
+  // invalid-reply error naming the register.
+  void ExigeCampos(const std::string& Registrador, int Quantos) const;
   double ValorCampo(const std::string& Registrador, int n);
   void CarregaRespostasMemoria();
   // An amount kept in the memory file (two implied decimals); Padrao when absent.

@@ -72,10 +72,12 @@ std::string TVURuECFEscECF::GetDadosUltimaReducaoZ() {
 
   TStringList campos;
   campos.Lines = resp.Params().Lines;
-  if (IsBematech() && StrToIntDef(campos[0], -1) != crz) {
+  if (IsBematech() && campos.Count() > 0 && StrToIntDef(campos[0], -1) != crz) {
     LeDadosRZMemoriaFiscal(crz);
     z.ValorGrandeTotal = escecf_rz::Cent(ValorCampo("8", 3));
   } else {
+    // Fields 0 to 13 are the reduction's counters, dates and amounts.
+    ExigeCampos(registrador, 14);
     auto valor = [&](int n) { return escecf_rz::Cent(escecf_rz::Centesimos(campos[n])); };
     z.CRZ = StrToIntDef(campos[0], 0);
     z.SetDataDoMovimento(DataEscECF(campos[1]));

@@ -138,17 +138,66 @@ TEST_F(EscECFPeloComponente, OcupadaOuSoACKTerminaNoTempoComAPergunta) {
   }
 }
 
-// After the ACK the printer holds the item: silence is asked about, the item
-// frame is never written again, and the call ends at the time-out.
+// After the ACK the printer holds the item: silence is asked about with ENQ,
+// then the operator is asked; a no ends the call at the time-out, and the
+// item frame was never written again.
 TEST_F(EscECFPeloComponente, ACKESilencioNaoReenviaOItem) {
   ecf.Ativar();
   ecf.AbreCupom();
+  std::vector<std::string> perguntas;
+  d->Retentar = true;
+  d->OnMsgRetentar = [&](const std::string& Mensagem, const std::string& Situacao, bool& r) {
+    perguntas.push_back(Situacao + ": " + Mensagem);
+    r = false;
+  };
   imp.roteiro = [&](const Quadro& q) { return q.CMD == 2 ? Atendimento{} : imp.Padrao(q); };
   imp.Limpar();
   const auto inicio = std::chrono::steady_clock::now();
   EXPECT_THROW(ecf.VendeItem("101", "PRATO FEITO", "18,00", 1, 25, 0, "UN", "$", "D", -1), EVURuECFTimeOut);
   EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(3));
+  EXPECT_EQ(perguntas, (std::vector<std::string>{"LerResposta: A impressora GENERICA não está repondendo."}));
   EXPECT_EQ(imp.QuadrosDe(2).size(), 1u);
+  EXPECT_GE(imp.Status().size(), 1u) << "a impressora não foi perguntada pela resposta";
+}
+
+// Replies too short for the fields they are read by: the identification at
+// activation (field 19 is the protocol version) and the data of the last Z
+// reduction (fields 0 to 13). Each is the printer's reply being invalid.
+TEST_F(EscECFPeloComponente, RespostaCurtaParaSeusCamposEInvalida) {
+  imp.Registro("15|0", Identificacao("GENERICA", "2", "3", "01.00.01", 19));
+  std::string erro = ErroDe<EVURuECFSemResposta>([&] { ecf.Ativar(); });
+  EXPECT_NE(erro.find("Resposta da Impressora EscECF inválida"), std::string::npos) << erro;
+  EXPECT_NE(erro.find("15|0"), std::string::npos) << erro;
+  EXPECT_FALSE(ecf.GetAtivo());
+
+  imp.Registro("15|0", Identificacao("GENERICA"));
+  ecf.Ativar();
+  imp.Registro("1|4", "4|12|");
+  imp.Registro("17|12", Campos({"12", "17122026", "18122026010203", "3", "000300", "000400"}));
+  erro = ErroDe<EVURuECFSemResposta>([&] { ecf.GetDadosUltimaReducaoZ(); });
+  EXPECT_NE(erro.find("Resposta da Impressora EscECF inválida"), std::string::npos) << erro;
+  EXPECT_NE(erro.find("17|12"), std::string::npos) << erro;
+}
+
+// A printer that answers every status request with a category-0 block that
+// is never the last: the block number is one byte, so the 256th such block
+// ends the reading with the invalid-reply error.
+TEST_F(EscECFPeloComponente, BlocosSemOUltimoTerminamEm256) {
+  ecf.Ativar();
+  imp.roteiro = [&](const Quadro& q) {
+    if (q.CMD != 26 || q.Texto != "1|4|") return imp.Padrao(q);
+    Atendimento a;
+    for (int i = 0; i < 300; ++i) a.AoStatus.push_back({"4|12|", 0, Ret(0)});
+    return a;
+  };
+  imp.Limpar();
+  const std::string erro = ErroDe<EVURuECFSemResposta>([&] { ecf.GetNumCRZ(); });
+  EXPECT_NE(erro.find("Resposta da Impressora EscECF inválida"), std::string::npos) << erro;
+  EXPECT_NE(erro.find("256 blocos"), std::string::npos) << erro;
+  std::vector<int> blocos(256);
+  for (int i = 0; i < 256; ++i) blocos[static_cast<std::size_t>(i)] = i;
+  EXPECT_EQ(imp.Status(), blocos) << "cada bloco pedido pelo seu número, de 0 a 255";
+  EXPECT_EQ(imp.QuadrosDe(26).size(), 1u);
 }
 
 // A rate table whose reading went silent once is read again by the next sale.
