@@ -311,11 +311,15 @@ class TCFe {
   // does not clear first: what the INI leaves out keeps the model's value, and
   // the lists are appended to. A text that is not INI or a missing file raises
   // before anything changes; a failure during the import clears the model and
-  // gives false.
+  // gives false, and ErroLoadFromIni then tells why.
   bool LoadFromIni(const std::string& IniArquivoOuString);
+  // Why the last LoadFromIni gave false ("[Identificacao] numeroCaixa=-1 não é
+  // um número de até 3 dígitos"); empty after one that ran to its end.
+  const std::string& ErroLoadFromIni() const { return FErroLoadFromIni; }
 
  private:
   AnsiString FXMLOriginal;
+  std::string FErroLoadFromIni;
 };
 
 }  // namespace VURuCFe

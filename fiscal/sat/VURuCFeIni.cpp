@@ -27,10 +27,15 @@ class TLeituraIni {
  public:
   explicit TLeituraIni(const TMemIniFile& ini) : Ini(ini) {}
 
+  // The first key of the chain present in the section.
+  const char* Chave(const std::string& secao, std::initializer_list<const char*> chaves) const {
+    for (const char* c : chaves)
+      if (Ini.ValueExists(secao, c)) return c;
+    return nullptr;
+  }
   // The value of the first key of the chain present in the section.
   std::optional<std::string> Valor(const std::string& secao, std::initializer_list<const char*> chaves) const {
-    for (const char* c : chaves)
-      if (Ini.ValueExists(secao, c)) return Ini.ReadString(secao, c, "");
+    if (const char* c = Chave(secao, chaves)) return Ini.ReadString(secao, c, "");
     return std::nullopt;
   }
   bool Tem(const std::string& secao, const char* chave) const { return Ini.ValueExists(secao, chave); }
@@ -54,8 +59,8 @@ class TLeituraIni {
     std::int64_t limite = 1;
     for (int i = 0; i < digitos; ++i) limite *= 10;
     if (r < 0 || r >= limite)
-      throw EConvertError("[" + secao + "] " + Trim(*v) + " não é um número de até " + std::to_string(digitos) +
-                          " dígitos");
+      throw EConvertError("[" + secao + "] " + Chave(secao, chaves) + "=" + Trim(*v) + " não é um número de até " +
+                          std::to_string(digitos) + " dígitos");
     return r;
   }
   // '.' and ',' both separate decimals, only the last one counting.
@@ -295,6 +300,7 @@ bool TCFe::LoadFromIni(const std::string& IniArquivoOuString) {
   TMemIniFile ini;
   CarregarIni(IniArquivoOuString, ini);  // its errors leave before the model is touched
   const TLeituraIni r(ini);
+  FErroLoadFromIni.clear();
   try {
     if (const auto v = r.Valor("infCFe", {"versao"})) {
       const double versao = TextoParaFloatPadrao(Trim(*v), 0);
@@ -321,8 +327,13 @@ bool TCFe::LoadFromIni(const std::string& IniArquivoOuString) {
     InfAdic.infCpl = r.Str("DadosAdicionais", {"infCpl", "Complemento"});
     IniObservacoes(r, *this);
     return true;
+  } catch (const std::exception& e) {
+    Clear();
+    FErroLoadFromIni = e.what();
+    return false;
   } catch (...) {
     Clear();
+    FErroLoadFromIni = "Erro desconhecido na importação do INI do CF-e.";
     return false;
   }
 }

@@ -157,6 +157,7 @@ TEST(CFeEntradas, AnImportedSalesObservationsReadBackFromItsXml) {
   // A version that is no version number refuses the import.
   VURuCFe::TCFe recusada;
   EXPECT_FALSE(recusada.LoadFromIni("[infCFe]\nversao=0.0866666666666666666.66666666666666666666\n[Identificacao]\nnumeroCaixa=1\n"));
+  EXPECT_EQ(recusada.ErroLoadFromIni(), "Versão do CF-e inválida: 0.0866666666666666666.66666666666666666666");
 }
 
 }  // namespace

@@ -289,22 +289,27 @@ TEST(CFeIni, VendaImportadaGeraAFormaDoAplicativoEsperada) {
 
 // A number wider than its field, or negative, refuses the import: written into
 // the field it would be another number ("-1" as "0-1", a CF-e the SAT refuses).
+// The refusal names the section, the key and the value.
 TEST(CFeIni, NumerosForaDoCampoRecusamAImportacao) {
   struct Caso {
     const char* ini;
     const char* caixa;  // numeroCaixa as written; null: refused
+    const char* erro;   // why it was refused
   } casos[] = {
-      {"[Identificacao]\nnumeroCaixa=-1\n", nullptr},
-      {"[Identificacao]\nnumeroCaixa=1000\n", nullptr},
-      {"[Identificacao]\nnCFe=1234567\n", nullptr},
-      {"[Identificacao]\ncNF=-5\n", nullptr},
-      {"[Identificacao]\ncDV=10\n", nullptr},
-      {"[Emitente]\nCEP=123456789\n", nullptr},
-      {"[pag001]\ncMP=03\ncAdmC=1000\n", nullptr},
-      {"[Produto001]\nCodigo=1\n[ISSQN001]\ncMunFG=-3550308\n", nullptr},
-      {"[Identificacao]\nnumeroCaixa=999\n", "999"},
-      {"[Identificacao]\nnumeroCaixa=0007\n", "007"},
-      {"[Identificacao]\nnumeroCaixa=abc\n", "003"},  // no number: the current one
+      {"[Identificacao]\nnumeroCaixa=-1\n", nullptr, "[Identificacao] numeroCaixa=-1 não é um número de até 3 dígitos"},
+      {"[Identificacao]\nnumeroCaixa=1000\n", nullptr,
+       "[Identificacao] numeroCaixa=1000 não é um número de até 3 dígitos"},
+      {"[Identificacao]\nnCFe=1234567\n", nullptr, "[Identificacao] nCFe=1234567 não é um número de até 6 dígitos"},
+      {"[Identificacao]\ncNF=-5\n", nullptr, "[Identificacao] cNF=-5 não é um número de até 6 dígitos"},
+      {"[Identificacao]\nCodigo=-5\n", nullptr, "[Identificacao] Codigo=-5 não é um número de até 6 dígitos"},
+      {"[Identificacao]\ncDV=10\n", nullptr, "[Identificacao] cDV=10 não é um número de até 1 dígitos"},
+      {"[Emitente]\nCEP=123456789\n", nullptr, "[Emitente] CEP=123456789 não é um número de até 8 dígitos"},
+      {"[pag001]\ncMP=03\ncAdmC=1000\n", nullptr, "[pag001] cAdmC=1000 não é um número de até 3 dígitos"},
+      {"[Produto001]\nCodigo=1\n[ISSQN001]\ncMunFG=-3550308\n", nullptr,
+       "[ISSQN001] cMunFG=-3550308 não é um número de até 7 dígitos"},
+      {"[Identificacao]\nnumeroCaixa=999\n", "999", ""},
+      {"[Identificacao]\nnumeroCaixa=0007\n", "007", ""},
+      {"[Identificacao]\nnumeroCaixa=abc\n", "003", ""},  // no number: the current one
   };
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.ini);
@@ -312,8 +317,12 @@ TEST(CFeIni, NumerosForaDoCampoRecusamAImportacao) {
     Configurado(c);
     const bool lida = c.LoadFromIni(k.ini);
     EXPECT_EQ(lida, k.caixa != nullptr);
+    EXPECT_EQ(c.ErroLoadFromIni(), k.erro);
     if (!k.caixa) {
       EXPECT_EQ(c.ide.numeroCaixa, 0);  // cleared
+      // The reason of a refusal does not stay past an import that runs to its end.
+      EXPECT_TRUE(c.LoadFromIni("[Identificacao]\nnumeroCaixa=2\n"));
+      EXPECT_EQ(c.ErroLoadFromIni(), "");
       continue;
     }
     cfeteste::Xml x(c.GerarXML(true));
