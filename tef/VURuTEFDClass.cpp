@@ -205,10 +205,14 @@ void TVURuTEFDClass::Inicializar() {
       // left for the recovery below.
       if (status == "FF" || status == "101") ApagarComVerificacao(fArqResp);
     } catch (const EVURuTEFArquivo& e) {
-      // An answer refused by the grammar was never taken, so never confirmed:
-      // the manager undoes it on its own.
-      GravaLog(Name + " Inicializar: resposta recusada apagada: " + e.what());
-      ApagarComVerificacao(fArqResp);
+      // An answer refused by the grammar was never taken: an approval in it is
+      // undone now, as for a live answer, and nothing of it is kept. Only a
+      // failed undoing needs the operator (the NCN shows its own message).
+      fResp->Clear();
+      GravaLog(Name + " Inicializar: a resposta que ficou no disco foi recusada");
+      bool desfeito = false;
+      const std::string aviso = DesfazerArquivoRecusado(e.what(), desfeito);
+      if (!desfeito) Dono().DoExibeMsg(opmOK, aviso);
     }
     fResp->Clear();
   }

@@ -182,6 +182,11 @@ class TVURuTEFDClass : public TComponent {
   // goes, an approval in it is undone with NCN by its raw lines (a failure of
   // it only logged), and EVURuTEFDErro tells the operator, naming the client.
   [[noreturn]] void DesfazerRespostaRecusada(const std::string& Motivo);
+  // The undoing of the response file the grammar refused (Motivo), live or left
+  // over at start: the file goes and an approval in it is undone with NCN by its
+  // raw lines. The text for the operator, naming the client; Desfeito false when
+  // the file or the NCN failed (the operator then cancels at the manager).
+  std::string DesfazerArquivoRecusado(const std::string& Motivo, bool& Desfeito);
   // A response kept on the disk: the manager's response file by its grammar,
   // any other file as this component's backup.
   void LerGuardada(TVURuTEFDResp& R, const std::string& Arquivo) const;

@@ -277,7 +277,7 @@ bool TVURuTEFDClass::RespostaRecusadaDaRequisicao() const {
          TryStrToInt(Trim(bruto.LeInformacao(1, 0).GetAsString()), id) && id == fReq.ID();
 }
 
-void TVURuTEFDClass::DesfazerRespostaRecusada(const std::string& Motivo) {
+std::string TVURuTEFDClass::DesfazerArquivoRecusado(const std::string& Motivo, bool& Desfeito) {
   TVURuTEFArquivo bruto;
   try {
     bruto.LeArquivo(fArqResp);
@@ -293,15 +293,28 @@ void TVURuTEFDClass::DesfazerRespostaRecusada(const std::string& Motivo) {
   try {
     ApagarComVerificacao(fArqResp);
     if (aprovada) NCN(rede, nsu, fin, 0, doc);
-    FinalizarResposta(false);
   } catch (const std::exception& e) {
     erro = e.what();
     GravaLog(Name + " desfazimento falhou: " + erro);
   }
-  throw EVURuTEFDErro("A resposta do " + NomeCliente() + " foi recusada" +
-                      (aprovada && erro.empty() ? "; a transação foi desfeita." : ".") + "\r\n" + Motivo +
-                      (aprovada && !erro.empty() ? "\r\nCancele a transação no " + NomeCliente() + "." : "") +
-                      (aprovada && !nsu.empty() ? "\r\nNSU: " + nsu : std::string()));
+  Desfeito = erro.empty();
+  return "A resposta do " + NomeCliente() + " foi recusada" +
+         (aprovada && erro.empty() ? "; a transação foi desfeita." : ".") + "\r\n" + Motivo +
+         (aprovada && !erro.empty() ? "\r\nCancele a transação no " + NomeCliente() + "." : "") +
+         (aprovada && !nsu.empty() ? "\r\nNSU: " + nsu : std::string());
+}
+
+void TVURuTEFDClass::DesfazerRespostaRecusada(const std::string& Motivo) {
+  bool desfeito = false;
+  const std::string aviso = DesfazerArquivoRecusado(Motivo, desfeito);
+  if (desfeito) {
+    try {
+      FinalizarResposta(false);
+    } catch (const std::exception& e) {
+      GravaLog(Name + " FinalizarResposta falhou: " + e.what());
+    }
+  }
+  throw EVURuTEFDErro(aviso);
 }
 
 void TVURuTEFDClass::LerGuardada(TVURuTEFDResp& R, const std::string& Arquivo) const {

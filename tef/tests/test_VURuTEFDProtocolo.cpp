@@ -202,6 +202,104 @@ TEST_F(TEFComGerenciador, RespostaQueSobrouNaPartida) {
   }
 }
 
+// A leftover answer the manager's grammar refuses (the component's own block,
+// a single field at another sequence, an amount that is no amount) was never
+// taken: at start an approval in it is undone with NCN whatever the recovery
+// does next, and nothing of it is kept, confirmed or handed to the host.
+TEST_F(TEFComGerenciador, RespostaRecusadaQueSobrouNaPartidaEDesfeita) {
+  enum class Partida { CupomAberto, CupomFechado, PeloHost };
+  struct Caso {
+    const char* status;
+    const char* linha;  // the line that makes the grammar refuse it
+    Partida partida;
+    const char* headers;
+  } casos[] = {
+      {"0", "899-001 = S", Partida::CupomAberto, "NCN"},
+      {"0", "899-001 = S", Partida::CupomFechado, "NCN"},
+      {"0", "899-001 = S", Partida::PeloHost, "NCN"},
+      {"0", "899-103 = 500000", Partida::CupomAberto, "NCN"},
+      {"0", "003-001 = 1000", Partida::CupomFechado, "NCN"},
+      {"0", "003-000 = 1.2.3,4", Partida::PeloHost, "NCN"},
+      {"FF", "899-001 = S", Partida::CupomAberto, ""},  // void: nothing to undo
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.status) + " " + c.linha + " " + std::to_string(static_cast<int>(c.partida)));
+    Gerenciador();
+    fs::create_directories(pasta + "/resp");
+    // Keys in order, the refusing line among them.
+    std::string texto = "000-000 = CRT\r\n001-000 = 7\r\n002-000 = 123\r\n";
+    if (std::string(c.linha).rfind("003-000", 0) != 0) texto += "003-000 = 1000\r\n";
+    std::string linhas[] = {c.linha, "009-000 = " + std::string(c.status), "010-000 = REDE", "012-000 = 555",
+                            "027-000 = FIN1"};
+    std::sort(std::begin(linhas), std::end(linhas));
+    for (const auto& l : linhas) texto += l + "\r\n";
+    std::ofstream(gerenciador->ArqResp(), std::ios::binary) << texto << "999-999 = 0\r\n";
+
+    host.eventos.clear();
+    host.ecf.estado = c.partida == Partida::CupomFechado ? 'L' : 'V';
+    TVURuTEFD& t = Componente();
+    t.ConfirmarAntesDosComprovantes = c.partida == Partida::CupomFechado;
+    int perguntas = 0, confirmadas = 0;
+    if (c.partida == Partida::PeloHost)
+      t.OnDestinoPendente = [&perguntas](const TVURuTEFDResp&) {
+        ++perguntas;
+        return TVURuTEFDDestinoPendente::Confirmar;
+      };
+    t.OnDepoisConfirmarTransacoes = [&confirmadas](TVURuTEFDRespostasPendentes* p) { confirmadas += p->Count(); };
+    t.Inicializar(gpTefDial);
+
+    EXPECT_EQ(gerenciador->Headers(), c.headers);
+    if (*c.headers) {
+      const auto reqs = gerenciador->Requisicoes();
+      const auto ncn = std::find_if(reqs.begin(), reqs.end(), [](auto& r) { return r.header == "NCN"; });
+      ASSERT_NE(ncn, reqs.end());
+      EXPECT_EQ(ncn->campos.value("010-000", ""), "REDE");
+      EXPECT_EQ(ncn->campos.value("012-000", ""), "555");
+      EXPECT_EQ(ncn->campos.value("027-000", ""), "FIN1");
+      EXPECT_EQ(ncn->campos.value("002-000", ""), "123");
+      EXPECT_EQ(host.Eventos("msg:"), "msg:opmOK:Última Transação TEF foi cancelada\r\n\r\nRede: REDE\r\nNSU: 555\r\n");
+    } else {
+      EXPECT_EQ(host.Eventos("msg:"), "");
+    }
+    EXPECT_FALSE(fs::exists(gerenciador->ArqResp()));
+    EXPECT_EQ(Backups(), 0);
+    EXPECT_EQ(t.RespostasPendentes().Count(), 0);
+    EXPECT_EQ(host.Eventos("pag"), "");
+    EXPECT_EQ(perguntas, 0);
+    EXPECT_EQ(confirmadas, 0);
+
+    // Nothing is left for the next start.
+    Componente().Inicializar(gpTefDial);
+    EXPECT_EQ(gerenciador->Headers(), c.headers);
+    tef.reset();
+    gerenciador.reset();
+    fs::remove(pasta + "/log.jsonl");
+  }
+}
+
+// The undoing of a leftover that the manager does not take: the operator is
+// told why and to cancel it there, and the answer is not kept as paid either.
+TEST_F(TEFComGerenciador, RespostaRecusadaQueSobrouSemGerenciadorPedeOCancelamento) {
+  Gerenciador();
+  gerenciador->Parar();
+  fs::create_directories(pasta + "/resp");
+  std::ofstream(gerenciador->ArqResp(), std::ios::binary)
+      << "000-000 = CRT\r\n001-000 = 7\r\n003-000 = 1000\r\n009-000 = 0\r\n010-000 = REDE\r\n012-000 = 555\r\n"
+         "899-001 = S\r\n999-999 = 0\r\n";
+  TVURuTEFD& t = Componente();
+  t.TEF().EsperaSTS = 1;
+  // The start then fails on the silent manager, as any start without it does.
+  EXPECT_EQ(ErroTEF([&] { t.Inicializar(gpTefDial); }), "O gerenciador padrão TEFTeste não está ativo !");
+  const std::string msgs = host.Eventos("msg:opmOK:A resposta do");
+  EXPECT_EQ(msgs.rfind("msg:opmOK:A resposta do gerenciador TEFTeste foi recusada.\r\n", 0), 0u) << msgs;
+  EXPECT_NE(msgs.find("899-001 = S"), std::string::npos) << msgs;
+  EXPECT_NE(msgs.find("\r\nCancele a transação no gerenciador TEFTeste.\r\nNSU: 555"), std::string::npos)
+      << msgs;
+  EXPECT_FALSE(fs::exists(gerenciador->ArqResp()));
+  EXPECT_EQ(Backups(), 0);
+  EXPECT_EQ(t.RespostasPendentes().Count(), 0);
+}
+
 TEST_F(TEFComGerenciador, GerenciadorMudoOperadorPerguntadoEInterrupcaoDoHost) {
   Gerenciador({{"CRT", {{{"resp", "nenhuma"}}}}});
   TVURuTEFD& t = Iniciado(50);
