@@ -3,6 +3,9 @@
 
 #include "VURuECFQuattro.h"
 
+#include <algorithm>
+#include <string>
+
 #include "VURuPlataforma.h"
 #include "VURuPortaSerial.h"
 #include "VURuUtilTexto.h"
@@ -42,8 +45,8 @@ AnsiString TVURuECFQuattro::EnviaComando_ECF(const AnsiString& cmd) {
 
 AnsiString TVURuECFQuattro::Julga(const AnsiString& Resposta) {
   const AnsiString resultado = Resposta.empty() ? AnsiString(quattro::kSemResposta) : Resposta;
-  const quattro::Juizo j = quattro::JulgaResposta(resultado, fsOldSeq);
-  if (j.Invalida) throw RespostaInvalida("não é .+, .- nem .-P");
+  const quattro::Juizo j = quattro::JulgaResposta(resultado, fsOldSeq, fsColetando);
+  if (j.Invalida) throw RespostaInvalida(j.Detalhe);
   if (j.Aceita) fsOldSeq = j.Sequencia;
   if (j.SemPapel) {
     TrataSemPapel();
@@ -104,13 +107,16 @@ void TVURuECFQuattro::Ativar() {
 
 // ---- Reports sent in parts ----
 
-void TVURuECFQuattro::ColetaRelatorioSerial(const AnsiString& Comando, TStringList& Linhas) {
+void TVURuECFQuattro::ColetaRelatorioSerial(const AnsiString& Comando, TStringList& Linhas, int TimeOut) {
   Linhas.Clear();
+  const bool retentarDoChamador = Retentar;
   const vuruecf::Restaura<bool> retentar(Retentar, false);
   const vuruecf::Restaura<int> inicioMsg(TempoInicioMsg, 10);
-  // Ends the transfer on the printer; its own failure is only logged, the
-  // first failure being the one that matters.
+  const vuruecf::Restaura<bool> coletando(fsColetando, true);
+  // Ends the transfer on the printer; a report cut short is no report, so
+  // the lines go and the first failure goes on to the caller.
   auto encerra = [&] {
+    Linhas.Clear();
     try {
       EnviaComando("41");
     } catch (const std::exception& e) {
@@ -120,15 +126,24 @@ void TVURuECFQuattro::ColetaRelatorioSerial(const AnsiString& Comando, TStringLi
   AnsiString texto;
   try {
     texto = EnviaComando(Comando, fsTimeOutRelatorio);
+    // The parts of one report come within the report's own time-out: a
+    // printer still sending "more to come" after it, however fast each part
+    // comes, is not answering the report. The operator may give it another
+    // period; a count of parts no report reaches is an invalid reply.
+    const int segundos = std::max(fsTimeOutRelatorio, TimeOut);
+    TVURuECFPrazo limite = PrazoEm(segundos * 1000);
+    int partes = 0;
     AnsiString parte = texto;
     while (parte.find(".]}") == std::string::npos) {
-      try {
-        parte = EnviaComando("++", fsTimeOutRelatorio);
-      } catch (const std::exception&) {
-        // A printer that stops short: the report ends with what came.
-        encerra();
-        break;
+      if (++partes > fsMaxPartesRelatorio)
+        throw RespostaInvalida("mais de " + std::to_string(fsMaxPartesRelatorio) + " partes");
+      if (TVURuECFRelogio::now() >= limite) {
+        const std::string m = "Impressora " + fpModeloStr + " não terminou a leitura";
+        const vuruecf::Restaura<bool> pergunta(Retentar, retentarDoChamador);
+        if (!PerguntaTentarNovamente(m, "LerResposta")) throw EVURuECFTimeOut(TextoNativo(m));
+        limite = PrazoEm(segundos * 1000);
       }
+      parte = EnviaComando("++", fsTimeOutRelatorio);
       texto += parte;
     }
   } catch (...) {

@@ -29,9 +29,11 @@ class TVURuECFQuattro : public TVURuECFClass {
   bool VerificaFimImpressao(TVURuECFPrazo& TempoLimite) override;
   void Ativar() override;
   // A report sent in parts: Comando, then "++" until a part holds ".]}";
-  // its lines in Linhas. A "++" the printer does not answer ends the report
-  // with the lines so far.
-  void ColetaRelatorioSerial(const AnsiString& Comando, TStringList& Linhas);
+  // its lines in Linhas. The parts come within TimeOut seconds (at least
+  // each part's own time-out), then the retry question; a part that fails,
+  // a question answered no (EVURuECFTimeOut) or more parts than any report
+  // has (the invalid reply) sends "41" and raises, Linhas left empty.
+  void ColetaRelatorioSerial(const AnsiString& Comando, TStringList& Linhas, int TimeOut = 0);
 
   // ---- Registers and state ----
   TDateTime GetDataHora() override;
@@ -90,8 +92,8 @@ class TVURuECFQuattro : public TVURuECFClass {
   void EfetuaPagamento(const std::string& CodFormaPagto, double Valor, const AnsiString& Observacao,
                        bool ImprimeVinculado, int CodMeioPagamento) override;
   void FechaCupom(const AnsiString& Observacao, int IndiceBMP) override;
-  // A receipt the printer will not cancel while in payment is paid in full
-  // with form 01, closed and cancelled again.
+  // A cancellation the printer refuses raises its refusal and leaves the
+  // coupon as it is (nothing paid or closed), the state read again.
   void CancelaCupom(int NumCOOCancelar) override;
   void CancelaItemVendido(int NumItem) override;
   void AbreNaoFiscal(const std::string& CPF_CNPJ, const std::string& Nome, const std::string& Endereco) override;
@@ -155,6 +157,10 @@ class TVURuECFQuattro : public TVURuECFClass {
   // The first index from Primeiro on (2 digits) no record of Lista has.
   template <typename L>
   static std::string IndiceLivre(L* Lista, int Primeiro);
+  // After a cancellation the printer did not confirm: the state read again
+  // from the printer (the payment flag as it says); true when a coupon is
+  // still open (or the state cannot be read).
+  bool EstadoAposCancelamento();
   // Sends with the end of printing awaited.
   AnsiString Imprime(const AnsiString& Comando, int TimeOut);
 
@@ -169,4 +175,8 @@ class TVURuECFQuattro : public TVURuECFClass {
   int fsPausaPoll = 20;
   // The time-out of each part of a report (at least); a test shortens it.
   int fsTimeOutRelatorio = 10;
+  // The most parts a report may come in; a test lowers it.
+  int fsMaxPartesRelatorio = 100000;
+  // A report in parts is being read: its end mark alone is a reply.
+  bool fsColetando = false;
 };

@@ -96,16 +96,39 @@ void TVURuECFQuattro::FechaCupom(const AnsiString& Observacao, int) {
 }
 
 void TVURuECFQuattro::CancelaCupom(int) {
-  const AnsiString r = Imprime("05", 25);
-  // The coupon the printer cancelled is no longer being paid: the state is
-  // the printer's again.
-  fsFechando = false;
-  if (!quattro::Comeca(r, ".+") && GetEstado() == estPagamento) {
-    EnviaComando("1001" + Digitos(Inteiro(GetSubtotal(), 100), 12));
-    Imprime("12", 10);
-    Imprime("05", 25);
+  // A refused cancellation is told as the printer gave it: paying and
+  // closing the coupon to cancel it afterwards would leave the sale on the
+  // fiscal memory when the second request is refused too. The state is read
+  // again so that it follows the printer.
+  AnsiString r;
+  try {
+    r = Imprime("05", 25);
+  } catch (...) {
+    EstadoAposCancelamento();
+    throw;
   }
+  // Only ".+" says the printer cancelled; a paper status it went on with
+  // may or may not have: the printer is asked.
+  if (!quattro::Comeca(r, ".+") && EstadoAposCancelamento())
+    throw EVURuECFErro(TextoNativo("Cupom não foi cancelado pela Impressora " + fpModeloStr));
+  fsFechando = false;
   FechaRelatorio();
+}
+
+bool TVURuECFQuattro::EstadoAposCancelamento() {
+  const bool fechando = fsFechando;
+  fsFechando = false;
+  try {
+    const TVURuECFEstado e = GetEstado();
+    fsFechando = e == estPagamento;
+    return e == estVenda || e == estPagamento;
+  } catch (const std::exception& e) {
+    // Unreadable: the coupon is taken as it was, and the refusal is what
+    // the caller is told.
+    GravaLog(std::string("  CancelaCupom: estado ilegível: ") + e.what());
+    fsFechando = fechando;
+    return true;
+  }
 }
 
 void TVURuECFQuattro::CancelaItemVendido(int NumItem) { EnviaComando("04" + Digitos(NumItem, 3)); }
@@ -144,7 +167,7 @@ void TVURuECFQuattro::FechaRelatorio() {
 
 void TVURuECFQuattro::LeituraX() { Imprime("13N", 45); }
 
-void TVURuECFQuattro::LeituraXSerial(TStringList& Linhas) { ColetaRelatorioSerial("13|", Linhas); }
+void TVURuECFQuattro::LeituraXSerial(TStringList& Linhas) { ColetaRelatorioSerial("13|", Linhas, 45); }
 
 void TVURuECFQuattro::ReducaoZ(TDateTime DataHora) {
   Imprime("14N", 50);
@@ -177,11 +200,12 @@ void TVURuECFQuattro::LeituraMemoriaFiscal(int ReducaoInicial, int ReducaoFinal,
 
 void TVURuECFQuattro::LeituraMemoriaFiscalSerial(TDateTime DataInicial, TDateTime DataFinal, TStringList& Linhas,
                                                  bool) {
-  ColetaRelatorioSerial("16" + Periodo(DataInicial, DataFinal) + "|", Linhas);
+  ColetaRelatorioSerial("16" + Periodo(DataInicial, DataFinal) + "|", Linhas, Dias(DataInicial, DataFinal) + 20);
 }
 
 void TVURuECFQuattro::LeituraMemoriaFiscalSerial(int ReducaoInicial, int ReducaoFinal, TStringList& Linhas, bool) {
-  ColetaRelatorioSerial("15" + Digitos(ReducaoInicial, 4) + Digitos(ReducaoFinal, 4) + "|", Linhas);
+  ColetaRelatorioSerial("15" + Digitos(ReducaoInicial, 4) + Digitos(ReducaoFinal, 4) + "|", Linhas,
+                        ReducaoFinal - ReducaoInicial + 20);
 }
 
 // ---- Printer controls ----

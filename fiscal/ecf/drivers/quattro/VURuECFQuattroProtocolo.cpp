@@ -23,7 +23,7 @@ std::string ComVerificacao(const std::string& Texto) {
                  "- Os cabos estão conectados ?";
 }
 
-Juizo JulgaResposta(const AnsiString& RespostaLida, const std::string& SeqAnterior) {
+Juizo JulgaResposta(const AnsiString& RespostaLida, const std::string& SeqAnterior, bool FimRelatorio) {
   const AnsiString r = RespostaLida.empty() ? AnsiString(kSemResposta) : RespostaLida;
   Juizo j;
   const char c6 = CampoBrancos(r, 6, 1)[0];
@@ -42,6 +42,10 @@ Juizo JulgaResposta(const AnsiString& RespostaLida, const std::string& SeqAnteri
         j.PoucoPapel = true;
       else
         j.SemPapel = true;
+    } else {
+      // A status that names neither a fault nor paper is still no ".+".
+      j.Invalida = true;
+      j.Detalhe = ".-P sem falha";
     }
   } else if (Comeca(r, ".-")) {
     const int codigo = r.size() >= 4 ? StrToInt(r.substr(r.size() - 4, 3)) : StrToInt(r);
@@ -54,9 +58,10 @@ Juizo JulgaResposta(const AnsiString& RespostaLida, const std::string& SeqAnteri
   } else if (Comeca(r, ".+")) {
     j.Aceita = true;
     j.Sequencia = CampoBrancos(r, 3, 4);
-  } else {
-    // The last part of a long report may be its end mark alone.
-    j.Invalida = r.find(".]}") == std::string::npos;
+  } else if (!FimRelatorio || r.find(".]}") == std::string::npos) {
+    // Only a report's last part may be its end mark alone.
+    j.Invalida = true;
+    j.Detalhe = "não é .+, .- nem .-P";
   }
   return j;
 }

@@ -50,12 +50,16 @@ struct Juizo {
   bool PoucoPapel = false;  // warn "Papel acabando", the command is done
   bool Aceita = false;      // ".+": Sequencia holds its 4 sequence bytes
   bool Invalida = false;    // none of the printer's forms: no success, whatever its end
+  std::string Detalhe;      // what made it invalid
   std::string Sequencia;
 };
 // Judges Resposta (an empty one as kSemResposta) from a printer whose last
-// accepted reply had the sequence SeqAnterior. Three bytes before the final
-// "}" of a refusal that are not a number raise EConvertError.
-Juizo JulgaResposta(const AnsiString& Resposta, const std::string& SeqAnterior);
+// accepted reply had the sequence SeqAnterior. Only ".+" is success; ".-"
+// and ".-P" are refusals only with their fault, paper or code; anything else
+// is invalid, but for a report's end mark ".]}" where FimRelatorio allows
+// one (a part of a report sent in parts). Three bytes before the final "}"
+// of a refusal that are not a number raise EConvertError.
+Juizo JulgaResposta(const AnsiString& Resposta, const std::string& SeqAnterior, bool FimRelatorio = false);
 
 // The lines of a report sent in parts, ".]}" already removed: one line per
 // "}", without the ".+" and sequence field that begin a part.

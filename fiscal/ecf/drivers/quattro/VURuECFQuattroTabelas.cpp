@@ -1,6 +1,8 @@
 // The Quattro printer's tables: tax rates, payment forms and non-fiscal
 // vouchers; loading, totals, look-up and programming.
 
+#include <algorithm>
+
 #include "VURuECFQuattro.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilNumeros.h"
@@ -41,6 +43,16 @@ std::string TVURuECFQuattro::IndiceLivre(L* Lista, int Primeiro) {
   return InteiroComZeros(n, 2);
 }
 
+namespace quattro {
+namespace {
+// The table entry an Indice names (its digits); 0 when it names none.
+int EntradaDoIndice(const std::string& Digitos) {
+  int n = 0;
+  return TryStrToInt(Trim(Digitos), n) && n > 0 ? n : 0;
+}
+}  // namespace
+}  // namespace quattro
+
 // ---- Rates ----
 
 void TVURuECFQuattro::CarregaAliquotas() {
@@ -61,8 +73,13 @@ void TVURuECFQuattro::CarregaAliquotas() {
 void TVURuECFQuattro::LerTotaisAliquota() {
   if (!fpAliquotas) CarregaAliquotas();
   const AnsiString texto = JuntaTotais(quattro::kTotaisAliquotas);
-  for (int i = 0; i < fpAliquotas->Count(); ++i)
-    (*fpAliquotas)[i]->Total = quattro::CampoDinheiro(quattro::Bloco(texto, 15, i + 1), 4, 12);
+  // Each rate takes the block of its own entry (its index digits): the list
+  // skips the empty entries, the printer's blocks do not.
+  for (int i = 0; i < fpAliquotas->Count(); ++i) {
+    TVURuECFAliquota* a = (*fpAliquotas)[i];
+    const int entrada = quattro::EntradaDoIndice(a->Indice.substr(std::min<std::size_t>(1, a->Indice.size())));
+    a->Total = entrada > 0 ? quattro::CampoDinheiro(quattro::Bloco(texto, 15, entrada), 4, 12) : 0;
+  }
 }
 
 void TVURuECFQuattro::ProgramaAliquota(double Aliquota, char Tipo, const std::string& Posicao) {
@@ -78,11 +95,12 @@ TVURuECFAliquota* TVURuECFQuattro::AchaICMSAliquota(std::string& AliquotaICMS) {
   std::string texto = AliquotaICMS;
   const std::string u = UpperCase(texto.substr(0, 2));
   if (u == "TT" || u == "SS") texto.erase(0, 1);
-  const char k = texto.empty() ? '\0' : static_cast<char>(UpCase(texto[0]));
-  if (k == 'F' || k == 'I' || k == 'N') {
+  // F, I and N are the ICMS totalizers; the printer has no ISSQN ones.
+  if (const char k = vuruecf::LetraNaoTributadoSoICMS(texto, fpModeloStr)) {
     AliquotaICMS = std::string(1, k) + "  ";
     return nullptr;
   }
+  const char k = texto.empty() ? '\0' : static_cast<char>(UpCase(texto[0]));
   if (k == 'S' || k == 'T') texto = std::string("T") + k + ZerosEsquerda(texto.substr(1, 2), 2);
   TVURuECFAliquota* r = TVURuECFClass::AchaICMSAliquota(texto);
   AliquotaICMS = texto;
@@ -109,8 +127,12 @@ void TVURuECFQuattro::CarregaFormasPagamento() {
 void TVURuECFQuattro::LerTotaisFormaPagamento() {
   if (!fpFormasPagamentos) CarregaFormasPagamento();
   const AnsiString texto = JuntaTotais(quattro::kTotaisFormas);
-  for (int i = 0; i < fpFormasPagamentos->Count(); ++i)
-    (*fpFormasPagamentos)[i]->Total = quattro::CampoDinheiro(quattro::Bloco(texto, 16, i + 1), 5, 12);
+  // Each form takes the block of its own number, as each rate does.
+  for (int i = 0; i < fpFormasPagamentos->Count(); ++i) {
+    TVURuECFFormaPagamento* f = (*fpFormasPagamentos)[i];
+    const int entrada = quattro::EntradaDoIndice(f->Indice);
+    f->Total = entrada > 0 ? quattro::CampoDinheiro(quattro::Bloco(texto, 16, entrada), 5, 12) : 0;
+  }
 }
 
 void TVURuECFQuattro::ProgramaFormaPagamento(std::string& Descricao, bool PermiteVinculado, const std::string&) {
@@ -146,10 +168,15 @@ void TVURuECFQuattro::LerTotaisComprovanteNaoFiscal() {
   if (!fpComprovantesNaoFiscais) CarregaComprovantesNaoFiscais();
   if (!fpComprovantesNaoFiscais) return;
   const AnsiString texto = JuntaTotais(quattro::kTotaisComprovantes);
+  // Each voucher (numbered from 11) takes the record of its own entry, as
+  // each rate does.
   for (int i = 0; i < fpComprovantesNaoFiscais->Count(); ++i) {
-    const AnsiString b = quattro::Bloco(texto, 16, i + 1);
-    (*fpComprovantesNaoFiscais)[i]->Contador = quattro::Inteiro(quattro::Campo(b, 1, 4));
-    (*fpComprovantesNaoFiscais)[i]->Total = quattro::CampoDinheiro(b, 5, 12);
+    TVURuECFComprovanteNaoFiscal* c = (*fpComprovantesNaoFiscais)[i];
+    const int entrada = quattro::EntradaDoIndice(c->Indice) - 10;
+    if (entrada <= 0) continue;
+    const AnsiString b = quattro::Bloco(texto, 16, entrada);
+    c->Contador = quattro::Inteiro(quattro::Campo(b, 1, 4));
+    c->Total = quattro::CampoDinheiro(b, 5, 12);
   }
 }
 

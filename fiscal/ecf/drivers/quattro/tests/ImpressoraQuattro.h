@@ -124,6 +124,7 @@ class TQuattroObservado : public TVURuECFQuattro {
     return timeOuts.count(cmd) ? timeOuts[cmd] : -1;
   }
   bool Fechando() const { return fsFechando; }
+  void LimitaPartes(int Partes) { fsMaxPartesRelatorio = Partes; }
 
  private:
   std::mutex m;

@@ -189,6 +189,47 @@ TEST_F(QuattroComponente, SoMaisEhSucesso) {
   }
 }
 
+// A paper status that names no fault is no success either.
+TEST_F(QuattroComponente, StatusSemFalhaNaoEhSucesso) {
+  Estacao estacao(ecfQuattro, pty.Caminho());
+  estacao.Ativa(ecf);
+  ecf.AbreCupom();
+  for (const std::string resposta : {".-P007xx0001}", ".-P0000}"}) {
+    imp.respostas["01" + Txt("1", 13) + "0001000000005000" + std::string(12, ' ') + "~" + Txt("CAFE UN", 23) + "T01"] =
+        resposta;
+    EXPECT_EQ(ErroDe<EVURuECFRespostaInvalida>(
+                  [&] { ecf.VendeItem("1", "CAFE", "18,00", 1, 5.00, 0, "UN", "$", "D", -1); }),
+              "Erro. Resposta da Impressora Quattro inválida\r\n (.-P sem falha)")
+        << resposta;
+  }
+}
+
+// A cancellation refused while the coupon is being paid: nothing is paid or
+// closed on the printer's behalf, the state stays the printer's (in
+// payment) and the sale goes on to its close.
+TEST_F(QuattroComponente, CancelamentoRecusadoNoPagamentoDeixaAVenda) {
+  Estacao estacao(ecfQuattro, pty.Caminho());
+  estacao.Ativa(ecf);
+  ecf.AbreCupom();
+  ecf.VendeItem("1", "CAFE", "18,00", 1, 5.00, 0, "UN", "$", "D", -1);
+  ecf.SubtotalizaCupom(0, "");
+  ecf.EfetuaPagamento("01", 1.00, "", false);
+  imp.respostas["05"] = ".-0001ERRO:  060}";
+  imp.Limpar();
+  EXPECT_EQ(ErroDe<EVURuECFSemResposta>([&] { ecf.CancelaCupom(); }),
+            "Erro retornado pela Impressora: Quattro\r\n\r\nNão pode executar cancelamento.");
+  EXPECT_EQ(imp.Operacoes(), std::vector<std::string>{"05"});
+  EXPECT_EQ(ecf.GetEstado(), estPagamento);
+  imp.Limpar();
+  ecf.EfetuaPagamento("01", 4.00, "", false);
+  ecf.FechaCupom("");
+  const auto ops = imp.Operacoes();
+  ASSERT_EQ(ops.size(), 2u);
+  EXPECT_EQ(ops[0], "1001000000000400{");
+  EXPECT_EQ(ops[1].substr(0, 2), "12");
+  EXPECT_EQ(ecf.GetEstado(), estLivre);
+}
+
 // One silent reply while the rates are read leaves them unloaded: the next
 // sale reads them again and sells.
 TEST_F(QuattroComponente, TabelaQueFalhouCarregaNaProximaVenda) {

@@ -9,6 +9,8 @@
 
 namespace quattro_teste {
 
+const std::string kErroQuattro = "Erro retornado pela Impressora: Quattro\r\n\r\n";
+
 std::string Item(const std::string& Qtd, const std::string& Unitario, const std::string& Descricao,
                  const std::string& Longa = "") {
   return "01" + CompletarDireita("7891", 13) + Qtd + Unitario + std::string(12, ' ') + "~" +
@@ -112,17 +114,51 @@ TEST_F(QuattroCupom, TotalDoItemParaDescontoPercentual) {
   }
 }
 
-// A receipt in payment that the printer will not cancel: paid in full with
-// form 01, closed, cancelled again, and any report left closed.
-TEST_F(QuattroCupom, CancelaEmPagamento) {
-  impressora.MudaStatus({.Subtotal = 1234, .Restante = 1234});
-  impressora.Roteiro("05", {".-P0000}", ".+0000}"});
-  impressora.Roteiro("5608", {".+08NS}"});
-  d->CancelaCupom(0);
-  EXPECT_EQ(impressora.Comandos(), (std::vector<std::string>{"05", "28", "5608", "28", "1001000000001234", "12",
-                                                             "05", "5605", "5606"}));
+// A cancellation the printer does not confirm never pays or closes the
+// coupon: its refusal is raised, the state read again from the printer, and
+// the sale left as it is; a paper status it went on with is asked about.
+TEST_F(QuattroCupom, CancelamentoRecusadoNaoPagaNemFecha) {
+  JanelasRoteiro janelas;
+  JanelasInstaladas instaladas(&janelas);
+  d->OnErrorSemPapel = [](TVURuECFClass*) {};
+  struct Caso {
+    const char* Resposta05;   // after a good reply with sequence 0042
+    const char* Pagamento;    // "5608": still in payment or not
+    std::string Erro;         // "" when the printer cancelled
+    std::vector<std::string> Comandos;
+    bool Fechando;
+  };
+  const std::vector<std::string> livre = {"21", "05", "28", "5608", "5606", "5605", "5605", "5606"};
+  const Caso casos[] = {
+      {".-0001ERRO:  060}", ".+08NS}", kErroQuattro + "Não pode executar cancelamento.", {"21", "05", "28", "5608"},
+       true},
+      {".-0001ERRO:  060}", ".+08NN}", kErroQuattro + "Não pode executar cancelamento.",
+       {"21", "05", "28", "5608", "5606", "5605"}, false},
+      {".-P0000}", ".+08NS}", "Erro. Resposta da Impressora Quattro inválida\r\n (.-P sem falha)",
+       {"21", "05", "28", "5608"}, true},
+      // Paper out, taken by the program's handler: the printer still has the coupon.
+      {".-P005xx0042}", ".+08NS}", "Cupom não foi cancelado pela Impressora Quattro", {"21", "05", "28", "5608"}, true},
+      // Little paper: the printer went on and the coupon is gone.
+      {".-P005xx0043}", ".+08NN}", "", livre, false},
+  };
+  for (const Caso& c : casos) {
+    impressora.Limpar();
+    impressora.MudaStatus({.Subtotal = 1234, .Restante = 1234});
+    impressora.Roteiro("21", {".+0042}"});
+    impressora.Roteiro("05", {c.Resposta05});
+    impressora.Roteiro("5608", {c.Pagamento});
+    d->AbreGaveta();
+    d->SubtotalizaCupom(0, "");
+    if (c.Erro.empty())
+      EXPECT_NO_THROW(d->CancelaCupom(0)) << c.Resposta05;
+    else
+      EXPECT_EQ(ErroDe<std::exception>([&] { d->CancelaCupom(0); }), c.Erro) << c.Resposta05;
+    EXPECT_EQ(impressora.Comandos(), c.Comandos) << c.Resposta05;
+    EXPECT_EQ(d->Fechando(), c.Fechando) << c.Resposta05;
+  }
   // Cancelled at once: only the reports are looked at.
   impressora.Limpar();
+  impressora.Roteiro("05", {".+0000}"});
   impressora.Roteiro("5605", {".+05S}"});
   d->CancelaCupom(0);
   EXPECT_EQ(impressora.Comandos(), (std::vector<std::string>{"05", "5605", "08", "5606"}));
@@ -228,6 +264,38 @@ TEST_F(QuattroCupom, TotaisDasTabelas) {
   d->LerTotaisComprovanteNaoFiscal();
   EXPECT_EQ(d->ComprovantesNaoFiscais()[0]->Contador, 7);
   EXPECT_DOUBLE_EQ(d->ComprovantesNaoFiscais()[0]->Total, 2.5);
+}
+
+// The loaders skip empty entries; the printer's totals do not: each rate,
+// form and voucher takes the block of its own entry.
+TEST_F(QuattroCupom, TotaisPelaEntradaDeCadaUm) {
+  const std::string vazia(16, ' ');
+  impressora.Roteiro("293", {Resposta(".+T", {{49, "T01     1800    " + vazia + "S03     0500    " + vazia}}, 112)});
+  impressora.Roteiro("272", {Resposta(".+C", {{95, "T01000000001800"}})});
+  impressora.Roteiro("273", {Resposta(".+C", {{8, "   000000000000" "S03000000000500"}})});
+  d->LerTotaisAliquota();
+  ASSERT_EQ(d->Aliquotas().Count(), 2);
+  EXPECT_EQ(d->Aliquotas()[1]->Indice, "S03");
+  EXPECT_DOUBLE_EQ(d->Aliquotas()[0]->Total, 18);
+  EXPECT_DOUBLE_EQ(d->Aliquotas()[1]->Total, 5);
+
+  impressora.Roteiro("295", {Resposta(".+T", {{72, CompletarDireita("DINHEIRO", 30) + CompletarDireita("$CARTAO", 15)}})});
+  impressora.Roteiro("275", {Resposta(".+C", {{8, "0000000000012345" "0000000000000100" "0000000000000777"}})});
+  d->LerTotaisFormaPagamento();
+  ASSERT_EQ(d->FormasPagamento().Count(), 2);
+  EXPECT_EQ(d->FormasPagamento()[1]->Indice, "03");
+  EXPECT_DOUBLE_EQ(d->FormasPagamento()[1]->Total, 7.77);
+
+  impressora.Roteiro("297", {Resposta(".+T", {{8, CompletarDireita("+SUPRIMENTO", 15) + std::string(15, '-') +
+                                                      CompletarDireita("-SANGRIA", 15)}})});
+  impressora.Roteiro("298", {Resposta(".+T", {})});
+  impressora.Roteiro("299", {Resposta(".+T", {})});
+  impressora.Roteiro("276", {Resposta(".+C", {{56, "0007000000000250" "0001000000000100" "0003000000000300"}})});
+  d->LerTotaisComprovanteNaoFiscal();
+  ASSERT_EQ(d->ComprovantesNaoFiscais().Count(), 2);
+  EXPECT_EQ(d->ComprovantesNaoFiscais()[1]->Indice, "13");
+  EXPECT_EQ(d->ComprovantesNaoFiscais()[1]->Contador, 3);
+  EXPECT_DOUBLE_EQ(d->ComprovantesNaoFiscais()[1]->Total, 3);
 }
 
 }  // namespace quattro_teste

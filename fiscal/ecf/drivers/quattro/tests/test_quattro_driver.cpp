@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "ImpressoraQuattro.h"
 #include "VURuPlataforma.h"
 #include "VURuPortaSerial.h"
@@ -121,19 +123,60 @@ TEST_F(QuattroDriver, RelatorioEmPartes) {
   EXPECT_EQ(d->TempoInicioMsg, 2);
 }
 
-// A printer that never sends the end: the report stops at the first "++"
-// that fails, "41" ends the transfer and the lines so far are the report.
-TEST_F(QuattroDriver, RelatorioSemFim) {
-  for (const char* falha : {"", ".-0001ERRO:  019}"}) {
+// A part that fails ends the transfer on the printer ("41") and the report
+// is not handed on cut short: the failure goes to the caller, no lines.
+TEST_F(QuattroDriver, ParteQueFalhaEncerraELevanta) {
+  struct Caso {
+    const char* Falha;
+    std::string Erro;
+  };
+  for (const Caso& c : {Caso{"", kErro + "Impressora não está respondendo."},
+                        Caso{".-0001ERRO:  019}", kErro + "A operação comandada não é permitida."},
+                        Caso{".-P007xx}", "Erro. Resposta da Impressora Quattro inválida\r\n (.-P sem falha)"}}) {
     impressora.Limpar();
     impressora.Roteiro("15" "0001" "0003" "|", {".+0001A}"});
-    impressora.Roteiro("++", {".+0002B}", ".+0003C}", falha});
+    impressora.Roteiro("++", {".+0002B}", ".+0003C}", c.Falha});
     TStringList linhas;
-    d->LeituraMemoriaFiscalSerial(1, 3, linhas, false);
-    EXPECT_EQ(linhas.Lines, (std::vector<std::string>{"A", "B", "C"})) << falha;
-    EXPECT_EQ(impressora.Comandos(), (std::vector<std::string>{"1500010003|", "++", "++", "++", "41"})) << falha;
+    linhas.Add("velha");
+    EXPECT_EQ(ErroDe<EVURuECFSemResposta>([&] { d->LeituraMemoriaFiscalSerial(1, 3, linhas, false); }), c.Erro)
+        << c.Falha;
+    EXPECT_EQ(linhas.Count(), 0) << c.Falha;
+    EXPECT_EQ(impressora.Comandos(), (std::vector<std::string>{"1500010003|", "++", "++", "++", "41"})) << c.Falha;
     EXPECT_FALSE(d->Retentar);
   }
+}
+
+// A printer that answers "more to come" without end: within the report's
+// time-out the operator is asked (with the caller's own retry setting), then
+// "41" and the time-out; and more parts than any report has are an invalid
+// reply, however fast they come.
+TEST_F(QuattroDriver, RelatorioSemFimTemLimite) {
+  impressora.Roteiro("13|", {".+0001A}"});
+  impressora.Roteiro("++", {".+0002MAIS}"});
+  std::vector<std::string> perguntas;
+  int sim = 1;
+  d->OnMsgRetentar = [&](const std::string& m, const std::string&, bool& r) {
+    perguntas.push_back(m);
+    r = sim-- > 0;
+  };
+  d->LimitaPartes(100000000);  // the time-out first, however fast the parts come
+  TStringList linhas;
+  const auto inicio = std::chrono::steady_clock::now();
+  EXPECT_EQ(ErroDe<EVURuECFTimeOut>([&] { d->ColetaRelatorioSerial("13|", linhas, 1); }),
+            "Impressora Quattro não terminou a leitura");
+  const auto passou = std::chrono::steady_clock::now() - inicio;
+  EXPECT_GE(passou, std::chrono::seconds(2));  // a second period after the first "yes"
+  EXPECT_LT(passou, std::chrono::seconds(4));
+  EXPECT_EQ(perguntas, (std::vector<std::string>(2, "Impressora Quattro não terminou a leitura")));
+  EXPECT_EQ(impressora.Comandos().back(), "41");
+  EXPECT_EQ(linhas.Count(), 0);
+
+  d->OnMsgRetentar = nullptr;
+  d->LimitaPartes(5);
+  impressora.Limpar();
+  EXPECT_EQ(ErroDe<EVURuECFRespostaInvalida>([&] { d->ColetaRelatorioSerial("13|", linhas, 1); }),
+            "Erro. Resposta da Impressora Quattro inválida\r\n (mais de 5 partes)");
+  EXPECT_EQ(impressora.Comandos(), (std::vector<std::string>{"13|", "++", "++", "++", "++", "++", "41"}));
 }
 
 TEST_F(QuattroDriver, RelatorioRecusadoEncerraELevanta) {

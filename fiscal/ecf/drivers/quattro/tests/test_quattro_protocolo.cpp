@@ -53,6 +53,15 @@ TEST(QuattroProtocolo, JulgaCadaFormaDeResposta) {
     EXPECT_EQ(j.SemPapel, c.SemPapel) << c.Resposta;
     EXPECT_EQ(j.PoucoPapel, c.PoucoPapel) << c.Resposta;
   }
+  // Only ".+" is success: a paper status that names neither a fault nor
+  // paper, and anything that is none of the printer's forms, is invalid; a
+  // report's end mark alone only where a report is being read.
+  for (const char* r : {".-P007xx0042}", ".-P0000}", ".-P002xx}", "??}", ".]}"})
+    EXPECT_TRUE(quattro::JulgaResposta(r, "0042").Invalida) << r;
+  for (const char* r : {".-P005xx0043}", ".-P005xx0042}", ".-P001xx}", ".-P000}", ".-0001ERRO:  028}", ".+0001}"})
+    EXPECT_FALSE(quattro::JulgaResposta(r, "0042").Invalida) << r;
+  EXPECT_FALSE(quattro::JulgaResposta(".]}", "", true).Invalida);
+  EXPECT_TRUE(quattro::JulgaResposta("XYZ}", "", true).Invalida);
   const quattro::Juizo aceita = quattro::JulgaResposta(".+0042DADOS}", "");
   EXPECT_TRUE(aceita.Aceita);
   EXPECT_EQ(aceita.Sequencia, "0042");
