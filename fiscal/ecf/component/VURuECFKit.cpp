@@ -111,10 +111,12 @@ bool NaoTributado(const std::string& Texto, TVURuECFNaoTributado& Saida) {
 char LetraNaoTributadoSoICMS(const std::string& AliquotaICMS, const std::string& Modelo) {
   const std::string u = UpperCase(Trim(AliquotaICMS));
   const char k = u.empty() ? '\0' : u[0];
-  if (k != 'F' && k != 'I' && k != 'N') return '\0';
-  if (u.size() > 1 && u[1] == 'S')
+  auto letra = [](char c) { return c == 'F' || c == 'I' || c == 'N'; };
+  // The ISSQN kinds, written either way round: "FS1" or "SF1".
+  const bool iss = u.size() > 1 && ((letra(k) && u[1] == 'S') || (k == 'S' && letra(u[1])));
+  if (iss)
     throw EVURuECFCMDInvalido("Alíquota " + AliquotaICMS + " (ISSQN) não suportada pela Impressora " + Modelo);
-  return k;
+  return letra(k) ? k : '\0';
 }
 
 }  // namespace vuruecf

@@ -133,9 +133,10 @@ struct TVURuECFNaoTributado {
 bool NaoTributado(const std::string& Texto, TVURuECFNaoTributado& Saida);
 // For a printer that books F, I and N only as ICMS: the kind letter of a rate
 // text ('F', 'I' or 'N'; '\0' for any other text), an ISSQN kind ("FS1",
-// "IS2", "NS3") refused with EVURuECFCMDInvalido "Alíquota <t> (ISSQN) não
-// suportada pela Impressora <Modelo>", since it would be booked under the
-// wrong tax.
+// "IS2", "NS3", or the other way round "SF", "SI1") refused with
+// EVURuECFCMDInvalido "Alíquota <t> (ISSQN) não suportada pela Impressora
+// <Modelo>", since it would be booked under the wrong tax. Every family
+// without ISSQN non-taxed totalizers refuses them here, with this one text.
 char LetraNaoTributadoSoICMS(const std::string& AliquotaICMS, const std::string& Modelo);
 
 }  // namespace vuruecf

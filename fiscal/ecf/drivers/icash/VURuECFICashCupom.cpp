@@ -250,11 +250,12 @@ void TVURuECFICash::CarregaAliquotas() {
 TVURuECFAliquota* TVURuECFICash::AchaICMSAliquota(std::string& AliquotaICMS) {
   std::string t = AliquotaICMS;
   if (t.rfind("TT", 0) == 0) t.erase(0, 1);
-  const char k = t.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(t[0])));
-  if (k == 'F' || k == 'I' || k == 'N') {
+  // F1, I1 and N1 are the ICMS totalizers; the printer has no ISSQN ones.
+  if (const char k = vuruecf::LetraNaoTributadoSoICMS(t, fpModeloStr)) {
     AliquotaICMS = CompletarDireita(std::string(1, k) + "1", 7);
     return nullptr;
   }
+  const char k = t.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(t[0])));
   if (k == 'S' || k == 'T') t = std::string("T") + k + ZerosEsquerda(t.substr(1, 2), 2);
   TVURuECFAliquota* a = TVURuECFClass::AchaICMSAliquota(t);
   if (a) AliquotaICMS = std::string(1, a->GetTipo()) + FormatFloat("00.00", a->Aliquota, FormatoBrasileiro()) + "%";

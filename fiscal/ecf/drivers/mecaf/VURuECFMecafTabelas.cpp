@@ -65,13 +65,11 @@ void TVURuECFMecaf::LerTotaisAliquota() {
 TVURuECFAliquota* TVURuECFMecaf::AchaICMSAliquota(std::string& AliquotaICMS) {
   std::string texto = AliquotaICMS;
   if (texto.rfind("TT", 0) == 0) texto.erase(0, 1);
-  const char k = texto.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(texto[0])));
-  if (k == 'F' || k == 'I' || k == 'N') {
-    if (texto.size() > 1 && std::toupper(static_cast<unsigned char>(texto[1])) == 'S')
-      throw EVURuECFCMDInvalido(TextoNativo("Aliquota inválida: " + AliquotaICMS));
+  if (const char k = vuruecf::LetraNaoTributadoSoICMS(texto, fpModeloStr)) {
     AliquotaICMS = std::string(1, k) + "00";
     return nullptr;
   }
+  const char k = texto.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(texto[0])));
   if (k == 'T') texto = "TT" + ZerosEsquerda(texto.substr(1, 2), 2);
   AliquotaICMS = texto;
   return TVURuECFClass::AchaICMSAliquota(AliquotaICMS);

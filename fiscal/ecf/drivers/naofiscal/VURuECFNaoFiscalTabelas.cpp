@@ -43,16 +43,15 @@ void TVURuECFNaoFiscal::CarregaAliquotas() {
 }
 
 TVURuECFAliquota* TVURuECFNaoFiscal::AchaICMSAliquota(std::string& AliquotaICMS) {
-  const char k = AliquotaICMS.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(AliquotaICMS[0])));
-  switch (k) {
-    case 'F': AliquotaICMS = "01"; return nullptr;
-    case 'N': AliquotaICMS = "02"; return nullptr;
-    case 'I': AliquotaICMS = "03"; return nullptr;
-    case 'T':
-      AliquotaICMS = "T" + CompletarEsquerda(AliquotaICMS.substr(1, 2), 2, U'0');
-      return TVURuECFClass::AchaICMSAliquota(AliquotaICMS);
-    default: return TVURuECFClass::AchaICMSAliquota(AliquotaICMS);
+  // Positions 0 to 2 are the ICMS totalizers; the emulation keeps no ISSQN
+  // ones.
+  if (const char k = vuruecf::LetraNaoTributadoSoICMS(AliquotaICMS, fpModeloStr)) {
+    AliquotaICMS = k == 'F' ? "01" : k == 'N' ? "02" : "03";
+    return nullptr;
   }
+  if (!AliquotaICMS.empty() && std::toupper(static_cast<unsigned char>(AliquotaICMS[0])) == 'T')
+    AliquotaICMS = "T" + CompletarEsquerda(AliquotaICMS.substr(1, 2), 2, U'0');
+  return TVURuECFClass::AchaICMSAliquota(AliquotaICMS);
 }
 
 void TVURuECFNaoFiscal::ProgramaAliquota(double Aliquota, char Tipo, const std::string&) {

@@ -66,6 +66,10 @@ class TVURuECFNCR : public TVURuECFClass {
   void CarregaAliquotas() override;
   void LerTotaisAliquota() override;
   void ProgramaAliquota(double Aliquota, char Tipo, const std::string& Posicao) override;
+  using TVURuECFClass::AchaICMSAliquota;
+  // The contract's look-up, an ISSQN non-taxed kind refused first: the
+  // printer has ICMS totalizers only.
+  TVURuECFAliquota* AchaICMSAliquota(std::string& AliquotaICMS) override;
   void CarregaFormasPagamento() override;
   void LerTotaisFormaPagamento() override;
   void ProgramaFormaPagamento(std::string& Descricao, bool PermiteVinculado, const std::string& Posicao) override;

@@ -46,11 +46,11 @@ void TVURuECFNCR::VendeItem(const std::string& Codigo, const std::string& Descri
     // The component passes "F1", "I1", "N1"; a caller of the driver may
     // write the bare letter. The printer has ICMS totalizers only: an ISSQN
     // item is refused rather than booked as ICMS.
+    vuruecf::LetraNaoTributadoSoICMS(AliquotaECF, fpModeloStr);
     vuruecf::TVURuECFNaoTributado t;
     const std::string texto = Trim(AliquotaECF);
     if (texto == "F" || texto == "N") t.Tipo = texto[0];
-    else if (vuruecf::NaoTributado(texto, t) && t.ISSQN)
-      throw EVURuECFCMDInvalido(TextoNativo("Aliquota inválida: " + AliquotaECF));
+    else vuruecf::NaoTributado(texto, t);
     if (t.Tipo == 'F') tipo = "3";
     if (t.Tipo == 'N') tipo = "4";
   }
@@ -308,6 +308,11 @@ void TVURuECFNCR::CarregaAliquotasDaImpressora() {
 }
 
 void TVURuECFNCR::LerTotaisAliquota() { CarregaAliquotas(); }
+
+TVURuECFAliquota* TVURuECFNCR::AchaICMSAliquota(std::string& AliquotaICMS) {
+  vuruecf::LetraNaoTributadoSoICMS(AliquotaICMS, fpModeloStr);
+  return TVURuECFClass::AchaICMSAliquota(AliquotaICMS);
+}
 
 void TVURuECFNCR::ProgramaAliquota(double Aliquota, char Tipo, const std::string& /*Posicao*/) {
   Comando("100");

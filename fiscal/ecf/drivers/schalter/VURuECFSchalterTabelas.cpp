@@ -56,14 +56,12 @@ void TVURuECFSchalter::LerTotaisAliquota() { CarregaAliquotas(); }
 // printer has no totalizer for, so they are refused rather than booked as ICMS.
 TVURuECFAliquota* TVURuECFSchalter::AchaICMSAliquota(std::string& AliquotaICMS) {
   const std::string texto = AliquotaICMS;
-  const char k = texto.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(texto[0])));
-  if (k == 'F' || k == 'I' || k == 'N') {
-    if (texto.size() > 1 && std::toupper(static_cast<unsigned char>(texto[1])) == 'S')
-      throw EVURuECFCMDInvalido(TextoNativo("Aliquota inválida: " + texto));
+  if (const char k = vuruecf::LetraNaoTributadoSoICMS(texto, fpModeloStr)) {
     const bool de3 = VersaoNumero() >= 3;
     AliquotaICMS = k == 'F' ? (de3 ? "16" : "12") : k == 'I' ? (de3 ? "17" : "13") : (de3 ? "18" : "14");
     return nullptr;
   }
+  const char k = texto.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(texto[0])));
   if (k == 'T') AliquotaICMS = "T" + ZerosEsquerda(texto.substr(1, 2), 2);
   return TVURuECFClass::AchaICMSAliquota(AliquotaICMS);
 }

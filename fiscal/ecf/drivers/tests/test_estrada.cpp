@@ -9,6 +9,7 @@
 
 #include "EcfTeste.h"
 #include "EstradaECF.h"
+#include "VURuUtilArquivos.h"
 
 namespace {
 

@@ -181,16 +181,12 @@ void TVURuECFYanco::LerTotaisAliquota() {
 }
 
 TVURuECFAliquota* TVURuECFYanco::AchaICMSAliquota(std::string& AliquotaICMS) {
-  const char k = AliquotaICMS.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(AliquotaICMS[0])));
-  if (k == 'F' || k == 'I' || k == 'N') {
-    // FSn, ISn and NSn are ISSQN totalizers; 14, 15 and 16 are the ICMS ones,
-    // so such an item would be booked under the wrong tax.
-    if (AliquotaICMS.size() > 1 && std::toupper(static_cast<unsigned char>(AliquotaICMS[1])) == 'S')
-      throw EVURuECFCMDInvalido(
-          TextoNativo("Alíquota " + AliquotaICMS + " (ISSQN) não suportada pela Impressora " + fpModeloStr));
+  // 14, 15 and 16 are the ICMS totalizers; the printer has no ISSQN ones.
+  if (const char k = vuruecf::LetraNaoTributadoSoICMS(AliquotaICMS, fpModeloStr)) {
     AliquotaICMS = k == 'F' ? "14" : k == 'I' ? "15" : "16";
     return nullptr;
   }
+  const char k = AliquotaICMS.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(AliquotaICMS[0])));
   if (k == 'T') {
     AliquotaICMS = ZerosEsquerda(AliquotaICMS.substr(1, 2), 2);
     return nullptr;

@@ -121,7 +121,8 @@ TEST_F(MecafTabelas, TextoDaAliquota) {
     EXPECT_EQ(t, c.resultado) << c.texto;
   }
   for (std::string t : {"FS1", "IS1", "NS1"})
-    EXPECT_EQ(ErroDe<EVURuECFCMDInvalido>([&] { d->AchaICMSAliquota(t); }), "Aliquota inválida: " + t);
+    EXPECT_EQ(ErroDe<EVURuECFCMDInvalido>([&] { d->AchaICMSAliquota(t); }),
+              "Alíquota " + t + " (ISSQN) não suportada pela Impressora Mecaf");
 }
 
 }  // namespace mecaf_teste::tabelas

@@ -68,7 +68,8 @@ TEST_F(SchalterTabelas, TextoDaAliquotaPeloFirmware) {
   }
   // ISSQN totalizers are not the ICMS ones.
   for (std::string t : {"FS1", "IS1", "NS1"})
-    EXPECT_EQ(ErroDe<EVURuECFCMDInvalido>([&] { d->AchaICMSAliquota(t); }), "Aliquota inválida: " + t);
+    EXPECT_EQ(ErroDe<EVURuECFCMDInvalido>([&] { d->AchaICMSAliquota(t); }),
+              "Alíquota " + t + " (ISSQN) não suportada pela Impressora Schalter");
   // 3.00 is not above 3: the forms are not read.
   imp.Limpar();
   d->CarregaFormasPagamento();
