@@ -173,33 +173,25 @@ TEST_F(QuattroComponente, CanceladoNoPagamentoLiberaOProximo) {
   EXPECT_EQ(imp.Operacoes(), std::vector<std::string>{"17"});
 }
 
-// Only ".+" says a command was done: any other reply is the family's invalid
-// reply, an item sold included.
+// Only ".+" says a command was done: any other reply, a paper status that
+// names no fault included, is the family's invalid reply, an item sold
+// included.
 TEST_F(QuattroComponente, SoMaisEhSucesso) {
   Estacao estacao(ecfQuattro, pty.Caminho());
   estacao.Ativa(ecf);
   ecf.AbreCupom();
-  for (const std::string resposta : {"XYZ}", ".0001}", "+.}"}) {
+  const std::pair<std::string, std::string> casos[] = {{"XYZ}", "não é .+, .- nem .-P"},
+                                                       {".0001}", "não é .+, .- nem .-P"},
+                                                       {"+.}", "não é .+, .- nem .-P"},
+                                                       {".]}", "não é .+, .- nem .-P"},
+                                                       {".-P007xx0001}", ".-P sem falha"},
+                                                       {".-P0000}", ".-P sem falha"}};
+  for (const auto& [resposta, detalhe] : casos) {
     imp.respostas["01" + Txt("1", 13) + "0001000000005000" + std::string(12, ' ') + "~" + Txt("CAFE UN", 23) + "T01"] =
         resposta;
     EXPECT_EQ(ErroDe<EVURuECFRespostaInvalida>(
                   [&] { ecf.VendeItem("1", "CAFE", "18,00", 1, 5.00, 0, "UN", "$", "D", -1); }),
-              "Erro. Resposta da Impressora Quattro inválida\r\n (não é .+, .- nem .-P)")
-        << resposta;
-  }
-}
-
-// A paper status that names no fault is no success either.
-TEST_F(QuattroComponente, StatusSemFalhaNaoEhSucesso) {
-  Estacao estacao(ecfQuattro, pty.Caminho());
-  estacao.Ativa(ecf);
-  ecf.AbreCupom();
-  for (const std::string resposta : {".-P007xx0001}", ".-P0000}"}) {
-    imp.respostas["01" + Txt("1", 13) + "0001000000005000" + std::string(12, ' ') + "~" + Txt("CAFE UN", 23) + "T01"] =
-        resposta;
-    EXPECT_EQ(ErroDe<EVURuECFRespostaInvalida>(
-                  [&] { ecf.VendeItem("1", "CAFE", "18,00", 1, 5.00, 0, "UN", "$", "D", -1); }),
-              "Erro. Resposta da Impressora Quattro inválida\r\n (.-P sem falha)")
+              "Erro. Resposta da Impressora Quattro inválida\r\n (" + detalhe + ")")
         << resposta;
   }
 }
