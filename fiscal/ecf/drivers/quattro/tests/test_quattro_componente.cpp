@@ -115,6 +115,14 @@ class QuattroComponente : public ::testing::Test {
     pty.EmLinha();
     imp.Iniciar();
   }
+  // A coupon of 5,00 with 1,00 paid.
+  void EmPagamento(Estacao& estacao) {
+    estacao.Ativa(ecf);
+    ecf.AbreCupom();
+    ecf.VendeItem("1", "CAFE", "18,00", 1, 5.00, 0, "UN", "$", "D", -1);
+    ecf.SubtotalizaCupom(0, "");
+    ecf.EfetuaPagamento("01", 1.00, "", false);
+  }
   PtyTeste pty;
   Impressora imp{pty};
   TVURuECF ecf;
@@ -160,11 +168,7 @@ TEST_F(QuattroComponente, VendaLeiturasECancelamento) {
 // next coupon opens.
 TEST_F(QuattroComponente, CanceladoNoPagamentoLiberaOProximo) {
   Estacao estacao(ecfQuattro, pty.Caminho());
-  estacao.Ativa(ecf);
-  ecf.AbreCupom();
-  ecf.VendeItem("1", "CAFE", "18,00", 1, 5.00, 0, "UN", "$", "D", -1);
-  ecf.SubtotalizaCupom(0, "");
-  ecf.EfetuaPagamento("01", 1.00, "", false);
+  EmPagamento(estacao);
   ecf.CancelaCupom();
   EXPECT_EQ(ecf.GetEstado(), estLivre);
   EXPECT_NO_THROW(ecf.TestaPodeAbrirCupom());
@@ -201,11 +205,7 @@ TEST_F(QuattroComponente, SoMaisEhSucesso) {
 // payment) and the sale goes on to its close.
 TEST_F(QuattroComponente, CancelamentoRecusadoNoPagamentoDeixaAVenda) {
   Estacao estacao(ecfQuattro, pty.Caminho());
-  estacao.Ativa(ecf);
-  ecf.AbreCupom();
-  ecf.VendeItem("1", "CAFE", "18,00", 1, 5.00, 0, "UN", "$", "D", -1);
-  ecf.SubtotalizaCupom(0, "");
-  ecf.EfetuaPagamento("01", 1.00, "", false);
+  EmPagamento(estacao);
   imp.respostas["05"] = ".-0001ERRO:  060}";
   imp.Limpar();
   EXPECT_EQ(ErroDe<EVURuECFSemResposta>([&] { ecf.CancelaCupom(); }),
