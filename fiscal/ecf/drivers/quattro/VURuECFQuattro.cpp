@@ -49,8 +49,11 @@ AnsiString TVURuECFQuattro::Julga(const AnsiString& Resposta) {
   if (j.Invalida) throw RespostaInvalida(j.Detalhe);
   if (j.Aceita) fsOldSeq = j.Sequencia;
   if (j.SemPapel) {
-    TrataSemPapel();
-    return resultado;
+    // Paper out refuses the command: ignored only where the station says so;
+    // an event is told, but the command the printer refused stays refused.
+    if (IgnorarErroSemPapel) return resultado;
+    if (OnErrorSemPapel) OnErrorSemPapel(this);
+    throw EVURuECFSemPapel(TextoNativo("FIM DE PAPEL"));
   }
   if (j.PoucoPapel) AvisaPoucoPapel("Papel acabando");
   if (!j.Texto.empty())

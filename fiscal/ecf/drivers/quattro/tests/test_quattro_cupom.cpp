@@ -136,8 +136,9 @@ TEST_F(QuattroCupom, CancelamentoRecusadoNaoPagaNemFecha) {
        {"21", "05", "28", "5608", "5606", "5605"}, false},
       {".-P0000}", ".+08NS}", "Erro. Resposta da Impressora Quattro inválida\r\n (.-P sem falha)",
        {"21", "05", "28", "5608"}, true},
-      // Paper out, taken by the program's handler: the printer still has the coupon.
-      {".-P005xx0042}", ".+08NS}", "Cupom não foi cancelado pela Impressora Quattro", {"21", "05", "28", "5608"}, true},
+      // Paper out refuses the cancellation, the program's handler told: the
+      // printer still has the coupon.
+      {".-P005xx0042}", ".+08NS}", "FIM DE PAPEL", {"21", "05", "28", "5608"}, true},
       // Little paper: the printer went on and the coupon is gone.
       {".-P005xx0043}", ".+08NN}", "", livre, false},
   };

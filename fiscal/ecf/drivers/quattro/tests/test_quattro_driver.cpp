@@ -66,9 +66,14 @@ TEST_F(QuattroDriver, PapelAcabandoOuSemPapel) {
   EXPECT_EQ(janelas.erros, std::vector<std::string>{"Papel acabando"});
   EXPECT_EQ(ErroDe<EVURuECFSemPapel>([&] { d->AbreGaveta(); }), "FIM DE PAPEL");
   EXPECT_EQ(ErroDe<EVURuECFSemPapel>([&] { d->AbreGaveta(); }), "FIM DE PAPEL");
+  // The program's handler is told, but the command the printer refused
+  // stays refused; only a station that ignores paper out goes on.
   int avisos = 0;
   d->OnErrorSemPapel = [&](TVURuECFClass*) { ++avisos; };
-  d->AbreGaveta();
+  EXPECT_EQ(ErroDe<EVURuECFSemPapel>([&] { d->AbreGaveta(); }), "FIM DE PAPEL");
+  EXPECT_EQ(avisos, 1);
+  d->IgnorarErroSemPapel = true;
+  EXPECT_EQ(ErroDe<EVURuECFSemPapel>([&] { d->AbreGaveta(); }), "(nada)");
   EXPECT_EQ(avisos, 1);
 }
 
