@@ -22,16 +22,13 @@ std::string V(double v) { return FormatarFloatBrasil(v, ",0.00"); }
 std::string Par(const std::string& rotulo, const std::string& valor, int w) {
   return TextoSeguroParaTags(DistribuirPreenchimento(rotulo + "|" + valor, w, "|", U' ', true));
 }
-std::string Quebrar(const std::string& t, int w) { return QuebrarTextoPalavras(Trim(t), std::max(w, 1)); }
-std::vector<std::string> DividirLinhas(const std::string& t) {
+// The text wrapped at words into lines of `w` columns, each without its line
+// break (a CR left in a line is a line feed to the printer) or the space
+// that ended it (which would take a column from the centring).
+std::vector<std::string> LinhasQuebradas(const std::string& t, int w) {
   std::vector<std::string> r;
-  std::size_t i = 0;
-  while (i <= t.size()) {
-    const std::size_t f = t.find('\n', i);
-    r.push_back(t.substr(i, f == std::string::npos ? std::string::npos : f - i));
-    if (f == std::string::npos) break;
-    i = f + 1;
-  }
+  DividirLinhas(QuebrarTextoPalavras(Trim(t), std::max(w, 1)), r);
+  for (std::string& l : r) l = TrimRight(l);
   return r;
 }
 
@@ -82,14 +79,13 @@ std::string TVURuNFeDANFCeESCPOS::GerarTexto(const TNFe& n, bool Resumido, bool 
   // printers (and the plain-text one) lay out, centre and condense.
   auto L = [&r](const std::string& linha) { r += linha + "\n"; };
   // Centring cuts a text longer than the printer's width, so a line wider
-  // than it (one word longer than the line) goes uncentred.
-  auto Bloco = [&](const std::string& t, int w, const std::string& abre, const std::string& fecha) {
-    const bool centro = abre.rfind("<ce>", 0) == 0;
-    for (const std::string& linha : DividirLinhas(Quebrar(t, w))) {
-      if (centro && TamanhoTexto(linha) > w)
-        L(abre.substr(4) + TextoSeguroParaTags(linha) + fecha.substr(0, fecha.size() - 5));
-      else
-        L(abre + TextoSeguroParaTags(linha) + fecha);
+  // than it (one word longer than the line) goes uncentred. The font is
+  // switched on around the centred block: the block is centred in the columns
+  // of the font in force when it closes.
+  auto Bloco = [&](const std::string& t, int w, bool centro, const std::string& abre, const std::string& fecha) {
+    for (const std::string& linha : LinhasQuebradas(t, w)) {
+      const bool centrada = centro && TamanhoTexto(linha) <= w;
+      L(abre + (centrada ? "<ce>" : "") + TextoSeguroParaTags(linha) + (centrada ? "</ce>" : "") + fecha);
     }
   };
   // What a reader types or scans (the address, the key, the QR code's text) is
@@ -98,11 +94,9 @@ std::string TVURuNFeDANFCeESCPOS::GerarTexto(const TNFe& n, bool Resumido, bool 
     for (std::size_t i = 0; i < t.size(); i += static_cast<std::size_t>(w)) L(TextoSeguroParaTags(t.substr(i, w)));
   };
   auto Centro = [&](const std::string& texto, bool negrito = false) {
-    Bloco(texto, N, negrito ? "<ce><n>" : "<ce>", negrito ? "</n></ce>" : "</ce>");
+    Bloco(texto, N, true, negrito ? "<n>" : "", negrito ? "</n>" : "");
   };
-  auto Condensado = [&](const std::string& texto, bool centro = true) {
-    Bloco(texto, C, centro ? "<ce><c>" : "<c>", centro ? "</c></ce>" : "</c>");
-  };
+  auto Condensado = [&](const std::string& texto, bool centro = true) { Bloco(texto, C, centro, "<c>", "</c>"); };
   const std::string traco(static_cast<std::size_t>(N), '-');
   const bool homologacao = n.Ide.tpAmb == taHomologacao;
   const bool contingencia = n.Ide.tpEmis != teNormal;

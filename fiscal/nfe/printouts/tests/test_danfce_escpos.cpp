@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -128,6 +129,62 @@ TEST_F(DANFCeBobina, EveryDialectPrintsTheNotesQRCodeWholeBeforeTheCut) {
       EXPECT_GT(r.Indice(Tipo::Corte, "", simbolo), simbolo);
       EXPECT_EQ(r.AlinhamentoAntes(simbolo), 1);  // centred by the printer
     }
+  }
+}
+
+// Centred text longer than a line (the company's name, its address, the
+// title) prints as centred lines, one after the other: no empty line between
+// them and no carriage return inside one, which a printer takes as a line feed.
+TEST_F(DANFCeBobina, WrappedCentredLinesFollowEachOtherWithoutAnEmptyLine) {
+  using namespace escpos_teste;
+  NotaFiscal& n = Nota(taHomologacao, teNormal);
+  n.NFe().Emit.xNome = "RESTAURANTE E PIZZARIA DEMONSTRAÇÃO DO PORTO ALEGRE LTDA";
+  for (const Dialeto& d : TodosOsDialetos()) {
+    if (d.modelo != ppTexto && d.modelo != ppEscPosEpson && d.modelo != ppEscBematech) continue;
+    SCOPED_TRACE(d.nome);
+    pos.SetModelo(d.modelo);
+    danfe.ImprimirDANFE();
+    const std::string bytes = Bytes();
+    EXPECT_EQ(bytes.find('\r'), std::string::npos);
+    const Decodificado r = Decodificar(bytes, d.gramatica);
+    EXPECT_EQ(r.pendente, "") << r.motivo;
+    std::vector<std::string> linhas;
+    for (std::size_t i = 0, f; i < r.Texto().size(); i = f + 1) {
+      f = r.Texto().find('\n', i);
+      if (f == std::string::npos) f = r.Texto().size();
+      linhas.push_back(r.Texto().substr(i, f - i));
+    }
+    // The lines that begin and end each wrapped text, and what must follow
+    // the first on the next line.
+    struct Quebra {
+      const char* inicio;
+      const char* seguinte;
+    };
+    for (const Quebra& q : {Quebra{"CNPJ:", "LTDA"}, Quebra{"DANFE NFC-e", "Nota Fiscal"}}) {
+      SCOPED_TRACE(q.inicio);
+      const auto l = std::find_if(linhas.begin(), linhas.end(),
+                                  [&](const std::string& x) { return x.find(q.inicio) != std::string::npos; });
+      ASSERT_NE(l, linhas.end()) << r.Texto();
+      ASSERT_NE(l + 1, linhas.end());
+      const std::string& prox = *(l + 1);
+      EXPECT_NE(prox.find_first_not_of(' '), std::string::npos) << r.Texto();
+      EXPECT_NE((*l + " " + prox).find(q.seguinte), std::string::npos) << r.Texto();
+      // Both centred: as many spaces before the text as after it, give or take one.
+      for (const std::string& x : {*l, prox}) {
+        const std::size_t antes = x.find_first_not_of(' '), depois = x.size() - 1 - x.find_last_not_of(' ');
+        EXPECT_LE(antes > depois ? antes - depois : depois - antes, 2u) << "[" << x << "]";
+      }
+    }
+    // Nothing is cut from a condensed line centred in the condensed columns,
+    // and the state registration keeps its label beside its number.
+    std::string corrido;
+    for (const std::string& l : linhas) {
+      const std::size_t a = l.find_first_not_of(' ');
+      if (a != std::string::npos) corrido += l.substr(a, l.find_last_not_of(' ') + 1 - a) + " ";
+    }
+    EXPECT_NE(corrido.find("CNPJ: 12.345.678/0001-95 " + n.NFe().Emit.xNome + " RUA"), std::string::npos)
+        << r.Texto();
+    EXPECT_NE(corrido.find("SP I.E.: 111.222.333.444 DANFE"), std::string::npos) << r.Texto();
   }
 }
 
