@@ -372,6 +372,7 @@ void AutorizarNFCe::Executar(TAcaoEvNFCe acao) {
         throw EVURuNFeException(nfce_->WebServices().Enviar().Msg().empty() ? "Falha no envio da NFC-e"
                                                                              : nfce_->WebServices().Enviar().Msg());
     } catch (...) {
+      naoSaiu_ = notas.Count() > 0 && nfce_->WebServices().NaoSaiu(notas.Items(0).NumID());
       if (NotaAutorizada()) emitida();
       throw;
     }
@@ -498,6 +499,7 @@ bool AutorizarNFCe::transmitir(int& codigoRetorno, QString& mensagem, QString& C
   Chave.clear();
   XML.clear();
   imprimindo_ = false;
+  naoSaiu_ = false;
   TNotasFiscais& notas = nfce_->NotasFiscais();
   notas.Clear();
   TConfiguracoesNFe& conf = nfce_->Configuracoes();

@@ -102,6 +102,9 @@ class AutorizarNFCe {
   // The step that failed after the note stood was its print (otherwise the
   // processed note's file).
   bool FalhouNaImpressao() const { return imprimindo_; }
+  // The last send for authorisation failed before its request left the
+  // station: the authority cannot hold the note.
+  bool NaoSaiu() const { return naoSaiu_; }
 
   // The outputs of the note as they stand now (as transmitir leaves them).
   void Retorno(int& codigoRetorno, QString& mensagem, QString& Chave, QString& XML);
@@ -137,5 +140,6 @@ class AutorizarNFCe {
   // The action the outputs belong to, for Retorno.
   TAcaoEvNFCe ultimaAcao_ = taEvNFCeAuto;
   bool imprimindo_ = false;
+  bool naoSaiu_ = false;
   Currency totalFCPUFDest_, totalICMSUFDest_, totalICMSUFRemet_;
 };

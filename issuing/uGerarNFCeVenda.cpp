@@ -563,9 +563,11 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
         // The authority may hold the note that timed out: its key is kept in
         // doubt until the contingency sending asks about it, and the off-line
         // note takes a number of its own, so the two never meet under one.
-        // (A note already issued off line and sent again keeps its key.)
+        // (A note already issued off line and sent again keeps its key.) A
+        // note whose request never left the station is in no doubt: the
+        // authority never had its number, which the off-line note keeps.
         causaContingencia = CausaErroSefaz(erro);
-        if (acao == taEvNFCeNormal || acao == taEvNFCeConsulta) {
+        if ((acao == taEvNFCeNormal && !b.NaoSaiu()) || acao == taEvNFCeConsulta) {
           RegistraChaveIncerta(chaveEnviada, numero_nfce, xml);
           NumeroContingencia(b, codigoMarcado);
         }

@@ -8,7 +8,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <algorithm>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <fstream>
 
 #include "GravadorMensagens.h"
 #include "NFCeEmitida.h"
@@ -201,6 +206,78 @@ TEST_F(NFCeIncerta, ANumberTheAuthorityNeverHadIsOfferedForVoidingUntilVoided) {
   EXPECT_EQ(Incerta(), primeira + " 1 INUTILIZADA -");
   EXPECT_FALSE(TNFeDuvidas().Contem(primeira));
   DesligaOperacoesConsole();
+}
+
+// A send that never left the station (the authority's port closed: nothing
+// listens there) leaves nothing in doubt: the off-line note keeps the number
+// the sale drew, and no number is to be voided. One that timed out after it
+// was sent is kept in doubt, and the off-line note takes the next number.
+TEST_F(NFCeIncerta, ANoteWhoseSendNeverLeftIsNoDoubtAndKeepsItsNumberOffLine) {
+  GravaConfigLogico("CKNFCESUGERIRCONTINGENCIA", true);
+  CriaVendaNFCe(tdb, 11);
+  // A loopback port bound and let go: nothing listens there.
+  const std::string fechada = [] {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t n = sizeof a;
+    getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+    close(s);
+    return "https://127.0.0.1:" + std::to_string(ntohs(a.sin_port));
+  }();
+  struct Caso {
+    const char* nome;
+    int venda;
+    bool enviada;
+  };
+  for (const Caso c : {Caso{"porta fechada", 10, false}, Caso{"sem resposta depois de enviada", 11, true}}) {
+    SCOPED_TRACE(c.nome);
+    const int antes = Um("select coalesce(numero_nfce, 0) from empresas where emp_001 = 1").toInt();
+    std::string normal;
+    if (c.enviada) {
+      tempoMs = kTempoSemResposta;
+      roteiro = [](const std::string& k) {
+        return teste::AutoridadeNFe::Roteiro{{Rejeitada(k, 100, "Autorizado o uso da NF-e", kRetida)}};
+      };
+    }
+    aoPreparar = [&](AutorizarNFCe& b) {
+      normal = ChaveDe(b);
+      if (c.enviada) return;
+      // Every service of the table at the closed port.
+      std::ifstream f(aut->GravarTabelaServicos(pasta));
+      const std::string tabela((std::istreambuf_iterator<char>(f)), {});
+      const std::string nome = pasta + "servicos-fechados.ini";
+      std::ofstream(nome) << QString::fromStdString(tabela)
+                                 .replace(QRegularExpression(QStringLiteral("https://(127\\.0\\.0\\.1|localhost):\\d+")),
+                                          QString::fromStdString(fechada))
+                                 .toStdString();
+      TNFCe& n = b.FVURuNFe();
+      n.Configuracoes().Arquivos().SetIniServicos(nome);
+      n.Configuracoes().WebServices().Params().Clear();
+      n.CarregarParamsServicos();
+    };
+    const TResultadoEncerramento r = Fechar(c.venda);
+    aoPreparar = nullptr;
+    roteiro = nullptr;
+    tempoMs = kTempoUsual;
+    ASSERT_TRUE(r.encerrada) << r.recusa.toStdString();
+    EXPECT_TRUE(r.fiscal.mensagem.startsWith(QStringLiteral("SEFAZ não respondeu: NFC-e emitida em contingência")))
+        << r.fiscal.mensagem.toStdString();
+    EXPECT_EQ(aut->Requisicoes(teste::kAutorizacao).size(), c.enviada ? 1u : 0u);
+    DeixaAutoridade();
+    // Off line, under the number drawn for the sale when nothing left.
+    const QString venda = QString::number(c.venda);
+    const int numero = antes + (c.enviada ? 2 : 1);
+    EXPECT_EQ(Um("select numero_cupom || ' ' || substr(ven_038, 35, 1) from venda where ven_001 = " + venda),
+              QString::number(numero) + QStringLiteral(" 9"));
+    EXPECT_EQ(Um("select numero_nfce from empresas where emp_001 = 1").toInt(), numero);
+    EXPECT_EQ(Um("select count(*) from nfce_chave_incerta where id_venda = " + venda).toInt(), c.enviada ? 1 : 0);
+    EXPECT_EQ(TNFeDuvidas().Contem(normal), c.enviada);
+  }
+  // Nothing is proposed for voiding.
+  EXPECT_TRUE(NumerosAInutilizar(db, 1).empty());
 }
 
 }  // namespace

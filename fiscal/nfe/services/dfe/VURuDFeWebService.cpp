@@ -57,6 +57,7 @@ std::string TDFeWebService::NomeClasse() const {
 bool TDFeWebService::TemIntegrador() const { return FPDFeOwner && FPDFeOwner->Integrador(); }
 
 void TDFeWebService::Clear() {
+  FPRequisicaoEnviada = false;
   FPDadosMsg.clear();
   FPRetornoWS.clear();
   FPRetWS.clear();
@@ -177,9 +178,11 @@ void TDFeWebService::TransmitirEnvelope() {
     FPRetornoWS.clear();
     try {
       if (FPDFeOwner->OnTransmit) {
+        FPRequisicaoEnviada = true;
         FPDFeOwner->OnTransmit(envelope, FPURL, FPSoapAction, FPMimeType, FPRetornoWS, codigoHTTP, codigoInterno);
         if (codigoInterno != 0) throw EVURuDFeException("Erro ao Transmitir");
       } else if (TemIntegrador()) {
+        FPRequisicaoEnviada = true;
         EnviarPorIntegrador(envelope);
       } else {
         TDFeSSL& ssl = FPDFeOwner->SSL();
@@ -188,8 +191,11 @@ void TDFeWebService::TransmitirEnvelope() {
         } catch (...) {
           codigoHTTP = ssl.HTTPResultCode();
           codigoInterno = ssl.InternalErrorCode();
+          // A try before this one may have gone.
+          FPRequisicaoEnviada = FPRequisicaoEnviada || ssl.RequisicaoEnviada();
           throw;
         }
+        FPRequisicaoEnviada = true;
         codigoHTTP = ssl.HTTPResultCode();
         codigoInterno = ssl.InternalErrorCode();
       }
@@ -265,6 +271,7 @@ bool TDFeWebService::Executar() {
   if (TemIntegrador()) PreencherParametrosIntegrador();
   MontarEnvelopeSoap();
   GravarEnvio();
+  FPRequisicaoEnviada = false;
   bool transmitido = false;
   try {
     TransmitirEnvelope();

@@ -51,6 +51,10 @@ class TDFeWebService {
   const std::string& MimeType() const { return FPMimeType; }
   const std::string& AuthorizationHeader() const { return FPAuthorizationHeader; }
   TVURuDFe* DFeOwner() const { return FPDFeOwner; }
+  // After a call: false only when its request certainly never left the
+  // station (built but not sent, or every try refused before it was written),
+  // so the authority cannot hold it; true whenever it may have reached it.
+  bool RequisicaoEnviada() const { return FPRequisicaoEnviada; }
 
   virtual void RegistrarLog(const std::string& Msg, bool Exibir = false);
   virtual void LevantarErro(const std::string& Msg, const std::exception* E = nullptr);
@@ -99,6 +103,7 @@ class TDFeWebService {
   TConfiguracoes* FPConfiguracoes = nullptr;
   TVURuDFe* FPDFeOwner = nullptr;
   std::string FPArqEnv, FPArqResp, FPServico, FPSoapAction, FPMimeType, FPAuthorizationHeader;
+  bool FPRequisicaoEnviada = false;
 
  private:
   void EnviarPorIntegrador(const std::string& Envelope);

@@ -320,6 +320,7 @@ bool TWebServices::NotasNaoRecebidas() {
 }
 
 bool TWebServices::Envia(const std::string& ALote, bool ASincrono, bool AZipado) {
+  FNaoSaidas.clear();
   FEnviar->Clear();
   FRetorno->Clear();
   // Notes of a send whose fate is unknown are asked for first; nothing is
@@ -360,7 +361,20 @@ bool TWebServices::Envia(const std::string& ALote, bool ASincrono, bool AZipado)
     FEnviar->LevantarErro("Erro ao registrar as notas enviadas.", &e);
     return false;
   }
-  FEnviar->Executar();
+  // A batch whose request never left cannot be held by the authority: its
+  // notes are out of doubt again, however the failure is reported.
+  const auto naoSaiu = [&] {
+    if (FEnviar->RequisicaoEnviada()) return;
+    FNaoSaidas.insert(chaves.begin(), chaves.end());
+    Resolvidas(chaves);
+  };
+  try {
+    FEnviar->Executar();
+  } catch (...) {
+    naoSaiu();
+    throw;
+  }
+  naoSaiu();
   if (FEnviar->cStat() != 103 || FEnviar->Recibo().empty()) {
     // No answer, or a protocol of another note: the keys stay in doubt.
     if (!FEnviar->RetWS().empty() && !FEnviar->ProtocoloDeOutroDocumento()) {

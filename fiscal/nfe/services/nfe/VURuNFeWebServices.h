@@ -242,6 +242,10 @@ class TWebServices {
 
   bool Envia(int ALote, bool ASincrono = false, bool AZipado = false);
   bool Envia(const std::string& ALote, bool ASincrono = false, bool AZipado = false);
+  // The last Envia sent this note's batch for authorisation and that request
+  // certainly never left the station: the authority cannot hold the note,
+  // which is not in doubt.
+  bool NaoSaiu(const std::string& Chave) const { return FNaoSaidas.count(Chave) > 0; }
   // Voids a range of numbers. The CNPJ is checked before any call; false
   // when the voiding failed and the log handler treated the error.
   bool Inutiliza(const std::string& ACNPJ, const std::string& AJustificativa, int Ano, int Modelo, int Serie,
@@ -269,6 +273,7 @@ class TWebServices {
 
   TVURuNFe& FVURuNFe;
   TNFeDuvidas FDuvidas;
+  std::set<std::string> FNaoSaidas;
   std::unique_ptr<TNFeRecepcao> FEnviar;
   std::unique_ptr<TNFeRetRecepcao> FRetorno;
   std::unique_ptr<TNFeConsulta> FConsulta;

@@ -85,9 +85,11 @@ void TDFeHttpIndy::Execute() {
   } catch (...) {
     FpInternalErrorCode = CodigoErroPlataforma(h.LastError, h.ResultadoVerificacaoSSL);
     FpHTTPResultCode = 0;
+    FpRequisicaoEnviada = true;  // whatever the hook did with it
     throw;
   }
   FpInternalErrorCode = CodigoErroPlataforma(h.LastError, h.ResultadoVerificacaoSSL);
+  FpRequisicaoEnviada = ok || h.RequisicaoEnviada;
   if (ok && ((h.ResultCode >= 200 && h.ResultCode < 300) || h.ResultCode == 500)) FDataResp = h.Document;
   FpHTTPResultCode = FDataResp.empty() ? 0 : 200;
   if (!ok) throw EVURuDFeException(h.LastErrorDesc + " - URL:" + MascararCredenciaisURL(FConfig.URL));

@@ -129,6 +129,7 @@ void TDFeHttpOpenSSL::Execute() {
   const bool ok = h.HTTPMethod(FMethod, FURL);
   FpHTTPResultCode = h.ResultCode;
   FpInternalErrorCode = h.LastError;
+  FpRequisicaoEnviada = ok || h.RequisicaoEnviada;
   // The client keeps no copy of the password between requests.
   OPENSSL_cleanse(h.PFXSenha.data(), h.PFXSenha.size());
   h.PFXSenha.clear();

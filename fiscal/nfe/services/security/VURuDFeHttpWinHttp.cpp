@@ -59,10 +59,12 @@ void TDFeHttpWinHttp::Execute() {
   } catch (...) {
     FpHTTPResultCode = r.HttpResultCode();
     FpInternalErrorCode = r.InternalErrorCode();
+    FpRequisicaoEnviada = r.RequisicaoEnviada();
     throw;
   }
   FpHTTPResultCode = r.HttpResultCode();
   FpInternalErrorCode = r.InternalErrorCode();
+  FpRequisicaoEnviada = true;
 }
 
 void TDFeHttpWinHttp::Abortar() { FWinHTTPReqResp->Abortar(); }

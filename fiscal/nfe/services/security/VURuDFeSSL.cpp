@@ -288,6 +288,8 @@ bool TDFeSSL::VerificarAssinatura(const std::string& ConteudoXML, std::string& M
 
 AnsiString TDFeSSL::Enviar(const AnsiString& ConteudoXML, const std::string& AURL, const std::string& ASoapAction,
                            const std::string& AMimeType, const std::string& AAuthorizationHeader) {
+  fEnvioPorThread = TimeOutPorThread;
+  fEnviadaPorThread = true;
   if (UseCertificateHTTP) CarregarCertificadoSeNecessario();
   const std::string mime = AMimeType.empty() ? std::string("application/soap+xml; charset=utf-8") : AMimeType;
   if (TimeOutPorThread) return EnviarPorThread(ConteudoXML, AURL, ASoapAction, mime);
@@ -305,6 +307,7 @@ AnsiString TDFeSSL::EnviarPorThread(const AnsiString& ConteudoXML, const std::st
   envio->EsperarAte(prazo);
   const AnsiString resposta = envio->Response();
   const std::string erro = envio->ExceptMessage();
+  fEnviadaPorThread = envio->RequisicaoEnviada();
   if (!envio->Done()) envio->Abort();
   envio.reset();
   if (!erro.empty()) throw EVURuDFeException("Erro na thread de envio: " + erro);
@@ -452,6 +455,7 @@ struct TDFeSendThread::Estado {
   mutable std::condition_variable fim;
   AnsiString response;
   std::string exceptMessage;
+  bool naoEnviada = false;  // the send failed without its request leaving
   bool httpDone = false;
   bool terminada = false;
 
@@ -467,6 +471,7 @@ struct TDFeSendThread::Estado {
     } catch (const std::exception& e) {
       std::lock_guard<std::mutex> g(m);
       exceptMessage = e.what();
+      naoEnviada = !http->RequisicaoEnviada();
     } catch (...) {
       // Not of the exception family: the thread just ends, and the caller's
       // empty answer reports a time-out.
@@ -514,6 +519,11 @@ AnsiString TDFeSendThread::Response() const {
 std::string TDFeSendThread::ExceptMessage() const {
   std::lock_guard<std::mutex> g(fEstado->m);
   return fEstado->exceptMessage;
+}
+
+bool TDFeSendThread::RequisicaoEnviada() const {
+  std::lock_guard<std::mutex> g(fEstado->m);
+  return !fEstado->naoEnviada;
 }
 
 bool TDFeSendThread::Done() const {

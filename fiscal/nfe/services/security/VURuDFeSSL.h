@@ -100,6 +100,12 @@ class TDFeSSL : public TObject {
   TListaCertificados& ListaCertificados() { return fSSLCryptClass->ListaCertificados(); }
   int HTTPResultCode() const { return fSSLHttpClass->HTTPResultCode(); }
   int InternalErrorCode() const { return fSSLHttpClass->InternalErrorCode(); }
+  // After a failed Enviar: false only when its request certainly never left
+  // the station (TDFeSSLHttpClass::RequisicaoEnviada); a send thread given up
+  // at the deadline may still send it.
+  bool RequisicaoEnviada() const {
+    return fEnvioPorThread ? fEnviadaPorThread : fSSLHttpClass->RequisicaoEnviada();
+  }
 
   // ---- Back ends ----
   TSSLCryptLib SSLCryptLib() const { return fSSLCryptLib; }
@@ -165,6 +171,9 @@ class TDFeSSL : public TObject {
   // Shared with the send threads, so an abandoned one still serialises with
   // later sends after this facade is gone.
   std::shared_ptr<std::mutex> FHttpSendCriticalSection;
+  // What the last threaded send's own back end said of its request.
+  bool fEnvioPorThread = false;
+  bool fEnviadaPorThread = true;
 };
 
 // A SOAP send in a worker thread. The thread works on its own copy of the
@@ -182,6 +191,8 @@ class TDFeSendThread : public TObject {
 
   AnsiString Response() const;
   std::string ExceptMessage() const;
+  // False only when the send ended without its request leaving the station.
+  bool RequisicaoEnviada() const;
   // The send has ended (an answer or a failure text is there).
   bool Done() const;
   // Waits until Done or the deadline, whichever comes first; the result is Done.

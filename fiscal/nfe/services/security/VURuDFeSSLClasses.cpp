@@ -286,6 +286,7 @@ void TDFeSSLHttpClass::PrepararConexao() {
   FDataResp.clear();
   FpHTTPResultCode = 0;
   FpInternalErrorCode = 0;
+  FpRequisicaoEnviada = false;
 }
 
 std::string TDFeSSLHttpClass::GetLastErrorDesc() { return std::string(); }

@@ -168,6 +168,11 @@ class TDFeSSLHttpClass : public TObject {
   int HTTPResultCode() const { return FpHTTPResultCode; }
   int InternalErrorCode() const { return FpInternalErrorCode; }
   std::string LastErrorDesc() { return GetLastErrorDesc(); }
+  // After a request: false only when it certainly never left the station (no
+  // name resolution, a refused connection, a TLS handshake that failed before
+  // the request was written, a refusal before connecting), so the server
+  // cannot hold it; true whenever it may have reached the server.
+  bool RequisicaoEnviada() const { return FpRequisicaoEnviada; }
 
  protected:
   AnsiString FDataResp;
@@ -178,6 +183,9 @@ class TDFeSSLHttpClass : public TObject {
   TDFeSSL* FpDFeSSL;
   int FpHTTPResultCode = 0;
   int FpInternalErrorCode = 0;
+  // Nothing is sent before the back end's exchange starts; the back end says
+  // whether its exchange wrote the request.
+  bool FpRequisicaoEnviada = false;
 };
 
 // The class of an HTTP back end: makes one for a facade (the send thread builds

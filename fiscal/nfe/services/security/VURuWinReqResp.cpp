@@ -175,6 +175,7 @@ void TVURuWinReqResp::ResetForExecute() {
   CloseHandles();
   HeaderResp.Clear();
   fRedirecionamentos = 0;
+  fRequisicaoEnviada = false;
 }
 
 bool TVURuWinReqResp::OpenSessionHandle() { return true; }
@@ -319,7 +320,13 @@ void TVURuWinReqResp::Send() {
   WriteLog("Send");
   if (!SetHeaderReq()) Falhar("Falha ajustando o Cabeçalho da Requisição. %s");
   const AnsiString corpo = EncodeDataToUTF8 ? TextoParaBytesUTF8(Data) : Data;
-  if (!SendData(corpo)) Falhar("Falha Enviando a Requisição. %s");
+  // An earlier request of the exchange (before a redirection) was sent.
+  const bool antes = fRequisicaoEnviada;
+  fRequisicaoEnviada = true;
+  if (!SendData(corpo)) {
+    fRequisicaoEnviada = antes || EnvioPodeTerSaido();
+    Falhar("Falha Enviando a Requisição. %s");
+  }
   HeaderReq.Clear();
 }
 
@@ -629,6 +636,8 @@ bool TVURuCurlReqResp::SendData(const AnsiString& Body) {
   fLido = 0;
   return true;
 }
+
+bool TVURuCurlReqResp::EnvioPodeTerSaido() const { return fHTTP->RequisicaoEnviada; }
 
 bool TVURuCurlReqResp::ReceiveResponse() {
   if (!TVURuWinReqResp::ReceiveResponse()) return false;

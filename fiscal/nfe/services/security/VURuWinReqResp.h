@@ -91,6 +91,9 @@ class TVURuWinReqResp : public TObject {
   std::string ProxyHostAndPort() const;
   int InternalErrorCode() const { return fInternalErrorCode; }
   int HttpResultCode() const { return fHttpResultCode; }
+  // After an exchange: false only when its request certainly never left the
+  // station (a failure before it was sent, or a send that wrote nothing).
+  bool RequisicaoEnviada() const { return fRequisicaoEnviada; }
 
   bool UseSSL() const;
   bool UseCertificate() const { return UseSSL() && CertContext != nullptr; }
@@ -108,6 +111,8 @@ class TVURuWinReqResp : public TObject {
   virtual bool OpenRequestHandle();
   virtual bool SetHeaderReq();
   virtual bool SendData(const AnsiString& Body);
+  // After a failed SendData: whether the request may have been written.
+  virtual bool EnvioPodeTerSaido() const { return true; }
   virtual bool ReceiveResponse();
   virtual int ReadData(char* Buffer, int Size);
   virtual bool SetConnectionTimeOut();
@@ -135,6 +140,7 @@ class TVURuWinReqResp : public TObject {
   std::atomic<bool> fSessao{false};
   bool fConexao = false;
   bool fRequisicao = false;
+  bool fRequisicaoEnviada = false;
   int fUltimoErro = 0;           // the "system's last error" of the last call
   std::string fTextoUltimoErro;  // the transport's own words for it
 
@@ -164,6 +170,7 @@ class TVURuCurlReqResp : public TVURuWinReqResp {
   bool OpenRequestHandle() override;
   bool SetHeaderReq() override;
   bool SendData(const AnsiString& Body) override;
+  bool EnvioPodeTerSaido() const override;
   bool ReceiveResponse() override;
   int ReadData(char* Buffer, int Size) override;
   bool SetConnectionTimeOut() override;

@@ -114,17 +114,23 @@ TEST_F(HTTPS, OpensslSServerExigindoCertificadoDoCliente) {
   close(saida[0]);
 }
 
+// Whether a failed send's request left the station: not when the connection
+// was refused or the handshake failed on the client's side (nothing the server
+// can hold); yes once it was written, answered or not.
 TEST_F(HTTPS, ServidorRecusadoOuStatusForaDaFaixa) {
+  const json lenta = json{{"status", 200}, {"body", "tarde"}, {"delay", 3}};
   struct Caso {
     std::string nome;
     std::function<std::unique_ptr<teste::Servidor>()> servidor;
     std::function<void()> ajustar;
     std::vector<std::string> trechos;  // parts of the message
     std::size_t pedidosVistos;
+    int enviada;  // RequisicaoEnviada afterwards (-1: either, as TLS 1.3 may have it)
+    bool semServidor = false;  // sent to the server's port once it is closed
   } casos[] = {
       {"sem UseCertificateHTTP o servidor recusa",
        [] { return std::make_unique<teste::Servidor>(RotaPost("/ws", {teste::Resposta(200, "ok")}), TLSComCliente()); },
-       [&] { ssl.UseCertificateHTTP = false; }, {"Erro Interno: ", "Erro HTTP: 0"}, 0},
+       [&] { ssl.UseCertificateHTTP = false; }, {"Erro Interno: ", "Erro HTTP: 0"}, 0, -1},
       {"servidor de certificado que ninguém confiável assinou",
        [] {
          const teste::CertificadoTeste& s = teste::AutoridadeTeste::Estranha().Servidor();
@@ -132,33 +138,48 @@ TEST_F(HTTPS, ServidorRecusadoOuStatusForaDaFaixa) {
                                                   teste::TLSServidor{s.pem, s.chave, ""});
        },
        [] {},
-       {"Erro Interno: 60\r\n", "Erro HTTP: 0"}, 0},
+       {"Erro Interno: 60\r\n", "Erro HTTP: 0"}, 0, 0},
       {"servidor de outro nome",
        [] {
          return std::make_unique<teste::Servidor>(RotaPost("/ws", {teste::Resposta(200, "ok")}), TLSComCliente(false));
        },
-       [] {}, {"Erro Interno: 60\r\n"}, 0},
+       [] {}, {"Erro Interno: 60\r\n"}, 0, 0},
       // Right after a failed handshake: the refusal speaks for itself, not the last error.
       {"SSLv3 falha antes de conectar",
        [] { return std::make_unique<teste::Servidor>(RotaPost("/ws", {teste::Resposta(200, "ok")}), TLSComCliente()); },
-       [&] { ssl.SSLType = LT_SSLv3; }, {"Erro HTTP: 0", ", não suporta LT_SSLv3"}, 0},
+       [&] { ssl.SSLType = LT_SSLv3; }, {"Erro HTTP: 0", ", não suporta LT_SSLv3"}, 0, 0},
       {"status 203",
        [] {
          return std::make_unique<teste::Servidor>(RotaPost("/ws", {teste::Resposta(203, "<falha>motivo</falha>")}),
                                                   TLSComCliente());
        },
-       [] {}, {"Erro Interno: 0\r\nErro HTTP: 203\r\nURL: https://127.0.0.1:", "\r\n<falha>motivo</falha>"}, 1},
+       [] {}, {"Erro Interno: 0\r\nErro HTTP: 203\r\nURL: https://127.0.0.1:", "\r\n<falha>motivo</falha>"}, 1, 1},
+      {"porta fechada",
+       [] { return std::make_unique<teste::Servidor>(RotaPost("/ws", {teste::Resposta(200, "ok")}), TLSComCliente()); },
+       [] {}, {"Erro Interno: 7\r\n", "Erro HTTP: 0"}, 0, 0, true},
+      {"porta fechada, por thread",
+       [] { return std::make_unique<teste::Servidor>(RotaPost("/ws", {teste::Resposta(200, "ok")}), TLSComCliente()); },
+       [&] { ssl.TimeOutPorThread = true; }, {"Erro na thread de envio: Erro Interno: 7\r\n"}, 0, 0, true},
+      {"sem resposta no prazo depois de enviada",
+       [&] { return std::make_unique<teste::Servidor>(RotaPost("/ws", {lenta}), TLSComCliente()); },
+       [&] { ssl.TimeOut = 1000; }, {"Erro Interno: 28\r\n", "Erro HTTP: 0"}, 1, 1},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     auto srv = c.servidor();
+    const std::string url = srv->Base() + "/ws";
+    if (c.semServidor) srv.reset();
     ssl.UseCertificateHTTP = true;
     ssl.SSLType = LT_all;
+    ssl.TimeOut = 5000;
+    ssl.TimeOutPorThread = false;
     c.ajustar();
-    const std::string msg = MensagemDe([&] { ssl.Enviar("<a/>", srv->Base() + "/ws", "acao"); });
+    const std::string msg = MensagemDe([&] { ssl.Enviar("<a/>", url, "acao"); });
     for (const std::string& t : c.trechos) EXPECT_NE(msg.find(t), std::string::npos) << t << " em " << msg;
-    EXPECT_EQ(srv->Requisicoes().size(), c.pedidosVistos);
+    if (srv) EXPECT_EQ(srv->Requisicoes().size(), c.pedidosVistos);
+    if (c.enviada >= 0) EXPECT_EQ(ssl.RequisicaoEnviada(), c.enviada == 1);
   }
+  EXPECT_TRUE(EsperarEnviosTerminarem(std::chrono::seconds(5)));
 }
 
 TEST_F(HTTPS, VersoesDeTLS) {
@@ -263,6 +284,7 @@ TEST_F(HTTPS, ConexaoMantidaEntreNotasSemReenvio) {
     const std::string nota = "<nota>" + std::to_string(i + 1) + "</nota>";
     const std::string erro = MensagemDe([&] { EXPECT_EQ(casos[i].fachada->Enviar(nota, url, "acao"), "<ret>ok</ret>"); });
     EXPECT_EQ(erro.empty(), casos[i].recebe) << i << ": " << erro;
+    EXPECT_TRUE(casos[i].fachada->RequisicaoEnviada()) << i;
     const auto req = srv.Requisicoes();
     ASSERT_EQ(req.size(), i + 1) << "note " << i + 1 << " sent again";
     EXPECT_EQ(req.back().corpo, nota);

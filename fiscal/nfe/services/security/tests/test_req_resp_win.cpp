@@ -86,13 +86,15 @@ TEST_P(ReqRespWin, FalhasComOTextoDaPlataforma) {
   teste::Servidor proprio(json::array({RotaWin("POST", "/", {teste::Resposta(200, "x")})}), true);  // self-made certificate
   struct Caso {
     std::string url, texto;
+    bool enviada;  // the request left the station (only the one that timed out)
   } casos[] = {
       {"http://127.0.0.1:" + std::to_string(PortaSemServidor()) + "/",
-       "Falha Enviando a Requisição. Erro: 12029 - Conexão com o Servidor falhou"},
-      {"http://servidor.invalid/", "Falha Enviando a Requisição. Erro: 12007 - O nome do servidor não pode ser resolvido"},
+       "Falha Enviando a Requisição. Erro: 12029 - Conexão com o Servidor falhou", false},
+      {"http://servidor.invalid/", "Falha Enviando a Requisição. Erro: 12007 - O nome do servidor não pode ser resolvido",
+       false},
       {proprio.Base() + "/",
-       "Falha Enviando a Requisição. Erro: 12045 - Certificado raiz não é confiável pelo provedor de confiança"},
-      {lento.Base() + "/lento", "Falha ao Receber Resposta. Erro: 12002 - TimeOut de Requisição"},
+       "Falha Enviando a Requisição. Erro: 12045 - Certificado raiz não é confiável pelo provedor de confiança", false},
+      {lento.Base() + "/lento", "Falha ao Receber Resposta. Erro: 12002 - TimeOut de Requisição", true},
   };
   ssl.TimeOut = 400;
   for (const Caso& c : casos) {
@@ -106,11 +108,13 @@ TEST_P(ReqRespWin, FalhasComOTextoDaPlataforma) {
     r->SetURL(c.url);
     AnsiString resp;
     EXPECT_EQ(MensagemDe([&] { r->Execute("<a/>", resp); }), c.texto) << c.url;
+    EXPECT_EQ(r->RequisicaoEnviada(), c.enviada) << c.url;
     // ...and its error text, with the code, in the facade's message.
     const std::string erro = c.texto.substr(c.texto.find("Erro: "));
     const std::string m = MensagemDe([&] { ssl.Enviar("<a/>", c.url, "acao"); });
     EXPECT_NE(m.find("Erro Interno: " + erro.substr(6, 5) + "\r\n"), std::string::npos) << m;
     EXPECT_NE(m.find("\r\n" + erro + "\r\n"), std::string::npos) << m;
+    EXPECT_EQ(ssl.RequisicaoEnviada(), c.enviada) << c.url;
   }
 }
 
