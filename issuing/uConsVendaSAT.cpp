@@ -406,18 +406,11 @@ void TfrmConsVendaSAT::btExcluirClick() {
     if (!servicos->ConfirmacaoSenha(*DireitoCancelamento(v.ven_024), autorizador, this)) return;
     // A justification too short is asked again with what was typed; only
     // leaving the dialog ends the cancellation.
-    QString justificativa, digitada;
-    for (;;) {
-      const std::optional<QString> texto =
-          SolicitaJustificativa(QStringLiteral("Justificativa para cancelamento de Venda"),
-                                QStringLiteral("Cancelamento de venda"), QStringLiteral("Cancelamento de venda"), digitada);
-      if (!texto) return;
-      justificativa = texto->trimmed();
-      const auto r = RecusaJustificativaCancelamento(justificativa);
-      if (!r) break;
-      MostraInformacao(*r);
-      digitada = *texto;
-    }
+    const std::optional<QString> aceita = SolicitaJustificativaAceita(
+        QStringLiteral("Justificativa para cancelamento de Venda"), QStringLiteral("Cancelamento de venda"),
+        QStringLiteral("Cancelamento de venda"), RecusaJustificativaCancelamento);
+    if (!aceita) return;
+    const QString& justificativa = *aceita;
     TCancelamentoVendaFiscal cancelamento(ConexaoPrincipal(), SessaoAtual.iEmp, SessaoAtual.iUsuario);
     cancelamento.Relogio = Relogio;
     cancelamento.OnCriarGerarCFe = OnCriarGerarCFe;

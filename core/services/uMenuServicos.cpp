@@ -265,3 +265,18 @@ std::optional<QString> SolicitaJustificativa(const QString& Nome_Janela, const Q
   if (ExecutaModal(*f) != QDialog::Accepted) return std::nullopt;
   return f->Texto();
 }
+
+std::optional<QString> SolicitaJustificativaAceita(
+    const QString& Nome_Janela, const QString& Titulo, const QString& Corpo_Titulo,
+    const std::function<std::optional<QString>(const QString& texto)>& recusa) {
+  QString digitado;
+  for (;;) {
+    const std::optional<QString> texto = SolicitaJustificativa(Nome_Janela, Titulo, Corpo_Titulo, digitado);
+    if (!texto) return std::nullopt;
+    const QString aparado = texto->trimmed();
+    const std::optional<QString> r = recusa(aparado);
+    if (!r) return aparado;
+    MostraInformacao(*r);
+    digitado = *texto;
+  }
+}

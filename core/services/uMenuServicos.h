@@ -11,6 +11,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -88,3 +89,9 @@ QString SolicitaJustificativa(const QString& Nome_Janela, const QString& Titulo,
 // typed is lost.
 std::optional<QString> SolicitaJustificativa(const QString& Nome_Janela, const QString& Titulo,
                                              const QString& Corpo_Titulo, const QString& inicial);
+// The justification dialog until `recusa` takes what was typed (blanks around
+// dropped), which is returned; a text it refuses is told and asked again as it
+// was typed. Nothing when the dialog is left.
+std::optional<QString> SolicitaJustificativaAceita(
+    const QString& Nome_Janela, const QString& Titulo, const QString& Corpo_Titulo,
+    const std::function<std::optional<QString>(const QString& texto)>& recusa);

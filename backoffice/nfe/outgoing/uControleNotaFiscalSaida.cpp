@@ -369,14 +369,14 @@ void TfrmControleNotaFiscalSaida::btCancelarClick() {
     btFiltrarClick();
     return;
   }
-  const QString justificativa =
-      SolicitaJustificativa(QStringLiteral("Justificativa para cancelamento de Nota de Saída"),
-                            QStringLiteral("Cancelamento de Nota de Saída"), QString());
-  if (justificativa.trimmed().size() < 15) {
-    regras_->Cancelar(id, justificativa);  // tells why; the list stays as it is
-    return;
-  }
-  ComCursorEspera([&] { regras_->Cancelar(id, justificativa); });
+  // A justification too short is asked again with what was typed; only
+  // leaving the dialog ends the cancellation.
+  const std::optional<QString> justificativa =
+      SolicitaJustificativaAceita(QStringLiteral("Justificativa para cancelamento de Nota de Saída"),
+                                  QStringLiteral("Cancelamento de Nota de Saída"), QString(),
+                                  TControleNFeSaida::RecusaJustificativa);
+  if (!justificativa) return;
+  ComCursorEspera([&] { regras_->Cancelar(id, *justificativa); });
 }
 
 void TfrmControleNotaFiscalSaida::acCartaCorrecaoClick() {
@@ -385,13 +385,12 @@ void TfrmControleNotaFiscalSaida::acCartaCorrecaoClick() {
     btFiltrarClick();
     return;
   }
-  const QString correcao = SolicitaJustificativa(QStringLiteral("Correção a ser considerada"),
-                                                 QStringLiteral("Correção a ser considerada"), QString());
-  if (correcao.trimmed().size() < 15) {
-    regras_->CartaCorrecao(id, correcao);
-    return;
-  }
-  ComCursorEspera([&] { regras_->CartaCorrecao(id, correcao); });
+  const std::optional<QString> correcao =
+      SolicitaJustificativaAceita(QStringLiteral("Correção a ser considerada"),
+                                  QStringLiteral("Correção a ser considerada"), QString(),
+                                  TControleNFeSaida::RecusaCorrecao);
+  if (!correcao) return;
+  ComCursorEspera([&] { regras_->CartaCorrecao(id, *correcao); });
 }
 
 void TfrmControleNotaFiscalSaida::btImprimirClick() {

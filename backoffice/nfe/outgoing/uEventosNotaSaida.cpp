@@ -158,10 +158,20 @@ void TControleNFeSaida::RegistraCancelamento(int id, const std::string& identifi
   t.Commit();
 }
 
+std::optional<QString> TControleNFeSaida::RecusaJustificativa(const QString& justificativa) {
+  if (justificativa.trimmed().size() < 15) return kTextoJustificativaCurta;
+  return std::nullopt;
+}
+
+std::optional<QString> TControleNFeSaida::RecusaCorrecao(const QString& correcao) {
+  if (correcao.trimmed().size() < 15) return kTextoCorrecaoCurta;
+  return std::nullopt;
+}
+
 bool TControleNFeSaida::Cancelar(int id, const QString& justificativa) {
   const QString just = justificativa.trimmed();
-  if (just.size() < 15) {
-    MostraInformacao(QStringLiteral("É necessário uma justificativa com  mais 15 caracteres!"));
+  if (const auto recusa = RecusaJustificativa(just)) {
+    MostraInformacao(*recusa);
     return false;
   }
   TVURuNFe& nfe = comp_.NFe();
@@ -325,8 +335,8 @@ bool TControleNFeSaida::AdotaCartaRegistrada(const TNota& n, int seq, const TCar
 
 bool TControleNFeSaida::CartaCorrecao(int id, const QString& correcao) {
   const QString texto = correcao.trimmed();
-  if (texto.size() < 15) {
-    MostraInformacao(QStringLiteral("É necessário uma correção com  mais 15 caracteres!"));
+  if (const auto recusa = RecusaCorrecao(texto)) {
+    MostraInformacao(*recusa);
     return false;
   }
   TVURuNFe& nfe = comp_.NFe();

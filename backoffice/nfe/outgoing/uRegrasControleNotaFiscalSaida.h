@@ -35,6 +35,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,9 @@ inline const QString kTextoErroImprimirAutorizada =
     QStringLiteral("A NFe foi autorizada e registrada, mas não foi possível imprimir o DANFE! Detalhes do erro:\r\n");
 inline const QString kTextoCabecalhoDadosCliente = QStringLiteral("VERIFIQUE OS DADOS ABAIXO NO CADASTRO DO CLIENTE\r");
 inline const QString kTextoErroCancelar = QStringLiteral("Erro ao cancelar NFe! Detalhes do erro:\r\n");
+inline const QString kTextoJustificativaCurta =
+    QStringLiteral("É necessário uma justificativa com  mais 15 caracteres!");
+inline const QString kTextoCorrecaoCurta = QStringLiteral("É necessário uma correção com  mais 15 caracteres!");
 inline const QString kTextoErroCartaCorrecao = QStringLiteral("Erro ao emitir carta de correção! Detalhes do erro:\r\n");
 inline const QString kTextoEventoRegistradoSemArquivo = QStringLiteral(
     "O evento foi registrado pela SEFAZ e gravado nesta nota, mas não foi possível arquivar ou imprimir o "
@@ -223,6 +227,10 @@ class TControleNFeSaida {
   // The cancellation with the justification typed; true when the note stands
   // cancelled and recorded.
   bool Cancelar(int id_nota_saida, const QString& justificativa);
+  // What Cancelar and CartaCorrecao refuse before anything is sent: a text of
+  // fewer than 15 characters, blanks around not counted.
+  static std::optional<QString> RecusaJustificativa(const QString& justificativa);
+  static std::optional<QString> RecusaCorrecao(const QString& correcao);
   // The correction letter with its text; true when registered and recorded.
   // The letter is written down (sequence, text) before it goes out; a letter
   // left so by a lost answer, or an answer 573 (the sequence taken), is

@@ -3,6 +3,7 @@
 // buttons driven offscreen, and the main menu's "  NFE" command.
 #include <QAction>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -10,12 +11,14 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "ConsultaTeste.h"
 #include "MenuTeste.h"
 #include "NotaSaidaFixture.h"
 #include "uConfirmacaoSenha.h"
 #include "uControleNotaFiscalSaida.h"
 #include "uHashSenha.h"
 #include "uInutilizacaoNFCe.h"
+#include "uMemo.h"
 #include "uMenu.h"
 #include "uMenuComandos.h"
 #include "uRegrasControleNotaFiscalSaida.h"
@@ -218,6 +221,45 @@ TEST_F(ControleNotaSaida, ButtonsTellWhatTheSelectedNoteAllows) {
   j->notas.clear();
   j->btAlterar->click();
   EXPECT_EQ(Textos(), std::vector<QString>{kTextoNenhumaNotaSelecionada});
+}
+
+// A cancellation justification or a correction too short is told and asked
+// again, holding what was typed; leaving the dialog then ends the action with
+// nothing sent and the note as it was.
+TEST_F(ControleNotaSaida, ATextTooShortIsAskedAgainKeepingWhatWasTyped) {
+  auto j = Janela();
+  j->b_config_nfe_ok = true;
+  j->Componente().b_config_nfe_ok = true;
+  struct Caso {
+    const char* nome;
+    std::function<void()> acao;
+    QString recusa;
+  } casos[] = {
+      {"cancelamento", [&] { j->btCancelar->click(); }, kTextoJustificativaCurta},
+      {"carta de correção", [&] { j->acCartaCorrecao->trigger(); }, kTextoCorrecaoCurta},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Seleciona(*j, 102);
+    msgs.mensagens.clear();
+    QString reaberto;
+    msgs.dialogos.push_back([](QDialog& d) {
+      auto& m = dynamic_cast<TfrmMemo&>(d);
+      m.Memo1->setPlainText(QStringLiteral("cliente desist"));  // 14 characters
+      m.btConfirma->click();
+    });
+    msgs.dialogos.push_back([&reaberto](QDialog& d) {
+      auto& m = dynamic_cast<TfrmMemo&>(d);
+      reaberto = m.Memo1->toPlainText();
+      m.btCancela->click();
+    });
+    c.acao();
+    EXPECT_TRUE(msgs.dialogos.empty());
+    EXPECT_EQ(reaberto, QStringLiteral("cliente desist"));
+    EXPECT_EQ(Textos(), std::vector<QString>{c.recusa});
+    EXPECT_EQ(quorvi::test::TextoConsulta(db, QStringLiteral("select id_situacao from nota_saida where id_nota_saida = 2")),
+              QStringLiteral("11"));
+  }
 }
 
 TEST_F(ControleNotaSaida, TheMenuCommandOpensTheList) {
