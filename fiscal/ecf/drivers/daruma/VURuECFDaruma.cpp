@@ -51,7 +51,7 @@ AnsiString TVURuECFDaruma::JulgaResposta(const AnsiString& Quadro, const AnsiStr
   // may not have done the command, so it is neither taken as done nor sent
   // again.
   // (A serial reading answers its text, ended by 0xFF CR, instead.)
-  if (!fsEsperaFFCR && !CodigosInteiros(Quadro, resposta))
+  if (!fsEsperaFFCR && !CodigosInteiros(Quadro, resposta, FS2000()))
     throw RespostaInvalida("sem os códigos de retorno: " + resposta.substr(0, 8));
 
   const TCodigosResposta c = CodigosResposta(Quadro, resposta, FS2000());

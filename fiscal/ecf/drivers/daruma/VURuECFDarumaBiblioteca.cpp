@@ -38,7 +38,7 @@ void TVURuECFDaruma::LeituraSerial(const AnsiString& Comando, int TimeOut, TStri
 void TVURuECFDaruma::LeituraMemoriaFiscal(int ReducaoInicial, int ReducaoFinal, bool Simplificada) {
   fsNumCupom.clear();
   AguardaImpressao = true;
-  const std::string faixa = InteiroComZeros(ReducaoInicial, 6) + InteiroComZeros(ReducaoFinal, 6);
+  const std::string faixa = CampoInteiro("Redução inicial", ReducaoInicial, 6) + CampoInteiro("Redução final", ReducaoFinal, 6);
   const int timeOut = 2 * (ReducaoFinal - ReducaoInicial) + 20;
   if (fpMFD) EnviaComando("\x1C" "F\xE9" + std::string(Simplificada ? "2" : "3") + faixa, timeOut);
   else EnviaComando((FS2000() ? "\x1B\xFB" : "\x1B\xD1") + std::string(Simplificada ? "X" : "x") + faixa, timeOut);
@@ -55,7 +55,7 @@ void TVURuECFDaruma::LeituraMemoriaFiscal(TDateTime DataInicial, TDateTime DataF
 
 void TVURuECFDaruma::LeituraMemoriaFiscalSerial(int ReducaoInicial, int ReducaoFinal, TStringList& Linhas,
                                                 bool Simplificada) {
-  const std::string faixa = InteiroComZeros(ReducaoInicial, 6) + InteiroComZeros(ReducaoFinal, 6);
+  const std::string faixa = CampoInteiro("Redução inicial", ReducaoInicial, 6) + CampoInteiro("Redução final", ReducaoFinal, 6);
   LeituraSerial(fpMFD ? "\x1C" "F\xE9" + std::string(Simplificada ? "0" : "1") + faixa
                       : "\x1B\xD1" + std::string(Simplificada ? "S" : "s") + faixa,
                 2 * (ReducaoFinal - ReducaoInicial) + 20, Linhas);
@@ -71,7 +71,7 @@ void TVURuECFDaruma::LeituraMemoriaFiscalSerial(TDateTime DataInicial, TDateTime
 
 void TVURuECFDaruma::LeituraMFDSerial(int COOInicial, int COOFinal, TStringList& Linhas,
                                       TVURuECFTipoDocumentoSet Documentos) {
-  LeituraSerial("\x1CR\xC9" "024" + InteiroComZeros(COOInicial, 6) + InteiroComZeros(COOFinal, 6) + "12" +
+  LeituraSerial("\x1CR\xC9" "024" + CampoInteiro("COO inicial", COOInicial, 6) + CampoInteiro("COO final", COOFinal, 6) + "12" +
                     MontaTiposDocumento(Documentos),
                 5 * (COOFinal - COOInicial) + 20, Linhas);
 }
@@ -221,7 +221,7 @@ void TVURuECFDaruma::EspelhoMFD(const std::string& Tipo, const std::string& Inic
 
 void TVURuECFDaruma::EspelhoMFD_DLL(int COOInicial, int COOFinal, const AnsiString& NomeArquivo,
                                     TVURuECFTipoDocumentoSet) {
-  EspelhoMFD("2", InteiroComZeros(COOInicial, 6), InteiroComZeros(COOFinal, 6), NomeArquivo);
+  EspelhoMFD("2", CampoInteiro("COO inicial", COOInicial, 6), CampoInteiro("COO final", COOFinal, 6), NomeArquivo);
 }
 
 void TVURuECFDaruma::EspelhoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const AnsiString& NomeArquivo,
@@ -278,7 +278,7 @@ void TVURuECFDaruma::ArquivoMFD_DLL(int ContInicial, int ContFinal, const AnsiSt
   if (TipoContador == tpcCOO) tipo = "COO";
   else if (TipoContador == tpcCRZ) tipo = "CRZ";
   else throw EVURuECFErro(TextoNativo("Tipo de contador desconhecido, tipos válidos: CRZ, COO"));
-  RelatorioDLL(finalidade, tipo, InteiroComZeros(ContInicial, 6), InteiroComZeros(ContFinal, 6),
+  RelatorioDLL(finalidade, tipo, CampoInteiro("Contador inicial", ContInicial, 6), CampoInteiro("Contador final", ContFinal, 6),
                "ATO_" + finalidade + "_" + tipo + ".TXT", NomeArquivo, true);
 }
 

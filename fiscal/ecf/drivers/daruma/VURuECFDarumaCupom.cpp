@@ -58,8 +58,8 @@ void TVURuECFDaruma::AbreCupom() {
   if (fpMFD) {
     const AnsiString r = EnviaComando("\x1C" "F\xC8" + CamposConsumidor());
     Consumidor().SetEnviado(true);
-    fsNumCupom = Trim(Posicoes(r, 10, 6));
-    fsNumCCF = Trim(Posicoes(r, 16, 6));
+    fsNumCupom = Trim(TextoEm(r, 10, 6));
+    fsNumCCF = Trim(TextoEm(r, 16, 6));
     Resposta("COO", fsNumCupom);
     Resposta("CCF", fsNumCCF);
     if (UsaPreVenda()) EnviaComando("\x1C" "C\xE2" "1");
@@ -102,9 +102,9 @@ void TVURuECFDaruma::VendeItem(const std::string& Codigo, const std::string& Des
       }
       r = EnviaComando("\x1C" "F\xC9" + campos + descricao);
     }
-    Resposta("NumeroItem", Posicoes(r, 10, 3));
-    Resposta("ValorLiquido", Posicoes(r, 14, 11));
-    fsNumUltimoItem = Inteiro(Posicoes(r, 10, 3));
+    Resposta("NumeroItem", TextoEm(r, 10, 3));
+    Resposta("ValorLiquido", TextoEm(r, 14, 11));
+    fsNumUltimoItem = InteiroEm(r, 10, 3);
     if (ValorDescontoAcrescimo > 0)
       DescontoAcrescimoItemAnterior(ValorDescontoAcrescimo, DescontoAcrescimo, TipoDescontoAcrescimo, fsNumUltimoItem);
   } else if (FS2000()) {
@@ -165,7 +165,7 @@ void TVURuECFDaruma::DescontoAcrescimoItemAnterior(double ValorDescontoAcrescimo
                                 ? (desconto ? "1" : "3") + CampoCentesimos(kCampoDesconto, ValorDescontoAcrescimo, 11)
                                 : (desconto ? "0" : "2") + CampoCentesimos(kCampoDesconto, ValorDescontoAcrescimo, 4) +
                                       std::string(7, '0');
-  EnviaComando("\x1C" "F\xCA" + InteiroComZeros(NumItem, 3) + campo);
+  EnviaComando("\x1C" "F\xCA" + CampoInteiro("Item", NumItem, 3) + campo);
 }
 
 void TVURuECFDaruma::SubtotalizaCupom(double DescontoAcrescimo, const AnsiString&) {
@@ -173,8 +173,8 @@ void TVURuECFDaruma::SubtotalizaCupom(double DescontoAcrescimo, const AnsiString
   const std::string campo = (DescontoAcrescimo <= 0 ? "1" : "3") + CampoCentesimos(kCampoDesconto, std::abs(DescontoAcrescimo), 12);
   if (fpMFD) {
     const AnsiString r = EnviaComando("\x1C" "F\xCE" + campo, 5);
-    Resposta("SubTotal", Posicoes(r, 10, 12));
-    fsSubTotal = Dinheiro(Posicoes(r, 10, 12));
+    Resposta("SubTotal", TextoEm(r, 10, 12));
+    fsSubTotal = DinheiroEm(r, 10, 12);
   } else {
     EnviaComando((FS2000() ? "\x1B\xCE" : "\x1B\xF1") + campo, 5);
   }
@@ -198,8 +198,8 @@ void TVURuECFDaruma::EfetuaPagamento(const std::string& CodFormaPagto, double Va
   const std::string valor = CampoCentesimos("Valor do pagamento", Valor, 12);
   if (fpMFD) {
     const AnsiString r = EnviaComando("\x1C" "F\xD1" + CodFormaPagto + valor + Observacao.substr(0, 84) + kFF, 2);
-    const std::string saldo = Posicoes(r, 10, 13);
-    const std::string digitos = Posicoes(r, 11, 12);
+    const std::string saldo = TextoEm(r, 10, 13);
+    const std::string digitos = TextoEm(r, 11, 12);
     const double absoluto = Dinheiro(digitos);
     const bool positivo = saldo.rfind('+', 0) == 0;
     fsTotalAPagar = positivo ? absoluto : -absoluto;
@@ -254,9 +254,9 @@ void TVURuECFDaruma::FechaCupom(const AnsiString& Observacao, int IndiceBMP) {
     ValidaIndiceBitmap(indice, Observacao);
     if (indice > 0) texto = "\x1B" "B" + std::to_string(indice) + texto;
     const AnsiString r = EnviaComando("\x1C" "F\xD2" "0" + texto, 5);
-    Resposta("COO", Posicoes(r, 10, 6));
-    Resposta("TotalLiquido", Posicoes(r, 16, 12));
-    fsSubTotal = Dinheiro(Posicoes(r, 16, 12));
+    Resposta("COO", TextoEm(r, 10, 6));
+    Resposta("TotalLiquido", TextoEm(r, 16, 12));
+    fsSubTotal = DinheiroEm(r, 16, 12);
   } else {
     EnviaComando((FS2000() ? "\x1B\xD1" : "\x1B\xF3") + texto, 10);
   }
@@ -269,11 +269,11 @@ void TVURuECFDaruma::CancelaCupom(int) {
   AguardaImpressao = true;
   if (fpMFD) {
     const AnsiString r46 = EnviaComando(ComandoRegistrador(46));
-    if (Posicoes(r46, 6, 1) == "0") throw EVURuECFCMDInvalido(TextoNativo("Não existe documento para cancelar."));
+    if (TextoEm(r46, 6, 1) == "0") throw EVURuECFCMDInvalido(TextoNativo("Não existe documento para cancelar."));
     try {
       // The linked vouchers printed since the last coupon are reversed first,
       // newest first; one that cannot be reversed does not stop the cancellation.
-      const int ultimo = Inteiro(Posicoes(EnviaComando(ComandoRegistrador(50)), 6, 6));
+      const int ultimo = InteiroEm(EnviaComando(ComandoRegistrador(50)), 6, 6);
       for (int n = Inteiro(GetNumCupom()); n > ultimo; --n) {
         EnviaComando("\x1C" "F\xD6", 15);
         EnviaComando("\x1C" "F\xDA" + InteiroComZeros(n, 6) + "\xFF\xFF\xFF", 15);
@@ -283,9 +283,9 @@ void TVURuECFDaruma::CancelaCupom(int) {
     }
     AguardaImpressao = true;
     const AnsiString r = EnviaComando("\x1C" "F\xD3", 15);
-    Resposta("COO", Posicoes(r, 10, 6));
-    Resposta("CCF", Posicoes(r, 16, 6));
-    Resposta("ValorCancelado", Posicoes(r, 22, 12));
+    Resposta("COO", TextoEm(r, 10, 6));
+    Resposta("CCF", TextoEm(r, 16, 6));
+    Resposta("ValorCancelado", TextoEm(r, 22, 12));
     fsNumCupom.clear();
     fsNumCCF.clear();
   } else {
@@ -298,10 +298,10 @@ void TVURuECFDaruma::CancelaCupom(int) {
 void TVURuECFDaruma::CancelaItemVendido(int NumItem) {
   RespostasComando().Clear();
   if (fpMFD) {
-    const AnsiString r = EnviaComando("\x1C" "F\xCB" + InteiroComZeros(NumItem, 3));
-    Resposta("ValorCancelado", Posicoes(r, 13, 11));
+    const AnsiString r = EnviaComando("\x1C" "F\xCB" + CampoInteiro("Item", NumItem, 3));
+    Resposta("ValorCancelado", TextoEm(r, 13, 11));
   } else {
-    EnviaComando((FS2000() ? "\x1B\xCC" : "\x1B\xCD") + InteiroComZeros(NumItem, 3));
+    EnviaComando((FS2000() ? "\x1B\xCC" : "\x1B\xCD") + CampoInteiro("Item", NumItem, 3));
   }
 }
 
@@ -311,9 +311,9 @@ void TVURuECFDaruma::CancelaItemVendidoParcial(int NumItem, double Quantidade) {
     return;
   }
   RespostasComando().Clear();
-  const AnsiString r = EnviaComando("\x1C" "F\xCC" + InteiroComZeros(NumItem, 3) +
+  const AnsiString r = EnviaComando("\x1C" "F\xCC" + CampoInteiro("Item", NumItem, 3) +
                                     CampoNumerico("Quantidade", Quantidade, fpDecimaisQtd, 7));
-  Resposta("ValorCancelado", Posicoes(r, 10, 11));
+  Resposta("ValorCancelado", TextoEm(r, 10, 11));
 }
 
 void TVURuECFDaruma::CancelaDescontoAcrescimoItem(int NumItem, const std::string& TipoAcrescimoDesconto) {
@@ -321,7 +321,7 @@ void TVURuECFDaruma::CancelaDescontoAcrescimoItem(int NumItem, const std::string
     TVURuECFClass::CancelaDescontoAcrescimoItem(NumItem, TipoAcrescimoDesconto);
     return;
   }
-  EnviaComando("\x1C" "F\xCD" + InteiroComZeros(NumItem, 3));
+  EnviaComando("\x1C" "F\xCD" + CampoInteiro("Item", NumItem, 3));
 }
 
 // ---- Readings of the open coupon ----
@@ -330,11 +330,11 @@ double TVURuECFDaruma::GetSubtotal() {
   if (fpMFD) return fsSubTotal > 0 ? fsSubTotal : Dinheiro(Registrador(47));
   if (FS2000()) {
     const AnsiString r = EnviaComando("\x1B\xEB");
-    return r.rfind(':', 0) == 0 ? Dinheiro(Posicoes(r, 29, 12)) : 0;
+    return r.rfind(':', 0) == 0 ? DinheiroEm(r, 29, 12) : 0;
   }
   const AnsiString r = EnviaComando("\x1B\xEF");
   if (r.compare(0, 3, ":\x1B\xEF") != 0) return 0;
-  return StrToIntDef(fsNumVersao, 0) < 345 ? Dinheiro(Posicoes(r, 31, 21)) : Dinheiro(Posicoes(r, 29, 14));
+  return StrToIntDef(fsNumVersao, 0) < 345 ? DinheiroEm(r, 31, 21) : DinheiroEm(r, 29, 14);
 }
 
 double TVURuECFDaruma::GetTotalPago() {
@@ -347,7 +347,7 @@ int TVURuECFDaruma::GetNumUltItem() {
   if (fpMFD) return fsNumUltimoItem > 0 ? fsNumUltimoItem : Inteiro(Registrador(58));
   if (FS2000()) {
     const AnsiString r = EnviaComando("\x1B\xEB");
-    return r.rfind(':', 0) == 0 ? Inteiro(Posicoes(r, 14, 3)) : 0;
+    return r.rfind(':', 0) == 0 ? InteiroEm(r, 14, 3) : 0;
   }
   return 0;
 }

@@ -118,7 +118,7 @@ void TVURuECFDaruma::CancelaNaoFiscal() {
   fsRet244.clear();
 }
 
-void TVURuECFDaruma::CancelaItemNaoFiscal(int AItem) { EnviaComando("\x1C" "F\xDD" + InteiroComZeros(AItem, 3)); }
+void TVURuECFDaruma::CancelaItemNaoFiscal(int AItem) { EnviaComando("\x1C" "F\xDD" + CampoInteiro("Item", AItem, 3)); }
 
 // ---- Withdrawal and supply ----
 
@@ -215,7 +215,7 @@ void TVURuECFDaruma::AbreRelatorioGerencial(int Indice) {
     if (Indice <= 0) {
       EnviaComando("\x1C" "F\xE6" "01", 5);
     } else {
-      const std::string indice = InteiroComZeros(Indice, 2);
+      const std::string indice = CampoInteiro("Relatório gerencial", Indice, 2);
       if (!AchaRGIndice(indice))
         throw EVURuECFErro(TextoNativo("Relatório Gerencial: " + indice + " não foi cadastrado."));
       EnviaComando("\x1C" "F\xE6" + indice, 5);

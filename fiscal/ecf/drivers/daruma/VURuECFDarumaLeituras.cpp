@@ -67,12 +67,12 @@ std::string TVURuECFDaruma::GetNumCupom() {
   if (FS2000()) {
     if (!fsNumCupom.empty()) return fsNumCupom;
     const AnsiString r = ComPrefixo("\x1B\xEB", "");
-    return r.empty() ? "" : InteiroComZeros(Inteiro(Posicoes(r, 8, 6)), 6);
+    return r.empty() ? "" : InteiroComZeros(InteiroEm(r, 8, 6), 6);
   }
   const AnsiString r = ComPrefixo("\x1B\xEF", "\x1B\xEF");
   if (r.empty()) return "";
   // While a coupon is open (state '2') the counter already names the next one.
-  return InteiroComZeros(Inteiro(Posicoes(r, 9, 6)) - (Posicoes(r, 8, 1) == "2" ? 1 : 0), 6);
+  return InteiroComZeros(InteiroEm(r, 9, 6) - (Posicoes(r, 8, 1) == "2" ? 1 : 0), 6);
 }
 
 std::string TVURuECFDaruma::GetNumCCF() {
@@ -141,16 +141,16 @@ std::string TVURuECFDaruma::GetNumSerieMFD() { return Registrador(77); }
 
 double TVURuECFDaruma::GetGrandeTotal() {
   if (fpMFD) return Dinheiro(Registrador(1));
-  if (FS2000()) return Dinheiro(Posicoes(ComPrefixo("\x1B\xEB", ""), 41, 18));
-  return Dinheiro(Posicoes(ComPrefixo("\x1B\xEF", "\x1B\xEF"), 43, 18));
+  if (FS2000()) return DinheiroEm(ComPrefixo("\x1B\xEB", ""), 41, 18);
+  return DinheiroEm(ComPrefixo("\x1B\xEF", "\x1B\xEF"), 43, 18);
 }
 
 double TVURuECFDaruma::GetVendaBruta() {
   const double gt = GetGrandeTotal();
   double inicio = 0;
   if (fpMFD) inicio = Dinheiro(Registrador(2));
-  else if (FS2000()) inicio = Dinheiro(Posicoes(ComPrefixo("\x1B\xEC", ""), 7, 18));
-  else inicio = Dinheiro(Posicoes(ComPrefixo("\x1B\xF0", "\x1B\xF0"), 4, 18));
+  else if (FS2000()) inicio = DinheiroEm(ComPrefixo("\x1B\xEC", ""), 7, 18);
+  else inicio = DinheiroEm(ComPrefixo("\x1B\xF0", "\x1B\xF0"), 4, 18);
   return ArredondarPara(gt - inicio, -2);
 }
 
@@ -159,7 +159,7 @@ double TVURuECFDaruma::GetVendaBruta() {
   double TVURuECFDaruma::Nome() {                                                                    \
     if (fpMFD) return Dinheiro(Registrador(Reg));                                                    \
     if (!Antiga345()) return 0;                                                                      \
-    return Dinheiro(Posicoes(ComPrefixo("\x1B\xF0", "\x1B\xF0"), PosF0, 14));                             \
+    return DinheiroEm(ComPrefixo("\x1B\xF0", "\x1B\xF0"), PosF0, 14);                             \
   }
 VURU_DARUMA_TOTAL(GetTotalAcrescimos, 12, 316)
 VURU_DARUMA_TOTAL(GetTotalCancelamentos, 13, 36)
@@ -168,7 +168,7 @@ VURU_DARUMA_TOTAL(GetTotalDescontos, 11, 22)
 
 double TVURuECFDaruma::GetTotalTroco() {
   if (fpMFD) return Dinheiro(Registrador(7));
-  return Dinheiro(Posicoes(LeRetornoStatus(), 274, 14));
+  return DinheiroEm(LeRetornoStatus(), 274, 14);
 }
 
 #define VURU_DARUMA_SO_MFD(Nome, Reg) \
@@ -198,7 +198,7 @@ double SomaPrefixo(TVURuECFTotalizadoresNaoTributados& Lista, const std::string&
       return SomaPrefixo(*fpTotalizadoresNaoTributados, Prefixo);                \
     }                                                                            \
     if (PosF0 == 0 || !Antiga345()) return 0;                                    \
-    return Dinheiro(Posicoes(ComPrefixo("\x1B\xF0", "\x1B\xF0"), PosF0, 14));         \
+    return DinheiroEm(ComPrefixo("\x1B\xF0", "\x1B\xF0"), PosF0, 14);         \
   }
 VURU_DARUMA_NAO_TRIBUTADO(GetTotalSubstituicaoTributaria, "F", 78)
 VURU_DARUMA_NAO_TRIBUTADO(GetTotalIsencao, "I", 50)
@@ -304,8 +304,8 @@ std::string TVURuECFDaruma::GetDadosUltimaReducaoZ() {
   z.DataHoraEmissao = GetDataHoraUltimaReducaoZ();
 
   const AnsiString r = Registrador(140);
-  auto valor = [&](std::size_t p, std::size_t n = 14) { return Dinheiro(Posicoes(r, p, n)); };
-  auto contador = [&](std::size_t p, std::size_t n) { return Inteiro(Posicoes(r, p, n)); };
+  auto valor = [&](std::size_t p, std::size_t n = 14) { return DinheiroEm(r, p, n); };
+  auto contador = [&](std::size_t p, std::size_t n) { return InteiroEm(r, p, n); };
   TDateTime movimento = 0;
   if (TryEncodeDate(2000 + contador(7, 2), contador(3, 2), contador(1, 2), movimento)) z.SetDataDoMovimento(movimento);
   z.ValorGrandeTotal = valor(9, 18);

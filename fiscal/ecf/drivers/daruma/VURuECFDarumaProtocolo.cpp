@@ -57,12 +57,27 @@ std::string CampoNumerico(const std::string& Campo, double Valor, int Casas, int
   const std::string digitos = escalado >= 0 && escalado < 1e18 ? std::to_string(static_cast<std::int64_t>(escalado)) : "";
   if (digitos.empty() || static_cast<int>(digitos.size()) > Largura)
     throw EVURuECFCMDInvalido(TextoNativo(Campo + " " + FloatToStr(Valor) + " não cabe no campo da impressora (" +
-                                          std::to_string(Largura) + " dígitos, " + std::to_string(Casas) +
-                                          " decimais)"));
+                                          std::to_string(Largura) + " dígitos" +
+                                          (Casas > 0 ? ", " + std::to_string(Casas) + " decimais" : std::string()) +
+                                          ")"));
   return std::string(static_cast<std::size_t>(Largura) - digitos.size(), '0') + digitos;
 }
 
-bool CodigosInteiros(const AnsiString& Quadro, const AnsiString& Resposta) {
+AnsiString CampoDaResposta(const AnsiString& Texto, std::size_t Inicio, std::size_t Tamanho) {
+  std::size_t fim = Texto.size();
+  if (fim > 0 && Texto[fim - 1] == CR) --fim;
+  if (Inicio == 0 || Inicio - 1 + Tamanho > fim)
+    throw EVURuECFRespostaInvalida("Daruma", "resposta curta para o campo de " + std::to_string(Tamanho) +
+                                                 " bytes na posição " + std::to_string(Inicio));
+  return Texto.substr(Inicio - 1, Tamanho);
+}
+
+bool CodigosInteiros(const AnsiString& Quadro, const AnsiString& Resposta, bool FS2000) {
+  // The FS-2000 answers every command with its error in positions 3-4.
+  if (FS2000) {
+    const std::size_t fim = !Resposta.empty() && Resposta.back() == CR ? Resposta.size() - 1 : Resposta.size();
+    return fim >= 4 && DigitoHexa(Resposta[2]) >= 0 && DigitoHexa(Resposta[3]) >= 0;
+  }
   if (Quadro.size() <= 2 || Quadro[0] != FS || Quadro[1] == 'R') return true;
   if (Resposta.size() < 8) return false;
   return std::all_of(Resposta.begin() + 1, Resposta.begin() + 8, [](char c) { return c >= '0' && c <= '9'; });

@@ -50,6 +50,20 @@ inline int Inteiro(const AnsiString& Texto) {
   const std::string t = Trim(Texto);
   return t.empty() ? 0 : static_cast<int>(vuruecf::Inteiro(t));
 }
+// A field of a reply at its positions, which must lie whole before the
+// reply's final CR: a reply too short for its fields is invalid, never a
+// value. An empty text is a reply the reading did not take (a prefixed reading
+// answered by another command) and gives the reading's default.
+AnsiString CampoDaResposta(const AnsiString& Texto, std::size_t Inicio, std::size_t Tamanho);
+inline double DinheiroEm(const AnsiString& Texto, std::size_t Inicio, std::size_t Tamanho) {
+  return Texto.empty() ? 0 : Dinheiro(CampoDaResposta(Texto, Inicio, Tamanho));
+}
+inline int InteiroEm(const AnsiString& Texto, std::size_t Inicio, std::size_t Tamanho) {
+  return Texto.empty() ? 0 : Inteiro(CampoDaResposta(Texto, Inicio, Tamanho));
+}
+inline AnsiString TextoEm(const AnsiString& Texto, std::size_t Inicio, std::size_t Tamanho) {
+  return Texto.empty() ? AnsiString() : CampoDaResposta(Texto, Inicio, Tamanho);
+}
 
 // The register read of the MFD family: FS 'R' 0xC8 and the number in 3 digits.
 inline AnsiString ComandoRegistrador(int Numero) { return "\x1CR\xC8" + InteiroComZeros(Numero, 3); }
@@ -60,12 +74,18 @@ std::string InteiroDoisDigitos(int Valor);
 // not fit (or is negative) is refused before anything is sent, the field
 // named: cut to its first digits it would be another value.
 std::string CampoNumerico(const std::string& Campo, double Valor, int Casas, int Largura);
+// A whole number (an item, a counter, a slot) in Largura digits, refused the same way.
+inline std::string CampoInteiro(const std::string& Campo, std::int64_t Valor, int Largura) {
+  return CampoNumerico(Campo, static_cast<double>(Valor), 0, Largura);
+}
 inline std::string CampoCentesimos(const std::string& Campo, double Valor, int Largura) {
   return CampoNumerico(Campo, Valor, 2, Largura);
 }
-// Whether a reply to an FS command (not a register read) carries its codes
-// whole: error, extended error and warning, seven digits after the ':'.
-bool CodigosInteiros(const AnsiString& Quadro, const AnsiString& Resposta);
+// Whether a reply carries its codes whole: to an FS command (not a register
+// read) error, extended error and warning, seven digits after the ':'; on
+// the FS-2000 the error in positions 3-4. (The FS-345/FS-315 answer an error
+// as ":E" nn and a success with no code at all.)
+bool CodigosInteiros(const AnsiString& Quadro, const AnsiString& Resposta, bool FS2000 = false);
 
 // FS commands and the status command GS 0x06 go out with the XOR of their bytes
 // (an FS command whose check byte is ESC, FS or GS gets 0x00 after it, so the

@@ -87,11 +87,11 @@ void TVURuECFDaruma::LerTotaisAliquota() {
   if (fpMFD) {
     const AnsiString r = Registrador(3);
     for (int i = 0; i < fpAliquotas->Count(); ++i)
-      (*fpAliquotas)[i]->Total = Dinheiro(Posicoes(r, 13 * static_cast<std::size_t>(i) + 1, 13));
+      (*fpAliquotas)[i]->Total = DinheiroEm(r, 13 * static_cast<std::size_t>(i) + 1, 13);
   } else if (Antiga345()) {
     const AnsiString r = Posicoes(EnviaComando("\x1B\xF0"), 92, AnsiString::npos);
     for (int i = 0; i < fpAliquotas->Count(); ++i)
-      (*fpAliquotas)[i]->Total = Dinheiro(Posicoes(r, 14 * static_cast<std::size_t>(i) + 1, 14));
+      (*fpAliquotas)[i]->Total = DinheiroEm(r, 14 * static_cast<std::size_t>(i) + 1, 14);
   }
 }
 
@@ -120,7 +120,7 @@ TVURuECFAliquota* TVURuECFDaruma::AchaICMSAliquota(std::string& AliquotaICMS) {
 
 void TVURuECFDaruma::ProgramaAliquota(double Aliquota, char Tipo, const std::string& Posicao) {
   if (FS2000()) throw EVURuECFErro(TextoNativo("ProgramaAliquota ainda não implemenado na FS2000"));
-  const std::string valor = InteiroComZeros(static_cast<std::int64_t>(ArredondarPara(Aliquota * 100, 0)), 4);
+  const std::string valor = CampoNumerico("Alíquota", Aliquota, 2, 4);
   const std::string tipo = UpCase(Tipo) == 'S' ? "S" : "";
   if (fpMFD) {
     CarregaAliquotas();
@@ -165,7 +165,7 @@ void TVURuECFDaruma::LerTotaisTotalizadoresNaoTributados() {
   if (!fpTotalizadoresNaoTributados) CarregaTotalizadoresNaoTributados();
   const AnsiString r = Registrador(3);
   for (int i = 0; i < fpTotalizadoresNaoTributados->Count(); ++i)
-    (*fpTotalizadoresNaoTributados)[i]->Total = Dinheiro(Posicoes(r, 209 + 13 * static_cast<std::size_t>(i), 13));
+    (*fpTotalizadoresNaoTributados)[i]->Total = DinheiroEm(r, 209 + 13 * static_cast<std::size_t>(i), 13);
 }
 
 // ---- Payment forms and vouchers ----
@@ -269,17 +269,17 @@ void TVURuECFDaruma::LerTotaisFormaPagamento() {
     for (int i = 0; i < cnfs.Count(); ++i) cnfs[i]->Contador = StrToIntDef(Trim(campo("011", i + 1, 4)), 0);
   } else if (FS2000()) {
     const AnsiString r = Posicoes(EnviaComando("\x1B\xED"), 163, AnsiString::npos);
-    for (int i = 0; i < formas.Count(); ++i) formas[i]->Total = Dinheiro(Posicoes(r, 14 * static_cast<std::size_t>(i) + 1, 14));
+    for (int i = 0; i < formas.Count(); ++i) formas[i]->Total = DinheiroEm(r, 14 * static_cast<std::size_t>(i) + 1, 14);
   } else if (Antiga345()) {
     const AnsiString r = LeRetornoStatus();
     const AnsiString totais = Posicoes(r, 50, 224), cnf = Posicoes(r, 288, 224), vinc = Posicoes(r, 618, 224);
     for (int i = 0; i < formas.Count(); ++i)
-      formas[i]->Total = Dinheiro(Posicoes(totais, 14 * static_cast<std::size_t>(i) + 1, 14));
+      formas[i]->Total = DinheiroEm(totais, 14 * static_cast<std::size_t>(i) + 1, 14);
     auto le = [](TVURuECFComprovantesNaoFiscais& Lista, const AnsiString& Bloco, bool Vinculado) {
       for (int i = 0; i < Lista.Count(); ++i) {
         if (Lista[i]->PermiteVinculado != Vinculado) continue;
         const AnsiString e = Posicoes(Bloco, 18 * static_cast<std::size_t>(i) + 1, 18);
-        Lista[i]->Total = Dinheiro(Posicoes(e, 1, 14));
+        Lista[i]->Total = DinheiroEm(e, 1, 14);
         Lista[i]->Contador = StrToIntDef(Trim(Posicoes(e, 15, 4)), 0);
       }
     };

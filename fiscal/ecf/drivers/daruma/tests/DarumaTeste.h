@@ -126,7 +126,9 @@ class ImpressoraDaruma {
 // MFD family (FS-700H): answers registers, the status GS 0x06 and GS 0x08.
 inline void RoteiroMFD(ImpressoraDaruma& p, const std::string& Codigo82 = "010060") {
   p.Limpar();
-  p.Padrao(RespFS(0));
+  // The fiscal commands answer their data fields after the codes (blank:
+  // nothing to tell), as wide as the widest of them.
+  p.Padrao(RespFS(0, 0, 0, std::string(40, ' ')));
   p.Registro(82, Codigo82 + "0000");
   p.Registro(81, "MODELO SEM TABELA");
   p.Registro(83, "010500");
@@ -141,7 +143,7 @@ inline void RoteiroFS345(ImpressoraDaruma& p, const std::string& Versao = ":1004
   p.Padrao(":\r");
   p.Responde(CmdRegistro(82), ":E16\r");
   p.Responde("\x1B\xC3", Versao + "00\r");
-  p.Responde("\x1B\xEF", ":\x1B\xEF" "0001" "4" "000000\r");
+  p.Responde("\x1B\xEF", ":\x1B\xEF" "0001" "4" "000000" + std::string(50, ' ') + "\r");
   p.Responde("\x1D\xFF", Status({{7, '4'}}));
 }
 // FS-2000: every reply carries its error in positions 3-4.
@@ -150,7 +152,7 @@ inline void RoteiroFS2000(ImpressoraDaruma& p) {
   p.Padrao(":1000000\r");
   p.Responde(CmdRegistro(82), ":E16\r");
   p.Responde("\x1B\xC3", ":1000400\r");
-  p.Responde("\x1B\xEB", ":100000" "0" "000000\r");
+  p.Responde("\x1B\xEB", ":100000" "0" "000000" + std::string(50, ' ') + "\r");
   // Position 6 bit 0: printing has ended.
   p.Responde("\x1D\x05", Status({{2, '1'}, {5, '2'}, {6, '1'}}));
 }

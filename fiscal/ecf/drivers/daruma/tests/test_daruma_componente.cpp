@@ -185,6 +185,10 @@ TEST_F(DarumaPeloComponente, ValorMaiorQueOCampoRecusado) {
   } casos[] = {
       {[&] { ecf.VendeItem("1", "A", "18,00", 10000, 1, 0, "UN", "$", "D", -1); }, "Quantidade 10000"},
       {[&] { ecf.DescontoAcrescimoItemAnterior(100, "D", "%", 1); }, "Desconto/acréscimo 100"},
+      {[&] { ecf.CancelaItemVendido(1000); }, "Item 1000"},
+      {[&] { ecf.CancelaItemVendidoParcial(1000, 1); }, "Item 1000"},
+      {[&] { ecf.ProgramaAliquota(100, 'T'); }, "Alíquota 100"},
+      {[&] { ecf.LeituraMemoriaFiscal(1, 1000000); }, "Redução final 1000000"},
   };
   for (const auto& c : casos) {
     const std::string erro = ErroDe<EVURuECFCMDInvalido>(c.f);
@@ -192,6 +196,62 @@ TEST_F(DarumaPeloComponente, ValorMaiorQueOCampoRecusado) {
     EXPECT_NE(erro.find("não cabe no campo"), std::string::npos) << erro;
   }
   EXPECT_TRUE(Fiscais().empty());
+}
+
+// A reply too short for the fields it answers is invalid, never a value of
+// 0: the item, the subtotal and the older family's subtotal reading, each
+// sent once.
+TEST_F(DarumaPeloComponente, RespostaCurtaParaSeusCamposEInvalida) {
+  const std::string item = "\x1C" "F\xCF";
+  struct Caso {
+    const char* nome;
+    bool antiga;
+    std::string comando;  // the command the reply answers (its start)
+    std::string resposta;
+    std::function<void()> f;
+  } casos[] = {
+      {"item sem os dados", false, item, RespFS(0),
+       [&] { ecf.VendeItem("101", "PRATO FEITO", "18,00", 1, 25, 0, "UN", "$", "D", -1); }},
+      {"subtotal cortado no campo", false, "\x1C" "F\xCE", RespFS(0, 0, 0, "X00000"),
+       [&] { ecf.SubtotalizaCupom(0); }},
+      {"subtotal da FS-345", true, "\x1B\xEF", ":\x1B\xEF" "0001" "4" "000000\r", [&] { ecf.GetSubtotal(); }},
+  };
+  for (const auto& c : casos) {
+    if (c.antiga) RoteiroFS345(impressora);
+    else FS700H();
+    ecf.Ativar();
+    if (!c.antiga) ecf.AbreCupom();
+    impressora.LimparComandos();
+    // Every command that begins so gets the short reply.
+    for (const std::string& cmd : {std::string("\x1C" "F\xCF" "01" "0001000" "00002500") + std::string(12, '0') +
+                                       "18" "101" + std::string(11, ' ') + "UN " "T" "PRATO FEITO" + kFimTexto,
+                                   std::string("\x1C" "F\xCE" "1000000000000"), std::string("\x1B\xEF")})
+      if (cmd.compare(0, c.comando.size(), c.comando) == 0) impressora.Responde(cmd, c.resposta);
+    const std::string erro = ErroDe<EVURuECFSemResposta>(c.f);
+    EXPECT_NE(erro.find("Resposta da Impressora Daruma inválida"), std::string::npos) << c.nome << ": " << erro;
+    EXPECT_NE(erro.find("resposta curta"), std::string::npos) << c.nome << ": " << erro;
+    int enviados = 0;
+    for (const auto& cmd : impressora.Comandos()) enviados += cmd.compare(0, c.comando.size(), c.comando) == 0;
+    EXPECT_EQ(enviados, 1) << c.nome;
+    ecf.Desativar();
+  }
+}
+
+// The FS-2000 answers every command with its error in positions 3-4: a reply
+// that lost them says nothing of success, is an error and is not sent again.
+TEST_F(DarumaPeloComponente, FS2000RespostaSemOCodigoEErro) {
+  RoteiroFS2000(impressora);
+  ecf.Ativar();
+  for (const std::string r : {":\r", ":1\r", ":10\r"}) {
+    impressora.Responde("\x1B\xC8", r);
+    impressora.LimparComandos();
+    const std::string erro = ErroDe<EVURuECFSemResposta>([&] { ecf.AbreCupom(); });
+    EXPECT_NE(erro.find("Resposta da Impressora Daruma inválida"), std::string::npos) << erro;
+    EXPECT_EQ(impressora.Vezes("\x1B\xC8"), 1);
+  }
+  // Its whole reply still opens the coupon.
+  impressora.Responde("\x1B\xC8", ":1000000\r");
+  EXPECT_NO_THROW(ecf.AbreCupom());
 }
 
 // A rate table whose reading went silent once is read again by the next sale.

@@ -124,7 +124,8 @@ TEST_F(DarumaCupom, CupomInteiroPorFamilia) {
   for (const auto& f : familias) {
     Ativa(f.roteiro);
     if (d->MFD()) {
-      impressora.Padrao(RespFS(0, 0, 0, "X001X00000001000"));
+      // Wide enough for the closing reply's COO and net total too.
+      impressora.Padrao(RespFS(0, 0, 0, "X001X00000001000" + std::string(12, ' ')));
       impressora.Responde("\x1C" "F\xCE" "1000000000000", RespFS(0, 0, 0, "X000000001000"));
       impressora.Responde("\x1C" "F\xD1" "01" "000000000500" + FF, RespFS(0, 0, 0, "X+000000000500"));
       impressora.Responde("\x1C" "F\xD1" "02" "000000000400" + FF, RespFS(0, 0, 0, "X+000000000000"));
