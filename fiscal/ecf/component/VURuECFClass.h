@@ -444,6 +444,11 @@ class TVURuECFClass : public TObject {
   // to Largura digits. A value too wide for its field, or negative, is refused
   // with EVURuECFCMDInvalido before anything is sent, never cut to the field.
   static std::string Digitos(std::int64_t Valor, int Largura);
+  // The same for a named field, the refusal naming it: "<Campo> <Valor> não
+  // cabe no campo de <Largura> dígitos". The second form takes the value as
+  // the program gives it and sends it times 10 to the Casas, halves to even.
+  static std::string Digitos(const std::string& Campo, std::int64_t Valor, int Largura);
+  static std::string Digitos(const std::string& Campo, double Valor, int Casas, int Largura);
 
   // A refusal the base reports rather than raises: handed to OnMsgErro when
   // one is set (the operation then goes on as its default says), else raised.

@@ -3,12 +3,14 @@
 // share around a command (paper and cheque notices, line-by-line printing).
 
 #include <chrono>
+#include <cmath>
 
 #include "VURuECF.h"
 #include "VURuECFClass.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilArquivos.h"
 #include "VURuUtilBytes.h"
+#include "VURuUtilNumeros.h"
 #include "VURuUtilTexto.h"
 
 namespace {
@@ -176,12 +178,35 @@ void TVURuECFClass::PausaAposComando() {
   if (IntervaloAposComando > 0) vuruecf::Pausa(IntervaloAposComando);
 }
 
-std::string TVURuECFClass::Digitos(std::int64_t Valor, int Largura) {
+namespace {
+
+// Valor in Largura digits, left-padded with '0'; empty when it does not fit.
+std::string DigitosSeCabe(std::int64_t Valor, int Largura) {
   const std::string texto = std::to_string(Valor);
-  if (Valor < 0 || static_cast<int>(texto.size()) > Largura)
-    throw EVURuECFCMDInvalido(
-        TextoNativo("Valor " + texto + " não cabe no campo de " + std::to_string(Largura) + " dígitos"));
+  if (Valor < 0 || static_cast<int>(texto.size()) > Largura) return {};
   return std::string(static_cast<std::size_t>(Largura) - texto.size(), '0') + texto;
+}
+[[noreturn]] void NaoCabe(const std::string& Campo, const std::string& Valor, int Largura) {
+  throw EVURuECFCMDInvalido(
+      TextoNativo(Campo + " " + Valor + " não cabe no campo de " + std::to_string(Largura) + " dígitos"));
+}
+
+}  // namespace
+
+std::string TVURuECFClass::Digitos(std::int64_t Valor, int Largura) { return Digitos("Valor", Valor, Largura); }
+
+std::string TVURuECFClass::Digitos(const std::string& Campo, std::int64_t Valor, int Largura) {
+  const std::string r = DigitosSeCabe(Valor, Largura);
+  if (r.empty()) NaoCabe(Campo, std::to_string(Valor), Largura);
+  return r;
+}
+
+std::string TVURuECFClass::Digitos(const std::string& Campo, double Valor, int Casas, int Largura) {
+  const double escalado = ArredondarMeioPar(Valor * std::pow(10.0, Casas), 0);
+  const std::string r = escalado >= 0 && escalado < 1e18 ? DigitosSeCabe(static_cast<std::int64_t>(escalado), Largura)
+                                                         : std::string();
+  if (r.empty()) NaoCabe(Campo, FloatToStr(Valor), Largura);
+  return r;
 }
 
 void TVURuECFClass::DoException(const EVURuECFCMDInvalido& E) {

@@ -18,6 +18,7 @@ std::int64_t Escala(double Valor, int Casas) {
 }
 AnsiString Campo(const AnsiString& Texto, int N) { return CompletarDireitaAnsi(Texto, N); }
 const AnsiString kNulo(1, '\0');
+const std::string kCampoDesconto = "Desconto/acréscimo";
 
 char CodigoTipoBilhete(TVURuECFTipoBilhete Tipo) {
   const int t = static_cast<int>(Tipo);
@@ -82,11 +83,11 @@ void TVURuECFBematech::VendeItem(const std::string& Codigo, const std::string& D
     // Layout A: the item command that rounds the item's total.
     AnsiString desconto = "0000" + kNulo, acrescimo = "0000" + kNulo;
     if (D != 0) {
-      const AnsiString campo = (percentual ? Digitos(Escala(D, 2), 4) : Digitos(Escala(D, 2), 8)) + kNulo;
+      const AnsiString campo = Digitos(kCampoDesconto, D, 2, percentual ? 4 : 8) + kNulo;
       (DescontoAcrescimo == "A" ? acrescimo : desconto) = campo;
     }
-    const AnsiString cmd = ">I" + Campo(Codigo, 14) + AliquotaECF + Unidade + Digitos(Escala(Qtd, 3), 7) +
-                           Digitos(Escala(ValorUnitario, 3), 8) + desconto + acrescimo + Descricao + kNulo;
+    const AnsiString cmd = ">I" + Campo(Codigo, 14) + AliquotaECF + Unidade + Digitos("Quantidade", Qtd, 3, 7) +
+                           Digitos("Preço unitário", ValorUnitario, 3, 8) + desconto + acrescimo + Descricao + kNulo;
     try {
       Comando(cmd);
     } catch (const EVURuECFSemResposta&) {
@@ -108,19 +109,18 @@ void TVURuECFBematech::VendeItem(const std::string& Codigo, const std::string& D
       v = GetArredonda() ? static_cast<std::int64_t>(ArredondarMeioPar(D * total, 0)) : TruncarComCorrecao(D * total);
     }
     const std::string zeros(10, '0');
-    const std::string valor = Digitos(v, 10);
+    const std::string valor = Digitos(kCampoDesconto, v, 10);
     const bool desconto = DescontoAcrescimo == "D";
-    Comando("?" + AliquotaECF + Digitos(Escala(ValorUnitario, 3), 9) + Digitos(Escala(Qtd, 3), 7) +
+    Comando("?" + AliquotaECF + Digitos("Preço unitário", ValorUnitario, 3, 9) + Digitos("Quantidade", Qtd, 3, 7) +
             (desconto ? valor : zeros) + (desconto ? zeros : valor) + "01" + std::string(20, '0') + Unidade +
             Trim(Codigo) + kNulo + Descricao.substr(0, 200) + kNulo);
   } else {
     // Layout C: the ESC printers' item, with a discount only.
     ArredondaItemMFD = false;
-    const std::string qtd = Qtd == std::floor(Qtd) ? Digitos(static_cast<std::int64_t>(Qtd), 4)
-                                                   : Digitos(Escala(Qtd, 3), 7);
+    const std::string qtd = Qtd == std::floor(Qtd) ? Digitos("Quantidade", Qtd, 0, 4) : Digitos("Quantidade", Qtd, 3, 7);
     const bool centavos = ArredondarMeioPar(ValorUnitario, -2) == ValorUnitario;
-    const std::string preco = Digitos(Escala(ValorUnitario, centavos ? 2 : 3), 8);
-    const std::string desconto = percentual ? Digitos(Escala(D, 2), 4) : Digitos(Escala(D, 2), 8);
+    const std::string preco = Digitos("Preço unitário", ValorUnitario, centavos ? 2 : 3, 8);
+    const std::string desconto = Digitos(kCampoDesconto, D, 2, percentual ? 4 : 8);
     const int versao = StrToIntDef(GetNumVersao(), 0);
     if (versao >= 300 && !Trim(Unidade).empty()) Comando(">3" + Unidade);
     if (DescricaoGrande && Descricao.size() >= 30 && versao >= 300) Comando(">4" + Descricao.substr(0, 200));
@@ -133,29 +133,29 @@ void TVURuECFBematech::VendeItem(const std::string& Codigo, const std::string& D
 
 void TVURuECFBematech::VendeItemEx(const TVURuECFItemEx& I) {
   ConfereQuantidade(I.Qtd);
-  auto d = [&](double v, int n) { return Digitos(Escala(v, 2), n); };
+  auto d = [&](const std::string& Nome, double v, int n) { return Digitos(Nome, v, 2, n); };
   auto primeiro = [&](const std::string& s) { return Campo(s.substr(0, 1), 1); };
   const AnsiString cmd =
       AnsiString("\x0a") + Campo(I.Codigo, 14) + Campo(I.EAN13, 13) + Campo(I.Descricao, 120) +
-      Campo(I.AliquotaICMS, 2) + Campo(I.Unidade, 2) + Digitos(Escala(I.Qtd, I.CasasDecimaisQtde), 7) +
-      Digitos(Escala(I.ValorUnitario, I.CasasDecimaisValor), 8) + I.ArredondaTrunca +
-      primeiro(I.TipoDescontoAcrescimo) + d(I.ValorDescontoAcrescimo, 8) + Campo(I.NCM, 8) + Campo(I.CFOP, 4) +
-      Campo(I.CST_ICMS, 2) + std::to_string(I.OrigemProduto) + Campo(I.CSOSN, 3) + d(I.ValorBaseCalculoSN, 8) +
-      d(I.ValorICMSRetidoSN, 8) + Campo(I.InformacaoAdicional, 80) + primeiro(I.DescontoAcrescimo) +
-      ZerosEsquerda(Trim(I.CodigoIBGE), 7) + std::to_string(I.ModalidadeBCICMS) + d(I.PercentualReducaoBCICMS, 4) +
-      std::to_string(I.ModalidadeBCICMSST) + d(I.PercentualMargemICMSST, 4) + d(I.PercentualReducaoBCICMSST, 4) +
-      d(I.ValorReducaoBCICMSST, 15) + d(I.AliquotaICMSST, 4) + d(I.ValorICMSST, 15) + d(I.ValorICMSDesonerado, 15) +
-      Digitos(I.MotivoDesoneracaoICMS, 2) + d(I.AliquotaCalculoCreditoSN, 4) + d(I.ValorCreditoICMSSN, 15) +
-      d(I.TotalDosTributos, 8) + Campo(I.CST_PIS, 2) + d(I.BaseCalculoPIS, 15) + d(I.AliquotaPIS, 4) +
-      d(I.ValorPIS, 15) + d(I.QuantidadeVendidaPIS, 15) + d(I.ValorAliquotaPIS, 15) + Campo(I.CST_COFINS, 2) +
-      d(I.BaseCalculoCOFINS, 15) + d(I.AliquotaCOFINS, 4) + d(I.ValorCOFINS, 15) + d(I.QuantidadeVendidaCOFINS, 15) +
-      d(I.ValorAliquotaCOFINS, 15);
+      Campo(I.AliquotaICMS, 2) + Campo(I.Unidade, 2) + Digitos("Quantidade", I.Qtd, I.CasasDecimaisQtde, 7) +
+      Digitos("Preço unitário", I.ValorUnitario, I.CasasDecimaisValor, 8) + I.ArredondaTrunca +
+      primeiro(I.TipoDescontoAcrescimo) + d("Desconto/acréscimo", I.ValorDescontoAcrescimo, 8) + Campo(I.NCM, 8) + Campo(I.CFOP, 4) +
+      Campo(I.CST_ICMS, 2) + std::to_string(I.OrigemProduto) + Campo(I.CSOSN, 3) + d("Base de cálculo SN", I.ValorBaseCalculoSN, 8) +
+      d("ICMS retido SN", I.ValorICMSRetidoSN, 8) + Campo(I.InformacaoAdicional, 80) + primeiro(I.DescontoAcrescimo) +
+      ZerosEsquerda(Trim(I.CodigoIBGE), 7) + std::to_string(I.ModalidadeBCICMS) + d("Redução da base do ICMS", I.PercentualReducaoBCICMS, 4) +
+      std::to_string(I.ModalidadeBCICMSST) + d("Margem do ICMS ST", I.PercentualMargemICMSST, 4) + d("Redução da base do ICMS ST", I.PercentualReducaoBCICMSST, 4) +
+      d("Valor da redução da base do ICMS ST", I.ValorReducaoBCICMSST, 15) + d("Alíquota do ICMS ST", I.AliquotaICMSST, 4) + d("Valor do ICMS ST", I.ValorICMSST, 15) + d("ICMS desonerado", I.ValorICMSDesonerado, 15) +
+      Digitos("Motivo da desoneração do ICMS", I.MotivoDesoneracaoICMS, 2) + d("Alíquota do crédito SN", I.AliquotaCalculoCreditoSN, 4) + d("Crédito de ICMS SN", I.ValorCreditoICMSSN, 15) +
+      d("Total dos tributos", I.TotalDosTributos, 8) + Campo(I.CST_PIS, 2) + d("Base do PIS", I.BaseCalculoPIS, 15) + d("Alíquota do PIS", I.AliquotaPIS, 4) +
+      d("Valor do PIS", I.ValorPIS, 15) + d("Quantidade do PIS", I.QuantidadeVendidaPIS, 15) + d("Valor da alíquota do PIS", I.ValorAliquotaPIS, 15) + Campo(I.CST_COFINS, 2) +
+      d("Base da COFINS", I.BaseCalculoCOFINS, 15) + d("Alíquota da COFINS", I.AliquotaCOFINS, 4) + d("Valor da COFINS", I.ValorCOFINS, 15) + d("Quantidade da COFINS", I.QuantidadeVendidaCOFINS, 15) +
+      d("Valor da alíquota da COFINS", I.ValorAliquotaCOFINS, 15);
   Comando(cmd);
   fsTotalPago = 0;
   fsTotalizadoresParciais.clear();
   const std::string cest = FiltrarDigitos(I.CEST);
   if (!cest.empty())
-    Comando(">_C" + Digitos(GetNumUltItem(), 3) + ZerosEsquerda(cest, 7).substr(0, 7));
+    Comando(">_C" + Digitos("Item", GetNumUltItem(), 3) + ZerosEsquerda(cest, 7).substr(0, 7));
 }
 
 void TVURuECFBematech::DescontoAcrescimoItemAnterior(double ValorDescontoAcrescimo,
@@ -164,28 +164,28 @@ void TVURuECFBematech::DescontoAcrescimoItemAnterior(double ValorDescontoAcresci
   // The ESC printers have no such command: refused, never taken as given.
   if (!fs25MFD) ErroNaoImplementado("DescontoAcrescimoItemAnterior");
   if (NumItem == 0) NumItem = GetNumUltItem();
-  const std::int64_t v = Escala(ValorDescontoAcrescimo, 2);
-  Comando("]" + std::string(DescontoAcrescimo == "A" ? "A" : "D") + Digitos(NumItem, 3) +
-          (TipoDescontoAcrescimo == "%" ? Digitos(v, 4) : Digitos(v, 8)));
+  Comando("]" + std::string(DescontoAcrescimo == "A" ? "A" : "D") + Digitos("Item", NumItem, 3) +
+          Digitos(kCampoDesconto, ValorDescontoAcrescimo, 2, TipoDescontoAcrescimo == "%" ? 4 : 8));
   fsTotalizadoresParciais.clear();
 }
 
 void TVURuECFBematech::CancelaDescontoAcrescimoItem(int NumItem, const std::string& TipoAcrescimoDesconto) {
   if (!fs25MFD) ErroNaoImplementado("CancelaDescontoAcrescimoItem");
   if (NumItem == 0) NumItem = GetNumUltItem();
-  Comando("r" + std::string(TipoAcrescimoDesconto == "A" ? "A" : "D") + Digitos(NumItem, 3));
+  Comando("r" + std::string(TipoAcrescimoDesconto == "A" ? "A" : "D") + Digitos("Item", NumItem, 3));
   fsTotalizadoresParciais.clear();
 }
 
 void TVURuECFBematech::SubtotalizaCupom(double DescontoAcrescimo, const AnsiString&) {
-  Comando(std::string(" ") + (DescontoAcrescimo < 0 ? 'd' : 'a') + Digitos(Escala(std::fabs(DescontoAcrescimo), 2), 14));
+  Comando(std::string(" ") + (DescontoAcrescimo < 0 ? 'd' : 'a') + Digitos(kCampoDesconto, std::fabs(DescontoAcrescimo), 2, 14));
   fsTotalPago = 0;
   fsTotalizadoresParciais.clear();
 }
 
 void TVURuECFBematech::EfetuaPagamento(const std::string& CodFormaPagto, double Valor, const AnsiString& Observacao,
                                        bool, int) {
-  Comando("H" + CodFormaPagto + Digitos(Escala(Valor, 2), 14) + Observacao.substr(0, 80));
+  const std::string valor = Digitos("Valor do pagamento", Valor, 2, 14);
+  Comando("H" + CodFormaPagto + valor + Observacao.substr(0, 80));
   fsTotalPago += ArredondarMeioPar(Valor, -2);
 }
 
@@ -241,6 +241,6 @@ void TVURuECFBematech::CancelaCupom(int) {
 }
 
 void TVURuECFBematech::CancelaItemVendido(int NumItem) {
-  Comando("\x1f" + Digitos(NumItem, 4));
+  Comando("\x1f" + Digitos("Item", NumItem, 4));
   fsTotalizadoresParciais.clear();
 }

@@ -54,7 +54,7 @@ void TVURuECFBematech::LeituraMemoriaFiscal(TDateTime DataInicial, TDateTime Dat
 }
 
 void TVURuECFBematech::LeituraMemoriaFiscal(int ReducaoInicial, int ReducaoFinal, bool Simplificada) {
-  Comando("\x08" + Digitos(ReducaoInicial, 6) + Digitos(ReducaoFinal, 6) + (Simplificada ? "i" : "I"), 0,
+  Comando("\x08" + Digitos("Redução inicial", ReducaoInicial, 6) + Digitos("Redução final", ReducaoFinal, 6) + (Simplificada ? "i" : "I"), 0,
           ReducaoFinal - ReducaoInicial + 80, true);
 }
 
@@ -68,7 +68,7 @@ void TVURuECFBematech::LeituraMemoriaFiscalSerial(TDateTime DataInicial, TDateTi
 void TVURuECFBematech::LeituraMemoriaFiscalSerial(int ReducaoInicial, int ReducaoFinal, TStringList& Linhas,
                                                   bool Simplificada) {
   Linhas.Clear();
-  Linhas.SetText(Comando("\x08" + Digitos(ReducaoInicial, 6) + Digitos(ReducaoFinal, 6) + (Simplificada ? "r" : "R"),
+  Linhas.SetText(Comando("\x08" + Digitos("Redução inicial", ReducaoInicial, 6) + Digitos("Redução final", ReducaoFinal, 6) + (Simplificada ? "r" : "R"),
                          -1, (ReducaoFinal - ReducaoInicial) / 2 + 30));
 }
 
@@ -80,7 +80,7 @@ void TVURuECFBematech::LeituraMFDSerial(TDateTime DataInicial, TDateTime DataFin
 
 void TVURuECFBematech::LeituraMFDSerial(int COOInicial, int COOFinal, TStringList& Linhas, TVURuECFTipoDocumentoSet) {
   Linhas.Clear();
-  Linhas.SetText(Comando(">EC" + Digitos(COOInicial, 6) + Digitos(COOFinal, 6) + LeUsuarioMFD(), -1,
+  Linhas.SetText(Comando(">EC" + Digitos("COO inicial", COOInicial, 6) + Digitos("COO final", COOFinal, 6) + LeUsuarioMFD(), -1,
                          2 * (COOFinal - COOInicial) + 30));
 }
 
@@ -231,7 +231,7 @@ void TVURuECFBematech::EspelhoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal
 
 void TVURuECFBematech::EspelhoMFD_DLL(int COOInicial, int COOFinal, const AnsiString& NomeArquivo,
                                       TVURuECFTipoDocumentoSet) {
-  const std::string ini = Digitos(COOInicial, 6), fim = Digitos(COOFinal, 6);
+  const std::string ini = Digitos("COO inicial", COOInicial, 6), fim = Digitos("COO final", COOFinal, 6);
   Apaga(NomeArquivo);
   ComBemafi(PastaDe(NomeArquivo), [&] {
     ConfereBemafi(xBematech_FI_EspelhoMFD(NomeArquivo.c_str(), ini.c_str(), fim.c_str(), "C", LeUsuarioMFD().c_str(),
@@ -278,7 +278,7 @@ void TVURuECFBematech::ArquivoMFD_DLL(int ContInicial, int ContFinal, const Ansi
                                       TVURuECFTipoDocumentoSet, TVURuECFFinalizaArqMFD Finalidade,
                                       TVURuECFTipoContador TipoContador) {
   const bool crz = TipoContador == tpcCRZ;
-  const std::string ini = Digitos(ContInicial, crz ? 4 : 6), fim = Digitos(ContFinal, crz ? 4 : 6);
+  const std::string ini = Digitos("Contador inicial", ContInicial, crz ? 4 : 6), fim = Digitos("Contador final", ContFinal, crz ? 4 : 6);
   Apaga(NomeArquivo);
   ComBemafi(PastaDe(NomeArquivo), [&] {
     ConfereBemafi(xBematech_FI_ArquivoMFDPath("", NomeArquivo.c_str(), ini.c_str(), fim.c_str(), crz ? "Z" : "C",
@@ -338,7 +338,7 @@ void TVURuECFBematech::ImprimeCheque(const std::string& Banco, double Valor, con
   if (!m) throw EVURuECFErro(TextoNativo("Modelo de cheque do Banco: " + banco + " não encontrado"));
   std::string cidade = Trim(Cidade);
   cidade = cidade.size() >= 27 ? cidade.substr(0, 27) : std::string(27 - cidade.size(), ' ') + cidade;
-  AnsiString cmd = "9" + Digitos(static_cast<std::int64_t>(ArredondarMeioPar(std::fabs(Valor) * 100, 0)), 14) +
+  AnsiString cmd = "9" + Digitos("Valor do cheque", std::fabs(Valor), 2, 14) +
                    CodificarPaginaDeCodigoECF(CompletarDireita(Favorecido, 45)) + CodificarPaginaDeCodigoECF(cidade) +
                    FormatDateTime("ddmmyyyy", Data);
   for (int v : {m->ColunaValor, m->ColunaExtenso1, m->ColunaExtenso2, m->ColunaFavorecido, m->ColunaLocal,

@@ -15,7 +15,6 @@
 
 namespace {
 
-std::int64_t EmCentavos(double Valor) { return static_cast<std::int64_t>(ArredondarMeioPar(Valor * 100, 0)); }
 // The largest text a thermal printer takes in one report command.
 constexpr std::size_t kPedacoTermica = 620;
 
@@ -33,7 +32,7 @@ void TVURuECFBematech::NaoFiscalCompleto(const std::string& CodCNF, double Valor
   // The ESC printers take the whole voucher, one item, in one command.
   TVURuECFFormaPagamento* forma = AchaFPGIndice(CodFormaPagto);
   if (!forma) throw EVURuECFErro(TextoNativo("Forma de pagamento: " + CodFormaPagto + " não encontrada"));
-  Comando("\x19" + CodCNF + Digitos(EmCentavos(Valor), 14) +
+  Comando("\x19" + CodCNF + Digitos("Valor", Valor, 2, 14) +
               CompletarDireitaAnsi(CodificarPaginaDeCodigoECF(forma->Descricao), 16),
           0, 13, true);
 }
@@ -61,7 +60,7 @@ void TVURuECFBematech::RegistraItemNaoFiscal(const std::string& CodCNF, double V
   if (fs25MFD) {
     // The printer numbers withdrawal and supply 29 and 30.
     const std::string codigo = CodCNF == "SA" ? "29" : CodCNF == "SU" ? "30" : CodCNF;
-    Comando("N" + codigo + Digitos(EmCentavos(Valor), 14));
+    Comando("N" + codigo + Digitos("Valor do pagamento", Valor, 2, 14));
     return;
   }
   if (!fsNFCodCNF.empty())
@@ -73,7 +72,7 @@ void TVURuECFBematech::RegistraItemNaoFiscal(const std::string& CodCNF, double V
 void TVURuECFBematech::SubtotalizaNaoFiscal(double DescontoAcrescimo, const AnsiString&) {
   fsTotalizadoresParciais.clear();
   if (fs25MFD) {
-    Comando(std::string("O") + (DescontoAcrescimo < 0 ? 'd' : 'a') + Digitos(EmCentavos(std::fabs(DescontoAcrescimo)), 14));
+    Comando(std::string("O") + (DescontoAcrescimo < 0 ? 'd' : 'a') + Digitos("Desconto/acréscimo", std::fabs(DescontoAcrescimo), 2, 14));
     return;
   }
   fsNFValor = std::max(0.0, fsNFValor + DescontoAcrescimo);
@@ -181,7 +180,7 @@ void TVURuECFBematech::IdentificaPAF(const std::string& NomeVersao, const std::s
 // ---- Managerial reports and linked vouchers ----
 
 void TVURuECFBematech::AbreRelatorioGerencial(int Indice) {
-  const std::string indice = Digitos(Indice, 2);
+  const std::string indice = Digitos("Relatório gerencial", Indice, 2);
   if (fpMFD && Indice > 0) {
     if (!AchaRGIndice(indice))
       throw EVURuECFErro(TextoNativo("Relatório Gerencial: " + indice + " não foi cadastrado."));
@@ -219,7 +218,7 @@ void TVURuECFBematech::AbreCupomVinculado(const std::string& COO, const std::str
   const AnsiString descricao = CompletarDireitaAnsi(CodificarPaginaDeCodigoECF(forma->Descricao), 16);
   if (Valor > 0 && (fs25MFD || StrToIntDef(Trim(GetNumVersao()), 0) > 309)) {
     try {
-      Comando("B" + descricao + Digitos(EmCentavos(Valor), 14) + coo, 0, 10, true);
+      Comando("B" + descricao + Digitos("Valor", Valor, 2, 14) + coo, 0, 10, true);
       return;
     } catch (const EVURuECFSemResposta&) {
       // Printers that know only the short form open it without value and COO.

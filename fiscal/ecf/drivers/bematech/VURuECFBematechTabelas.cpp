@@ -53,8 +53,7 @@ void TVURuECFBematech::LerTotaisAliquota() {
 }
 
 void TVURuECFBematech::ProgramaAliquota(double Aliquota, char Tipo, const std::string&) {
-  const std::int64_t valor = static_cast<std::int64_t>(ArredondarMeioPar(Aliquota * 100, 0));
-  Comando(AnsiString("\x07") + Digitos(valor, 4) + (std::toupper(static_cast<unsigned char>(Tipo)) == 'S' ? "1" : "0"));
+  Comando(AnsiString("\x07") + Digitos("Alíquota", Aliquota, 2, 4) + (std::toupper(static_cast<unsigned char>(Tipo)) == 'S' ? "1" : "0"));
   fsTotalizadoresParciais.clear();
   CarregaAliquotas();
 }

@@ -132,6 +132,37 @@ TEST_F(BematechComponente, PagamentoComACKTruncadoChegaUmaVez) {
   EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(4));
 }
 
+// A value too wide for its field is refused before anything is sent, the
+// field named with the value as the program gave it.
+TEST_F(BematechComponente, ValorMaiorQueOCampoRecusadoComONomeDoCampo) {
+  ecf.Ativar();
+  ecf.AbreCupom();
+  ecf.VendeItem("101", "PRATO FEITO", "18,00", 1, 25, 0, "UN", "$", "D", -1);
+  pty.LimparPedidos();
+  struct Caso {
+    std::function<void()> f;
+    std::string texto;
+  } casos[] = {
+      {[&] { ecf.VendeItem("1", "A", "18,00", 1, 1000000, 0, "UN", "$", "D", -1); },
+       "Preço unitário 1000000 não cabe no campo de 9 dígitos"},
+      {[&] { ecf.DescontoAcrescimoItemAnterior(100, "D", "%", 1); }, "Desconto/acréscimo 100 não cabe no campo de 4 dígitos"},
+      {[&] { ecf.CancelaItemVendido(10000); }, "Item 10000 não cabe no campo de 4 dígitos"},
+      {[&] { ecf.SubtotalizaCupom(-1e12); }, "Desconto/acréscimo 1000000000000 não cabe no campo de 14 dígitos"},
+      {[&] { ecf.EfetuaPagamento("01", 1e12); }, "Valor do pagamento 1000000000000 não cabe no campo de 14 dígitos"},
+  };
+  for (const auto& c : casos) {
+    std::string erro;
+    try {
+      c.f();
+    } catch (const EVURuECFCMDInvalido& e) {
+      erro = e.what();
+    }
+    EXPECT_NE(erro.find(c.texto), std::string::npos) << erro;
+  }
+  // Readings only: no command reached the printer.
+  EXPECT_TRUE(Operacoes().empty()) << Operacoes().size();
+}
+
 // Error bits are errors whatever the extended code says: end of paper with
 // ST3 0 stops the item, and so does a refused parameter without a code.
 TEST_F(BematechComponente, BitsDeErroComST3ZeroSaoErro) {
