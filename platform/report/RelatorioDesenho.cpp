@@ -100,6 +100,20 @@ struct TTextosDesenhados::Dados {
   std::vector<std::pair<TFonte, QFont>> fontes;
   int ultima = -1;
   QHash<TChaveTexto, TTextoDesenhado> textos;
+  // The resolution the texts were shaped at: the page's and the device's.
+  double dpi = 0;
+  int dpiX = 0, dpiY = 0;
+  std::size_t formados = 0;
+
+  // The texts at hand for drawing at this resolution; those of another are dropped.
+  void Resolucao(double pagina, const QPaintDevice* device) {
+    const int x = device ? device->logicalDpiX() : 0, y = device ? device->logicalDpiY() : 0;
+    if (pagina == dpi && x == dpiX && y == dpiY) return;
+    textos.clear();
+    dpi = pagina;
+    dpiX = x;
+    dpiY = y;
+  }
 
   int Fonte(const TFonte& f) {
     const auto igual = [&f](const TFonte& g) {
@@ -114,6 +128,7 @@ struct TTextosDesenhados::Dados {
 };
 TTextosDesenhados::TTextosDesenhados() : d(std::make_unique<Dados>()) {}
 TTextosDesenhados::~TTextosDesenhados() = default;
+std::size_t TTextosDesenhados::Formados() const { return d->formados; }
 
 QFont FonteQt(const TFonte& f) {
   QFont q(FamiliaInstalada(f.Familia));
@@ -128,6 +143,7 @@ QFont FonteQt(const TFonte& f) {
 void DesenhaPagina(QPainter& p, const TPaginaRelatorio& pagina, double dpi, TTextosDesenhados* textos) {
   const double k = dpi / 25.4;  // pixels per millimetre
   auto ret = [k](double x, double y, double l, double a) { return QRectF(x * k, y * k, l * k, a * k); };
+  if (textos) textos->d->Resolucao(dpi, p.device());
   p.save();
   p.setRenderHint(QPainter::Antialiasing, false);
   for (const TItemPagina& it : pagina.Itens) {
@@ -146,9 +162,11 @@ void DesenhaPagina(QPainter& p, const TPaginaRelatorio& pagina, double dpi, TTex
           const int fonte = t.Fonte(it.Fonte);
           const TChaveTexto chave{fonte, flags, it.Largura, it.Altura, it.Texto};
           auto achado = t.textos.find(chave);
-          if (achado == t.textos.end())
+          if (achado == t.textos.end()) {
             achado = t.textos.insert(
                 chave, LayoutTexto(it.Texto, t.fontes[size_t(fonte)].second, p.device(), flags, caixa.size()));
+            ++t.formados;
+          }
           if (achado->recorta) {
             p.save();
             p.setClipRect(caixa, Qt::IntersectClip);

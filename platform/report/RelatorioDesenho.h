@@ -5,6 +5,7 @@
 
 #include <QFont>
 
+#include <cstddef>
 #include <memory>
 
 struct TFonte;
@@ -19,13 +20,18 @@ QFont FonteQt(const TFonte& f);
 
 // The texts of a report laid out and shaped once, for all its pages: product
 // names, formatted numbers and headings repeat, and shaping them is most of the
-// cost of drawing a page. Kept by the one who draws the pages on one device.
+// cost of drawing a page. Kept by the one who draws the pages; the texts are
+// shaped for one resolution, and drawing at another (the preview's zoom)
+// shapes them anew for it.
 class TTextosDesenhados {
  public:
   TTextosDesenhados();
   ~TTextosDesenhados();
   TTextosDesenhados(const TTextosDesenhados&) = delete;
   TTextosDesenhados& operator=(const TTextosDesenhados&) = delete;
+
+  // How many texts were shaped so far, each time one was not at hand.
+  std::size_t Formados() const;
 
   struct Dados;
   std::unique_ptr<Dados> d;

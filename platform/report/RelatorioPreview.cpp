@@ -143,7 +143,7 @@ void TfrmPreviewRelatorio::Atualiza() {
   img.setDotsPerMeterY(int(dpi / 0.0254));
   img.fill(Qt::white);
   QPainter pintor(&img);
-  DesenhaPagina(pintor, p, dpi);
+  DesenhaPagina(pintor, p, dpi, &textos_);
   pintor.end();
   imPagina->setPixmap(QPixmap::fromImage(img));
   imPagina->resize(img.size());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Relatorio.h"
+#include "RelatorioDesenho.h"
 
 class QLabel;
 class QPushButton;
@@ -53,11 +54,16 @@ class TfrmPreviewRelatorio : public QDialog {
   // stopped save leaves no file and shows nothing. Empty: the save runs through.
   TAndamentoRelatorio Andamento;
 
+  // The report's texts as shaped for the pages shown, kept while the preview
+  // shows the report: going back to a page, or redrawing it, shapes nothing.
+  const TTextosDesenhados& Textos() const { return textos_; }
+
  private:
   void Atualiza();
 
   TRelatorio relatorio_;
   std::vector<TPaginaRelatorio> paginas_;
+  TTextosDesenhados textos_;
   int pagina_ = 0;
   double zoom_ = 1.0;
 };

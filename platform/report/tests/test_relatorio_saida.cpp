@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -83,6 +85,52 @@ TEST(PreviewRelatorio, ThePreviewPagesZoomsAndSavesOffscreen) {
 
   frm.btImprimir->click();
   EXPECT_EQ(erros, QStringList{"Impressora não encontrada [Inexistente]"});
+}
+
+// The preview keeps the report's texts as shaped: a page shown again, or drawn
+// again at the same zoom, shapes nothing new; a new zoom shapes them for its
+// resolution. Each page shown has the very pixels of a page drawn with
+// drawText at that resolution.
+TEST(PreviewRelatorio, APageShownAgainShapesNothingNewAndDrawsAsDrawTextDraws) {
+  const TRelatorio r = RelatorioVendas();
+  const std::vector<TPaginaRelatorio> pags = PreparaRelatorio(r);
+  ASSERT_GE(pags.size(), 2u);
+  TfrmPreviewRelatorio frm(r, pags);
+  const auto porDrawText = [&](int pagina, double zoom) {
+    const TPaginaRelatorio& p = pags[size_t(pagina)];
+    const double dpi = 96 * zoom;
+    QImage img(QSize(int(p.Largura * dpi / 25.4), int(p.Altura * dpi / 25.4)), QImage::Format_RGB32);
+    img.setDotsPerMeterX(int(dpi / 0.0254));
+    img.setDotsPerMeterY(int(dpi / 0.0254));
+    img.fill(Qt::white);
+    QPainter pintor(&img);
+    DesenhaPagina(pintor, p, dpi);
+    pintor.end();
+    return img;
+  };
+  const auto mostrada = [&] { return frm.imPagina->pixmap().toImage().convertToFormat(QImage::Format_RGB32); };
+  const auto formados = [&] { return frm.Textos().Formados(); };
+
+  const std::size_t primeira = formados();
+  EXPECT_GT(primeira, 0u);
+  EXPECT_TRUE(mostrada() == porDrawText(0, 1));
+  frm.IrPara(1);
+  const std::size_t duas = formados();
+  EXPECT_GT(duas, primeira);  // the second page's products
+  EXPECT_TRUE(mostrada() == porDrawText(1, 1));
+  for (int pagina : {1, 0, 1}) {
+    frm.IrPara(pagina);
+    EXPECT_EQ(formados(), duas) << pagina;
+    EXPECT_TRUE(mostrada() == porDrawText(pagina, 1)) << pagina;
+  }
+
+  frm.DefineZoom(1.25);
+  const std::size_t ampliada = formados();
+  EXPECT_GT(ampliada, duas);
+  EXPECT_TRUE(mostrada() == porDrawText(1, 1.25));
+  frm.DefineZoom(1.25);
+  EXPECT_EQ(formados(), ampliada);
+  EXPECT_TRUE(mostrada() == porDrawText(1, 1.25));
 }
 
 namespace {
