@@ -275,15 +275,22 @@ class TVURuECFVirtualClass : public TVURuECFClass {
   // a kill. Any other change writes the whole memory and drops the journal, as
   // the journal past kTamanhoMaximoDiario does. The journal names the memory
   // file it follows (device and inode); read back onto that file only, its
-  // whole records, and folded into the memory at activation.
+  // whole records, and folded into the memory at activation. An item whose
+  // record does not reach the journal is not sold, and never takes the items
+  // journaled before it along.
   void GravaItemNoDiario(int Indice);
   bool AplicaDiario(TStringList& ConteudoINI);
   std::string NomeDiario() const { return fsNomeArqINI + ".diario"; }
   void FechaDiario();
   void RemoveDiario();
+  void DeixaDiarioSemCorte();
   int fsDiario = -1;
   std::size_t fsTamanhoDiario = 0;
   std::string fsMemoriaDoDiario;
+  // A journal that could not be cut back after a failed record (its device
+  // and inode) is read up to fsFimDoDiario, the end of its last whole record.
+  std::string fsDiarioSemCorte;
+  std::size_t fsFimDoDiario = 0;
   bool fsDiarioLido = false;  // by the last LeArqINI
 
   TVURuECFVirtual* fsECFVirtualOwner;

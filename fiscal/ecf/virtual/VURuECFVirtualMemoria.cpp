@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <type_traits>
 
 #include "VURuECFVirtual.h"
@@ -351,6 +353,27 @@ void TVURuECFVirtualClass::FechaDiario() {
 void TVURuECFVirtualClass::RemoveDiario() {
   FechaDiario();
   if (!fsNomeArqINI.empty()) ::unlink(NomeDiario().c_str());
+  fsDiarioSemCorte.clear();
+}
+
+void TVURuECFVirtualClass::DeixaDiarioSemCorte() {
+  // The journal keeps every item journaled before the failed one; what follows
+  // their records is not read, and nothing more is appended after it (the
+  // next item finds the journal there and writes the whole memory). The
+  // memory is written whole at once, from the memory file and those records:
+  // that drops the journal and the failed item's bytes with it. When that
+  // fails too, the journal stays as it is for the next whole write, or for the
+  // activation after a restart, which reads its whole records and drops a torn
+  // last one.
+  fsDiarioSemCorte = IdentidadeArquivo(NomeDiario());
+  fsFimDoDiario = fsTamanhoDiario;
+  FechaDiario();
+  try {
+    LeArqINI();
+    GravaArqINI();
+  } catch (const std::exception&) {
+    // The sale's own failure is the one reported.
+  }
 }
 
 void TVURuECFVirtualClass::GravaItemNoDiario(int Indice) {
@@ -388,13 +411,14 @@ void TVURuECFVirtualClass::GravaItemNoDiario(int Indice) {
     }
     fsTamanhoDiario = 0;
     fsMemoriaDoDiario = memoria;
+    fsDiarioSemCorte.clear();
     bytes = kMemoriaDoDiario + memoria + "\r\n" + bytes;
   }
   // A record that does not reach the disk whole is taken back, so the next one
   // follows a whole record.
   if (!EscreveTudo(fsDiario, bytes) || ::fdatasync(fsDiario) != 0) {
     const int e = errno;
-    if (::ftruncate(fsDiario, static_cast<off_t>(fsTamanhoDiario)) != 0) RemoveDiario();
+    if (::ftruncate(fsDiario, static_cast<off_t>(fsTamanhoDiario)) != 0) DeixaDiarioSemCorte();
     ErroGravacao(NomeDiario(), e);
   }
   fsTamanhoDiario += bytes.size();
@@ -404,7 +428,14 @@ bool TVURuECFVirtualClass::AplicaDiario(TStringList& ConteudoINI) {
   std::error_code ec;
   if (!std::filesystem::exists(NomeDiario(), ec)) return false;
   TStringList diario;
-  diario.LoadFromFile(NomeDiario());
+  if (!fsDiarioSemCorte.empty() && fsDiarioSemCorte == IdentidadeArquivo(NomeDiario())) {
+    std::ifstream in(NomeDiario(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() > fsFimDoDiario) bytes.resize(fsFimDoDiario);
+    diario.SetText(BytesAnsiParaTexto(bytes));
+  } else {
+    diario.LoadFromFile(NomeDiario());
+  }
   // A journal of an older memory (the whole memory written, then a kill before
   // the journal went) holds nothing the memory lacks.
   if (diario.Count() == 0 || diario[0] != kMemoriaDoDiario + IdentidadeArquivo(fsNomeArqINI)) return true;
