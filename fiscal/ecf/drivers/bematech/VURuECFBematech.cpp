@@ -55,18 +55,34 @@ AnsiString TVURuECFBematech::EnviaComando_ECF(const AnsiString& cmd) {
   fpComandoEnviado.clear();
   fpRespostaComando.clear();
   fsFalhasFimImpressao = 0;
-  const bool comandoStatus = cmd == kStatus;
-  const AnsiString quadro = EmpacotaComando(cmd);
   if (fpDevice && fpDevice->IsSerialPort() && fpDevice->GetSerial()) fpDevice->GetSerial()->DeadlockTimeout = 2000;
+  TVURuECFTroca t = TrocaDoComando(cmd);
+  const bool soLeitura = cmd == kStatus || (!cmd.empty() && cmd[0] == '#');
+  int reenvios = 0;
+  if (soLeitura) {
+    t.Destino = [&reenvios](AnsiString&) {
+      if (reenvios >= 2) return TVURuECFDestino::Desconhecido;
+      ++reenvios;
+      vuruecf::Pausa(100);
+      return TVURuECFDestino::NaoExecutado;
+    };
+  } else if (fsContador.Registrador >= 0) {
+    t.Destino = [this](AnsiString& Resposta) { return DestinoPeloContador(Resposta); };
+  }
+  return EnviaQuadro(t);
+}
 
+TVURuECFTroca TVURuECFBematech::TrocaDoComando(const AnsiString& cmd) {
+  const bool comandoStatus = cmd == kStatus;
   TVURuECFTroca t;
-  t.Quadro = quadro;
+  t.Quadro = EmpacotaComando(cmd);
   // A reading changes nothing in the printer: after a failed acknowledgement
   // it goes again twice before the operator is asked. Any other command is
   // sent once: the frames carry no sequence number, so one sent twice runs
   // twice. A garbled acknowledgement may be the printer's: its reply, when
-  // it comes, says the command was taken; when none comes the operator is
-  // asked, and nothing is sent again by itself.
+  // it comes, says the command was taken; when none comes the printer's
+  // counter is asked, or else the operator, and nothing is sent again by
+  // itself.
   const bool soLeitura = comandoStatus || (!cmd.empty() && cmd[0] == '#');
   t.JulgaAck = [this, soLeitura](const AnsiString& b) {
     fsACK = b.empty() ? 0 : static_cast<unsigned char>(b[0]);
@@ -80,14 +96,54 @@ AnsiString TVURuECFBematech::EnviaComando_ECF(const AnsiString& cmd) {
     fpRespostaComando = r;
     return DadosDaResposta(comandoStatus);
   };
-  int reenvios = 0;
-  t.Destino = [this, soLeitura, &reenvios](AnsiString&) {
-    if (!soLeitura || reenvios >= 2) return TVURuECFDestino::Desconhecido;
-    ++reenvios;
-    vuruecf::Pausa(100);
+  return t;
+}
+
+AnsiString TVURuECFBematech::ComandoComContador(const AnsiString& cmd, int Registrador, long long Passo, int TimeOut,
+                                                bool Imprime) {
+  TContadorDoComando contador;
+  try {
+    contador.Antes = SemRetentar([&] { return RegistradorInteiro(Registrador); });
+    contador.Registrador = Registrador;
+    contador.Passo = Passo;
+  } catch (const EVURuECFErro&) {
+    // Without the reading before, a lost reply can only be asked about.
+  }
+  vuruecf::Restaura<TContadorDoComando> volta(fsContador, contador);
+  return Comando(cmd, 0, TimeOut, Imprime);
+}
+
+long long TVURuECFBematech::ContadorNaTroca(int Registrador, AnsiString& Status) {
+  const bematech::TRegistradorBematech reg = bematech::Registrador(Registrador);
+  vuruecf::Restaura<int> bytes(fsBytesResp, reg.Bytes);
+  vuruecf::Restaura<bool> impressao(AguardaImpressao, false);
+  vuruecf::Restaura<bool> retentar(Retentar, false);
+  AnsiString cmd = "#";
+  cmd += static_cast<char>(Registrador & 0xFF);
+  const AnsiString dados = EnviaQuadro(TrocaDoComando(cmd));
+  const std::size_t n = static_cast<std::size_t>(reg.Bytes);
+  Status = fpRespostaComando.size() > n ? fpRespostaComando.substr(n) : AnsiString();
+  const std::string digitos = Trim(BytesBCDParaDigitos(dados));
+  return digitos.empty() ? 0 : InteiroResposta(digitos);
+}
+
+TVURuECFDestino TVURuECFBematech::DestinoPeloContador(AnsiString& Resposta) {
+  TContadorDoComando& c = fsContador;
+  AnsiString status;
+  const long long agora = ContadorNaTroca(c.Registrador, status);
+  GravaLog("   Contador " + std::to_string(c.Registrador) + ": antes " + std::to_string(c.Antes) + ", agora " +
+           std::to_string(agora));
+  if (agora == c.Antes + c.Passo) {
+    // The printer ran it: the command's own status is not known, the
+    // printer's present one stands for it.
+    Resposta = status;
+    return TVURuECFDestino::Executado;
+  }
+  if (agora == c.Antes && c.Reenvios < 2) {
+    ++c.Reenvios;
     return TVURuECFDestino::NaoExecutado;
-  };
-  return EnviaQuadro(t);
+  }
+  return TVURuECFDestino::Desconhecido;
 }
 
 AnsiString TVURuECFBematech::DadosDaResposta(bool comandoStatus) {

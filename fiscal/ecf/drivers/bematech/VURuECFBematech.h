@@ -206,6 +206,15 @@ class TVURuECFBematech : public TVURuECFClass {
   // The data of the reply just read, its status judged.
   AnsiString DadosDaResposta(bool ComandoStatus);
   AnsiString Comando(const AnsiString& cmd, int BytesResp = 0, int TimeOut = 0, bool Imprime = false);
+  // A command that moves a counter register by a known step (a payment the
+  // total paid by its cents, an item the last item by one). The register is
+  // read before the command; when the command's fate is unknown (a garbled
+  // acknowledgement and no reply, an unreadable reply) it is read again:
+  // unmoved, the printer did not run it and it goes again (twice at most);
+  // moved by the step, it ran; anything else, or no reading, goes to the
+  // operator's question. Nothing is sent again blindly.
+  AnsiString ComandoComContador(const AnsiString& cmd, int Registrador, long long Passo, int TimeOut = 0,
+                                bool Imprime = false);
   // The first byte of a one-byte register; 0 when the reply holds none.
   int PrimeiroByte(int Registrador);
   // A BCD register as an integer (0 when not a number).
@@ -261,6 +270,18 @@ class TVURuECFBematech : public TVURuECFClass {
                                                 const char*) = nullptr;
 
  private:
+  // The exchange of one command's frame (Destino: how an unknown fate is asked).
+  TVURuECFTroca TrocaDoComando(const AnsiString& cmd);
+  // A register read inside another command's exchange (the busy guard of
+  // EnviaComando is that command's): its value, the status bytes of its reply.
+  long long ContadorNaTroca(int Registrador, AnsiString& Status);
+  TVURuECFDestino DestinoPeloContador(AnsiString& Resposta);
+  struct TContadorDoComando {
+    int Registrador = -1;  // -1: the command moves no counter the driver reads
+    long long Antes = 0, Passo = 0;
+    int Reenvios = 0;
+  } fsContador;
+
   // The library's part of a file operation: the port handed over (the driver
   // inactive, BemaFi32.INI written, the library bound and its port opened),
   // Operacao, and the port taken back, also on failure.

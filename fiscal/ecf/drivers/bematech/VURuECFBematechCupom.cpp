@@ -19,6 +19,8 @@ std::int64_t Escala(double Valor, int Casas) {
 AnsiString Campo(const AnsiString& Texto, int N) { return CompletarDireitaAnsi(Texto, N); }
 const AnsiString kNulo(1, '\0');
 const std::string kCampoDesconto = "Desconto/acréscimo";
+// The register of the last item sold, which each sale moves by one.
+constexpr int kUltimoItem = 12;
 
 char CodigoTipoBilhete(TVURuECFTipoBilhete Tipo) {
   const int t = static_cast<int>(Tipo);
@@ -89,7 +91,7 @@ void TVURuECFBematech::VendeItem(const std::string& Codigo, const std::string& D
     const AnsiString cmd = ">I" + Campo(Codigo, 14) + AliquotaECF + Unidade + Digitos("Quantidade", Qtd, 3, 7) +
                            Digitos("Preço unitário", ValorUnitario, 3, 8) + desconto + acrescimo + Descricao + kNulo;
     try {
-      Comando(cmd);
+      ComandoComContador(cmd, kUltimoItem, 1);
     } catch (const EVURuECFSemResposta&) {
       // A printer that does not know the command takes one of the others.
       if (!(fsST1 & 4)) throw;
@@ -111,9 +113,9 @@ void TVURuECFBematech::VendeItem(const std::string& Codigo, const std::string& D
     const std::string zeros(10, '0');
     const std::string valor = Digitos(kCampoDesconto, v, 10);
     const bool desconto = DescontoAcrescimo == "D";
-    Comando("?" + AliquotaECF + Digitos("Preço unitário", ValorUnitario, 3, 9) + Digitos("Quantidade", Qtd, 3, 7) +
+    ComandoComContador("?" + AliquotaECF + Digitos("Preço unitário", ValorUnitario, 3, 9) + Digitos("Quantidade", Qtd, 3, 7) +
             (desconto ? valor : zeros) + (desconto ? zeros : valor) + "01" + std::string(20, '0') + Unidade +
-            Trim(Codigo) + kNulo + Descricao.substr(0, 200) + kNulo);
+            Trim(Codigo) + kNulo + Descricao.substr(0, 200) + kNulo, kUltimoItem, 1);
   } else {
     // Layout C: the ESC printers' item, with a discount only.
     ArredondaItemMFD = false;
@@ -124,8 +126,8 @@ void TVURuECFBematech::VendeItem(const std::string& Codigo, const std::string& D
     const int versao = StrToIntDef(GetNumVersao(), 0);
     if (versao >= 300 && !Trim(Unidade).empty()) Comando(">3" + Unidade);
     if (DescricaoGrande && Descricao.size() >= 30 && versao >= 300) Comando(">4" + Descricao.substr(0, 200));
-    Comando(AnsiString(1, centavos ? '\x09' : '8') + Campo(Codigo, 13) + Campo(Descricao, 29) + AliquotaECF + qtd +
-            preco + desconto);
+    ComandoComContador(AnsiString(1, centavos ? '\x09' : '8') + Campo(Codigo, 13) + Campo(Descricao, 29) + AliquotaECF + qtd +
+            preco + desconto, kUltimoItem, 1);
   }
   fsTotalPago = 0;
   fsTotalizadoresParciais.clear();
@@ -150,7 +152,7 @@ void TVURuECFBematech::VendeItemEx(const TVURuECFItemEx& I) {
       d("Valor do PIS", I.ValorPIS, 15) + d("Quantidade do PIS", I.QuantidadeVendidaPIS, 15) + d("Valor da alíquota do PIS", I.ValorAliquotaPIS, 15) + Campo(I.CST_COFINS, 2) +
       d("Base da COFINS", I.BaseCalculoCOFINS, 15) + d("Alíquota da COFINS", I.AliquotaCOFINS, 4) + d("Valor da COFINS", I.ValorCOFINS, 15) + d("Quantidade da COFINS", I.QuantidadeVendidaCOFINS, 15) +
       d("Valor da alíquota da COFINS", I.ValorAliquotaCOFINS, 15);
-  Comando(cmd);
+  ComandoComContador(cmd, kUltimoItem, 1);
   fsTotalPago = 0;
   fsTotalizadoresParciais.clear();
   const std::string cest = FiltrarDigitos(I.CEST);
@@ -185,7 +187,8 @@ void TVURuECFBematech::SubtotalizaCupom(double DescontoAcrescimo, const AnsiStri
 void TVURuECFBematech::EfetuaPagamento(const std::string& CodFormaPagto, double Valor, const AnsiString& Observacao,
                                        bool, int) {
   const std::string valor = Digitos("Valor do pagamento", Valor, 2, 14);
-  Comando("H" + CodFormaPagto + valor + Observacao.substr(0, 80));
+  // The printer's total paid (register 22) moves by the payment's cents.
+  ComandoComContador("H" + CodFormaPagto + valor + Observacao.substr(0, 80), 22, Escala(Valor, 2));
   fsTotalPago += ArredondarMeioPar(Valor, -2);
 }
 

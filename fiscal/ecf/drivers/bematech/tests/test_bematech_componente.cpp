@@ -98,38 +98,87 @@ TEST_F(BematechComponente, CupomXZECancelamentoPeloComponente) {
   EXPECT_EQ(impressora.quadrosErrados, 0);
 }
 
-// A payment whose acknowledgement came garbled reaches the printer once: the
-// reply that follows says the printer took it and the sale goes on; with no
-// reply either, the sale stops telling the operator to look, and nothing is
-// sent again.
+// A payment whose acknowledgement came garbled is never sent again blindly.
+// A reply that follows says the printer took it. With no reply, the printer's
+// total paid (register 22) tells: moved by the payment, the sale goes on;
+// unmoved, the printer did not take it and it goes again; neither, the
+// operator is asked, and a no stops the sale with the frame sent once.
 TEST_F(BematechComponente, PagamentoComACKTruncadoChegaUmaVez) {
-  ecf.Ativar();
-  ecf.AbreCupom();
-  ecf.VendeItem("101", "PRATO FEITO", "18,00", 1, 25, 0, "UN", "$", "D", -1);
-  ecf.SubtotalizaCupom(0);
-  impressora.Mudar([](Impressora& p) {
-    p.gancho = [](const std::string& c, bool) -> std::optional<Resposta> {
-      if (c[0] == 'H') return Resposta{0x86};
-      return std::nullopt;
+  enum Destino { Responde, Registrou, NaoRegistrou, Ilegivel };
+  struct Caso {
+    const char* nome;
+    Destino destino;
+    int quadros;    // payment frames the printer receives
+    int perguntas;  // questions to the operator
+    bool falha;     // the payment ends in an error
+  } casos[] = {
+      {"resposta depois do ACK truncado", Responde, 1, 0, false},
+      {"total pago moveu pelo pagamento", Registrou, 1, 0, false},
+      {"total pago parado: não recebeu", NaoRegistrou, 2, 0, false},
+      {"total pago com outro valor", Ilegivel, 1, 1, true},
+  };
+  for (const auto& c : casos) {
+    long long pago = 0;  // the printer's total paid, in cents
+    auto totalPago = [&](Impressora& p) {
+      const std::string d = std::to_string(pago);
+      p.registros[22] = BCD(std::string(14 - d.size(), '0') + d);
     };
-  });
-  pty.LimparPedidos();
-  ecf.EfetuaPagamento("01", 10);
-  EXPECT_EQ(Operacoes(), (std::vector<std::string>{"H01" "00000000001000"}));
-
-  impressora.Mudar([](Impressora& p) {
-    p.gancho = [](const std::string& c, bool) -> std::optional<Resposta> {
-      if (c[0] != 'H') return std::nullopt;
-      Resposta r{0x86};
-      r.semResposta = true;
-      return r;
+    impressora.Mudar([&](Impressora& p) {
+      p.gancho = nullptr;
+      totalPago(p);
+    });
+    ecf.Ativar();
+    ecf.AbreCupom();
+    ecf.VendeItem("101", "PRATO FEITO", "18,00", 1, 25, 0, "UN", "$", "D", -1);
+    ecf.SubtotalizaCupom(0);
+    int pagamentos = 0;
+    impressora.Mudar([&](Impressora& p) {
+      p.gancho = [&, pp = &p](const std::string& cmd, bool) -> std::optional<Resposta> {
+        if (cmd[0] != 'H') return std::nullopt;
+        ++pagamentos;
+        const long long valor = std::stoll(cmd.substr(3, 14));
+        if (c.destino == NaoRegistrou && pagamentos > 1) {
+          pago += valor;
+          totalPago(*pp);
+          return Resposta{};
+        }
+        Resposta r{0x86};
+        if (c.destino == Responde) {
+          pago += valor;
+          totalPago(*pp);
+          return r;
+        }
+        r.semResposta = true;
+        if (c.destino == Registrou) pago += valor;
+        if (c.destino == Ilegivel) pago += valor + 1;
+        totalPago(*pp);
+        return r;
+      };
+    });
+    int perguntas = 0;
+    ecf.ECF()->Retentar = true;
+    ecf.ECF()->OnMsgRetentar = [&](const std::string&, const std::string&, bool& r) {
+      ++perguntas;
+      r = false;
     };
-  });
-  pty.LimparPedidos();
-  const auto inicio = std::chrono::steady_clock::now();
-  EXPECT_THROW(ecf.EfetuaPagamento("01", 15), EVURuECFTimeOut);
-  EXPECT_EQ(Operacoes(), (std::vector<std::string>{"H01" "00000000001500"}));
-  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(4));
+    pty.LimparPedidos();
+    const auto inicio = std::chrono::steady_clock::now();
+    bool falhou = false;
+    try {
+      ecf.EfetuaPagamento("01", 15);
+    } catch (const EVURuECFErro&) {
+      falhou = true;
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(5)) << c.nome;
+    EXPECT_EQ(falhou, c.falha) << c.nome;
+    EXPECT_EQ(perguntas, c.perguntas) << c.nome;
+    EXPECT_EQ(Operacoes(), std::vector<std::string>(static_cast<std::size_t>(c.quadros), "H01" "00000000001500"))
+        << c.nome;
+    ecf.ECF()->OnMsgRetentar = nullptr;
+    ecf.ECF()->Retentar = false;
+    impressora.Mudar([](Impressora& p) { p.gancho = nullptr; });
+    ecf.Desativar();
+  }
 }
 
 // A value too wide for its field is refused before anything is sent, the
