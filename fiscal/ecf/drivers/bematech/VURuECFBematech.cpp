@@ -19,6 +19,26 @@ namespace {
 std::string Hora() { return FormatDateTime("hh:nn:ss:zzz", Now()); }
 const AnsiString kStatus(1, '\x13');
 
+// Commands that leave the last item and the total paid where they are: the
+// readings a sale may make (status, registers, COO, subtotal, totalizers,
+// drawer, rates, sales of the day) and the coupon's steps between its items
+// and payments (an item's unit or long description, its CEST, a discount on
+// an item or its cancellation, the subtotal). Any other command may move them.
+bool MantemContagens(const AnsiString& cmd) {
+  if (cmd.empty()) return false;
+  switch (cmd[0]) {
+    case '\x13': case '#': case '\x1e': case '\x1d': case 'W': case '\x17': case '\x1a':
+    case ']': case 'r': case ' ':
+      return true;
+    case '\x1b':
+      return cmd == AnsiString(2, '\x1b');
+    case '>':
+      return cmd.size() >= 2 && (cmd[1] == '3' || cmd[1] == '4' || cmd[1] == '_' || cmd[1] == '7');
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 TVURuECFBematech::TVURuECFBematech(TComponent* AOwner) : TVURuECFClass(AOwner) {
@@ -56,6 +76,9 @@ AnsiString TVURuECFBematech::EnviaComando_ECF(const AnsiString& cmd) {
   fpRespostaComando.clear();
   fsFalhasFimImpressao = 0;
   if (fpDevice && fpDevice->IsSerialPort() && fpDevice->GetSerial()) fpDevice->GetSerial()->DeadlockTimeout = 2000;
+  // The driver's counts hold only over commands known to leave them alone;
+  // a command with a counter keeps its own (ComandoComContador).
+  if (!fsContador.Ativo && !MantemContagens(cmd)) EsqueceContagens();
   TVURuECFTroca t = TrocaDoComando(cmd);
   const bool soLeitura = cmd == kStatus || (!cmd.empty() && cmd[0] == '#');
   int reenvios = 0;
@@ -101,16 +124,35 @@ TVURuECFTroca TVURuECFBematech::TrocaDoComando(const AnsiString& cmd) {
 
 AnsiString TVURuECFBematech::ComandoComContador(const AnsiString& cmd, int Registrador, long long Passo, int TimeOut,
                                                 bool Imprime) {
-  TContadorDoComando contador;
-  try {
-    contador.Antes = SemRetentar([&] { return RegistradorInteiro(Registrador); });
-    contador.Registrador = Registrador;
-    contador.Passo = Passo;
-  } catch (const EVURuECFErro&) {
-    // Without the reading before, a lost reply can only be asked about.
+  TContagem& contagem = Contagem(Registrador);
+  if (!contagem.Conhecida && fsLeContagem) {
+    try {
+      contagem.Valor = SemRetentar([&] { return RegistradorInteiro(Registrador); });
+      contagem.Conhecida = true;
+    } catch (const EVURuECFErro&) {
+      // Without the count before, a lost reply can only be asked about.
+    }
   }
+  TContadorDoComando contador;
+  contador.Ativo = true;
+  if (contagem.Conhecida) {
+    contador.Registrador = Registrador;
+    contador.Antes = contagem.Valor;
+    contador.Passo = Passo;
+  }
+  // Unknown until the command is known to have run.
+  contagem.Conhecida = false;
   vuruecf::Restaura<TContadorDoComando> volta(fsContador, contador);
-  return Comando(cmd, 0, TimeOut, Imprime);
+  AnsiString r;
+  try {
+    r = Comando(cmd, 0, TimeOut, Imprime);
+  } catch (const EVURuECFSemResposta&) {
+    // A printer that does not know the command did not run it.
+    if (contador.Registrador >= 0 && !fsContador.Consultado && (fsST1 & 4)) contagem = {true, contador.Antes};
+    throw;
+  }
+  if (contador.Registrador >= 0 && !fsContador.Incerto) contagem = {true, contador.Antes + Passo};
+  return r;
 }
 
 long long TVURuECFBematech::ContadorNaTroca(int Registrador, AnsiString& Status) {
@@ -129,6 +171,9 @@ long long TVURuECFBematech::ContadorNaTroca(int Registrador, AnsiString& Status)
 
 TVURuECFDestino TVURuECFBematech::DestinoPeloContador(AnsiString& Resposta) {
   TContadorDoComando& c = fsContador;
+  // Unsettled until the register says so: an operator's yes to the question
+  // leaves the count unknown.
+  c.Consultado = c.Incerto = true;
   AnsiString status;
   const long long agora = ContadorNaTroca(c.Registrador, status);
   GravaLog("   Contador " + std::to_string(c.Registrador) + ": antes " + std::to_string(c.Antes) + ", agora " +
@@ -137,10 +182,12 @@ TVURuECFDestino TVURuECFBematech::DestinoPeloContador(AnsiString& Resposta) {
     // The printer ran it: the command's own status is not known, the
     // printer's present one stands for it.
     Resposta = status;
+    c.Incerto = false;
     return TVURuECFDestino::Executado;
   }
   if (agora == c.Antes && c.Reenvios < 2) {
     ++c.Reenvios;
+    c.Incerto = false;
     return TVURuECFDestino::NaoExecutado;
   }
   return TVURuECFDestino::Desconhecido;
@@ -226,6 +273,8 @@ void TVURuECFBematech::Ativar() {
   if (fpAtivo) return;
   ExigePortaSerial();
   TVURuECFClass::Ativar();
+  // A coupon may be open, and the driver has counted none of it.
+  EsqueceContagens();
   fsNumVersao.clear();
   fsNumECF.clear();
   fsNumLoja.clear();

@@ -207,12 +207,16 @@ class TVURuECFBematech : public TVURuECFClass {
   AnsiString DadosDaResposta(bool ComandoStatus);
   AnsiString Comando(const AnsiString& cmd, int BytesResp = 0, int TimeOut = 0, bool Imprime = false);
   // A command that moves a counter register by a known step (a payment the
-  // total paid by its cents, an item the last item by one). The register is
-  // read before the command; when the command's fate is unknown (a garbled
-  // acknowledgement and no reply, an unreadable reply) it is read again:
+  // total paid by its cents, an item the last item by one). The register's
+  // value before the command is the driver's own count (a coupon it opened
+  // starts at none, each command that ran adds its step); only when the
+  // driver does not know it (a coupon it did not open, a command of unknown
+  // or failed fate, any other command that may move it) is the register read
+  // first, once. When the command's fate is unknown (a garbled
+  // acknowledgement and no reply, an unreadable reply) the register is read:
   // unmoved, the printer did not run it and it goes again (twice at most);
-  // moved by the step, it ran; anything else, or no reading, goes to the
-  // operator's question. Nothing is sent again blindly.
+  // moved by the step, it ran; anything else, or no count to compare with,
+  // goes to the operator's question. Nothing is sent again blindly.
   AnsiString ComandoComContador(const AnsiString& cmd, int Registrador, long long Passo, int TimeOut = 0,
                                 bool Imprime = false);
   // The first byte of a one-byte register; 0 when the reply holds none.
@@ -277,10 +281,27 @@ class TVURuECFBematech : public TVURuECFClass {
   long long ContadorNaTroca(int Registrador, AnsiString& Status);
   TVURuECFDestino DestinoPeloContador(AnsiString& Resposta);
   struct TContadorDoComando {
-    int Registrador = -1;  // -1: the command moves no counter the driver reads
+    bool Ativo = false;    // a command with a counter is being sent
+    int Registrador = -1;  // -1: no count before it to compare with
     long long Antes = 0, Passo = 0;
     int Reenvios = 0;
+    bool Consultado = false;  // its fate was asked about
+    bool Incerto = false;     // and the register did not settle it
   } fsContador;
+  // The driver's count of a counter register (last item, total paid), kept
+  // from what it sent; unknown until read or until a coupon it opens.
+  struct TContagem {
+    bool Conhecida = false;
+    long long Valor = 0;
+  } fsUltimoItem, fsTotalPagoECF;
+  TContagem& Contagem(int Registrador) { return Registrador == 22 ? fsTotalPagoECF : fsUltimoItem; }
+  // Both counts unknown (a command that may move them, an activation).
+  void EsqueceContagens() { fsUltimoItem = fsTotalPagoECF = TContagem(); }
+  // Both counts at zero: a coupon this driver has just opened.
+  void ContagensDoCupomAberto() { fsUltimoItem = fsTotalPagoECF = TContagem{true, 0}; }
+  // Off while the dummy item of a cancellation is sold: with no count it is
+  // sent unguarded (an unknown fate goes to the operator) rather than read for.
+  bool fsLeContagem = true;
 
   // The library's part of a file operation: the port handed over (the driver
   // inactive, BemaFi32.INI written, the library bound and its port opened),

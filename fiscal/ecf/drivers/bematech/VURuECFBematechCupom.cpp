@@ -3,6 +3,7 @@
 // payments, the closing text and the cancellation.
 
 #include <cmath>
+#include <string>
 
 #include "VURuECFBematech.h"
 #include "VURuPlataforma.h"
@@ -21,6 +22,8 @@ const AnsiString kNulo(1, '\0');
 const std::string kCampoDesconto = "Desconto/acréscimo";
 // The register of the last item sold, which each sale moves by one.
 constexpr int kUltimoItem = 12;
+// The register of the total paid, which each payment moves by its cents.
+constexpr int kTotalPago = 22;
 
 char CodigoTipoBilhete(TVURuECFTipoBilhete Tipo) {
   const int t = static_cast<int>(Tipo);
@@ -49,6 +52,7 @@ void TVURuECFBematech::AbreCupom() {
   Comando(kNulo + CodificarPaginaDeCodigoECF(texto), 0, 10, true);
   c.SetEnviado(!texto.empty());
   fsTotalPago = 0;
+  ContagensDoCupomAberto();
 }
 
 void TVURuECFBematech::AbreBilhetePassagem(const std::string& Origem, const std::string& Destino,
@@ -68,6 +72,7 @@ void TVURuECFBematech::AbreBilhetePassagem(const std::string& Origem, const std:
   Comando("%011" + CodificarPaginaDeCodigoECF(texto), 0, 10, true);
   Consumidor().SetEnviado(false);
   fsTotalPago = 0;
+  ContagensDoCupomAberto();
 }
 
 void TVURuECFBematech::VendeItem(const std::string& Codigo, const std::string& DescricaoItem,
@@ -187,8 +192,8 @@ void TVURuECFBematech::SubtotalizaCupom(double DescontoAcrescimo, const AnsiStri
 void TVURuECFBematech::EfetuaPagamento(const std::string& CodFormaPagto, double Valor, const AnsiString& Observacao,
                                        bool, int) {
   const std::string valor = Digitos("Valor do pagamento", Valor, 2, 14);
-  // The printer's total paid (register 22) moves by the payment's cents.
-  ComandoComContador("H" + CodFormaPagto + valor + Observacao.substr(0, 80), 22, Escala(Valor, 2));
+  // The printer's total paid (register 22) moves by the cents sent.
+  ComandoComContador("H" + CodFormaPagto + valor + Observacao.substr(0, 80), kTotalPago, std::stoll(valor));
   fsTotalPago += ArredondarMeioPar(Valor, -2);
 }
 
@@ -230,6 +235,7 @@ void TVURuECFBematech::CancelaCupom(int) {
       }
     } else if (f & 1) {
       // An ESC printer cancels an open coupon only once it holds an item.
+      vuruecf::Restaura<bool> semLeitura(fsLeContagem, false);
       VendeItem("00000", "CUPOM SERA CANCELADO", "NN", 1, 0.01, 0, "", "%", "D", -1);
     }
   }

@@ -54,9 +54,20 @@ class BematechComponente : public ::testing::Test {
     return r;
   }
 
+  // The retry question on; each one counted in perguntas and answered no.
+  void PerguntasRespondidasNao() {
+    perguntas = 0;
+    ecf.ECF()->Retentar = true;
+    ecf.ECF()->OnMsgRetentar = [this](const std::string&, const std::string&, bool& r) {
+      ++perguntas;
+      r = false;
+    };
+  }
+
   PtyTeste pty;
   Impressora impressora;
   TVURuECF ecf;
+  int perguntas = 0;
 };
 
 TEST_F(BematechComponente, CupomXZECancelamentoPeloComponente) {
@@ -155,12 +166,7 @@ TEST_F(BematechComponente, PagamentoComACKTruncadoChegaUmaVez) {
         return r;
       };
     });
-    int perguntas = 0;
-    ecf.ECF()->Retentar = true;
-    ecf.ECF()->OnMsgRetentar = [&](const std::string&, const std::string&, bool& r) {
-      ++perguntas;
-      r = false;
-    };
+    PerguntasRespondidasNao();
     pty.LimparPedidos();
     const auto inicio = std::chrono::steady_clock::now();
     bool falhou = false;
@@ -179,6 +185,128 @@ TEST_F(BematechComponente, PagamentoComACKTruncadoChegaUmaVez) {
     impressora.Mudar([](Impressora& p) { p.gancho = nullptr; });
     ecf.Desativar();
   }
+}
+
+// The printer's own counters: an opening sets the last item (register 12)
+// and the total paid (register 22) to 0, each item adds one to the first,
+// each payment its cents to the second. Perdido names the commands whose
+// reply is lost (acknowledged, then silence) after the printer ran them.
+struct Contadores {
+  long long itens = 0, pago = 0;
+  std::function<bool(const std::string& Comando)> perdido;
+
+  static std::string BCDCom(long long v, std::size_t n) {
+    const std::string d = std::to_string(v);
+    return BCD(std::string(n - d.size(), '0') + d);
+  }
+  void Grava(Impressora& p) const {
+    p.registros[12] = BCDCom(itens, 4);
+    p.registros[22] = BCDCom(pago, 14);
+  }
+  void Ligar(Impressora& p) {
+    Grava(p);
+    p.gancho = [this, pp = &p](const std::string& c, bool) -> std::optional<Resposta> {
+      if (c[0] == '\0') itens = pago = 0;
+      if (c[0] == '?') ++itens;
+      if (c[0] == 'H') pago += std::stoll(c.substr(3, 14));
+      Grava(*pp);
+      if (!perdido || !perdido(c)) return std::nullopt;
+      Resposta r;
+      r.semResposta = true;
+      return r;
+    };
+  }
+};
+
+// The items, the payments and the readings of their counters, in order.
+std::vector<std::string> ItensPagamentosEContadores(const std::vector<std::string>& Quadros) {
+  std::vector<std::string> r;
+  for (const auto& c : Comandos(Quadros))
+    if (c[0] == '?' || c[0] == 'H' || c == "#\x0c" || c == "#\x16") r.push_back(c.substr(0, 3));
+  return r;
+}
+
+// A sale of a coupon the driver opened reads no counter: it counts the items
+// and the payments it sent. A reply lost after the printer ran the command
+// is settled by one reading against that count, the frame sent once and no
+// question asked.
+TEST_F(BematechComponente, VendaContaItensEPagamentosSemLerContadores) {
+  Contadores contadores;
+  impressora.Mudar([&](Impressora& p) { contadores.Ligar(p); });
+  ecf.Ativar();
+  PerguntasRespondidasNao();
+  auto venda = [&] {
+    pty.LimparPedidos();
+    ecf.AbreCupom("12345678909");
+    ecf.VendeItem("101", "PRATO FEITO", "18,00", 1, 25, 0, "UN", "$", "D", -1);
+    ecf.VendeItem("202", "CERVEJA", "FF", 2, 8.5, 0, "UN", "$", "D", -1);
+    ecf.VendeItem("303", "AGUA", "II", 1, 3, 0, "UN", "$", "D", -1);
+    ecf.DescontoAcrescimoItemAnterior(0.5, "D", "$", 3);
+    ecf.SubtotalizaCupom(-1);
+    ecf.EfetuaPagamento("01", 20);
+    ecf.EfetuaPagamento("02", 27.5);
+    ecf.FechaCupom("Volte sempre");
+  };
+  venda();
+  EXPECT_EQ(ItensPagamentosEContadores(pty.PedidosInteiros()),
+            (std::vector<std::string>{"?01", "?FF", "?II", "H01", "H02"}));
+  EXPECT_EQ(contadores.itens, 3);
+  EXPECT_EQ(contadores.pago, 4750);
+  // With the tables read by the first sale, the next one reads no register.
+  venda();
+  for (const auto& c : Comandos(pty.PedidosInteiros()))
+    EXPECT_NE(c[0], '#') << "leitura do registrador " << static_cast<int>(c[1]);
+  EXPECT_EQ(ItensPagamentosEContadores(pty.PedidosInteiros()),
+            (std::vector<std::string>{"?01", "?FF", "?II", "H01", "H02"}));
+
+  // The third item's reply and the second payment's are lost.
+  impressora.Mudar([&](Impressora&) {
+    contadores.perdido = [](const std::string& c) {
+      return c.compare(0, 3, "?II") == 0 || c.compare(0, 3, "H02") == 0;
+    };
+  });
+  venda();
+  EXPECT_EQ(ItensPagamentosEContadores(pty.PedidosInteiros()),
+            (std::vector<std::string>{"?01", "?FF", "?II", "#\x0c", "H01", "H02", "#\x16"}));
+  EXPECT_EQ(perguntas, 0);
+  EXPECT_EQ(contadores.itens, 3);
+  EXPECT_EQ(contadores.pago, 4750);
+}
+
+// A coupon found open at activation (a restart in the middle of a sale) was
+// not counted by this driver: its last item is read once, before its first
+// item, and its total paid once, before its first payment; a reply lost
+// afterwards is settled against those readings.
+TEST_F(BematechComponente, CupomAbertoNaAtivacaoLeOsContadoresUmaVez) {
+  Contadores contadores;
+  impressora.Mudar([&](Impressora& p) { contadores.Ligar(p); });
+  ecf.Ativar();
+  ecf.AbreCupom("12345678909");
+  ecf.VendeItem("101", "PRATO FEITO", "18,00", 1, 25, 0, "UN", "$", "D", -1);
+  ecf.VendeItem("202", "CERVEJA", "FF", 2, 8.5, 0, "UN", "$", "D", -1);
+  ecf.Desativar();
+
+  // The same coupon after the restart; the second item's reply and the
+  // second payment's are lost.
+  impressora.Mudar([&](Impressora& p) {
+    p.registros[17] = "\x01";  // a coupon open
+    contadores.perdido = [](const std::string& c) {
+      return c.compare(0, 3, "?NN") == 0 || c.compare(0, 3, "H02") == 0;
+    };
+  });
+  ecf.Ativar();
+  PerguntasRespondidasNao();
+  pty.LimparPedidos();
+  ecf.VendeItem("303", "AGUA", "II", 1, 3, 0, "UN", "$", "D", -1);
+  ecf.VendeItem("404", "GORJETA", "NN", 1, 4, 0, "UN", "$", "D", -1);
+  ecf.SubtotalizaCupom(0);
+  ecf.EfetuaPagamento("01", 20);
+  ecf.EfetuaPagamento("02", 5);
+  EXPECT_EQ(ItensPagamentosEContadores(pty.PedidosInteiros()),
+            (std::vector<std::string>{"#\x0c", "?II", "?NN", "#\x0c", "#\x16", "H01", "H02", "#\x16"}));
+  EXPECT_EQ(perguntas, 0);
+  EXPECT_EQ(contadores.itens, 4);
+  EXPECT_EQ(contadores.pago, 2500);
 }
 
 // A value too wide for its field is refused before anything is sent, the

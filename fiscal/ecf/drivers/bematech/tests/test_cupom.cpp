@@ -12,14 +12,7 @@ namespace {
 
 const std::string N(1, '\0');
 
-class BematechCupom : public BematechPty {
- protected:
-  // Read before each item and each payment: the counters that tell whether a
-  // command whose reply was lost ran (the last item, register 12; the total
-  // paid, register 22).
-  std::string UltimoItem() const { return Q("#\x0c"); }
-  std::string TotalPago() const { return Q("#\x16"); }
-};
+class BematechCupom : public BematechPty {};
 
 TEST_F(BematechCupom, CupomInteiroNoFS) {
   PrinterFS(impressora);
@@ -50,17 +43,15 @@ TEST_F(BematechCupom, CupomInteiroNoFS) {
   const std::string zeros10(10, '0'), zeros20(20, '0');
   EXPECT_EQ(pty.PedidosInteiros(),
             (std::vector<std::string>{
-                Q(N + P("12345678909", 29) + P("Fulano", 30) + P("Rua A", 80)), Status(), UltimoItem(),
+                Q(N + P("12345678909", 29) + P("Fulano", 30) + P("Rua A", 80)), Status(),
                 Q(">I" + P("7891000100103", 14) + "01UN" + "0002000" + "00004500" + "0000" + N + "0000" + N +
                   "COCA COLA 350ML" + N),
-                UltimoItem(),
                 Q(">I" + P("123", 14) + "FFKG" + "0003000" + "00001990" + "1000" + N + "0000" + N + "BATATA" + N),
-                Q("#\x1c"), UltimoItem(),
+                Q("#\x1c"),
                 Q("?FF000001990" "0003000" "0000000060" + zeros10 + "01" + zeros20 + "KG123" + N + "BATATA" + N),
-                UltimoItem(),
                 Q("?02000003000" "0001000" + zeros10 + "0000000025" + "01" + zeros20 + "UN55" + N + "SUCO" + N),
-                Q("#\x0c"), Q("]D002" "00000050"), Q(" d00000000000100"), TotalPago(), Q("H0100000000001000"),
-                TotalPago(), Q("H0200000000000500cartao"), Q("\"Obrigado\nOperador: Maria\n"), Status()}));
+                Q("#\x0c"), Q("]D002" "00000050"), Q(" d00000000000100"), Q("H0100000000001000"),
+                Q("H0200000000000500cartao"), Q("\"Obrigado\nOperador: Maria\n"), Status()}));
   EXPECT_TRUE(d->Consumidor().GetEnviado());
 }
 
@@ -85,13 +76,12 @@ TEST_F(BematechCupom, CupomInteiroNoESC) {
 
   EXPECT_EQ(pty.PedidosInteiros(),
             (std::vector<std::string>{
-                Q(N + P("12345678909", 29)), Status(), Q(">3UN"), UltimoItem(),
-                Q("\x09" + P("1", 13) + P("AGUA", 29) + "01" + "0002" + "00000150" + "0000"), UltimoItem(),
-                Q("8" + P("2", 13) + P("QUEIJO", 29) + "02" + "0001500" + "00001505" + "1000"), UltimoItem(),
+                Q(N + P("12345678909", 29)), Status(), Q(">3UN"),
+                Q("\x09" + P("1", 13) + P("AGUA", 29) + "01" + "0002" + "00000150" + "0000"),
+                Q("8" + P("2", 13) + P("QUEIJO", 29) + "02" + "0001500" + "00001505" + "1000"),
                 Q("?FF000002000" "0001000" + std::string(10, '0') + "0000000010" + "01" + std::string(20, '0') +
                   "  3" + N + "PAO" + N),
-                Q(" a00000000000050"), TotalPago(), Q("H0100000000000300"), TotalPago(), Q("H0300000000000416"),
-                Q("\"\n"), Status()}));
+                Q(" a00000000000050"), Q("H0100000000000300"), Q("H0300000000000416"), Q("\"\n"), Status()}));
 }
 
 TEST_F(BematechCupom, CancelarCupomAbertoNoESCImprimeOItemDeUmCentavo) {
@@ -100,7 +90,7 @@ TEST_F(BematechCupom, CancelarCupomAbertoNoESCImprimeOItemDeUmCentavo) {
   Ativar();
   d->CancelaCupom(0);
   EXPECT_EQ(pty.PedidosInteiros(),
-            (std::vector<std::string>{Q("#\x11"), UltimoItem(),
+            (std::vector<std::string>{Q("#\x11"),
                                       Q("\x09" + P("00000", 13) + P("CUPOM SERA CANCELADO", 29) + "NN" + "0001" +
                                         "00000001" + "0000"),
                                       Q("\x0e"), Status(),
@@ -203,6 +193,10 @@ TEST_F(BematechCupom, VendeItemExComCEST) {
   PrinterFS(impressora);
   impressora.registros[12] = BCD("0004");
   Ativar();
+  // The fourth item of a coupon this driver opened.
+  d->AbreCupom();
+  for (int i = 0; i < 3; ++i) d->VendeItem("1", "PAO", "01", 1, 1, 0, "UN", "$", "D", -1);
+  pty.LimparPedidos();
   TVURuECFItemEx item;
   item.Codigo = "10";
   item.Descricao = "CERVEJA";
@@ -219,15 +213,14 @@ TEST_F(BematechCupom, VendeItemExComCEST) {
   item.TotalDosTributos = 1.23;
   d->VendeItemEx(item);
   const auto pedidos = pty.PedidosInteiros();
-  ASSERT_EQ(pedidos.size(), 4u);
-  EXPECT_EQ(pedidos[0], UltimoItem());
-  const std::string corpo = CorpoConferido(pedidos[1]);
+  ASSERT_EQ(pedidos.size(), 3u);
+  const std::string corpo = CorpoConferido(pedidos[0]);
   EXPECT_EQ(corpo.substr(0, 2), "\x1c\x0a");
   EXPECT_EQ(corpo.substr(2 + 14 + 13 + 120, 2 + 2 + 7 + 8 + 1), "01UN" "0002000" "00000550" "A");
   EXPECT_NE(corpo.find("220300005102"), std::string::npos);
   EXPECT_NE(corpo.find("4106902"), std::string::npos);
-  EXPECT_EQ(pedidos[2], Q("#\x0c"));
-  EXPECT_EQ(pedidos[3], Q(">_C0040302100"));
+  EXPECT_EQ(pedidos[1], Q("#\x0c"));
+  EXPECT_EQ(pedidos[2], Q(">_C0040302100"));
 }
 
 }  // namespace
