@@ -136,11 +136,16 @@ void LoadSqlFolder(PgConnection& conn, const std::string& folder) {
 }
 
 int AnalyseTablesWithoutStatistics(PgConnection& conn) {
-  // reltuples stays -1 until the first vacuum or analyse of the table.
+  // A table's statistics are its rows of pg_stats, written by each analyse of a
+  // table with rows. reltuples tells nothing here: pg_restore builds the indexes
+  // after loading the data, and an index build sets reltuples. A table analysed
+  // when it held only dead rows has no statistics and reltuples 0: it is left.
   const std::vector<std::string> tabelas = conn.QueryColumn(
       "select c.oid::regclass::text from pg_class c join pg_namespace n on n.oid = c.relnamespace"
-      " where n.nspname = current_schema() and c.relkind in ('r', 'p') and c.reltuples < 0"
-      " and pg_relation_size(c.oid) > 0 order by 1");
+      " where n.nspname = current_schema() and c.relkind in ('r', 'p') and c.reltuples <> 0"
+      " and pg_relation_size(c.oid) > 0"
+      " and not exists (select 1 from pg_stats s where s.schemaname = n.nspname and s.tablename = c.relname)"
+      " order by 1");
   for (const std::string& t : tabelas) conn.Exec("analyze " + t);
   return static_cast<int>(tabelas.size());
 }

@@ -77,15 +77,27 @@ TEST(Migrations, AdminGetsThePasswordHashOfTheSetup) {
 }
 
 // A restored dump has rows and no statistics: the set-up tool analyses exactly
-// those tables, once.
+// those tables, once. pg_restore loads a table and then builds its indexes, and
+// an index build sets the row count the planner reads, so that count is no sign
+// of statistics.
 TEST(Migrations, TablesWithRowsAndNoStatisticsAreAnalysedOnce) {
   test::TestDatabase tdb;
   db::PgConnection conn(tdb.Params());
-  conn.Exec("create table t_restaurada (a int); insert into t_restaurada select generate_series(1, 30);"
-            "create table t_vazia (a int);");
-  EXPECT_GE(db::AnalyseTablesWithoutStatistics(conn), 1);
-  EXPECT_EQ(conn.QueryValue("select reltuples::int from pg_class where relname = 't_restaurada'"), "30");
-  EXPECT_EQ(conn.QueryValue("select reltuples::int from pg_class where relname = 't_vazia'"), "-1");
+  conn.Exec("create table t_restaurada (a int, b text);"
+            "insert into t_restaurada select g, 'linha ' || g from generate_series(1, 30) g;"
+            "create index t_restaurada_a on t_restaurada (a);"
+            "create table t_sem_indice (a int); insert into t_sem_indice select generate_series(1, 30);"
+            "create table t_vazia (a int); create index t_vazia_a on t_vazia (a);"
+            "create table t_analisada (a int); insert into t_analisada select generate_series(1, 30);"
+            "analyze t_analisada;");
+  ASSERT_EQ(conn.QueryValue("select reltuples::int from pg_class where relname = 't_restaurada'"), "30");
+  const std::string estatisticas =
+      "select string_agg(tablename || '.' || attname, ',' order by tablename, attname) from pg_stats"
+      " where schemaname = current_schema() and tablename like 't\\_%'";
+  EXPECT_EQ(conn.QueryValue(estatisticas), "t_analisada.a");
+  EXPECT_GE(db::AnalyseTablesWithoutStatistics(conn), 2);
+  EXPECT_EQ(conn.QueryValue(estatisticas), "t_analisada.a,t_restaurada.a,t_restaurada.b,t_sem_indice.a");
+  EXPECT_EQ(conn.QueryValue("select reltuples::int from pg_class where relname = 't_sem_indice'"), "30");
   EXPECT_EQ(db::AnalyseTablesWithoutStatistics(conn), 0);
 }
 
