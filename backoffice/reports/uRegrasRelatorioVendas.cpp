@@ -161,22 +161,29 @@ TMontadorSQL TRegrasRelatorioVendas::MontaSqlProdVendidos() const {
   return sql;
 }
 
+// Its rows are per sale time and product, and a sale's time is its own: summed
+// first, the lines would keep nearly their number and be summed twice. So the
+// lines of the period are a materialized step as they are, the company's
+// products (with their category's name) another, and the sums are taken once
+// over the join of the two: however the planner guesses their sizes, each step
+// runs once, and a rescan reads only the rows kept.
 TMontadorSQL TRegrasRelatorioVendas::MontaSqlProdVendidosAgrupado() const {
   TMontadorSQL sql;
-  // Summed per sale time and product first, as the report groups them.
-  sql << QStringLiteral("with t as materialized (select v.ven_004, vi.emp_001, vi.mat_001, ") + kSomasLinhas << kLinhasDoPeriodo
-      << QStringLiteral("and vi.sit_001 not in (0, 1, 2, 3) and v.sit_001 = 1");
+  sql << QStringLiteral("with t as materialized (select v.ven_004, vi.mat_001, vi.ite_002, vi.ite_005, vi.desconto,"
+                        " vi.acrescimo")
+      << kLinhasDoPeriodo << QStringLiteral("and v.sit_001 = 1 and vi.sit_001 not in (0, 1, 2, 3)");
   FiltroTipoVenda(sql);
-  sql << QStringLiteral("group by v.ven_004, vi.emp_001, vi.mat_001)")
-      << QStringLiteral("select to_char(t.ven_004, 'dd/mm/YYYY') as data, mat.mat_004 as codigo,"
-                        " cat.cat_002 as categoria, mat.mat_003 as descricao,") +
-             kSomasPorProduto
-      << QStringLiteral("from t") << kProdutosDasSomas
+  sql << QStringLiteral("), p as materialized (select mat.mat_001, mat.mat_004, mat.mat_003, cat.cat_002 from materiais mat")
       << QStringLiteral("left join categoria cat on cat.cat_001 = mat.cat_001 and cat.emp_001 = mat.emp_001")
-      << QStringLiteral("where mat.mat_008 > 0");
+      << QStringLiteral("where mat.emp_001 = :emp and mat.mat_008 > 0");
   FiltroCategoria(sql);
-  sql << QStringLiteral("group by t.ven_004, mat.mat_004, cat.cat_002, mat.mat_003")
-      << QStringLiteral("order by t.ven_004, cat.cat_002, mat.mat_004");
+  sql << QStringLiteral(")")
+      << QStringLiteral("select to_char(t.ven_004, 'dd/mm/YYYY') as data, p.mat_004 as codigo, p.cat_002 as categoria,"
+                        " p.mat_003 as descricao, sum(t.ite_002) as qtde, sum(t.ite_005) as valor,"
+                        " coalesce(sum(t.desconto), 0.0) as desconto, coalesce(sum(t.acrescimo), 0.0) as acrescimo")
+      << QStringLiteral("from t join p on p.mat_001 = t.mat_001")
+      << QStringLiteral("group by t.ven_004, p.mat_004, p.cat_002, p.mat_003")
+      << QStringLiteral("order by t.ven_004, p.cat_002, p.mat_004");
   return sql;
 }
 
