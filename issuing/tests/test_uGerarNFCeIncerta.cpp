@@ -17,6 +17,7 @@
 
 #include "GravadorMensagens.h"
 #include "NFCeEmitida.h"
+#include "PortaSemServidor.h"
 #include "VURuChaveAcesso.h"
 #include "VURuNFeDuvidas.h"
 #include "uConsVendaSAT.h"
@@ -215,18 +216,8 @@ TEST_F(NFCeIncerta, ANumberTheAuthorityNeverHadIsOfferedForVoidingUntilVoided) {
 TEST_F(NFCeIncerta, ANoteWhoseSendNeverLeftIsNoDoubtAndKeepsItsNumberOffLine) {
   GravaConfigLogico("CKNFCESUGERIRCONTINGENCIA", true);
   CriaVendaNFCe(tdb, 11);
-  // A loopback port bound and let go: nothing listens there.
-  const std::string fechada = [] {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-    close(s);
-    return "https://127.0.0.1:" + std::to_string(ntohs(a.sin_port));
-  }();
+  // Nothing listens there: the connection is refused before anything is sent.
+  const std::string fechada = "https://127.0.0.1:" + std::to_string(teste::PortaSemServidor());
   struct Caso {
     const char* nome;
     int venda;

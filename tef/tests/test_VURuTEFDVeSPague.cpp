@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include "PortaSemServidor.h"
 #include "vespague_teste.h"
 
 namespace tefteste {
@@ -371,18 +372,7 @@ TEST_F(VeSPagueTeste, ConexaoRecusadaAtivaOClienteETentaDezVezes) {
     tef.reset();
   }
   // The real client started with its parameters: connected on a later attempt.
-  int porta = 0;
-  {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof a;
-    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-    porta = ntohs(a.sin_port);
-    ::close(s);
-  }
+  const int porta = teste::PortaSemServidor();
   cliente = std::make_unique<teste::ClienteVeSPague>(pasta, nlohmann::json::object(), false);
   TVURuTEFDVeSPague& vs = Componente();
   vs.Porta = std::to_string(porta);

@@ -12,6 +12,7 @@
 #include <regex>
 #include <thread>
 
+#include "PortaSemServidor.h"
 #include "VURuDFeHttpWinHttp.h"
 #include "VURuDFeSSL.h"
 #include "VURuWinReqResp.h"
@@ -33,18 +34,6 @@ teste::TLSServidor TLSExigeCliente() {
   return {s.pem, s.chave, AC().CA()};
 }
 
-// A port of loopback on which nothing listens.
-int PortaSemServidor() {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t n = sizeof a;
-  getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-  close(s);
-  return ntohs(a.sin_port);
-}
 
 // The facade of a station on the store back end and one of the Windows HTTP services.
 class ReqRespWin : public ::testing::TestWithParam<TSSLHttpLib> {
@@ -88,7 +77,7 @@ TEST_P(ReqRespWin, FalhasComOTextoDaPlataforma) {
     std::string url, texto;
     bool enviada;  // the request left the station (only the one that timed out)
   } casos[] = {
-      {"http://127.0.0.1:" + std::to_string(PortaSemServidor()) + "/",
+      {"http://127.0.0.1:" + std::to_string(teste::PortaSemServidor()) + "/",
        "Falha Enviando a Requisição. Erro: 12029 - Conexão com o Servidor falhou", false},
       {"http://servidor.invalid/", "Falha Enviando a Requisição. Erro: 12007 - O nome do servidor não pode ser resolvido",
        false},
