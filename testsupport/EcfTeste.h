@@ -31,6 +31,16 @@ class DonoSemPorta : public TComponent, public TVURuECFDonoDriver {
   TVURuDevice* DeviceDoDriver() override { return nullptr; }
 };
 
+// A driver as the tests drive it: no retry question (a test that wants one
+// sets OnMsgRetentar or Retentar itself), a short time-out, no please-wait
+// form and no pause after a command.
+inline void DriverDeTeste(TVURuECFClass& d, int TimeOut = 1) {
+  d.Retentar = false;
+  d.SetTimeOut(TimeOut);
+  d.TempoInicioMsg = 0;
+  d.IntervaloAposComando = 0;
+}
+
 // A driver that overrides nothing but its constructor.
 class TDriverSoConstrutor : public TVURuECFClass {
  public:

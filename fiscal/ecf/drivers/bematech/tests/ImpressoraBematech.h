@@ -240,10 +240,7 @@ class BematechPty : public ::testing::Test {
     impressora.Ligar(pty);
     d = std::make_unique<TBematechTeste>(&dono);
     dono.device.SetPorta(pty.Caminho());
-    d->Retentar = false;
-    d->SetTimeOut(1);
-    d->TempoInicioMsg = 0;
-    d->IntervaloAposComando = 0;
+    DriverDeTeste(*d);
   }
   void TearDown() override {
     pty.Parar();

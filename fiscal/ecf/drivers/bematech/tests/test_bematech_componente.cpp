@@ -35,10 +35,7 @@ class BematechComponente : public ::testing::Test {
     impressora.Ligar(pty);
     ecf.SetModelo(ecfBematech);
     ecf.SetPorta(pty.Caminho());
-    ecf.ECF()->Retentar = false;
-    ecf.ECF()->SetTimeOut(1);
-    ecf.ECF()->TempoInicioMsg = 0;
-    ecf.ECF()->IntervaloAposComando = 0;
+    DriverDeTeste(*ecf.ECF());
   }
   void TearDown() override {
     pty.Parar();

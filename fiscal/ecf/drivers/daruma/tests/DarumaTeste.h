@@ -173,10 +173,7 @@ class DarumaPty : public ::testing::Test {
     ASSERT_TRUE(pty.Ok());
     d = std::make_unique<Driver>(&dono);
     dono.device.SetPorta(pty.Caminho());
-    d->Retentar = false;
-    d->SetTimeOut(1);
-    d->TempoInicioMsg = 0;
-    d->IntervaloAposComando = 0;
+    DriverDeTeste(*d);
     pty.EmLinha();
     impressora.Ligar(pty);
   }

@@ -34,10 +34,7 @@ class DarumaPeloComponente : public ::testing::Test {
     ecf.SetModelo(ecfDaruma);
     ecf.SetPorta(pty.Caminho());
     ecf.SetArredondaItemMFD(false);
-    ecf.ECF()->Retentar = false;
-    ecf.ECF()->SetTimeOut(1);
-    ecf.ECF()->TempoInicioMsg = 0;
-    ecf.ECF()->IntervaloAposComando = 0;
+    DriverDeTeste(*ecf.ECF());
   }
   void TearDown() override {
     pty.Parar();

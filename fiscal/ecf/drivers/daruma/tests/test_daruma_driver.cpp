@@ -24,10 +24,7 @@ class DarumaDriver : public ::testing::Test {
     d.reset();
     d = std::make_unique<TVURuECFDaruma>(&dono);
     dono.device.SetPorta(pty.Caminho());
-    d->Retentar = false;
-    d->SetTimeOut(1);
-    d->TempoInicioMsg = 0;
-    d->IntervaloAposComando = 0;
+    DriverDeTeste(*d);
     d->OnGravarLog = [this](const std::string& Linha, bool& Tratado) {
       log.push_back(Linha);
       Tratado = true;

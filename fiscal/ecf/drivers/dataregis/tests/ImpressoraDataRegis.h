@@ -220,10 +220,7 @@ class DataRegisNaPorta : public ::testing::Test {
     d.reset();
     d = std::make_unique<TVURuECFDataRegis>(&dono);
     dono.device.SetPorta(pty.Caminho());
-    d->Retentar = false;
-    d->SetTimeOut(2);
-    d->TempoInicioMsg = 0;
-    d->IntervaloAposComando = 0;
+    DriverDeTeste(*d, 2);
     impressora->Ligar(pty);
     d->Ativar();
     impressora->Limpar();

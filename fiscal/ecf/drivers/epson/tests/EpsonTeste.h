@@ -233,10 +233,7 @@ class EpsonPty : public ::testing::Test {
     ASSERT_TRUE(pty.Ok());
     d = std::make_unique<TVURuECFEpson>(&dono);
     dono.device.SetPorta(pty.Caminho());
-    d->Retentar = false;
-    d->SetTimeOut(1);
-    d->TempoInicioMsg = 0;
-    d->IntervaloAposComando = 0;
+    DriverDeTeste(*d);
     pty.EmLinha();
     DefinirAtivacao(imp);
   }

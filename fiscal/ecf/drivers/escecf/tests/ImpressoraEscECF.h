@@ -263,10 +263,7 @@ class EscECFPty : public ::testing::Test {
     std::filesystem::create_directories(pasta);
     d = std::make_unique<TVURuECFEscECF>(&dono);
     dono.device.SetPorta(pty.Caminho());
-    d->Retentar = false;
-    d->SetTimeOut(2);
-    d->TempoInicioMsg = 0;
-    d->IntervaloAposComando = 0;
+    DriverDeTeste(*d, 2);
     d->SetNomeArqMemoria((pasta / "memoria.txt").string());
     pty.EmLinha();
     imp.Registro("15|0", Identificacao("GENERICA"));

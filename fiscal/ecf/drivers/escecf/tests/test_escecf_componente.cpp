@@ -39,10 +39,7 @@ class EscECFPeloComponente : public ::testing::Test {
     ecf.SetArredondaItemMFD(false);
     d = dynamic_cast<TVURuECFEscECF*>(ecf.ECF());
     ASSERT_NE(d, nullptr);
-    d->Retentar = false;
-    d->SetTimeOut(1);
-    d->TempoInicioMsg = 0;
-    d->IntervaloAposComando = 0;
+    DriverDeTeste(*d);
     d->SetNomeArqMemoria((pasta / "memoria.txt").string());
   }
   void TearDown() override {

@@ -62,10 +62,7 @@ class EscECFFabricantes : public ::testing::Test {
     componente.Device()->SetBaud(19200);
     d = dynamic_cast<TVURuECFEscECF*>(componente.ECF());
     ASSERT_NE(d, nullptr);
-    d->Retentar = false;
-    d->SetTimeOut(2);
-    d->TempoInicioMsg = 0;
-    d->IntervaloAposComando = 0;
+    DriverDeTeste(*d, 2);
     d->SetPathDLL((pasta / "dll").string());
     d->SetNomeArqMemoria((pasta / "memoria.txt").string());
     pty.EmLinha();

@@ -221,10 +221,7 @@ inline std::unique_ptr<TFiscNETTeste> Preparar(PtyTeste& Pty, Impressora& Imp, D
   Padrao(Imp);
   Dono.device.SetPorta(Pty.Caminho());
   auto d = std::make_unique<TFiscNETTeste>(&Dono);
-  d->Retentar = false;
-  d->SetTimeOut(1);
-  d->TempoInicioMsg = 0;
-  d->IntervaloAposComando = 0;
+  DriverDeTeste(*d);
   return d;
 }
 

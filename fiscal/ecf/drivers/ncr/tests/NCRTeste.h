@@ -168,10 +168,7 @@ class NCRPty : public ::testing::Test {
     ASSERT_TRUE(pty.Ok());
     d = std::make_unique<TVURuECFNCR>(&dono);
     dono.device.SetPorta(pty.Caminho());
-    d->Retentar = false;
-    d->SetTimeOut(1);
-    d->TempoInicioMsg = 0;
-    d->IntervaloAposComando = 0;
+    DriverDeTeste(*d);
     d->EsperaOcupado = 20;
     d->EsperaACK = 300;
     d->EsperaEnquete = 0;

@@ -138,10 +138,7 @@ class QuattroNaPorta : public ::testing::Test {
     ASSERT_TRUE(pty.Ok());
     d = std::make_unique<TQuattroObservado>(&dono);
     dono.device.SetPorta(pty.Caminho());
-    d->Retentar = false;
-    d->SetTimeOut(1);
-    d->TempoInicioMsg = 0;
-    d->IntervaloAposComando = 0;
+    DriverDeTeste(*d);
     impressora.Ligar(pty);
     d->Ativar();
     impressora.Limpar();

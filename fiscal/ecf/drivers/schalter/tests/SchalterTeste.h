@@ -159,10 +159,7 @@ class SchalterPty : public ::testing::Test {
     ASSERT_TRUE(pty.Ok());
     d = std::make_unique<TVURuECFSchalter>(&dono);
     dono.device.SetPorta(pty.Caminho());
-    d->Retentar = false;
-    d->SetTimeOut(1);
-    d->TempoInicioMsg = 0;
-    d->IntervaloAposComando = 0;
+    DriverDeTeste(*d);
     d->Operador = "ANA";
     d->LinhasEntreCupons = 5;
     pty.EmLinha();

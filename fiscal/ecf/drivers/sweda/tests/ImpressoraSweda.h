@@ -197,10 +197,7 @@ class SwedaNaPorta : public ::testing::Test {
     impressora->q = Modelo == 'A' && Versao < "1" ? 7 : 10;
     d = std::make_unique<TSwedaObservado>(&dono);
     dono.device.SetPorta(pty.Caminho());
-    d->Retentar = false;
-    d->SetTimeOut(3);
-    d->TempoInicioMsg = 0;
-    d->IntervaloAposComando = 0;
+    DriverDeTeste(*d, 3);
     impressora->Ligar(pty);
     d->Ativar();
     impressora->Limpar();

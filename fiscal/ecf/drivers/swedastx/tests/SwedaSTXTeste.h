@@ -171,10 +171,7 @@ class SwedaSTXPty : public ::testing::Test {
     ASSERT_TRUE(pty.Ok());
     d = std::make_unique<TVURuECFSwedaSTX>(&dono);
     dono.device.SetPorta(pty.Caminho());
-    d->Retentar = false;
-    d->SetTimeOut(1);
-    d->TempoInicioMsg = 0;
-    d->IntervaloAposComando = 0;
+    DriverDeTeste(*d);
     pty.EmLinha();
   }
   void TearDown() override {

@@ -122,10 +122,7 @@ class UranoNaPorta : public ::testing::Test {
     ASSERT_TRUE(pty.Ok());
     d = std::make_unique<TVURuECFUrano>(&dono);
     dono.device.SetPorta(pty.Caminho());
-    d->Retentar = false;
-    d->SetTimeOut(1);
-    d->TempoInicioMsg = 0;
-    d->IntervaloAposComando = 0;
+    DriverDeTeste(*d);
     d->PausaAntesRespostaMs = 20;
     impressora.Ligar(pty);
     d->Ativar();

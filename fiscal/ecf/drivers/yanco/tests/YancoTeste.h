@@ -97,10 +97,7 @@ class YancoPty : public ::testing::Test {
   }
   void Criar() {
     d = std::make_unique<TVURuECFYanco>(&dono);
-    d->Retentar = false;
-    d->SetTimeOut(1);
-    d->TempoInicioMsg = 0;
-    d->IntervaloAposComando = 0;
+    DriverDeTeste(*d);
   }
   void TearDown() override {
     pty.Parar();
