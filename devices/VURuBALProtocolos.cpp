@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "VURuPlataforma.h"
+#include "VURuUtilNumeros.h"
 
 namespace {
 
@@ -65,31 +66,38 @@ std::string BalSeparadores(SVBal S, char Separador) {
   return r;
 }
 
-bool BalDecimal(SVBal S, const TFormatSettings& F, double& V) { return TryStrToFloat(std::string(S), V, F); }
-
-// The number part of the standard conversion, on a field whose separators are
-// already the station's: without the separator an integer count divided by
-// Divisor (Divisor 0: a decimal number anyway), with it a decimal number.
+// The one reader of every protocol's weight: the field without the blanks
+// around it is digits and at most one of the station's decimal separator
+// (every protocol puts its separators into that form first, or reads the
+// station's as it stands); no sign, exponent, "nan" or second separator: a
+// scale that sends one is not sending a weight. Without the separator the
+// digits are a count divided by Divisor (Divisor 0: the digits as they are);
+// with it, a decimal number.
 bool BalNumero(SVBal Campo, int Divisor, const TFormatSettings& F, double& V) {
-  if (Divisor > 0 && Campo.find(F.DecimalSeparator) == SVBal::npos) {
-    std::int32_t i;
-    if (!TryStrToInt(std::string(Campo), i)) return false;
-    V = static_cast<double>(i) / Divisor;
-    return true;
-  }
-  return BalDecimal(Campo, F, V);
+  TNumeroDigitos n;
+  if (!LerNumeroDigitos(TrimView(Campo), SVBal(&F.DecimalSeparator, 1), n)) return false;
+  const bool separador = Campo.find(F.DecimalSeparator) != SVBal::npos;
+  double escala = 1;
+  for (int i = 0; i < n.Casas; ++i) escala *= 10;
+  V = static_cast<double>(n.Digitos) / (separador ? escala : Divisor > 0 ? Divisor : 1);
+  return true;
 }
 
-// The status letter part: the first character of the trimmed field.
+bool BalDecimal(SVBal S, const TFormatSettings& F, double& V) { return BalNumero(S, 0, F, V); }
+
+// The status letter part: the first character of the trimmed field. An empty
+// field gives the model's value for no weight; any other text that is neither
+// a number nor one of the model's letters is an unreadable weight.
 double BalLetra(SVBal Campo, SVBal Letras, double Padrao) {
   const SVBal t = TrimView(Campo);
-  const char letra = t.empty() ? ' ' : t[0];
-  if (Letras.find(letra) == SVBal::npos) return Padrao;
+  if (t.empty()) return Padrao;
+  const char letra = t[0];
+  if (Letras.find(letra) == SVBal::npos) return kPesoErro;
   switch (letra) {
     case 'I': return kPesoInstavel;
     case 'N': return kPesoNegativo;
     case 'S': return kPesoSobrecarga;
-    default: return Padrao;
+    default: return kPesoErro;
   }
 }
 
@@ -98,10 +106,12 @@ double BalConverte(SVBal Campo, int Divisor, SVBal Letras, double Padrao, const 
   return BalNumero(Campo, Divisor, F, v) ? v : BalLetra(Campo, Letras, Padrao);
 }
 
-// Decimal number after separator replacement; Padrao when unreadable.
+// Decimal number after separator replacement; Padrao when the field is empty,
+// an unreadable weight when it holds anything but a number.
 double BalDecimalOu(SVBal Campo, double Padrao, const TFormatSettings& F) {
+  if (TrimView(Campo).empty()) return Padrao;
   double v;
-  return BalDecimal(BalSeparadores(Campo, F.DecimalSeparator), F, v) ? v : Padrao;
+  return BalDecimal(BalSeparadores(Campo, F.DecimalSeparator), F, v) ? v : kPesoErro;
 }
 
 bool BalTemCRouLF(SVBal S) { return S.find(kBalCR) != SVBal::npos || S.find(kBalLF) != SVBal::npos; }
@@ -249,6 +259,7 @@ double InterpretaLucasTec(SVBal R, TVURuBALContexto& C) {
   const double liquido = LucasTecValor(texto, "kg L", *C.Formato);
   const double tara = LucasTecValor(texto, "kg T", *C.Formato);
   const double bruto = LucasTecValor(texto, "kg B", *C.Formato);
+  if (liquido == kPesoErro || tara == kPesoErro || bruto == kPesoErro) return kPesoErro;
   if (tara > bruto) return kPesoNegativo;
   return liquido > 0 ? liquido : bruto;
 }
@@ -361,7 +372,7 @@ double InterpretaLider(SVBal R, TVURuBALContexto& C) {
   if (ultimo == 'I') return kPesoInstavel;
   if (ultimo != 'E') return kPesoNenhum;
   double v;
-  return BalDecimal(t, *C.Formato, v) ? v : kPesoNenhum;
+  return BalDecimal(t, *C.Formato, v) ? v : kPesoErro;
 }
 
 // ---- 12 Rinnert and 13 Muller: "+" and seven characters, an optional ETX ----
@@ -391,11 +402,16 @@ double InterpretaMuller(SVBal R, TVURuBALContexto& C) {
     t.pop_back();
   } else {
     // A frame without ETX carries trailing bytes (unit, CR) after the weight:
-    // they go, the decimal point stays, or "1.250" would weigh 1250 kg.
-    std::string so;
-    for (char ch : t)
-      if ((ch >= '0' && ch <= '9') || ch == '.' || ch == ',') so.push_back(ch);
-    t = so;
+    // they go, the decimal point stays, or "1.250" would weigh 1250 kg. Only
+    // what follows the number goes: a digit after it ("1,5e2") means the field
+    // is no number, and keeping the digits would make one up.
+    const auto numero = [](char ch) { return (ch >= '0' && ch <= '9') || ch == '.' || ch == ',' || ch == ' '; };
+    std::size_t fim = 0;
+    while (fim < t.size() && numero(t[fim])) ++fim;
+    if (std::any_of(t.begin() + static_cast<long>(fim), t.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+      return kPesoErro;
+    // No number at all: the text as it came, a status letter or unreadable.
+    if (!TrimView(SVBal(t).substr(0, fim)).empty()) t.resize(fim);
   }
   return RinnertConverte(t, C);
 }
@@ -408,8 +424,9 @@ bool CompletaSaturno(SVBal R, const TVURuBALContexto&) {
 }
 double InterpretaSaturno(SVBal R, TVURuBALContexto& C) {
   if (R.empty()) return kPesoNenhum;
-  const std::string u = UpperCase(R);
-  const std::size_t e = u.find('E'), o = u.find('O');
+  // The status letter that ends the digits is a capital: a small "e" between
+  // digits is an exponent, and the text up to it no weight the scale sent.
+  const std::size_t e = R.find('E'), o = R.find('O');
   const bool semLetra = e == std::string::npos && o == std::string::npos;
   std::string t(semLetra ? BalCopia(R, 1, 9) : R.substr(0, e != std::string::npos ? e : o));
   std::string r;
@@ -443,8 +460,12 @@ double InterpretaLibratek(SVBal R, TVURuBALContexto& C) {
   C.Campo = BalSeparadores(Trim(BalCopia(R, C.PosIni, C.PosFim)), C.Formato->DecimalSeparator);
   const SVBal status = R.substr(0, 2);
   if (status == "ST") {
+    // The frame's sign byte leads the field: "+" a weight, "-" below zero.
+    SVBal campo = C.Campo;
+    if (!campo.empty() && campo[0] == '-') return kPesoNegativo;
+    if (!campo.empty() && campo[0] == '+') campo.remove_prefix(1);
     double v;
-    return BalDecimal(C.Campo, *C.Formato, v) ? v : kPesoErro;
+    return BalDecimal(campo, *C.Formato, v) ? v : kPesoErro;
   }
   if (status == "OL") return BalCar(R, 7) == '-' ? kPesoNegativo : kPesoSobrecarga;
   if (status == "US") return kPesoInstavel;
@@ -464,6 +485,7 @@ double InterpretaAlfa(SVBal R, TVURuBALContexto& C) {
   if (campo.empty()) return kPesoNenhum;
   double v;
   if (BalNumero(BalSeparadores(campo, C.Formato->DecimalSeparator), 100, *C.Formato, v)) return v;
+  if (TrimView(campo).empty()) return kPesoNenhum;
   return BalLetra(R, kBalINS, kPesoNenhum);
 }
 
@@ -478,9 +500,10 @@ double InterpretaToledo9091(SVBal R, TVURuBALContexto&) {
   const SVBal campo = BalCopia(R, 4, 1) == " " ? BalCopia(R, 5, 6) : BalCopia(R, 4, 6);
   // Read as an integer and returned as it came, without a divisor: "001250" is
   // 1250.
-  std::int32_t valor;
-  if (!TryStrToInt(std::string(campo), valor)) return kPesoNenhum;
-  return valor;
+  std::int64_t valor;
+  if (TrimView(campo).empty()) return kPesoNenhum;
+  if (!LerInteiroDigitos(TrimView(campo), valor)) return kPesoErro;
+  return static_cast<double>(valor);
 }
 
 // ---- 21 Weightech WT1000 and 23 WT3000_ABS: a fixed record after the first LF ----
@@ -530,8 +553,9 @@ double InterpretaToledo2090N(SVBal R, TVURuBALContexto& C) {
   if (peso.empty()) return kPesoNenhum;
   const char sep = C.Formato->DecimalSeparator;
   double w, v;
-  if (!BalNumero(BalSeparadores(peso, sep), 1000, *C.Formato, w)) return kPesoNenhum;
-  if (!BalDecimal(BalSeparadores(segundo, sep), *C.Formato, v)) return kPesoNenhum;
+  if (!BalNumero(BalSeparadores(peso, sep), 1000, *C.Formato, w)) return kPesoErro;
+  if (segundo.empty()) return kPesoNenhum;
+  if (!BalDecimal(BalSeparadores(segundo, sep), *C.Formato, v)) return kPesoErro;
   const int status = BalCarMinusculo(R, 3);
   if (v <= 0) {
     if (status == 'x') return kPesoInstavel;
@@ -578,10 +602,10 @@ double InterpretaPrecision(SVBal R, TVURuBALContexto& C) {
   // would then miss the digits.)
   std::string campo = Trim(BalCopia(quadro, s > 0 ? 3 : 2, 6));
   if (campo.empty()) return kPesoNenhum;
-  const int primeiro = BalCar(quadro, 1);
-  if (primeiro > 0 && std::strchr("HILMT", primeiro)) campo = "-" + campo;
+  // The status byte carries the sign (H, I, L, M, T: below zero), and every
+  // such status gives the negative code below, never the weight.
   double w;
-  if (!BalNumero(BalSeparadores(campo, C.Formato->DecimalSeparator), 1000, *C.Formato, w)) return kPesoNenhum;
+  if (!BalNumero(BalSeparadores(campo, C.Formato->DecimalSeparator), 1000, *C.Formato, w)) return kPesoErro;
   switch (BalCarMinusculo(quadro, 1)) {
     case 'g': case 'f': return kPesoNenhum;
     case 'a': case '@': return kPesoInstavel;
@@ -622,7 +646,7 @@ double InterpretaWT27R(SVBal R, TVURuBALContexto& C) {
   const bool comSeparador = campo.find_first_of(".,") != std::string::npos;
   const int divisor = comSeparador || LowerCase(Trim(BalCopia(r, 4, 2))) == "kg" ? 1 : 1000;
   double v;
-  return BalDecimal(BalSeparadores(campo, C.Formato->DecimalSeparator), *C.Formato, v) ? v / divisor : kPesoNenhum;
+  return BalDecimal(BalSeparadores(campo, C.Formato->DecimalSeparator), *C.Formato, v) ? v / divisor : kPesoErro;
 }
 
 // ---- 31 Capital: "E", the weight, a check byte, CR ----

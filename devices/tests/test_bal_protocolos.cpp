@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "VURuBALProtocolos.h"
@@ -79,7 +80,7 @@ const CasoPeso kCasos[] = {
     {balToledo2180, "leitura", "`01.250", 1.25},
     {balToledoTi420, "leitura", "`01.250", 1.25},
     {balToledo2180, "sem crase", "01.250", 0},
-    {balToledo2180, "ilegivel", "`ab", 0},
+    {balToledo2180, "ilegivel", "`ab", -9},
 
     {balUrano, "peso", "PESO L: 1,250 kg", 1.25},
     {balUrano, "gramas", "PESO L:  1250 kg", 1.25},
@@ -94,7 +95,7 @@ const CasoPeso kCasos[] = {
 
     {balMagna, "peso", "\t 01250 kg" CR, 1.25},
     {balMagna, "negativo", "\t N kg" CR, -2},
-    {balMagna, "instavel sem letra", "\t I kg" CR, 0},
+    {balMagna, "instavel sem letra", "\t I kg" CR, -9},
     {balMagna, "sem cr", "\t 01250 kg", 0},
 
     {balDigitron, "centesimos", STX "00125" ETX, 1.25},
@@ -141,7 +142,7 @@ const CasoPeso kCasos[] = {
     {balLibratek, "outro", "XX,GS,+0001.250kg" CR LF, 0, 7, 9},
 
     {balMicheletti, "peso", "ABC  1.250" CR, 1.25},
-    {balMicheletti, "ilegivel", "ABC  x.yz0" CR, 0},
+    {balMicheletti, "ilegivel", "ABC  x.yz0" CR, -9},
 
     {balAlfa, "centesimos", "ABCD000125" CR, 1.25},
     {balAlfa, "instavel", "IXXXabcdef", -1},
@@ -151,7 +152,7 @@ const CasoPeso kCasos[] = {
     {balToledo9091_8530_8540, "quarta posicao", STX "00" "001250", 1250},
     {balToledo9091_8530_8540, "branco na quarta", STX "AB " "001250", 1250},
     {balToledo9091_8530_8540, "sem stx", "00 001250", -9},
-    {balToledo9091_8530_8540, "ilegivel", STX "00" "0a1250", 0},
+    {balToledo9091_8530_8540, "ilegivel", STX "00" "0a1250", -9},
     {balToledo9091_8530_8540, "vazia", "", -9},
 
     {balWeightechWT1000, "peso", "lixo" LF "0" "12345678901234567" "001.250", 1.25},
@@ -207,7 +208,7 @@ const CasoPeso kCasos[] = {
     {balCapital, "peso", "E 1.250 " CR, 1.25},
     {balCapital, "ultimo E", "E 0.500 " CR "E 1.250 " CR, 1.25},
     {balCapital, "vazio", "E" CR, 0},
-    {balCapital, "ilegivel", "ABC", 0},
+    {balCapital, "ilegivel", "ABC", -9},
 };
 
 }  // namespace
@@ -225,10 +226,84 @@ TEST(ProtocolosBAL, RespostasGravadasPorModelo) {
 // The Toledo 9091 and Marel fields without a separator are integers returned as
 // they came, without a divisor (the 9091's six digits 001250 are 1250); a Marel
 // field with a separator is a decimal number.
+// A weight field is digits and at most one separator where the protocol has
+// one; a sign, an exponent or "nan" is no weight, whatever the protocol. Each
+// row puts the field text where its protocol carries the weight, padded with
+// blanks (or zeros) to the field's width.
+TEST(ProtocolosBAL, SoDigitosEUmSeparadorSaoPeso) {
+  struct Protocolo {
+    TVURuBALModelo modelo;
+    std::function<std::string(const std::string&)> quadro;
+    double digitos, comSeparador;  // what "01250" and "1,250" weigh
+    int posIni = 0, posFim = 0;
+  };
+  auto esq = [](const std::string& f, std::size_t n, char c = ' ') {
+    return f.size() >= n ? f : std::string(n - f.size(), c) + f;
+  };
+  const Protocolo protocolos[] = {
+      {balGenerica, [&](const std::string& f) { return esq(f, 7) + CR; }, 1.25, 1.25, 1, 7},
+      {balMarte, [&](const std::string& f) { return esq(f, 7) + CR; }, 1.25, 1.25, 1, 7},
+      {balFilizola, [](const std::string& f) { return STX + f + ETX; }, 1.25, 1.25},
+      {balToledo, [](const std::string& f) { return STX + f + ETX; }, 1.25, 1.25},
+      {balToledo2090, [&](const std::string& f) { return "L1" CR STX "0x0" + esq(f, 7) + "00000" CR; }, 1.25, 1.25},
+      {balToledo2180, [&](const std::string& f) { return "`" + esq(f, 6) + CR; }, 1250, 1.25},
+      {balToledoTi420, [&](const std::string& f) { return "`" + esq(f, 6) + CR; }, 1250, 1.25},
+      {balUrano, [](const std::string& f) { return "PESO L: " + f + " kg"; }, 1.25, 1.25},
+      {balLucasTec, [](const std::string& f) { return STX "PL " + f + " kg L  0.000 kg T  " + f + " kg B " CR; }, 1.25,
+       1.25},
+      {balMagna, [](const std::string& f) { return "\t " + f + " kg" CR; }, 1.25, 1.25},
+      {balDigitron, [](const std::string& f) { return STX + f + ETX; }, 12.5, 1.25},
+      {balDigitron_UL, [&](const std::string& f) { return "D" + esq(f, 7); }, 12.5, 1.25},
+      {balMagellan, [](const std::string& f) { return STX + f + ETX; }, 1.25, 1.25},
+      {balUranoPOP, [](const std::string& f) { return "PESO L: " + f + " kg"; }, 1.25, 1.25},
+      {balLider, [](const std::string& f) { return SOH + f + "E" STX; }, 1250, 1.25},
+      {balRinnert, [](const std::string& f) { return "+" + f + ETX; }, 1250, 1.25},
+      {balMuller, [&](const std::string& f) { return "+" + esq(f, 5) + "kg" CR; }, 1250, 1.25},
+      {balSaturno, [](const std::string& f) { return f + "E"; }, 1250, 1.25},
+      {balAFTS,
+       [&](const std::string& f) {
+         const std::string c = esq(f, 7);
+         return "X" + std::string(c.rbegin(), c.rend()) + "  " CR;
+       },
+       1250, 1.25},
+      {balLibratek, [&](const std::string& f) { return "ST,GS,+" + esq(f, 8) + "kg" CR LF; }, 1250, 1.25, 7, 9},
+      {balMicheletti, [&](const std::string& f) { return "ABC" + esq(f, 7) + CR; }, 1250, 1.25},
+      {balAlfa, [&](const std::string& f) { return "ABCD" + esq(f, 6) + CR; }, 12.5, 1.25},
+      // Digits only, a whole count returned as it came: no separator here.
+      {balToledo9091_8530_8540, [&](const std::string& f) { return STX "00" + esq(f, 6) + CR; }, 1250, -9},
+      {balWeightechWT1000, [&](const std::string& f) { return "lixo" LF "0" "12345678901234567" + esq(f, 7); }, 1250,
+       1.25},
+      {balWeightechWT3000_ABS, [&](const std::string& f) { return LF "0" "123456" + esq(f, 7) + "xx"; }, 1250, 1.25},
+      {balMarelCG62XL, [&](const std::string& f) { return STX "1234567890123" + esq(f, 9) + CR; }, 1250, 1.25},
+      {balToledo2090N, [&](const std::string& f) { return STX "0 0" + esq(f, 6) + "000000" ETX; }, 1.25, 1.25},
+      {balToledoBCS21, [&](const std::string& f) { return STX "S+" + esq(f, 8) + CR; }, 1250, 1.25},
+      {balPrecision, [&](const std::string& f) { return STX " " + esq(f, 6) + CR; }, 1.25, 1.25},
+      {balLibratekWT3000IR, [&](const std::string& f) { return "ST,GS,+" + esq(f, 8) + " kg" CR LF; }, 1250, 1.25},
+      {balWeightechWT27R_ETH, [&](const std::string& f) { return "ST,kg,GS+" + esq(f, 6, '0') + CR LF; }, 1250, 1.25},
+      {balCapital, [](const std::string& f) { return "E" + f + "x" CR; }, 1250, 1.25},
+  };
+  const char* const ilegiveis[] = {"1,5e2", "-1250", "+1250", "nan", "1,2,5", "1.2,5"};
+  for (const Protocolo& p : protocolos) {
+    const TVURuBALProtocolo& protocolo = ProtocoloBAL(p.modelo);
+    auto peso = [&](const std::string& campo) {
+      TVURuBALContexto ctx;
+      ctx.PosIni = p.posIni;
+      ctx.PosFim = p.posFim;
+      const std::string r = p.quadro(campo);
+      EXPECT_TRUE(protocolo.RespostaCompleta(r, ctx)) << protocolo.ModeloStr << " / " << campo;
+      return protocolo.InterpretarResposta(r, ctx);
+    };
+    SCOPED_TRACE(protocolo.ModeloStr);
+    EXPECT_DOUBLE_EQ(peso("01250"), p.digitos);
+    EXPECT_DOUBLE_EQ(peso("1,250"), p.comSeparador);
+    for (const char* campo : ilegiveis) EXPECT_DOUBLE_EQ(peso(campo), kPesoErro) << campo;
+  }
+}
+
 TEST(ProtocolosBAL, CampoSemSeparadorSemDivisor) {
   TVURuBALContexto ctx;
   EXPECT_DOUBLE_EQ(ProtocoloBAL(balToledo9091_8530_8540).InterpretarResposta(STX "00" "001250", ctx), 1250);
-  EXPECT_DOUBLE_EQ(ProtocoloBAL(balToledo9091_8530_8540).InterpretarResposta(STX "00" " 1250x", ctx), 0);
+  EXPECT_DOUBLE_EQ(ProtocoloBAL(balToledo9091_8530_8540).InterpretarResposta(STX "00" " 1250x", ctx), -9);
   EXPECT_DOUBLE_EQ(ProtocoloBAL(balMarelCG62XL).InterpretarResposta(STX "1234567890123" "   001250", ctx), 1250);
   EXPECT_DOUBLE_EQ(ProtocoloBAL(balMarelCG62XL).InterpretarResposta(STX "1234567890123" "    1,250", ctx), 1.25);
   EXPECT_DOUBLE_EQ(ProtocoloBAL(balMarelCG62XL).InterpretarResposta(STX "1234567890123" "        S", ctx), -10);
@@ -276,9 +351,9 @@ TEST(ProtocolosBAL, SeparadorDaEstacao) {
   EXPECT_DOUBLE_EQ(ProtocoloBAL(balAFTS).InterpretarResposta("X052,1  ", ctx), 1.25);
   EXPECT_DOUBLE_EQ(ProtocoloBAL(balFilizola).InterpretarResposta(STX "1,250" ETX, ctx), 1.25);
   // ...Saturno reads the station's format as it stands, Magellan replaces only ".".
-  EXPECT_DOUBLE_EQ(ProtocoloBAL(balSaturno).InterpretarResposta("\xB1,\xB2\xB5\xB0", ctx), 0);
+  EXPECT_DOUBLE_EQ(ProtocoloBAL(balSaturno).InterpretarResposta("\xB1,\xB2\xB5\xB0", ctx), -9);
   EXPECT_DOUBLE_EQ(ProtocoloBAL(balSaturno).InterpretarResposta("\xB1.\xB2\xB5\xB0", ctx), 1.25);
-  EXPECT_DOUBLE_EQ(ProtocoloBAL(balMagellan).InterpretarResposta(STX "1,250" ETX, ctx), 0);
+  EXPECT_DOUBLE_EQ(ProtocoloBAL(balMagellan).InterpretarResposta(STX "1,250" ETX, ctx), -9);
   TVURuBALContexto virgula;
   EXPECT_DOUBLE_EQ(ProtocoloBAL(balMagellan).InterpretarResposta(STX "1,250" ETX, virgula), 1.25);
 }
@@ -341,7 +416,8 @@ TEST(ProtocolosBAL, ConversaoPadrao) {
   EXPECT_DOUBLE_EQ(ConversaoPadraoBAL("1.25", 1000, "INS", 0, f), 1.25);
   EXPECT_DOUBLE_EQ(ConversaoPadraoBAL("125", 100, "INS", 0, f), 1.25);
   EXPECT_DOUBLE_EQ(ConversaoPadraoBAL("125", 0, "INS", 0, f), 125);
-  EXPECT_DOUBLE_EQ(ConversaoPadraoBAL(" S ", 1000, "IN", 7, f), 7);  // S not among the letters
+  EXPECT_DOUBLE_EQ(ConversaoPadraoBAL(" S ", 1000, "IN", 7, f), -9);  // S not among the letters: unreadable
+  EXPECT_DOUBLE_EQ(ConversaoPadraoBAL("  ", 1000, "IN", 7, f), 7);   // nothing: the model's value
   EXPECT_DOUBLE_EQ(ConversaoPadraoBAL("", 1000, "INS", -9, f), -9);
 }
 

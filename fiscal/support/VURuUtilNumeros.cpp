@@ -63,6 +63,38 @@ std::string PreencherNumeroZeros(std::int64_t Valor, int Largura) {
 
 // ---- Rounding and comparison ----
 
+bool LerNumeroDigitos(std::string_view Texto, std::string_view Separadores, TNumeroDigitos& Numero) {
+  std::int64_t n = 0;
+  int significativos = 0, casas = 0;
+  bool digito = false, separador = false;
+  for (char c : Texto) {
+    if (c >= '0' && c <= '9') {
+      digito = true;
+      if ((n != 0 || c != '0') && ++significativos > 18) return false;
+      n = n * 10 + (c - '0');
+      if (separador) ++casas;
+    } else if (!separador && Separadores.find(c) != std::string_view::npos) {
+      separador = true;
+    } else {
+      return false;
+    }
+  }
+  if (!digito) return false;
+  Numero = {n, casas};
+  return true;
+}
+
+bool LerInteiroDigitos(std::string_view Texto, std::int64_t& Valor) {
+  TNumeroDigitos n;
+  if (!LerNumeroDigitos(Texto, {}, n)) return false;
+  Valor = n.Digitos;
+  return true;
+}
+
+bool LerInteiroDigitos(std::string_view Texto, int Largura, std::int64_t& Valor) {
+  return Largura > 0 && Texto.size() <= static_cast<std::size_t>(Largura) && LerInteiroDigitos(Texto, Valor);
+}
+
 double ArredondarPara(double Valor, int Digitos) { return Arredondado(Valor, Digitos, dec::Modo::MeioAcima); }
 
 double ArredondarMeioPar(double Valor, int Digitos) { return Arredondado(Valor, Digitos, dec::Modo::MeioPar); }

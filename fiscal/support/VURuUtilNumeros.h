@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "VURuTypes.h"
 
@@ -34,6 +35,23 @@ double TruncarCasas(double Valor, int Digitos);
 int CompararComTolerancia(double Valor1, double Valor2, double Tolerancia);
 double ArredondarNormaABNT(double Valor, int Digitos, double Delta = 0.00001);
 std::string FloatParaTextoInteiro(double Valor, int N);
+
+// ---- Numbers from outside (a device's reply, a payment client's field) ----
+// A number from outside is digits and, where its field has one, one decimal
+// separator; nothing else: no blank, sign, exponent, thousands mark, "nan" or
+// "inf", and at least one digit. More than 18 significant digits (leading
+// zeros do not count) is unreadable too: no 64-bit count holds them.
+struct TNumeroDigitos {
+  std::int64_t Digitos = 0;  // the digits written, the separator left out
+  int Casas = 0;             // how many of them follow the separator
+};
+// Separadores: the characters that may stand for the separator (any one of
+// them, once); empty for a field of digits only.
+bool LerNumeroDigitos(std::string_view Texto, std::string_view Separadores, TNumeroDigitos& Numero);
+// Digits only, into a count.
+bool LerInteiroDigitos(std::string_view Texto, std::int64_t& Valor);
+// Digits only, at most Largura of them (the field's width), into a count.
+bool LerInteiroDigitos(std::string_view Texto, int Largura, std::int64_t& Valor);
 
 // ---- Number text ----
 std::string MascaraFloat(int Decimais, bool Milhar);

@@ -211,6 +211,31 @@ TEST_F(TelaPDV, AWeighedProductTakesTheScalesReadingLessItsTare) {
   EXPECT_TRUE(pdv.edCodProduto->text().isEmpty());
 }
 
+// A reply that is no weight (an exponent, a sign) is an unreadable weight:
+// the product is not sold and the cashier is told, whatever a general number
+// reader would have made of it.
+TEST_F(TelaPDV, AScaleReplyThatIsNoNumberSellsNothing) {
+  tdb.Exec("insert into unidades (uni_001, emp_001, uni_002, uni_003) values (2, 1, 'Quilo', 'KG');"
+           "insert into materiais (mat_001, emp_001, mat_003, mat_004, mat_008, uni_001, sit_001, b_peso_balanca,"
+           " tara_balanca) values (5, 1, 'Queijo', '400', 40, 2, 4, true, 0)");
+  for (const char* campo : {"1,5e2"}) {
+    SCOPED_TRACE(campo);
+    quorvi::test::BalancaPty balanca;
+    balanca.Inicia(std::string("\x02") + campo + "\x03");
+    TfrmPDV pdv(nullptr, nullptr);
+    msgs.mensagens.clear();
+    pdv.edCodProduto->setText(QStringLiteral("400"));
+    pdv.edCodProdutoEnter();
+    ASSERT_EQ(msgs.mensagens.size(), 1u);
+    EXPECT_EQ(msgs.mensagens[0].icone, IconeMensagem::Aviso);
+    EXPECT_EQ(msgs.mensagens[0].texto,
+              QStringLiteral("Não foi possível obter o peso da balança. Detalhes:\r\nErro de comunicação! Verifique se "
+                             "a balança está ligada e conectada ao computador e se as configurações estão corretas."));
+    EXPECT_EQ(pdv.grItens->rowCount(), 0);
+    EXPECT_EQ(Um(QStringLiteral("select count(*) from vendaitem")), QStringLiteral("0"));
+  }
+}
+
 TEST_F(TelaPDV, CtrlWOpensTheFiscalConsoleOnceFiscalIssuingInstalledIt) {
   {
     TfrmPDV pdv(nullptr, nullptr);

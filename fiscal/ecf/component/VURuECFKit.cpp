@@ -18,24 +18,11 @@ std::string TextoDaRespostaInvalida(const std::string& Modelo, const std::string
   return t;
 }
 
-bool EhDigitoDoCampo(char c) { return c >= '0' && c <= '9'; }
-
 // The field without the blanks around it.
 std::string_view CampoSemBrancos(std::string_view t) {
   while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
   while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
   return t;
-}
-
-// Digits into n; false past 18 significant digits (a wide field's leading
-// zeros count for nothing: a 19-digit register of zeros and cents is read).
-bool AcumulaDigitos(std::string_view Digitos, std::int64_t& n, int& Quantos) {
-  for (char c : Digitos) {
-    if (!EhDigitoDoCampo(c)) return false;
-    if ((n != 0 || c != '0') && ++Quantos > 18) return false;
-    n = n * 10 + (c - '0');
-  }
-  return true;
 }
 
 [[noreturn]] void NumeroIlegivel(std::string_view Texto) {
@@ -52,12 +39,7 @@ EVURuECFRespostaInvalida::EVURuECFRespostaInvalida(const std::string& Modelo, co
 namespace vuruecf {
 
 bool TentaInteiro(std::string_view Texto, std::int64_t& Valor) {
-  const std::string_view t = CampoSemBrancos(Texto);
-  std::int64_t n = 0;
-  int quantos = 0;
-  if (t.empty() || !AcumulaDigitos(t, n, quantos)) return false;
-  Valor = n;
-  return true;
+  return LerInteiroDigitos(CampoSemBrancos(Texto), Valor);
 }
 
 std::int64_t Inteiro(std::string_view Texto) {
@@ -67,22 +49,14 @@ std::int64_t Inteiro(std::string_view Texto) {
 }
 
 bool TentaDecimal(std::string_view Texto, int Casas, char Separador, double& Valor) {
-  const std::string_view t = CampoSemBrancos(Texto);
-  if (t.empty() || Casas < 0) return false;
-  std::int64_t n = 0;
-  int quantos = 0;
-  int escala = Casas;
-  const std::size_t sep = Separador ? t.find(Separador) : std::string_view::npos;
-  if (sep == std::string_view::npos) {
-    if (!AcumulaDigitos(t, n, quantos)) return false;
-    if (Separador) escala = 0;
-  } else {
-    const std::string_view inteira = t.substr(0, sep), fracao = t.substr(sep + 1);
-    if (inteira.empty() && fracao.empty()) return false;
-    if (!AcumulaDigitos(inteira, n, quantos) || !AcumulaDigitos(fracao, n, quantos)) return false;
-    escala = static_cast<int>(fracao.size());
-  }
-  const double v = static_cast<double>(n) / std::pow(10.0, escala);
+  if (Casas < 0) return false;
+  TNumeroDigitos n;
+  if (!LerNumeroDigitos(CampoSemBrancos(Texto), Separador ? std::string_view(&Separador, 1) : std::string_view(), n))
+    return false;
+  // Without a separator in the field's layout its last Casas digits are the
+  // decimals; with one, the decimals are those written.
+  const int escala = Separador ? n.Casas : Casas;
+  const double v = static_cast<double>(n.Digitos) / std::pow(10.0, escala);
   Valor = ArredondarPara(v, -std::max(Casas, 2));
   return true;
 }

@@ -257,6 +257,59 @@ TEST(NumberText, ReadsEitherNotation) {
   }
 }
 
+// A number from outside: digits and at most one of the field's separators,
+// nothing the general number reader would also take.
+TEST(NumberText, FromOutsideDigitsAndOneSeparator) {
+  struct Caso {
+    const char* texto;
+    const char* separadores;
+    bool lido;
+    std::int64_t digitos;
+    int casas;
+  } casos[] = {
+      {"01250", "", true, 1250, 0},
+      {"1,250", ",.", true, 1250, 3},
+      {"1.250", ",.", true, 1250, 3},
+      {"12,", ",", true, 12, 0},
+      {",5", ",", true, 5, 1},
+      {"000000000000000000000001", "", true, 1, 0},  // leading zeros are no digits of the value
+      {"999999999999999999", "", true, 999999999999999999, 0},
+      {"1000000000000000000", "", false, 0, 0},  // 19 significant digits
+      {"1,250", "", false, 0, 0},
+      {"1,2,5", ",", false, 0, 0},
+      {"1,2.5", ",.", false, 0, 0},
+      {"1,5e2", ",.", false, 0, 0},
+      {"-1250", ",.", false, 0, 0},
+      {"+1250", ",.", false, 0, 0},
+      {" 1250", "", false, 0, 0},
+      {"12 50", "", false, 0, 0},
+      {"nan", ",.", false, 0, 0},
+      {"inf", ",.", false, 0, 0},
+      {"0x1F", "", false, 0, 0},
+      {",", ",", false, 0, 0},
+      {"", "", false, 0, 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.texto);
+    TNumeroDigitos n{-1, -1};
+    ASSERT_EQ(LerNumeroDigitos(c.texto, c.separadores, n), c.lido);
+    if (!c.lido) {
+      EXPECT_EQ(n.Digitos, -1);  // untouched
+      continue;
+    }
+    EXPECT_EQ(n.Digitos, c.digitos);
+    EXPECT_EQ(n.Casas, c.casas);
+  }
+  std::int64_t v = -1;
+  EXPECT_TRUE(LerInteiroDigitos("0042", v));
+  EXPECT_EQ(v, 42);
+  EXPECT_TRUE(LerInteiroDigitos("99", 2, v));
+  EXPECT_FALSE(LerInteiroDigitos("100", 2, v));  // wider than its field
+  EXPECT_FALSE(LerInteiroDigitos("3000000", 2, v));
+  EXPECT_FALSE(LerInteiroDigitos("4,2", v));
+  EXPECT_EQ(v, 99);
+}
+
 TEST(Dates, BrazilianAndCompactTexts) {
   FormatoGlobal guarda;
   FormatSettings.DateSeparator = '-';
