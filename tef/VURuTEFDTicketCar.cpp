@@ -2,11 +2,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "VURuPlataforma.h"
 #include "VURuTEFD.h"
 #include "VURuUtilArquivos.h"
+#include "VURuUtilNumeros.h"
 #include "VURuUtilTexto.h"
 
 namespace {
@@ -17,6 +21,49 @@ int SegundosDoDiaTicketCar() { return static_cast<int>((Now() - DateOf(Now())) *
 
 // Money and quantities travel as integers of their smallest unit.
 std::string InteiroTicketCar(double Valor) { return FormatFloat("0", Valor, FormatoBrasileiro()); }
+
+// The manager writes its status file in place: the file is whole once it holds
+// its last line, the trailer 999-999. Three short lines take it far less than
+// this from the moment the file appears; a file still without its trailer
+// then is no answer.
+constexpr auto kStatusInteiroTicketCar = std::chrono::milliseconds(500);
+
+bool TemTrailerTicketCar(const TVURuTEFArquivo& Arquivo) {
+  for (const std::string& l : Arquivo.Conteudo())
+    if (l.rfind("999-999 =", 0) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+// The status field 517-000: approved only by the digit 0 itself; any other
+// code is the manager's refusal; empty, missing or not digits is unreadable.
+TStatusTicketCar StatusTicketCar(const std::string& Campo, int& Codigo) {
+  std::int64_t n = 0;
+  if (!LerInteiroDigitos(Trim(Campo), 9, n)) return TStatusTicketCar::Ilegivel;
+  Codigo = static_cast<int>(n);
+  return n == 0 ? TStatusTicketCar::Aprovado : TStatusTicketCar::Recusado;
+}
+
+// The receipt lines of an answer: 514-000 says how many, and only the lines
+// present count (each 515-i enclosed in one character at each end, dropped).
+// A count past them, or one that is no count, never makes lines up.
+TStringList ComprovanteTicketCar(TVURuTEFArquivo& Resposta) {
+  TStringList linhas;
+  std::int64_t n = 0;
+  const std::string campo = Trim(Resposta.LeInformacao(514, 0).GetAsString());
+  // The sequence has three digits: no receipt has more lines than that.
+  if (!LerInteiroDigitos(campo, n)) n = 999;
+  for (std::int64_t i = 1; i <= std::min<std::int64_t>(n, 999); ++i) {
+    std::string l = Resposta.LeInformacao(515, static_cast<int>(i)).GetAsString();
+    if (l.empty()) break;
+    l = l.size() >= 2 ? l.substr(1, l.size() - 2) : std::string();
+    linhas.Add(l);
+  }
+  return linhas;
+}
+
+namespace {
 
 }  // namespace
 
@@ -94,14 +141,7 @@ bool TVURuTEFDTicketCar::ExecutarRequisicao(const std::string& Comando, const st
   if (!ok) throw EVURuTEFDErro("");
 
   Resp().Clear();
-  TStringList linhas;
-  const int n = fArqRespObj.LeInformacao(514, 0).GetAsInteger();
-  for (int i = 1; i <= n; ++i) {
-    // Each line comes enclosed in one character at each end.
-    std::string l = fArqRespObj.LeInformacao(515, i).GetAsString();
-    l = l.size() >= 2 ? l.substr(1, l.size() - 2) : std::string();
-    linhas.Add(l);
-  }
+  const TStringList linhas = ComprovanteTicketCar(fArqRespObj);
   if (Comando == "ADM") {
     ImprimirComprovante(linhas, false);
     return true;
@@ -148,9 +188,28 @@ bool TVURuTEFDTicketCar::EnviarRequisicao(const std::string& Comando, double Val
   if (d.OnAguardaResp) d.OnAguardaResp(d.ArqSTS(), -1, interromper);
 
   fArqSTSObj.LeArquivo(ArqSTS());
-  if (fArqSTSObj.LeInformacao(517, 0).GetAsInteger() != 0) {
+  // Read as soon as it appears, the file may still be being written: only a
+  // whole one answers.
+  for (const auto limite = std::chrono::steady_clock::now() + kStatusInteiroTicketCar;
+       !TemTrailerTicketCar(fArqSTSObj) && std::chrono::steady_clock::now() < limite;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::max(1, std::min(d.EsperaSleep(), 50))));
+    fArqSTSObj.LeArquivo(ArqSTS());
+  }
+  int codigo = 0;
+  const std::string campo = fArqSTSObj.LeInformacao(517, 0).GetAsString();
+  const TStatusTicketCar status =
+      TemTrailerTicketCar(fArqSTSObj) ? StatusTicketCar(campo, codigo) : TStatusTicketCar::Ilegivel;
+  if (status != TStatusTicketCar::Aprovado) {
     std::remove(ArqSTS().c_str());
-    d.DoExibeMsg(opmOK, fArqSTSObj.LeInformacao(517, 1).GetAsString());
+    if (status == TStatusTicketCar::Recusado) {
+      d.DoExibeMsg(opmOK, fArqSTSObj.LeInformacao(517, 1).GetAsString());
+    } else {
+      GravaLog(Name + " status ilegível: 517-000 = " + campo +
+               (TemTrailerTicketCar(fArqSTSObj) ? std::string() : " (arquivo incompleto)"));
+      // What the manager did is unknown: the operator looks it up there.
+      d.DoExibeMsg(opmOK, "O gerenciador TicketCar não informou se aprovou a transação; o pagamento não foi "
+                          "aceito.\r\nVerifique a transação no gerenciador TicketCar.");
+    }
     return false;
   }
   if (!ExisteArqTicketCar(ArqResp())) return false;

@@ -30,6 +30,12 @@ struct TVURuTEFDadosVendaTicketCar {
 std::string RequisicaoPagamentoTicketCar(const TVURuTEFDadosVendaTicketCar& D, double Valor, int NumCaixa,
                                          int NumLoja, int SegundosDoDia);
 
+// The manager's status (517-000 of a whole status file).
+enum class TStatusTicketCar { Aprovado, Recusado, Ilegivel };
+TStatusTicketCar StatusTicketCar(const std::string& Campo, int& Codigo);
+// The receipt lines of an answer, never more than 514-000 nor than are there.
+TStringList ComprovanteTicketCar(TVURuTEFArquivo& Resposta);
+
 class TVURuTEFDTicketCar : public TVURuTEFDClassProprio {
  public:
   explicit TVURuTEFDTicketCar(TComponent* AOwner);

@@ -14,6 +14,9 @@ answers are used in turn by the number of requests logged, the last repeated:
   "resp": false: no answer file
   "linhas": the receipt lines (515-001...), each sent in double quotes
   "extras": further lines of the answer, sent as given after the receipt's
+  "qtd": the text of 514-000 (default: the number of receipt lines)
+  "sts_bruto": the status file's whole text, written as given (a file cut
+      short, an empty one...) in place of the status lines
 """
 import json
 import os
@@ -24,9 +27,11 @@ config = json.load(open(sys.argv[1], encoding="utf-8"))
 args = sys.argv[2:]
 
 
-def gravar(arquivo, linhas):
+def gravar(arquivo, linhas, bruto=None):
     temporario = arquivo + ".gerando"
     with open(temporario, "wb") as f:
+        if bruto is not None:
+            f.write(bruto.encode("cp1252"))
         for l in linhas:
             f.write((l + "\r\n").encode("cp1252"))
     os.replace(temporario, arquivo)
@@ -53,8 +58,11 @@ r = roteiro[min(n, len(roteiro) - 1)]
 codigo, mensagem = r.get("recusa", [0, ""])
 if r.get("resp", True) and not codigo:
     recibo = r.get("linhas", ["TICKETCAR %s" % campos.get("500-000", ""), "VALOR %s" % campos.get("510-000", "")])
-    resposta = ["514-000 = %d" % len(recibo)] + ['515-%03d = "%s"' % (i, l) for i, l in enumerate(recibo, 1)]
+    resposta = ["514-000 = %s" % r.get("qtd", len(recibo))] + ['515-%03d = "%s"' % (i, l) for i, l in enumerate(recibo, 1)]
     resposta += r.get("extras", [])
     resposta.append("999-999 = 0")
     gravar(config["resp"], resposta)
-gravar(config["sts"], ["517-000 = %d" % codigo, "517-001 = %s" % mensagem, "999-999 = 0"])
+if "sts_bruto" in r:
+    gravar(config["sts"], [], r["sts_bruto"])
+else:
+    gravar(config["sts"], ["517-000 = %d" % codigo, "517-001 = %s" % mensagem, "999-999 = 0"])

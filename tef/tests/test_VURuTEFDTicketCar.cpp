@@ -2,6 +2,8 @@
 // each request: the sale item's fields of a card payment, the price update with
 // the host's own lines, refusals in the status file, quoted receipt lines, a
 // missing answer, and what needs the host's data when the host gives none.
+#include <chrono>
+
 #include "VURuTEFDTicketCar.h"
 #include "tef_teste.h"
 
@@ -210,6 +212,90 @@ TEST_F(TicketCar, RecusaNoStatusESemResposta) {
   EXPECT_EQ(Backups(), 0);
   EXPECT_EQ(tc->Requisicoes().size(), 2u);
   EXPECT_FALSE(fs::exists(tc->ArqReq()));
+}
+
+// Only a whole status file whose 517-000 is the digit 0 approves: an empty
+// file, one cut short (even right after "0"), one without 517-000 or with a
+// code that is no number registers nothing, and the operator is told.
+TEST_F(TicketCar, SoOStatusZeroDeUmArquivoInteiroAprova) {
+  const std::string naoInformou =
+      "msg:opmOK:O gerenciador TicketCar não informou se aprovou a transação; o pagamento não foi aceito.\r\n"
+      "Verifique a transação no gerenciador TicketCar.";
+  struct Caso {
+    const char* nome;
+    std::string sts;
+    bool aprova;
+    std::string mensagem;
+  } casos[] = {
+      {"vazio", "", false, naoInformou},
+      {"cortado", "517-0", false, naoInformou},
+      {"cortado depois do zero", "517-000 = 0\r\n", false, naoInformou},
+      {"sem 517", "517-001 = APROVADA\r\n999-999 = 0\r\n", false, naoInformou},
+      {"517 vazio", "517-000 = \r\n999-999 = 0\r\n", false, naoInformou},
+      {"517 letra", "517-000 = X\r\n517-001 = APROVADA\r\n999-999 = 0\r\n", false, naoInformou},
+      {"517 com sinal", "517-000 = -0\r\n999-999 = 0\r\n", false, naoInformou},
+      {"recusa", "517-000 = 5\r\n517-001 = CARTAO SEM SALDO\r\n999-999 = 0\r\n", false,
+       "msg:opmOK:CARTAO SEM SALDO"},
+      {"aprovada", "517-000 = 0\r\n517-001 = \r\n999-999 = 0\r\n", true, ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    host = Host();
+    TVURuTEFD& t = Componente({{{"sts_bruto", c.sts}, {"linhas", {"TICKETCAR", "TOTAL 10,00"}}}});
+    host.ecf.total = 10;
+    t.SetAutoFinalizarCupom(false);
+    t.Inicializar(gpTicketCar);
+    DadosDoExemplo();
+    const auto inicio = std::chrono::steady_clock::now();
+    if (c.aprova) {
+      EXPECT_TRUE(t.CRT(10, "03", "COO 1234"));
+    } else {
+      EXPECT_THROW(t.CRT(10, "03", "COO 1234"), EVURuTEFDErro);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(1));
+    EXPECT_EQ(t.RespostasPendentes().Count(), c.aprova ? 1 : 0);
+    EXPECT_EQ(Backups(), c.aprova ? 1 : 0);
+    EXPECT_EQ(host.Eventos("msg"), c.mensagem);
+    EXPECT_FALSE(fs::exists(tc->ArqSTS()));
+    tef.reset();
+    tc.reset();
+    fs::remove_all(pasta);
+    fs::create_directories(pasta);
+  }
+}
+
+// The receipt holds the lines the answer has, never more than 514-000 says
+// nor more than are there, however large the count.
+TEST_F(TicketCar, OComprovanteTemAsLinhasPresentes) {
+  struct Caso {
+    const char* qtd;
+    const char* comprovante;
+  } casos[] = {
+      {"2", "LINHA 1\r\nLINHA 2\r\n"},
+      {"1", "LINHA 1\r\n"},
+      {"5", "LINHA 1\r\nLINHA 2\r\n"},
+      {"2000000000", "LINHA 1\r\nLINHA 2\r\n"},
+      {"99999999999999999999", "LINHA 1\r\nLINHA 2\r\n"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.qtd);
+    host = Host();
+    TVURuTEFD& t = Componente({{{"qtd", c.qtd}, {"linhas", {"LINHA 1", "LINHA 2"}}}});
+    host.ecf.total = 10;
+    t.SetAutoFinalizarCupom(false);
+    t.Inicializar(gpTicketCar);
+    DadosDoExemplo();
+    const auto inicio = std::chrono::steady_clock::now();
+    ASSERT_TRUE(t.CRT(10, "03", "COO 1234"));
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(1));
+    ASSERT_EQ(t.RespostasPendentes().Count(), 1);
+    auto& r = *dynamic_cast<TVURuTEFDResp*>(t.RespostasPendentes()[0]);
+    EXPECT_EQ(r.ImagemComprovante1aVia().Text(), c.comprovante);
+    tef.reset();
+    tc.reset();
+    fs::remove_all(pasta);
+    fs::create_directories(pasta);
+  }
 }
 
 TEST_F(TicketCar, SemOsDadosDaVendaNadaEEnviado) {
