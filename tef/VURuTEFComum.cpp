@@ -433,20 +433,25 @@ void TVURuTEFDResp::Clear() {
   fIndiceFPG_ECF.clear();
   fOrdemPagamento = 0;
   fValorInformado = false;
+  fIlegivel.clear();
 }
 
 double TVURuTEFDResp::ValorPagamento() const { return ArredondaCentavoTEF(ValorTotal - Saque + Desconto); }
 
 bool ValorInformadoTEF(const TVURuInformacao& Informacao) {
-  const std::string t = Trim(Informacao.GetAsString());
-  bool digito = false;
-  for (char c : t) {
-    if (c >= '0' && c <= '9')
-      digito = true;
-    else if (c != ',' && c != '.')
-      return false;
-  }
-  return digito;
+  TNumeroDigitos n;
+  return LerNumeroDigitos(Trim(Informacao.GetAsString()), ",.", n);
+}
+
+bool CentavosTEF(std::string_view Texto, std::int64_t& Centavos) {
+  return LerInteiroDigitos(Texto, 12, Centavos);
+}
+
+bool ParcelasTEF(std::string_view Texto, int& Quantidade) {
+  std::int64_t n = 0;
+  if (!LerInteiroDigitos(Texto, 2, n)) return false;
+  Quantidade = static_cast<int>(n);
+  return true;
 }
 
 void TVURuTEFDResp::SetIndiceFPG_ECF(const std::string& Value) {
@@ -490,9 +495,8 @@ namespace {
 int ContagemTEF(TVURuTEFLinha& Linha, int Maximo, int Linhas, const char* Nome) {
   const std::string t = Trim(Linha.Informacao().GetAsString());
   if (t.empty()) return 0;
-  const bool digitos =
-      t.size() <= 9 && std::all_of(t.begin(), t.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
-  const long n = digitos ? std::stol(t) : -1;
+  std::int64_t n = -1;
+  const bool digitos = LerInteiroDigitos(t, 9, n);
   if (!digitos || n > Maximo || n > Linhas)
     throw EVURuTEFArquivo("Resposta do TEF recusada: " + std::string(Nome) + " (" + Linha.Chave() + ") = " + t +
                           " não é uma quantidade válida");

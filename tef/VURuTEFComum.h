@@ -348,21 +348,38 @@ class TVURuTEFDResp : public TVURuTEFResp {
   // (set by ConteudoToProperty). A payment is only ever taken for that amount:
   // the amount asked (899-103, kept for the record) never stands in for it.
   bool ValorInformado() const { return fValorInformado; }
+  // Why the client's reply cannot be read (a count past its field's width or
+  // the lines there, an amount that is not digits), set by ConteudoToProperty;
+  // empty when it can. No payment is ever taken on such a reply.
+  const std::string& Ilegivel() const { return fIlegivel; }
   // What a payment covers of the coupon, the share SaldoRestante counts it for:
   // the amount charged less the withdrawal, plus the network's discount.
   double ValorPagamento() const;
 
  protected:
   void SetValorInformado(bool Value) { fValorInformado = Value; }
+  // The first reason is the one told.
+  void MarcarIlegivel(const std::string& Motivo) {
+    if (fIlegivel.empty()) fIlegivel = Motivo;
+  }
+  void LimparIlegivel() { fIlegivel.clear(); }
 
  private:
   std::string fIndiceFPG_ECF;
   int fOrdemPagamento = 0;
   bool fValorInformado = false;
+  std::string fIlegivel;
 };
 
+// An amount a card client states in cents: digits only (no blank, sign,
+// separator or exponent) and no wider than its field, twelve digits: ten
+// billion reais, each cent exact.
+bool CentavosTEF(std::string_view Texto, std::int64_t& Centavos);
+// A number of instalments a client states: digits only, two at most.
+bool ParcelasTEF(std::string_view Texto, int& Quantidade);
+
 // True when a field holds an amount as the clients write one: digits, with or
-// without a decimal separator (an empty or blank value states nothing).
+// without one decimal separator (an empty or blank value states nothing).
 bool ValorInformadoTEF(const TVURuInformacao& Informacao);
 
 // An amount of a manager's file as its grammar writes one: digits, the cents

@@ -66,6 +66,8 @@ void TVURuTEFDRespBanese::ProcessarTipoInterno(TVURuTEFLinha& ALinha) {
 
 void TVURuTEFDRespBanese::MapearCampos(const TMapeamento& M) {
   ValorTotal = 0;
+  QtdParcelas = 0;
+  LimparIlegivel();
   ImagemComprovante1aVia().Clear();
   ImagemComprovante2aVia().Clear();
   TVURuTEFArquivo& c = Conteudo();
@@ -104,7 +106,14 @@ void TVURuTEFDRespBanese::MapearCampos(const TMapeamento& M) {
       case 134: NSU = v.GetAsString(); break;
       case 501: TipoPessoa = v.GetAsInteger() == 0 ? 'J' : 'F'; break;
       case 502: DocumentoPessoa = v.GetAsString(); break;
-      case 505: QtdParcelas = v.GetAsInteger(); break;
+      case 505:
+        // Each instalment has its lines (141, 142): a count past its two
+        // digits or past the lines there is no count.
+        if (const std::string n = Trim(v.GetAsString()); (!n.empty() && !ParcelasTEF(n, QtdParcelas)) || QtdParcelas > c.Count()) {
+          QtdParcelas = 0;
+          MarcarIlegivel("campo 505 = \"" + v.GetAsString() + "\" não é uma quantidade de parcelas");
+        }
+        break;
       case 506: DataPreDatado = v.GetAsDate(); break;
       case 527: DataVencimento = v.GetAsDate(); break;
       case 613: {

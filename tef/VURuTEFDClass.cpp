@@ -634,3 +634,22 @@ bool TVURuTEFDClass::PRE(double Valor, const std::string& DocumentoVinculado, in
 void TVURuTEFDClass::ExibirMensagemPinPad(const std::string&) {
   throw EVURuTEFDErro("ExibirMensagemPinPad não disponível para: " + std::string(NomeClasse()));
 }
+
+void TVURuTEFDClass::RecusarRespostaIlegivel(std::string Rede, std::string NSU, std::string Finalizacao,
+                                             std::string DocumentoVinculado, std::string Motivo, bool Desfazer) {
+  GravaLog(Name + " resposta ilegível" + (Desfazer ? ", desfazendo" : "") + ": " + Motivo + ". NSU: " + NSU);
+  std::string erro;
+  if (Desfazer) {
+    try {
+      NCN(Rede, NSU, Finalizacao, 0, DocumentoVinculado);
+    } catch (const std::exception& e) {
+      erro = e.what();
+      GravaLog(Name + " desfazimento falhou: " + erro);
+    }
+  }
+  throw EVURuTEFDErro("A resposta do " + NomeCliente() + " foi recusada" +
+                      (Desfazer && erro.empty() ? "; a transação foi desfeita." : ".") + "\r\n" + Motivo +
+                      (!Desfazer || !erro.empty() ? "\r\nCancele a transação no " + NomeCliente() + "."
+                                                  : std::string()) +
+                      (NSU.empty() ? std::string() : "\r\nNSU: " + NSU));
+}

@@ -156,6 +156,11 @@ class TVURuTEFDClass : public TComponent {
   [[noreturn]] void RecusarPagamentoSemValor(std::string Rede, std::string NSU, std::string Finalizacao,
                                              std::string DocumentoVinculado, const std::string& Complemento = "",
                                              bool Desfazer = true);
+  // The same for a reply that cannot be read (TVURuTEFDResp::Ilegivel): the
+  // transaction undone where the client can undo it (NCN), else the operator
+  // told to cancel it in the client; EVURuTEFDErro naming why.
+  [[noreturn]] void RecusarRespostaIlegivel(std::string Rede, std::string NSU, std::string Finalizacao,
+                                            std::string DocumentoVinculado, std::string Motivo, bool Desfazer = true);
   // Deletes a file (nothing for an empty name); EVURuTEFArquivo when it stays.
   void ApagarComVerificacao(const std::string& Arquivo) const;
 

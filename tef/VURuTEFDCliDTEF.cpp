@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -101,13 +100,14 @@ std::string SemBrancosFinais(std::string s) {
   return s;
 }
 
-// A log's digits as a number, written back without its leading zeros; an
-// EConvertError when they are not a number.
+// A log's amount, cents in its twelve positions: digits only (blanks around
+// them as the log pads), written back without its leading zeros; an
+// EConvertError when they are anything else.
 std::string NumeroDoLog(const std::string& Texto) {
-  const double v = TextoParaFloat(Trim(Texto));
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  std::int64_t n = 0;
+  if (!CentavosTEF(Trim(Texto), n))
+    throw EConvertError("\"" + Trim(Texto) + "\" não é um valor do log do D-TEF");
+  return std::to_string(n);
 }
 
 struct Modalidade {
@@ -145,6 +145,8 @@ void TVURuTEFDRespCliDTEF::GravaInformacao(int Identificacao, const AnsiString& 
 
 void TVURuTEFDRespCliDTEF::ConteudoToProperty() {
   ValorTotal = 0;
+  QtdParcelas = 0;
+  LimparIlegivel();
   ImagemComprovante1aVia().Clear();
   ImagemComprovante2aVia().Clear();
   TVURuTEFArquivo& c = Conteudo();
@@ -190,7 +192,12 @@ void TVURuTEFDRespCliDTEF::ConteudoToProperty() {
         break;
       case 501: TipoPessoa = v.GetAsInteger() == 0 ? 'J' : 'F'; break;
       case 502: DocumentoPessoa = texto; break;
-      case 505: QtdParcelas = v.GetAsInteger(); break;
+      case 505:
+        if (!texto.empty() && !ParcelasTEF(texto, QtdParcelas)) {
+          QtdParcelas = 0;
+          MarcarIlegivel("campo 505 = \"" + texto + "\" não é uma quantidade de parcelas");
+        }
+        break;
       case 506: DataPreDatado = v.GetAsDate(); break;
       case 527: DataVencimento = v.GetAsDate(); break;
       case 613:
@@ -463,7 +470,7 @@ void TVURuTEFDCliDTEF::MontarRespostaDPOS(const std::string& ID, TStringList& L)
   }
   if (std::string(k->Codigo) == "01") linha("130-000", NumeroDoLog(Trecho(LOG, 215, 12)));
   const std::string desconto = NumeroDoLog(Trecho(EXT, 51, 12));
-  if (TextoParaFloat(desconto) > 0) linha("135-000", desconto);
+  if (desconto != "0") linha("135-000", desconto);
   L = r;
 }
 

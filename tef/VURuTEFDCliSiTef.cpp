@@ -521,7 +521,16 @@ bool TVURuTEFDCliSiTef::CRT(double Valor, const std::string& IndiceFPG_ECF, cons
   if (Executar(OperacaoCRT, "CRT", Restricoes.empty() ? std::string("[10]") : Restricoes, DocumentoVinculado,
                Valor) != 0)
     return false;
+  RecusarSeIlegivel();
   return ProcessarRespostaPagamento(IndiceFPG_ECF, Valor);
+}
+
+void TVURuTEFDCliSiTef::RecusarSeIlegivel() {
+  const TVURuTEFDResp& r = Resp();
+  if (r.Ilegivel().empty()) return;
+  // Not yet confirmed: the library undoes it when the dialogue is finished
+  // without a confirmation.
+  RecusarRespostaIlegivel(r.Rede, r.NSU, r.Finalizacao, r.DocumentoVinculado, r.Ilegivel());
 }
 
 bool TVURuTEFDCliSiTef::CHQ(double Valor, const std::string& IndiceFPG_ECF, const std::string& DocumentoVinculado,
@@ -546,6 +555,7 @@ bool TVURuTEFDCliSiTef::CHQ(double Valor, const std::string& IndiceFPG_ECF, cons
   if (Executar(OperacaoCHQ, "CHQ", Restricoes.empty() ? std::string("[15;25]") : Restricoes, DocumentoVinculado,
                Valor) != 0)
     return false;
+  RecusarSeIlegivel();
   return ProcessarRespostaPagamento(IndiceFPG_ECF, Valor);
 }
 

@@ -133,6 +133,8 @@ class TVURuTEFDCliSiTef : public TVURuTEFDClass {
 
  private:
   TVURuTEFDRespCliSiTef& RespSiTef();
+  // A payment whose reply cannot be read is undone before anything records it.
+  void RecusarSeIlegivel();
   bool UsarAutomacaoCielo();
   int IniciarRequisicaoSiTef(int Funcao, const std::string& Header, std::string ARestricoes,
                              std::string Documento, double Valor);

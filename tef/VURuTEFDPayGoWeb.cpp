@@ -256,6 +256,19 @@ bool TVURuTEFDPayGoWeb::ProcessarRespostaPagamento(const std::string& IndiceFPG_
   // before its backup is written, nothing later sends it a confirmation (which
   // the library would refuse), and undoing it takes a cancellation.
   TVURuTEFDResp& r = Resp();
+  // A reply that cannot be read (an amount that is no cents, a count past its
+  // field) is undone like one without the amount.
+  if (!r.Ilegivel().empty()) {
+    const std::string rede = r.Rede, nsu = r.NSU, fin = r.Finalizacao, doc = r.DocumentoVinculado;
+    const std::string motivo = r.Ilegivel();
+    const bool desfazer = r.Confirmar;
+    try {
+      RecusarRespostaIlegivel(rede, nsu, fin, doc, motivo, desfazer);
+    } catch (...) {
+      FinalizarResposta(false);
+      throw;
+    }
+  }
   // Without the amount the library charged (its total) there is nothing to
   // register; one settled already is only told, the library undoes no such.
   if (!r.ValorInformado()) {

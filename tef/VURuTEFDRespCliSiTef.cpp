@@ -38,6 +38,8 @@ void TVURuTEFDRespCliSiTef::GravaInformacao(int Identificacao, const std::string
 
 void TVURuTEFDRespCliSiTef::ConteudoToProperty() {
   ValorTotal = 0;
+  QtdParcelas = 0;
+  LimparIlegivel();
   ImagemComprovante1aVia().Clear();
   ImagemComprovante2aVia().Clear();
   Debito = Credito = Digitado = false;
@@ -46,6 +48,15 @@ void TVURuTEFDRespCliSiTef::ConteudoToProperty() {
   auto valor = [&](int id, int seq) { return c.LeInformacao(id, seq).GetAsFloat(); };
   auto data = [&](int id, int seq) { return c.LeInformacao(id, seq).GetAsDate(); };
   auto inteiro = [&](int id, int seq) { return c.LeInformacao(id, seq).GetAsInteger(); };
+  // The library's amounts are cents: digits only, within the field's width;
+  // anything else (an exponent, a sign, more digits than cents can be kept
+  // exactly for) makes the reply unreadable.
+  auto centavos = [&](int id, const std::string& t) {
+    std::int64_t n = 0;
+    if (t.empty() || CentavosTEF(t, n)) return static_cast<double>(n) / 100.0;
+    MarcarIlegivel("campo " + std::to_string(id) + " = \"" + t + "\" não é um valor");
+    return 0.0;
+  };
 
   for (int i = 0; i < c.Count(); ++i) {
     TVURuTEFLinha& l = c.Linha(i);
@@ -80,7 +91,7 @@ void TVURuTEFDRespCliSiTef::ConteudoToProperty() {
       case 122: ImagemComprovante2aVia().SetText(TrocarQuebrasLinha(t, "\r\n")); break;
       case 123: TipoTransacao = v.GetAsInteger(); break;
       case 130:
-        Saque = v.GetAsFloat();
+        Saque = centavos(id, t);
         ValorTotal += Saque;
         break;
       case 131: Instituicao = t; break;
@@ -98,7 +109,13 @@ void TVURuTEFDRespCliSiTef::ConteudoToProperty() {
       case 501: TipoPessoa = v.GetAsInteger() == 1 ? 'J' : 'F'; break;
       case 502: DocumentoPessoa = t; break;
       case 504: TaxaServico = v.GetAsFloat(); break;
-      case 505: case 511: QtdParcelas = v.GetAsInteger(); break;
+      case 505: case 511:
+        // Two digits: a count past them is no count of instalments.
+        if (!t.empty() && !ParcelasTEF(t, QtdParcelas)) {
+          QtdParcelas = 0;
+          MarcarIlegivel("campo " + std::to_string(id) + " = \"" + t + "\" não é uma quantidade de parcelas");
+        }
+        break;
       case 506: DataPreDatado = v.GetAsDate(); break;
       case 515: DataHoraTransacaoCancelada = v.GetAsDate(); break;
       case 516: NSUTransacaoCancelada = t; break;
@@ -143,7 +160,7 @@ void TVURuTEFDRespCliSiTef::ConteudoToProperty() {
       case 1003: NFCeSAT().DonoCartao = t; break;
       case 1190: NFCeSAT().UltimosQuatroDigitos = t; break;
       case 4029:
-        Desconto = v.GetAsFloat();
+        Desconto = centavos(id, t);
         ValorTotal -= Desconto;
         break;
       case 4153: CodigoPSP = t; break;

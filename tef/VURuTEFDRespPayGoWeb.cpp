@@ -24,6 +24,16 @@ std::string UltimosQuatroPGWeb(const std::string& s) { return s.size() > 4 ? s.s
 std::int64_t DezMilesimosPGWeb(double Valor) { return std::llround(ArredondarMeioPar(Valor, -4) * 10000.0); }
 double DeDezMilesimosPGWeb(std::int64_t Valor) { return static_cast<double>(Valor) / 10000.0; }
 
+// The library's amounts are cents (the request sends PWINFO_CURREXP 2):
+// digits only. An empty field states nothing (0); anything else makes the
+// whole reply unreadable.
+double CentavosPGWeb(const std::string& Texto, const char* Nome, bool& Lido, std::string& Motivo) {
+  std::int64_t c = 0;
+  Lido = CentavosTEF(Texto, c);
+  if (!Lido && !Texto.empty() && Motivo.empty()) Motivo = std::string(Nome) + " = \"" + Texto + "\" não é um valor";
+  return Lido ? static_cast<double>(c) / 100.0 : 0;
+}
+
 }  // namespace
 
 void TVURuTEFDRespPayGoWeb::ConteudoToProperty() {
@@ -33,6 +43,9 @@ void TVURuTEFDRespPayGoWeb::ConteudoToProperty() {
   TaxaServico = 0;
   DataHoraTransacaoCancelada = 0;
   SetValorInformado(false);
+  LimparIlegivel();
+  std::string ilegivel;
+  bool lido = false;
 
   TVURuTEFArquivo& c = Conteudo();
   for (int i = 0; i < c.Count(); ++i) {
@@ -44,8 +57,9 @@ void TVURuTEFDRespPayGoWeb::ConteudoToProperty() {
     const std::string t = TextoCampoPGWeb(v);
     switch (l.Identificacao()) {
       case PWINFO_TOTAMNT:
-        ValorTotal = v.GetAsFloat();
-        SetValorInformado(ValorInformadoTEF(v));
+        // A total of 0 approves nothing.
+        ValorTotal = CentavosPGWeb(t, "PWINFO_TOTAMNT", lido, ilegivel);
+        SetValorInformado(lido && ValorTotal > 0);
         break;
       case PWINFO_CURRENCY: {
         const int m = v.GetAsInteger();
@@ -91,8 +105,8 @@ void TVURuTEFDRespPayGoWeb::ConteudoToProperty() {
         break;
       case PWINFO_AUTHCODE: CodigoAutorizacaoTransacao = t; break;
       case PWINFO_AUTDATETIME: DataHoraTransacaoHost = v.GetAsTimeStampSQL(); break;
-      case PWINFO_DISCOUNTAMT: Desconto = v.GetAsFloat(); break;
-      case PWINFO_CASHBACKAMT: Saque = v.GetAsFloat(); break;
+      case PWINFO_DISCOUNTAMT: Desconto = CentavosPGWeb(t, "PWINFO_DISCOUNTAMT", lido, ilegivel); break;
+      case PWINFO_CASHBACKAMT: Saque = CentavosPGWeb(t, "PWINFO_CASHBACKAMT", lido, ilegivel); break;
       case PWINFO_CARDNAME:
         CodigoBandeiraPadrao = t;
         if (NFCeSAT().Bandeira.empty()) NFCeSAT().Bandeira = t;
@@ -147,7 +161,10 @@ void TVURuTEFDRespPayGoWeb::ConteudoToProperty() {
 
   // Instalments, 30 days apart; the last one takes what the others left.
   Parcelas().Clear();
-  QtdParcelas = c.LeInformacao(PWINFO_INSTALLMENTS, 0).GetAsInteger();
+  QtdParcelas = 0;
+  if (const std::string n = texto(PWINFO_INSTALLMENTS); !n.empty() && !ParcelasTEF(n, QtdParcelas) && ilegivel.empty())
+    ilegivel = "PWINFO_INSTALLMENTS = \"" + n + "\" não é uma quantidade de parcelas";
+  if (!ilegivel.empty()) MarcarIlegivel(ilegivel);
   if (QtdParcelas > 0) {
     TDateTime vencimento = c.LeInformacao(PWINFO_INSTALLMDATE, 0).GetAsDate();
     if (vencimento == 0) vencimento = DateOf(DataHoraTransacaoLocal) + 30;

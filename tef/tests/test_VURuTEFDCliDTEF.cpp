@@ -198,8 +198,13 @@ TEST_F(DTEF, AnApprovalThatCannotBeReadIsUndoneOrKeptForTheNextStart) {
     bool semRecibo;
     std::string log;
     int retornoDesfazer;
+    std::string ext = LogEstendido();
   };
+  // The log's amounts are cents in digits: an exponent or a sign is no amount.
   const Caso casos[] = {{"log amount not a number", false, Log("CDB", "AV", "ABCDEFGHIJKL"), 0},
+                        {"log withdrawal with an exponent", false, Log("CDB", "AV", "0000000001e3"), 0},
+                        {"log withdrawal with a sign", false, Log("CDB", "AV", "-00000001000"), 0},
+                        {"log discount with an exponent", false, Log("CDB", "AV"), 0, LogEstendido("00008.9e+024")},
                         {"receipt file missing", true, Log("CCR"), 0},
                         {"undo refused", true, Log("CCR"), 5}};
   for (const Caso& c : casos) {
@@ -211,7 +216,7 @@ TEST_F(DTEF, AnApprovalThatCannotBeReadIsUndoneOrKeptForTheNextStart) {
     fs::create_directories(pasta + "/resp");
     TVURuTEFDCliDTEF& d = Componente();
     if (c.semRecibo) lib.Recibo(nullptr);
-    lib.Log(c.log, LogEstendido());
+    lib.Log(c.log, c.ext);
     if (c.retornoDesfazer) lib.Retorno("FinalizaTransacao", c.retornoDesfazer);
     try {
       d.CRT(100, "01", "77");

@@ -2,6 +2,7 @@
 // start-up and its parameters, the restrictions of each operation, the command
 // table, the finalisation of each document, the response mapping and the
 // recovery of backups at start-up.
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -607,6 +608,59 @@ TEST_F(CliSiTef, PagamentoRegistradoNoCupomOuDesfeito) {
     }
     EXPECT_EQ(Backups(), 0);
     EXPECT_EQ(t.RespostasPendentes().Count(), 0);
+    tef.reset();
+  }
+}
+
+// The library's counts and amounts are digits within their fields: a number
+// of instalments past two digits (three million would build as many), or a
+// withdrawal or discount with a sign, an exponent or more digits than cents
+// stay exact for, makes the reply unreadable; the payment is undone at once
+// and nothing is registered.
+TEST_F(CliSiTef, ContagensEValoresForaDoCampoDesfazemOPagamento) {
+  struct Caso {
+    int id;
+    const char* valor;
+    const char* motivo;  // null: a readable reply, registered
+  } casos[] = {
+      {505, "3000000", "campo 505 = \"3000000\" não é uma quantidade de parcelas"},
+      {511, "100", "campo 511 = \"100\" não é uma quantidade de parcelas"},
+      {505, "-2", "campo 505 = \"-2\" não é uma quantidade de parcelas"},
+      {130, "1e3", "campo 130 = \"1e3\" não é um valor"},
+      {130, "12345678901234567", "campo 130 = \"12345678901234567\" não é um valor"},
+      {4029, "-500", "campo 4029 = \"-500\" não é um valor"},
+      {4029, "5,00", "campo 4029 = \"5,00\" não é um valor"},
+      {505, "3", nullptr},
+      {130, "1000", nullptr},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.id) + " = " + c.valor);
+    fake->Limpar();
+    host = Host();
+    fs::remove_all(pasta + "/backup");
+    TVURuTEFD& t = Iniciado(60);
+    t.SetAutoFinalizarCupom(false);
+    fake->Dialogo(Linhas({Passo(30, 512, "Digite o numero do cartao", 13, 19), Campo(134, "77"),
+                          Campo(121, "VIA CLIENTE"), Campo(c.id, c.valor), kFim}));
+    campos = {kCartao};
+    const auto inicio = std::chrono::steady_clock::now();
+    if (c.motivo) {
+      try {
+        t.CRT(50, "03", "321");
+        ADD_FAILURE() << "aceito";
+      } catch (const EVURuTEFDErro& e) {
+        EXPECT_EQ(std::string(e.what()), std::string("A resposta do gerenciador CliSiTef foi recusada; a transação foi "
+                                                     "desfeita.\r\n") +
+                                             c.motivo + "\r\nNSU: 77");
+      }
+      EXPECT_EQ(Finalizacoes(), std::vector<std::string>{"0:321"});
+      EXPECT_EQ(t.RespostasPendentes().Count(), 0);
+      EXPECT_EQ(Backups(), 0);
+    } else {
+      EXPECT_TRUE(t.CRT(50, "03", "321"));
+      EXPECT_EQ(t.RespostasPendentes().Count(), 1);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(1));
     tef.reset();
   }
 }
