@@ -116,9 +116,10 @@ class Tdmnotasdestinadas {
   int Empresa() const { return empresa_; }
 
  private:
-  // The walk's handling of one distributed document.
+  // The walk's handling of one distributed document; false, with nothing
+  // stored, for a document whose key cannot be read (the walk stops before it).
   struct Documento;
-  void ProcessaDocumento(const TdocZipCollectionItem& doc, const QString& temMais, QString& nsuAtual,
+  bool ProcessaDocumento(const TdocZipCollectionItem& doc, const QString& temMais, QString& nsuAtual,
                          QStringList& log);
   QString PastaBase() const;
 

@@ -59,17 +59,22 @@ void Tdmnotasdestinadas::Sincronizar(const std::function<void(const QString&)>& 
     }
     const std::string cnpj = Texto(SoDigitos(FCnpj));
     QString temMais = QStringLiteral("S");
+    QString interrompida;  // why the walk stopped before a document
     while (temMais == QLatin1String("S")) {
       rotulo(QStringLiteral("Consultando NFEs na Base Nacional"));
       const QString pedido = nsu;
       TDistribuicaoDFe& servico = VURuNFe.WebServices().DistribuicaoDFe();
       servico.Clear();
+      QString falha;
       try {
         VURuNFe.DistribuicaoDFePorUltNSU(FCUF, cnpj, Texto(pedido));
-      } catch (const std::exception&) {
+      } catch (const std::exception& e) {
         // A refusal of the authority is an answer like any other; a transport
-        // failure (nothing read) ends the walk below.
+        // failure (nothing read) ends the walk below. An answer that delivered
+        // but whose documents could not all be read holds those read before
+        // the one that failed.
         if (servico.retDistDFeInt().cStat == 0) throw;
+        falha = QString::fromUtf8(e.what());
       }
       log << kTracos << QStringLiteral(" =>  Primeira Consulta. Iniciando por NSU: [") + pedido + u']' << kTracos;
       const TRetDistDFeInt& r = servico.retDistDFeInt();
@@ -98,9 +103,29 @@ void Tdmnotasdestinadas::Sincronizar(const std::function<void(const QString&)>& 
       log << QStringLiteral(" Documento Localizado para o Destinatário")
           << QStringLiteral(" Utilizar o número que esta no campo: Último NSU [") + nsu + u']'
           << QStringLiteral(" Para uma nova pesquisa.") << QStringLiteral(" ");
+      // The NSU before the document in hand: where a retry starts.
+      QString antes = pedido;
+      QString parada;
       for (int i = 0; i < r.docZip.Count(); ++i) {
-        ProcessaDocumento(*r.docZip.Items(i), temMais, nsu, log);
+        const TdocZipCollectionItem& doc = *r.docZip.Items(i);
+        if (!ProcessaDocumento(doc, temMais, nsu, log)) {
+          parada = QStringLiteral("Documento do NSU [") + Texto(doc.NSU).trimmed() +
+                   QStringLiteral("] sem chave legível");
+          break;
+        }
         gravado = nsu;
+        if (NumeroNSU(Texto(doc.NSU)) >= 0) antes = Texto(doc.NSU).trimmed();
+      }
+      if (parada.isEmpty() && !falha.isEmpty()) parada = QStringLiteral("Documento não lido: ") + falha;
+      if (!parada.isEmpty()) {
+        // Never walked past: the document is asked for again next time.
+        nsu = antes;
+        GravarUltimoNSU(nsu);
+        gravado = nsu;
+        log << parada + QStringLiteral("; consulta interrompida no NSU [") + nsu + u']';
+        interrompida = parada;
+        temMais = QStringLiteral("N");
+        continue;
       }
       // An answer that brings nothing beyond what was asked would be asked
       // again and again; the next walk resumes from here.
@@ -110,7 +135,8 @@ void Tdmnotasdestinadas::Sincronizar(const std::function<void(const QString&)>& 
       }
     }
     if (gravado != nsu) GravarUltimoNSU(nsu);
-    rotulo(QStringLiteral("Sincronização concluida..."));
+    rotulo(interrompida.isEmpty() ? QStringLiteral("Sincronização concluida...")
+                                  : QStringLiteral("Sincronização interrompida: ") + interrompida);
   } catch (const std::exception& e) {
     rotulo(QStringLiteral("Erro na sincronização..."));
     log << QStringLiteral("Erro: ") + QString::fromUtf8(e.what());
@@ -122,7 +148,7 @@ void Tdmnotasdestinadas::Sincronizar(const std::function<void(const QString&)>& 
   }
 }
 
-void Tdmnotasdestinadas::ProcessaDocumento(const TdocZipCollectionItem& doc, const QString& temMais,
+bool Tdmnotasdestinadas::ProcessaDocumento(const TdocZipCollectionItem& doc, const QString& temMais,
                                            QString& nsuAtual, QStringList& log) {
   const TresDFe& res = doc.resDFe;
   const bool resumo = !res.chDFe.empty();
@@ -144,17 +170,23 @@ void Tdmnotasdestinadas::ProcessaDocumento(const TdocZipCollectionItem& doc, con
     tipoNF = res.tpNF == tnEntrada ? 1 : 2;
     situacaoNF = int(res.cSitDFe) + 1;  // authorised, denied, cancelled, closed
     nsuDoc = Texto(doc.NSU).trimmed();
+  } else if (doc.schema == schresEvento) {
+    chave = Texto(doc.resEvento.chDFe).trimmed();
   } else {
     chave = Texto(doc.procEvento.chDFe).trimmed();
   }
+  // A document whose key the reader could not find is not skipped: the walk
+  // stops before it.
+  if (chave.isEmpty()) return false;
   const TVURuTpEvento tipo = doc.procEvento.tpEvento;
-  if (tipo == teCCe) {
+  const TVURuTpEvento rotuloTipo = doc.schema == schresEvento ? doc.resEvento.tpEvento : tipo;
+  if (rotuloTipo == teCCe) {
     rotulo = QStringLiteral("CCE");
     correcao = Texto(doc.procEvento.detEvento.xCorrecao);
-  } else if (tipo == teEPECNFe) {
+  } else if (rotuloTipo == teEPECNFe) {
     rotulo = QStringLiteral("NFE");
   } else {
-    rotulo = Texto(std::string(TpEventoParaNome(tipo)));
+    rotulo = Texto(std::string(TpEventoParaNome(rotuloTipo)));
   }
   log << rotulo + QStringLiteral(" ENCONTRADA NA SEFAZ:") << QStringLiteral("Correçao: ") + correcao
       << QStringLiteral("Chave: ") + chave << QStringLiteral("Ult. NSU: ") + nsuDoc << cnpj << nome
@@ -164,10 +196,9 @@ void Tdmnotasdestinadas::ProcessaDocumento(const TdocZipCollectionItem& doc, con
 
   if (!ChaveValida(chave)) {
     // A key that is no access key never reaches the table.
-    if (!chave.isEmpty() || resumo)
-      log << QStringLiteral("Chave inválida ignorada: [") + chave + u']';
+    log << QStringLiteral("Chave inválida ignorada: [") + chave + u']';
     GravarUltimoNSU(nsuAtual);
-    return;
+    return true;
   }
 
   // Two stations walking at once: the company row is the lock under which
@@ -212,4 +243,5 @@ void Tdmnotasdestinadas::ProcessaDocumento(const TdocZipCollectionItem& doc, con
   }
   GravarUltimoNSU(nsuAtual);
   t.Commit();
+  return true;
 }

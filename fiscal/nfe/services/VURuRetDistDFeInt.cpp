@@ -3,6 +3,7 @@
 
 #include "VURuRetDistDFeInt.h"
 
+#include <cctype>
 #include <sstream>
 
 #include "VURuCompress.h"
@@ -39,6 +40,31 @@ AnsiString DocumentoDescompactado(const std::string& base64, const std::string& 
   return documento.str();
 }
 
+// The name of a document's root element: the first element after the XML
+// declaration, processing instructions, comments and a document type, without
+// a namespace prefix; empty when there is none.
+std::string ElementoRaiz(const std::string& texto) {
+  std::size_t p = 0;
+  for (;;) {
+    p = texto.find('<', p);
+    if (p == std::string::npos || p + 1 >= texto.size()) return {};
+    if (texto[p + 1] == '?' || texto[p + 1] == '!') {
+      const std::size_t f = texto.compare(p, 4, "<!--") == 0 ? texto.find("-->", p) : texto.find('>', p);
+      if (f == std::string::npos) return {};
+      p = f + 1;
+      continue;
+    }
+    break;
+  }
+  std::size_t f = p + 1;
+  while (f < texto.size() && !std::isspace(static_cast<unsigned char>(texto[f])) && texto[f] != '>' &&
+         texto[f] != '/')
+    ++f;
+  std::string nome = texto.substr(p + 1, f - p - 1);
+  if (const std::size_t dois = nome.find(':'); dois != std::string::npos) nome.erase(0, dois + 1);
+  return nome;
+}
+
 }  // namespace
 
 TRetDistDFeInt::TRetDistDFeInt(std::string AtpDFe) : FtpDFe(std::move(AtpDFe)) {}
@@ -57,7 +83,25 @@ void TRetDistDFeInt::LerDocumento(TdocZipCollectionItem& doc, const std::string&
   const std::string procOS = LowerCase(FtpDFe) + "OSProc";
   const std::string procEvento = "procEvento" + FtpDFe;
 
-  if (texto.find(resumo) != std::string::npos) {
+  // The kind is the one the docZip's schema names, and the document must be
+  // that kind: its root element, never a name found anywhere in its text (a
+  // note's free text may name any kind).
+  std::string raiz;
+  switch (doc.schema) {
+    case schresNFe: case schresCTe: case schresMDFe: case schresBPe: raiz = resumo; break;
+    case schresEvento: raiz = "resEvento"; break;
+    case schprocCTeOS: raiz = procOS; break;
+    case schprocNFe: case schprocCTe: case schprocMDFe: case schprocBPe: raiz = proc; break;
+    case schprocEventoNFe: case schprocEventoCTe: case schprocEventoMDFe: case schprocEventoBPe:
+      raiz = procEvento;
+      break;
+  }
+  const std::string achada = ElementoRaiz(texto);
+  if (achada != raiz)
+    throw Exception("Documento do NSU " + doc.NSU + ": o esquema pede " + raiz + ", mas o documento é " +
+                    (achada.empty() ? std::string("vazio") : achada));
+
+  if (raiz == resumo) {
     r.Grupo(1, resumo);
     doc.XML = IncluirCabecalhoXml(leitor.Grupo());
     TresDFe& d = doc.resDFe;
@@ -72,7 +116,7 @@ void TRetDistDFeInt::LerDocumento(TdocZipCollectionItem& doc, const std::string&
     d.dhRecbto = r.DatHor("dhRecbto");
     d.nProt = r.Str("nProt");
     d.cSitDFe = r.Cod(CodigoParaSituacaoDFe, "cSit" + FtpDFe);
-  } else if (texto.find("resEvento") != std::string::npos) {
+  } else if (raiz == "resEvento") {
     r.Grupo(1, "resEvento");
     doc.XML = IncluirCabecalhoXml(leitor.Grupo());
     TresEvento& e = doc.resEvento;
@@ -85,8 +129,8 @@ void TRetDistDFeInt::LerDocumento(TdocZipCollectionItem& doc, const std::string&
     e.xEvento = r.Entidades("xEvento");
     e.dhRecbto = r.DatHor("dhRecbto");
     e.nProt = r.Str("nProt");
-  } else if (texto.find(proc) != std::string::npos || texto.find(procOS) != std::string::npos) {
-    r.Grupo(1, texto.find(proc) != std::string::npos ? proc : procOS);
+  } else if (raiz == proc || raiz == procOS) {
+    r.Grupo(1, raiz);
     doc.XML = IncluirCabecalhoXml(leitor.Grupo());
     TresDFe& d = doc.resDFe;
     const std::string inf = FtpDFe == "CTe" ? std::string("infCte") : "inf" + FtpDFe;
@@ -115,7 +159,7 @@ void TRetDistDFeInt::LerDocumento(TdocZipCollectionItem& doc, const std::string&
       d.nProt = r.Str("nProt");
       SituacaoDoProtocolo(r.Int("cStat"), d.cSitDFe);
     }
-  } else if (texto.find(procEvento) != std::string::npos) {
+  } else {
     r.Grupo(1, procEvento);
     doc.XML = IncluirCabecalhoXml(leitor.Grupo());
     TprocEvento& e = doc.procEvento;

@@ -154,7 +154,8 @@ class TRetDistDFeInt : public TObject {
 
   // Reads the text in Leitor: false when it has no retDistDFeInt, true after
   // the last document. A document that cannot be read (a schema name the
-  // library does not know, damaged Base64 or compressed data) raises
+  // library does not know, a document whose root element is not the kind its
+  // schema names, damaged Base64 or compressed data) raises
   // Exception with the reason; the documents read before it stay in the list.
   // The list holds this answer's documents only.
   bool LerXml();

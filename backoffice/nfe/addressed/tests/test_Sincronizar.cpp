@@ -166,6 +166,139 @@ TEST_F(Sincronizar, KeysThatAreNoKeysAreLoggedAndSkipped) {
   EXPECT_EQ(UltimoNSU(), "000000000000003");
 }
 
+// A document is read as the kind its docZip's schema names, from its root
+// element: a supplier's free text naming another kind ("VER resNFe
+// ANTERIOR") changes nothing. Each kind carries, in a text of its own, the
+// name of each other kind.
+TEST_F(Sincronizar, EachKindIsReadByItsSchemaWhateverItsTextNames) {
+  const auto nfeProc = [](const std::string& nsu, const std::string& chave, const std::string& texto) {
+    return Doc(nsu, "procNFe_v4.00.xsd",
+               std::string("<nfeProc versao=\"4.00\" ") + kNS + "><NFe><infNFe Id=\"NFe" + chave +
+                   "\" versao=\"4.00\"><ide><tpNF>1</tpNF><dhEmi>2025-03-10T10:00:00-03:00</dhEmi></ide><emit><CNPJ>" +
+                   kFornecedor + "</CNPJ><xNome>DISTRIBUIDORA DE BEBIDAS SA</xNome><IE>123456789111</IE></emit>"
+                   "<total><ICMSTot><vNF>127.50</vNF></ICMSTot></total><infAdic><infCpl>" +
+                   texto + "</infCpl></infAdic></infNFe></NFe><protNFe versao=\"4.00\"><infProt><chNFe>" + chave +
+                   "</chNFe><dhRecbto>2025-03-10T10:01:00-03:00</dhRecbto><nProt>135250000000001</nProt>"
+                   "<digVal>abc=</digVal><cStat>100</cStat></infProt></protNFe></nfeProc>");
+  };
+  const auto resNFe = [](const std::string& nsu, const std::string& chave, const std::string& texto) {
+    return Doc(nsu, "resNFe_v1.01.xsd",
+               std::string("<resNFe ") + kNS + " versao=\"1.01\"><chNFe>" + chave + "</chNFe><CNPJ>" + kFornecedor +
+                   "</CNPJ><xNome>" + texto + "</xNome><IE>123456789111</IE><dhEmi>2025-03-10T10:00:00-03:00</dhEmi>"
+                   "<tpNF>1</tpNF><vNF>127.50</vNF><digVal>abc=</digVal><dhRecbto>2025-03-10T10:01:00-03:00"
+                   "</dhRecbto><nProt>135250000000001</nProt><cSitNFe>1</cSitNFe></resNFe>");
+  };
+  const auto resEvento = [](const std::string& nsu, const std::string& chave, const std::string& texto) {
+    return Doc(nsu, "resEvento_v1.01.xsd",
+               std::string("<resEvento ") + kNS + " versao=\"1.01\"><cOrgao>35</cOrgao><CNPJ>" + kFornecedor +
+                   "</CNPJ><chNFe>" + chave + "</chNFe><dhEvento>2025-03-11T09:00:00-03:00</dhEvento><tpEvento>"
+                   "110110</tpEvento><nSeqEvento>1</nSeqEvento><xEvento>" + texto + "</xEvento><dhRecbto>"
+                   "2025-03-11T09:00:05-03:00</dhRecbto><nProt>135250000000090</nProt></resEvento>");
+  };
+  // The event of a stored note: "operation not performed", its reason free.
+  const auto procEvento = [](const std::string& nsu, const std::string& chave, const std::string& texto) {
+    return Doc(nsu, "procEventoNFe_v1.00.xsd",
+               std::string("<procEventoNFe versao=\"1.00\" ") + kNS + "><evento versao=\"1.00\"><infEvento Id=\"ID210240" +
+                   chave + "01\"><cOrgao>91</cOrgao><tpAmb>1</tpAmb><CNPJ>12345678000195</CNPJ><chNFe>" + chave +
+                   "</chNFe><dhEvento>2025-03-11T09:00:00-03:00</dhEvento><tpEvento>210240</tpEvento><nSeqEvento>1"
+                   "</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>Operacao nao "
+                   "Realizada</descEvento><xJust>" + texto + "</xJust></detEvento></infEvento></evento>"
+                   "<retEvento versao=\"1.00\"><infEvento><tpAmb>1</tpAmb><verAplic>AN</verAplic><cOrgao>91</cOrgao>"
+                   "<cStat>135</cStat><xMotivo>Evento registrado e vinculado a NF-e</xMotivo><chNFe>" + chave +
+                   "</chNFe><tpEvento>210240</tpEvento><nSeqEvento>1</nSeqEvento><dhRegEvento>"
+                   "2025-03-11T09:00:05-03:00</dhRegEvento><nProt>135250000000066</nProt></infEvento></retEvento>"
+                   "</procEventoNFe>");
+  };
+  const char* const nomes[] = {"resNFe", "nfeProc", "resEvento", "procEventoNFe"};
+  std::vector<teste::DocZipTeste> docs;
+  std::vector<std::string> notas, eventosResumo, eventos;
+  int n = 0;
+  auto nsu = [&n] {
+    std::string t = std::to_string(++n);
+    return std::string(15 - t.size(), '0') + t;
+  };
+  for (const char* outro : nomes) {
+    const std::string texto = std::string("PEDIDO 4471 - VER ") + outro + " ANTERIOR";
+    if (std::string(outro) != "resNFe") {
+      notas.push_back(Chave(60 + n));
+      docs.push_back(resNFe(nsu(), notas.back(), texto));
+    }
+    if (std::string(outro) != "nfeProc") {
+      notas.push_back(Chave(60 + n));
+      docs.push_back(nfeProc(nsu(), notas.back(), texto));
+      // The event of the note just stored.
+      if (std::string(outro) != "procEventoNFe") {
+        eventos.push_back(notas.back());
+        docs.push_back(procEvento(nsu(), notas.back(), texto));
+      }
+    }
+    if (std::string(outro) != "resEvento") {
+      eventosResumo.push_back(Chave(90 + n));
+      docs.push_back(resEvento(nsu(), eventosResumo.back(), texto));
+    }
+  }
+  const std::string ultimo = nsu();
+  Distribuicao({Dist(138, ultimo, docs), Dist(137, ultimo)});
+  Modulo().Sincronizar(Rotulo());
+
+  std::vector<std::string> esperadas = notas;
+  std::sort(esperadas.begin(), esperadas.end());
+  QStringList guardadas;
+  for (const auto& k : esperadas) guardadas << QString::fromStdString(k);
+  EXPECT_EQ(Linhas("select chave from dfe order by chave"), guardadas.join(u';'));
+  EXPECT_EQ(Texto("select count(*) from dfe where cnpj = '22333444000155' and valor = 127.50 and serie = 1"),
+            QString::number(notas.size()));
+  for (const auto& k : eventos)
+    EXPECT_EQ(Texto(QStringLiteral("select situacao_conf || '/' || nprotevento from dfe where chave = '") +
+                    QString::fromStdString(k) + "'"),
+              "4/135250000000066");
+  const QStringList log = LogDaSincronizacao();
+  for (const auto& k : eventosResumo) EXPECT_TRUE(log.contains("Chave: " + QString::fromStdString(k))) << k;
+  // Walked to its end: the next answer's NSU kept.
+  EXPECT_EQ(NSUsPedidos().size(), 2u);
+  EXPECT_EQ(UltimoNSU(), QString::fromStdString(ultimo));
+  EXPECT_EQ(rotulos.back(), "Sincronização concluida...");
+}
+
+// A document whose key cannot be read is never walked past: the walk stops
+// before its NSU, which the next walk asks for again, and says so; what came
+// before it stays stored.
+TEST_F(Sincronizar, ADocumentThatCannotBeReadStopsTheWalkBeforeIt) {
+  struct Caso {
+    const char* nome;
+    teste::DocZipTeste doc;
+    const char* motivo;
+  } casos[] = {
+      {"sem chave", Doc("000000000000002", "resNFe_v1.01.xsd",
+                        std::string("<resNFe ") + kNS + " versao=\"1.01\"><CNPJ>" + kFornecedor +
+                            "</CNPJ><cSitNFe>1</cSitNFe></resNFe>"),
+       "Sincronização interrompida: Documento do NSU [000000000000002] sem chave legível"},
+      {"esquema de outro tipo", Doc("000000000000002", "procNFe_v4.00.xsd",
+                                    std::string("<resNFe ") + kNS + " versao=\"1.01\"><chNFe>" + Chave(72) +
+                                        "</chNFe></resNFe>"),
+       "Sincronização interrompida: Documento não lido: "},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    tdb.Exec("delete from dfe; update empresas set ultimonsu = null");
+    rotulos.clear();
+    const std::string antes = Chave(71), depois = Chave(73);
+    Distribuicao({Dist(138, "000000000000003",
+                       {ResNFe("000000000000001", antes), c.doc, ResNFe("000000000000003", depois)}),
+                  Dist(137, "000000000000003")});
+    Modulo().Sincronizar(Rotulo());
+    EXPECT_EQ(Linhas("select chave from dfe"), QString::fromStdString(antes));
+    EXPECT_EQ(UltimoNSU(), "000000000000001");
+    EXPECT_EQ(NSUsPedidos(), std::vector<std::string>{"000000000000000"});
+    ASSERT_FALSE(rotulos.isEmpty());
+    EXPECT_TRUE(rotulos.back().startsWith(QString::fromUtf8(c.motivo))) << rotulos.back().toStdString();
+    const QStringList log = LogDaSincronizacao();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const QString& l) {
+      return l.endsWith("; consulta interrompida no NSU [000000000000001]");
+    })) << log.join("\n").toStdString();
+  }
+}
+
 TEST_F(Sincronizar, ATransportFailureIsToldInTheLabelAndTheLog) {
   teste::AutoridadeNFe::Roteiro r;
   r.outras.push_back({&teste::kDistribuicao, {teste::Resposta(500, "falha interna")}});
