@@ -292,6 +292,9 @@ TEST_F(Distribuicao, ADamagedDocumentRaisesItsReasonAndKeepsTheOnesBefore) {
   const Caso casos[] = {
       {"esquema-desconhecido", DocZip("2", "resCTeX_v1.00.xsd", ResNFe(Chave())),
        "\"schresCTeX\" não é um valor TSchemaDFe válido."},
+      // The schema names the kind; a document of another is not read as either.
+      {"esquema-de-outro-tipo", DocZip("2", "procNFe_v4.00.xsd", ResNFe(Chave())),
+       "Documento do NSU 2: o esquema pede nfeProc, mas o documento é resNFe"},
       {"base64-danificado", "<docZip NSU=\"2\" schema=\"resNFe_v1.01.xsd\">H4sI*nao-e-base64</docZip>", ""},
       {"nao-comprimido", "<docZip NSU=\"2\" schema=\"resNFe_v1.01.xsd\">" + Base64Dist("<resNFe/> texto puro") +
                              "</docZip>",
