@@ -324,15 +324,22 @@ TEST_F(PayGoWebBackEnd, PagamentoRecusadoNaoDeixaNada) {
 
 // The coupon gets the total the library states it charged, not the amount
 // asked; a transaction without it is undone when it waits for its confirmation,
-// else the operator is told to cancel it, and it is refused either way.
+// else the operator is told to cancel it, and it is refused either way. The
+// library's amounts are cents in digits (the request sends CURREXP 2) and its
+// instalments two digits: a total of 0, or any other form of an amount or a
+// count, approves nothing and is undone at once, however large the count.
 TEST_F(PayGoWebBackEnd, OValorPagoEOTotalQueABibliotecaInforma) {
+  const std::string desfeita = "A resposta do PayGo Web foi recusada; a transação foi desfeita.\r\n";
+  const std::string semValor = "O PayGo Web não informou o valor da transação; o pagamento não foi aceito.\r\nNSU: 555";
+  const std::vector<std::string> desfazimento = {"602417|70555|L555|555|LOJA9|CIELO"};
   struct Caso {
     const char* nome;
     const char* total;  // PWINFO_TOTAMNT as the transaction ends
     const char* cnfreq;
     const char* pago;  // null: refused
-    const char* erro;
+    std::string erro;
     std::vector<std::string> confirmacoes;
+    std::vector<std::pair<std::uint16_t, const char*>> outros = {};  // further results
   } casos[] = {
       {"another amount", "4990", "1", "pag:03:49,90", "", {}},
       {"none", "", "1", nullptr, "O PayGo Web não informou o valor da transação; o pagamento não foi aceito.\r\nNSU: 555",
@@ -341,6 +348,27 @@ TEST_F(PayGoWebBackEnd, OValorPagoEOTotalQueABibliotecaInforma) {
        "O PayGo Web não informou o valor da transação; o pagamento não foi aceito.\r\nCancele-a no PayGo Web.\r\n"
        "NSU: 555",
        {}},
+      {"zero", "0", "1", nullptr, semValor, desfazimento},
+      {"no digits", ",0", "1", nullptr, desfeita + "PWINFO_TOTAMNT = \",0\" não é um valor\r\nNSU: 555", desfazimento},
+      {"a blank", " 6", "1", nullptr, desfeita + "PWINFO_TOTAMNT = \" 6\" não é um valor\r\nNSU: 555", desfazimento},
+      {"a point", "10.5", "1", nullptr, desfeita + "PWINFO_TOTAMNT = \"10.5\" não é um valor\r\nNSU: 555",
+       desfazimento},
+      {"an exponent", "5e3", "1", nullptr, desfeita + "PWINFO_TOTAMNT = \"5e3\" não é um valor\r\nNSU: 555",
+       desfazimento},
+      {"wider than the field", "1234567890123", "1", nullptr,
+       desfeita + "PWINFO_TOTAMNT = \"1234567890123\" não é um valor\r\nNSU: 555", desfazimento},
+      {"discount with a sign", "5000", "1", nullptr,
+       desfeita + "PWINFO_DISCOUNTAMT = \"-100\" não é um valor\r\nNSU: 555", desfazimento,
+       {{PWINFO_DISCOUNTAMT, "-100"}}},
+      {"withdrawal with an exponent", "5000", "1", nullptr,
+       desfeita + "PWINFO_CASHBACKAMT = \"1e2\" não é um valor\r\nNSU: 555", desfazimento,
+       {{PWINFO_CASHBACKAMT, "1e2"}}},
+      {"three million instalments", "5000", "1", nullptr,
+       desfeita + "PWINFO_INSTALLMENTS = \"3000000\" não é uma quantidade de parcelas\r\nNSU: 555", desfazimento,
+       {{PWINFO_INSTALLMENTS, "3000000"}}},
+      {"instalments with a sign", "5000", "1", nullptr,
+       desfeita + "PWINFO_INSTALLMENTS = \"-3\" não é uma quantidade de parcelas\r\nNSU: 555", desfazimento,
+       {{PWINFO_INSTALLMENTS, "-3"}}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -351,7 +379,10 @@ TEST_F(PayGoWebBackEnd, OValorPagoEOTotalQueABibliotecaInforma) {
     AprovadaSemComprovante("555", c.cnfreq);
     lib.Rodada(PWRET_OK);
     lib.RodadaResultado(PWINFO_TOTAMNT, c.total);
+    for (const auto& [codigo, valor] : c.outros) lib.RodadaResultado(codigo, valor);
+    const auto inicio = std::chrono::steady_clock::now();
     const std::string erro = ErroTEF([&] { t.CRT(50, "03", "9"); });
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(1));
     EXPECT_TRUE(Passou("37=5000"));  // the amount asked
     EXPECT_EQ(Confirmacoes(), c.confirmacoes);
     if (c.pago) {
@@ -362,58 +393,6 @@ TEST_F(PayGoWebBackEnd, OValorPagoEOTotalQueABibliotecaInforma) {
       NadaPago(host, t);
       EXPECT_EQ(Backups(), 0);
     }
-    tef.reset();
-    fs::remove_all(pasta + "/backup");
-    fs::create_directories(pasta + "/backup");
-  }
-}
-
-// The library's amounts are cents in digits (the request sends CURREXP 2) and
-// its instalments two digits: a total of 0, or any other form of an amount or
-// a count, approves nothing and is undone at once, however large the count.
-TEST_F(PayGoWebBackEnd, ValoresEmCentavosEParcelasLimitadas) {
-  const std::string desfeita = "A resposta do PayGo Web foi recusada; a transação foi desfeita.\r\n";
-  const std::string semValor = "O PayGo Web não informou o valor da transação; o pagamento não foi aceito.\r\nNSU: 555";
-  struct Caso {
-    const char* nome;
-    const char* total;
-    std::vector<std::pair<std::uint16_t, const char*>> outros;
-    std::string erro;
-  } casos[] = {
-      {"total zero", "0", {}, semValor},
-      {"total sem digitos", ",0", {}, desfeita + "PWINFO_TOTAMNT = \",0\" não é um valor\r\nNSU: 555"},
-      {"total com branco", " 6", {}, desfeita + "PWINFO_TOTAMNT = \" 6\" não é um valor\r\nNSU: 555"},
-      {"total com ponto", "10.5", {}, desfeita + "PWINFO_TOTAMNT = \"10.5\" não é um valor\r\nNSU: 555"},
-      {"total com expoente", "5e3", {}, desfeita + "PWINFO_TOTAMNT = \"5e3\" não é um valor\r\nNSU: 555"},
-      {"total largo demais", "1234567890123", {},
-       desfeita + "PWINFO_TOTAMNT = \"1234567890123\" não é um valor\r\nNSU: 555"},
-      {"desconto com sinal", "5000", {{PWINFO_DISCOUNTAMT, "-100"}},
-       desfeita + "PWINFO_DISCOUNTAMT = \"-100\" não é um valor\r\nNSU: 555"},
-      {"saque com expoente", "5000", {{PWINFO_CASHBACKAMT, "1e2"}},
-       desfeita + "PWINFO_CASHBACKAMT = \"1e2\" não é um valor\r\nNSU: 555"},
-      {"tres milhoes de parcelas", "5000", {{PWINFO_INSTALLMENTS, "3000000"}},
-       desfeita + "PWINFO_INSTALLMENTS = \"3000000\" não é uma quantidade de parcelas\r\nNSU: 555"},
-      {"parcelas com sinal", "5000", {{PWINFO_INSTALLMENTS, "-3"}},
-       desfeita + "PWINFO_INSTALLMENTS = \"-3\" não é uma quantidade de parcelas\r\nNSU: 555"},
-  };
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(c.nome);
-    host = Host();
-    TVURuTEFD& t = Iniciado(50);
-    t.SetAutoEfetuarPagamento(true);
-    t.SetAutoFinalizarCupom(false);
-    AprovadaSemComprovante("555", "1");
-    lib.Rodada(PWRET_OK);
-    lib.RodadaResultado(PWINFO_TOTAMNT, c.total);
-    for (const auto& [codigo, valor] : c.outros) lib.RodadaResultado(codigo, valor);
-    const auto inicio = std::chrono::steady_clock::now();
-    const std::string erro = ErroTEF([&] { t.CRT(50, "03", "9"); });
-    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(1));
-    EXPECT_EQ(erro, c.erro);
-    // Undone: the library's reversal of the transaction it holds open.
-    EXPECT_EQ(Confirmacoes(), std::vector<std::string>{"602417|70555|L555|555|LOJA9|CIELO"});
-    NadaPago(host, t);
-    EXPECT_EQ(Backups(), 0);
     tef.reset();
     fs::remove_all(pasta + "/backup");
     fs::create_directories(pasta + "/backup");

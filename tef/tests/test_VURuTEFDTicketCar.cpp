@@ -34,6 +34,21 @@ class TicketCar : public TEFComGerenciador {
     return *tef;
   }
   TVURuTEFDTicketCar& T() { return dynamic_cast<TVURuTEFDTicketCar&>(tef->GP(gpTicketCar)); }
+  // A card payment of 10,00 with the example's sale item, the manager
+  // answering by its script; each case starts on an empty folder.
+  TVURuTEFD& Pagamento(const json& roteiro) {
+    tef.reset();
+    tc.reset();
+    fs::remove_all(pasta);
+    fs::create_directories(pasta);
+    host = Host();
+    TVURuTEFD& t = Componente(roteiro);
+    host.ecf.total = 10;
+    t.SetAutoFinalizarCupom(false);
+    t.Inicializar(gpTicketCar);
+    DadosDoExemplo();
+    return t;
+  }
   void DadosDoExemplo() {
     T().OnObtemDadosVenda = [](TVURuTEFDadosVendaTicketCar& d) {
       EXPECT_EQ(d.QuantProduto, 0);  // every value starts zeroed
@@ -240,12 +255,7 @@ TEST_F(TicketCar, SoOStatusZeroDeUmArquivoInteiroAprova) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
-    host = Host();
-    TVURuTEFD& t = Componente({{{"sts_bruto", c.sts}, {"linhas", {"TICKETCAR", "TOTAL 10,00"}}}});
-    host.ecf.total = 10;
-    t.SetAutoFinalizarCupom(false);
-    t.Inicializar(gpTicketCar);
-    DadosDoExemplo();
+    TVURuTEFD& t = Pagamento({{{"sts_bruto", c.sts}, {"linhas", {"TICKETCAR", "TOTAL 10,00"}}}});
     const auto inicio = std::chrono::steady_clock::now();
     if (c.aprova) {
       EXPECT_TRUE(t.CRT(10, "03", "COO 1234"));
@@ -257,10 +267,6 @@ TEST_F(TicketCar, SoOStatusZeroDeUmArquivoInteiroAprova) {
     EXPECT_EQ(Backups(), c.aprova ? 1 : 0);
     EXPECT_EQ(host.Eventos("msg"), c.mensagem);
     EXPECT_FALSE(fs::exists(tc->ArqSTS()));
-    tef.reset();
-    tc.reset();
-    fs::remove_all(pasta);
-    fs::create_directories(pasta);
   }
 }
 
@@ -279,22 +285,13 @@ TEST_F(TicketCar, OComprovanteTemAsLinhasPresentes) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.qtd);
-    host = Host();
-    TVURuTEFD& t = Componente({{{"qtd", c.qtd}, {"linhas", {"LINHA 1", "LINHA 2"}}}});
-    host.ecf.total = 10;
-    t.SetAutoFinalizarCupom(false);
-    t.Inicializar(gpTicketCar);
-    DadosDoExemplo();
+    TVURuTEFD& t = Pagamento({{{"qtd", c.qtd}, {"linhas", {"LINHA 1", "LINHA 2"}}}});
     const auto inicio = std::chrono::steady_clock::now();
     ASSERT_TRUE(t.CRT(10, "03", "COO 1234"));
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(1));
     ASSERT_EQ(t.RespostasPendentes().Count(), 1);
     auto& r = *dynamic_cast<TVURuTEFDResp*>(t.RespostasPendentes()[0]);
     EXPECT_EQ(r.ImagemComprovante1aVia().Text(), c.comprovante);
-    tef.reset();
-    tc.reset();
-    fs::remove_all(pasta);
-    fs::create_directories(pasta);
   }
 }
 
