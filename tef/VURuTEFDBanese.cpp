@@ -109,7 +109,8 @@ void TVURuTEFDRespBanese::MapearCampos(const TMapeamento& M) {
       case 505:
         // Each instalment has its lines (141, 142): a count past its two
         // digits or past the lines there is no count.
-        if (const std::string n = Trim(v.GetAsString()); (!n.empty() && !ParcelasTEF(n, QtdParcelas)) || QtdParcelas > c.Count()) {
+        if (const std::string n = Trim(v.GetAsString());
+            (!n.empty() && !ParcelasTEF(n, QtdParcelas)) || QtdParcelas > c.Count()) {
           QtdParcelas = 0;
           MarcarIlegivel("campo 505 = \"" + v.GetAsString() + "\" não é uma quantidade de parcelas");
         }

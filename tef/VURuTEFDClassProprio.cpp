@@ -114,7 +114,8 @@ bool TVURuTEFDClassProprio::ProcessarRespostaPagamento(const std::string& Indice
   TVURuTEFDRespostasPendentes& pendentes = d.RespostasPendentes();
   TVURuTEFDResp& r = Resp();
   // The manager holds the card as settled and takes no undo from here.
-  if (!r.Ilegivel().empty()) RecusarRespostaIlegivel(r.Rede, r.NSU, r.Finalizacao, r.DocumentoVinculado, r.Ilegivel(), false);
+  if (!r.Ilegivel().empty())
+    RecusarRespostaIlegivel(r.Rede, r.NSU, r.Finalizacao, r.DocumentoVinculado, r.Ilegivel(), false);
   r.SetIndiceFPG_ECF(IndiceFPG_ECF);
   // The client holds the card as settled already: the backup says so, so that
   // neither a later start nor the host takes it for something still to undo.

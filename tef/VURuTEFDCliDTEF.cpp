@@ -193,7 +193,9 @@ void TVURuTEFDRespCliDTEF::ConteudoToProperty() {
       case 501: TipoPessoa = v.GetAsInteger() == 0 ? 'J' : 'F'; break;
       case 502: DocumentoPessoa = texto; break;
       case 505:
-        if (!texto.empty() && !ParcelasTEF(texto, QtdParcelas)) {
+        // Each instalment has its lines (141, 142): a count past its two
+        // digits or past the lines there is no count.
+        if ((!texto.empty() && !ParcelasTEF(texto, QtdParcelas)) || QtdParcelas > c.Count()) {
           QtdParcelas = 0;
           MarcarIlegivel("campo 505 = \"" + texto + "\" não é uma quantidade de parcelas");
         }

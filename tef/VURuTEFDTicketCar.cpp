@@ -38,10 +38,9 @@ bool TemTrailerTicketCar(const TVURuTEFArquivo& Arquivo) {
 
 // The status field 517-000: approved only by the digit 0 itself; any other
 // code is the manager's refusal; empty, missing or not digits is unreadable.
-TStatusTicketCar StatusTicketCar(const std::string& Campo, int& Codigo) {
+TStatusTicketCar StatusTicketCar(const std::string& Campo) {
   std::int64_t n = 0;
   if (!LerInteiroDigitos(Trim(Campo), 9, n)) return TStatusTicketCar::Ilegivel;
-  Codigo = static_cast<int>(n);
   return n == 0 ? TStatusTicketCar::Aprovado : TStatusTicketCar::Recusado;
 }
 
@@ -62,10 +61,6 @@ TStringList ComprovanteTicketCar(TVURuTEFArquivo& Resposta) {
   }
   return linhas;
 }
-
-namespace {
-
-}  // namespace
 
 std::string RequisicaoPagamentoTicketCar(const TVURuTEFDadosVendaTicketCar& D, double Valor, int NumCaixa,
                                          int NumLoja, int Segundos) {
@@ -195,10 +190,9 @@ bool TVURuTEFDTicketCar::EnviarRequisicao(const std::string& Comando, double Val
     std::this_thread::sleep_for(std::chrono::milliseconds(std::max(1, std::min(d.EsperaSleep(), 50))));
     fArqSTSObj.LeArquivo(ArqSTS());
   }
-  int codigo = 0;
   const std::string campo = fArqSTSObj.LeInformacao(517, 0).GetAsString();
   const TStatusTicketCar status =
-      TemTrailerTicketCar(fArqSTSObj) ? StatusTicketCar(campo, codigo) : TStatusTicketCar::Ilegivel;
+      TemTrailerTicketCar(fArqSTSObj) ? StatusTicketCar(campo) : TStatusTicketCar::Ilegivel;
   if (status != TStatusTicketCar::Aprovado) {
     std::remove(ArqSTS().c_str());
     if (status == TStatusTicketCar::Recusado) {

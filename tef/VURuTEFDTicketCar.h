@@ -32,7 +32,7 @@ std::string RequisicaoPagamentoTicketCar(const TVURuTEFDadosVendaTicketCar& D, d
 
 // The manager's status (517-000 of a whole status file).
 enum class TStatusTicketCar { Aprovado, Recusado, Ilegivel };
-TStatusTicketCar StatusTicketCar(const std::string& Campo, int& Codigo);
+TStatusTicketCar StatusTicketCar(const std::string& Campo);
 // The receipt lines of an answer, never more than 514-000 nor than are there.
 TStringList ComprovanteTicketCar(TVURuTEFArquivo& Resposta);
 

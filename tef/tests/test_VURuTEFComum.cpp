@@ -122,6 +122,27 @@ TEST(ValoresTEF, EncodingsByType) {
   EXPECT_DOUBLE_EQ(v.GetAsTimeStamp(), EncodeDateTime(CurrentYear(), 3, 5, 12, 30, 45, 0));
 }
 
+// What the clients state: an amount is digits with at most one separator
+// (cents as digits only), a number of instalments two digits.
+TEST(ValoresTEF, AmountsAndCountsFromTheClients) {
+  for (const auto& [texto, informado] : std::initializer_list<std::pair<const char*, bool>>{
+           {"4990", true}, {"49,90", true}, {"1.250", true}, {" 12 ", true}, {"1,2.5", false}, {"1.234,56", false},
+           {",.", false}, {",", false}, {"", false}, {"-5", false}, {"5e2", false}}) {
+    TVURuInformacao v;
+    v.SetAsString(texto);
+    EXPECT_EQ(ValorInformadoTEF(v), informado) << texto;
+  }
+  std::int64_t centavos = -1;
+  EXPECT_TRUE(CentavosTEF("000000004990", centavos));
+  EXPECT_EQ(centavos, 4990);
+  for (const char* texto : {"", "49,90", " 4990", "+4990", "1e3", "1234567890123"})
+    EXPECT_FALSE(CentavosTEF(texto, centavos)) << texto;
+  int parcelas = -1;
+  EXPECT_TRUE(ParcelasTEF("12", parcelas));
+  EXPECT_EQ(parcelas, 12);
+  for (const char* texto : {"", "100", "3000000", "-1", "1,"}) EXPECT_FALSE(ParcelasTEF(texto, parcelas)) << texto;
+}
+
 TEST_F(PastaTEF, AFileIsWrittenSortedInWindows1252AndReadBackWhole) {
   TVURuTEFArquivo a;
   a.GravaInformacao(999, 999, "0");

@@ -2,7 +2,10 @@
 // line, approvals turned into exchange-file fields with the receipt sliced in 40
 // characters, refusals, the three administrative choices with their backup
 // files, and the cheque and cancellation that the client does not take.
+#include <chrono>
+
 #include "VURuTEFDBanese.h"
+#include "VURuTEFDCliDTEF.h"
 #include "VURuUtilArquivos.h"
 #include "tef_teste.h"
 
@@ -325,6 +328,36 @@ TEST_F(Banese, ReimpressaoDasPendentesConfirmaEApaga) {
   EXPECT_EQ(Backups(), 0);
   EXPECT_EQ(gerenciador->Headers(), "C CF CF");
   EXPECT_TRUE(host.Houve("msg:opmOK:Transação TEF efetuada.\r\nFavor Re-Imprimir Ultimo Cupom \r\nNSU: " + nsu));
+}
+
+// The instalments a backup or a manager's answer counts are two digits and
+// no more than its lines: a count past them builds nothing and makes the
+// answer unreadable; the D-TEF record reads its count the same way.
+TEST(RespostaBanese, ParcelasForaDoCampoNaoSaoContadas) {
+  struct Caso {
+    const char* qtd;
+    int parcelas;
+    bool ilegivel;
+  } casos[] = {{"2", 2, false}, {"3000000", 0, true}, {"-1", 0, true}, {"2e1", 0, true}, {"99", 0, true}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.qtd);
+    const auto inicio = std::chrono::steady_clock::now();
+    TVURuTEFDRespBanese b;
+    TVURuTEFDRespCliDTEF d;
+    for (TVURuTEFDResp* r : {static_cast<TVURuTEFDResp*>(&b), static_cast<TVURuTEFDResp*>(&d)}) {
+      r->Conteudo().GravaInformacao(505, 0, c.qtd);
+      r->Conteudo().GravaInformacao(141, 1, "10012027");
+      r->Conteudo().GravaInformacao(142, 1, "1500");
+      r->Conteudo().GravaInformacao(141, 2, "10022027");
+      r->Conteudo().GravaInformacao(142, 2, "1500");
+      r->ConteudoToProperty();
+    }
+    for (const TVURuTEFDResp* r : {static_cast<const TVURuTEFDResp*>(&b), static_cast<const TVURuTEFDResp*>(&d)}) {
+      EXPECT_EQ(r->Parcelas().Count(), c.parcelas);
+      EXPECT_EQ(r->Ilegivel().empty(), !c.ilegivel);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(1));
+  }
 }
 
 }  // namespace
