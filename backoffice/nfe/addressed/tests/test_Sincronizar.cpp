@@ -226,11 +226,11 @@ TEST_F(Sincronizar, EachKindIsReadByItsSchemaWhateverItsTextNames) {
     if (std::string(outro) != "nfeProc") {
       notas.push_back(Chave(60 + n));
       docs.push_back(nfeProc(nsu(), notas.back(), texto));
-      // The event of the note just stored.
-      if (std::string(outro) != "procEventoNFe") {
-        eventos.push_back(notas.back());
-        docs.push_back(procEvento(nsu(), notas.back(), texto));
-      }
+    }
+    // The event of the note just stored.
+    if (std::string(outro) != "procEventoNFe") {
+      eventos.push_back(notas.back());
+      docs.push_back(procEvento(nsu(), notas.back(), texto));
     }
     if (std::string(outro) != "resEvento") {
       eventosResumo.push_back(Chave(90 + n));
