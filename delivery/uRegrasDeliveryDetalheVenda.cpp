@@ -468,11 +468,13 @@ bool TRegrasDeliveryDetalheVenda::SaiCodigo(const QString& texto) {
   if (t.etiqueta && quantidade < 1 && (unidade == QLatin1String("UN") || unidade == QLatin1String("PC")))
     quantidade *= 1000;
   AlteraQuantidade(quantidade);
+  // The happy-hour or picked price is set after the quantity: it is the line's
+  // price as it stands, also when the quantity later changes.
   double preco = 0;
   if (PrecoHappyHour(QStringLiteral("D"), produto->id_material, preco))
-    produto->valor_unit = preco;
+    produto->preco70pc.AlteraValor(produto->valor_unit, preco);
   else if (config_.bUtilizaSelecaoPrecos && SelecionaPreco && SelecionaPreco(produto->id_material, preco))
-    produto->valor_unit = preco;
+    produto->preco70pc.AlteraValor(produto->valor_unit, preco);
   return true;
 }
 
@@ -592,13 +594,12 @@ void TRegrasDeliveryDetalheVenda::LePesoBalanca(double peso) {
 void TRegrasDeliveryDetalheVenda::AlteraQuantidade(double quantidade) {
   if (!produto) return;
   produto->quantidade = quantidade;
-  // The 70 % rule: a fraction of a unit costs 70 % of one unit.
-  if (config_.bExige70pc && produto->b_exige_70pc_valor_unit && quantidade > 0 && quantidade < 0.7)
-    produto->valor_unit = produto->valor_unit_ref * 0.7 / quantidade;
+  produto->preco70pc.AlteraQuantidade(produto->valor_unit, produto->valor_unit_ref, quantidade, config_.bExige70pc,
+                                      produto->b_exige_70pc_valor_unit);
 }
 
 void TRegrasDeliveryDetalheVenda::AlteraValor(double valor) {
-  if (produto) produto->valor_unit = valor;
+  if (produto) produto->preco70pc.AlteraValor(produto->valor_unit, valor);
 }
 
 TRegrasDeliveryDetalheVenda::TRecusaInsercao TRegrasDeliveryDetalheVenda::Insere(const QString& observacao) {
@@ -625,7 +626,7 @@ TRegrasDeliveryDetalheVenda::TRecusaInsercao TRegrasDeliveryDetalheVenda::Insere
   l.cod_impressora = p.cod_impressora;
   l.tamanho = p.tamanho_padrao;
   l.b_venda_tamanho = p.b_venda_tamanho;
-  l.b_70pc_valor_unit = p.b_exige_70pc_valor_unit && p.quantidade < 0.7 && config_.bExige70pc;
+  l.b_70pc_valor_unit = Regra70pc(config_.bExige70pc, p.b_exige_70pc_valor_unit, p.quantidade);
   double promocao = 0;
   int tipo = 0;
   if (TRotinasPreco(conexao_, empresa_)

@@ -21,6 +21,8 @@
 #include <optional>
 #include <vector>
 
+#include "uFuncoesPromocao.h"
+
 struct TParteFracionada;
 class TVURuBAL;
 struct ItemVenda;
@@ -120,6 +122,7 @@ struct TProdutoDelivery {
   bool b_exige_alterar_preco_venda = false;
   double tara_balanca = 0;
   bool b_exige_70pc_valor_unit = false;
+  TPreco70pc preco70pc;
   double valor_total() const;
 };
 

@@ -306,8 +306,8 @@ void TRegrasLancamento::LePesoBalanca(double peso) {
 void TRegrasLancamento::AlteraQuantidade(double quantidade) {
   if (!Produto) return;
   Produto->quantidade = quantidade;
-  if (bExige70pc && Produto->b_exige_70pc_valor_unit && quantidade > 0 && quantidade < 0.7)
-    Produto->valor_unit = Produto->valor_unit_old * 0.7 / quantidade;
+  Produto->preco70pc.AlteraQuantidade(Produto->valor_unit, Produto->valor_unit_old, quantidade, bExige70pc,
+                                      Produto->b_exige_70pc_valor_unit);
 }
 
 bool TRegrasLancamento::AlteraGarcom(int id_garcom) {
@@ -345,7 +345,7 @@ bool TRegrasLancamento::Insere() {
     if (recusa == Recusa::Nenhuma) {
       const TProdutoLancamento& p = *Produto;
       const double quantidade = p.quantidade;
-      const bool regra70 = p.b_exige_70pc_valor_unit && quantidade < 0.7 && bExige70pc;
+      const bool regra70 = Regra70pc(bExige70pc, p.b_exige_70pc_valor_unit, quantidade);
       double desconto = 0, total = p.valor_total();
       // The equal line is looked for among the lines as they stand under the
       // lock, not in the list on screen: another station may have cancelled it

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "uControleMesaDados.h"
+#include "uFuncoesPromocao.h"
 
 class QBoxLayout;
 class QComboBox;
@@ -50,6 +51,7 @@ struct TProdutoLancamento {
   bool b_exige_alterar_preco_venda = false;
   double tara_balanca = 0;
   bool b_exige_70pc_valor_unit = false;
+  TPreco70pc preco70pc;
   int opcionais = 0;
   QString observacao;
   double valor_total() const;

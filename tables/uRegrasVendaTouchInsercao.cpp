@@ -296,8 +296,9 @@ bool TRegrasVendaTouchInsercao::Buscar(const QString& texto) {
 }
 
 void TRegrasVendaTouchInsercao::Aplica70pc() {
-  if (!Produto || !bExige70pc || !Produto->b_exige_70pc_valor_unit) return;
-  if (quantidade > 0 && quantidade < 0.7) Produto->valor_unit = Produto->valor_unit_old * 0.7 / quantidade;
+  if (Produto)
+    Produto->preco70pc.AlteraQuantidade(Produto->valor_unit, Produto->valor_unit_old, quantidade, bExige70pc,
+                                        Produto->b_exige_70pc_valor_unit);
 }
 
 void TRegrasVendaTouchInsercao::DefineQuantidade(double q) {

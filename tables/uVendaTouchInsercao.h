@@ -15,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+#include "uFuncoesPromocao.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -46,6 +48,7 @@ struct TProdutoTouch {
   bool b_peso_balanca = false;
   int id_categoria = 0;
   bool b_exige_70pc_valor_unit = false;
+  TPreco70pc preco70pc;
   QString arquivo_img;
   double tara_balanca = 0;
 

@@ -129,3 +129,21 @@ bool DescontoPromocao(bool vendidoPorTamanho, const QString& tamanho, const QStr
   return TRotinasPreco(ConexaoPrincipal(), SessaoAtual.iEmp)
       .DescontoPromocao(vendidoPorTamanho, tamanho, tipoVenda, idMaterial, desconto, tipoDesconto);
 }
+
+bool Regra70pc(bool regraLigada, bool produtoExige, double quantidade) {
+  return regraLigada && produtoExige && quantidade > 0 && quantidade < 0.7;
+}
+
+void TPreco70pc::AlteraQuantidade(double& valorUnit, double precoBase, double quantidade, bool regraLigada,
+                                  bool produtoExige) {
+  if (!aplicada) valor_sem_regra = valorUnit;
+  aplicada = Regra70pc(regraLigada, produtoExige, quantidade);
+  valorUnit = aplicada ? precoBase * 0.7 / quantidade : valor_sem_regra;
+}
+
+void TPreco70pc::AlteraValor(double& valorUnit, double valor) {
+  // The field shows the raised price to the cent: leaving it unchanged is no
+  // new price.
+  if (aplicada && ArredondaDinheiro(valor) != ArredondaDinheiro(valorUnit)) aplicada = false;
+  valorUnit = valor;
+}

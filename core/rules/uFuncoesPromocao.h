@@ -55,6 +55,28 @@ void CalculaDescontoItem(int tipoDesconto, double& desconto, double& total,
                          double descontoInformado, double quantidade, double precoUnitario,
                          double acrescimo);
 
+// The 70 % rule for a portion of a unit: with the rule on for the kind of sale
+// and the product under it, a quantity above 0 and below 0,7 costs 70 % of one
+// unit of the product's base price, however small the portion.
+bool Regra70pc(bool regraLigada, bool produtoExige, double quantidade);
+
+// The unit price of the line being typed as its quantity changes under that
+// rule. While the rule holds the price is base x 0,7 / quantity; as soon as it
+// does not, the line goes back to the price it had before the rule raised it
+// (the base, a size's or a picked price), never keeping the raised one. A
+// value of the product being typed: a new product starts it again.
+struct TPreco70pc {
+  bool aplicada = false;       // the unit price in force is the rule's
+  double valor_sem_regra = 0;  // the price it replaced
+
+  // Sets `valorUnit` for `quantidade`.
+  void AlteraQuantidade(double& valorUnit, double precoBase, double quantidade, bool regraLigada,
+                        bool produtoExige);
+  // A price typed by hand: when it is not the raised one shown, it is the line's
+  // own price from then on, also at a quantity of 0,7 or more.
+  void AlteraValor(double& valorUnit, double valor);
+};
+
 // The rules on the main connection for the session's company.
 bool PrecoHappyHour(const QString& tipoVenda, int idMaterial, double& preco);
 bool DescontoPromocao(bool vendidoPorTamanho, const QString& tamanho, const QString& tipoVenda,

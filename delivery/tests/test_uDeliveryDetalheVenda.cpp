@@ -1,6 +1,7 @@
 // The delivery order records and the order editor: the fee and number rules, the
 // lines as the editor writes them (codes, "quantity*code", scale labels, sizes,
-// the 70 % rule, promotions, fractional compositions), deletion and the
+// the 70 % rule, as the launch window and the touch insertion apply it too,
+// promotions, fractional compositions), deletion and the
 // cancelled edit that gets its lines back, on a real database; and the window
 // driven offscreen taking a phone order for a known and for a new customer.
 #include <pty.h>
@@ -16,16 +17,20 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "delivery_fixture.h"
 #include "uBuscaRegistro.h"
 #include "uControleDeliveryDetalheVenda.h"
+#include "uControlemesalancamento.h"
 #include "uControleDeliveryFechamento.h"
 #include "uDetalheCliente.h"
 #include "uRegrasDeliveryDetalheVenda.h"
 #include "uRegrasItemFracionado.h"
 #include "uVendaDelivery.h"
+#include "uVendaTouchInsercao.h"
+#include "uMenuServicos.h"
 
 namespace {
 
@@ -177,9 +182,9 @@ TEST_F(DeliveryVenda, TheSeventyPercentRuleAndTheLimitsOfQuantityAndPrice) {
   ASSERT_TRUE(r->SaiCodigo(QStringLiteral("0,5*30")));
   EXPECT_DOUBLE_EQ(r->produto->valor_unit, 42);  // 1.4 x 30
   EXPECT_DOUBLE_EQ(r->produto->valor_total(), 21);
-  // 0.7 or more leaves the price as it stands.
+  // At 0.7 the line is sold at its own price again; below, it is raised again.
   r->AlteraQuantidade(0.7);
-  EXPECT_DOUBLE_EQ(r->produto->valor_unit, 42);
+  EXPECT_DOUBLE_EQ(r->produto->valor_unit, 30);
   r->AlteraQuantidade(0.5);
   ASSERT_EQ(r->Insere(QString()), TRegrasDeliveryDetalheVenda::TRecusaInsercao::Nenhuma);
   EXPECT_EQ(Um(QStringLiteral("select ite_003, ite_005, b_70pc_valor_unit from vendaitem where ven_001 = %1")
@@ -200,6 +205,71 @@ TEST_F(DeliveryVenda, TheSeventyPercentRuleAndTheLimitsOfQuantityAndPrice) {
   }
   EXPECT_EQ(msgs.Textos(), (std::vector<QString>{"Quantidade inválida!", "Quantidade inválida!",
                                                  "Valor unitário inválido!", "Valor unitário inválido!"}));
+}
+
+// The launch window, the touch insertion and the delivery editor price a portion
+// by one rule: a quantity below 0.7 costs 70 % of the base price, and any later
+// quantity of 0.7 or more goes back to the price the line had before (the
+// base, or the size's price), never keeping the raised one.
+TEST_F(DeliveryVenda, ThePortionPriceHoldsOnlyWhileTheQuantityIsBelowSevenTenthsInEveryEditor) {
+  // The pizza under the rule too: base 40.00, size "G" 50.00.
+  tdb.Exec("update materiais set b_exige_70pc_valor_unit = true where mat_001 = 1;"
+           "insert into mesa (mes_001, emp_001, mes_002, mes_003, sit_001) values (1, 1, 'MESA 01', 1, 4);"
+           "insert into venda (ven_001, emp_001, ven_024, ven_025, sit_001) values (90, 1, 'M', 1, 8)");
+  tamanho = QStringLiteral("G");
+  TServicosMenu servicos(db);
+  TConfigDetalheVendaDelivery c;
+  c.bExige70pc = true;
+  auto delivery = Regras(c);
+  delivery->NovoPedido(2);
+  TRegrasLancamento lancamento(db, servicos, 1, QStringLiteral("M"));
+  lancamento.bExige70pc = true;
+  lancamento.SelecionaTamanho = [this](int, QString& t) {
+    t = tamanho;
+    return true;
+  };
+  TRegrasVendaTouchInsercao touch(db, 7, 90);
+  touch.bExige70pc = true;
+  touch.Seletores.Tamanho = lancamento.SelecionaTamanho;
+  touch.Seletores.Preco = [](int, double&) { return false; };
+
+  // Each editor: open the product by code, change the quantity, read the price.
+  const struct {
+    const char* nome;
+    std::function<bool(const QString&)> abre;
+    std::function<void(double)> quantidade;
+    std::function<double()> preco;
+  } editores[] = {
+      {"lançamento", [&](const QString& cod) { return lancamento.SaiCodigo(cod); },
+       [&](double q) { lancamento.AlteraQuantidade(q); }, [&] { return lancamento.Produto->valor_unit; }},
+      {"touch",
+       [&](const QString& cod) {
+         touch.qrBuscaItem = ProdutosTouch(db, 1, 0, cod);
+         return touch.SelecionaProduto(0);
+       },
+       // One more is the "+" key, as a waiter goes from a half to one and a half.
+       [&](double q) { q == touch.quantidade + 1 ? touch.Mais() : touch.DefineQuantidade(q); },
+       [&] { return touch.Produto->valor_unit; }},
+      {"delivery", [&](const QString& cod) { return delivery->SaiCodigo(cod); },
+       [&](double q) { delivery->AlteraQuantidade(q); }, [&] { return delivery->produto->valor_unit; }},
+  };
+  const struct {
+    const char* codigo;
+    double base, preco;  // mat_008 and the price the line is sold at
+    std::vector<double> quantidades;
+  } casos[] = {
+      {"30", 30, 30, {0.5, 1.5, 2}},  {"30", 30, 30, {0.1, 1}},       {"30", 30, 30, {0.5, 0.7, 0.25, 3}},
+      {"10", 40, 50, {0.5, 1.5, 2}},  {"10", 40, 50, {0.1, 1}},
+  };
+  for (const auto& e : editores)
+    for (const auto& k : casos) {
+      ASSERT_TRUE(e.abre(QString::fromLatin1(k.codigo))) << e.nome << " " << k.codigo;
+      for (double q : k.quantidades) {
+        e.quantidade(q);
+        EXPECT_NEAR(e.preco(), q < 0.7 ? k.base * 0.7 / q : k.preco, 1e-9)
+            << e.nome << " " << k.codigo << " at " << q;
+      }
+    }
 }
 
 TEST_F(DeliveryVenda, ASizedProductTakesTheSizeAndAPromotionOfDeliveryDiscountsTheLine) {
