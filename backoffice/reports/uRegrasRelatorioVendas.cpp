@@ -72,15 +72,31 @@ const QString kLinhasDoPeriodo = QStringLiteral(
 
 std::span<const TEntradaRelatorio> CatalogoRelatorios() { return kCatalogo; }
 
-void SqlCaixasDasVendas(TMontadorSQL& sql, const TRegrasRelatorioVendas& regras, const QString& condicao,
-                        const QString& colunas) {
-  sql << QStringLiteral("with caixas as materialized (select distinct v.ven_001, ci.id_caixa") +
-             (colunas.isEmpty() ? QString() : QStringLiteral(", ") + colunas) + QStringLiteral(" from venda v")
+namespace {
+
+// The step "caixas" of the sales of the period paid through a register, one row
+// per distinct `colunas` (the sale's id first).
+void SqlVendasComCaixa(TMontadorSQL& sql, const TRegrasRelatorioVendas& regras, const QString& condicao,
+                       const QString& colunas) {
+  sql << QStringLiteral("with caixas as materialized (select distinct ") + colunas + QStringLiteral(" from venda v")
       << QStringLiteral("join caixaitem ci on ci.id_empresa = v.emp_001 and ci.id_venda = v.ven_001")
       << QStringLiteral("where v.emp_001 = :emp and v.ven_004 >= :dtini and v.ven_004 < :dtfim and ") + condicao;
   const QString tipo = regras.TipoVenda();
   sql.Condicao(!tipo.isEmpty(), QStringLiteral("and v.ven_024 = :tipo_venda"), QStringLiteral("tipo_venda"), tipo);
   sql << QStringLiteral(")");
+}
+
+}  // namespace
+
+void SqlCaixasDasVendas(TMontadorSQL& sql, const TRegrasRelatorioVendas& regras, const QString& condicao,
+                        const QString& colunas) {
+  SqlVendasComCaixa(sql, regras, condicao,
+                    QStringLiteral("v.ven_001, ci.id_caixa") +
+                        (colunas.isEmpty() ? QString() : QStringLiteral(", ") + colunas));
+}
+
+void SqlVendasPagasEmCaixa(TMontadorSQL& sql, const TRegrasRelatorioVendas& regras, const QString& condicao) {
+  SqlVendasComCaixa(sql, regras, condicao, QStringLiteral("v.ven_001"));
 }
 
 const TEntradaRelatorio* EntradaRelatorio(int indice) {
@@ -149,8 +165,9 @@ void TRegrasRelatorioVendas::FiltrosVenda(TMontadorSQL& sql) const {
 // step reads the rows kept, it never runs the lines again.
 TMontadorSQL TRegrasRelatorioVendas::MontaSqlProdVendidos() const {
   TMontadorSQL sql;
-  SqlCaixasDasVendas(sql, *this, QStringLiteral("v.sit_001 = 1"));
-  // Once per register the sale was paid in.
+  // A sale paid in two registers (an advance before the register changed) is
+  // one sale: its lines count once.
+  SqlVendasPagasEmCaixa(sql, *this, QStringLiteral("v.sit_001 = 1"));
   sql << QStringLiteral(", t as materialized (select vi.emp_001, vi.mat_001, ") + kSomasLinhas
       << QStringLiteral("from caixas x join vendaitem vi on vi.emp_001 = :emp and vi.ven_001 = x.ven_001")
       << QStringLiteral("where vi.sit_001 not in (0, 1, 2, 3) group by vi.emp_001, vi.mat_001)")
@@ -191,7 +208,7 @@ TMontadorSQL TRegrasRelatorioVendas::MontaSqlProdCancelados() const {
   TMontadorSQL sql;
   // The lines cancelled in sales paid through a register, whatever else the
   // sale's status (a cancelled sale's lines are counted below already)...
-  SqlCaixasDasVendas(sql, *this, QStringLiteral("v.sit_001 <> 2"));
+  SqlVendasPagasEmCaixa(sql, *this, QStringLiteral("v.sit_001 <> 2"));
   const QString somas = QStringLiteral(
       "select vi.emp_001, vi.mat_001, sum(vi.ite_002) as qtde, sum(vi.ite_005) as valor,"
       " sum(coalesce(vi.acrescimo, 0.0)) as acrescimo, sum(coalesce(vi.desconto, 0.0)) as desconto");

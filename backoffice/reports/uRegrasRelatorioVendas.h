@@ -126,6 +126,9 @@ class TRegrasRelatorioVendas {
 // items' index, whatever the planner knows of the tables.
 void SqlCaixasDasVendas(TMontadorSQL& sql, const TRegrasRelatorioVendas& regras, const QString& condicao,
                         const QString& colunas = QString());
+// The same step with a row per sale paid through at least one register, however
+// many registers took its payments.
+void SqlVendasPagasEmCaixa(TMontadorSQL& sql, const TRegrasRelatorioVendas& regras, const QString& condicao);
 
 // The entries of the situation list of reports 25 and 28 ("Todas" is the fifth);
 // empty for the other reports.

@@ -102,13 +102,18 @@ TEST_F(CurvaABC, ProductRowsByEachAnalysisWithTheirShares) {
 }
 
 // The curve counts the lines the product reports count: on a fixture where
-// every closed sale is paid once at a register and every line has a price, the
-// curve's quantity and value per product are those of reports 0 and 29. Lines
-// of status 1 and 3 (not sold) are in that fixture, and count in none.
+// every closed sale is paid at a register and every line has a price, the
+// curve's quantity and value per product are those of reports 0 and 29. Sale 10
+// is paid in two registers (an advance taken before the register changed) and
+// still counts once; lines of status 1 and 3 (not sold) count in none.
 TEST_F(CurvaABC, TheCurveAndTheProductReportsCountTheSameLines) {
   tdb.Exec("delete from vendaitem where emp_001 = 1 and (ven_001 = 15 or ite_003 = 0);"
            "insert into vendaitem (emp_001, ven_001, ite_001, mat_001, ite_002, ite_003, ite_005, sit_001) values"
-           " (1, 11, 3, 3, 4, 6, 24, 1), (1, 11, 4, 4, 2, 5, 10, 3);");
+           " (1, 11, 3, 3, 4, 6, 24, 1), (1, 11, 4, 4, 2, 5, 10, 3);"
+           // The register that took the advance, closed since.
+           "insert into caixa (id_caixa, id_empresa, id_usuario, id_situacao) values (2, 1, 1, 5);"
+           "insert into caixaitem (id_empresa, id_caixa, item, tipo_movimento, classificacao, valor, id_venda) values"
+           " (1, 2, 1, 'E', 'V', 20, 10);");
   const auto curva = Vendas(TAnaliseABC::ValorVenda, TGrupoABC::Produto);
   std::map<QString, QString> porCurva;
   for (const QString& l : Linhas(curva, {"cod_ref", "total_quantidade", "total_valorvenda"}))

@@ -29,11 +29,11 @@ bool PassaFiltros(const Venda& v, const Produto& p, const Filtro& f) {
 
 struct Somas {
   double q = 0, v = 0, d = 0, a = 0;
-  void Soma(const Linha& l, int vezes) {
-    q += l.qtde * vezes;
-    v += l.total * vezes;
-    d += l.desconto * vezes;
-    a += l.acrescimo.value_or(0) * vezes;
+  void Soma(const Linha& l) {
+    q += l.qtde;
+    v += l.total;
+    d += l.desconto;
+    a += l.acrescimo.value_or(0);
   }
 };
 
@@ -56,7 +56,7 @@ std::map<int, Somas> Vendidos(const Filtro& f) {
     const Venda& v = VendaDe(l.venda);
     const Produto& p = ProdutoDe(l.produto);
     if (l.sit <= 3 || v.sit != 1 || !NoPeriodo(v, f) || !PassaFiltros(v, p, f) || Registros(v) == 0) continue;
-    s[p.id].Soma(l, Registros(v));
+    s[p.id].Soma(l);
   }
   return s;
 }
@@ -67,8 +67,8 @@ std::map<int, Somas> Cancelados(const Filtro& f) {
     const Venda& v = VendaDe(l.venda);
     const Produto& p = ProdutoDe(l.produto);
     if (!NoPeriodo(v, f) || !PassaFiltros(v, p, f)) continue;
-    if (v.sit == 2) s[p.id].Soma(l, 1);
-    if (l.sit == 2 && Registros(v) > 0) s[p.id].Soma(l, Registros(v));
+    if (v.sit == 2) s[p.id].Soma(l);
+    if (l.sit == 2 && Registros(v) > 0) s[p.id].Soma(l);
   }
   return s;
 }
@@ -80,7 +80,7 @@ QStringList Agrupado(const Filtro& f) {
     const Venda& v = VendaDe(l.venda);
     const Produto& p = ProdutoDe(l.produto);
     if (l.sit <= 3 || v.sit != 1 || !NoPeriodo(v, f) || !PassaFiltros(v, p, f) || p.preco <= 0) continue;
-    s[{QString::fromLatin1(v.quando), p.categoria == 1 ? "BEBIDAS" : "LANCHES", p.codigo, p.id}].Soma(l, 1);
+    s[{QString::fromLatin1(v.quando), p.categoria == 1 ? "BEBIDAS" : "LANCHES", p.codigo, p.id}].Soma(l);
   }
   QStringList r;
   for (const auto& [k, x] : s) {
@@ -147,15 +147,16 @@ TEST_F(RegrasRelatorioVendas, SoldCancelledAndByDateRowsAreThoseTheSampleGivesUn
 TEST_F(RegrasRelatorioVendas, TheSampleHoldsThePartsCases) {
   TRegrasRelatorioVendas r = Regras();
   const QStringList vendidos = Linhas(r, r.MontaSqlProdVendidos(), kColunas0);
-  // CHOPP: 2 of sale 10 counted once per register (two), 1 of sale 11; the SUCO
-  // line of status 1 stays out, the one of sale 11 is in.
-  EXPECT_EQ(vendidos, (QStringList{"A1|CHOPP|5.00|50.00|2.00|2.00", "B2|PASTEL|5.00|40.00|2.00|0.00",
+  // CHOPP: 2 of sale 10, paid in two registers and counted once, 1 of sale 11;
+  // the SUCO line of status 1 stays out, the one of sale 11 is in.
+  EXPECT_EQ(vendidos, (QStringList{"B2|PASTEL|4.00|32.00|2.00|0.00", "A1|CHOPP|3.00|30.00|1.00|1.50",
                                    "C3|SUCO|2.00|11.00|0.25|0.00"}));
-  // Cancelled: sale 12 whole (CHOPP, PASTEL); the cancelled SUCO of sale 10 twice
-  // (two registers); the cancelled PASTEL of the open sale 13.
+  // Cancelled: sale 12 whole (CHOPP, PASTEL); the cancelled SUCO of sale 10 once
+  // though two registers took its payments; the cancelled PASTEL of the open
+  // sale 13.
   EXPECT_EQ(Linhas(r, r.MontaSqlProdCancelados(), kColunas0),
-            (QStringList{"B2|PASTEL|3.00|24.00|0.50|0.00", "C3|SUCO|2.00|12.00|0.00|0.00",
-                         "A1|CHOPP|1.00|10.00|0.00|0.00"}));
+            (QStringList{"B2|PASTEL|3.00|24.00|0.50|0.00", "A1|CHOPP|1.00|10.00|0.00|0.00",
+                         "C3|SUCO|1.00|6.00|0.00|0.00"}));
   // By date: CHOPP of the two sales of the 10th is listed twice under that day.
   const QStringList agrupado = Linhas(r, r.MontaSqlProdVendidosAgrupado(), QStringList{"data", "codigo", "qtde"});
   EXPECT_EQ(agrupado, (QStringList{"10/06/2024|A1|2.00", "10/06/2024|B2|1.00", "10/06/2024|A1|1.00",
@@ -187,8 +188,8 @@ TEST_F(RegrasRelatorioVendas, ACancelledPaidSalesCancelledLineCountsOnce) {
            "insert into vendaitem (emp_001, ven_001, ite_001, mat_001, ite_002, ite_003, ite_005, desconto, sit_001)"
            " values (1, 18, 1, 1, 1, 10, 10, 0, 4), (1, 18, 2, 3, 2, 6, 12, 0, 2);");
   std::map<int, Somas> esperado = Cancelados({});
-  esperado[1].Soma({18, 1, 1, 1, 10, 10, 0, std::nullopt, 4}, 1);
-  esperado[3].Soma({18, 2, 3, 2, 6, 12, 0, std::nullopt, 2}, 1);
+  esperado[1].Soma({18, 1, 1, 1, 10, 10, 0, std::nullopt, 4});
+  esperado[3].Soma({18, 2, 3, 2, 6, 12, 0, std::nullopt, 2});
   TRegrasRelatorioVendas r = Regras();
   EXPECT_EQ(Linhas(r, r.MontaSqlProdCancelados(), kColunas0), PorQuantidade(esperado));
 }
@@ -298,7 +299,7 @@ TEST_F(RegrasRelatorioVendas, EachPDFPrintsItsRowsGroupSubtotalsAndTotalsAsTheSa
     EXPECT_TRUE(pdfteste::Contem(l, "RELATÓRIO DE VENDA DE PRODUTOS"));
     EXPECT_TRUE(pdfteste::Contem(l, "10/06/2024 a 11/06/2024"));
     EXPECT_TRUE(pdfteste::Contem(l, "Código Descrição Qtde. Desconto Acréscimo Total"));
-    EXPECT_TRUE(pdfteste::Contem(l, "A1 CHOPP 5 2,00 2,00 50,00")) << l.join('\n').toStdString();
+    EXPECT_TRUE(pdfteste::Contem(l, "A1 CHOPP 3 1,00 1,50 30,00")) << l.join('\n').toStdString();
     EXPECT_TRUE(pdfteste::Contem(l, "Sub total: " + BR(t.d) + " " + BR(t.a) + " " + BR(t.v)));
     EXPECT_TRUE(pdfteste::Contem(l, "Total: " + BR(t.v)));
   }

@@ -319,7 +319,7 @@ TEST_F(SelecaoBobinaCups, TheRollTemplateReachesTheCashPrintersQueue) {
     f.close();
     const QStringList l = pdfteste::LinhasPDF(arquivo.toStdString());
     EXPECT_TRUE(pdfteste::Contem(l, "RELATÓRIO DE VENDA DE PRODUTOS")) << l.join('\n').toStdString();
-    EXPECT_TRUE(pdfteste::Contem(l, "SubTotal: 101,00"));
+    EXPECT_TRUE(pdfteste::Contem(l, "SubTotal: 73,00"));  // sale 10, paid in two registers, once
     EXPECT_FALSE(pdfteste::Contem(l, "Desconto"));
   }
 }
