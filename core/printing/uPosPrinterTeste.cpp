@@ -322,7 +322,7 @@ void TFrmPosPrinterConfig::MostraPerfil(const TPerfilImpressora& p) {
   seBarrasLargura->setValue(p.Largura);
   seBarrasAltura->setValue(p.Altura);
   seQRCodeTipo->setValue(p.Tipo);
-  seQRCodeLarguraModulo->setValue(p.LarguraModulo);
+  seQRCodeLarguraModulo->setValue(LarguraModuloQRCode(p));
   seQRCodeErrorLevel->setValue(p.ErrorLevel);
   seLogoKC1->setValue(p.KC1);
   seLogoKC2->setValue(p.KC2);

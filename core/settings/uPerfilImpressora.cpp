@@ -138,6 +138,10 @@ int ExigeColunasPerfil(int colunas) {
   return colunas;
 }
 
+int LarguraModuloQRCode(const TPerfilImpressora& p) {
+  return p.LarguraModulo > 0 ? p.LarguraModulo : TVURuConfigQRCode().LarguraModulo();
+}
+
 void AplicaPerfilImpressora(const TPerfilImpressora& p, TVURuPosPrinter& imp) {
   if (p.Modelo < ppTexto || p.Modelo > ppExterno)
     throw Exception("Modelo de impressora inválido: " + std::to_string(p.Modelo));
@@ -159,7 +163,7 @@ void AplicaPerfilImpressora(const TPerfilImpressora& p, TVURuPosPrinter& imp) {
   imp.ConfigBarras.LarguraLinha = p.Largura;
   imp.ConfigBarras.Altura = p.Altura;
   imp.ConfigQRCode.SetTipo(p.Tipo);
-  imp.ConfigQRCode.SetLarguraModulo(p.LarguraModulo);
+  imp.ConfigQRCode.SetLarguraModulo(LarguraModuloQRCode(p));
   imp.ConfigQRCode.SetErrorLevel(p.ErrorLevel);
   imp.ConfigLogo.KeyCode1 = static_cast<std::uint8_t>(Limita(p.KC1, 0, 255));
   imp.ConfigLogo.KeyCode2 = static_cast<std::uint8_t>(Limita(p.KC2, 0, 255));

@@ -40,7 +40,7 @@ struct TPerfilImpressora {
   int Largura = 0;            // "LARGURA": barcode bar width
   int Altura = 0;             // "ALTURA": barcode height
   int Tipo = 0;               // "TIPO": QR code type
-  int LarguraModulo = 0;      // "LARGURAMODULO"
+  int LarguraModulo = 0;      // "LARGURAMODULO": 0 the component's own (LarguraModuloQRCode)
   int ErrorLevel = 0;         // "ERRORLEVEL"
   int KC1 = 0;                // "KC1": key codes of the stored logo
   int KC2 = 0;                // "KC2"
@@ -50,6 +50,11 @@ struct TPerfilImpressora {
   static TPerfilImpressora Vazio();
   friend bool operator==(const TPerfilImpressora&, const TPerfilImpressora&) = default;
 };
+
+// The QR module of a profile in dots: a profile that never set one (0) takes
+// the POS printer component's own, which a phone reads; 1 prints a symbol too
+// small for one.
+int LarguraModuloQRCode(const TPerfilImpressora& p);
 
 // Reads the profile file; keys missing from it keep the values of `padroes`, a
 // key whose cell is null reads 0, empty or false. A missing file gives `padroes`;

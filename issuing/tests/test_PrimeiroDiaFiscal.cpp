@@ -23,6 +23,8 @@
 #include "uConsVendaSATRegras.h"
 #include "uEstacaoDemo.h"
 #include "uPDVFechamento.h"
+#include "uPerfilImpressora.h"
+#include "DialetosEscPos.h"
 
 using namespace vendanfce;
 
@@ -87,20 +89,11 @@ class PrimeiroDiaFiscal : public NFCeEmitida {
     d.itens_vistos = AssinaturaItensVenda(db, 1, {venda});
     return TEncerramentoVenda(db, 1, 1).Encerra(d);
   }
-  QString Impresso() const {
-    QFile f(PastaImpressoesDemo() + QStringLiteral("/CAIXA.TXT"));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-  }
-
-  GravadorMensagens msgs;
-};
-
-TEST_F(PrimeiroDiaFiscal, TheDemoHouseFromTheSettingsToTheAuthorisedReceiptAndThroughContingency) {
   // The demo station sells in homologation; the owner turns NFC-e on with the
   // demo company as it is and what only the owner has: certificate and CSC.
-  const std::string pfx = pasta + "certificado-demo.pfx";
-  std::filesystem::copy_file(CertificadoDemo().pfx, pfx);
-  {
+  void LigaNFCe() {
+    const std::string pfx = pasta + "certificado-demo.pfx";
+    std::filesystem::copy_file(CertificadoDemo().pfx, pfx);
     TConfiguracaoRegras r;
     r.Carrega();
     ASSERT_TRUE(r.AbreEmpresa(1));
@@ -114,6 +107,16 @@ TEST_F(PrimeiroDiaFiscal, TheDemoHouseFromTheSettingsToTheAuthorisedReceiptAndTh
     ASSERT_FALSE(recusa) << recusa->Texto.toStdString();
     r.Grava();
   }
+  QString Impresso() const {
+    QFile f(PastaImpressoesDemo() + QStringLiteral("/CAIXA.TXT"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  }
+
+  GravadorMensagens msgs;
+};
+
+TEST_F(PrimeiroDiaFiscal, TheDemoHouseFromTheSettingsToTheAuthorisedReceiptAndThroughContingency) {
+  LigaNFCe();
   ASSERT_EQ(LerConfigInteiro("RGNFCETIPOAMB", 0), 1);
   EXPECT_EQ(LerConfigTexto("CBNFCEUF", ""), "SP");
 
@@ -213,6 +216,58 @@ TEST_F(PrimeiroDiaFiscal, TheDemoHouseFromTheSettingsToTheAuthorisedReceiptAndTh
   const auto depois = LeVendaFiscal(db, 11, 1, QDateTime::currentDateTime());
   ASSERT_TRUE(depois);
   EXPECT_EQ(depois->status_envio_sefaz, kEnviada);
+}
+
+// A receipt printer set up fresh, on any ESC/POS model, prints the DANFE's QR
+// code with modules a phone reads: a profile that never set the module takes
+// the component's 4 dots, and one set to fewer than 3 (the old dialog's 1) is
+// raised to 3 for the DANFE. The module is read off the bytes the printer got:
+// the size function (fn 67) of the QR command set before the symbol.
+TEST_F(PrimeiroDiaFiscal, AFreshReceiptPrinterProfilePrintsTheDANFEsQRCodeWithAModuleAPhoneReads) {
+  using namespace escpos_teste;
+  LigaNFCe();
+  roteiro = [](const std::string& c) {
+    return teste::AutoridadeNFe::Roteiro{{Autorizada(c, "135260000000001")}};
+  };
+  ASSERT_TRUE(FechaPDV(10).documento_emitido);
+  const QString arquivo = PastaImpressoesDemo() + QStringLiteral("/CAIXA.TXT");
+  const struct {
+    int perfil, esperado;
+  } modulos[] = {{0, 4}, {1, 3}, {2, 3}, {6, 6}};
+  int comFuncao67 = 0;
+  for (const Dialeto& d : TodosOsDialetos()) {
+    if (!d.simbolos) continue;
+    for (const auto& m : modulos) {
+      SCOPED_TRACE(std::string(d.nome) + " module " + std::to_string(m.perfil));
+      TPerfilImpressora p;
+      p.Modelo = d.modelo;
+      p.Porta = QStringLiteral("FILE:") + arquivo;
+      p.LarguraModulo = m.perfil;
+      GravaPerfilImpressora(p, ArquivoPerfilImpressora(QStringLiteral("CAIXA")));
+      QFile::remove(arquivo);
+      GerarNFCe g = Gerador();
+      ASSERT_TRUE(g.Imprimir(10, 1, false, QString())) << g.mensagem.toStdString();
+      QFile f(arquivo);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      const QByteArray bytes = f.readAll();
+      const Decodificado r = Decodificar(std::string_view(bytes.constData(), size_t(bytes.size())), d.gramatica);
+      ASSERT_EQ(r.pendente, "") << r.motivo;
+      const int simbolo = r.Indice(Tipo::Simbolo, "QR");
+      ASSERT_GE(simbolo, 0);
+      int modulo = -1;
+      for (int i = 0; i < simbolo; ++i) {
+        const Item& it = r.itens[size_t(i)];
+        if (it.tipo == Tipo::Comando && (it.nome == "GS ( k" || it.nome == "ESC ( k") && it.dados.size() == 3 &&
+            it.dados[0] == '1' && it.dados[1] == 'C')
+          modulo = static_cast<unsigned char>(it.dados[2]);
+      }
+      if (modulo < 0) continue;  // a maker's own QR command (Bematech, Elgin, Daruma, ...)
+      ++comFuncao67;
+      EXPECT_EQ(modulo, m.esperado);
+    }
+  }
+  // Epson's set, Diebold's, Star's and GPrinter's declare it so.
+  EXPECT_GE(comFuncao67, 4 * int(std::size(modulos)));
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ TEST_F(Perfil, ANewProfileIsCreatedShownWithTheDefaultsAndWrittenClampedOnClose)
   EXPECT_FALSE(dlg->cbIgnorarTags->isChecked());
   EXPECT_FALSE(dlg->cbHRI->isChecked());
   EXPECT_EQ(dlg->seQRCodeTipo->value(), 1);
-  EXPECT_EQ(dlg->seQRCodeLarguraModulo->value(), 1);
+  EXPECT_EQ(dlg->seQRCodeLarguraModulo->value(), 4);  // the component's own, which a phone reads
   EXPECT_EQ(dlg->seQRCodeErrorLevel->value(), 0);
   EXPECT_EQ(dlg->seLogoKC1->value(), 32);
   EXPECT_EQ(dlg->seLogoKC2->value(), 32);
@@ -160,7 +160,7 @@ TEST_F(Perfil, ANewProfileIsCreatedShownWithTheDefaultsAndWrittenClampedOnClose)
 
   TPerfilImpressora esperado;
   esperado.Tipo = 1;
-  esperado.LarguraModulo = 1;
+  esperado.LarguraModulo = 4;
   esperado.KC1 = esperado.KC2 = 32;
   esperado.FatorX = esperado.FatorY = 1;
   esperado.Porta = portas.at(0);

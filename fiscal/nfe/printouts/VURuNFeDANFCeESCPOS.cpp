@@ -15,6 +15,9 @@
 
 namespace {
 
+// The smallest QR module, in dots, the receipt prints its symbol with.
+constexpr int kModuloMinimoQRCode = 3;
+
 double D(Currency c) { return static_cast<double>(c.raw) / Currency::kScale; }
 std::string V(double v) { return FormatarFloatBrasil(v, ",0.00"); }
 // A label on the left and its value on the right of a line of `w` columns; the
@@ -194,9 +197,15 @@ std::string TVURuNFeDANFCeESCPOS::GerarTexto(const TNFe& n, bool Resumido, bool 
   // A plain-text printer cannot draw the symbol: its text is written instead.
   if (texto)
     Pedacos(TextoQRCodeNFCe(n), N);
-  else
-    L("<ce><qrcode_tipo>2</qrcode_tipo><qrcode_error>0</qrcode_error><qrcode>" + TextoQRCodeNFCe(n) +
-      "</qrcode></ce>");
+  else {
+    // A phone reads the long NFC-e address only from modules of 3 dots or more:
+    // a smaller module set up for the printer is raised for this symbol alone,
+    // and the printer's own setting is put back after it.
+    const int modulo = p.ConfigQRCode.LarguraModulo();
+    L("<ce><qrcode_tipo>2</qrcode_tipo><qrcode_error>0</qrcode_error><qrcode_largura>" +
+      std::to_string(std::max(kModuloMinimoQRCode, modulo)) + "</qrcode_largura><qrcode>" + TextoQRCodeNFCe(n) +
+      "</qrcode><qrcode_largura>" + std::to_string(modulo) + "</qrcode_largura></ce>");
+  }
   if (!Trim(Sistema).empty() || !Trim(Site).empty())
     Condensado(Trim(Sistema) + (Trim(Site).empty() ? "" : " - " + Trim(Site)));
   r += p.CortaPapel ? "</corte>" : "</pular_linhas>";
