@@ -10,6 +10,7 @@
 #include <QTimeZone>
 #include <algorithm>
 
+#include "uCaminhos.h"
 #include "uFuncoes.h"
 #include "uSegredos.h"
 
@@ -98,6 +99,16 @@ const QRegularExpression& PadraoArquivoBackup() {
 }
 
 }  // namespace
+
+QString CaminhoPgDumpBackup(const QString& configurado) {
+  const QString c = configurado.trimmed();
+  return c.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("pg_dump")) : c;
+}
+
+QString PastaBackup(const QString& configurada) {
+  const QString c = configurada.trimmed();
+  return CaminhoPrograma(c.isEmpty() ? QStringLiteral("BACKUP") : c);
+}
 
 QString NomeDumpBackup(const QDateTime& inicio) {
   return QStringLiteral("BKP") + CarimboBackup(inicio) + QStringLiteral(".backup");

@@ -28,6 +28,13 @@ inline constexpr char kChaveCaminhoPgDump[] = "EDCAMINHOPGDUMP";
 inline constexpr char kChaveRepositorioBkp[] = "EDREPOSITORIOBKP";
 inline constexpr char kChaveRepositorioBkp2[] = "EDREPOSITORIOBKP2";
 
+// What a station that never set the two paths backs up with: the pg_dump on
+// the PATH when "Caminho pg_dump.exe" is empty (empty when there is none), and
+// the folder BACKUP in the program's folder when "Diretório de backup" is (a
+// folder set is taken relative to the program's folder).
+QString CaminhoPgDumpBackup(const QString& configurado);
+QString PastaBackup(const QString& configurada);
+
 struct TParametrosBackup {
   QString CaminhoPgDump;
   QString Repositorio;   // the backup folder

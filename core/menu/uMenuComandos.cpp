@@ -328,9 +328,8 @@ TEscolheArquivoSalvar DefineEscolhaArquivoSalvar(TEscolheArquivoSalvar escolha) 
 bool TfrmMenu::ExecutaBackup(bool exibe_alertas) {
   const QString cfg = cdsCFG.FileName;
   TParametrosBackup p;
-  p.CaminhoPgDump = LerConfigTexto(QString::fromLatin1(kChaveCaminhoPgDump), cfg, {}).trimmed();
-  const QString repositorio = LerConfigTexto(QString::fromLatin1(kChaveRepositorioBkp), cfg, {}).trimmed();
-  p.Repositorio = repositorio.isEmpty() ? PastaPrograma() : CaminhoPrograma(repositorio);
+  p.CaminhoPgDump = CaminhoPgDumpBackup(LerConfigTexto(QString::fromLatin1(kChaveCaminhoPgDump), cfg, {}));
+  p.Repositorio = PastaBackup(LerConfigTexto(QString::fromLatin1(kChaveRepositorioBkp), cfg, {}));
   const QString repositorio2 = LerConfigTexto(QString::fromLatin1(kChaveRepositorioBkp2), cfg, {}).trimmed();
   if (!repositorio2.isEmpty()) p.Repositorio2 = CaminhoPrograma(repositorio2);
   p.Servidor = conexao.hostName();
@@ -379,10 +378,9 @@ void TfrmMenu::BackupAutomatico() {
   const QString cfg = cdsCFG.FileName;
   if (!LerConfigLogico(QString::fromLatin1(kChaveBackupAutomatico), cfg, false)) return;
   TCursorEspera espera;
-  const QString pgDump = LerConfigTexto(QString::fromLatin1(kChaveCaminhoPgDump), cfg, {}).trimmed();
+  const QString pgDump = CaminhoPgDumpBackup(LerConfigTexto(QString::fromLatin1(kChaveCaminhoPgDump), cfg, {}));
   if (pgDump.isEmpty() || !QFileInfo(pgDump).isFile()) return;
-  const QString repositorio = LerConfigTexto(QString::fromLatin1(kChaveRepositorioBkp), cfg, {}).trimmed();
-  const QString pasta = repositorio.isEmpty() ? PastaPrograma() : CaminhoPrograma(repositorio);
+  const QString pasta = PastaBackup(LerConfigTexto(QString::fromLatin1(kChaveRepositorioBkp), cfg, {}));
   QList<TArquivoBackup> antigos;
   if (QFileInfo(pasta).isDir()) antigos = ListaArquivosBackup(pasta);
   if (!BackupVencido(antigos, QDateTime::currentDateTime())) return;

@@ -35,6 +35,7 @@
 #include "uConfiguracao.h"
 #include "uConfirmacaoSenha.h"
 #include "uConsultaSQL.h"
+#include "uEstacaoDemo.h"
 #include "uHashSenha.h"
 #include "uMenu.h"
 #include "uConfirmacaoSenha.h"
@@ -416,6 +417,31 @@ TEST_F(MenuComandos, AScaleExportWritesTheAnsiFileAndNamesTheRowsLeftOut) {
   escolhido.clear();
   frm->ExportaArquivoBalanca("F");
   EXPECT_EQ(msgs.mensagens.size(), 1u);
+}
+
+// A station set up as the run command does names neither pg_dump nor a backup
+// folder: BACKUP takes the pg_dump on the PATH and the folder BACKUP in the
+// program's folder. Without a pg_dump on the PATH it says it found none.
+TEST_F(MenuComandos, ABackupAtTheDemoStationTakesThePgDumpOnThePathAndABackupFolderOfTheProgram) {
+  ASSERT_TRUE(GravaEstacaoDemo());
+  Cria();
+  EXPECT_EQ(LerConfigTexto("EDCAMINHOPGDUMP", Cfg(), {}), "");
+  EXPECT_EQ(LerConfigTexto("EDREPOSITORIOBKP", Cfg(), {}), "");
+  msgs.mensagens.clear();
+  const QString pastaBackup = pasta.filePath("BACKUP") + "/";
+  ASSERT_TRUE(frm->ExecutaBackup(true)) << (msgs.Textos().empty() ? "" : msgs.Textos().back().toStdString());
+  EXPECT_EQ(msgs.Textos(), std::vector<QString>{"Backup criado com sucesso no caminho:\r\n" + pastaBackup});
+  const QStringList arquivos = QDir(pastaBackup).entryList({"BKP_*.zip"}, QDir::Files);
+  EXPECT_EQ(arquivos.size(), 1);
+
+  const QByteArray path = qgetenv("PATH");
+  QTemporaryDir vazia;
+  qputenv("PATH", vazia.path().toUtf8());
+  msgs.mensagens.clear();
+  const bool feito = frm->ExecutaBackup(true);
+  qputenv("PATH", path);
+  EXPECT_FALSE(feito);
+  EXPECT_EQ(msgs.Textos(), std::vector<QString>{"Não foi possível acessar o aplicativo pg_dump no caminho:\r\n!"});
 }
 
 TEST_F(MenuComandos, TheAutomaticBackupRunsWhenDueAndPrunesOnlyItsOwnOldFiles) {
