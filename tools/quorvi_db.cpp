@@ -8,7 +8,9 @@
 //
 // Without --demo no account may stay without a password: when ADMIN is missing or
 // has none, the tool asks for its password (QUORVI_ADMIN_SENHA, or typed twice at
-// the terminal) and stores its hash. The demo house keeps its first-login flow.
+// the terminal) and stores its hash. It asks before it creates or migrates
+// anything, so a missing password leaves the server as it found it. The demo
+// house keeps its first-login flow.
 //
 // --redefinir-senha USUARIO resets a forgotten password at the server: the new
 // one is typed twice at the terminal (or given in QUORVI_NOVA_SENHA, for
@@ -72,6 +74,22 @@ std::string SenhaDigitada(const char* variavel, const std::string& pergunta) {
 // The ADMIN password chosen by whoever installs; empty when none could be had.
 std::string SenhaAdministrador() { return SenhaDigitada("QUORVI_ADMIN_SENHA", "senha do usuário ADMIN: "); }
 
+int SemSenhaAdministrador() {
+  std::cerr << "quorvi-db: o usuário ADMIN precisa de uma senha: defina QUORVI_ADMIN_SENHA ou rode num terminal\n";
+  return 1;
+}
+
+// Whether the set-up will have to give ADMIN a password, read before anything is
+// written: a database not there yet (made without the demo it has no ADMIN), one
+// without its users yet, or one whose ADMIN has no password.
+bool AdministradorSemSenha(const ConnectionParams& params) {
+  PgConnection servidor(params.WithDatabase("postgres"));
+  if (servidor.QueryValue("select 1 from pg_database where datname = $1", {params.database}).empty()) return true;
+  PgConnection conn(params);
+  if (conn.QueryValue("select to_regclass('usuarios') is not null") != "t") return true;
+  return AdminNeedsPassword(conn);
+}
+
 int RedefineSenha(const ConnectionParams& params, const std::string& usuario) {
   PgConnection conn(params);
   const std::string senha = SenhaDigitada("QUORVI_NOVA_SENHA", "nova senha do usuário " + usuario + ": ");
@@ -117,6 +135,11 @@ int main(int argc, char** argv) {
     // A reset changes one row of a database that is there: nothing is created
     // or migrated.
     if (!redefinir.empty()) return RedefineSenha(params, redefinir);
+    std::string senhaAdmin;
+    if (!demo && AdministradorSemSenha(params)) {
+      senhaAdmin = SenhaAdministrador();
+      if (senhaAdmin.empty()) return SemSenhaAdministrador();
+    }
     bool created = CreateDatabaseIfMissing(params, params.database);
     if (created) std::cout << "banco " << params.database << " criado\n";
     PgConnection conn(params);
@@ -134,13 +157,9 @@ int main(int argc, char** argv) {
     else if (const int analisadas = AnalyseTablesWithoutStatistics(conn); analisadas > 0)
       std::cout << "estatísticas de " << analisadas << " tabela(s) refeitas\n";
     if (!demo && AdminNeedsPassword(conn)) {
-      const std::string senha = SenhaAdministrador();
-      if (senha.empty()) {
-        std::cerr << "quorvi-db: o usuário ADMIN precisa de uma senha: defina QUORVI_ADMIN_SENHA "
-                     "ou rode num terminal\n";
-        return 1;
-      }
-      SetAdminPassword(conn, GeraHashSenha(QString::fromStdString(senha)).toStdString());
+      if (senhaAdmin.empty()) senhaAdmin = SenhaAdministrador();
+      if (senhaAdmin.empty()) return SemSenhaAdministrador();
+      SetAdminPassword(conn, GeraHashSenha(QString::fromStdString(senhaAdmin)).toStdString());
       std::cout << "senha do usuário ADMIN gravada\n";
     }
     std::cout << n << " migração(ões) aplicada(s); versão " << QUORVI_VERSION << "\n";

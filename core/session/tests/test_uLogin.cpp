@@ -213,6 +213,54 @@ TEST_F(Login, TheDatabaseToolResetsAPasswordTheLoginThenAccepts) {
   EXPECT_EQ(Senha(4), "x");
 }
 
+// Set up without the demo, the tool wants ADMIN's password before it touches
+// the database: without one (no QUORVI_ADMIN_SENHA, no terminal) it refuses,
+// and a database it would have made is not made, one it would have migrated is
+// not migrated.
+TEST_F(Login, TheDatabaseToolRefusesAMissingAdminPasswordBeforeItCreatesOrMigrates) {
+  const auto p = tdb.Params();
+  auto roda = [&](const std::string& banco, const QString& senhaAdmin) {
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!p.password.empty()) env.insert("PGPASSWORD", QString::fromStdString(p.password));
+    env.remove("QUORVI_ADMIN_SENHA");
+    if (!senhaAdmin.isEmpty()) env.insert("QUORVI_ADMIN_SENHA", senhaAdmin);
+    tool.setProcessEnvironment(env);
+    tool.setStandardInputFile(QProcess::nullDevice());
+    tool.start(QStringLiteral(QUORVI_DB_TOOL), {"--host", QString::fromStdString(p.host), "--port",
+                                                QString::number(p.port), "--user", QString::fromStdString(p.user),
+                                                "--database", QString::fromStdString(banco)});
+    EXPECT_TRUE(tool.waitForFinished(60000));
+    return std::pair{tool.exitCode(), QString::fromUtf8(tool.readAllStandardError())};
+  };
+  auto existe = [&](const std::string& banco) {
+    QSqlQuery q(db);
+    q.prepare("select count(*) from pg_database where datname = :d");
+    q.bindValue(":d", QString::fromStdString(banco));
+    return q.exec() && q.next() && q.value(0).toInt() == 1;
+  };
+  const std::string novo = p.database + "_sem_admin";
+  const auto [codigo, erro] = roda(novo, {});
+  EXPECT_EQ(codigo, 1);
+  EXPECT_TRUE(erro.contains("o usuário ADMIN precisa de uma senha")) << erro.toStdString();
+  EXPECT_FALSE(existe(novo));
+
+  // A database whose ADMIN has no password: not even the version is recorded.
+  tdb.Exec("update usuarios set usu_004 = null where usu_001 = 1");
+  const QString versoes = "select count(*) from log_versao";
+  QSqlQuery q(db);
+  ASSERT_TRUE(q.exec(versoes) && q.next());
+  const int antes = q.value(0).toInt();
+  EXPECT_EQ(roda(p.database, {}).first, 1);
+  ASSERT_TRUE(q.exec(versoes) && q.next());
+  EXPECT_EQ(q.value(0).toInt(), antes);
+  EXPECT_EQ(Senha(1), "");
+
+  // Given the password, the same call stores its hash.
+  ASSERT_EQ(roda(p.database, "s3nha admin").first, 0);
+  EXPECT_TRUE(VerificaHashSenha("s3nha admin", Senha(1)));
+}
+
 TEST_F(Login, MailSettingsAreReadAtLogin) {
   Empresas("(1, 'Única', 'U', 'quorvi')");
   GravaConfigTexto("CAMSMTP", "smtp.exemplo.com.br");
