@@ -546,9 +546,10 @@ bool TfrmPDVFechamento::Confirma() {
     return false;
   }
   // Issued, but its receipt, its file or its fiscal data failed afterwards: the
-  // closing stands, and the cashier is told what to print or mend.
-  if (resultado.documento_emitido)
-    if (const QString aviso = AvisoDocumentoEmitido(resultado.fiscal); !aviso.isEmpty()) MostraAviso(aviso);
+  // closing stands, and the cashier is told what to print or mend; closed with
+  // no document at a station that issues NFC-e, the cashier is told that too.
+  if (const QString aviso = AvisoEncerramento(resultado.documento_emitido, resultado.fiscal); !aviso.isEmpty())
+    MostraAviso(aviso);
   regras->resumo.numero_cupom = resultado.numero_cupom;
   // The sale is closed: what follows (receipt, ticket, drawer) cannot undo it,
   // so a failure there is shown and the window still closes.

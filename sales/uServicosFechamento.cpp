@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <utility>
 
+#include "uConfiguracao.h"
+
 namespace {
 TEmissorFiscal* emissorFiscal = nullptr;
 TEscolhaDocumentoFiscal& EscolhaFiscalInstalada() {
@@ -35,6 +37,12 @@ QString AvisoDocumentoEmitido(const TResultadoFiscal& f) {
   // columns were not written.
   if (!f.gravado && f.aviso.trimmed().isEmpty() && !f.mensagem.trimmed().isEmpty()) partes << f.mensagem;
   return partes.join(QStringLiteral("\r\n\r\n"));
+}
+
+QString AvisoEncerramento(bool documentoEmitido, const TResultadoFiscal& f) {
+  if (documentoEmitido) return AvisoDocumentoEmitido(f);
+  if (!LerConfigLogico(QStringLiteral("CKATIVARNFCE"), false)) return {};
+  return QStringLiteral("Venda encerrada sem documento fiscal: nenhuma NFC-e foi emitida.");
 }
 
 TDocumentoFiscal DocumentoFiscalDoTipo(const QString& tipofiscal) {

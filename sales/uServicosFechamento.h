@@ -55,6 +55,12 @@ struct TResultadoFiscal {
 // fiscal columns); empty when nothing did.
 QString AvisoDocumentoEmitido(const TResultadoFiscal& f);
 
+// What the closing windows tell the cashier once a sale is closed: for a
+// document issued, what AvisoDocumentoEmitido tells; for none, at a station
+// that issues NFC-e (the counter's "Emite Fiscal" off, no document chosen),
+// that the sale has no fiscal document, so no one takes it for issued.
+QString AvisoEncerramento(bool documentoEmitido, const TResultadoFiscal& f);
+
 // What the issuer knows of a document asked for earlier (a station died or lost
 // the connection while it waited): issued, not issued, or not known yet.
 enum class TSituacaoDocumento { Desconhecida, Emitido, NaoEmitido };

@@ -35,7 +35,9 @@ bool GravaEstacaoDemo() {
                             "CKPERMITEACESSODELIVERY", "CKPERMITEACESSOFECHAMENTODECONTAS",
                             "CKPERMITEACESSOMONITORPREPARO", "CKIMPRIMEPEDIDOSCOZINHA",
                             // A line launched on a table or tab goes to production at once.
-                            "CHKIMPRIMIRITEMAUTOMESA", "CHKIMPRIMIRITEMAUTOCOMANDA"})
+                            "CHKIMPRIMIRITEMAUTOMESA", "CHKIMPRIMIRITEMAUTOCOMANDA",
+                            // The counter issues as the PDV does ("Emite Fiscal" of "Balcão").
+                            "CKEMITEFISCALBALCAO"})
     cfg.GravaLogico(QString::fromLatin1(chave), true);
   for (const QString& perfil : PerfisImpressora()) cfg.GravaInteiro(QStringLiteral("CXMODOIMP") + perfil, 1);
   // NFC-e, once turned on, goes to the authority's test environment in the 4.00

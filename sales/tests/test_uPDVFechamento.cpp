@@ -413,6 +413,29 @@ TEST_F(PDVFechamento, WindowClosesCounterSaleInCashAndDebitWithEveryRow) {
   ConfereTotal(20);
 }
 
+// The counter with "Emite Fiscal" off at a station that issues NFC-e: the sale
+// closes with no fiscal document, and the window says so, so no one hands the
+// customer a receipt as if a note stood behind it. Without NFC-e it says nothing.
+TEST_F(PDVFechamento, AClosingWithoutAFiscalDocumentAtAStationThatIssuesNFCeSaysSo) {
+  const QString semDocumento = QStringLiteral("Venda encerrada sem documento fiscal: nenhuma NFC-e foi emitida.");
+  for (const bool nfce : {false, true}) {
+    SCOPED_TRACE(nfce);
+    GravaConfigLogico(QStringLiteral("CKATIVARNFCE"), nfce);
+    msgs.mensagens.clear();
+    TConfigPDVFechamento c = Config();
+    c.emite_fiscal = false;
+    TfrmPDVFechamento f(nullptr, nfce ? 30 : 20, false, 0, nullptr, {}, c);
+    ASSERT_TRUE(f.Valida());
+    f.show();
+    f.ckImprimirCupom->setChecked(false);
+    Slot(f, 0, kPdvDinheiro, nfce ? QStringLiteral("90,00") : QStringLiteral("80,00"));
+    f.btConfirma->click();
+    ASSERT_EQ(f.Tag, 1) << (msgs.mensagens.empty() ? "" : msgs.mensagens.back().texto.toStdString());
+    EXPECT_TRUE(emissor.vendas.empty());
+    EXPECT_EQ(msgs.Textos(), nfce ? std::vector<QString>{semDocumento} : std::vector<QString>{});
+  }
+}
+
 // As a cashier pays with keyboard and mouse: a first amount below the total and
 // Tab drop the second list down, once; a click on a form chooses it, the list
 // stays closed, and the dialog goes on answering (the amount takes the rest).

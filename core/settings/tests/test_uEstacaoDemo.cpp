@@ -22,7 +22,7 @@ TEST_F(EstacaoDemo, AFreshStationAllowsTheSaleModulesAndPrintsEveryPlaceIntoItsF
   ASSERT_TRUE(GravaEstacaoDemo());
   for (const char* chave : {"CKPERMITEACESSOPDV", "CKPERMITEACESSOBALCAO", "CKPERMITEACESSOMESAECOMANDA",
                             "CKPERMITEACESSODELIVERY", "CKIMPRIMEPEDIDOSCOZINHA", "CHKIMPRIMIRITEMAUTOMESA",
-                            "CHKIMPRIMIRITEMAUTOCOMANDA"})
+                            "CHKIMPRIMIRITEMAUTOCOMANDA", "CKEMITEFISCALBALCAO"})
     EXPECT_TRUE(LerConfigLogico(QString::fromLatin1(chave), false)) << chave;
   // NFC-e, when turned on, starts in homologation with the 4.00 layout and the
   // receipt-roll DANFE.
