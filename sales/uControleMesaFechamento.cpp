@@ -525,14 +525,18 @@ bool TfrmControleMesaFechamento::Confirma() {
   }
 
   TEncerramentoVenda encerramento(ConexaoPrincipal(), empresa, SessaoAtual.iUsuario);
-  // Approvals go onto the window's lines at once, so a retry takes them.
+  // Approvals go onto the window's lines at once, so a retry takes them, with
+  // the amount the card was charged (a part of the line leaves the rest to pay).
   const std::optional<QString> cartao = encerramento.PagaCartoes(dados.linhas, dados.id_venda, dados.nro_venda);
   for (size_t i = 0; i < dados.linhas.size() && i < regras->linhas.size(); ++i) {
     regras->linhas[i].tef = dados.linhas[i].tef;
     regras->linhas[i].id_venda_tef = dados.linhas[i].id_venda_tef;
     regras->linhas[i].nro_autorizacao = dados.linhas[i].nro_autorizacao;
+    if (dados.linhas[i].id_venda_tef > 0) regras->linhas[i].valor = dados.linhas[i].valor;
   }
   if (cartao) {
+    regras->CalculaValorPago();
+    Mostra();
     MostraInformacao(*cartao);
     return false;
   }

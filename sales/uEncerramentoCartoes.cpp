@@ -8,6 +8,8 @@
 #include "Funcao_DB.h"
 #include "Mensagens.h"
 #include "Transacao.h"
+#include "VURuDinheiro.h"
+#include "uFormatoBR.h"
 #include "uDinheiro.h"
 #include "uEncerramentoVenda.h"
 #include "uFuncoes.h"
@@ -123,6 +125,11 @@ std::optional<QString> TEncerramentoVenda::CobraCartoes(std::vector<TLinhaPagame
     }
     tef->BloquearMouseTeclado(false);
     if (!t.aprovada) return QStringLiteral("Pagamento com cartão não aprovado!");
+    // What the card was charged is what the sale books, whatever was asked: a
+    // part of the line is booked as that part; more than the line, or nothing,
+    // pays no line and is undone.
+    const Currency pedido = CurrencyDinheiro(l->valor);
+    const bool aceita = t.valor > Currency() && t.valor <= pedido;
     // Recorded (committed: no transaction is open) before anything else can fail.
     int id = 0;
     try {
@@ -132,7 +139,7 @@ std::optional<QString> TEncerramentoVenda::CobraCartoes(std::vector<TLinhaPagame
                                  " autorizacao, nsu, rede, comprovante, terminal, data_hora_transacao)"
                                  " values (:emp, :venda, :forma, :valor, :autorizacao, :nsu, :rede,"
                                  " :comprovante, :terminal, :data_hora) returning id_venda_tef"),
-                  {empresa_, id_venda, l->id_formapgto, ArredondaDinheiro(l->valor), t.autorizacao, t.nsu,
+                  {empresa_, id_venda, l->id_formapgto, DoubleDeCurrency(t.valor), t.autorizacao, t.nsu,
                    t.rede, t.comprovante, NomeComputador(),
                    t.data_hora.isValid() ? QVariant(t.data_hora) : QVariant(QMetaType::fromType<QDateTime>())}))
         id = g.Fields(0).AsInteger();
@@ -145,7 +152,7 @@ std::optional<QString> TEncerramentoVenda::CobraCartoes(std::vector<TLinhaPagame
       // confirms it) and its backup is undone by the next start.
       bool desfeita = false;
       try {
-        desfeita = tef->Cancelar(t, ArredondaDinheiro(l->valor));
+        desfeita = tef->Cancelar(t, DoubleDeCurrency(t.valor));
       } catch (const std::exception&) {
       }
       if (!desfeita) tef->Esquecer(t);
@@ -153,9 +160,27 @@ std::optional<QString> TEncerramentoVenda::CobraCartoes(std::vector<TLinhaPagame
                       : QStringLiteral("O pagamento com cartão não pôde ser registrado nem desfeito. "
                                        "Ele será desfeito ao reiniciar o sistema.");
     }
+    const QString aprovado = FormatoBR().FormataValor(DoubleDeCurrency(t.valor));
+    const QString valorPedido = FormatoBR().FormataValor(DoubleDeCurrency(pedido));
+    if (!aceita) {
+      // The record stays the sale's standing approval while the client has not
+      // undone it: no line holds it, so nothing more is charged before its undo
+      // is tried again.
+      const QString texto =
+          QStringLiteral("O cartão foi aprovado em R$ %1 para um pagamento de R$ %2").arg(aprovado, valorPedido);
+      if (DesfazCartao(id))
+        return texto + QStringLiteral(" e a transação não pôde ser desfeita. Nada mais será cobrado nesta venda"
+                                      " antes de ela ser desfeita.");
+      return texto + QStringLiteral(". A transação foi desfeita.");
+    }
     l->id_venda_tef = id;
     l->nro_autorizacao = t.autorizacao;
     tef->ImprimirTransacoesPendentes();
+    if (t.valor < pedido) {
+      l->valor = DoubleDeCurrency(t.valor);
+      return QStringLiteral("O cartão aprovou R$ %1 do pagamento de R$ %2. Falta pagar R$ %3.")
+          .arg(aprovado, valorPedido, FormatoBR().FormataValor(DoubleDeCurrency(Currency::FromRaw(pedido.raw - t.valor.raw))));
+    }
   }
   return std::nullopt;
 }

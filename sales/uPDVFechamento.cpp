@@ -500,7 +500,9 @@ bool TfrmPDVFechamento::Confirma() {
     }
   }
 
-  // Card slots: an approval goes onto its slot at once, so a retry takes it.
+  // Card slots: an approval goes onto its slot at once, so a retry takes it,
+  // with the amount the card was charged (a part of the slot leaves the rest
+  // to pay).
   TEncerramentoVenda encerramento(ConexaoPrincipal(), empresa, SessaoAtual.iUsuario);
   const std::optional<QString> cartao = encerramento.PagaCartoes(dados.linhas, dados.id_venda, dados.nro_venda);
   {
@@ -509,9 +511,13 @@ bool TfrmPDVFechamento::Confirma() {
       TSlotPagamento& s = regras->resumo.pagamentos[size_t(i)];
       if (EmCentavos(s.valor) <= 0) continue;
       s.id_venda_tef = dados.linhas[l].id_venda_tef;
-      if (dados.linhas[l].id_venda_tef > 0) s.autorizacao = dados.linhas[l].nro_autorizacao;
+      if (dados.linhas[l].id_venda_tef > 0) {
+        s.autorizacao = dados.linhas[l].nro_autorizacao;
+        s.valor = dados.linhas[l].valor;
+      }
       ++l;
     }
+    regras->CalculaValorPago();
     Mostra();
   }
   if (cartao) {

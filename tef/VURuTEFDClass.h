@@ -84,6 +84,12 @@ class TVURuTEFDClass : public TComponent {
   // A new response of the class the manager's answers need; the caller owns it.
   TVURuTEFDResp* CriarResposta(TVURuTEFDTipo ATipo) const;
   void VerificaInicializado() const;
+  // A payment approval this station's start kept on its backup (its sale's
+  // closing was still to be settled) and that was never confirmed, undone as
+  // such (NCN) with its backup removed: true when it was found and undone;
+  // false when no such backup stands (nothing was sent), so the caller undoes
+  // the transaction as a confirmed one.
+  bool DesfazerGuardadaNaoConfirmada(const std::string& Rede, const std::string& NSU);
   // The class's name, for the messages that name it.
   virtual const char* NomeClasse() const { return "TVURuTEFDClass"; }
   // The payment client as the operator knows it, for the messages that name it.
@@ -163,6 +169,18 @@ class TVURuTEFDClass : public TComponent {
                                             std::string DocumentoVinculado, std::string Motivo, bool Desfazer = true);
   // Deletes a file (nothing for an empty name); EVURuTEFArquivo when it stays.
   void ApagarComVerificacao(const std::string& Arquivo) const;
+  // The backup of an approved payment (CopiarResposta), written before anything
+  // else. One that cannot be written (a full disk) would leave an approval no
+  // start can settle and that the next card confirms: it is undone at the
+  // client at once and EVURuTEFDErro refuses the payment, saying whether the
+  // undo went through.
+  std::string CopiarRespostaAprovada();
+  // The approved payment just added to the pending list, against the amount
+  // asked (Pedido; 0: the client asked for it): one that pays nothing, or more
+  // than was asked, is never registered. It leaves the list and is undone at
+  // the client (its backup goes with it), and EVURuTEFDErro tells the operator.
+  // When the client refuses the undo its backup stays, for the next start.
+  void ConferirValorAprovado(double Pedido);
 
   void SetAguardandoResposta(bool Value) { fAguardandoResposta = Value; }
 
@@ -206,6 +224,10 @@ class TVURuTEFDClass : public TComponent {
   // approval is there) and returns the backup's name; the response as read.
   std::string GuardarRespostaNaoLida(TVURuTEFDResp* Lida = nullptr);
   std::string NomeBackupLivre() const;
+  // Undoes an approval that nothing will take: NCN while the client waits for
+  // its confirmation, CNC once the client holds it settled. False when the
+  // client did not take the undo (logged).
+  bool DesfazerAprovacao(const TVURuTEFDResp& R);
 
   TVURuTEFD* fTEFD = nullptr;
   TVURuTEFDTipo fTipo = gpNenhum;

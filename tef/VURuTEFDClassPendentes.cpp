@@ -131,6 +131,84 @@ std::string TVURuTEFDClass::CopiarResposta() {
   return nome;
 }
 
+bool TVURuTEFDClass::DesfazerAprovacao(const TVURuTEFDResp& R) {
+  try {
+    // Its response file goes first: an approval left unread would be kept as a
+    // backup by the undo's own request.
+    ApagarComVerificacao(fArqResp);
+    if (R.CNFEnviado() && R.Header != "CHQ")
+      return CNC(R.Rede, R.NSU, R.DataHoraTransacaoComprovante, R.ValorTotal, R.CodigoAutorizacaoTransacao);
+    NCN(R.Rede, R.NSU, R.Finalizacao, R.ValorTotal, R.DocumentoVinculado);
+    return true;
+  } catch (const std::exception& e) {
+    GravaLog(Name + " desfazimento falhou: " + e.what());
+    return false;
+  }
+}
+
+std::string TVURuTEFDClass::CopiarRespostaAprovada() {
+  try {
+    return CopiarResposta();
+  } catch (const std::exception& e) {
+    const std::string causa = e.what();
+    // Kept apart: the undo's request clears the response.
+    std::unique_ptr<TVURuTEFDResp> r(CriarResposta(fTipo));
+    r->Assign(Dono().Resp());
+    GravaLog(Name + " backup da aprovação falhou, desfazendo. NSU: " + r->NSU + " Erro: " + causa);
+    const bool desfeita = DesfazerAprovacao(*r);
+    throw EVURuTEFDErro(
+        desfeita ? "O pagamento com cartão não pôde ser registrado e foi desfeito.\r\n" + causa
+                 : "O pagamento com cartão não pôde ser registrado nem desfeito. Cancele-o no " + NomeCliente() +
+                       ".\r\n" + causa + (r->NSU.empty() ? std::string() : "\r\nNSU: " + r->NSU));
+  }
+}
+
+void TVURuTEFDClass::ConferirValorAprovado(double Pedido) {
+  TVURuTEFDRespostasPendentes& pendentes = Dono().RespostasPendentes();
+  if (pendentes.Count() == 0) return;
+  const int i = pendentes.Count() - 1;
+  const auto* p = dynamic_cast<const TVURuTEFDResp*>(pendentes[i]);
+  if (!p) return;
+  const double aprovado = p->ValorPagamento();
+  const double pedido = Arredonda2(Pedido);
+  if (aprovado > 0 && (pedido <= 0 || aprovado <= pedido)) return;
+  std::unique_ptr<TVURuTEFDResp> r(CriarResposta(p->TipoGP));
+  r->Assign(*p);
+  const std::string backup = p->ArqBackup();
+  pendentes.Delete(i);
+  GravaLog(Name + " aprovação de " + FormatFloat("0.00", aprovado) + " para um pagamento de " +
+           FormatFloat("0.00", pedido) + ", desfazendo. NSU: " + r->NSU);
+  const bool desfeita = DesfazerAprovacao(*r);
+  if (desfeita && !backup.empty()) std::remove(backup.c_str());
+  const std::string texto = "O " + NomeCliente() + " aprovou R$ " + FormatFloat("0.00", aprovado, FormatoBrasileiro()) +
+                            " para um pagamento de R$ " + FormatFloat("0.00", pedido, FormatoBrasileiro());
+  throw EVURuTEFDErro(desfeita ? texto + "; a transação foi desfeita."
+                               : texto + ", e a transação não pôde ser desfeita. Cancele-a no " + NomeCliente() +
+                                     "." + (r->NSU.empty() ? std::string() : "\r\nNSU: " + r->NSU));
+}
+
+bool TVURuTEFDClass::DesfazerGuardadaNaoConfirmada(const std::string& Rede, const std::string& NSU) {
+  TStringList lista;
+  ListarBackups(lista);
+  for (int i = 0; i < lista.Count(); ++i) {
+    std::unique_ptr<TVURuTEFDResp> c(CriarResposta(fTipo));
+    try {
+      c->LeBackup(lista[i]);
+    } catch (const std::exception&) {
+      continue;
+    }
+    const std::string estacao = c->LeInformacao(899, kSeqEstacao).GetAsString();
+    if (!Dono().Estacao.empty() && !estacao.empty() && estacao != Dono().Estacao) continue;
+    if (c->Rede != Rede || c->NSU != NSU || !EhRequisicaoPagamento(c->Header)) continue;
+    if (c->CNFEnviado() && c->Header != "CHQ") return false;
+    GravaLog(Name + " DesfazerGuardadaNaoConfirmada: " + lista[i]);
+    NCN(c->Rede, c->NSU, c->Finalizacao, c->ValorTotal, c->DocumentoVinculado);
+    std::remove(lista[i].c_str());
+    return true;
+  }
+  return false;
+}
+
 void TVURuTEFDClass::ProcessarResposta() {
   ExigirRequisicaoIniciada();
   GravaLog(Name + " ProcessarResposta: " + fReq.Header());
@@ -187,17 +265,19 @@ bool TVURuTEFDClass::ProcessarRespostaPagamento(const std::string& IndiceFPG_ECF
     }
   }
   // The amount registered is the one the manager charged, whatever was asked.
+  const double pedido = Valor;
   Valor = fResp->ValorPagamento();
 
   // Recorded before anything else can fail: the backup is what the next start
   // settles if this run dies before the confirmation.
   fResp->SetIndiceFPG_ECF(IndiceFPG_ECF);
-  CopiarResposta();
+  CopiarRespostaAprovada();
   TVURuTEFDResp* p = CriarResposta(fTipo);
   p->Assign(d.Resp());
   p->ArqRespPendente = d.ArqResp();
   p->ViaClienteReduzida = d.ImprimirViaClienteReduzida;
   pendentes.Add(p);
+  ConferirValorAprovado(pedido);
 
   bool ok = true;
   if (d.AutoEfetuarPagamento()) {

@@ -120,10 +120,11 @@ bool TVURuTEFDClassProprio::ProcessarRespostaPagamento(const std::string& Indice
   // The client holds the card as settled already: the backup says so, so that
   // neither a later start nor the host takes it for something still to undo.
   r.SetCNFEnviado(true);
-  CopiarResposta();
+  CopiarRespostaAprovada();
   TVURuTEFDResp* p = CriarResposta(Tipo());
   p->Assign(r);
   pendentes.Add(p);
+  ConferirValorAprovado(Valor);
 
   if (d.AutoEfetuarPagamento()) {
     bool registrado = false;

@@ -384,7 +384,7 @@ int TVURuTEFDCliDTEF::IniciaFuncaoDPOS(int Operacao, const std::string& Header, 
       // settles this backup if the program dies before the payment is registered.
       Resp().Conteudo().GravaInformacao(134, 0, ID);
       Gravar899(Header, Documento, Valor, Operacao);
-      fBackupAprovacao = CopiarResposta();
+      fBackupAprovacao = CopiarRespostaAprovada();
       try {
         L.LoadFromFile(fArqResp + ID + "." + NumeroTerminal);
         MontarRespostaDPOS(ID, L);
@@ -610,16 +610,26 @@ bool TVURuTEFDCliDTEF::ProcessarRespostaPagamento(const std::string& IndiceFPG_E
   TVURuTEFD& d = Dono();
   TVURuTEFDRespostasPendentes& pendentes = d.RespostasPendentes();
   Resp().SetIndiceFPG_ECF(IndiceFPG_ECF);
-  if (!fBackupAprovacao.empty()) {
-    Resp().Conteudo().GravarArquivo(fBackupAprovacao, true);
-    Resp().SetArqBackup(fBackupAprovacao);
-    fBackupAprovacao.clear();
-  } else {
-    CopiarResposta();
+  std::string aprovacao;
+  aprovacao.swap(fBackupAprovacao);
+  bool gravado = false;
+  if (!aprovacao.empty()) try {
+      Resp().Conteudo().GravarArquivo(aprovacao, true);
+      Resp().SetArqBackup(aprovacao);
+      gravado = true;
+    } catch (const std::exception& e) {
+      GravaLog(Name + " backup da aprovação não regravado: " + e.what());
+    }
+  if (!gravado) {
+    // A new backup, or the approval undone when none can be written; the bare
+    // one of the approval goes once the whole one stands.
+    CopiarRespostaAprovada();
+    if (!aprovacao.empty()) std::remove(aprovacao.c_str());
   }
   auto* copia = new TVURuTEFDRespCliDTEF();
   copia->Assign(Resp());
   pendentes.Add(copia);
+  ConferirValorAprovado(Valor);
 
   if (d.AutoEfetuarPagamento()) {
     bool ok = false;

@@ -447,10 +447,11 @@ bool TVURuTEFDCliSiTef::ProcessarRespostaPagamento(const std::string& IndiceFPG_
   TVURuTEFDRespostasPendentes& pendentes = d.RespostasPendentes();
   Resp().SetIndiceFPG_ECF(IndiceFPG_ECF);
   // Recorded before anything else can fail: the next start settles it.
-  CopiarResposta();
+  CopiarRespostaAprovada();
   auto* copia = new TVURuTEFDRespCliSiTef();
   copia->Assign(Resp());
   pendentes.Add(copia);
+  ConferirValorAprovado(Valor);
 
   if (d.AutoEfetuarPagamento()) {
     bool ok = false;

@@ -484,10 +484,12 @@ bool TVURuTEFDVeSPague::ProcessarRespostaPagamento(const std::string& IndiceFPG_
   TVURuTEFD& d = Dono();
   TVURuTEFDRespostasPendentes& pendentes = d.RespostasPendentes();
   Resp().SetIndiceFPG_ECF(IndiceFPG_ECF);
-  CopiarResposta();
+  CopiarRespostaAprovada();
   auto* p = new TVURuTEFDRespVeSPague();
   p->Assign(d.Resp());
   pendentes.Add(p);
+  // Against what the request asked: Valor is the client's own amount here.
+  ConferirValorAprovado(Req().ValorTotal());
   if (d.AutoEfetuarPagamento()) {
     bool ok = false;
     while (!ok) {

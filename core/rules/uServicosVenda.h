@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+#include "VURuTypes.h"
+
 // The TEF manager window ("Gerenciador TEF"): the operator runs the
 // administrative functions there. The caller relies on no result; a sale's
 // cancellation undoes its card sales through TTefCartao instead, whose result
@@ -53,6 +55,10 @@ TPagamentoFiadoAberto* PagamentoFiadoAberto();
 // subsystem installs one; without one a TEF payment form cannot be charged.
 struct TTransacaoTef {
   bool aprovada = false;
+  // What the approval pays of the sale, as the client stated it: its total less
+  // the withdrawal it carries, plus the discount the network gave (the card was
+  // charged the rest). It may differ from the amount asked.
+  Currency valor;
   QString autorizacao;  // CodigoAutorizacaoTransacao of the approved response
   QString nsu;
   QString rede;
@@ -71,7 +77,8 @@ class TTefCartao {
   virtual bool Inicializado(int gp) = 0;
   virtual void Inicializar(int gp) = 0;
   // Runs a card sale; `indice` the payment index ("02"), `documento` the sale
-  // number, `moeda` 0. Throws on a communication failure.
+  // number, `moeda` 0. Throws on a communication failure, and when an approval
+  // could not be kept (it is undone first, as the text says).
   virtual TTransacaoTef CRT(double valor, const QString& indice, const QString& documento,
                             int moeda) = 0;
   // Prints the receipts of the pending transactions and confirms them.

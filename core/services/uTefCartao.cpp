@@ -12,6 +12,7 @@
 #include "VURuTEFDTicketCar.h"
 #include "VURuTEFDVeSPague.h"
 #include "uPerguntaTef.h"
+#include "VURuDinheiro.h"
 #include "VURuPlataforma.h"
 #include "Mensagens.h"
 #include "uGerenciaTefRegras.h"
@@ -235,6 +236,7 @@ TTransacaoTef TTefCartaoTEFD::CRT(double valor, const QString& indice, const QSt
     return t;
   }
   const auto* r = dynamic_cast<TVURuTEFDResp*>(p[p.Count() - 1]);
+  t.valor = CurrencyDinheiro(r->ValorPagamento());
   t.autorizacao = Texto(r->CodigoAutorizacaoTransacao);
   t.nsu = Texto(r->NSU);
   t.rede = Texto(r->Rede);
@@ -327,8 +329,14 @@ bool TTefCartaoTEFD::CNCPreservandoPendentes(const std::string& rede, const std:
 
 bool TTefCartaoTEFD::Cancelar(const TTransacaoTef& t, double valor) {
   const int i = Pendente(t);
-  if (i < 0)  // a confirmed sale of another run (a cancelled sale): undone by its record
+  if (i < 0) {
+    // Kept by a start on its backup, never confirmed: the client still waits
+    // for its confirmation, so it is undone as unconfirmed.
+    const TVURuTEFDTipo gp = tef_->GPAtual();
+    if (gp != gpNenhum && tef_->GP(gp).DesfazerGuardadaNaoConfirmada(Texto(t.rede), Texto(t.nsu))) return true;
+    // A confirmed sale of another run (a cancelled sale): undone by its record.
     return CNCPreservandoPendentes(Texto(t.rede), Texto(t.nsu), DataHora(t.data_hora), valor, Texto(t.autorizacao));
+  }
   auto* r = dynamic_cast<TVURuTEFDResp*>(tef_->RespostasPendentes()[i]);
   tef_->SetGPAtual(r->TipoGP);
   if (!r->CNFEnviado()) {

@@ -8,9 +8,11 @@
 
 #include "Funcao_DB.h"
 #include "Mensagens.h"
+#include "VURuDinheiro.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilTexto.h"
 #include "uDinheiro.h"
+#include "uFormatoBR.h"
 #include "uGerarECF.h"
 #include "uMenu.h"
 #include "uSessao.h"
@@ -136,10 +138,26 @@ void GerarECF::PagaCartaoTEF(const TPagamentoECF& p, int indice_tef) {
   if (!tef.Inicializado(tef.tipo_tef)) tef.Inicializar(tef.tipo_tef);
   cds_transacoes_tef.push_back({p.numero_pagamento, indice_tef});
   const std::string coo = FVURuECF->GetNumCupom();
+  TVURuTEFDRespostasPendentes& pendentes = tef.RespostasPendentes();
+  const int antes = pendentes.Count();
+  // An approval of nothing or of more than the line is undone by the
+  // component itself, before it could pay the coupon.
   if (!tef.CRT(p.valor, p.codigoECF.toStdString(), coo, 0)) {
     tef.CancelarTransacoesPendentes();
     throw Exception("Operação TEF cancelada!");
   }
+  // Less than the line: the coupon is paid by the closing's lines, which cannot
+  // change while it is printed, so the card goes with the coupon (the failure's
+  // undo of the pending cards) and the cashier is told what it approved.
+  if (cupomFechado_ || pendentes.Count() <= antes) return;
+  const auto* r = dynamic_cast<const TVURuTEFDResp*>(pendentes[pendentes.Count() - 1]);
+  if (!r) return;
+  const Currency aprovado = CurrencyDinheiro(r->ValorPagamento()), pedido = CurrencyDinheiro(p.valor);
+  if (aprovado < pedido)
+    throw Exception(QStringLiteral("O cartão aprovou R$ %1 do pagamento de R$ %2; a transação foi desfeita.")
+                        .arg(FormatoBR().FormataValor(DoubleDeCurrency(aprovado)),
+                             FormatoBR().FormataValor(DoubleDeCurrency(pedido)))
+                        .toStdString());
 }
 
 // Each printer event answers 1 when the printer did it and 0 when it raised; the
