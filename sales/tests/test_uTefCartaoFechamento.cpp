@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "DiscoCheio.h"
 #include "EncerramentoFixture.h"
 #include "gerenciador_tef.h"
 #include "VURuTEFDBanese.h"
@@ -285,6 +286,34 @@ TEST_F(TefCartaoFechamento, RegistroDaAprovacaoFalhaEOutroCartaoEAceito) {
   EXPECT_EQ(Situacoes(), QStringLiteral("80.00:1"));
 }
 
+// The backup folder on a full disk: the approval cannot be kept for a start to
+// settle, so it is undone at the manager before anything else is charged and
+// the cashier is told; with room again the retry charges one card.
+TEST_F(TefCartaoFechamento, BackupDaAprovacaoEmDiscoCheioDesfazAntesDoProximoCartao) {
+  cartao.reset();
+  teste::DiscoCheio disco(pasta + "/backup");
+  if (!disco.Montado()) GTEST_SKIP() << "sem permissão para montar um tmpfs: " << disco.Erro();
+  Inicia();
+  TEncerramentoVenda enc(db, 1, 7);
+  std::vector<TLinhaPagamento> linhas{Linha(kCredito, 80)};
+  const auto recusa = enc.PagaCartoes(linhas, 10, 510);
+  ASSERT_TRUE(recusa.has_value());
+  EXPECT_TRUE(recusa->startsWith(QStringLiteral("ERRO: O pagamento com cartão não pôde ser registrado e foi desfeito.")))
+      << recusa->toStdString();
+  EXPECT_EQ(Headers(), "CRT NCN");
+  EXPECT_EQ(Conta(QStringLiteral("venda_tef"), 10), 0);
+  EXPECT_EQ(linhas[0].id_venda_tef, 0);
+  // Still full: the retry's card is undone as well, never confirmed by the next.
+  EXPECT_TRUE(enc.PagaCartoes(linhas, 10, 510).has_value());
+  EXPECT_EQ(Headers(), "CRT NCN CRT NCN");
+
+  disco.Libera();
+  ASSERT_EQ(enc.PagaCartoes(linhas, 10, 510), std::nullopt);
+  ASSERT_TRUE(enc.Encerra(Mesa(linhas)).encerrada);
+  EXPECT_EQ(Headers(), "CRT NCN CRT NCN CRT CNF");
+  EXPECT_EQ(Situacoes(), QStringLiteral("80.00:1"));
+}
+
 // A card-paid sale cancelled: the undo finds the printer free, its receipt is
 // kept, it is confirmed, and the sale is cancelled; the undo carries the
 // approval's own date and time.
@@ -334,6 +363,34 @@ TEST_F(TefCartaoFechamento, ReservaRetomadaConfirmaOCartaoGuardado) {
   EXPECT_EQ(Situacoes(), QStringLiteral("80.00:1"));
   Inicia();
   EXPECT_EQ(Headers(), "CRT CNF");  // nothing left for the next start
+}
+
+// The same card kept by the start, and its claim settled as not issued where
+// this station's card service did not see it (another station): the window's
+// undo finds it only by its record. Never confirmed, it is undone as such
+// (NCN), not cancelled as a confirmed sale.
+TEST_F(TefCartaoFechamento, CartaoGuardadoNaPartidaEDesfeitoSemConfirmacao) {
+  TEncerramentoVenda enc(db, 1, 7);
+  std::vector<TLinhaPagamento> linhas{Linha(kCredito, 80)};
+  ASSERT_EQ(enc.PagaCartoes(linhas, 10, 510), std::nullopt);
+  TDadosEncerramento d = Mesa(linhas);
+  d.documento = TDocumentoFiscal::NFCe;
+  emissor.lanca = true;
+  EXPECT_ANY_THROW(enc.Encerra(d));
+  cartao.reset();  // as if killed
+  Inicia();
+  EXPECT_EQ(Headers(), "CRT");  // kept for the claim
+  emissor.lanca = false;
+  emissor.consulta = TSituacaoDocumento::NaoEmitido;
+  DefineTefCartao(nullptr);
+  EXPECT_EQ(TEncerramentoVenda(db, 1, 7).RetomaAbandonadas(), 1);
+  DefineTefCartao(cartao.get());
+  EXPECT_EQ(Headers(), "CRT");
+  enc.DesfazCartoesPendentes(10);
+  EXPECT_EQ(Headers(), "CRT NCN");
+  EXPECT_EQ(Situacoes(), QStringLiteral("80.00:2"));
+  Inicia();
+  EXPECT_EQ(Headers(), "CRT NCN");  // its backup went with it
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The closing's card sale on a client that asks its questions at the till,
 // against the fake client library: the menu and the typed card number are
 // answered in the question window (scripted here through the message service),
-// the card is approved, recorded and confirmed once the closing commits.
+// the card is approved, recorded and confirmed once the closing commits. And
+// over every client's fake: what the approval covers is what the sale books.
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -17,8 +18,10 @@
 #include "VURuTEFDPayGoWeb.h"
 #include "VURuTEFDTicketCar.h"
 #include "VURuTEFDVeSPague.h"
+#include "TefCartaoTeste.h"
 #include "gerenciador_tef.h"
 #include "cliente_vespague.h"
+#include "uDinheiro.h"
 #include "uPerguntaTef.h"
 #include "uTefCartao.h"
 
@@ -343,6 +346,203 @@ TEST_F(TefPerguntasFechamento, TicketCarPerguntaOProdutoNaJanela) {
   const TResultadoEncerramento r = enc.Encerra(Mesa(linhas));
   ASSERT_TRUE(r.encerrada) << r.recusa.toStdString();
   EXPECT_EQ(Situacoes(), QStringLiteral("80.00:1"));
+}
+
+// 80,00 asked, and the client's approval covers another amount: the same part
+// is booked and the rest stays to pay, the whole of it is booked, and nothing
+// or more than asked pays nothing and is undone at the client. The clients
+// that state no amount of their own (CliSiTef, D-TEF) cover what was asked,
+// their withdrawal and discount apart.
+TEST_F(TefPerguntasFechamento, OValorAprovadoPeloClienteEOQueAVendaRegistra) {
+  enum Cliente { Gerenciador, PayGoWeb, VeSPague, CliSiTef, DTEF };
+  struct Caso {
+    Cliente cliente;
+    const char* aprovado;  // as the client states it
+    const char* registrado;  // venda_tef, nullptr: nothing stands
+    const char* recusa;    // PagaCartoes' text, nullptr: none
+  } casos[] = {
+      {Gerenciador, "8000", "80.00", nullptr},
+      {Gerenciador, "3000", "30.00", "O cartão aprovou R$ 30,00 do pagamento de R$ 80,00. Falta pagar R$ 50,00."},
+      {Gerenciador, "5", "0.05", "O cartão aprovou R$ 0,05 do pagamento de R$ 80,00. Falta pagar R$ 79,95."},
+      {Gerenciador, "0", nullptr, nullptr},
+      {Gerenciador, "9000", nullptr, nullptr},
+      {PayGoWeb, "8000", "80.00", nullptr},
+      {PayGoWeb, "3000", "30.00", "O cartão aprovou R$ 30,00 do pagamento de R$ 80,00. Falta pagar R$ 50,00."},
+      {PayGoWeb, "5", "0.05", "O cartão aprovou R$ 0,05 do pagamento de R$ 80,00. Falta pagar R$ 79,95."},
+      {PayGoWeb, "0", nullptr, nullptr},
+      {PayGoWeb, "9000", nullptr, nullptr},
+      {VeSPague, "80,00", "80.00", nullptr},
+      {VeSPague, "30,00", "30.00", "O cartão aprovou R$ 30,00 do pagamento de R$ 80,00. Falta pagar R$ 50,00."},
+      {VeSPague, "0,05", "0.05", "O cartão aprovou R$ 0,05 do pagamento de R$ 80,00. Falta pagar R$ 79,95."},
+      {VeSPague, "0", nullptr, nullptr},
+      {VeSPague, "90,00", nullptr, nullptr},
+      {CliSiTef, "1000", "80.00", nullptr},      // a withdrawal of 10,00 beside the purchase
+      {DTEF, "000000000250", "80.00", nullptr},  // a discount of 2,50 the network gave
+  };
+  const char* const nomes[] = {"gerenciador", "PayGo Web", "V&SPague", "CliSiTef", "D-TEF"};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(nomes[c.cliente]) + " " + c.aprovado);
+    fs::remove_all(pasta);
+    fs::create_directories(pasta + "/backup");
+    std::unique_ptr<teste::GerenciadorTEF> gerenciador;
+    std::unique_ptr<teste::ClienteVeSPague> vesPague;
+    std::unique_ptr<FakePGWebLib> pgWeb;
+    std::unique_ptr<FakeCliSiTefLib> siTef;
+    std::unique_ptr<FakeDTEFLib> dTef;
+    // Whether the client saw the card undone, and confirmed.
+    std::function<bool()> desfeito, confirmado;
+    switch (c.cliente) {
+      case Gerenciador: {
+        gerenciador = std::make_unique<teste::GerenciadorTEF>(
+            pasta, nlohmann::json{{"CRT", {{{"campos", {{"003-000", c.aprovado}}}}}}});
+        SessaoAtual.dTEF_TIPO = gpTefDial;
+        cartao = quorvi::test::CartaoTefDial(db, pasta);
+        desfeito = [&] { return gerenciador->Headers() == "CRT NCN"; };
+        confirmado = [&] { return gerenciador->Headers() == "CRT CNF"; };
+        break;
+      }
+      case PayGoWeb: {
+        pgWeb = std::make_unique<FakePGWebLib>();
+        for (const auto& [codigo, valor] : std::vector<std::pair<int, const char*>>{
+                 {PWINFO_AUTHSYST, "CIELO"}, {PWINFO_VIRTMERCH, "LOJA9"}, {PWINFO_REQNUM, "70444"},
+                 {PWINFO_CNFREQ, "1"}, {PWINFO_AUTLOCREF, "L444"}, {PWINFO_AUTEXTREF, "444"},
+                 {PWINFO_AUTHCODE, "A444"}, {PWINFO_DATETIME, "20261217101500"},
+                 {PWINFO_RCPTCHOLDER, "VIA CLIENTE\r\nNSU 444"}})
+          pgWeb->Resultado(codigo, valor);
+        // The library's total, stated once the request's own amount was given.
+        pgWeb->Rodada(PWRET_OK);
+        pgWeb->RodadaResultado(PWINFO_TOTAMNT, c.aprovado);
+        TVURuTEFD& t = Estacao(gpPayGoWeb);
+        auto& b = dynamic_cast<TVURuTEFDPayGoWeb&>(t.GP(gpPayGoWeb));
+        b.SetPathDLL(pgWeb->Pasta());
+        b.SetDiretorioTrabalho(pasta + "/pgweb");
+        b.ArqLOG = pasta + "/tef.log";
+        b.PGWebAPI().Esperar = [](int) {};
+        cartao->Inicializar(gpPayGoWeb);
+        const auto finalizacao = [&](std::uint32_t status) {
+          const auto f = pgWeb->Chamadas("PW_iConfirmation");
+          return f.size() == 1 && f[0].rfind(std::to_string(status) + "|", 0) == 0;
+        };
+        desfeito = [=] { return finalizacao(PWCNF_REV_FISC_AUT); };
+        confirmado = [=] { return finalizacao(PWCNF_CNF_AUTO); };
+        break;
+      }
+      case VeSPague: {
+        nlohmann::json final = nlohmann::json::array(
+            {{"sequencial", "{seq}"}, {"retorno", "1"}, {"servico", "executar"}, {"transacao_nsu", "778"},
+             {"transacao_rede", "REDEX"}, {"transacao_valor", c.aprovado}, {"transacao_autorizacao", "AUT78"}});
+        vesPague = std::make_unique<teste::ClienteVeSPague>(
+            pasta, nlohmann::json{{"passos",
+                                   {PerguntaVeSPague(13, "Numero do cartao",
+                                                     {{"automacao_coleta_tipo", "A"}, {"automacao_coleta_mascara", "9"}},
+                                                     "executar"),
+                                    {{"quando", "coleta"}, {"responde", final}}}}});
+        msgs.dialogos.push_back([](QDialog& d) {
+          auto& f = dynamic_cast<TfrmPerguntaTef&>(d);
+          f.edResposta->setText(QString::fromStdString(kCartaoSiTef));
+          f.btConfirma->click();
+        });
+        TVURuTEFD& t = Estacao(gpVeSPague);
+        auto& vs = dynamic_cast<TVURuTEFDVeSPague&>(t.GP(gpVeSPague));
+        vs.EnderecoIP = "127.0.0.1";
+        vs.Porta = std::to_string(vesPague->Porta());
+        vs.SetTimeOut(2000);
+        vs.AutoAtivarGP = false;
+        vs.PausaReconexao = 10;
+        vs.PausaAtivacao = 10;
+        vs.ArqLOG = pasta + "/tef.log";
+        vs.Aplicacao = "Quorvi";
+        vs.AplicacaoVersao = "3.0";
+        cartao->Inicializar(gpVeSPague);
+        // The transaction's end: retorno 0 confirms it, 9 undoes it.
+        const auto fim = [&](const char* retorno) {
+          int n = 0;
+          for (const auto& q : vesPague->Quadros())
+            n += q.Valor("servico") == "executar" && q.Valor("retorno") == retorno && q.Tem("transacao");
+          return n == 1;
+        };
+        desfeito = [=] { return fim("9"); };
+        confirmado = [=] { return fim("0"); };
+        break;
+      }
+      case CliSiTef: {
+        siTef = std::make_unique<FakeCliSiTefLib>();
+        TVURuTEFD& t = Estacao(gpCliSiTef);
+        auto& s = dynamic_cast<TVURuTEFDCliSiTef&>(t.GP(gpCliSiTef));
+        s.SetPathDLL(siTef->Pasta());
+        s.ArqLOG = pasta + "/clisitef.log";
+        cartao->Inicializar(gpCliSiTef);
+        siTef->Dialogo(CampoSiTef(100, "0200") + "\n" + CampoSiTef(105, "20261217101500") + "\n" +
+                       CampoSiTef(130, c.aprovado) + "\n" + CampoSiTef(133, "T556") + "\n" + CampoSiTef(134, "556") +
+                       "\n" + CampoSiTef(135, "AUT556") + "\n" + CampoSiTef(156, "REDE") + "\n" +
+                       CampoSiTef(121, "VIA CLIENTE\\nNSU 556") + "\n" + CampoSiTef(122, "VIA LOJA\\nNSU 556") +
+                       "\n0|0|0|0|0|");
+        desfeito = [] { return false; };
+        confirmado = [&] { return siTef->Chamadas("FinalizaFuncaoSiTefInterativo").size() == 1; };
+        break;
+      }
+      case DTEF: {
+        dTef = std::make_unique<FakeDTEFLib>();
+        fs::create_directories(pasta + "/resp");
+        TVURuTEFD& t = Estacao(gpCliDTEF);
+        auto& d = dynamic_cast<TVURuTEFDCliDTEF&>(t.GP(gpCliDTEF));
+        d.SetArqResp(pasta + "/resp/");
+        d.NumeroTerminal = "T001";
+        d.ArqLOG = pasta + "/tef.log";
+        d.EsperaMinimaImpressaoMs = 0;
+        cartao->Inicializar(gpCliDTEF);
+        dTef->Limpar();
+        dTef->Pasta(pasta + "/resp/", "T001");
+        dTef->Recibo("LINHA 1\r\nNSU D-TEF 123457\r\nLINHA 3\r\n");
+        std::string estendido(80, ' ');
+        estendido.replace(50, 12, c.aprovado);
+        dTef->Log(LogDTEF("CDB"), estendido);
+        msgs.dialogos.push_back(EscolheOpcao(1));  // "Débito"
+        desfeito = [] { return false; };
+        confirmado = [] { return true; };
+        break;
+      }
+    }
+
+    TEncerramentoVenda enc(db, 1, 7);
+    std::vector<TLinhaPagamento> linhas{Linha(kCredito, 80)};
+    const std::optional<QString> recusa = enc.PagaCartoes(linhas, 10, 510);
+    if (!c.registrado) {
+      // Refused, told, nothing of it stands in the sale, the client undid it.
+      EXPECT_TRUE(recusa.has_value());
+      EXPECT_EQ(Situacoes(), QString());
+      EXPECT_EQ(linhas[0].id_venda_tef, 0);
+      EXPECT_TRUE(desfeito());
+      EXPECT_FALSE(enc.Encerra(Mesa(linhas)).encerrada);
+    } else {
+      if (c.recusa)
+        EXPECT_EQ(recusa, QString::fromUtf8(c.recusa));
+      else
+        EXPECT_EQ(recusa, std::nullopt);
+      const double pago = QString::fromLatin1(c.registrado).toDouble();
+      EXPECT_EQ(Situacoes(), QString::fromLatin1(c.registrado) + QStringLiteral(":4"));
+      EXPECT_EQ(EmCentavos(linhas[0].valor), EmCentavos(pago));
+      // The rest is paid in cash, and the closing books the card's part.
+      if (EmCentavos(pago) < 8000) linhas.push_back(Linha(kDinheiro, ArredondaDinheiro(80 - pago)));
+      const TResultadoEncerramento r = enc.Encerra(Mesa(linhas));
+      ASSERT_TRUE(r.encerrada) << r.recusa.toStdString();
+      EXPECT_EQ(Situacoes(), QString::fromLatin1(c.registrado) + QStringLiteral(":1"));
+      EXPECT_EQ(Um(QStringLiteral("select e.ite_003 = %1 from encerravendaitem e join encerravenda h"
+                                  " using (emp_001, enc_001) where h.ven_001 = 10 and e.id_formapgto = %2")
+                       .arg(QString::fromLatin1(c.registrado))
+                       .arg(kCredito)),
+                QStringLiteral("true"));
+      ConfereTotal(10);
+      EXPECT_TRUE(confirmado());
+      EXPECT_FALSE(desfeito());
+    }
+    DefineTefCartao(nullptr);
+    cartao.reset();
+    tdb.Exec("delete from venda_tef; delete from venda_cobranca_cartao; delete from encerravendaitem;"
+             " delete from encerravenda; delete from caixaitem where id_venda = 10;"
+             " update venda set sit_001 = 21 where ven_001 = 10");
+    msgs.mensagens.clear();
+  }
 }
 
 }  // namespace

@@ -156,6 +156,50 @@ TEST_F(CartoesECF, CartaoRecusadoCancelaCupomECartoesAnteriores) {
   }
 }
 
+// A card approved for another amount than its line: the coupon is paid by the
+// closing's lines, so nothing of it is registered on the printer; the coupon
+// and the card go (the card undone at the manager, never confirmed), and the
+// message says what the card approved.
+TEST_F(CartoesECF, CartaoAprovadoEmOutroValorCancelaCupomEDesfaz) {
+  const struct {
+    const char* aprovado;  // 003-000, in cents
+    const char* mensagem;
+  } casos[] = {
+      {"1500", "Erro : O cartão aprovou R$ 15,00 do pagamento de R$ 20,00; a transação foi desfeita."},
+      {"0", "Erro : O gerenciador TEF_DIAL aprovou R$ 0,00 para um pagamento de R$ 20,00; a transação foi desfeita."},
+      {"2500", "Erro : O gerenciador TEF_DIAL aprovou R$ 25,00 para um pagamento de R$ 20,00; a transação foi"
+               " desfeita."},
+  };
+  int venda = 64;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.aprovado);
+    Gerenciador({{"CRT", {{{"campos", {{"003-000", c.aprovado}}}}}}});
+    Visto v;
+    emissor.OnCriar = [&](GerarECF& g) { Observa(g, v); };
+    msgs.mensagens.clear();
+    const int cancelados = Cancelados();
+    const TResultadoEncerramento r = FechaComCartoes(venda, {{1, 2, 20.00}}, 0, {20.00});
+    EXPECT_FALSE(r.fiscal.emitido);
+    EXPECT_TRUE(r.fiscal.mensagem.startsWith(QString::fromUtf8(c.mensagem) + QStringLiteral("\r\nStatus do ECF: ")))
+        << r.fiscal.mensagem.toStdString();
+    EXPECT_EQ(gerenciador->Headers(), "CRT NCN");
+    EXPECT_TRUE(v.pagamentos.empty());
+    EXPECT_EQ(Cancelados(), cancelados + 1);
+    {
+      TECF e;
+      EXPECT_EQ(e.GetEstado(), estLivre);
+    }
+    EXPECT_EQ(Um(QStringLiteral("select coalesce(numero_cupom, 0) || '|' || sit_001 from venda where ven_001 = %1")
+                     .arg(venda)),
+              QStringLiteral("0|0"));
+    gerenciador.reset();
+    QDir(dir.path() + QStringLiteral("/req")).removeRecursively();
+    QDir(dir.path() + QStringLiteral("/resp")).removeRecursively();
+    QFile::remove(dir.path() + QStringLiteral("/log.jsonl"));
+    ++venda;
+  }
+}
+
 struct MorteCartao {};
 
 // The station dies once the printer closed the coupon a card paid: the card
