@@ -507,18 +507,22 @@ bool TfrmPDVFechamento::Confirma() {
   const std::optional<QString> cartao = encerramento.PagaCartoes(dados.linhas, dados.id_venda, dados.nro_venda);
   {
     size_t l = 0;
+    int parte = -1;  // the slot a card paid only part of
     for (int i = 0; i < 3 && l < dados.linhas.size(); ++i) {
       TSlotPagamento& s = regras->resumo.pagamentos[size_t(i)];
       if (EmCentavos(s.valor) <= 0) continue;
       s.id_venda_tef = dados.linhas[l].id_venda_tef;
       if (dados.linhas[l].id_venda_tef > 0) {
         s.autorizacao = dados.linhas[l].nro_autorizacao;
+        if (EmCentavos(s.valor) != EmCentavos(dados.linhas[l].valor)) parte = i;
         s.valor = dados.linhas[l].valor;
       }
       ++l;
     }
     regras->CalculaValorPago();
     Mostra();
+    // The slots after it open for the rest, as when that amount is typed.
+    if (parte >= 0) ValidaSlot(parte);
   }
   if (cartao) {
     MostraInformacao(*cartao);

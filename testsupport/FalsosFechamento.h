@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "VURuDinheiro.h"
 #include "uServicosFechamento.h"
 #include "uServicosVenda.h"
 
@@ -64,6 +65,7 @@ class TefGravador final : public TTefCartao {
     documentos.push_back(documento);
     TTransacaoTef t;
     t.aprovada = !recusa;
+    t.valor = CurrencyDinheiro(valor);  // the amount asked
     t.autorizacao = QStringLiteral("AUT%1").arg(cobrancas.size());
     t.comprovante = QStringLiteral("COMPROVANTE");
     return t;

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <stdexcept>
 
+#include "VURuDinheiro.h"
 #include "uConexaoPrincipal.h"
 #include "ConsultaTeste.h"
 #include "Funcao_DB.h"
@@ -64,6 +66,7 @@ class TefMesa final : public TTefCartao {
     cobrancas.push_back(valor);
     TTransacaoTef t;
     t.aprovada = !recusa;
+    t.valor = CurrencyDinheiro(aprovado.value_or(valor));  // the amount asked, unless told
     t.autorizacao = QStringLiteral("TEF%1").arg(cobrancas.size());
     return t;
   }
@@ -75,6 +78,7 @@ class TefMesa final : public TTefCartao {
   std::vector<double> cobrancas;
   QStringList canceladas;
   bool recusa = false;
+  std::optional<double> aprovado;  // what the card pays, when not the amount asked
 };
 
 class ControleMesaFechamento : public ::testing::Test {
@@ -338,6 +342,32 @@ TEST_F(ControleMesaFechamento, CardRefusalStopsAndRetryChargesOnce) {
   EXPECT_EQ(Um("select ite_003, autorizacao from encerravendaitem"), QStringLiteral("98 TEF2"));
   EXPECT_EQ(Um("select situacao from venda_tef"), QStringLiteral("1"));
   EXPECT_EQ(Um("select sit_001, tipofiscal from venda where ven_001 = 10"), QStringLiteral("1 SAT"));
+}
+
+// The card pays part of its line: the line keeps what the card paid, the rest
+// is left to pay (the cash button and the amount offer it) and the cashier
+// told; cash pays the rest and the table closes on one charge.
+TEST_F(ControleMesaFechamento, CartaoAprovadoEmParteDeixaORestanteAPagar) {
+  TfrmControleMesaFechamento f(nullptr, 10, false, nullptr, Config());
+  ASSERT_TRUE(f.Valida());
+  f.show();
+  f.icVisa->trigger();  // the whole 98.00 on the TEF card
+  tef.aprovado = 40;
+  f.btConfirma->click();
+  EXPECT_EQ(f.Tag, 0);
+  ASSERT_FALSE(msgs.mensagens.empty());
+  EXPECT_EQ(msgs.mensagens.back().texto,
+            QStringLiteral("O cartão aprovou R$ 40,00 do pagamento de R$ 98,00. Falta pagar R$ 58,00."));
+  EXPECT_EQ(f.lbRestante->text(), QStringLiteral("Restante: 58,00"));
+  EXPECT_EQ(f.edValorPagamento->text(), QStringLiteral("58,00"));
+  EXPECT_TRUE(f.btDinheiro->isEnabled());
+  f.btDinheiro->click();
+  f.btConfirma->click();
+  ASSERT_EQ(f.Tag, 1) << msgs.mensagens.back().texto.toStdString();
+  EXPECT_EQ(tef.cobrancas, (std::vector<double>{98}));
+  EXPECT_EQ(Um("select e.id_formapgto, e.ite_003, e.autorizacao from encerravendaitem e order by e.ite_001"),
+            QStringLiteral("2 40 TEF1 | 1 58"));
+  EXPECT_EQ(Um("select valor, situacao from venda_tef"), QStringLiteral("40 1"));
 }
 
 // A note issued off line is told when the window closes the table or the tab,

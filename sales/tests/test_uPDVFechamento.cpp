@@ -20,6 +20,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include "VURuDinheiro.h"
 #include "uConexaoPrincipal.h"
 #include "ConsultaTeste.h"
 #include "Funcao_DB.h"
@@ -76,6 +77,7 @@ class TefPDV final : public TTefCartao {
     cobrancas.push_back(valor);
     TTransacaoTef t;
     t.aprovada = !recusa;
+    t.valor = CurrencyDinheiro(aprovado.value_or(valor));  // the amount asked, unless told
     t.autorizacao = QStringLiteral("TEF%1").arg(cobrancas.size());
     t.comprovante = QStringLiteral("COMPROVANTE %1").arg(cobrancas.size());
     return t;
@@ -88,6 +90,7 @@ class TefPDV final : public TTefCartao {
   std::vector<double> cobrancas;
   QStringList canceladas;
   bool recusa = false;
+  std::optional<double> aprovado;  // what the card pays, when not the amount asked
 };
 
 constexpr int kPdvDinheiro = 1, kPdvVisa = 2, kPdvFiado = 3, kPdvDebito = 4, kPdvDevolucao = 5, kPdvDinheiro2 = 6, kPdvSemCnpj = 7;
@@ -498,6 +501,33 @@ TEST_F(PDVFechamento, WindowClosesOnCreditWithInstalments) {
   EXPECT_EQ(Um("select valor, valor_nota, id_conta, descricao, id_cliente from creceber order by data_vencimento"),
             QStringLiteral("15 30 5 Venda 530 1 | 15 30 5 Venda 530 1"));
   EXPECT_EQ(Um("select saldo_atual from clientes where cli_001 = 1"), QStringLiteral("-30"));
+  ConfereTotal(30);
+}
+
+// The card pays part of its slot: the slot keeps what the card paid and is
+// locked, the rest is left to pay and the cashier told; another slot pays the
+// rest and the sale closes on one charge.
+TEST_F(PDVFechamento, CartaoAprovadoEmParteDeixaORestanteAPagar) {
+  TfrmPDVFechamento f(nullptr, 30, false, 0, nullptr, {}, Config());
+  ASSERT_TRUE(f.Valida());
+  f.show();
+  tef.aprovado = 30;
+  Slot(f, 0, kPdvVisa, QStringLiteral("90,00"));
+  f.btConfirma->click();
+  EXPECT_EQ(f.Tag, 0);
+  ASSERT_FALSE(msgs.mensagens.empty());
+  EXPECT_EQ(msgs.mensagens.back().texto,
+            QStringLiteral("O cartão aprovou R$ 30,00 do pagamento de R$ 90,00. Falta pagar R$ 60,00."));
+  EXPECT_EQ(f.edValorPagamento[0]->text(), QStringLiteral("30,00"));
+  EXPECT_FALSE(f.edValorPagamento[0]->isEnabled());
+  EXPECT_EQ(f.lbTotalPagar->text(), QStringLiteral("60,00"));
+  EXPECT_TRUE(f.cbFormaPgto[1]->isEnabled());
+  EXPECT_TRUE(f.edValorPagamento[1]->isEnabled());
+  Slot(f, 1, kPdvDinheiro, QStringLiteral("60,00"));
+  f.btConfirma->click();
+  ASSERT_EQ(f.Tag, 1) << msgs.mensagens.back().texto.toStdString();
+  EXPECT_EQ(tef.cobrancas, (std::vector<double>{90}));
+  EXPECT_EQ(Linhas(30), QStringLiteral("1 2 30 0 TEF1 | 2 1 60 0"));
   ConfereTotal(30);
 }
 
