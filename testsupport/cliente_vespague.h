@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "VURuTEFDVeSPague.h"
+
 namespace teste {
 
 struct QuadroVeSPague {
@@ -153,5 +155,19 @@ class ClienteVeSPague {
   pid_t fPidAlheio = -1;
   int fPorta = 0;
 };
+
+// The V&SPague back end set to talk to the fake client on Porta: short waits
+// and pauses, its log in ArqLOG, the application named as the tests name it.
+inline void LigaAoClienteVeSPague(TVURuTEFDVeSPague& vs, int Porta, const std::string& ArqLOG) {
+  vs.EnderecoIP = "127.0.0.1";
+  vs.Porta = std::to_string(Porta);
+  vs.SetTimeOut(2000);
+  vs.AutoAtivarGP = false;
+  vs.PausaReconexao = 10;
+  vs.PausaAtivacao = 10;
+  vs.ArqLOG = ArqLOG;
+  vs.Aplicacao = "Quorvi";
+  vs.AplicacaoVersao = "3.0";
+}
 
 }  // namespace teste

@@ -44,6 +44,21 @@ class TefCartaoFechamento : public EncerramentoVenda {
     cartao = quorvi::test::CartaoTefDial(db, pasta);
   }
   std::string Headers() const { return gerenciador->Headers(); }
+  // An 80.00 card charged, and the run killed while the closing's document
+  // was issued: the next start keeps the card for the claim.
+  void CartaoGuardadoParaAReserva() {
+    TEncerramentoVenda enc(db, 1, 7);
+    std::vector<TLinhaPagamento> linhas{Linha(kCredito, 80)};
+    ASSERT_EQ(enc.PagaCartoes(linhas, 10, 510), std::nullopt);
+    TDadosEncerramento d = Mesa(linhas);
+    d.documento = TDocumentoFiscal::NFCe;
+    emissor.lanca = true;
+    EXPECT_ANY_THROW(enc.Encerra(d));
+    cartao.reset();  // as if killed
+    Inicia();
+    EXPECT_EQ(Headers(), "CRT");  // kept for the claim
+    emissor.lanca = false;
+  }
   QString Situacoes() {
     return Um("select string_agg(valor || ':' || situacao, ' ' order by id_venda_tef) from venda_tef");
   }
@@ -346,17 +361,7 @@ TEST_F(TefCartaoFechamento, InativaVendaPagaComCartaoDesfazOPagamento) {
 // the card for the claim; once the claim is settled (the document was issued)
 // the card is confirmed at once, not at the start after.
 TEST_F(TefCartaoFechamento, ReservaRetomadaConfirmaOCartaoGuardado) {
-  TEncerramentoVenda enc(db, 1, 7);
-  std::vector<TLinhaPagamento> linhas{Linha(kCredito, 80)};
-  ASSERT_EQ(enc.PagaCartoes(linhas, 10, 510), std::nullopt);
-  TDadosEncerramento d = Mesa(linhas);
-  d.documento = TDocumentoFiscal::NFCe;
-  emissor.lanca = true;
-  EXPECT_ANY_THROW(enc.Encerra(d));
-  cartao.reset();  // as if killed
-  Inicia();
-  EXPECT_EQ(Headers(), "CRT");  // kept for the claim
-  emissor.lanca = false;
+  CartaoGuardadoParaAReserva();
   emissor.consulta = TSituacaoDocumento::Emitido;
   EXPECT_EQ(TEncerramentoVenda(db, 1, 7).RetomaAbandonadas(), 1);
   EXPECT_EQ(Headers(), "CRT CNF");
@@ -370,23 +375,13 @@ TEST_F(TefCartaoFechamento, ReservaRetomadaConfirmaOCartaoGuardado) {
 // undo finds it only by its record. Never confirmed, it is undone as such
 // (NCN), not cancelled as a confirmed sale.
 TEST_F(TefCartaoFechamento, CartaoGuardadoNaPartidaEDesfeitoSemConfirmacao) {
-  TEncerramentoVenda enc(db, 1, 7);
-  std::vector<TLinhaPagamento> linhas{Linha(kCredito, 80)};
-  ASSERT_EQ(enc.PagaCartoes(linhas, 10, 510), std::nullopt);
-  TDadosEncerramento d = Mesa(linhas);
-  d.documento = TDocumentoFiscal::NFCe;
-  emissor.lanca = true;
-  EXPECT_ANY_THROW(enc.Encerra(d));
-  cartao.reset();  // as if killed
-  Inicia();
-  EXPECT_EQ(Headers(), "CRT");  // kept for the claim
-  emissor.lanca = false;
+  CartaoGuardadoParaAReserva();
   emissor.consulta = TSituacaoDocumento::NaoEmitido;
   DefineTefCartao(nullptr);
   EXPECT_EQ(TEncerramentoVenda(db, 1, 7).RetomaAbandonadas(), 1);
   DefineTefCartao(cartao.get());
   EXPECT_EQ(Headers(), "CRT");
-  enc.DesfazCartoesPendentes(10);
+  TEncerramentoVenda(db, 1, 7).DesfazCartoesPendentes(10);
   EXPECT_EQ(Headers(), "CRT NCN");
   EXPECT_EQ(Situacoes(), QStringLiteral("80.00:2"));
   Inicia();

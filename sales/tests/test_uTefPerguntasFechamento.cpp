@@ -77,6 +77,19 @@ class TefPerguntasFechamento : public EncerramentoVenda {
   QString Situacoes() {
     return Um("select string_agg(valor || ':' || situacao, ' ' order by id_venda_tef) from venda_tef");
   }
+  // A station on D-TEF, started, its receipts in resp/ of terminal T001.
+  void EstacaoDTEF(FakeDTEFLib& lib) {
+    fs::create_directories(pasta + "/resp");
+    TVURuTEFD& t = Estacao(gpCliDTEF);
+    auto& d = dynamic_cast<TVURuTEFDCliDTEF&>(t.GP(gpCliDTEF));
+    d.SetArqResp(pasta + "/resp/");
+    d.NumeroTerminal = "T001";
+    d.ArqLOG = pasta + "/tef.log";
+    d.EsperaMinimaImpressaoMs = 0;
+    cartao->Inicializar(gpCliDTEF);
+    lib.Limpar();
+    lib.Pasta(pasta + "/resp/", "T001");
+  }
 
   std::string pasta;
   std::unique_ptr<TTefCartaoTEFD> cartao;
@@ -141,16 +154,7 @@ std::string LogDTEF(const std::string& tipo) {
 
 TEST_F(TefPerguntasFechamento, DTEFPerguntaOTipoDoCartaoNaJanela) {
   FakeDTEFLib lib;
-  fs::create_directories(pasta + "/resp");
-  TVURuTEFD& t = Estacao(gpCliDTEF);
-  auto& d = dynamic_cast<TVURuTEFDCliDTEF&>(t.GP(gpCliDTEF));
-  d.SetArqResp(pasta + "/resp/");
-  d.NumeroTerminal = "T001";
-  d.ArqLOG = pasta + "/tef.log";
-  d.EsperaMinimaImpressaoMs = 0;
-  cartao->Inicializar(gpCliDTEF);
-  lib.Limpar();
-  lib.Pasta(pasta + "/resp/", "T001");
+  EstacaoDTEF(lib);
   lib.Recibo("LINHA 1\r\nNSU D-TEF 123456\r\nLINHA 3\r\n");
   std::string estendido(80, ' ');
   estendido.replace(50, 12, "000000000000");  // the network's discount
@@ -266,16 +270,8 @@ TEST_F(TefPerguntasFechamento, VeSPaguePerguntaMenuECampoNaJanela) {
                                  {{"automacao_coleta_tipo", "A"}, {"automacao_coleta_mascara", "9"}}),
                 {{"quando", "coleta"}, {"responde", final}}}}});
   TVURuTEFD& t = Estacao(gpVeSPague);
-  auto& vs = dynamic_cast<TVURuTEFDVeSPague&>(t.GP(gpVeSPague));
-  vs.EnderecoIP = "127.0.0.1";
-  vs.Porta = std::to_string(cliente.Porta());
-  vs.SetTimeOut(2000);
-  vs.AutoAtivarGP = false;
-  vs.PausaReconexao = 10;
-  vs.PausaAtivacao = 10;
-  vs.ArqLOG = pasta + "/tef.log";
-  vs.Aplicacao = "Quorvi";
-  vs.AplicacaoVersao = "3.0";
+  teste::LigaAoClienteVeSPague(dynamic_cast<TVURuTEFDVeSPague&>(t.GP(gpVeSPague)), cliente.Porta(),
+                               pasta + "/tef.log");
   cartao->Inicializar(gpVeSPague);
   QString menu;
   msgs.dialogos.push_back(EscolheOpcao(0, &menu));
@@ -443,16 +439,8 @@ TEST_F(TefPerguntasFechamento, OValorAprovadoPeloClienteEOQueAVendaRegistra) {
           f.btConfirma->click();
         });
         TVURuTEFD& t = Estacao(gpVeSPague);
-        auto& vs = dynamic_cast<TVURuTEFDVeSPague&>(t.GP(gpVeSPague));
-        vs.EnderecoIP = "127.0.0.1";
-        vs.Porta = std::to_string(vesPague->Porta());
-        vs.SetTimeOut(2000);
-        vs.AutoAtivarGP = false;
-        vs.PausaReconexao = 10;
-        vs.PausaAtivacao = 10;
-        vs.ArqLOG = pasta + "/tef.log";
-        vs.Aplicacao = "Quorvi";
-        vs.AplicacaoVersao = "3.0";
+        teste::LigaAoClienteVeSPague(dynamic_cast<TVURuTEFDVeSPague&>(t.GP(gpVeSPague)), vesPague->Porta(),
+                                     pasta + "/tef.log");
         cartao->Inicializar(gpVeSPague);
         // The transaction's end: retorno 0 confirms it, 9 undoes it.
         const auto fim = [&](const char* retorno) {
@@ -483,16 +471,7 @@ TEST_F(TefPerguntasFechamento, OValorAprovadoPeloClienteEOQueAVendaRegistra) {
       }
       case DTEF: {
         dTef = std::make_unique<FakeDTEFLib>();
-        fs::create_directories(pasta + "/resp");
-        TVURuTEFD& t = Estacao(gpCliDTEF);
-        auto& d = dynamic_cast<TVURuTEFDCliDTEF&>(t.GP(gpCliDTEF));
-        d.SetArqResp(pasta + "/resp/");
-        d.NumeroTerminal = "T001";
-        d.ArqLOG = pasta + "/tef.log";
-        d.EsperaMinimaImpressaoMs = 0;
-        cartao->Inicializar(gpCliDTEF);
-        dTef->Limpar();
-        dTef->Pasta(pasta + "/resp/", "T001");
+        EstacaoDTEF(*dTef);
         dTef->Recibo("LINHA 1\r\nNSU D-TEF 123457\r\nLINHA 3\r\n");
         std::string estendido(80, ' ');
         estendido.replace(50, 12, c.aprovado);

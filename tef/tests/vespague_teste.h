@@ -73,15 +73,7 @@ class VeSPagueTeste : public ::testing::Test {
     tef->EsperaMinimaMensagemFinal = 0;
     tef->SetGPAtual(gpVeSPague);
     auto& vs = dynamic_cast<TVURuTEFDVeSPague&>(tef->GP(gpVeSPague));
-    vs.EnderecoIP = "127.0.0.1";
-    vs.Porta = std::to_string(cliente ? cliente->Porta() : 1);
-    vs.SetTimeOut(2000);
-    vs.AutoAtivarGP = false;
-    vs.PausaReconexao = 10;
-    vs.PausaAtivacao = 10;
-    vs.ArqLOG = pasta + "/tef.log";
-    vs.Aplicacao = "Quorvi";
-    vs.AplicacaoVersao = "3.0";
+    teste::LigaAoClienteVeSPague(vs, cliente ? cliente->Porta() : 1, pasta + "/tef.log");
     vs.OnExibeMenu = [this](const std::string& titulo, const TStringList& opcoes, const TStringList& memo,
                             int& item) {
       std::string s = "menu:" + titulo + ":";

@@ -51,6 +51,25 @@ class CartoesECF : public GerarECFTeste {
     TECF e;
     return QString::fromStdString(e.GetNumCFC()).toInt();
   }
+  // The coupon was cancelled (one more than `antes`), the printer is free and
+  // the sale is still open, without a coupon.
+  void CupomCanceladoVendaEmAberto(int venda, int antes) {
+    EXPECT_EQ(Cancelados(), antes + 1);
+    {
+      TECF e;
+      EXPECT_EQ(e.GetEstado(), estLivre);
+    }
+    EXPECT_EQ(Um(QStringLiteral("select coalesce(numero_cupom, 0) || '|' || sit_001 from venda where ven_001 = %1")
+                     .arg(venda)),
+              QStringLiteral("0|0"));
+  }
+  // The manager stopped and its folders and log gone, for the next case.
+  void SemGerenciador() {
+    gerenciador.reset();
+    QDir(dir.path() + QStringLiteral("/req")).removeRecursively();
+    QDir(dir.path() + QStringLiteral("/resp")).removeRecursively();
+    QFile::remove(dir.path() + QStringLiteral("/log.jsonl"));
+  }
 };
 
 const nlohmann::json kAprovaComCampo11 = {{"CRT", {{{"campos", {{"011-000", "10"}}}}}}};
@@ -140,18 +159,8 @@ TEST_F(CartoesECF, CartaoRecusadoCancelaCupomECartoesAnteriores) {
     }
     for (const auto& m : msgs.mensagens) EXPECT_FALSE(m.pergunta) << m.texto.toStdString();
     EXPECT_GT(COO(), coo);                    // the coupon opened...
-    EXPECT_EQ(Cancelados(), cancelados + 1);  // ...and cancelled
-    {
-      TECF e;
-      EXPECT_EQ(e.GetEstado(), estLivre);
-    }
-    EXPECT_EQ(Um(QStringLiteral("select coalesce(numero_cupom, 0) || '|' || sit_001 from venda where ven_001 = %1")
-                     .arg(venda)),
-              QStringLiteral("0|0"));
-    gerenciador.reset();
-    QDir(dir.path() + QStringLiteral("/req")).removeRecursively();
-    QDir(dir.path() + QStringLiteral("/resp")).removeRecursively();
-    QFile::remove(dir.path() + QStringLiteral("/log.jsonl"));
+    CupomCanceladoVendaEmAberto(venda, cancelados);  // ...and cancelled
+    SemGerenciador();
     ++venda;
   }
 }
@@ -184,18 +193,8 @@ TEST_F(CartoesECF, CartaoAprovadoEmOutroValorCancelaCupomEDesfaz) {
         << r.fiscal.mensagem.toStdString();
     EXPECT_EQ(gerenciador->Headers(), "CRT NCN");
     EXPECT_TRUE(v.pagamentos.empty());
-    EXPECT_EQ(Cancelados(), cancelados + 1);
-    {
-      TECF e;
-      EXPECT_EQ(e.GetEstado(), estLivre);
-    }
-    EXPECT_EQ(Um(QStringLiteral("select coalesce(numero_cupom, 0) || '|' || sit_001 from venda where ven_001 = %1")
-                     .arg(venda)),
-              QStringLiteral("0|0"));
-    gerenciador.reset();
-    QDir(dir.path() + QStringLiteral("/req")).removeRecursively();
-    QDir(dir.path() + QStringLiteral("/resp")).removeRecursively();
-    QFile::remove(dir.path() + QStringLiteral("/log.jsonl"));
+    CupomCanceladoVendaEmAberto(venda, cancelados);
+    SemGerenciador();
     ++venda;
   }
 }
