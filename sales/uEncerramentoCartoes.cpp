@@ -178,8 +178,9 @@ std::optional<QString> TEncerramentoVenda::CobraCartoes(std::vector<TLinhaPagame
     tef->ImprimirTransacoesPendentes();
     if (t.valor < pedido) {
       l->valor = DoubleDeCurrency(t.valor);
+      const Currency falta = Currency::FromRaw(pedido.raw - t.valor.raw);
       return QStringLiteral("O cartão aprovou R$ %1 do pagamento de R$ %2. Falta pagar R$ %3.")
-          .arg(aprovado, valorPedido, FormatoBR().FormataValor(DoubleDeCurrency(Currency::FromRaw(pedido.raw - t.valor.raw))));
+          .arg(aprovado, valorPedido, FormatoBR().FormataValor(DoubleDeCurrency(falta)));
     }
   }
   return std::nullopt;

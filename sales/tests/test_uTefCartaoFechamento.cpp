@@ -313,7 +313,8 @@ TEST_F(TefCartaoFechamento, BackupDaAprovacaoEmDiscoCheioDesfazAntesDoProximoCar
   std::vector<TLinhaPagamento> linhas{Linha(kCredito, 80)};
   const auto recusa = enc.PagaCartoes(linhas, 10, 510);
   ASSERT_TRUE(recusa.has_value());
-  EXPECT_TRUE(recusa->startsWith(QStringLiteral("ERRO: O pagamento com cartão não pôde ser registrado e foi desfeito.")))
+  EXPECT_TRUE(
+      recusa->startsWith(QStringLiteral("ERRO: O pagamento com cartão não pôde ser registrado e foi desfeito.")))
       << recusa->toStdString();
   EXPECT_EQ(Headers(), "CRT NCN");
   EXPECT_EQ(Conta(QStringLiteral("venda_tef"), 10), 0);

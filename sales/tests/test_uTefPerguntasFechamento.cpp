@@ -428,11 +428,12 @@ TEST_F(TefPerguntasFechamento, OValorAprovadoPeloClienteEOQueAVendaRegistra) {
             {{"sequencial", "{seq}"}, {"retorno", "1"}, {"servico", "executar"}, {"transacao_nsu", "778"},
              {"transacao_rede", "REDEX"}, {"transacao_valor", c.aprovado}, {"transacao_autorizacao", "AUT78"}});
         vesPague = std::make_unique<teste::ClienteVeSPague>(
-            pasta, nlohmann::json{{"passos",
-                                   {PerguntaVeSPague(13, "Numero do cartao",
-                                                     {{"automacao_coleta_tipo", "A"}, {"automacao_coleta_mascara", "9"}},
-                                                     "executar"),
-                                    {{"quando", "coleta"}, {"responde", final}}}}});
+            pasta, nlohmann::json{
+                       {"passos",
+                        {PerguntaVeSPague(13, "Numero do cartao",
+                                          {{"automacao_coleta_tipo", "A"}, {"automacao_coleta_mascara", "9"}},
+                                          "executar"),
+                         {{"quando", "coleta"}, {"responde", final}}}}});
         msgs.dialogos.push_back([](QDialog& d) {
           auto& f = dynamic_cast<TfrmPerguntaTef&>(d);
           f.edResposta->setText(QString::fromStdString(kCartaoSiTef));
