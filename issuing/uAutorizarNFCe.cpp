@@ -351,36 +351,67 @@ void AutorizarNFCe::Imprimir() {
   nfce_->NotasFiscais().Imprimir();
 }
 
+bool AutorizarNFCe::PodeEstarNaSefaz(const QString& chave) const {
+  if (naoSaiu_ || chave.size() != 44) return false;
+  try {
+    return nfce_->WebServices().Duvidas().Contem(chave.toStdString());
+  } catch (const std::exception&) {
+    return true;
+  }
+}
+
 void AutorizarNFCe::Executar(TAcaoEvNFCe acao) {
   ultimaAcao_ = acao;
   TNotasFiscais& notas = nfce_->NotasFiscais();
+  const bool reenvio = !XMLEnviado.isEmpty();
   auto regras = [&] {
     std::string erros;
     const bool ok = notas.ValidarRegrasdeNegocios(erros);
     ErrosRegrasNegocios = QString::fromStdString(erros);
-    if (!ok) throw EVURuNFeException(erros);
+    // A note sent before is judged by the authority alone: it may hold it.
+    if (!ok && !reenvio) throw EVURuNFeException(erros);
   };
+  // Once per note, however many steps see it stand.
   auto emitida = [&] {
+    if (emitidaAvisada_) return;
+    emitidaAvisada_ = true;
+    if (notas.Count() > 0 && notas.Items(0).XMLOriginal().find("<protNFe") != std::string::npos)
+      xmlProcessado_ = QString::fromStdString(notas.Items(0).XMLOriginal());
     if (OnEmitida) OnEmitida(acao);
   };
   // The component takes the protocol into the note before it files the
-  // processed note: a file that cannot be written fails the send after the
-  // authority authorised it, and the note stands all the same.
-  auto enviar = [&] {
+  // processed note: a file that cannot be written fails the step after the
+  // authority authorised the note, which stands all the same and is printed;
+  // the failure is kept for the caller.
+  auto autorizadaSemArquivo = [&](const std::exception& e) {
+    if (!NotaAutorizada()) return false;
+    erroArquivo_ = QString::fromUtf8(e.what());
+    emitida();
+    return true;
+  };
+  // A note signed already (kept before its first send, or loaded as it was
+  // sent) goes as its signed text stands: signing it again would write and
+  // could change it.
+  auto enviar = [&](bool assinada) {
     try {
-      if (!nfce_->Enviar("1", false, true))
+      if (!(assinada ? nfce_->WebServices().Envia("1", true) : nfce_->Enviar("1", false, true)))
         throw EVURuNFeException(nfce_->WebServices().Enviar().Msg().empty() ? "Falha no envio da NFC-e"
                                                                              : nfce_->WebServices().Enviar().Msg());
-    } catch (...) {
+    } catch (const std::exception& e) {
       naoSaiu_ = notas.Count() > 0 && nfce_->WebServices().NaoSaiu(notas.Items(0).NumID());
-      if (NotaAutorizada()) emitida();
-      throw;
+      if (!autorizadaSemArquivo(e)) throw;
     }
   };
   switch (acao) {
     case taEvNFCeNormal:
       regras();
-      enviar();
+      // The note as it goes out is kept first: a later send is these bytes.
+      if (!reenvio) {
+        notas.Assinar();
+        notas.Validar();
+        if (OnAssinada) OnAssinada(QString::fromStdString(notas.Items(0).XMLAssinado()));
+      }
+      enviar(true);
       emitida();
       Imprimir();
       break;
@@ -398,15 +429,16 @@ void AutorizarNFCe::Executar(TAcaoEvNFCe acao) {
       Imprimir();
       break;
     case taEvNFCeConsulta: {
-      notas.Assinar();
-      notas.Validar();
+      if (!reenvio) {
+        notas.Assinar();
+        notas.Validar();
+      }
       cStatConsulta = 0;
       try {
         nfce_->Consultar();
-      } catch (...) {
+      } catch (const std::exception& e) {
         cStatConsulta = nfce_->WebServices().Consulta().cStat();
-        if (NotaAutorizada()) emitida();
-        throw;
+        if (!autorizadaSemArquivo(e)) throw;
       }
       const TNFeConsulta& consulta = nfce_->WebServices().Consulta();
       cStatConsulta = consulta.cStat();
@@ -415,7 +447,15 @@ void AutorizarNFCe::Executar(TAcaoEvNFCe acao) {
       // issued, the sale would be recorded with a note that does not exist.
       if (!TVURuNFe::CstatProcessado(consulta.cStat()) && !TVURuNFe::CstatCancelada(consulta.cStat()))
         throw EVURuNFeException(consulta.XMotivo().empty() ? "Falha na consulta da NFC-e" : consulta.XMotivo());
-      // Only a note the authority holds as authorised stands.
+      // Only a note the authority holds as authorised stands; its key is no
+      // longer in doubt (a duplicate answer left it there for this query).
+      if (NotaAutorizada()) {
+        try {
+          nfce_->WebServices().Duvidas().Retirar({notas.Items(0).NumID()});
+        } catch (const std::exception&) {
+          // A key left in the record is only asked about once more.
+        }
+      }
       if (notas.Count() > 0 && TVURuNFe::CstatProcessado(notas.Items(0).NFe().procNFe.cStat)) emitida();
       Imprimir();
       break;
@@ -430,7 +470,7 @@ void AutorizarNFCe::Executar(TAcaoEvNFCe acao) {
         notas.ValidarRegrasdeNegocios(erros);
         ErrosRegrasNegocios = QString::fromStdString(erros);
       }
-      enviar();
+      enviar(false);
       if (notas.Count() > 0) {
         const TProcNFe& p = notas.Items(0).NFe().procNFe;
         if ((p.cStat == 100 || p.cStat == 150) && p.chNFe == notas.Items(0).NumID()) emitida();
@@ -491,6 +531,58 @@ void AutorizarNFCe::Resultado(int& codigoRetorno, QString& mensagem, QString& Ch
   codigoRetorno = cStat;
 }
 
+void AutorizarNFCe::Montar(TAcaoEvNFCe acao) {
+  TNotasFiscais& notas = nfce_->NotasFiscais();
+  TNFe& n = notas.Add().NFe();
+  Preencher(n, acao);
+  PreencherItens(n);
+
+  TICMSTot& t = n.Total.ICMSTot;
+  t.vBC = totalBCIcms;
+  t.vICMS = totalIcms;
+  t.vFCPUFDest = totalFCPUFDest_;
+  t.vICMSUFDest = totalICMSUFDest_;
+  t.vICMSUFRemet = totalICMSUFRemet_;
+  t.vBCST = t.vST = t.vFrete = t.vSeg = t.vII = t.vIPI = Currency();
+  std::int64_t vProd = 0;
+  for (const TProdutoNFCe& p : aProdutos) vProd += p.total_item.raw;
+  t.vProd = Currency::FromRaw(vProd);
+  t.vDesc = descSubtotal;
+  t.vPIS = totalpis;
+  t.vCOFINS = totalcofins;
+  t.vOutro = acrescSubtotal;
+  t.vNF = totalNota;
+  t.vTotTrib = vLei12741;
+  n.Total.ISSQNtot.vServ = n.Total.ISSQNtot.vBC = n.Total.ISSQNtot.vISS = Currency();
+  n.Total.ISSQNtot.vPIS = n.Total.ISSQNtot.vCOFINS = Currency();
+  n.Transp.modFrete = mfSemFrete;
+
+  PreencherPagamentos(n);
+
+  n.InfAdic.infCpl = S(infAdicCFe);
+  if (!InfTransTef.isEmpty()) n.InfAdic.infCpl += "\n\n\n" + S(InfTransTef);
+  n.InfAdic.infAdFisco.clear();
+
+  notas.GerarNFe();
+}
+
+void AutorizarNFCe::CarregarEnviada(TAcaoEvNFCe acao) {
+  TNotasFiscais& notas = nfce_->NotasFiscais();
+  if (!notas.LoadFromString(XMLEnviado.toStdString(), false))
+    throw EVURuNFeException("A NFC-e enviada antes por esta venda não pôde ser lida.");
+  if (!AcaoContingencia(acao)) return;
+  // The off-line note that takes the place of the one sent: the same content
+  // (items, payments, card receipts) under its own number, code and time.
+  TNFe& n = notas.Items(0).NFe();
+  n.Ide.nNF = numero_nfce;
+  n.Ide.cNF = numero_cnf;
+  n.Ide.dEmi = dhEmissao > 0 ? dhEmissao : Now();
+  n.Ide.tpEmis = teOffLine;
+  n.Ide.dhCont = n.Ide.dEmi;
+  n.Ide.xJust = nfce_->justificativa_contingencia;
+  notas.GerarNFe();
+}
+
 bool AutorizarNFCe::transmitir(int& codigoRetorno, QString& mensagem, QString& Chave, QString& XML,
                                TAcaoEvNFCe AEvNFCe) {
   mensagem = QStringLiteral("Erro desconhecido (Erro na função)");
@@ -500,6 +592,9 @@ bool AutorizarNFCe::transmitir(int& codigoRetorno, QString& mensagem, QString& C
   XML.clear();
   imprimindo_ = false;
   naoSaiu_ = false;
+  emitidaAvisada_ = false;
+  erroArquivo_.clear();
+  xmlProcessado_.clear();
   TNotasFiscais& notas = nfce_->NotasFiscais();
   notas.Clear();
   TConfiguracoesNFe& conf = nfce_->Configuracoes();
@@ -508,43 +603,16 @@ bool AutorizarNFCe::transmitir(int& codigoRetorno, QString& mensagem, QString& C
 
   std::exception_ptr falha;
   try {
-    TNFe& n = notas.Add().NFe();
-    Preencher(n, AEvNFCe);
-    PreencherItens(n);
-
-    TICMSTot& t = n.Total.ICMSTot;
-    t.vBC = totalBCIcms;
-    t.vICMS = totalIcms;
-    t.vFCPUFDest = totalFCPUFDest_;
-    t.vICMSUFDest = totalICMSUFDest_;
-    t.vICMSUFRemet = totalICMSUFRemet_;
-    t.vBCST = t.vST = t.vFrete = t.vSeg = t.vII = t.vIPI = Currency();
-    std::int64_t vProd = 0;
-    for (const TProdutoNFCe& p : aProdutos) vProd += p.total_item.raw;
-    t.vProd = Currency::FromRaw(vProd);
-    t.vDesc = descSubtotal;
-    t.vPIS = totalpis;
-    t.vCOFINS = totalcofins;
-    t.vOutro = acrescSubtotal;
-    t.vNF = totalNota;
-    t.vTotTrib = vLei12741;
-    n.Total.ISSQNtot.vServ = n.Total.ISSQNtot.vBC = n.Total.ISSQNtot.vISS = Currency();
-    n.Total.ISSQNtot.vPIS = n.Total.ISSQNtot.vCOFINS = Currency();
-    n.Transp.modFrete = mfSemFrete;
-
-    PreencherPagamentos(n);
-
-    n.InfAdic.infCpl = S(infAdicCFe);
-    if (!InfTransTef.isEmpty()) n.InfAdic.infCpl += "\n\n\n" + S(InfTransTef);
-    n.InfAdic.infAdFisco.clear();
-
+    if (XMLEnviado.isEmpty())
+      Montar(AEvNFCe);
+    else
+      CarregarEnviada(AEvNFCe);
     if (TVURuDFeDANFeReport* danfe = nfce_->DANFE()) {
       danfe->vTribEst = vTribEst;
       danfe->vTribFed = vTribFed;
       danfe->vTribMun = vTribMun;
     }
-    notas.GerarNFe();
-    Chave = QString::fromStdString(n.infNFe.ID).mid(3, 44);
+    Chave = QString::fromStdString(notas.Items(0).NFe().infNFe.ID).mid(3, 44);
     Executar(AEvNFCe);
   } catch (...) {
     falha = std::current_exception();

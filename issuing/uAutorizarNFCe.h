@@ -90,6 +90,14 @@ class AutorizarNFCe {
   QString Protocolo;
   // The status the authority gave to the last query of the note (0: none).
   int cStatConsulta = 0;
+  // The signed note as first sent (empty: the note is built from the fields
+  // above): sent and queried again as it stands, never rebuilt, so a note the
+  // authority may hold goes again with the same bytes. An off-line note made
+  // in its place takes its content with the number, code and time above.
+  QString XMLEnviado;
+  // Called with the signed note before its first send for authorisation: what
+  // it keeps is what any later send carries. An exception stops the send.
+  std::function<void(const QString& xml)> OnAssinada;
   // Called once the note stands (authorised by the authority, or signed and
   // saved off line), before the receipt is printed: what is recorded here is not
   // undone by a printer that fails afterwards. The outputs are read through
@@ -105,6 +113,19 @@ class AutorizarNFCe {
   // The last send for authorisation failed before its request left the
   // station: the authority cannot hold the note.
   bool NaoSaiu() const { return naoSaiu_; }
+  // Whether the authority may hold the note of this key after a failed send:
+  // the component keeps a note it handed over in its record of notes in doubt
+  // until the authority's own word settles it (a refusal of the note, a batch
+  // refused whole, a request that never left). A record that cannot be read
+  // counts as may.
+  bool PodeEstarNaSefaz(const QString& chave) const;
+  // The processed note's file could not be written after the authority
+  // authorised it (the note stands and was printed all the same); the
+  // failure's text, empty otherwise.
+  const QString& ErroArquivo() const { return erroArquivo_; }
+  // The processed note (nfeProc) of the last note that stood with its
+  // authority's protocol; empty otherwise.
+  const QString& XMLProcessado() const { return xmlProcessado_; }
 
   // The outputs of the note as they stand now (as transmitir leaves them).
   void Retorno(int& codigoRetorno, QString& mensagem, QString& Chave, QString& XML);
@@ -127,6 +148,9 @@ class AutorizarNFCe {
   bool transmitir(int& codigoRetorno, QString& mensagem, QString& Chave, QString& XML, TAcaoEvNFCe AEvNFCe);
 
  private:
+  // The note from the fields above, or the one kept from its first send.
+  void Montar(TAcaoEvNFCe acao);
+  void CarregarEnviada(TAcaoEvNFCe acao);
   void Preencher(TNFe& n, TAcaoEvNFCe acao);
   void PreencherItens(TNFe& n);
   void PreencherPagamentos(TNFe& n);
@@ -141,5 +165,7 @@ class AutorizarNFCe {
   TAcaoEvNFCe ultimaAcao_ = taEvNFCeAuto;
   bool imprimindo_ = false;
   bool naoSaiu_ = false;
+  bool emitidaAvisada_ = false;
+  QString erroArquivo_, xmlProcessado_;
   Currency totalFCPUFDest_, totalICMSUFDest_, totalICMSUFRemet_;
 };

@@ -81,6 +81,8 @@ TSituacaoVendaNFCe LerSituacaoEN(int id_venda, int id_empresa) {
 }
 
 QString TextoPendenteEN(const GerarNFCe& g) {
+  // The authority answered about the note without settling it: its own words.
+  if (g.incerta) return g.mensagem;
   return QStringLiteral("A NFC-e %1 não teve resposta da SEFAZ e ficou pendente nesta venda. Confirme novamente"
                         " para reenviar a mesma nota.\r\n")
              .arg(g.numero_nfce) +
@@ -139,6 +141,8 @@ TSituacaoDocumento TEmissorNFCe::Consulta(TDocumentoFiscal documento, int id_ven
   }
   // Under way: the same note (number, code, time) goes again; a note the
   // authority had is answered as a duplicate and taken by the query.
+  // The note is the one kept from its first send, card receipts and all:
+  // nothing of it is built again.
   GerarNFCe g;
   if (OnCriar) OnCriar(g);
   bool ok = false;
@@ -146,15 +150,25 @@ TSituacaoDocumento TEmissorNFCe::Consulta(TDocumentoFiscal documento, int id_ven
     ok = g.Autorizar(id_venda, id_empresa, taEvNFCeAuto, QString());
   } catch (const EAbort&) {
     throw;
-  } catch (const std::exception&) {
-    return LerSituacaoEN(id_venda, id_empresa).marcada ? TSituacaoDocumento::Desconhecida
-                                                      : TSituacaoDocumento::NaoEmitido;
+  } catch (const std::exception& e) {
+    if (!LerSituacaoEN(id_venda, id_empresa).marcada) return TSituacaoDocumento::NaoEmitido;
+    // Still under way: what stopped the settling is told, with the note.
+    resultado.numero = s.numero;
+    resultado.serie = s.serie;
+    resultado.mensagem = QStringLiteral("A NFC-e %1 desta venda continua pendente: ").arg(s.numero) +
+                         CausaErroSefaz(QString::fromUtf8(e.what()));
+    return TSituacaoDocumento::Desconhecida;
   }
   if (ok) {
     resultado = ResultadoNFCeEN(g);
     return TSituacaoDocumento::Emitido;
   }
-  return g.pendente ? TSituacaoDocumento::Desconhecida : TSituacaoDocumento::NaoEmitido;
+  if (!g.pendente) return TSituacaoDocumento::NaoEmitido;
+  resultado.numero = g.numero_nfce;
+  resultado.serie = g.serie;
+  resultado.chave = g.chave;
+  resultado.mensagem = TextoPendenteEN(g);
+  return TSituacaoDocumento::Desconhecida;
 }
 
 int TEmissorNFCe::RegravaPendentes(int id_empresa) {
@@ -183,6 +197,15 @@ int TEmissorNFCe::RegravaPendentes(int id_empresa) {
     } catch (const std::exception&) {
       // Left for the next start.
     }
+  }
+  try {
+    GerarNFCe g;
+    if (OnCriar) OnCriar(g);
+    n += g.ArquivarPendentes(id_empresa);
+  } catch (const EAbort&) {
+    throw;
+  } catch (const std::exception&) {
+    // Left for the next start.
   }
   return n;
 }

@@ -59,6 +59,11 @@ class GerarNFCe {
   // marked as an NFC-e under way (number and code kept) for a later send of the
   // same note.
   bool pendente = false;
+  // Pending because the authority answered about the note's key without
+  // confirming the note this station sent (another digest, a duplicate it
+  // would not settle): mensagem names the key, and the note is never taken
+  // as not sent.
+  bool incerta = false;
   // The issued note's record (venda_documento_fiscal) was written with its
   // write-back by this issue.
   bool RegistrouDocumento() const { return registrado_; }
@@ -133,6 +138,10 @@ class GerarNFCe {
   // failed, from the issued document's record and the sale's rows, sending
   // nothing. False (with mensagem) when the sale has no such note.
   bool RegravarDadosNFCe(int id_venda, int id_empresa);
+  // Files the processed notes of the company whose file could not be written
+  // when they were authorised, from the copy kept on the sale; the number
+  // filed. A file that still cannot be written is left for the next run.
+  int ArquivarPendentes(int id_empresa);
   // Marks the sale as an NFC-e under way with this number, series and numeric
   // code (committed). Refused when the sale holds another document, or when,
   // under its lock, the sale no longer holds the receipt number and fiscal
@@ -223,6 +232,18 @@ class GerarNFCe {
   // The write-back of a note that stands, in one statement.
   void Emitida(AutorizarNFCe& b, TAcaoEvNFCe acao, const TDados& d);
   void DesfazMarcacao();
+  // The signed note kept on the sale before its first send; refused when the
+  // sale no longer holds the marking `codigo`.
+  void GuardaNotaEnviada(const QString& xml, const QString& codigo);
+  // The processed note kept on the sale for its file, written later.
+  void GuardaNotaAArquivar(const QString& xml);
+  // A duplicate under another key (539): that key asked of the authority
+  // before any other number is drawn. False (nothing decided) when the answer
+  // names no other key.
+  bool DuplicidadeOutraChave(const QString& texto, const QString& chave_enviada);
+  // The card receipts the marking keeps for a note built again.
+  QString infTef_;
+  QString erroCopiaArquivo_;
   // The note whose send timed out, kept in doubt (nfce_chave_incerta).
   void RegistraChaveIncerta(const QString& chave_incerta, int numero, const QString& xml);
   // A fresh number and code for the off-line note, marked on the sale.
@@ -291,6 +312,9 @@ class GerarNFCe {
   bool ConcluiContingencia(const QString& caminho, const std::string& xml, const QString& pasta_venda);
   bool ReemiteContingencia(const QString& pasta_venda);
   void GravaReserva(const QString& ASerie, int numero);
+  // A number the counter gave that this station could not reserve: listed
+  // for voiding; what the cashier is told of it.
+  QString NumeroSemReserva(const QString& ASerie, int numero);
   QSqlDatabase conexao_ = ConexaoPrincipal();
   QString arquivo_ = ArquivoReserva();
 };
@@ -309,7 +333,8 @@ class TEmissorNFCe final : public TEmissorFiscal {
   TResultadoFiscal Emite(TDocumentoFiscal documento, int id_venda, int id_empresa, const QString& textoTef) override;
   TSituacaoDocumento Consulta(TDocumentoFiscal documento, int id_venda, int id_empresa,
                               TResultadoFiscal& resultado) override;
-  // The sales whose NFC-e stands without its write-back, written now.
+  // The sales whose NFC-e stands without its write-back, written now, and the
+  // processed notes whose file could not be written, filed now.
   int RegravaPendentes(int id_empresa) override;
 
   // Sees each GerarNFCe before it runs (tests).

@@ -26,6 +26,8 @@
 #include "VURuChaveAcesso.h"
 #include "VURuConversao.h"
 #include "VURuDinheiro.h"
+#include "VURuUtilArquivos.h"
+#include "uCaminhos.h"
 #include "uConfiguracao.h"
 #include "uFormatoBR.h"
 #include "uFuncoes.h"
@@ -79,6 +81,15 @@ bool FalhaConexaoNV(const QString& erro) {
   return false;
 }
 
+// The note handed to the authority whose fate its answer did not settle.
+QString TextoNotaIncerta(int numero, const QString& chave, const QString& causa) {
+  return QStringLiteral("A SEFAZ não confirmou a NFC-e %1 (chave %2) enviada por esta estação%3. A venda continua com"
+                        " essa NFC-e pendente: confirme novamente para consultá-la; não emita outra nota para esta"
+                        " venda sem consultar a chave %2.")
+      .arg(numero)
+      .arg(chave, causa.trimmed().isEmpty() ? QString() : QStringLiteral(": ") + causa.trimmed());
+}
+
 }  // namespace
 
 struct GerarNFCe::TDados {
@@ -95,6 +106,8 @@ struct GerarNFCe::TDados {
   bool nfce_contingencia = false, nfce_contingencia_enviada = false;
   QString ChaveAut;
   QDateTime VEN_037;
+  // The note kept from its first send, and the card receipts of the marking.
+  QString XmlEnviado, InfTef;
   std::vector<TItemVenda> itens;
   struct TPagamento {
     int formaPagto = 0;
@@ -267,6 +280,7 @@ void GerarNFCe::AbrirConsultasVenda(TDados& d) {
               " ev.enc_007 as Descto, ev.enc_006 as Acresc, ev.enc_001 as ENC_001,"
               " fn_total_itens_venda(v.ven_001, v.emp_001) as total_venda,"
               " v.nfce_contingencia, v.nfce_contingencia_enviada, v.ven_038 as ChaveAut, v.ven_037,"
+              " v.nfce_xml, v.nfce_inftef,"
               // The closing's payment lines and the sale's receivables come with the
               // header, each as one JSON array, in the order the note lists them.
               " (select json_agg(json_build_object('formaPagto', F.SFI_CODIGO, 'CNPJCRED', F.CNPJCRED,"
@@ -323,6 +337,8 @@ void GerarNFCe::AbrirConsultasVenda(TDados& d) {
   d.ChaveAut = T("ChaveAut").trimmed();
   d.VEN_037 = q.FieldByName(QStringLiteral("ven_037")).IsNull() ? QDateTime()
                                                                   : q.FieldByName(QStringLiteral("ven_037")).AsDateTime();
+  d.XmlEnviado = T("nfce_xml");
+  d.InfTef = T("nfce_inftef");
   const auto lista = [&q](const char* c) {
     return QJsonDocument::fromJson(q.FieldByName(QLatin1String(c)).AsString().toUtf8()).array();
   };
@@ -420,7 +436,7 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
   chave.clear();
   protocolo.clear();
   emissao = QDateTime();
-  contingencia = pendente = false;
+  contingencia = pendente = incerta = false;
   causaContingencia.clear();
   gravado = impresso = arquivado = true;
   erroGravacao.clear();
@@ -428,6 +444,7 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
   erroArquivo.clear();
   emitida_ = false;
   registrado_ = false;
+  erroCopiaArquivo_.clear();
   acaoEmitida_ = taEvNFCeAuto;
   vista_ = {};
   sorteado_ = {};
@@ -450,6 +467,9 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
   AutorizarNFCe b(conexao_);
   const bool nova = (acao == taEvNFCeNormal || acao == taEvNFCeOffLine || acao == taEvNFCeSugOffLine) &&
                     d.ChaveAut.isEmpty();
+  // A note under way goes again with the receipts it was marked with (a
+  // settling of its claim knows none of its own).
+  infTef_ = nova || !InfTransTef.isEmpty() ? InfTransTef : d.InfTef;
   int cnf = 0;
   if (nova) {
     numero_cupom = d.numero_cupom;
@@ -496,7 +516,13 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
   b.emit_bairro = d.EMIT_BAIRRO;
   b.emit_cidade = d.EMIT_CIDADE;
   b.addLocalEntrega(d.logradouro, d.numero, d.complemento, d.bairro, d.municipio, d.estado, d.CODMUNICIP_IBGE);
-  b.InfTransTef = InfTransTef;
+  b.InfTransTef = infTef_;
+  // The note under way, kept from its first send, is that note again, byte for
+  // byte; an off-line note takes its content. A note never kept (the station
+  // went before its send) is built and kept now.
+  const bool emAndamento = !nova && !d.nfce_contingencia && d.ChaveAut.size() != 44;
+  if (emAndamento && (acao == taEvNFCeNormal || acao == taEvNFCeConsulta || acao == taEvNFCeSugOffLine))
+    b.XMLEnviado = d.XmlEnviado;
   for (const TProdutoNFCe& p : v.produtos) b.addProduto(p);
   b.addTotais(v.desc, v.acresc, v.vTrib, v.totalVenda, v.est, v.fed, v.mun);
 
@@ -519,6 +545,7 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
                      pg.TIPO_INTEGRACAO, pg.xPag);
   // The note is written back the moment it stands, before its receipt prints.
   b.OnEmitida = [&](TAcaoEvNFCe a) { Emitida(b, a, d); };
+  b.OnAssinada = [&](const QString& assinada) { GuardaNotaEnviada(assinada, codigoMarcado); };
   if (OnPreparar) OnPreparar(b);
 
   struct Fim {
@@ -543,11 +570,22 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
       erroArquivo = QString::fromUtf8(e.what());
     }
   };
+  // The note stood and printed, but its processed file was not written.
+  auto semArquivo = [&] {
+    if (b.ErroArquivo().isEmpty()) return;
+    arquivado = false;
+    erroArquivo = b.ErroArquivo();
+    if (!erroCopiaArquivo_.isEmpty())
+      erroArquivo += QStringLiteral(" (e a cópia para gravá-lo depois não foi guardada: ") + erroCopiaArquivo_ +
+                     QLatin1Char(')');
+  };
   try {
     enviar(acao);
+    semArquivo();
   } catch (const EAbort&) {
     throw;
   } catch (const std::exception& e) {
+    semArquivo();
     if (emitida_) {
       depoisDeEmitida(e);
     } else {
@@ -592,6 +630,7 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
           duplicada();
           return false;
         }
+        if (DuplicidadeOutraChave(erro + QLatin1Char(' ') + mensagem, chaveEnviada)) return false;
         // Received before (a lost answer): the authority's copy is taken.
         try {
           enviar(taEvNFCeConsulta);
@@ -608,7 +647,8 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
           // The authority answered without a verdict on the note: left under
           // way for the next try, as a query that stood nothing.
           if (!emitida_ && b.cStatConsulta != 0) {
-            pendente = true;
+            pendente = incerta = true;
+            mensagem = TextoNotaIncerta(numero_nfce, chaveEnviada, CausaErroSefaz(QString::fromUtf8(e2.what())));
             return false;
           }
           if (!emitida_) throw;
@@ -620,12 +660,22 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
             return false;
           }
           // No verdict of the authority: left under way for the next try.
-          pendente = true;
+          pendente = incerta = true;
+          mensagem = TextoNotaIncerta(numero_nfce, chaveEnviada, mensagem);
           return false;
         }
       } else if (erro.toUpper().contains(QLatin1String("PRINTER IS NOT CURRENTLY PRINTING")) && emitida_) {
         depoisDeEmitida(e);
+      } else if (b.PodeEstarNaSefaz(chaveEnviada)) {
+        // Handed to the authority and not settled by its word (a protocol of
+        // the key that does not confirm this note, a query without a
+        // verdict): the note may stand there, so the sale keeps it under way
+        // and its claim, and the cashier learns the key.
+        pendente = incerta = true;
+        mensagem = TextoNotaIncerta(numero_nfce, chaveEnviada, CausaErroSefaz(erro));
+        return false;
       } else {
+        // Refused by the authority, or never sent: the number may go again.
         DesfazMarcacao();
         throw;
       }
@@ -690,6 +740,101 @@ void GerarNFCe::Emitida(AutorizarNFCe& b, TAcaoEvNFCe acao, const TDados& d) {
     gravado = false;
     erroGravacao = QString::fromUtf8(e.what());
   }
+  if (!b.ErroArquivo().isEmpty() && !b.XMLProcessado().isEmpty()) {
+    try {
+      GuardaNotaAArquivar(b.XMLProcessado());
+    } catch (const EAbort&) {
+      throw;
+    } catch (const std::exception& e) {
+      // The note stands; its file is filed from the authority's copy by hand.
+      erroCopiaArquivo_ = QString::fromUtf8(e.what());
+    }
+  }
+}
+
+void GerarNFCe::GuardaNotaEnviada(const QString& xml, const QString& codigo) {
+  if (ExecutaSQLParametros(conexao_,
+                           QStringLiteral("update venda set nfce_xml = :xml where ven_001 = :venda and emp_001 = :emp"
+                                          " and tipofiscal = 'NFCE' and trim(ven_038) = :codigo"),
+                           {xml, id_venda, id_empresa, codigo}) != 1)
+    throw Exception("Esta venda foi marcada com outra NFC-e em outra estação. Nada foi enviado: abra a venda"
+                    " novamente.");
+}
+
+void GerarNFCe::GuardaNotaAArquivar(const QString& xml) {
+  ExecutaSQLParametros(conexao_,
+                       QStringLiteral("update venda set nfce_xml = :xml, nfce_arquivar = true where ven_001 = :venda"
+                                      " and emp_001 = :emp and ven_038 = :chave"),
+                       {xml, id_venda, id_empresa, chave});
+}
+
+bool GerarNFCe::DuplicidadeOutraChave(const QString& texto, const QString& chave_enviada) {
+  QString outra;
+  for (auto it = QRegularExpression(QStringLiteral("\\d{44}")).globalMatch(texto); it.hasNext();) {
+    const QString k = it.next().captured(0);
+    if (k != chave_enviada) outra = k;
+  }
+  if (outra.isEmpty()) return false;
+  Duplicidade = true;
+  const TConsultaChave c = ConsultarChave(outra);
+  if (c.autorizada) {
+    // The number is that note's: this sale's note can never go under it. The
+    // next issue draws another number; the cashier learns which note holds it.
+    mensagem = QStringLiteral("NFC-e em Duplicidade! O número %1 da série %2 já tem a NFC-e de chave %3, autorizada"
+                              " pela SEFAZ (protocolo %4). Confirme novamente para emitir a NFC-e desta venda com"
+                              " outro número.")
+                   .arg(numero_nfce)
+                   .arg(serie, outra, c.protocolo);
+    LimparReservaPropria();
+    DesfazMarcacao();
+    return true;
+  }
+  // Nothing known of that note yet: no other number is drawn for this sale
+  // until the authority says what it holds under this one.
+  pendente = incerta = true;
+  mensagem = QStringLiteral("NFC-e em Duplicidade! A SEFAZ informou que o número %1 da série %2 já tem a NFC-e de"
+                            " chave %3, que não pôde ser consultada%4. A venda continua com a NFC-e pendente:"
+                            " confirme novamente para consultá-la.")
+                 .arg(numero_nfce)
+                 .arg(serie, outra,
+                      c.motivo.isEmpty() ? (c.erro.isEmpty() ? QString() : QStringLiteral(" (") + CausaErroSefaz(c.erro) + QLatin1Char(')'))
+                                         : QStringLiteral(" (") + c.motivo + QLatin1Char(')'));
+  return true;
+}
+
+int GerarNFCe::ArquivarPendentes(int Aid_empresa) {
+  struct TArquivo {
+    int venda;
+    QString chave, xml;
+    QDateTime emissao;
+  };
+  std::vector<TArquivo> pendentes;
+  {
+    TQuery q(conexao_);
+    AbreSQL(q,
+            QStringLiteral("select ven_001, ven_038, nfce_xml, ven_037 from venda where emp_001 = :emp"
+                           " and nfce_arquivar and length(ven_038) = 44 order by ven_001"),
+            {Aid_empresa});
+    for (; !q.Eof(); q.Next())
+      pendentes.push_back({q.Fields(0).AsInteger(), q.Fields(1).AsString(), q.Fields(2).AsString(),
+                           q.Fields(3).AsDateTime()});
+  }
+  if (pendentes.empty()) return 0;
+  const QString pasta = CaminhoPrograma(QString::fromUtf8(PastasNFCe::kVenda));
+  int n = 0;
+  for (const TArquivo& a : pendentes) {
+    try {
+      GravarArquivoInteiro(CaminhoXMLNFCe(pasta, a.emissao, a.chave).toStdString(), a.xml.toStdString(), true);
+    } catch (const std::exception&) {
+      continue;  // left for the next run
+    }
+    ExecutaSQLParametros(conexao_,
+                         QStringLiteral("update venda set nfce_arquivar = false where ven_001 = :venda"
+                                        " and emp_001 = :emp"),
+                         {a.venda, Aid_empresa});
+    ++n;
+  }
+  return n;
 }
 
 bool GerarNFCe::RegravarDadosNFCe(int Aid_venda, int Aid_empresa) {
@@ -758,8 +903,10 @@ void GerarNFCe::GravarNFCe(int numero, const QString& ASerie, const QString& cod
   emissao.setTime(QTime(emissao.time().hour(), emissao.time().minute(), emissao.time().second()));
   const QString marca = QStringLiteral(
       "update venda set VEN_036 = :serie, NUMERO_CUPOM = :numero, VEN_038 = :codigo, VEN_037 = :agora,"
+      " NFCE_INFTEF = :tef, NFCE_XML = null, NFCE_ARQUIVAR = false,"
       " NFCE_CONTINGENCIA = false, NFCE_CONTINGENCIA_ENVIADA = true, TIPOFISCAL = 'NFCE'"
       " where ven_001 = :venda and emp_001 = :emp");
+  const QVariant tef = infTef_.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(infTef_);
   // The usual case in one statement: the update locks the sale and re-checks,
   // on the row as it stands then, that it has no other document and is as this
   // issue read it. Anything else is told apart below, under the sale's lock.
@@ -770,7 +917,7 @@ void GerarNFCe::GravarNFCe(int numero, const QString& ASerie, const QString& cod
                                  " or (coalesce(trim(ven_038), '') = :vista_codigo"
                                  " and coalesce(numero_cupom, 0) = :vista_numero))"),
           // (a code never read compares as the empty text it is read as)
-          {ASerie, numero, codigo, emissao, id_venda, id_empresa, vista_.lida,
+          {ASerie, numero, codigo, emissao, tef, id_venda, id_empresa, vista_.lida,
            vista_.ven_038.isNull() ? QStringLiteral("") : vista_.ven_038, vista_.numero_cupom}) == 1)
     return;
   TransacaoBanco t(conexao_);
@@ -792,7 +939,7 @@ void GerarNFCe::GravarNFCe(int numero, const QString& ASerie, const QString& cod
     throw Exception("Esta venda foi marcada com outra NFC-e (número " + std::to_string(numeroAtual) +
                     ") em outra estação. Nada foi enviado: abra a venda novamente.");
   q.Close();
-  ExecutaSQLParametros(conexao_, marca, {ASerie, numero, codigo, emissao, id_venda, id_empresa});
+  ExecutaSQLParametros(conexao_, marca, {ASerie, numero, codigo, emissao, tef, id_venda, id_empresa});
   t.Commit();
 }
 
@@ -800,7 +947,7 @@ void GerarNFCe::LimpaNFCe() {
   TransacaoBanco t(conexao_);
   ExecutaSQLParametros(conexao_,
                        QStringLiteral("update venda set VEN_036 = null, VEN_038 = null, VEN_037 = null, TIPOFISCAL = null,"
-                                      " NUMERO_CUPOM = :numero, NFCE_CONTINGENCIA = false,"
+                                      " NFCE_INFTEF = null, NFCE_XML = null, NFCE_ARQUIVAR = false, NUMERO_CUPOM = :numero, NFCE_CONTINGENCIA = false,"
                                       " NFCE_CONTINGENCIA_ENVIADA = false where ven_001 = :venda and emp_001 = :emp"
                                       " and coalesce(length(trim(ven_038)), 0) <> 44"),
                        {numero_cupom, id_venda, id_empresa});

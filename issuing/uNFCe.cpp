@@ -153,6 +153,10 @@ void TNFCe::LerConfiguracoes() {
   c.WebServices().SetTentativas(InteiroDoTexto(TextoOuPadrao(cfg, "EDNFCETENTATIVAS", QStringLiteral("5"))));
   c.WebServices().SetIntervaloTentativas(
       MilissegundosConfiguracao(cfg.Texto("EDNFCEINTERVALO", QString()), QStringLiteral("1000")));
+  // The settings page's "Timeout (segundos)" (20 when never set), as the
+  // back office's NF-e reads it: an answer within it is never taken as lost.
+  c.WebServices().SetTimeOut(
+      int(MilissegundosConfiguracao(cfg.Texto("EDNFCETIMEOUT", QString()), QStringLiteral("20000"))));
   c.WebServices().SetProxyHost(Utf8(cfg.Texto("EDNFCEPROXYHOST", QString())));
   c.WebServices().SetProxyPort(Utf8(cfg.Texto("EDNFCEPROXYPORTA", QString())));
   c.WebServices().SetProxyUser(Utf8(cfg.Texto("EDNFCEPROXYUSER", QString())));

@@ -299,10 +299,13 @@ class AutoridadeNFe {
     rota(kEventoEPEC, R.eventoEPEC);
     const CertificadoTeste& s = AutoridadeTeste::Comum().Servidor();
     // Every note a request carries is known by its key from then on, with the
-    // digest of its signature, which the protocols of that key state.
+    // digest of its signature, which the protocols of that key state. Like the
+    // real authority, it keeps the first note it got under a key: a different
+    // note sent later under that key never changes what its protocols state.
     nlohmann::json digest = nlohmann::json::object();
     digest["name"] = "DigestValue";
     digest["pattern"] = "<infNFe[^>]*Id=\"NFe([0-9]{44})\".*?<DigestValue>([^<]*)</DigestValue>";
+    digest["first"] = true;
     fPastaVistos = PastaTemporaria();
     nlohmann::json memoria = nlohmann::json::object();
     memoria["remember"] = nlohmann::json::array({digest});

@@ -10,9 +10,11 @@ before answering), "substitute": {"MARKER": "regex"} (optional: each marker in t
 body becomes the first group the regex finds in the request's body, so one
 scripted answer can name what each request carried)}]}]}. Method "*" matches any;
 "prefix": true matches every path that begins with "path".
-"remember": [{"name": "N", "pattern": "regex"}] (optional, beside "routes"): every
-request's body is searched for each pattern (dot matching line breaks too), and each
-match keeps its second group under "N:" + its first, for the rest of the run (and
+"remember": [{"name": "N", "pattern": "regex", "first": true (optional)}] (optional,
+beside "routes"): every request's body is searched for each pattern (dot matching
+line breaks too), and each match keeps its second group under "N:" + its first (with
+"first", only the first text kept under that name: a later one never replaces it),
+for the rest of the run (and
 so is what was added to the file "seen_file" names, read before each answer: the
 texts the server is told it got another way, before it started or while it runs); a
 marker @{N:first}@ in any later answer's body (after "substitute") becomes what was
@@ -41,15 +43,19 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 configuracao = json.load(open(sys.argv[1], encoding="utf-8"))
 rotas = configuracao["routes"]
-lembrar = [(l["name"], re.compile(l["pattern"], re.S)) for l in configuracao.get("remember", [])]
+lembrar = [(l["name"], re.compile(l["pattern"], re.S), bool(l.get("first")))
+           for l in configuracao.get("remember", [])]
 memoria = {}
 MARCA_MEMORIA = re.compile(rb"@\{([^{}@]*)\}@")
 
 
 def lembrar_de(texto):
-    for nome, padrao in lembrar:
+    for nome, padrao, primeiro in lembrar:
         for achado in padrao.finditer(texto):
-            memoria[nome + ":" + achado.group(1)] = achado.group(2)
+            chave = nome + ":" + achado.group(1)
+            if primeiro and chave in memoria:
+                continue
+            memoria[chave] = achado.group(2)
 
 
 arquivo_vistos = configuracao.get("seen_file")

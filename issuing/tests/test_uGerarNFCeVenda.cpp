@@ -359,9 +359,14 @@ TEST_F(VendaNFCe, ACompanyOfRegime2IssuesWithTheCST) {
 // not say it authorised this note: the sale is not taken as issued (left
 // without a document, as after a rejection), the same way for both, and the
 // cashier is told why.
-TEST_F(VendaNFCe, AnAuthorisationWithoutTheNotesDigestLeavesTheSaleUnissued) {
+// An authorisation of the key that does not confirm the note sent (another
+// digest, or none) settles nothing: the authority may hold a note of that key,
+// so the sale keeps it under way with its claim, and the cashier is told the key.
+TEST_F(VendaNFCe, AnAuthorisationWithoutTheNotesDigestKeepsTheNoteInDoubtAndNamesItsKey) {
   const std::string outro = "kYh0VqBwDJHXyWQ0n+7kG3RHzCk=";
+  CriaVendaNFCe(tdb, 11);
   std::vector<std::string> estados;
+  int venda = 10;
   for (const std::string* digVal : {&outro, &teste::kSemDigVal}) {
     SCOPED_TRACE(*digVal);
     DeixaAutoridade();
@@ -372,7 +377,7 @@ TEST_F(VendaNFCe, AnAuthorisationWithoutTheNotesDigestLeavesTheSaleUnissued) {
     };
     QString recusa;
     try {
-      const TResultadoEncerramento r = Fechar();
+      const TResultadoEncerramento r = Fechar(venda);
       EXPECT_FALSE(r.encerrada);
       EXPECT_FALSE(r.documento_emitido);
       recusa = r.recusa;
@@ -384,14 +389,19 @@ TEST_F(VendaNFCe, AnAuthorisationWithoutTheNotesDigestLeavesTheSaleUnissued) {
                                                                            chave + " sem DigestValue")),
               -1)
         << recusa.toStdString();
-    estados.push_back(Um("select coalesce(tipofiscal, 'null') || ' ' || coalesce(ven_038, 'null') || ' ' ||"
-                         " nfce_contingencia || nfce_contingencia_enviada || ' ' || sit_001 || ' ' ||"
-                         " (select count(*) from venda_documento_fiscal where id_venda = 10) || ' ' ||"
-                         " (select count(*) from encerravenda where ven_001 = 10) from venda where ven_001 = 10")
+    EXPECT_NE(recusa.indexOf(QStringLiteral("não confirmou a NFC-e")), -1) << recusa.toStdString();
+    estados.push_back(Um(QStringLiteral(
+                             "select tipofiscal || ' ' || nfce_contingencia || nfce_contingencia_enviada || ' ' ||"
+                             " sit_001 || ' ' || (select count(*) from venda_documento_fiscal where id_venda = %1)"
+                             " || ' ' || (select count(*) from encerramento_reserva where id_venda = %1)"
+                             " || ' ' || (nfce_xml is not null)"
+                             " from venda where ven_001 = %1")
+                             .arg(venda))
                           .toStdString());
     EXPECT_EQ(ChavesEnviadas().size(), 1u);
+    ++venda;
   }
-  EXPECT_EQ(estados, std::vector<std::string>(2, "null null falsefalse 0 0 0"));
+  EXPECT_EQ(estados, std::vector<std::string>(2, "NFCE falsetrue 0 0 1 true"));
 }
 
 TEST_F(VendaNFCe, ARejectionRemovesTheClosingAndLeavesTheSaleWithoutADocument) {
