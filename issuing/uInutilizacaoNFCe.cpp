@@ -1,6 +1,7 @@
 #include "uInutilizacaoNFCe.h"
 
 #include <QDate>
+#include <QFile>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,7 +11,9 @@
 #include "Funcao_DB.h"
 #include "Mensagens.h"
 #include "uConexaoPrincipal.h"
+#include "uCaminhos.h"
 #include "uGerarNFCe.h"
+#include "uRegrasNFCe.h"
 #include "uSessao.h"
 
 std::optional<TRecusaInutilizacao> RecusaInutilizacao(const TCamposInutilizacao& c) {
@@ -80,13 +83,62 @@ QString TextoNumerosAInutilizar(const std::vector<TNumeroAInutilizar>& numeros) 
   return QStringLiteral("NFC-e a inutilizar: ") + l.join(QStringLiteral(", "));
 }
 
+namespace {
+
+// The listed numbers of the range in the given states, one each.
+int NumerosListados(QSqlDatabase conexao, int id_empresa, int ano, int serie, int inicial, int final_,
+                    const QStringList& situacoes) {
+  TQuery q(conexao);
+  if (!AbreSQL(q,
+               QStringLiteral("select count(distinct numero) from nfce_chave_incerta where id_empresa = :emp"
+                              " and situacao = any(cast(:sits as varchar[]))"
+                              " and case when serie ~ '^[0-9]+$' then serie::int end = :serie"
+                              " and numero between :ini and :fim and substr(chave, 3, 2) = :ano"),
+               {id_empresa, QLatin1Char('{') + situacoes.join(QLatin1Char(',')) + QLatin1Char('}'), serie, inicial,
+                final_, QStringLiteral("%1").arg(ano % 100, 2, 10, QLatin1Char('0'))}))
+    return 0;
+  return q.Fields(0).AsInteger();
+}
+
+}  // namespace
+
+bool NumerosJaInutilizados(QSqlDatabase conexao, int id_empresa, int ano, int serie, int inicial, int final_) {
+  return final_ >= inicial && NumerosListados(conexao, id_empresa, ano, serie, inicial, final_,
+                                              {QString::fromLatin1(kSituacaoInutilizada)}) == final_ - inicial + 1;
+}
+
+QString TextoJaInutilizados(int serie, int inicial, int final_) {
+  return inicial == final_ ? QStringLiteral("A NFC-e número %1 da série %2 já foi inutilizada.").arg(inicial).arg(serie)
+                           : QStringLiteral("Os números %1 a %2 da série %3 de NFC-e já foram inutilizados.")
+                                 .arg(inicial)
+                                 .arg(final_)
+                                 .arg(serie);
+}
+
 void MarcaNumerosInutilizados(QSqlDatabase conexao, int id_empresa, int ano, int serie, int inicial, int final_) {
-  ExecutaSQLParametros(conexao,
-                       QStringLiteral("update nfce_chave_incerta set situacao = :feita where id_empresa = :emp"
-                                       " and situacao = :sit and case when serie ~ '^[0-9]+$' then serie::int end = :serie"
-                                      " and numero between :ini and :fim and substr(chave, 3, 2) = :ano"),
-                       {QString::fromLatin1(kSituacaoInutilizada), id_empresa, QString::fromLatin1(kSituacaoInutilizar),
-                        serie, inicial, final_, QStringLiteral("%1").arg(ano % 100, 2, 10, QLatin1Char('0'))});
+  std::vector<QString> chaves;
+  {
+    TQuery q(conexao);
+    AbreSQL(q,
+            QStringLiteral("update nfce_chave_incerta set situacao = :feita where id_empresa = :emp"
+                           " and situacao = :sit and case when serie ~ '^[0-9]+$' then serie::int end = :serie"
+                           " and numero between :ini and :fim and substr(chave, 3, 2) = :ano returning chave"),
+            {QString::fromLatin1(kSituacaoInutilizada), id_empresa, QString::fromLatin1(kSituacaoInutilizar), serie,
+             inicial, final_, QStringLiteral("%1").arg(ano % 100, 2, 10, QLatin1Char('0'))});
+    for (; !q.Eof(); q.Next()) chaves.push_back(q.Fields(0).AsString());
+  }
+  // The signed note of a voided number, never authorised, is no note of the
+  // sales: it leaves their month's folder (a processed note never does).
+  const QString pasta = CaminhoPrograma(QString::fromUtf8(PastasNFCe::kVenda));
+  for (const QString& chave : chaves) {
+    if (chave.size() != 44) continue;
+    const QDateTime mes(QDate(2000 + chave.mid(2, 2).toInt(), chave.mid(4, 2).toInt(), 1), QTime(0, 0));
+    QFile f(CaminhoXMLNFCe(pasta, mes, chave));
+    if (!f.open(QIODevice::ReadOnly)) continue;
+    const bool processada = f.readAll().contains("<protNFe");
+    f.close();
+    if (!processada) f.remove();
+  }
 }
 
 namespace {
@@ -179,7 +231,26 @@ void TfrmInutilizacaoNFCe::btConfirmarClick() {
     if (OnCriarGerarNFCe) OnCriarGerarNFCe(g);
     const int ano = Inteiro(c.ano), modelo = Inteiro(c.modelo), serie = Inteiro(c.serie),
               inicial = Inteiro(c.numero_inicial), final_ = Inteiro(c.numero_final);
-    if (g.Inutilizar(c.justificativa, ano, modelo, serie, inicial, final_)) {
+    // Voided meanwhile by another station: nothing to ask of the authority.
+    if (modelo == 65 && NumerosJaInutilizados(ConexaoPrincipal(), SessaoAtual.iEmp, ano, serie, inicial, final_)) {
+      MostraInformacao(TextoJaInutilizados(serie, inicial, final_));
+      accept();
+      return;
+    }
+    const bool ok = g.Inutilizar(c.justificativa, ano, modelo, serie, inicial, final_);
+    // The authority holds the range voided already (a voiding sent at the same
+    // time by another station): the numbers listed are voided, and said so.
+    if (!ok && modelo == 65 &&
+        (g.codigoRet == kStatusInutilizacaoJaFeita || g.codigoRet == kStatusFaixaJaInutilizada) &&
+        NumerosListados(ConexaoPrincipal(), SessaoAtual.iEmp, ano, serie, inicial, final_,
+                        {QString::fromLatin1(kSituacaoInutilizar), QString::fromLatin1(kSituacaoInutilizada)}) ==
+            final_ - inicial + 1) {
+      MarcaNumerosInutilizados(ConexaoPrincipal(), SessaoAtual.iEmp, ano, serie, inicial, final_);
+      MostraInformacao(TextoJaInutilizados(serie, inicial, final_));
+      accept();
+      return;
+    }
+    if (ok) {
       if (modelo == 65) MarcaNumerosInutilizados(ConexaoPrincipal(), SessaoAtual.iEmp, ano, serie, inicial, final_);
       MostraInformacao(QStringLiteral("Inutilização efetuada com sucesso!"));
       accept();

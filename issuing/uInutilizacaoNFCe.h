@@ -54,8 +54,17 @@ struct TNumeroAInutilizar {
 std::vector<TNumeroAInutilizar> NumerosAInutilizar(QSqlDatabase conexao, int id_empresa);
 // What the console lists of them; empty when there is none.
 QString TextoNumerosAInutilizar(const std::vector<TNumeroAInutilizar>& numeros);
+// Whether every number of the range is recorded voided (by any station).
+bool NumerosJaInutilizados(QSqlDatabase conexao, int id_empresa, int ano, int serie, int inicial, int final_);
+// What a station is told of a range voided already.
+QString TextoJaInutilizados(int serie, int inicial, int final_);
+// The authority's answers for a range it holds voided already: "a voiding of
+// this range exists" and "a number of the range is voided".
+inline constexpr int kStatusInutilizacaoJaFeita = 563;
+inline constexpr int kStatusFaixaJaInutilizada = 256;
 // After an NFC-e voiding of the range: the numbers of that series and year in
-// it are voided, and leave the list.
+// it are voided, and leave the list; the signed file of each, never
+// authorised, leaves the sales' folder.
 void MarcaNumerosInutilizados(QSqlDatabase conexao, int id_empresa, int ano, int serie, int inicial, int final_);
 
 class TfrmInutilizacaoNFCe : public TfrmModelo {

@@ -186,6 +186,15 @@ TEST_F(NFCeIncerta, ANumberTheAuthorityNeverHadIsOfferedForVoidingUntilVoided) {
   f.btPesquisar->click();
   EXPECT_TRUE(f.lbNumerosInutilizar->isVisible());
 
+  // The signed note of the number, never authorised, sits among the sales'.
+  const QString assinada = QString::fromStdString(pasta) + QStringLiteral("NFCe/NFCeVenda/20") +
+                           QString::fromStdString(primeira.substr(2, 4) + "/" + primeira + "-nfe.xml");
+  EXPECT_TRUE(QFile::exists(assinada)) << assinada.toStdString();
+  // Another station's voiding window, opened meanwhile, proposes it too.
+  TfrmInutilizacaoNFCe outra(nullptr, QStringLiteral("NFCE"));
+  outra.OnCriarGerarNFCe = [this](GerarNFCe& g) { g.OnPrepararNFCe = [this](TNFCe& n) { Aponta(n); }; };
+  EXPECT_EQ(outra.edNroInicial->text(), QStringLiteral("1"));
+
   // The voiding window proposes the number, its year and the reason.
   msgs.mensagens.clear();
   msgs.dialogos.push_back([this](QDialog& d) {
@@ -206,6 +215,17 @@ TEST_F(NFCeIncerta, ANumberTheAuthorityNeverHadIsOfferedForVoidingUntilVoided) {
   EXPECT_FALSE(f.lbNumerosInutilizar->isVisible());
   EXPECT_EQ(Incerta(), primeira + " 1 INUTILIZADA -");
   EXPECT_FALSE(TNFeDuvidas().Contem(primeira));
+  // Its signed file left the sales' folder.
+  EXPECT_FALSE(QFile::exists(assinada));
+  // The other station is told it is voided already, and asks nothing.
+  msgs.mensagens.clear();
+  outra.show();
+  outra.btConfirmar->click();
+  ASSERT_EQ(msgs.mensagens.size(), 1u);
+  EXPECT_EQ(msgs.mensagens[0].texto, QStringLiteral("A NFC-e número 1 da série 1 já foi inutilizada."));
+  EXPECT_EQ(msgs.mensagens[0].icone, IconeMensagem::Informacao);
+  EXPECT_EQ(outra.result(), QDialog::Accepted);
+  EXPECT_EQ(aut->Requisicoes(teste::kInutilizacao).size(), 1u);
   DesligaOperacoesConsole();
 }
 

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <thread>
 
+#include "VURuNFeDuvidas.h"
 #include "VURuNotasFiscais.h"
 #include "VendaNFCe.h"
 
@@ -162,6 +163,8 @@ class ReenvioNFCeCartao : public VendaNFCe {
                  " (select count(*) from encerravenda where ven_001 = 10) from venda where ven_001 = 10")
                   .toStdString(),
               chaveNota + " 1 NFCE 1 135240000000502:" + chaveNota + " 0 1");
+    // Settled, the note is no longer in this station's record of notes in doubt.
+    EXPECT_FALSE(TNFeDuvidas().Contem(chaveNota));
     // No other number was drawn: the counter stands at the note's.
     EXPECT_EQ(Um("select numero_nfce from empresas where emp_001 = 1").toStdString(), "1");
     // The note filed among the sales' is that note, with the protocol.
