@@ -1,5 +1,15 @@
 #include "uNFCe.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QEventLoop>
+#include <QLabel>
+#include <QThread>
+#include <QVBoxLayout>
+#include <exception>
+#include <thread>
+
 #include "VURuConversao.h"
 #include "VURuNFeDANFCeESCPOS.h"
 #include "VURuNFeDANFCeFortes.h"
@@ -39,7 +49,85 @@ QString TextoOuPadrao(const QString& chave, const QString& padrao) {
   return TextoOuPadrao(TLeituraConfiguracao(), chave, padrao);
 }
 
+// What the station shows while the authority is asked: modal, so nothing of
+// the window below takes a click meanwhile, and never closed by the cashier.
+class TfrmEnviandoNFCe final : public QDialog {
+ public:
+  explicit TfrmEnviandoNFCe(QWidget* dono) : QDialog(dono, Qt::Dialog | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("frmEnviandoNFCe"));
+    setModal(true);
+    auto* l = new QVBoxLayout(this);
+    auto* lb = new QLabel(QString::fromUtf8(kTextoEnviandoNFCe), this);
+    lb->setObjectName(QStringLiteral("lbEnviandoNFCe"));
+    QFont f = lb->font();
+    f.setPointSizeF(f.pointSizeF() * 1.3);
+    lb->setFont(f);
+    l->addWidget(lb);
+    l->setContentsMargins(24, 18, 24, 18);
+  }
+
+ protected:
+  void reject() override {}
+  void closeEvent(QCloseEvent* e) override { e->ignore(); }
+};
+
+// Drops the cashier's input while the request runs: a click or a key given to
+// the waiting window is lost, never run once the answer came.
+class TSemEntradaNFCe final : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::Shortcut:
+      case QEvent::ShortcutOverride:
+      case QEvent::Wheel:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+        return true;
+      default:
+        return false;
+    }
+  }
+};
+
 }  // namespace
+
+void AguardaEnvioNFCe(const std::function<void()>& chamada) {
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  QWidget* janela = app ? QApplication::activeWindow() : nullptr;
+  // No window to keep painted (a service, a test without one, a call off the
+  // screens' thread): the call waits where it is.
+  if (!janela || QThread::currentThread() != app->thread()) {
+    chamada();
+    return;
+  }
+  TfrmEnviandoNFCe aviso(janela);
+  aviso.show();
+  TSemEntradaNFCe semEntrada;
+  app->installEventFilter(&semEntrada);
+  QEventLoop laco;
+  std::exception_ptr falha;
+  // The request alone runs apart (no database, no widget); the screens' own
+  // loop keeps painting until it ends.
+  std::thread envio([&] {
+    try {
+      chamada();
+    } catch (...) {
+      falha = std::current_exception();
+    }
+    QMetaObject::invokeMethod(&laco, "quit", Qt::QueuedConnection);
+  });
+  laco.exec();
+  envio.join();
+  app->removeEventFilter(&semEntrada);
+  aviso.hide();
+  if (falha) std::rethrow_exception(falha);
+}
 
 
 QString UFEmpresa(int empresa) {
@@ -81,6 +169,7 @@ TNFCe::TNFCe() : TVURuNFe(nullptr) {
   danfce_ = std::make_unique<TVURuNFeDANFCeFortes>();
   SetDANFE(danfce_.get());
   LerConfiguracoes();
+  OnAguardarEnvio = AguardaEnvioNFCe;
 }
 
 TNFCe::~TNFCe() {

@@ -5,6 +5,7 @@
 // settings window counts at the next sale.
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "VURuNFeComponente.h"
@@ -41,6 +42,14 @@ QString PastaLogsNFCe();
 // refuses one under 15 characters.
 inline constexpr const char* kJustificativaContingenciaPadrao = "Problemas com a conexão de internet";
 
+
+// What the cashier sees while a request waits on the authority.
+inline constexpr const char* kTextoEnviandoNFCe = "Enviando NFC-e à SEFAZ… aguarde a resposta.";
+// Runs one request to the authority: with a window on the screen, on a thread
+// of its own while a modal line tells what is awaited and the window keeps
+// painting (no click reaches it meanwhile); otherwise where it is called.
+// What the request threw is thrown here.
+void AguardaEnvioNFCe(const std::function<void()>& chamada);
 
 class TNFCe : public TVURuNFe {
  public:

@@ -121,6 +121,7 @@ void TVURuDFe::Iniciar() {
   OnGerarLog = nullptr;
   OnTransmit = nullptr;
   OnTransmitError = nullptr;
+  OnAguardarEnvio = nullptr;
   FListaDeParams = std::make_shared<const TMemIniFile>();
   FParamsCarregados = false;
   EsquecerServicosLembrados();

@@ -31,6 +31,11 @@ using TVURuDFeOnTransmit =
     std::function<void(const std::string& Dados, const std::string& URL, const std::string& SoapAction,
                        const std::string& MimeType, std::string& Resposta, int& HTTPResultCode,
                        int& InternalErrorCode)>;
+// Runs one call of the security facade (a request and its answer) for the
+// web service that waits on it: the caller may run it on another thread and
+// keep its own work going meanwhile, as long as it returns (or rethrows what
+// the call threw) only once the call ended.
+using TVURuDFeOnAguardarEnvio = std::function<void(const std::function<void()>& Chamada)>;
 using TVURuDFeOnTransmitError =
     std::function<void(int HttpError, int InternalError, const std::string& URL, const std::string& DadosEnviados,
                        const std::string& SoapAction, bool& Retentar, bool& Tratado)>;
@@ -47,6 +52,7 @@ class TVURuDFe : public TVURuComponent {
 
   TVURuDFeOnTransmit OnTransmit;
   TVURuDFeOnTransmitError OnTransmitError;
+  TVURuDFeOnAguardarEnvio OnAguardarEnvio;
   TNotifyEvent OnStatusChange;
   TVURuGravarLog OnGerarLog;
   const TDFeSSLAntesDeAssinar& OnAntesDeAssinar() const { return FSSL->AntesDeAssinar; }

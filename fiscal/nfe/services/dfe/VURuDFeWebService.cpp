@@ -187,7 +187,13 @@ void TDFeWebService::TransmitirEnvelope() {
       } else {
         TDFeSSL& ssl = FPDFeOwner->SSL();
         try {
-          FPRetornoWS = ssl.Enviar(envelope, FPURL, FPSoapAction, FPMimeType, FPAuthorizationHeader);
+          const auto chamada = [&] {
+            FPRetornoWS = ssl.Enviar(envelope, FPURL, FPSoapAction, FPMimeType, FPAuthorizationHeader);
+          };
+          if (FPDFeOwner->OnAguardarEnvio)
+            FPDFeOwner->OnAguardarEnvio(chamada);
+          else
+            chamada();
         } catch (...) {
           codigoHTTP = ssl.HTTPResultCode();
           codigoInterno = ssl.InternalErrorCode();
