@@ -125,8 +125,10 @@ TestDatabase::~TestDatabase() {
   }
 }
 
-QSqlDatabase TestDatabase::Open(const QString& connectionName) const {
-  auto p = Params();
+QSqlDatabase TestDatabase::Open(const QString& connectionName) const { return OpenExisting(name_, connectionName); }
+
+QSqlDatabase TestDatabase::OpenExisting(const std::string& database, const QString& connectionName) {
+  auto p = Server().WithDatabase(database);
   QSqlDatabase db = QSqlDatabase::contains(connectionName)
                         ? QSqlDatabase::database(connectionName, false)
                         : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);

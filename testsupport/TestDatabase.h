@@ -33,6 +33,9 @@ class TestDatabase {
   // A QtSql (QPSQL) connection to this database under the given connection name.
   // Numeric columns are read as doubles, as the program does.
   QSqlDatabase Open(const QString& connectionName = QStringLiteral("test")) const;
+  // The same for a database another process of the test made (a child
+  // station given its parent's database by name).
+  static QSqlDatabase OpenExisting(const std::string& database, const QString& connectionName);
 
   // Runs SQL (one or more statements) through libpq, for fixtures, each call as
   // on a connection of its own: one connection serves the calls, its session

@@ -10,12 +10,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TestDatabase.h"
 #include "VURuDFeSSL.h"
 #include "VURuUtilArquivos.h"
 #include "certificados_teste.h"
 #include "uCaminhos.h"
+#include "uConexaoPrincipal.h"
 #include "uConfiguracao.h"
 #include "uSegredos.h"
+#include "uSessao.h"
 
 namespace estacao_nfce {
 
@@ -58,6 +61,20 @@ class EstacaoNFCe : public ::testing::Test {
     GravaConfigTexto("CBNFCEUF", "SP");
     GravaConfigInteiro("RGNFCETIPOAMB", 0);
     // CBSSLTYPE left unset: a fresh station's default must reach the authority.
+  }
+
+  // A station a parent test starts as a child process: configured, on the
+  // parent's database (named in the environment variable `banco`) as the main
+  // connection, logged in as user 8. False on a plain run (no parent).
+  bool IniciaEstacaoFilha(const char* banco, const QString& conexao, QSqlDatabase& c) {
+    const QByteArray nome = qgetenv(banco);
+    if (nome.isEmpty()) return false;
+    ConfiguraEstacao();
+    c = quorvi::test::TestDatabase::OpenExisting(nome.toStdString(), conexao);
+    DefineConexaoPrincipal(c);
+    SessaoAtual.iEmp = 1;
+    SessaoAtual.iUsuario = 8;
+    return true;
   }
 
   QTemporaryDir dir;

@@ -28,6 +28,15 @@ namespace vendanfce {
 
 inline constexpr int kDinheiroNFCe = 1, kCartaoNFCe = 2;
 
+// The component sends to the authority of the service table `servicos`,
+// waiting `tempoMs` for each answer.
+inline void ApontaServicos(TNFCe& n, const std::string& servicos, int tempoMs) {
+  n.Configuracoes().Arquivos().SetIniServicos(servicos);
+  n.Configuracoes().WebServices().Params().Clear();
+  n.CarregarParamsServicos();
+  n.Configuracoes().WebServices().SetTimeOut(tempoMs);
+}
+
 inline void CriaEmpresaNFCe(const quorvi::test::TestDatabase& tdb) {
   tdb.Exec(
       "insert into cidades (cid_001, cid_002, cid_003, est_001)"
@@ -166,10 +175,7 @@ class VendaNFCe : public ::testing::Test {
       aut = std::make_unique<teste::AutoridadeNFe>(r, QUORVI_SCHEMAS_NFE);
     }
     TNFCe& n = b.FVURuNFe();
-    n.Configuracoes().Arquivos().SetIniServicos(aut->GravarTabelaServicos(pasta));
-    n.Configuracoes().WebServices().Params().Clear();
-    n.CarregarParamsServicos();
-    n.Configuracoes().WebServices().SetTimeOut(tempoMs);
+    ApontaServicos(n, aut->GravarTabelaServicos(pasta), tempoMs);
     if (!imprimir) n.SetDANFE(nullptr);
     if (aoPreparar) aoPreparar(b);
   }

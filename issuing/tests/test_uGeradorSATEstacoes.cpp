@@ -40,14 +40,7 @@ TEST(EstacaoSATFilha, FechaComSAT) {
   if (banco.isEmpty()) GTEST_SKIP() << "the station the parent test starts";
   const QString pasta = QString::fromUtf8(qgetenv(kPasta));
   const QByteArray modo = qgetenv(kModo);
-  const quorvi::db::ConnectionParams p = quorvi::test::TestDatabase::Server();
-  QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("estacao_sat_filha"));
-  c.setHostName(QString::fromStdString(p.host));
-  c.setPort(p.port);
-  c.setUserName(QString::fromStdString(p.user));
-  c.setDatabaseName(QString::fromUtf8(banco));
-  c.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-  ASSERT_TRUE(c.open());
+  QSqlDatabase c = quorvi::test::TestDatabase::OpenExisting(banco.toStdString(), QStringLiteral("estacao_sat_filha"));
   DefineConexaoPrincipal(c);
   SessaoAtual.iEmp = 1;
   SessaoAtual.iUsuario = 8;

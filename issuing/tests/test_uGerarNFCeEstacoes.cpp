@@ -22,20 +22,8 @@ class EstacaoNFCeFilha : public estacao_nfce::EstacaoNFCe {};
 // The child station: runs only when a parent starts it; a plain run skips it.
 // Its authority holds the answer 5 s.
 TEST_F(EstacaoNFCeFilha, FechaComNFCe) {
-  const QByteArray banco = qgetenv(kBancoNFCe);
-  if (banco.isEmpty()) GTEST_SKIP() << "the station the parent test starts";
-  ConfiguraEstacao();
-  const quorvi::db::ConnectionParams p = quorvi::test::TestDatabase::Server();
-  QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("estacao_nfce_filha"));
-  c.setHostName(QString::fromStdString(p.host));
-  c.setPort(p.port);
-  c.setUserName(QString::fromStdString(p.user));
-  c.setDatabaseName(QString::fromUtf8(banco));
-  c.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-  ASSERT_TRUE(c.open());
-  DefineConexaoPrincipal(c);
-  SessaoAtual.iEmp = 1;
-  SessaoAtual.iUsuario = 8;
+  QSqlDatabase c;
+  if (!IniciaEstacaoFilha(kBancoNFCe, QStringLiteral("estacao_nfce_filha"), c)) GTEST_SKIP() << "the station the parent test starts";
   std::unique_ptr<teste::AutoridadeNFe> aut;
   TEmissorNFCe emissor;
   emissor.OnCriar = [&](GerarNFCe& g) {
@@ -48,10 +36,7 @@ TEST_F(EstacaoNFCeFilha, FechaComNFCe) {
               teste::RetEnviNFe(104, "Lote processado", teste::ProtNFe(chave, "", "135240000000901")), 5)}},
           QUORVI_SCHEMAS_NFE);
       TNFCe& n = b.FVURuNFe();
-      n.Configuracoes().Arquivos().SetIniServicos(aut->GravarTabelaServicos(pasta));
-      n.Configuracoes().WebServices().Params().Clear();
-      n.CarregarParamsServicos();
-      n.Configuracoes().WebServices().SetTimeOut(20000);
+      ApontaServicos(n, aut->GravarTabelaServicos(pasta), 20000);
       n.SetDANFE(nullptr);
       std::cout << "ENVIANDO " << b.numero_nfce << std::endl;
     };

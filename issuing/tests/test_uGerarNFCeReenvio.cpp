@@ -72,29 +72,14 @@ class EstacaoCartaoFilha : public estacao_nfce::EstacaoNFCe {};
 // The station the parent kills while the authority holds its answer: it closes
 // sale 10 with a card receipt against the parent's authority.
 TEST_F(EstacaoCartaoFilha, FechaComCartao) {
-  const QByteArray banco = qgetenv(kBancoReenvio);
-  if (banco.isEmpty()) GTEST_SKIP() << "the station the parent test starts";
-  ConfiguraEstacao();
-  const quorvi::db::ConnectionParams p = quorvi::test::TestDatabase::Server();
-  QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("estacao_cartao_filha"));
-  c.setHostName(QString::fromStdString(p.host));
-  c.setPort(p.port);
-  c.setUserName(QString::fromStdString(p.user));
-  c.setDatabaseName(QString::fromUtf8(banco));
-  c.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-  ASSERT_TRUE(c.open());
-  DefineConexaoPrincipal(c);
-  SessaoAtual.iEmp = 1;
-  SessaoAtual.iUsuario = 8;
+  QSqlDatabase c;
+  if (!IniciaEstacaoFilha(kBancoReenvio, QStringLiteral("estacao_cartao_filha"), c)) GTEST_SKIP() << "the station the parent test starts";
   const std::string servicos = qgetenv(kServicosReenvio).toStdString();
   TEmissorNFCe emissor;
   emissor.OnCriar = [&](GerarNFCe& g) {
     g.OnPreparar = [&](AutorizarNFCe& b) {
       TNFCe& n = b.FVURuNFe();
-      n.Configuracoes().Arquivos().SetIniServicos(servicos);
-      n.Configuracoes().WebServices().Params().Clear();
-      n.CarregarParamsServicos();
-      n.Configuracoes().WebServices().SetTimeOut(600000);
+      ApontaServicos(n, servicos, 600000);
       n.SetDANFE(nullptr);
       std::cout << "ENVIANDO " << b.numero_nfce << std::endl;
     };
