@@ -5,8 +5,6 @@
 
 #include "Funcao_DB.h"
 #include "Transacao.h"
-#include "VURuChaveAcesso.h"
-#include "VURuConversao.h"
 #include "VURuIniMemoria.h"
 #include "VURuNFeStatusInutilizacao.h"
 #include "VURuNFeWebServices.h"
@@ -14,8 +12,6 @@
 #include "VURuUtilTexto.h"
 #include "uArquivoAtomico.h"
 #include "uCaminhos.h"
-#include "uFuncoes.h"
-#include "uInutilizacaoNFCe.h"
 #include "uInutilizarNFCe.h"
 #include "uRegrasNFCe.h"
 #include "uSessao.h"
@@ -68,13 +64,20 @@ int GerarNFCe::GerarNumNFCe(const QString& ASerie) {
   const int reservado = NumeroReservado(ASerie);
   // A reserve whose issue did succeed on another road (a crash before the reserve
   // was cleared) is held by a sale now: using it again would make a duplicate.
-  if (reservado != 0 && !ExiteNumNFCe(reservado, ASerie)) {
+  // One the counter never gave (a crash between the reserve's write and the
+  // counter's commit) is another station's next number.
+  if (reservado != 0 && ContadorDeu(reservado) && !ExiteNumNFCe(reservado, ASerie)) {
     sorteado_ = {true, reservado, ASerie, false};
     return reservado;
   }
 
   if (TransacaoBanco::Ativa(conexao_))
     throw std::logic_error("GerarNumNFCe: o contador de NFC-e não pode ser tomado dentro de uma transação");
+  // The number is on this station's disk before the counter moves on: a
+  // reserve that cannot be written (a full disk) rolls the counter back, so
+  // no number is ever drawn and left without a note. The company row stays
+  // locked only for the file's write.
+  TransacaoBanco t(conexao_);
   // The number drawn comes with whether another sale holds it already (a
   // counter set behind the sales), for the check that follows every draw.
   TQuery q(conexao_);
@@ -90,48 +93,17 @@ int GerarNFCe::GerarNumNFCe(const QString& ASerie) {
   const int numero = q.FieldByName(QStringLiteral("numero_nfce")).AsInteger();
   const bool emUso = q.FieldByName(QStringLiteral("em_uso")).AsInteger() > 0;
   q.Close();
-  try {
-    GravaReserva(ASerie, numero);
-  } catch (const EAbort&) {
-    throw;
-  } catch (const std::exception& e) {
-    // The counter moved on and this station cannot keep the number for a
-    // retry: it is listed for voiding, never silently skipped.
-    throw Exception(std::string(e.what()) + "\r\n" + NumeroSemReserva(ASerie, numero).toStdString());
-  }
+  GravaReserva(ASerie, numero);
+  t.Commit();
   sorteado_ = {true, numero, ASerie, emUso};
   return numero;
 }
 
-QString GerarNFCe::NumeroSemReserva(const QString& ASerie, int numero) {
-  const QString texto = TextoNumeroSemReserva(numero, ASerie);
-  try {
-    QString cnpj;
-    {
-      TQuery q(conexao_);
-      if (AbreSQL(q, QStringLiteral("select emp_004 from empresas where emp_001 = :emp"), {id_empresa}))
-        cnpj = ApenasDigitos(q.Fields(0).AsString());
-    }
-    // The key the note would have had (today's, with a code of its own): the
-    // list takes the voiding's year from it.
-    const QDateTime agora = QDateTime::currentDateTime();
-    const double hoje = double(QDate(1899, 12, 30).daysTo(agora.date())) +
-                        double(agora.time().msecsSinceStartOfDay()) / 86400000.0;
-    const QString chave_numero = QString::fromStdString(
-        MontarChaveAcesso(SiglaUFParaCodigoIBGE(UFNFCe().toStdString()), cnpj.toStdString(), ASerie.toInt(), hoje,
-                          numero, 1, SortearCodigoNumerico(numero), 65));
-    ExecutaSQLParametros(conexao_,
-                         QStringLiteral("insert into nfce_chave_incerta (id_empresa, id_venda, chave, numero, serie,"
-                                        " situacao) values (:emp, :venda, :chave, :numero, :serie, :sit)"
-                                        " on conflict do nothing"),
-                         {id_empresa, id_venda, chave_numero, numero, ASerie, QString::fromLatin1(kSituacaoInutilizar)});
-  } catch (const EAbort&) {
-    throw;
-  } catch (const std::exception& e) {
-    return texto + QStringLiteral(" (não foi possível anotá-lo para a inutilização: ") + QString::fromUtf8(e.what()) +
-           QLatin1Char(')');
-  }
-  return texto;
+bool GerarNFCe::ContadorDeu(int numero) {
+  TQuery q(conexao_);
+  return AbreSQL(q,
+                 QStringLiteral("select 1 from empresas where emp_001 = :emp and coalesce(numero_nfce, 0) >= :numero"),
+                 {id_empresa, numero});
 }
 
 void GerarNFCe::LimparNumNFCe(const QString& ASerie) { GravaReserva(ASerie, 0); }

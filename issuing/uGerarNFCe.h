@@ -198,10 +198,12 @@ class GerarNFCe {
 
   // The number to use for the series: the reserved one, else the next of the
   // company counter (then reserved). A reserved number that another sale already
-  // holds is never used again: a fresh one is drawn in its place. The counter's
-  // update commits on its own: it locks the company row, so it must never wait
-  // inside a longer transaction (throws std::logic_error when one is active).
-  // A database error propagates and leaves the file as it was.
+  // holds, or that the counter never gave, is never used: a fresh one is drawn
+  // in its place. The counter's update commits on its own, once the reserve is
+  // written (a reserve that cannot be written leaves the counter as it was): it
+  // locks the company row, so it must never wait inside a longer transaction
+  // (throws std::logic_error when one is active). A database error propagates
+  // and leaves the file as it was.
   int GerarNumNFCe(const QString& ASerie);
   // Forgets the reserve of the series.
   void LimparNumNFCe(const QString& ASerie);
@@ -312,9 +314,9 @@ class GerarNFCe {
   bool ConcluiContingencia(const QString& caminho, const std::string& xml, const QString& pasta_venda);
   bool ReemiteContingencia(const QString& pasta_venda);
   void GravaReserva(const QString& ASerie, int numero);
-  // A number the counter gave that this station could not reserve: listed
-  // for voiding; what the cashier is told of it.
-  QString NumeroSemReserva(const QString& ASerie, int numero);
+  // Whether the company's counter has given the number (a reserve above it
+  // was written by a draw that never committed).
+  bool ContadorDeu(int numero);
   QSqlDatabase conexao_ = ConexaoPrincipal();
   QString arquivo_ = ArquivoReserva();
 };

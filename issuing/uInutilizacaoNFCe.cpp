@@ -43,14 +43,6 @@ QString TextoNumeroAInutilizar(int numero, const QString& serie) {
       .arg(serie.trimmed());
 }
 
-QString TextoNumeroSemReserva(int numero, const QString& serie) {
-  return QStringLiteral("O número %1 da série %2 foi tirado do contador de NFC-e, mas a reserva desta estação não pôde"
-                        " ser gravada: nenhuma nota foi emitida com ele. O número %1 da série %2 ficou sem nota:"
-                        " inutilize esse número em \"Inutilização\", na Consulta de vendas Fiscais.")
-      .arg(numero)
-      .arg(serie.trimmed());
-}
-
 QString JustificativaNumeroAInutilizar() {
   return QStringLiteral("Numero sem nota: NFC-e enviada sem resposta e nao recebida pela SEFAZ");
 }

@@ -37,10 +37,6 @@ inline constexpr char kSituacaoInutilizada[] = "INUTILIZADA";
 
 // The one message that tells the operator which number and series to void, and why.
 QString TextoNumeroAInutilizar(int numero, const QString& serie);
-// A number the company's counter gave while this station could not write its
-// reserve (a full disk): it goes with no note, listed for voiding like the
-// others.
-QString TextoNumeroSemReserva(int numero, const QString& serie);
 // The justification the voiding window proposes for such a number.
 QString JustificativaNumeroAInutilizar();
 

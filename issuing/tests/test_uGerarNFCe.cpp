@@ -178,6 +178,26 @@ TEST_F(NumeracaoNFCe, AFailedDrawLeavesFileAndCounter) {
   EXPECT_EQ(g.NumeroReservado("1"), 0);
 }
 
+// A station stopped between the reserve's write and the counter's commit left
+// a number the counter never gave: it is another station's next one.
+TEST_F(NumeracaoNFCe, AReserveTheCounterNeverGaveIsNotUsed) {
+  GerarNFCe g = Da(1);
+  {
+    QFile f(GerarNFCe::ArquivoReserva());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[SERIE1]\r\nNUMERO=58\r\n");
+  }
+  EXPECT_EQ(g.GerarNumNFCe("1"), 58);
+  EXPECT_EQ(Contador(), 58);
+  {
+    QFile f(GerarNFCe::ArquivoReserva());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[SERIE1]\r\nNUMERO=70\r\n");
+  }
+  EXPECT_EQ(g.GerarNumNFCe("1"), 59);
+  EXPECT_EQ(g.NumeroReservado("1"), 59);
+}
+
 TEST_F(NumeracaoNFCe, OnlyOtherNFCeSalesOfTheSeriesHoldANumber) {
   tdb.Exec(
       "insert into venda (ven_001, emp_001, ven_024, sit_001, ven_036, tipofiscal, numero_cupom) select ven_001, emp_001, 'B', 1, serie, tipo, numero from (values"

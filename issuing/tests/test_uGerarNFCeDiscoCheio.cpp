@@ -1,7 +1,7 @@
 // The NFC-e of a closed sale with the program's folder on a full disk (a small
-// tmpfs over the station's folder): the number drawn when the reserve cannot be
-// written is offered for voiding, never lost; a note authorised when its file
-// cannot be written is printed, both told, and filed later from the record.
+// tmpfs over the station's folder): a reserve that cannot be written draws no
+// number; a note authorised when its file cannot be written is printed, both
+// told, and filed later from the record.
 #include <QDir>
 
 #include "DiscoCheio.h"
@@ -33,32 +33,28 @@ class ComDiscoCheio : public Base {
 using VendaNFCeDiscoCheio = ComDiscoCheio<VendaNFCe>;
 using VendaNFCeImpressaDiscoCheio = ComDiscoCheio<VendaNFCeImpressa>;
 
-TEST_F(VendaNFCeDiscoCheio, ANumberDrawnWhenItsReserveCannotBeWrittenIsOfferedForVoiding) {
+TEST_F(VendaNFCeDiscoCheio, AReserveThatCannotBeWrittenLeavesTheCounterWhereItWas) {
   roteiro = [](const std::string& c) { return teste::AutoridadeNFe::Roteiro{{Autorizada(c, "135240000000081")}}; };
   disco->Encher();
   const TResultadoEncerramento r = Fechar();
   EXPECT_FALSE(r.encerrada);
-  EXPECT_NE(r.recusa.indexOf(QStringLiteral("O número 1 da série 1 foi tirado do contador")), -1)
-      << r.recusa.toStdString();
-  // Nothing went out; the counter moved on, and its number is listed to void.
+  EXPECT_NE(r.recusa.indexOf(QStringLiteral("quorvi.ini")), -1) << r.recusa.toStdString();
+  // Nothing went out, and no number was drawn: none is left without a note.
   EXPECT_EQ(aut ? aut->Recebidas(teste::kAutorizacao) : 0u, 0u);
-  EXPECT_EQ(Um("select numero_nfce from empresas where emp_001 = 1").toStdString(), "1");
+  EXPECT_EQ(Um("select numero_nfce from empresas where emp_001 = 1").toStdString(), "0");
   EXPECT_EQ(Um("select coalesce(tipofiscal, 'null') || ' ' || sit_001 from venda where ven_001 = 10").toStdString(),
             "null 0");
-  std::vector<TNumeroAInutilizar> numeros = NumerosAInutilizar(db, 1);
-  ASSERT_EQ(numeros.size(), 1u);
-  EXPECT_EQ(numeros[0].numero, 1);
-  EXPECT_EQ(numeros[0].serie, QStringLiteral("1"));
-  EXPECT_EQ(numeros[0].ano, QDate::currentDate().year());
+  EXPECT_TRUE(NumerosAInutilizar(db, 1).empty());
 
-  // With room again the sale takes the next number; the first stays to void.
+  // With room again the sale takes the first number.
   disco->Libera();
   const TResultadoEncerramento r2 = Fechar();
   ASSERT_TRUE(r2.encerrada) << r2.recusa.toStdString();
-  EXPECT_EQ(Um("select numero_cupom from venda where ven_001 = 10").toStdString(), "2");
-  numeros = NumerosAInutilizar(db, 1);
-  ASSERT_EQ(numeros.size(), 1u);
-  EXPECT_EQ(numeros[0].numero, 1);
+  EXPECT_EQ(Um("select numero_cupom || ' ' || (select numero_nfce from empresas where emp_001 = 1) from venda"
+               " where ven_001 = 10")
+                .toStdString(),
+            "1 1");
+  EXPECT_TRUE(NumerosAInutilizar(db, 1).empty());
 }
 
 TEST_F(VendaNFCeImpressaDiscoCheio, AnAuthorisedNoteWhoseFileFindsTheDiskFullIsPrintedToldAndFiledLater) {
