@@ -11,6 +11,7 @@
 
 #include "EnvioPelaFachada.h"
 #include "PdfTeste.h"
+#include "VURuChaveAcesso.h"
 #include "VURuNotasFiscais.h"
 #include "VendaNFCe.h"
 
@@ -196,6 +197,66 @@ TEST_F(VendaNFCe, DuplicatesOfItsOwnSendAndOfAnotherNote) {
   r = Fechar(11);
   ASSERT_TRUE(r.encerrada) << r.recusa.toStdString();
   EXPECT_EQ((Um("select numero_cupom from venda where ven_001 = 11")).toStdString(), (QStringLiteral("3")).toStdString());
+}
+
+// A duplicate under another key names that key: it is asked about before any
+// other number is drawn. Authorised, the number is that note's (the cashier
+// learns its key, the sale is back to no document, the next try draws anew);
+// unanswered, the sale keeps its note under way and no number is drawn.
+TEST_F(VendaNFCe, ADuplicateUnderAnotherKeyAsksAboutThatKeyBeforeAnotherNumberIsDrawn) {
+  const std::string outra = MontarChaveAcesso(35, cnpj, 1, 45000.0, 1, 1, 12345678, 65);
+  emissor.OnCriar = [this](GerarNFCe& g) {
+    g.OnPreparar = [this](AutorizarNFCe& b) { Apontar(b); };
+    g.OnPrepararNFCe = [this](TNFCe& n) { ApontaServicos(n, aut->GravarTabelaServicos(pasta), tempoMs); };
+  };
+  struct Caso {
+    const char* nome;
+    int venda;
+    nlohmann::json consulta;
+    const char* texto;
+    const char* situacao;  // the sale's document and whether its claim stays
+    int reserva;
+  };
+  const Caso casos[] = {
+      {"autorizada", 10, Consultada(outra, "135240000000111"),
+       "já tem a NFC-e de chave %1, autorizada pela SEFAZ (protocolo 135240000000111)", "- 0", 0},
+      {"sem resposta", 11, teste::AutoridadeNFe::Responder(teste::kConsulta, teste::RetConsSitNFe(999, outra)),
+       "já tem a NFC-e de chave %1, que não pôde ser consultada", "NFCE 1", 2},
+  };
+  CriaVendaNFCe(tdb, 11);
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    DeixaAutoridade();
+    const nlohmann::json consulta = c.consulta;
+    roteiro = [&outra, consulta](const std::string& k) {
+      return teste::AutoridadeNFe::Roteiro{
+          {Rejeitada(k, 539, "Rejeição: Duplicidade de NF-e, com diferença na Chave de Acesso [chNFe:" + outra + "]")},
+          {},
+          {consulta}};
+    };
+    QString recusa;
+    try {
+      const TResultadoEncerramento r = Fechar(c.venda);
+      EXPECT_FALSE(r.encerrada);
+      recusa = r.recusa;
+    } catch (const std::exception& e) {
+      recusa = QString::fromUtf8(e.what());
+    }
+    EXPECT_NE(recusa.indexOf(QString::fromUtf8(c.texto).arg(QString::fromStdString(outra))), -1)
+        << recusa.toStdString();
+    // The other key was asked about, once, and nothing else was sent.
+    ASSERT_EQ(aut->Requisicoes(teste::kConsulta).size(), 1u);
+    EXPECT_NE(aut->Requisicoes(teste::kConsulta)[0].corpo.find("<chNFe>" + outra + "</chNFe>"), std::string::npos);
+    EXPECT_EQ(aut->Recebidas(teste::kAutorizacao), 1u);
+    EXPECT_EQ(Um(QStringLiteral("select coalesce(tipofiscal, '-') || ' ' || (select count(*) from encerramento_reserva"
+                                " where id_venda = %1) from venda where ven_001 = %1")
+                     .arg(c.venda))
+                  .toStdString(),
+              c.situacao);
+    EXPECT_EQ(GerarNFCe().NumeroReservado(QStringLiteral("1")), c.reserva);
+  }
+  // No number was drawn while the other key's fate was unknown.
+  EXPECT_EQ(Um("select numero_nfce from empresas where emp_001 = 1").toStdString(), "2");
 }
 
 TEST_F(VendaNFCe, ANumberAnotherSaleHoldsIsNeverDrawn) {
