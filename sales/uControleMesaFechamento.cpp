@@ -27,6 +27,7 @@
 #include "uJanelaFechamento.h"
 #include "uMenu.h"
 #include "uMenuServicos.h"
+#include "uTecladoTouch.h"
 #include "uVendaFiadoCrediario.h"
 
 namespace {
@@ -131,7 +132,9 @@ TfrmControleMesaFechamento::TfrmControleMesaFechamento(QWidget* sender, int id_v
   lbTroco = rotulo("lbTroco");
   lbPessoa = rotulo("lbPessoa");
 
-  auto* layout = new QVBoxLayout(this);
+  auto* raiz = new QHBoxLayout(this);
+  auto* layout = new QVBoxLayout;
+  raiz->addLayout(layout, 1);
   auto* campos = new QGridLayout;
   int linha = 0;
   auto par = [&](const QString& texto, QWidget* w, int coluna) {
@@ -172,6 +175,16 @@ TfrmControleMesaFechamento::TfrmControleMesaFechamento(QWidget* sender, int id_v
   rodape->addWidget(btConfirma);
   rodape->addWidget(btCancela);
   layout->addLayout(rodape);
+  if (modo_touch_) {
+    grTecladoNumerico = new QWidget(this);
+    grTecladoNumerico->setObjectName(QStringLiteral("grTecladoNumerico"));
+    auto* teclado = new QVBoxLayout(grTecladoNumerico);
+    teclado->setContentsMargins(0, 0, 0, 0);
+    kbTecladoNumerico = new TTecladoNumerico(grTecladoNumerico);
+    teclado->addWidget(kbTecladoNumerico);
+    teclado->addStretch(1);
+    raiz->addWidget(grTecladoNumerico);
+  }
 
   acAbrirGaveta = new QAction(this);
   acAbrirGaveta->setObjectName(QStringLiteral("acAbrirGaveta"));
@@ -189,6 +202,7 @@ TfrmControleMesaFechamento::TfrmControleMesaFechamento(QWidget* sender, int id_v
   QSqlDatabase conexao = ConexaoPrincipal();
   RetomaEncerramentosAbandonados(conexao);
   const QString tipo = TipoVendaFechamento(conexao, SessaoAtual.iEmp, id_venda);
+  setWindowTitle(TituloFechamentoMesa(tipo));
   regras = std::make_unique<TRegrasFechamentoMesa>(
       conexao, SessaoAtual.iEmp, SessaoAtual.iIDCaixa,
       config ? *config : LeConfigFechamentoMesa(conexao, SessaoAtual.iEmp, tipo));
@@ -367,6 +381,16 @@ void TfrmControleMesaFechamento::Posta(std::optional<QString> recusa) {
     return;
   }
   Mostra();
+  // The next amount is typed at once (on the keypad, too: a tap on a payment
+  // button took the focus).
+  edValorPagamento->setFocus();
+  edValorPagamento->selectAll();
+}
+
+void TfrmControleMesaFechamento::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  edValorPagamento->setFocus();
+  edValorPagamento->selectAll();
 }
 
 void TfrmControleMesaFechamento::ExcluiParcela(int linha) {
@@ -422,7 +446,11 @@ void TfrmControleMesaFechamento::keyPressEvent(QKeyEvent* e) {
     }
     return;
   }
-  if (e->key() == Qt::Key_Escape) return;  // the window closes by its buttons
+  // The window closes by its buttons; Esc only puts the keypad away.
+  if (e->key() == Qt::Key_Escape) {
+    if (grTecladoNumerico) grTecladoNumerico->hide();
+    return;
+  }
   QDialog::keyPressEvent(e);
 }
 

@@ -20,6 +20,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 class TServicosMenu;
+class TTecladoNumerico;
 
 class TfrmControleMesaFechamento : public QDialog {
   Q_OBJECT
@@ -85,6 +86,10 @@ class TfrmControleMesaFechamento : public QDialog {
   QLabel* lbRestante;
   QLabel* lbTroco;
   QLabel* lbPessoa;
+  // In touch mode only (nullptr otherwise): the on-screen keypad beside the
+  // payment, typing into the focused amount or authorisation; Esc hides it.
+  QWidget* grTecladoNumerico = nullptr;
+  TTecladoNumerico* kbTecladoNumerico = nullptr;
 
   void carregaPagamentosBotoes();
   void PopupItemClick(QAction* item);
@@ -97,6 +102,7 @@ class TfrmControleMesaFechamento : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   // Every way out without the commit (Cancelar, Esc, the title bar's close)
   // undoes the window's card approvals and lets the sale go.
   void reject() override;

@@ -46,15 +46,6 @@ const char* const kDialogoTouchTipos[] = {"Geral", "Massas", "Recheios", "Comple
 
 }  // namespace
 
-void EnviaTeclaTouch(QWidget* janela, int tecla, const QString& texto) {
-  QWidget* alvo = janela ? janela->focusWidget() : nullptr;
-  if (!alvo) return;
-  QKeyEvent press(QEvent::KeyPress, tecla, Qt::NoModifier, texto);
-  QCoreApplication::sendEvent(alvo, &press);
-  QKeyEvent release(QEvent::KeyRelease, tecla, Qt::NoModifier, texto);
-  QCoreApplication::sendEvent(alvo, &release);
-}
-
 // ---- weight typed by hand
 
 TfrmVendabalcaotouchbalanca::TfrmVendabalcaotouchbalanca(QWidget* sender, int id_material) : QDialog(sender) {

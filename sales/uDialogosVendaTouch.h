@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "uRegrasDialogosTouch.h"
+#include "uTecladoTouch.h"  // EnviaTeclaTouch
 
 class QGridLayout;
 class QLabel;
@@ -20,9 +21,6 @@ class QPushButton;
 class QTableWidget;
 class QToolButton;
 class TTecladoTouch;
-
-// Sends one key (press and release) to the focused control of `janela`.
-void EnviaTeclaTouch(QWidget* janela, int tecla, const QString& texto = {});
 
 class TfrmVendabalcaotouchbalanca : public QDialog {
   Q_OBJECT

@@ -11,6 +11,12 @@ double CentavosMesa(double v) { return ArredondaDinheiro(v); }
 
 }  // namespace
 
+QString TituloFechamentoMesa(const QString& tipo_venda) {
+  if (tipo_venda == QLatin1String("M")) return QStringLiteral("Mesa - Fechamento");
+  if (tipo_venda == QLatin1String("C")) return QStringLiteral("Comanda - Fechamento");
+  return QStringLiteral("Balcão - Fechamento");
+}
+
 TConfigFechamentoMesa LeConfigFechamentoMesa(QSqlDatabase conexao, int id_empresa, const QString& tipo_venda) {
   TConfigFechamentoMesa c;
   auto logico = [](const char* chave) { return LerConfigLogico(QString::fromLatin1(chave), false); };

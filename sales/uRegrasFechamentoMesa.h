@@ -37,6 +37,8 @@ struct TConfigFechamentoMesa {
 // Reads the settings of a sale kind ('M', 'C', anything else the counter) and
 // the company flags.
 TConfigFechamentoMesa LeConfigFechamentoMesa(QSqlDatabase conexao, int id_empresa, const QString& tipo_venda);
+// The closing window's title for a sale kind: a tab's closing is not a table's.
+QString TituloFechamentoMesa(const QString& tipo_venda);
 
 // A payment form as the payment buttons offer it.
 struct TFormaBotao {

@@ -26,6 +26,15 @@ constexpr Variantes kVariantes[] = {
 
 }  // namespace
 
+void EnviaTeclaTouch(QWidget* janela, int tecla, const QString& texto) {
+  QWidget* alvo = janela ? janela->focusWidget() : nullptr;
+  if (!alvo) return;
+  QKeyEvent press(QEvent::KeyPress, tecla, Qt::NoModifier, texto);
+  QCoreApplication::sendEvent(alvo, &press);
+  QKeyEvent release(QEvent::KeyRelease, tecla, Qt::NoModifier, texto);
+  QCoreApplication::sendEvent(alvo, &release);
+}
+
 TTecladoTouch::TTecladoTouch(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("kbTeclado"));
   setFixedWidth(kLargura);
@@ -70,12 +79,33 @@ QToolButton* TTecladoTouch::Tecla(const QString& texto) const {
 }
 
 void TTecladoTouch::Digita(const QString& texto) {
-  QWidget* alvo = window() ? window()->focusWidget() : nullptr;
-  if (!alvo) return;
   const bool apaga = texto == kApaga;
-  const int tecla = apaga ? Qt::Key_Backspace : (texto == u' ' ? Qt::Key_Space : 0);
-  QKeyEvent press(QEvent::KeyPress, tecla, Qt::NoModifier, apaga ? QString() : texto);
-  QCoreApplication::sendEvent(alvo, &press);
-  QKeyEvent release(QEvent::KeyRelease, tecla, Qt::NoModifier, apaga ? QString() : texto);
-  QCoreApplication::sendEvent(alvo, &release);
+  EnviaTeclaTouch(window(), apaga ? Qt::Key_Backspace : (texto == u' ' ? Qt::Key_Space : 0),
+                  apaga ? QString() : texto);
+}
+
+TTecladoNumerico::TTecladoNumerico(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("kbTecladoNumerico"));
+  auto* grade = new QGridLayout(this);
+  grade->setContentsMargins(2, 2, 2, 2);
+  grade->setSpacing(2);
+  const char* const teclas[] = {"7", "8", "9", "4", "5", "6", "1", "2", "3", ",", "0", "Del"};
+  for (int i = 0; i < 12; ++i) {
+    const QString t = QString::fromLatin1(teclas[i]);
+    auto* b = new QToolButton(this);
+    b->setObjectName(QStringLiteral("tecla_") + t);
+    b->setText(t);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setMinimumSize(kTecla, kTecla);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    const bool apaga = t == QLatin1String("Del");
+    connect(b, &QToolButton::clicked, this, [this, t, apaga] {
+      EnviaTeclaTouch(window(), apaga ? Qt::Key_Backspace : 0, apaga ? QString() : t);
+    });
+    grade->addWidget(b, i / 3, i % 3);
+  }
+}
+
+QToolButton* TTecladoNumerico::Tecla(const QString& texto) const {
+  return findChild<QToolButton*>(QStringLiteral("tecla_") + texto);
 }

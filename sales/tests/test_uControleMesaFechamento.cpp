@@ -14,6 +14,8 @@
 #include <QSqlRecord>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 #include <stdexcept>
 
 #include "VURuDinheiro.h"
@@ -30,6 +32,7 @@
 #include "uFechamentoCupom.h"
 #include "uMenu.h"
 #include "uServicosVenda.h"
+#include "uTecladoTouch.h"
 
 namespace {
 
@@ -254,6 +257,52 @@ TEST_F(ControleMesaFechamento, WindowClosesTableInCashAndDebitWithChange) {
   EXPECT_EQ(Um("select sum(valor) from caixaitem where id_venda = 10"), QStringLiteral("98"));
   EXPECT_TRUE(emissor.vendas.empty());  // no fiscal choice installed: a non-fiscal receipt
   EXPECT_TRUE(LerConfigLogico(QStringLiteral("PRE_FECHAMENTOMESACKIMPCUPOM"), true) == false);
+}
+
+// On a touch station the amount and the authorisation are typed on the window's
+// keypad, which types into the focused field and keeps the focus there; a tap
+// on a payment button gives the focus back to the amount. Esc puts the keypad
+// away. The title names the kind of sale.
+TEST_F(ControleMesaFechamento, OnTouchTheAmountIsTypedOnTheKeypad) {
+  {
+    TfrmControleMesaFechamento mesa(nullptr, 10, false, nullptr, Config());
+    EXPECT_EQ(mesa.windowTitle(), QStringLiteral("Mesa - Fechamento"));
+    EXPECT_EQ(mesa.grTecladoNumerico, nullptr);
+  }
+  TfrmControleMesaFechamento f(nullptr, 11, true, nullptr, Config());
+  ASSERT_TRUE(f.Valida());
+  EXPECT_EQ(f.windowTitle(), QStringLiteral("Comanda - Fechamento"));
+  f.show();
+  QApplication::setActiveWindow(&f);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  ASSERT_NE(f.kbTecladoNumerico, nullptr);
+  EXPECT_TRUE(f.grTecladoNumerico->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), f.edValorPagamento);
+  EXPECT_EQ(f.edValorPagamento->text(), QStringLiteral("27,50"));  // 25,00 and the fee
+  const auto toca = [&](const char* teclas) {
+    for (const QString& t : QString::fromLatin1(teclas).split(u' ')) {
+      QToolButton* b = f.kbTecladoNumerico->Tecla(t);
+      ASSERT_NE(b, nullptr) << t.toStdString();
+      EXPECT_GE(b->width(), 60);
+      EXPECT_GE(b->height(), 60);
+      QTest::mouseClick(b, Qt::LeftButton);
+    }
+  };
+  // The selected amount is replaced; "Del" takes the last digit back.
+  toca("1 2 3 Del , 5");
+  EXPECT_EQ(f.edValorPagamento->text(), QStringLiteral("12,5"));
+  QTest::mouseClick(f.btDinheiro, Qt::LeftButton);
+  ASSERT_EQ(f.regras->linhas.size(), 1u);
+  EXPECT_DOUBLE_EQ(f.regras->linhas[0].valor, 12.5);
+  EXPECT_EQ(QApplication::focusWidget(), f.edValorPagamento);
+  toca("7 8 9 4 5 6 0");
+  EXPECT_EQ(f.edValorPagamento->text(), QStringLiteral("7894560"));
+  QTest::mouseClick(f.edNroAutorizacao, Qt::LeftButton);
+  toca("4 2");
+  EXPECT_EQ(f.edNroAutorizacao->text(), QStringLiteral("42"));
+  QTest::keyClick(f.edNroAutorizacao, Qt::Key_Escape);
+  EXPECT_FALSE(f.grTecladoNumerico->isVisible());
+  EXPECT_TRUE(f.isVisible());
 }
 
 // With the setting on, the change may be left to a waiter: asked before the
