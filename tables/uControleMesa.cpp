@@ -18,6 +18,7 @@
 
 #include "Funcao_DB.h"
 #include "Mensagens.h"
+#include "uAtalhosJanela.h"
 #include "Transacao.h"
 #include "uCaminhos.h"
 #include "uConfiguracao.h"
@@ -486,6 +487,8 @@ TfrmControleMesa::TfrmControleMesa(QWidget* Sender, TServicosMenu& servicos, con
   btFechar = new QPushButton(QStringLiteral("Fechamento Mesa [F6]"), this);
   btFechar->setObjectName(QStringLiteral("btFechar"));
   btFechar->setMinimumHeight(48);
+  btUtilitarios = new QPushButton(QStringLiteral("Utilitários (Ctrl+U)"), this);
+  btUtilitarios->setObjectName(QStringLiteral("btUtilitarios"));
   btSair = new QPushButton(QStringLiteral("SAIR "), this);
   btSair->setObjectName(QStringLiteral("btSair"));
   const QString logo = CaminhoPrograma(QStringLiteral("imagens\\logoMesa.png"));
@@ -507,6 +510,7 @@ TfrmControleMesa::TfrmControleMesa(QWidget* Sender, TServicosMenu& servicos, con
   esquerda->addWidget(btTransferir);
   esquerda->addWidget(btJuntar);
   esquerda->addWidget(btReservar);
+  esquerda->addWidget(btUtilitarios);
   esquerda->addWidget(lbCliente);
   esquerda->addStretch();
   esquerda->addWidget(lbLegenda);
@@ -596,6 +600,10 @@ TfrmControleMesa::TfrmControleMesa(QWidget* Sender, TServicosMenu& servicos, con
     TfrmControleMesaUtilitarios frm(this, Regras.Servicos);
     ExecutaModal(frm);
   }));
+  connect(btUtilitarios, &QPushButton::clicked, acUtilitarios, &QAction::trigger);
+  // The number field holds the focus while the map is open: the map's Ctrl
+  // keys (reopen, utilities, cancel) must reach the map through it.
+  AtalhosDaJanelaAntesDoCampo(edNumero);
   connect(btJuntar, &QPushButton::clicked, this, Evento([this] { acJuntarExecute(); }));
   connect(acReservar, &QAction::triggered, this, Evento([this] { acReservarExecute(); }));
   connect(btReservar, &QPushButton::clicked, this, Evento([this] { acReservarExecute(); }));

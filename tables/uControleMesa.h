@@ -139,6 +139,7 @@ class TfrmControleMesa : public QDialog {
   QPushButton* btTransferir;
   QPushButton* btJuntar;
   QPushButton* btReservar;
+  QPushButton* btUtilitarios;  // the utilities panel, also on Ctrl+U
   QPushButton* btSair;
   QPushButton* btFechar;          // "Fechamento Mesa [F6]"
   QPushButton* btCancelar;        // "Cancelar mesa [Ctrl+W]"

@@ -26,6 +26,7 @@
 
 #include "Funcao_DB.h"
 #include "Mensagens.h"
+#include "uAtalhosJanela.h"
 #include "Transacao.h"
 #include "uComandaUtilizavel.h"
 #include "uControleMesaRenomear.h"
@@ -932,6 +933,8 @@ TfrmVendaTouch::TfrmVendaTouch(QWidget* owner, TServicosMenu& servicos)
   acPagamentoAntecipado =
       acao(QStringLiteral("acPagamentoAntecipado"), QStringLiteral("&Pagamento parcial [F10]"), Qt::Key_F10);
   acAlterarTituloMesa = acao(QStringLiteral("acAlterarTituloMesa"), QStringLiteral("Alterar nome da mesa"), {});
+  // Ctrl+A reopens even while the number field holds the focus.
+  AtalhosDaJanelaAntesDoCampo(edMesa);
   pmMesa = new QMenu(this);
   pmMesa->setObjectName(QStringLiteral("pmMesa"));
   for (QAction* a : {acTranferenciaMesa, acPagamentoAntecipado, acAlterarTituloMesa, acLimparMesa}) pmMesa->addAction(a);

@@ -2,8 +2,11 @@
 // opening of free, reserved and taken tables and tabs, two stations racing for
 // one table, the release and the reopening, the actions each status allows; the
 // map window offscreen with its refresh tick.
+#include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include "MesasFixture.h"
@@ -256,6 +259,46 @@ TEST_F(ControleMesa, MapWindowOpensTheLaunchWindowAndRefreshesOnItsTick) {
   // Tab mode shows the tabs only.
   frm.rbComanda->click();
   EXPECT_TRUE(frm.Regras.Tiles().empty());
+}
+
+// The number field holds the focus while the map is open; its own editing keys
+// (Ctrl+A select-all, Ctrl+U delete-line) must not swallow the map's reopen and
+// utilities. The utilities also have a button.
+TEST_F(ControleMesa, CtrlKeysReachTheMapWhileTheNumberFieldHoldsTheFocus) {
+  Venda(1, "M", 1, 21, "null", 42);  // pre-billed
+  TfrmControleMesa frm(nullptr, *s, QStringLiteral("M"));
+  frm.resize(1366, 768);
+  frm.show();
+  QApplication::setActiveWindow(&frm);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+  frm.TileClick(0);
+  frm.edNumero->setFocus();
+  QTest::keyClicks(frm.edNumero, "12");
+  ASSERT_EQ(QApplication::focusWidget(), frm.edNumero);
+
+  msgs.respostas.push_back(false);  // "... deseja reabrir a mesa selecionada?" No
+  QTest::keyClick(frm.edNumero, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(msgs.Textos(), std::vector<QString>{"A mesa encontra-se fechada, deseja reabrir a mesa selecionada?"});
+  EXPECT_EQ(frm.edNumero->text(), "");  // the answer No clears it
+  EXPECT_EQ(Inteiro(QStringLiteral("select sit_001 from venda")), 21);
+
+  QTest::keyClicks(frm.edNumero, "7");
+  for (bool botao : {false, true}) {
+    SCOPED_TRACE(botao ? "button" : "Ctrl+U");
+    msgs.dialogosExecutados.clear();
+    msgs.dialogos.push_back([](QDialog& d) { d.reject(); });
+    if (botao) {
+      ASSERT_TRUE(frm.btUtilitarios->isVisible());
+      frm.btUtilitarios->click();
+    } else {
+      QTest::keyClick(frm.edNumero, Qt::Key_U, Qt::ControlModifier);
+    }
+    EXPECT_EQ(msgs.dialogosExecutados, std::vector<QString>{"frmControleMesaUtilitarios"});
+  }
+  EXPECT_EQ(frm.edNumero->text(), "7");  // no line deleted
+  // Any other key is the field's.
+  QTest::keyClick(frm.edNumero, Qt::Key_Backspace);
+  EXPECT_EQ(frm.edNumero->text(), "");
 }
 
 TEST_F(ControleMesa, MapRefusesWithoutRightOrCashRegister) {
