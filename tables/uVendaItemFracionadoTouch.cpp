@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "Funcao_DB.h"
+#include "uBotaoTile.h"
 #include "Mensagens.h"
 #include "uConfiguracao.h"
 #include "uFormatoBR.h"
@@ -178,7 +179,7 @@ TfrmVendaItemFracionadoTouch::TfrmVendaItemFracionadoTouch(QWidget* owner, bool 
   auto* colProd = new QVBoxLayout;
   auto* gradeProd = new QGridLayout;
   for (int i = 0; i < 18; ++i) {
-    auto* b = FracionadoBotao({}, QStringLiteral("btProduto%1").arg(i), this, 100);
+    auto* b = TBotaoTile::Cria(QStringLiteral("btProduto%1").arg(i), this, QSize(100, kFracionadoDedo));
     gradeProd->addWidget(b, i / 3, i % 3);
     connect(b, &QPushButton::clicked, this, Evento([this, i] { ProdutoClick(i); }));
     btProdutos.push_back(b);
@@ -198,7 +199,7 @@ TfrmVendaItemFracionadoTouch::TfrmVendaItemFracionadoTouch(QWidget* owner, bool 
   colProd->addLayout(tipos);
   auto* gradeOpc = new QGridLayout;
   for (int i = 0; i < 9; ++i) {
-    auto* b = FracionadoBotao({}, QStringLiteral("btOpcional%1").arg(i), this, 100);
+    auto* b = TBotaoTile::Cria(QStringLiteral("btOpcional%1").arg(i), this, QSize(100, kFracionadoDedo));
     b->setCheckable(true);
     gradeOpc->addWidget(b, i / 3, i % 3);
     connect(b, &QPushButton::clicked, this, Evento([this, i] { OpcionalClick(i); }));

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFileInfo>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,6 +20,7 @@
 
 #include "Funcao_DB.h"
 #include "Mensagens.h"
+#include "uBotaoTile.h"
 #include "uConfiguracao.h"
 #include "uControlemesalancamento.h"
 #include "uDinheiro.h"
@@ -37,11 +39,14 @@
 void AjustaTecladoTouch(TTecladoTouch* teclado) {
   // The keyboard's keys at finger size: wider than its default and taller.
   teclado->setFixedWidth(TTecladoTouch::kLargura * 5 / 4);
-  for (QToolButton* b : teclado->findChildren<QToolButton*>()) b->setMinimumHeight(64);
+  for (QToolButton* b : teclado->findChildren<QToolButton*>()) b->setMinimumHeight(60);
 }
 
 namespace {
-constexpr int kInsercaoDedo = 64;        // the smallest key a finger hits
+// The smallest key a finger hits; at this size the whole window fits a
+// 1366×768 station.
+constexpr int kInsercaoDedo = 60;
+constexpr int kInsercaoTile = 110;       // product and extras tiles: a name in two or three lines
 constexpr int kInsercaoCategorias = 6;   // category tiles per page
 
 QPushButton* InsercaoBotao(const QString& texto, const QString& nome, QWidget* pai, int largura = kInsercaoDedo) {
@@ -50,6 +55,10 @@ QPushButton* InsercaoBotao(const QString& texto, const QString& nome, QWidget* p
   b->setMinimumSize(largura, kInsercaoDedo);
   b->setFocusPolicy(Qt::NoFocus);
   return b;
+}
+
+QPushButton* InsercaoTile(const QString& nome, QWidget* pai, int largura) {
+  return TBotaoTile::Cria(nome, pai, QSize(largura, kInsercaoDedo));
 }
 
 void InsercaoNegrito(QPushButton* b, bool negrito) {
@@ -74,15 +83,21 @@ TfrmVendaTouchInsercao::TfrmVendaTouchInsercao(QWidget* owner, int garcom, int v
   setWindowTitle(QStringLiteral("Inserir Itens"));
   setWindowState(windowState() | Qt::WindowMaximized);
   Regras.Seletores = TSeletoresTouch::Padrao(this);
-  // On a small screen the content scrolls under the finger rather than shrink
-  // its keys below finger size.
+  // Everything fits a 1366×768 station; on a smaller screen the content
+  // scrolls under the finger rather than shrink its keys below finger size.
   auto* conteudo = new QWidget;
   auto* raiz = new QGridLayout(conteudo);
+  raiz->setContentsMargins(6, 4, 6, 4);
+  raiz->setSpacing(4);
   auto* rolagem = new QScrollArea(this);
+  rolagem->setObjectName(QStringLiteral("rolagem"));
+  rolagem->setFrameShape(QFrame::NoFrame);
   rolagem->setWidgetResizable(true);
   rolagem->setWidget(conteudo);
   QScroller::grabGesture(rolagem->viewport(), QScroller::LeftMouseButtonGesture);
-  (new QVBoxLayout(this))->addWidget(rolagem);
+  auto* janela = new QVBoxLayout(this);
+  janela->setContentsMargins(0, 0, 0, 0);
+  janela->addWidget(rolagem);
 
   lbGarcom = new QLabel(QStringLiteral("Garçom: ") + Regras.nome_garcom, this);
   lbGarcom->setObjectName(QStringLiteral("lbGarcom"));
@@ -92,11 +107,12 @@ TfrmVendaTouchInsercao::TfrmVendaTouchInsercao(QWidget* owner, int garcom, int v
   raiz->addWidget(lbVenda, 0, 2, 1, 2);
 
   auto* colCat = new QVBoxLayout;
+  colCat->setSpacing(4);
   colCat->addWidget(new QLabel(QStringLiteral("CATEGORIAS"), this));
   btCategoriaAnterior = InsercaoBotao(QStringLiteral("▲"), QStringLiteral("btCategoriaAnterior"), this);
   colCat->addWidget(btCategoriaAnterior);
   for (int i = 0; i < kInsercaoCategorias; ++i) {
-    auto* b = InsercaoBotao({}, QStringLiteral("btCategoria%1").arg(i), this, 120);
+    auto* b = InsercaoTile(QStringLiteral("btCategoria%1").arg(i), this, 120);
     colCat->addWidget(b);
     connect(b, &QPushButton::clicked, this, Evento([this, i] { CategoriaClick(pagina_categoria_ + i); }));
     btCategorias.push_back(b);
@@ -114,19 +130,23 @@ TfrmVendaTouchInsercao::TfrmVendaTouchInsercao(QWidget* owner, int garcom, int v
               pagina_categoria_ += kInsercaoCategorias;
             AtualizaTela();
           }));
-  raiz->addLayout(colCat, 1, 0, 3, 1);
+  raiz->addLayout(colCat, 1, 0, 2, 1);
 
   auto* colProd = new QVBoxLayout;
+  colProd->setSpacing(4);
   lbProdutos = new QLabel(QStringLiteral("PRODUTOS LOCALIZADOS"), this);
   lbProdutos->setObjectName(QStringLiteral("lbProdutos"));
   colProd->addWidget(lbProdutos);
   auto* gradeProd = new QGridLayout;
+  gradeProd->setSpacing(2);
   for (int i = 0; i < 18; ++i) {
-    auto* b = InsercaoBotao({}, QStringLiteral("btProduto%1").arg(i), this, 100);
+    auto* b = InsercaoTile(QStringLiteral("btProduto%1").arg(i), this, kInsercaoTile);
     gradeProd->addWidget(b, i / 3, i % 3);
     connect(b, &QPushButton::clicked, this, Evento([this, i] { ProdutoClick(i); }));
     btProdutos.push_back(b);
   }
+  // The grid keeps its six rows whatever number of products is shown.
+  for (int r = 0; r < 6; ++r) gradeProd->setRowMinimumHeight(r, kInsercaoDedo);
   colProd->addLayout(gradeProd);
   colProd->addWidget(new QLabel(QStringLiteral("LISTA DE COMPLEMENTOS"), this));
   auto* tipos = new QHBoxLayout;
@@ -142,58 +162,79 @@ TfrmVendaTouchInsercao::TfrmVendaTouchInsercao(QWidget* owner, int garcom, int v
     btTiposOpcional.push_back(b);
   }
   colProd->addLayout(tipos);
-  auto* gradeOpc = new QGridLayout;
+  // The extras take the rest of the column and scroll under the finger when a
+  // product has more of them than it shows.
+  auto* opcionais = new QWidget;
+  auto* gradeOpc = new QGridLayout(opcionais);
+  gradeOpc->setContentsMargins(0, 0, 0, 0);
+  gradeOpc->setSpacing(2);
   for (int i = 0; i < 12; ++i) {
-    auto* b = InsercaoBotao({}, QStringLiteral("btOpcional%1").arg(i), this, 100);
+    auto* b = InsercaoTile(QStringLiteral("btOpcional%1").arg(i), opcionais, kInsercaoTile);
     b->setCheckable(true);
     gradeOpc->addWidget(b, i / 3, i % 3);
     connect(b, &QPushButton::clicked, this, Evento([this, i] { OpcionalClick(i); }));
     btOpcionais.push_back(b);
   }
-  colProd->addLayout(gradeOpc);
-  raiz->addLayout(colProd, 1, 1, 3, 1);
+  gradeOpc->setRowStretch(4, 1);
+  auto* rolagemOpc = new QScrollArea(this);
+  rolagemOpc->setObjectName(QStringLiteral("rolagemOpcionais"));
+  rolagemOpc->setFrameShape(QFrame::NoFrame);
+  rolagemOpc->setWidgetResizable(true);
+  rolagemOpc->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  rolagemOpc->setWidget(opcionais);
+  rolagemOpc->setMinimumHeight(kInsercaoDedo);
+  QScroller::grabGesture(rolagemOpc->viewport(), QScroller::LeftMouseButtonGesture);
+  colProd->addWidget(rolagemOpc, 1);
+  raiz->addLayout(colProd, 1, 1, 2, 1);
 
+  // The code and its pad beside the quantity and its keys.
   auto* colCod = new QGridLayout;
+  colCod->setSpacing(4);
   colCod->addWidget(new QLabel(QStringLiteral("CÓDIGO PRODUTO"), this), 0, 0, 1, 3);
+  colCod->addWidget(new QLabel(QStringLiteral("QUANTIDADE"), this), 0, 3, 1, 3);
   edCodigo = new QLineEdit(this);
   edCodigo->setObjectName(QStringLiteral("edCodigo"));
   edCodigo->setMinimumHeight(kInsercaoDedo);
-  colCod->addWidget(edCodigo, 1, 0, 1, 3);
+  colCod->addWidget(edCodigo, 1, 0, 1, 2);
   btBuscar = InsercaoBotao(QStringLiteral("Buscar"), QStringLiteral("btBuscar"), this);
-  btLimparCodigo = InsercaoBotao(QStringLiteral("Limpar"), QStringLiteral("btLimparCodigo"), this);
-  colCod->addWidget(btBuscar, 2, 0);
-  colCod->addWidget(btLimparCodigo, 2, 1);
+  colCod->addWidget(btBuscar, 1, 2);
   const QStringList numeros = {"7", "8", "9", "4", "5", "6", "1", "2", "3", "0", ","};
   for (int i = 0; i < numeros.size(); ++i) {
     auto* b = InsercaoBotao(numeros[i], QStringLiteral("btNumero%1").arg(i), this);
-    colCod->addWidget(b, 3 + i / 3, i % 3);
+    colCod->addWidget(b, 2 + i / 3, i % 3);
     connect(b, &QPushButton::clicked, this, Evento([this, t = numeros[i]] { NumeroClick(t); }));
     btNumeros.push_back(b);
   }
-  colCod->addWidget(new QLabel(QStringLiteral("QUANTIDADE"), this), 7, 0, 1, 3);
+  btLimparCodigo = InsercaoBotao(QStringLiteral("Limpar"), QStringLiteral("btLimparCodigo"), this);
+  colCod->addWidget(btLimparCodigo, 5, 2);
   edQuantidade = new QLineEdit(this);
   edQuantidade->setObjectName(QStringLiteral("edQuantidade"));
   edQuantidade->setMinimumHeight(kInsercaoDedo);
-  colCod->addWidget(edQuantidade, 8, 0, 1, 3);
+  colCod->addWidget(edQuantidade, 1, 3, 1, 3);
   btMais = InsercaoBotao(QStringLiteral("+"), QStringLiteral("btMais"), this);
   btMenos = InsercaoBotao(QStringLiteral("-"), QStringLiteral("btMenos"), this);
   btMeio = InsercaoBotao(QStringLiteral("1/2"), QStringLiteral("btMeio"), this);
   btTerco = InsercaoBotao(QStringLiteral("1/3"), QStringLiteral("btTerco"), this);
   btQuarto = InsercaoBotao(QStringLiteral("1/4"), QStringLiteral("btQuarto"), this);
-  colCod->addWidget(btMais, 9, 0);
-  colCod->addWidget(btMenos, 9, 1);
-  colCod->addWidget(btMeio, 9, 2);
-  colCod->addWidget(btTerco, 10, 0);
-  colCod->addWidget(btQuarto, 10, 1);
+  colCod->addWidget(btMais, 2, 3);
+  colCod->addWidget(btMenos, 2, 4);
+  colCod->addWidget(btMeio, 2, 5);
+  colCod->addWidget(btTerco, 3, 3);
+  colCod->addWidget(btQuarto, 3, 4);
   btAdicionarProduto = InsercaoBotao(QStringLiteral("Adicionar Produto"), QStringLiteral("btAdicionarProduto"), this);
-  colCod->addWidget(btAdicionarProduto, 11, 0, 1, 3);
+  btAdicionarProduto->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+  colCod->addWidget(btAdicionarProduto, 4, 3, 2, 3);
+  colCod->setRowStretch(6, 1);  // the keys stay together at the top
+  raiz->addLayout(colCod, 1, 2);
+
+  auto* colLista = new QVBoxLayout;
+  colLista->setSpacing(4);
   lbProduto = new QLabel(this);
   lbProduto->setObjectName(QStringLiteral("lbProduto"));
   lbProduto->setWordWrap(true);
-  colCod->addWidget(lbProduto, 12, 0, 1, 3);
-  raiz->addLayout(colCod, 1, 2, 3, 1);
-
-  auto* colLista = new QVBoxLayout;
+  // Three lines whether a product is chosen or not, so the list does not jump.
+  lbProduto->setMinimumHeight(lbProduto->fontMetrics().lineSpacing() * 3);
+  colLista->addWidget(lbProduto);
   grItens = new QTableWidget(0, 6, this);
   grItens->setObjectName(QStringLiteral("grItens"));
   grItens->setHorizontalHeaderLabels({QStringLiteral("Produto"), QStringLiteral("Valor unit."), QStringLiteral("Qtd."),
@@ -201,7 +242,9 @@ TfrmVendaTouchInsercao::TfrmVendaTouchInsercao(QWidget* owner, int garcom, int v
   grItens->verticalHeader()->setDefaultSectionSize(kInsercaoDedo);
   grItens->verticalHeader()->hide();
   grItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grItens->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   grItens->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  grItens->setWordWrap(true);
   colLista->addWidget(grItens, 1);
   lbTotalPedido = new QLabel(this);
   lbTotalPedido->setObjectName(QStringLiteral("lbTotalPedido"));
@@ -215,19 +258,28 @@ TfrmVendaTouchInsercao::TfrmVendaTouchInsercao(QWidget* owner, int garcom, int v
   botoes->addWidget(btCancelar);
   botoes->addWidget(btInserirFracionado);
   colLista->addLayout(botoes);
-  raiz->addLayout(colLista, 1, 3, 3, 1);
+  raiz->addLayout(colLista, 1, 3);
 
   auto* obs = new QVBoxLayout;
-  obs->addWidget(new QLabel(QStringLiteral("ADICIONAR OBSERVAÇÃO NO ITEM"), this));
+  obs->setSpacing(2);
+  auto* linhaObs = new QHBoxLayout;
+  linhaObs->addWidget(new QLabel(QStringLiteral("ADICIONAR OBSERVAÇÃO NO ITEM"), this));
   edObservacao = new QLineEdit(this);
   edObservacao->setObjectName(QStringLiteral("edObservacao"));
   edObservacao->setMinimumHeight(kInsercaoDedo);
-  obs->addWidget(edObservacao);
+  linhaObs->addWidget(edObservacao, 1);
+  obs->addLayout(linhaObs);
   Teclado = new TTecladoTouch(this);
   Teclado->setObjectName(QStringLiteral("Teclado"));
   AjustaTecladoTouch(Teclado);
-  obs->addWidget(Teclado);
-  raiz->addLayout(obs, 4, 0, 1, 4);
+  // The window's own pad types digits into the observation: the keyboard's
+  // row of digits would only take the height the order list needs.
+  for (QChar d : QStringLiteral("1234567890"))
+    if (QToolButton* b = Teclado->Tecla(QString(d))) b->hide();
+  obs->addWidget(Teclado, 0, Qt::AlignLeft);
+  raiz->addLayout(obs, 2, 2, 1, 2);
+  raiz->setColumnStretch(3, 1);
+  raiz->setRowStretch(1, 1);
 
   edQuantidade->installEventFilter(this);
   connect(btBuscar, &QPushButton::clicked, this, Evento([this] { btBuscarClick(); }));

@@ -7,6 +7,9 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -15,6 +18,7 @@
 #include "BalancaPty.h"
 #include "MesasFixture.h"
 #include "VURuPosPrinter.h"
+#include "uBotaoTile.h"
 #include "uDinheiro.h"
 #include "uHashSenha.h"
 #include "uPerfilImpressora.h"
@@ -23,6 +27,7 @@
 #include "uControleMesaRenomear.h"
 #include "uVendaTouch.h"
 #include "uVendaTouchAbertura.h"
+#include "uTecladoTouch.h"
 #include "uVendaTouchInsercao.h"
 
 namespace {
@@ -440,6 +445,52 @@ TEST_F(VendaTouch, EveryKeyTakesAFingerAt1024And1366) {
     auto abertura = TfrmVendaTouchAbertura::Cria(nullptr, true, true, 1);
     ASSERT_TRUE(abertura);
     confere(*abertura, abertura->sizeHint().expandedTo(QSize(400, 300)), false);
+  }
+}
+
+// A station's 1366×768 screen, less a title bar, holds the whole item window:
+// nothing scrolls, the order's buttons and the keyboard's lowest row are on
+// screen, and every product tile shows its whole name, wrapped.
+TEST_F(VendaTouch, TheItemWindowFitsAStationScreenWithEveryNameWhole) {
+  tdb.Exec("insert into categoria (cat_001, emp_001, cat_002, sit_001) values (3, 1, 'Bebidas', 4);"
+           "insert into materiais (mat_001, emp_001, mat_003, mat_004, uni_001, mat_008, mat_021, sit_001, cat_001)"
+           " values (40, 1, 'REFRIGERANTE LATA 350ML', '40', 1, 6, 3, 4, 3),"
+           " (41, 1, 'ÁGUA MINERAL SEM GÁS 500ML', '41', 1, 4, 3, 4, 3),"
+           " (42, 1, 'SUCO NATURAL DE LARANJA COM ACEROLA 500ML', '42', 1, 9, 3, 4, 3),"
+           " (43, 1, 'CHOPPDEVINHOESPUMANTEDACASA', '43', 1, 15, 3, 4, 3);");
+  Venda(50, "M", 2, 8);
+  TfrmVendaTouchInsercao f(nullptr, 7, 50);
+  f.setWindowState(Qt::WindowNoState);
+  f.resize(1366, 768 - 30);
+  f.show();
+  f.Regras.SelecionaCategoria(3);
+  f.ProdutoClick(0);
+  QCoreApplication::processEvents();
+  const auto* rolagem = f.findChild<QScrollArea*>(QStringLiteral("rolagem"));
+  ASSERT_NE(rolagem, nullptr);
+  EXPECT_EQ(rolagem->verticalScrollBar()->maximum(), 0);
+  EXPECT_EQ(rolagem->horizontalScrollBar()->maximum(), 0);
+  const QRect tela(QPoint(0, 0), f.size());
+  std::vector<QWidget*> devemAparecer = {f.btConfirmar, f.btCancelar, f.btInserirFracionado, f.btAdicionarProduto,
+                                         f.edObservacao, f.edCodigo, f.edQuantidade};
+  for (const char* t : {"Z", "M", " ", "⌫"}) devemAparecer.push_back(f.Teclado->Tecla(QString::fromUtf8(t)));
+  for (QWidget* w : devemAparecer) {
+    ASSERT_NE(w, nullptr);
+    SCOPED_TRACE(w->objectName().toStdString());
+    EXPECT_TRUE(w->isVisibleTo(&f));
+    EXPECT_TRUE(tela.contains(QRect(w->mapTo(&f, QPoint(0, 0)), w->size())));
+  }
+  ASSERT_EQ(f.Regras.qrBuscaItem.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    auto* b = dynamic_cast<TBotaoTile*>(f.btProdutos[i]);
+    ASSERT_NE(b, nullptr);
+    SCOPED_TRACE(b->text().toStdString());
+    EXPECT_EQ(b->text(), f.Regras.qrBuscaItem[i].descricao_old);
+    // Every character drawn, inside the tile.
+    EXPECT_EQ(b->TextoDesenhado().remove(u'\n').remove(u' '), b->text().remove(u' '));
+    const QRect area = b->AreaTexto();
+    const QRect desenho = b->fontMetrics().boundingRect(area, TBotaoTile::kAlinhamento, b->TextoDesenhado());
+    EXPECT_TRUE(area.contains(desenho)) << desenho.height() << " in " << area.height();
   }
 }
 
