@@ -175,10 +175,14 @@ bool TfrmLogin::eventFilter(QObject* obj, QEvent* e) {
 void TfrmLogin::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
     // Enter moves on to the next control; from the company list, the password
-    // field or the "Entrar" button itself it confirms first.
+    // field or the "Entrar" button itself it confirms.
+    // A refused login puts the focus where the user must act (the password
+    // again after a first password was stored), so it is not moved on.
     QWidget* foco = focusWidget();
-    if (foco == cbEmpresa || foco == edSenha || foco == btnEntrar) ExecutaEvento([this] { btnEntrarClick(); });
-    if (isVisible() && foco != btnEntrar) focusNextChild();
+    if (foco == cbEmpresa || foco == edSenha || foco == btnEntrar)
+      ExecutaEvento([this] { btnEntrarClick(); });
+    else
+      focusNextChild();
     return;
   }
   if (e->key() == Qt::Key_Escape) return;  // only "Fechar" gives up

@@ -1,6 +1,7 @@
 #include "uNovaSenha.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
@@ -58,3 +59,11 @@ void TfrmNovaSenha::act_ConfirmarExecute() {
 }
 
 void TfrmNovaSenha::act_CancelarExecute() { reject(); }
+
+void TfrmNovaSenha::keyPressEvent(QKeyEvent* e) {
+  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && focusWidget() == edConfirmaSenha) {
+    ExecutaEvento([this] { act_ConfirmarExecute(); });
+    return;
+  }
+  TfrmPadrao::keyPressEvent(e);
+}

@@ -23,6 +23,10 @@ class TfrmNovaSenha : public TfrmPadrao {
   void act_ConfirmarExecute();
   void act_CancelarExecute();
 
+ protected:
+  // Enter in the second field confirms; in the first it moves to the second.
+  void keyPressEvent(QKeyEvent* e) override;
+
  private:
   QLineEdit* CampoSenha(const QString& nome);
 };

@@ -333,6 +333,43 @@ TEST_F(Login, AUserWithoutPasswordIsAskedForOne) {
   EXPECT_EQ(Senha(5), "");
 }
 
+// By keys alone: Enter in the first new password moves to the second, Enter
+// there stores it; the login then waits in "Senha" for the new password.
+TEST_F(Login, TheFirstPasswordIsGivenByKeysAndTheFocusWaitsInSenha) {
+  Empresas("(1, 'Única', 'U', 'quorvi')");
+  frm = std::make_unique<TfrmLogin>();
+  frm->show();
+  QApplication::setActiveWindow(frm.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+  bool aceito = false;
+  msgs.dialogos.push_back([&aceito](QDialog& d) {
+    auto& dlg = dynamic_cast<TfrmNovaSenha&>(d);
+    QApplication::setActiveWindow(&dlg);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    dlg.edNovaSenha->setFocus();
+    QTest::keyClicks(dlg.edNovaSenha, "primeira");
+    QTest::keyClick(dlg.edNovaSenha, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), dlg.edConfirmaSenha);
+    QTest::keyClicks(dlg.edConfirmaSenha, "primeira");
+    QTest::keyClick(dlg.edConfirmaSenha, Qt::Key_Return);
+    aceito = dlg.result() == QDialog::Accepted;
+  });
+  QTest::keyClicks(frm->edUsuario, "novo");
+  QTest::keyClick(frm->edUsuario, Qt::Key_Return);
+  QTest::keyClicks(frm->edSenha, "qualquer");
+  QTest::keyClick(frm->edSenha, Qt::Key_Return);
+  EXPECT_TRUE(aceito);
+  EXPECT_EQ(msgs.Textos(), std::vector<QString>{"Favor tente entrar no Sistema com sua Nova Senha."});
+  EXPECT_TRUE(VerificaHashSenha("primeira", Senha(5)));
+  EXPECT_TRUE(frm->isVisible());
+  EXPECT_EQ(frm->focusWidget(), frm->edSenha);
+  EXPECT_EQ(frm->edSenha->text(), "");
+  QTest::keyClicks(frm->edSenha, "primeira");
+  QTest::keyClick(frm->edSenha, Qt::Key_Return);
+  EXPECT_EQ(frm->result(), QDialog::Accepted);
+  EXPECT_EQ(SessaoAtual.iUsuario, 5);
+}
+
 // As a cashier logs in: a click puts the cursor in the field clicked (the login
 // completes in place, no list pops up to swallow that click), Enter in the login
 // moves to the password and Enter there logs in; Enter on the button does too.
