@@ -13,6 +13,7 @@
 #include "Funcao_DB.h"
 #include "Mensagens.h"
 #include "uControleDeliveryFechamento.h"
+#include "uDinheiro.h"
 #include "uFormatoBR.h"
 #include "uFuncoes.h"
 #include "uMenu.h"
@@ -138,7 +139,9 @@ bool TfrmControleDeliveryFinaliza::LePedido() {
 
 void TfrmControleDeliveryFinaliza::MostraValores() {
   lbTroco->setText(DinheiroDlvFinaliza(fechamento->regras->venda.valor_troco));
-  lbTotalReceber->setText(DinheiroDlvFinaliza(fechamento->regras->venda.total_pago));
+  // What the courier brings back: the payment less the change handed over.
+  const auto& v = fechamento->regras->venda;
+  lbTotalReceber->setText(DinheiroDlvFinaliza(double(EmCentavos(v.total_pago) - EmCentavos(v.valor_troco)) / 100));
 }
 
 int TfrmControleDeliveryFinaliza::EntregadorEscolhido() const { return cbEntregador->currentData().toInt(); }

@@ -369,6 +369,15 @@ TEST_F(ControleDelivery, TheFinishNeedsACourierForADeliveryAndAPaymentThatCovers
   EXPECT_EQ(f->Tag, 1);
   EXPECT_EQ(Um("select sit_001, id_entregador is null from venda where ven_001 = 101"), "1 true");
 
+  // Paid with 50,00 in cash for 42,50: the courier gives 7,50 back and brings
+  // the order's 42,50, not the note the customer handed over.
+  Pedido(102, 13);
+  tdb.Exec("insert into venda_pag_antecipado (id_venda, id_empresa, id_formapgto, valor) values (102, 1, 1, 50)");
+  f = TfrmControleDeliveryFinaliza::Cria(nullptr, 102, servicos.get());
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->lbTroco->text(), "R$ 7,50");
+  EXPECT_EQ(f->lbTotalReceber->text(), "R$ 42,50");
+
   // No order, no window.
   msgs.mensagens.clear();
   EXPECT_EQ(TfrmControleDeliveryFinaliza::Cria(nullptr, 0, servicos.get()), nullptr);
