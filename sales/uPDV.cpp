@@ -441,12 +441,20 @@ void TfrmPDV::acFecharVendaExecute() {
     MostraAviso(recusa);
     return;
   }
-  dados->MostraPagamento = [this](const QString& texto) {
+  bool mostrou = false;
+  dados->MostraPagamento = [this, &mostrou](const QString& texto) {
     Label24->setText(texto);
     Label24->show();
     Timer1->start();
+    mostrou = true;
   };
   if (!FechaVendaPDV(this, servicos_, *dados)) return;
+  // The closing's boxes (a note in contingency, a failed print) may have kept
+  // the cashier past the banner's time: the change is shown again from here.
+  if (mostrou) {
+    Label24->show();
+    Timer1->start();
+  }
   // The imported tabs went with the closing.
   regras->Fechada();
   bImportando = false;

@@ -32,6 +32,7 @@
 #include "uImpressaoCupom.h"
 #include "uMenu.h"
 #include "uPDV.h"
+#include "uPDVFechamento.h"
 #include "uTelasVendas.h"
 
 namespace {
@@ -126,6 +127,35 @@ TEST_F(TelaPDV, ProductTypedGoesInAndAnEmptySaleLeftBehindIsDeleted) {
   EXPECT_TRUE(pdv.ConfirmaCancelaVenda());
   EXPECT_EQ(msgs.mensagens.size(), antes);
   EXPECT_EQ(Um(QStringLiteral("select count(*) from venda where ven_001 = %1").arg(nova)), QStringLiteral("0"));
+}
+
+// The paid amount and the change stay on the screen for the banner's time after
+// the closing window is gone, however long its last box (a note issued in
+// contingency) kept the cashier.
+TEST_F(TelaPDV, ThePaidAmountAndChangeStayAfterTheClosingsLastBox) {
+  tdb.Exec("insert into caixa (id_caixa, id_empresa, id_usuario, terminal, id_situacao) values (3, 1, 1, 'A', 4);"
+           "insert into formapgto (for_001, emp_001, for_002, sfi_codigo) values (1, 1, 'Dinheiro', 1);");
+  TfrmPDV pdv(nullptr, nullptr);
+  pdv.show();
+  pdv.edCodProduto->setText(QStringLiteral("3*200"));
+  pdv.edCodProdutoEnter();
+  ASSERT_EQ(pdv.grItens->rowCount(), 1);
+  msgs.dialogos.push_back([&pdv](QDialog& d) {
+    auto& f = dynamic_cast<TfrmPDVFechamento&>(d);
+    ASSERT_TRUE(f.MostraPagamento);
+    f.MostraPagamento(QStringLiteral("VALOR PAGO R$ 20,00 TROCO R$ 5,00"));
+    EXPECT_TRUE(pdv.Label24->isVisible());
+    // The contingency box outlasts the banner's 9 seconds.
+    pdv.Timer1Timer();
+    f.Tag = 1;
+  });
+  pdv.acFecharVendaExecute();
+  ASSERT_TRUE(msgs.dialogos.empty());
+  EXPECT_TRUE(pdv.Label24->isVisible());
+  EXPECT_EQ(pdv.Label24->text(), QStringLiteral("VALOR PAGO R$ 20,00 TROCO R$ 5,00"));
+  EXPECT_TRUE(pdv.Timer1->isActive());
+  pdv.Timer1Timer();
+  EXPECT_FALSE(pdv.Label24->isVisible());
 }
 
 // Ctrl+F: the fiscal printer's menu once the fiscal layer installed it; off before.
