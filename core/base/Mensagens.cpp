@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QAbstractButton>
 #include <QPushButton>
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 #include <QMessageBox>
@@ -91,7 +93,22 @@ bool PerguntaSimNao(const QString& texto, const QString& titulo, IconeMensagem i
   return Mensagens().PerguntaSimNao(titulo, texto, icone, padrao);
 }
 
-int ExecutaModal(QDialog& dialogo) { return Mensagens().ExecutaModal(dialogo); }
+int LarguraParaTitulo(const QString& titulo) {
+  // The window manager's icon, its three buttons and its paddings.
+  constexpr int kDecoracao = 150;
+  QFont f = QApplication::font();
+  f.setBold(true);
+  return QFontMetrics(f).horizontalAdvance(titulo) + kDecoracao;
+}
+
+int ExecutaModal(QDialog& dialogo) {
+  const int largura = LarguraParaTitulo(dialogo.windowTitle());
+  if (dialogo.minimumWidth() < largura) {
+    dialogo.setMaximumWidth(std::max(dialogo.maximumWidth(), largura));
+    dialogo.setMinimumSize(largura, std::max(dialogo.minimumHeight(), dialogo.minimumSizeHint().height()));
+  }
+  return Mensagens().ExecutaModal(dialogo);
+}
 
 void Abort() { throw EAbort(); }
 

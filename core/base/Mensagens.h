@@ -62,7 +62,12 @@ bool PerguntaSimNao(const QString& texto, const QString& titulo = kTituloAtencao
 std::unique_ptr<QMessageBox> CriaCaixaSimNao(const QString& titulo, const QString& texto,
                                              IconeMensagem icone, BotaoPadrao padrao,
                                              QWidget* parent = nullptr);
+// Runs a modal form; a form narrower than its title is widened first, so the
+// title bar shows the title whole rather than cut in its middle.
 int ExecutaModal(QDialog& dialogo);
+// The width a window needs for its title bar to show `titulo` whole: the text
+// in the bar's bold type and the bar's icon and buttons.
+int LarguraParaTitulo(const QString& titulo);
 
 // The silent abort (EAbort, shared with the component library, which raises it
 // too): ends the current action; the event wrapper swallows it.

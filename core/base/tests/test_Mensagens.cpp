@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QMessageBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -99,6 +101,30 @@ TEST(Mensagens, AModalDialogIsAnsweredByTheScript) {
   EXPECT_EQ(ExecutaModal(d), QDialog::Rejected);
   EXPECT_THROW(ExecutaModal(d), std::logic_error);
   EXPECT_EQ(msgs.dialogosExecutados, (std::vector<QString>{"frmTeste", "frmTeste", "frmTeste"}));
+}
+
+// A small form run modally is as wide as its title needs, so the title bar
+// shows it whole (not "FECHAM... OMANDA"), a fixed-width one too; its height
+// stays what its layout needs.
+TEST(Mensagens, AModalFormIsWidenedToShowItsTitleWhole) {
+  GravadorMensagens msgs;
+  const QString titulo = QStringLiteral("FECHAMENTO MESA / COMANDA ");
+  for (bool fixa : {false, true}) {
+    SCOPED_TRACE(fixa ? "fixed width" : "free");
+    QDialog d;
+    d.setWindowTitle(titulo);
+    auto* v = new QVBoxLayout(&d);
+    for (const char* t : {"Mesa", "Pessoas", "Confirma"}) v->addWidget(new QLabel(QString::fromLatin1(t)));
+    if (fixa) d.setFixedWidth(120);
+    const int altura = d.minimumSizeHint().height();
+    ASSERT_LT(d.sizeHint().width(), LarguraParaTitulo(titulo));
+    QSize mostrada;
+    msgs.dialogos.push_back([&](QDialog& dlg) { mostrada = dlg.size(); });
+    ExecutaModal(d);
+    EXPECT_GE(mostrada.width(), LarguraParaTitulo(titulo));
+    EXPECT_GE(mostrada.height(), altura);
+    EXPECT_GE(d.minimumHeight(), altura);
+  }
 }
 
 TEST(Mensagens, TheEventWrapperSwallowsTheSilentAbortAndShowsOtherErrors) {
