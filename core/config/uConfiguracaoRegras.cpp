@@ -330,6 +330,15 @@ std::optional<TRecusaConfiguracao> TConfiguracaoRegras::Valida() {
   return std::nullopt;
 }
 
+int TConfiguracaoRegras::FormasComEscolhaFiscalDescartada() const {
+  if (Logico("CKOCULTAR_MENU_FISCAL")) return 0;
+  TQuery q;
+  if (!AbreSQL(q, "select count(*) from formapgto where emp_001 = :emp_001 and (emite_fiscal or tipo_fiscal <> 0)",
+               QVariantList{empresa_}))
+    return 0;
+  return q.Fields(0).AsInteger();
+}
+
 void TConfiguracaoRegras::GravaBanco() {
   if (!Logico("CKOCULTAR_MENU_FISCAL"))
     ExecutaSQLParametros("update formapgto set emite_fiscal = false, tipo_fiscal = 0 where emp_001 = :emp_001",

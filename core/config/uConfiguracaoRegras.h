@@ -63,6 +63,10 @@ class TConfiguracaoRegras {
   std::optional<TRecusaConfiguracao> Valida();
   // Writes everything (see the header comment). Call after Valida().
   void Grava(const QString& arquivo = QString());
+  // The payment forms of the company whose fiscal choice (emite_fiscal,
+  // tipo_fiscal) Grava() would discard: all that have one while "Ocultar menu
+  // fiscal" is off, none while it is on.
+  int FormasComEscolhaFiscalDescartada() const;
 
   // The company page's look-ups; they change the row and may warn.
   // Fills city and street from the postal code; false when it is not known.

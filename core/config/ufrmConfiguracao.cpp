@@ -653,6 +653,18 @@ void TfrmConfiguracao::btConfirmarClick() {
     if (QWidget* w = Controle(recusa->Foco); w && w->isEnabled() && w->isVisible()) w->setFocus();
     Abort();
   }
+  // Confirming with the fiscal menu shown clears the fiscal choice of every
+  // payment form: a set-up made in the payment forms is not lost unasked.
+  if (const int formas = Regras.FormasComEscolhaFiscalDescartada();
+      formas > 0 &&
+      !PerguntaSimNao(QStringLiteral("Com \"Ocultar menu fiscal\" desmarcado, o documento fiscal escolhido em %1 "
+                                     "forma(s) de pagamento será apagado.\r\nDeseja continuar?")
+                          .arg(formas),
+                      QStringLiteral("ATENÇÃO"), IconeMensagem::Pergunta, BotaoPadrao::Nao)) {
+    pgConfiguracao->setCurrentIndex(pgGeral);
+    if (QWidget* w = Controle("CKOCULTAR_MENU_FISCAL"); w && w->isEnabled()) w->setFocus();
+    Abort();
+  }
   if (auto* b = qobject_cast<QCheckBox*>(Controle("b_pdv_coletivo")))
     b->setChecked(Regras.Empresa.value("b_pdv_coletivo").toBool());
   Regras.Grava(ArquivoCFG());

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 
 #include "CupsPrivado.h"
+#include "ConsultaTeste.h"
 #include "JanelaConfiguracao.h"
 #include "Funcao_DB.h"
 #include "GravadorMensagens.h"
@@ -172,6 +173,47 @@ TEST_F(JanelaConfiguracao, ARefusalKeepsTheWindowOpenAndWritesNothing) {
   frm->btConfirmar->click();
   EXPECT_EQ(msgs.mensagens.size(), 1u);
   EXPECT_TRUE(frm->isVisible());
+}
+
+// With "Ocultar menu fiscal" off the confirmation clears the fiscal choice of
+// the company's payment forms; it asks first, and No keeps the window open with
+// nothing written. With the box ticked nothing is asked and the choices stay.
+TEST_F(JanelaConfiguracao, TheFiscalChoiceOfThePaymentFormsIsDiscardedOnlyOnceAsked) {
+  tdb.Exec("insert into formapgto (for_001, emp_001, for_002, sfi_codigo, emite_fiscal, tipo_fiscal) values"
+           " (1, 1, 'DINHEIRO', 1, true, 3), (2, 1, 'CARTAO', 3, false, 1), (3, 1, 'VALE', 9, false, 0),"
+           " (4, 2, 'OUTRA', 1, true, 3)");
+  const auto fiscais = [this] {
+    return quorvi::test::TextoConsulta(db, "select string_agg(for_001::text, ' ' order by for_001) from formapgto"
+                                           " where emite_fiscal or tipo_fiscal <> 0");
+  };
+  const QString pergunta = QStringLiteral("Com \"Ocultar menu fiscal\" desmarcado, o documento fiscal escolhido em 2 "
+                                          "forma(s) de pagamento será apagado.\r\nDeseja continuar?");
+  Abre();
+  const QByteArray antes = Conteudo();
+  msgs.respostas = {true, false};
+  frm->btConfirmar->click();
+  EXPECT_EQ(msgs.Textos(), (std::vector<QString>{"Confirma as alterações?", pergunta}));
+  EXPECT_TRUE(frm->isVisible());
+  EXPECT_EQ(frm->result(), QDialog::Rejected);
+  EXPECT_EQ(Conteudo(), antes);
+  EXPECT_EQ(fiscais(), "1 2 4");
+
+  C<QCheckBox>("CKOCULTAR_MENU_FISCAL")->setChecked(true);
+  msgs.mensagens.clear();
+  msgs.respostas = {true};
+  frm->btConfirmar->click();
+  EXPECT_EQ(msgs.Textos(), std::vector<QString>{"Confirma as alterações?"});
+  EXPECT_EQ(frm->result(), QDialog::Accepted);
+  EXPECT_EQ(fiscais(), "1 2 4");
+
+  Abre();
+  C<QCheckBox>("CKOCULTAR_MENU_FISCAL")->setChecked(false);
+  msgs.mensagens.clear();
+  msgs.respostas = {true, true};
+  frm->btConfirmar->click();
+  EXPECT_EQ(msgs.Textos(), (std::vector<QString>{"Confirma as alterações?", pergunta}));
+  EXPECT_EQ(frm->result(), QDialog::Accepted);
+  EXPECT_EQ(fiscais(), "4");  // another company's forms are its own
 }
 
 TEST_F(JanelaConfiguracao, TheCallerIdTestReportsABadPortAndTheScaleAnswerIsExplained) {
