@@ -145,8 +145,10 @@ TfrmVendaTouchInsercao::TfrmVendaTouchInsercao(QWidget* owner, int garcom, int v
     connect(b, &QPushButton::clicked, this, Evento([this, i] { ProdutoClick(i); }));
     btProdutos.push_back(b);
   }
-  // The grid keeps its six rows whatever number of products is shown.
+  // The grid keeps its six rows and three columns whatever number of products
+  // is shown (the extras' grid its columns likewise).
   for (int r = 0; r < 6; ++r) gradeProd->setRowMinimumHeight(r, kInsercaoDedo);
+  for (int c = 0; c < 3; ++c) gradeProd->setColumnMinimumWidth(c, kInsercaoTile);
   colProd->addLayout(gradeProd);
   colProd->addWidget(new QLabel(QStringLiteral("LISTA DE COMPLEMENTOS"), this));
   auto* tipos = new QHBoxLayout;
@@ -176,6 +178,10 @@ TfrmVendaTouchInsercao::TfrmVendaTouchInsercao(QWidget* owner, int garcom, int v
     btOpcionais.push_back(b);
   }
   gradeOpc->setRowStretch(4, 1);
+  for (int c = 0; c < 3; ++c) {
+    gradeOpc->setColumnMinimumWidth(c, kInsercaoTile);
+    gradeOpc->setColumnStretch(c, 1);
+  }
   auto* rolagemOpc = new QScrollArea(this);
   rolagemOpc->setObjectName(QStringLiteral("rolagemOpcionais"));
   rolagemOpc->setFrameShape(QFrame::NoFrame);
