@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QScreen>
+#include <QTest>
+#include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -446,6 +448,30 @@ TEST_F(VendaTouch, EveryKeyTakesAFingerAt1024And1366) {
     ASSERT_TRUE(abertura);
     confere(*abertura, abertura->sizeHint().expandedTo(QSize(400, 300)), false);
   }
+}
+
+// Ctrl+A reopens the selected pre-billed tab (the screen opens on the tabs)
+// while the number field holds the focus, rather than selecting its text.
+TEST_F(VendaTouch, CtrlAReopensWhileTheNumberFieldHoldsTheFocus) {
+  Venda(30, "C", 45, 21);
+  TfrmVendaTouch frm(nullptr, *s);
+  frm.setWindowState(Qt::WindowNoState);
+  frm.resize(1366, 768);
+  frm.show();
+  QApplication::setActiveWindow(&frm);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+  const int comanda = IndiceTile(frm.Regras, 45);
+  ASSERT_GE(comanda, 0);
+  frm.Regras.Seleciona(comanda);  // a tap would ask at once
+  frm.AtualizaTela();
+  ASSERT_TRUE(frm.acReabrirMesa->isEnabled());
+  frm.edMesa->setFocus();
+  QTest::keyClicks(frm.edMesa, "5");
+  msgs.respostas.push_back(false);
+  QTest::keyClick(frm.edMesa, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(msgs.Textos(),
+            std::vector<QString>{"A comanda encontra-se fechada, deseja reabrir a comanda selecionada?"});
+  EXPECT_FALSE(frm.edMesa->hasSelectedText());
 }
 
 // A station's 1366×768 screen, less a title bar, holds the whole item window:
