@@ -98,9 +98,9 @@ int TRotinasCaixa::LancaItem(int idEmpresa, int idCaixa, int idFormaPgto,
   for (int i = 0; i < q.ParamCount(); ++i) q.Params(i).Value = valores.value(i);
   try {
     q.Open();
-  } catch (const EDatabaseError&) {
-    // As every statement with parameters: the listing, then the error goes on.
-    Mensagens().Mostra(QStringLiteral("Erro Executando SQL"), ParametrosTexto(q), IconeMensagem::Erro);
+  } catch (const EDatabaseError& e) {
+    // As every statement with parameters: the box and the log, then the error goes on.
+    MostraErroSQL(q, e);
     throw;
   }
   const int item = q.Fields(0).AsInteger();

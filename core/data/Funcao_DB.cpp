@@ -4,6 +4,7 @@
 #include <QSqlRecord>
 
 #include "Mensagens.h"
+#include "uConexaoBanco.h"
 #include "uConsultasPreparadas.h"
 #include "Transacao.h"
 #include "uMemDataSet.h"
@@ -132,6 +133,10 @@ long long ConsultasExecutadas() { return consultasExecutadas; }
 
 void TQuery::Executa(bool abrir) {
   Close();
+  // A connection the server ended while idle is opened again before anything
+  // is sent; inside a transaction it stays broken, and the statement fails.
+  const bool emTransacao = TransacaoBanco::Ativa(db_);
+  GaranteConexao(db_, emTransacao);
   ++consultasExecutadas;
   q_ = QSqlQuery(db_);
   q_.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
@@ -149,6 +154,7 @@ void TQuery::Executa(bool abrir) {
   }
   if (erro.isValid()) {
     q_ = QSqlQuery(db_);
+    if (ConexaoPerdida(db_, erro)) LancaConexaoPerdida(db_, emTransacao, erro, sql_);
     throw EDatabaseError(erro.text(), sql_, ParametrosTexto(*this), erro.nativeErrorCode());
   }
   linhasAfetadas_ = q_.numRowsAffected();
@@ -272,11 +278,25 @@ int ExecutaSQLParametros(QSqlDatabase conexao, const QString& sql, const QVarian
   AtribuiParametros(q, valores);
   try {
     return q.ExecSQL();
-  } catch (const EDatabaseError&) {
-    // The values as they were sent: a failed statement leaves its parameters.
-    Mensagens().Mostra(QStringLiteral("Erro Executando SQL"), ParametrosTexto(q), IconeMensagem::Erro);
+  } catch (const EDatabaseError& e) {
+    MostraErroSQL(q, e);
     throw;
   }
+}
+
+void MostraErroSQL(const TQuery& q, const EDatabaseError& e) {
+  // The values as they were sent go to the log (a failed statement leaves its
+  // parameters); the cashier sees what failed, never a key, register or amount.
+  RegistraBanco(QStringLiteral("Erro Executando SQL: ") + e.Mensagem().simplified() + QStringLiteral(" | SQL: ") +
+                q.SQL().simplified() + QStringLiteral(" | ") +
+                QString(ParametrosTexto(q)).replace(QStringLiteral("\r\n"), QStringLiteral("; ")));
+  // A lost connection is told once, by whoever shows the error.
+  if (e.SQL().isEmpty()) return;
+  const QString primeira = e.Mensagem().trimmed().section(QLatin1Char('\n'), 0, 0).trimmed();
+  Mensagens().Mostra(QStringLiteral("Erro Executando SQL"),
+                     primeira + QStringLiteral("\r\n\r\nOs valores da instrução foram gravados no registro do"
+                                               " programa (pasta Log)."),
+                     IconeMensagem::Erro);
 }
 
 int ExecutaSQLParametros(const QString& sql, const QVariant& valor) {
@@ -390,9 +410,8 @@ bool InsereRegistrosDataSet(const TMemDataSet& dados, const QString& tabela) {
     for (int i = 0; i < campos.size(); ++i) q.Params(i).Value = dados.Value(linha, i);
     try {
       afetadas = q.ExecSQL();
-    } catch (const EDatabaseError&) {
-      Mensagens().Mostra(QStringLiteral("Erro Executando SQL"), ParametrosTexto(q),
-                         IconeMensagem::Erro);
+    } catch (const EDatabaseError& e) {
+      MostraErroSQL(q, e);
       throw;
     }
   }

@@ -121,6 +121,10 @@ long long ConsultasExecutadas();
 // The parameter listing of error boxes: one line per parameter of the query, in
 // order: name, " : ", the value as text, CR LF.
 QString ParametrosTexto(const TQuery& query);
+// The "Erro Executando SQL" box of a statement with parameters that failed: the
+// database's message, with the statement and its values in the log only. A
+// lost connection shows no box here (its exception says it).
+void MostraErroSQL(const TQuery& query, const EDatabaseError& erro);
 
 // Gives every parameter of the query the value of the same name in `valores`
 // (names compare without regard to case); a parameter without one is null. The

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSqlError>
 
+#include "uConexaoBanco.h"
 #include "uConexaoPrincipal.h"
 
 namespace {
@@ -31,8 +32,14 @@ TransacaoBanco::TransacaoBanco(QSqlDatabase conexao) : db_(std::move(conexao)) {
   // scope) has nothing to join: a new guard opens a transaction of its own, or
   // its writes would each commit alone.
   if (!e.aberta) {
-    if (!db_.transaction())
-      throw EDatabaseError(db_.lastError().text(), QStringLiteral("BEGIN"), {});
+    // The start of a transaction is where a connection the server ended is
+    // opened again: nothing of the transaction has been sent yet.
+    GaranteConexao(db_, false);
+    if (!db_.transaction()) {
+      const QSqlError erro = db_.lastError();
+      if (ConexaoPerdida(db_, erro)) LancaConexaoPerdida(db_, false, erro, QStringLiteral("BEGIN"));
+      throw EDatabaseError(erro.text(), QStringLiteral("BEGIN"), {});
+    }
     externa_ = true;
     e.aberta = true;
     e.condenada = false;
@@ -68,8 +75,11 @@ void TransacaoBanco::Commit() {
   }
   if (!db_.commit()) {
     // The server ended the transaction (a failed COMMIT is a rollback there).
-    QString erro = db_.lastError().text();
-    throw EDatabaseError(erro, QStringLiteral("COMMIT"), {});
+    // A lost connection leaves its fate unknown: told as such, and opened again
+    // for the next operation (nothing of this one is sent again).
+    const QSqlError erro = db_.lastError();
+    if (ConexaoPerdida(db_, erro)) LancaConexaoPerdida(db_, false, erro, QStringLiteral("COMMIT"));
+    throw EDatabaseError(erro.text(), QStringLiteral("COMMIT"), {});
   }
 }
 

@@ -6,9 +6,10 @@ QSqlDatabase conexaoPrincipal;
 
 EDatabaseError::EDatabaseError(const QString& mensagem, const QString& sql,
                                const QString& parametros, const QString& codigo)
-    : Exception((mensagem + QStringLiteral("\r\n\r\nSQL: ") + sql +
-                 (parametros.isEmpty() ? QString() : QStringLiteral("\r\n") + parametros))
-                    .toStdString()),
+    // The text a box may show: the statement, never its values (a key, a
+    // register, an amount), which the log keeps; a failure of no statement
+    // (the connection) is its message alone.
+    : Exception((sql.isEmpty() ? mensagem : mensagem + QStringLiteral("\r\n\r\nSQL: ") + sql).toStdString()),
       mensagem_(mensagem),
       sql_(sql),
       parametros_(parametros),

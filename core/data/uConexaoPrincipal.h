@@ -7,7 +7,8 @@
 
 #include "VURuTypes.h"
 
-// A database failure: the driver's text, the statement and its parameter listing.
+// A database failure: the driver's text, the statement and its parameter listing
+// (what() holds the text and the statement, not the values).
 class EDatabaseError : public Exception {
  public:
   EDatabaseError(const QString& mensagem, const QString& sql, const QString& parametros,

@@ -163,7 +163,12 @@ QSqlError ExecutaPreparada(QSqlQuery& consulta, const QSqlDatabase& conexao, con
       for (int i = 0; i < valores.size(); ++i) consulta.bindValue(i, valores[i]);
       if (consulta.exec()) return {};
     }
-    return consulta.lastError();
+    // A driver that closed itself (the server ended the connection) leaves no
+    // error on a statement it did not run: not run is a failure all the same.
+    QSqlError e = consulta.lastError();
+    if (!e.isValid())
+      e = QSqlError(QStringLiteral("no connection to the server"), {}, QSqlError::ConnectionError);
+    return e;
   }
   Sessao& s = SessaoDe(conexao, pg);
   for (int tentativa = 0;; ++tentativa) {

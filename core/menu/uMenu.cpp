@@ -25,6 +25,7 @@
 #include "uFormatoBR.h"
 #include "uLogin.h"
 #include "uMenuComandos.h"
+#include "uRegistroBanco.h"
 #include "uServidor.h"
 
 TfrmMenu* frmMenu = nullptr;
@@ -71,6 +72,8 @@ TfrmMenu::TfrmMenu(QWidget* parent) : QMainWindow(parent) {
   conexao.setConnectOptions(QStringLiteral("connect_timeout=10;options=-cDateStyle=ISO,DMY"));
   conexao.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
   DefineConexaoPrincipal(conexao);
+  // A failed statement's values and a lost connection go to the program's log.
+  InstalaRegistroBanco();
   qrEmpresa = std::make_unique<TQuery>(conexao);
   qrEmpresa->SetSQL(QStringLiteral(
       "select emp_001 , emp_002 , emp_003 , emp_004 , emp_005, emp_006 , emp_007 , emp_008, "

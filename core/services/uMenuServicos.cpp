@@ -1,5 +1,6 @@
 #include "uMenuServicos.h"
 
+#include <QPlainTextEdit>
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "Funcao_DB.h"
+#include "uConexaoBanco.h"
 #include "uConsultaSQL.h"
 #include "uQueryCadastro.h"
 #include "GravadorMensagens.h"
@@ -148,8 +149,10 @@ TEST_F(FuncaoDB, ExisteRegistro) {
   EXPECT_TRUE(ExisteRegistro(db, "cliente", {"cli_002"}, {"Ana"}, " AND cli_001 <> 2"));
 }
 
-TEST_F(FuncaoDB, ExecutaSQLParametrosShowsTheParametersAndRethrows) {
+TEST_F(FuncaoDB, ExecutaSQLParametrosLogsTheParametersShowsTheErrorAndRethrows) {
   GravadorMensagens msgs;
+  QStringList log;
+  const TRegistroBanco antes = DefineRegistroBanco([&](const QString& t) { log << t; });
   EXPECT_EQ(ExecutaSQLParametros("update cliente set limite = :VAL where emp_001 = :EMP",
                                  QVariantList{2.5, 1}),
             2);
@@ -164,10 +167,18 @@ TEST_F(FuncaoDB, ExecutaSQLParametrosShowsTheParametersAndRethrows) {
     EXPECT_NE(QString::fromStdString(e.what()).indexOf("division by zero"), -1);
     EXPECT_EQ(e.Parametros(), "EMP : 3\r\nVEN : 1\r\n");
   }
+  DefineRegistroBanco(antes);
+  // The cashier sees what failed; the values (a key, a register, an amount)
+  // go to the log with the statement.
   ASSERT_EQ(msgs.mensagens.size(), 1u);
   EXPECT_EQ(msgs.mensagens[0].titulo, "Erro Executando SQL");
-  EXPECT_EQ(msgs.mensagens[0].texto, "EMP : 3\r\nVEN : 1\r\n");
+  EXPECT_EQ(msgs.mensagens[0].texto,
+            "ERROR:  division by zero\r\n\r\nOs valores da instrução foram gravados no registro do programa"
+            " (pasta Log).");
   EXPECT_EQ(msgs.mensagens[0].icone, IconeMensagem::Erro);
+  ASSERT_EQ(log.size(), 1);
+  EXPECT_TRUE(log[0].contains("update cliente set cli_001 = :EMP / 0 where cli_001 = :VEN")) << log[0].toStdString();
+  EXPECT_TRUE(log[0].contains("EMP : 3; VEN : 1")) << log[0].toStdString();
 }
 
 TEST_F(FuncaoDB, StatementsOutsideAGuardCommitAtOnce) {
@@ -217,7 +228,7 @@ TEST_F(FuncaoDB, InsereRegistrosDataSetCopiesEveryRowOrNone) {
   EXPECT_EQ(n, 0);
   ASSERT_EQ(msgs.mensagens.size(), 1u);
   EXPECT_EQ(msgs.mensagens[0].titulo, "Erro Executando SQL");
-  EXPECT_EQ(msgs.mensagens[0].texto, "par0 : 20\r\npar1 : 6\r\npar2 : \r\n");
+  EXPECT_FALSE(msgs.mensagens[0].texto.contains("par0 : 20")) << msgs.mensagens[0].texto.toStdString();
 }
 
 TEST(FloatParaSQL, PointDecimalWithoutSeparatorsWhateverTheLocale) {

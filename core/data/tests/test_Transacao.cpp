@@ -103,7 +103,8 @@ TEST_F(Transacao, ADatabaseErrorNamesTheStatementAndItsParameters) {
     EXPECT_EQ(e.Parametros(), "ID : 1\r\nQTD : 3,5\r\n");
     const QString texto = QString::fromStdString(e.what());
     EXPECT_TRUE(texto.contains("insert into estoque")) << texto.toStdString();
-    EXPECT_TRUE(texto.contains("QTD : 3,5")) << texto.toStdString();
+    // The values stay out of the text a box shows (the log keeps them).
+    EXPECT_FALSE(texto.contains("QTD : 3,5")) << texto.toStdString();
   }
   // The server aborted the transaction: COMMIT must not report success.
   EXPECT_THROW(t.Commit(), EDatabaseError);
