@@ -55,6 +55,7 @@ QIcon IconeStatus(int status) {
     case kNaoEnviada:
       return s->standardIcon(QStyle::SP_MessageBoxWarning);
     case kPrazoVencido:
+    case kEncerramentoPendente:
       return s->standardIcon(QStyle::SP_MessageBoxCritical);
     case kCancelada:
       return s->standardIcon(QStyle::SP_DialogCancelButton);

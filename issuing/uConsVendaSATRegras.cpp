@@ -14,6 +14,7 @@
 #include "Mensagens.h"
 #include "uCaminhos.h"
 #include "uCancelamentoECF.h"
+#include "uFormatoBR.h"
 #include "uFuncoes.h"
 #include "uFuncoesCaixa.h"
 #include "uGeradorSAT.h"
@@ -51,6 +52,7 @@ std::optional<int> StatusEnvioSefaz(int sit_001, const QString& tipofiscal, bool
 }
 
 QString MotivoPendenciaNFCe(const TVendaFiscal& venda) {
+  if (venda.encerramento_pendente) return venda.motivo_pendencia;
   if (venda.status_envio_sefaz != kNaoEnviada && venda.status_envio_sefaz != kPrazoVencido) return {};
   const QString motivo = venda.motivo_pendencia.trimmed();
   return motivo.isEmpty() ? QStringLiteral("Emitida em contingência; o motivo não foi registrado.") : motivo;
@@ -71,6 +73,8 @@ QString TextoStatusEnvioSefaz(const std::optional<int>& status) {
       return QStringLiteral("PRAZO VENCIDO");
     case kCancelada:
       return QStringLiteral("CANCELADA");
+    case kEncerramentoPendente:
+      return QStringLiteral("ENCERRAMENTO PENDENTE");
     default:
       return {};
   }
@@ -91,10 +95,14 @@ const QString kColunas = QStringLiteral(
     " v.nfce_motivo_pendencia,"
     " (select cx.id_situacao from caixaitem ci join caixa cx on cx.id_caixa = ci.id_caixa"
     " and cx.id_empresa = ci.id_empresa where ci.id_venda = v.ven_001 and ci.id_empresa = v.emp_001"
-    " order by ci.id_caixa desc limit 1) as situacao_caixa"
+    " order by ci.id_caixa desc limit 1) as situacao_caixa,"
+    " (r.id_venda is not null) as encerramento_pendente, r.estacao as estacao_reserva,"
+    " r.motivo_pendencia as motivo_reserva, r.data as data_reserva"
     " from venda v"
     " left join clientes c on c.cli_001 = v.cli_001 and c.emp_001 = v.emp_001"
-    " where exists (select 1 from caixaitem ci where ci.id_venda = v.ven_001 and ci.id_empresa = v.emp_001)");
+    " left join encerramento_reserva r on r.id_empresa = v.emp_001 and r.id_venda = v.ven_001"
+    " where (exists (select 1 from caixaitem ci where ci.id_venda = v.ven_001 and ci.id_empresa = v.emp_001)"
+    " or r.id_venda is not null)");
 
 // Only an NFC-e with its access key: a note begun and never finished holds the
 // numeric code there.
@@ -123,6 +131,20 @@ std::vector<TVendaFiscal> LeLinhas(TQuery& q, const QDateTime& agora) {
     v.motivo_pendencia = q.FieldByName(QStringLiteral("nfce_motivo_pendencia")).AsString();
     v.status_envio_sefaz = StatusEnvioSefaz(v.sit_001, v.tipofiscal, v.nfce_contingencia,
                                             v.nfce_contingencia_enviada, v.emissao, agora);
+    if (q.FieldByName(QStringLiteral("encerramento_pendente")).AsBoolean()) {
+      // A closing claimed while its document was issued: what the authority or
+      // the device made of it is not known here until the claim is settled.
+      v.encerramento_pendente = true;
+      v.status_envio_sefaz = kEncerramentoPendente;
+      const QString estacao = q.FieldByName(QStringLiteral("estacao_reserva")).AsString().trimmed();
+      const QString motivo = q.FieldByName(QStringLiteral("motivo_reserva")).AsString().trimmed();
+      v.motivo_pendencia =
+          QStringLiteral("Encerramento iniciado na estação %1 em %2 e não concluído: ")
+              .arg(estacao.isEmpty() ? QStringLiteral("?") : estacao,
+                   FormatoBR().FormataDataHora(q.FieldByName(QStringLiteral("data_reserva")).AsDateTime())) +
+          (motivo.isEmpty() ? QStringLiteral("o documento fiscal está sendo emitido ou ainda não foi consultado.")
+                            : motivo);
+    }
     vendas.push_back(std::move(v));
   }
   return vendas;
@@ -133,15 +155,16 @@ std::vector<TVendaFiscal> LeLinhas(TQuery& q, const QDateTime& agora) {
 std::vector<TVendaFiscal> PesquisaVendasFiscais(QSqlDatabase conexao, const TFiltroVendasFiscais& filtro,
                                                 int id_empresa, const QDateTime& agora) {
   const bool nfce = filtro.tipoFiscal == TTipoFiscalFiltro::NFCe;
-  QString sql = kColunas + QStringLiteral(
-                               " and v.ven_038 is not null and v.ven_037 >= :data1 and v.ven_037 < :data2"
-                               " and v.emp_001 = :id_empresa");
+  QString sql = kColunas + QStringLiteral(" and v.emp_001 = :id_empresa");
   bool cupomValido = true;
   const QString cupomTexto = filtro.cupom.trimmed();
   const int cupom = cupomTexto.toInt(&cupomValido);
   if (!cupomTexto.isEmpty()) sql += cupomValido ? QStringLiteral(" and v.numero_cupom = :cupom") : QStringLiteral(" and false");
   const QString cliente = filtro.cliente.trimmed();
   if (!cliente.isEmpty()) sql += QStringLiteral(" and c.cli_002 like :cliente");
+  sql += CondicaoTipoVenda(filtro.tipo);
+  const QString tipoFiscal = TipoFiscalFiltro(filtro.tipoFiscal);
+  sql += QStringLiteral(" and ((v.ven_038 is not null and v.ven_037 >= :data1 and v.ven_037 < :data2");
   switch (filtro.situacao) {
     case TSituacaoFiscalFiltro::Emitidas:
       sql += QStringLiteral(" and coalesce(trim(v.ven_034), '') = '' ");
@@ -157,9 +180,12 @@ std::vector<TVendaFiscal> PesquisaVendasFiscais(QSqlDatabase conexao, const TFil
       if (nfce) sql += kChaveNFCe;
       break;
   }
-  sql += CondicaoTipoVenda(filtro.tipo);
-  sql += QStringLiteral(" and v.tipofiscal = '") + TipoFiscalFiltro(filtro.tipoFiscal) + QStringLiteral("'");
-  sql += QStringLiteral(" order by v.ven_037, v.ven_001 ");
+  sql += QStringLiteral(" and v.tipofiscal = '") + tipoFiscal + QStringLiteral("')");
+  // A closing left claimed is listed whatever its date (a note may stand at the
+  // authority for it) until it is settled.
+  if (filtro.situacao == TSituacaoFiscalFiltro::Todas)
+    sql += QStringLiteral(" or r.tipofiscal = '") + tipoFiscal + QStringLiteral("'");
+  sql += QStringLiteral(") order by v.ven_037, v.ven_001 ");
 
   TQuery q(conexao);
   q.SetSQL(sql);
@@ -198,17 +224,28 @@ double SatTotal(QSqlDatabase conexao, const QDate& de, const QDate& ate, int id_
 double TotalVendasListadas(const std::vector<TVendaFiscal>& vendas) {
   double total = 0;
   for (const TVendaFiscal& v : vendas)
-    if (!v.sat_cancelado) total = ArredondaDinheiro(total + v.valor);
+    if (!v.sat_cancelado && !v.encerramento_pendente) total = ArredondaDinheiro(total + v.valor);
   return total;
 }
 
+namespace {
+std::optional<TRecusaCupom> RecusaEncerramentoPendente(const TVendaFiscal& venda) {
+  if (!venda.encerramento_pendente) return std::nullopt;
+  return TRecusaCupom{QStringLiteral("O encerramento desta venda não foi concluído e o seu documento fiscal ainda não"
+                                     " foi confirmado: ") +
+                      venda.motivo_pendencia};
+}
+}  // namespace
+
 std::optional<TRecusaCupom> RecusaReimpressaoFiscal(const TVendaFiscal& venda) {
+  if (auto r = RecusaEncerramentoPendente(venda)) return r;
   if (venda.sat_cancelado)
     return TRecusaCupom{QStringLiteral("Não é possível reimprimir pois este cupom foi cancelado!")};
   return std::nullopt;
 }
 
 std::optional<TRecusaCupom> RecusaEmailFiscal(const TVendaFiscal& venda) {
+  if (auto r = RecusaEncerramentoPendente(venda)) return r;
   if (venda.sat_cancelado) return TRecusaCupom{QStringLiteral("Não é possível enviar pois este cupom foi cancelado!")};
   return std::nullopt;
 }
@@ -216,6 +253,7 @@ std::optional<TRecusaCupom> RecusaEmailFiscal(const TVendaFiscal& venda) {
 std::optional<TRecusaCupom> RecusaCancelamentoFiscal(const TVendaFiscal& venda) {
   // A document cancelled whose sale is not (the sale's cancellation failed
   // after the device's) may be cancelled again: only the sale is left to do.
+  if (auto r = RecusaEncerramentoPendente(venda)) return r;
   if (venda.sit_001 == 2)
     return TRecusaCupom{QStringLiteral("Este cupom já foi cancelado!")};
   if (venda.situacao_caixa != 4) return TRecusaCupom{QStringLiteral("O caixa dessa venda não encontra-se aberto!")};

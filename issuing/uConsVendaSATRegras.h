@@ -45,11 +45,13 @@ enum TStatusEnvioSefaz {
   kNaoEnviada = 3,    // NFC-e issued in contingency, within its 24 hours
   kPrazoVencido = 4,  // the same, 24 hours or more after its emission
   kCancelada = 5,
+  kEncerramentoPendente = 6,  // a closing claimed, its document's fate not yet known
 };
 // Nothing for a kind none of these fits.
 std::optional<int> StatusEnvioSefaz(int sit_001, const QString& tipofiscal, bool contingencia, bool enviada,
                                     const QDateTime& emissao, const QDateTime& agora);
-// "NÃO SE APLICA", "ENVIADA", "NÃO ENVIADA", "PRAZO VENCIDO", "CANCELADA"; empty otherwise.
+// "NÃO SE APLICA", "ENVIADA", "NÃO ENVIADA", "PRAZO VENCIDO", "CANCELADA",
+// "ENCERRAMENTO PENDENTE"; empty otherwise.
 QString TextoStatusEnvioSefaz(const std::optional<int>& status);
 
 // One row of the list.
@@ -74,6 +76,11 @@ struct TVendaFiscal {
   int situacao_caixa = 0;  // the register of the sale's cash items (4 open)
   std::optional<int> status_envio_sefaz;
   QString motivo_pendencia;  // nfce_motivo_pendencia: why the note is still owed
+  // The sale's closing is claimed (its station died or could not settle it):
+  // listed whatever its date, its document neither reprinted, sent nor
+  // cancelled here, left out of the total; motivo_pendencia tells the station
+  // and the last cause.
+  bool encerramento_pendente = false;
 };
 
 // Why a note still owed to the authority (states 3 and 4) is so: the cause

@@ -175,17 +175,41 @@ bool TEncerramentoVenda::FinalizaReserva(int id_venda, int& numero_cupom,
   return true;
 }
 
-void TEncerramentoVenda::DesfazReserva(int id_venda) {
+TEncerramentoVenda::TDesfeita TEncerramentoVenda::DesfazReserva(int id_venda, int* numero_cupom) {
   TransacaoBanco transacao(conexao_);
   TravaVendaDaReserva(id_venda);
   TQuery q(conexao_);
   if (!AbreSQL(q,
-               QStringLiteral("delete from encerramento_reserva where id_empresa = :emp and id_venda = :venda"
-                              " returning enc_001"),
+               QStringLiteral("select enc_001 from encerramento_reserva where id_empresa = :emp and id_venda = :venda"
+                              " for update"),
                {empresa_, id_venda}))
-    return;
+    return TDesfeita::Ausente;
   const int enc = q.Fields(0).AsInteger();
+  // The registers of the cash items it would take out next, as a closing
+  // locks them (after the sale, in the order of their ids), and read under the
+  // lock: a register closing waits for this, and one that came first has
+  // counted these items in its stored total. They must not leave a closed
+  // register: the closing stands then, without its document, and its payments
+  // with it. (Advance items only go back to their sale: no register moves.)
+  AbreSQL(q,
+          QStringLiteral("select count(*) filter (where id_situacao <> 4) from (select id_caixa, id_situacao from caixa"
+                         " where id_empresa = :emp and id_caixa in (select id_caixa from caixaitem"
+                         " where id_empresa = :emp and not antecipado and (id_encerravenda = :enc or id_venda = :venda))"
+                         " order by id_caixa for share) caixas"),
+          {empresa_, enc, id_venda});
+  const bool caixaFechado = q.Fields(0).AsInteger() > 0;
   q.Close();
+  if (caixaFechado) {
+    std::optional<TConclusao> c = RetiraReserva(id_venda);
+    if (!c) return TDesfeita::Ausente;
+    c->fiscal = false;
+    const int numero = Conclui(*c);
+    transacao.Commit();
+    if (numero_cupom) *numero_cupom = numero;
+    return TDesfeita::ConcluidaSemDocumento;
+  }
+  Executa(QStringLiteral("delete from encerramento_reserva where id_empresa = :emp and id_venda = :venda"),
+          {empresa_, id_venda});
   // The advance cash items the closing took over go back to the sale that paid
   // them (an imported tab keeps its own until a closing absorbs it).
   Executa(QStringLiteral("update caixaitem ci set id_venda = p.id_venda from venda_pag_antecipado p"
@@ -196,6 +220,7 @@ void TEncerramentoVenda::DesfazReserva(int id_venda) {
   // written): it goes with its cash items, receivables and account debit.
   LimpaEncerramentoAnterior(id_venda);
   transacao.Commit();
+  return TDesfeita::Desfeita;
 }
 
 void TEncerramentoVenda::RemoveReservaDocumento(int id_venda) {
@@ -227,31 +252,59 @@ TEncerramentoVenda::TTomada TEncerramentoVenda::TomaReserva(int id_venda) {
   return TTomada::Tomada;
 }
 
-void TEncerramentoVenda::SoltaReserva(int id_venda) {
+void TEncerramentoVenda::SoltaReserva(int id_venda, const QString& motivo) {
   // No backend has pid 0: the claim reads as abandoned again, for the next try
-  // of any station.
+  // of any station, with why this try could not settle it.
   TransacaoBanco transacao(conexao_);
-  Executa(QStringLiteral("update encerramento_reserva set pid = 0 where id_empresa = :emp and id_venda = :venda"
-                         " and pid = pg_backend_pid()"),
-          {empresa_, id_venda});
+  Executa(QStringLiteral("update encerramento_reserva set pid = 0, motivo_pendencia = :motivo"
+                         " where id_empresa = :emp and id_venda = :venda and pid = pg_backend_pid()"),
+          {motivo.left(1000), empresa_, id_venda});
   transacao.Commit();
+}
+
+TSituacaoDocumento TEncerramentoVenda::ConsultaDocumento(TDocumentoFiscal documento, int id_venda,
+                                                         TResultadoFiscal& f) {
+  TEmissorFiscal* emissor = EmissorFiscal();
+  if (!emissor) {
+    f.mensagem = QStringLiteral("Nenhum emissor de documentos fiscais está instalado nesta estação.");
+    return TSituacaoDocumento::Desconhecida;
+  }
+  try {
+    return emissor->Consulta(documento, id_venda, empresa_, f);
+  } catch (const EAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    // The claim is this session's by now: a failure of the question is a fate
+    // still unknown, and the claim goes back for the next try.
+    f.emitido = false;
+    f.mensagem = QString::fromUtf8(e.what());
+    return TSituacaoDocumento::Desconhecida;
+  }
 }
 
 std::optional<QString> TEncerramentoVenda::Retoma(int id_venda, bool* concluida, int* numero_cupom) {
   if (concluida) *concluida = false;
   resolvida_ = false;
+  retomada_ = TEncerramentoRetomado{};
+  retomada_.id_venda = id_venda;
   TQuery q(conexao_);
   if (!AbreSQL(q,
                QStringLiteral("select r.tipofiscal, ") + kReservaViva +
                    QStringLiteral(", exists (select 1 from venda_documento_fiscal d where d.id_empresa = r.id_empresa"
-                                  " and d.id_venda = r.id_venda), r.somente_documento"
-                                  " from encerramento_reserva r where r.id_empresa = :emp and r.id_venda = :venda"),
+                                  " and d.id_venda = r.id_venda), r.somente_documento, r.estacao,"
+                                  " coalesce(v.numero_cupom, 0), v.ven_036"
+                                  " from encerramento_reserva r join venda v on v.emp_001 = r.id_empresa"
+                                  " and v.ven_001 = r.id_venda where r.id_empresa = :emp and r.id_venda = :venda"),
                {empresa_, id_venda}))
     return std::nullopt;
   const TDocumentoFiscal documento = DocumentoFiscalDoTipo(q.Fields(0).AsString());
   const bool viva = q.Fields(1).AsBoolean();
   bool emitido = q.Fields(2).AsBoolean();
   const bool somente_documento = q.Fields(3).AsBoolean();
+  retomada_.documento = documento;
+  retomada_.estacao = q.Fields(4).AsString().trimmed();
+  retomada_.numero = q.Fields(5).AsInteger();
+  retomada_.serie = q.Fields(6).AsString().trimmed();
   q.Close();
   if (viva) return TextoVendaEmEncerramento();
   // The claim is this session's before anyone outside is asked: two stations
@@ -262,46 +315,67 @@ std::optional<QString> TEncerramentoVenda::Retoma(int id_venda, bool* concluida,
     case TTomada::Viva: return TextoVendaEmEncerramento();
     case TTomada::Tomada: break;
   }
-  // Not settled now: given back for the next try.
+  // Not settled now: given back for the next try, with the issuer's own words
+  // (the transport's cause, the station whose SAT holds it) kept in the claim.
   const auto pendente = [&](const QString& padrao, const TResultadoFiscal& f) -> std::optional<QString> {
-    SoltaReserva(id_venda);
-    return f.mensagem.isEmpty() ? padrao : f.mensagem;
+    const QString causa = f.mensagem.trimmed();
+    SoltaReserva(id_venda, causa.isEmpty() ? padrao : causa);
+    resolvida_ = false;
+    retomada_.desfecho = TEncerramentoRetomado::TDesfecho::Pendente;
+    retomada_.motivo = causa.isEmpty() ? padrao : causa;
+    return causa.isEmpty() ? padrao : causa;
+  };
+  const auto registraEmitido = [&](const TResultadoFiscal& f) {
+    RegistraDocumentoEmitido(id_venda, documento, f);
+    if (f.numero > 0) retomada_.numero = f.numero;
+    if (!f.serie.isEmpty()) retomada_.serie = f.serie;
+    retomada_.chave = f.chave;
   };
   if (somente_documento) {
     // No closing went with it: the document, if the issuer made it, is
     // recorded, and the claim goes either way.
     if (!emitido) {
-      TEmissorFiscal* emissor = EmissorFiscal();
       TResultadoFiscal f;
-      const TSituacaoDocumento s =
-          emissor ? emissor->Consulta(documento, id_venda, empresa_, f) : TSituacaoDocumento::Desconhecida;
+      const TSituacaoDocumento s = ConsultaDocumento(documento, id_venda, f);
       if (s == TSituacaoDocumento::Desconhecida)
         return pendente(QStringLiteral("O documento fiscal emitido antes para esta venda não pôde ser consultado."
                                        " Tente novamente!"),
                         f);
-      if (s == TSituacaoDocumento::Emitido) RegistraDocumentoEmitido(id_venda, documento, f);
+      if (s == TSituacaoDocumento::Emitido) registraEmitido(f);
     }
     RemoveReservaDocumento(id_venda);
     resolvida_ = true;
+    retomada_.desfecho = TEncerramentoRetomado::TDesfecho::SomenteDocumento;
     return std::nullopt;
   }
   if (!emitido) {
-    TEmissorFiscal* emissor = EmissorFiscal();
     TResultadoFiscal f;
-    const TSituacaoDocumento s =
-        emissor ? emissor->Consulta(documento, id_venda, empresa_, f) : TSituacaoDocumento::Desconhecida;
+    const TSituacaoDocumento s = ConsultaDocumento(documento, id_venda, f);
     if (s == TSituacaoDocumento::Desconhecida)
       return pendente(QStringLiteral("O documento fiscal de um encerramento interrompido desta venda não pôde ser"
                                      " consultado. Tente novamente!"),
                       f);
     if (s == TSituacaoDocumento::NaoEmitido) {
-      DesfazReserva(id_venda);
-      resolvida_ = true;
+      int numero = 0;
+      const TDesfeita desfeita = DesfazReserva(id_venda, &numero);
+      resolvida_ = desfeita != TDesfeita::Ausente;
+      if (desfeita == TDesfeita::ConcluidaSemDocumento) {
+        // Its register was closed with its payments: the closing stands, and so
+        // do its cards.
+        retomada_.desfecho = TEncerramentoRetomado::TDesfecho::ConcluidaSemDocumento;
+        retomada_.numero = numero;
+        if (concluida) *concluida = true;
+        if (numero_cupom) *numero_cupom = numero;
+        ConfirmaCartoes(id_venda);
+        DesfazCartoesPendentes(id_venda);
+      } else {
+        retomada_.desfecho = TEncerramentoRetomado::TDesfecho::Desfeita;
+      }
       // The cards a start kept for the claim are undone now, not at the next start.
       if (TTefCartao* tef = TefCartao()) tef->ResolverPendentes();
       return std::nullopt;
     }
-    RegistraDocumentoEmitido(id_venda, documento, f);
+    registraEmitido(f);
   }
   int numero = 0;
   const bool finalizou = FinalizaReserva(id_venda, numero);
@@ -309,6 +383,20 @@ std::optional<QString> TEncerramentoVenda::Retoma(int id_venda, bool* concluida,
   if (concluida) *concluida = finalizou;
   if (numero_cupom) *numero_cupom = numero;
   if (finalizou) {
+    retomada_.desfecho = TEncerramentoRetomado::TDesfecho::Concluida;
+    if (retomada_.chave.isEmpty()) {
+      // Recorded before this try (the station died after the record): the
+      // document as the record holds it.
+      TQuery d(conexao_);
+      if (AbreSQL(d,
+                  QStringLiteral("select numero_cupom, ven_036, ven_038 from venda_documento_fiscal"
+                                 " where id_empresa = :emp and id_venda = :venda"),
+                  {empresa_, id_venda})) {
+        if (d.Fields(0).AsInteger() > 0) retomada_.numero = d.Fields(0).AsInteger();
+        if (!d.Fields(1).AsString().trimmed().isEmpty()) retomada_.serie = d.Fields(1).AsString().trimmed();
+        retomada_.chave = d.Fields(2).AsString().trimmed();
+      }
+    }
     // The claim's cards stand now: confirmed at once, those of this run through
     // its pending list, those a start kept from their backups.
     ConfirmaCartoes(id_venda);
@@ -318,7 +406,7 @@ std::optional<QString> TEncerramentoVenda::Retoma(int id_venda, bool* concluida,
   return std::nullopt;
 }
 
-int TEncerramentoVenda::RetomaAbandonadas() {
+int TEncerramentoVenda::RetomaAbandonadas(std::vector<TEncerramentoRetomado>* relato) {
   std::vector<int> vendas;
   {
     TQuery q(conexao_);
@@ -330,9 +418,25 @@ int TEncerramentoVenda::RetomaAbandonadas() {
   }
   int n = 0;
   // Counted only when settled here: a claim another station settled meanwhile
-  // is not this one's.
-  for (int v : vendas)
-    if (!Retoma(v) && resolvida_) ++n;
+  // is not this one's. One claim that fails is told and the others still go.
+  for (int v : vendas) {
+    std::optional<QString> recusa;
+    try {
+      recusa = Retoma(v);
+    } catch (const EAbort&) {
+      throw;
+    } catch (const std::exception& e) {
+      if (!relato) throw;
+      retomada_.desfecho = TEncerramentoRetomado::TDesfecho::Pendente;
+      retomada_.motivo = QString::fromUtf8(e.what());
+      resolvida_ = false;
+      recusa = retomada_.motivo;
+    }
+    if (!recusa && resolvida_) ++n;
+    // A claim a live station took meanwhile is that station's to tell.
+    if (relato && (resolvida_ || retomada_.desfecho == TEncerramentoRetomado::TDesfecho::Pendente))
+      relato->push_back(retomada_);
+  }
   // Documents issued whose back-end data did not reach the sale.
   if (TEmissorFiscal* emissor = EmissorFiscal()) emissor->RegravaPendentes(empresa_);
   return n;

@@ -182,7 +182,8 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
     }
     // The interrupted attempt of this very closing, finished now.
     if (concluida) {
-      r.documento_emitido = r.encerrada = true;
+      r.encerrada = true;
+      r.documento_emitido = retomada_.desfecho == TEncerramentoRetomado::TDesfecho::Concluida;
       return r;
     }
   }
@@ -305,7 +306,14 @@ TResultadoEncerramento TEncerramentoVenda::Encerra(const TDadosEncerramento& d) 
   // A communication failure leaves the claim: its fate is asked on the next try.
   r.fiscal = EmiteDocumento(d);
   if (!r.fiscal.emitido) {
-    DesfazReserva(d.id_venda);
+    if (DesfazReserva(d.id_venda, &r.numero_cupom) == TDesfeita::ConcluidaSemDocumento) {
+      // Only a register closed under the claim by an older version gets here:
+      // its total counted this closing, which stands without its document.
+      r.encerrada = true;
+      ConfirmaCartoes(d.id_venda);
+      DesfazCartoesPendentes(d.id_venda);
+      return r;
+    }
     r.recusa = r.fiscal.mensagem;
     return r;
   }

@@ -109,6 +109,24 @@ struct TResultadoEncerramento {
   QString recusa;            // the box to show when not closed
 };
 
+// What settling one claim a dead station left came to, for the start to tell.
+struct TEncerramentoRetomado {
+  enum class TDesfecho {
+    Concluida,              // finished with its document
+    Desfeita,               // undone: the document was not issued
+    ConcluidaSemDocumento,  // not issued, but its register was closed with its payments
+    SomenteDocumento,       // a claim of a document alone, recorded or forgotten
+    Pendente,               // the document's fate is still unknown: the claim stays
+  };
+  int id_venda = 0;
+  TDocumentoFiscal documento = TDocumentoFiscal::Nenhum;
+  int numero = 0;  // the document's number (the receipt's when none), 0 when none is known
+  QString serie, chave;
+  QString estacao;  // the station that claimed it
+  TDesfecho desfecho = TDesfecho::Pendente;
+  QString motivo;   // Pendente: why, in the issuer's or the transport's words
+};
+
 // For a closing window left without its commit (Cancelar, Esc, the title
 // bar): undoes the approvals of the sale no closing took and lets the sale go,
 // on the main connection; a failure goes to the event handler's box.
@@ -158,8 +176,10 @@ class TEncerramentoVenda {
   // `concluida`: the claim was this sale's closing and it is now finished.
   std::optional<QString> Retoma(int id_venda, bool* concluida = nullptr, int* numero_cupom = nullptr);
   // Retoma for every claim of the company whose station is gone; how many were
-  // settled.
-  int RetomaAbandonadas();
+  // settled. With `relato`, what came of each claim tried (settled here, or
+  // left pending with its cause), and a claim that fails does not stop the
+  // others.
+  int RetomaAbandonadas(std::vector<TEncerramentoRetomado>* relato = nullptr);
 
   // A document issued for the sale outside a closing (the SAT shortcut of the
   // table closing): `ja_emitido` and nothing issued when the sale already has one
@@ -211,7 +231,11 @@ class TEncerramentoVenda {
   // Locks the sale of a claim (inside the caller's transaction), before the claim.
   void TravaVendaDaReserva(int id_venda);
   TTomada TomaReserva(int id_venda);
-  void SoltaReserva(int id_venda);
+  // Gives the claim back, with why it stays (kept in the claim for the console).
+  void SoltaReserva(int id_venda, const QString& motivo);
+  // The issuer asked about the claim's document; a failure of the question (no
+  // issuer, an exception) is a fate unknown, its text in `f.mensagem`.
+  TSituacaoDocumento ConsultaDocumento(TDocumentoFiscal documento, int id_venda, TResultadoFiscal& f);
   std::optional<QString> ConfereImportadas(const TDadosEncerramento& d, const std::vector<TVendaBloqueada>& travadas);
   // The register the money goes into, locked and found open (else the refusal),
   // and in the same statement the earlier closing: a reopened sale whose
@@ -260,7 +284,13 @@ class TEncerramentoVenda {
   // (false when no claim of the sale is left) or removes it with its rows.
   bool FinalizaReserva(int id_venda, int& numero_cupom,
                        const std::function<void(QSqlDatabase)>& grava_ao_concluir = {});
-  void DesfazReserva(int id_venda);
+  // Removes the claimed closing with its rows, under the sale's lock and the
+  // locks of the registers its cash items are in. A register already closed
+  // counted those items in its stored total: the closing is finished then,
+  // without its document (its receipt number in `numero_cupom`), never taken
+  // out of a closed register.
+  enum class TDesfeita { Desfeita, ConcluidaSemDocumento, Ausente };
+  TDesfeita DesfazReserva(int id_venda, int* numero_cupom = nullptr);
   int NumeroCupom(int id_venda);
   TResultadoFiscal EmiteDocumento(const TDadosEncerramento& d);
   void RegistraDocumentoEmitido(int id_venda, TDocumentoFiscal documento, const TResultadoFiscal& f);
@@ -270,4 +300,5 @@ class TEncerramentoVenda {
   int empresa_;
   int usuario_;
   bool resolvida_ = false;  // the last Retoma settled the claim itself
+  TEncerramentoRetomado retomada_;  // what the last Retoma came to
 };

@@ -18,13 +18,83 @@ bool CaixaAbertoFechamento(TServicosMenu* servicos) {
   return false;
 }
 
-void RetomaEncerramentosAbandonados(QSqlDatabase conexao) {
-  try {
-    TEncerramentoVenda(conexao, SessaoAtual.iEmp, SessaoAtual.iUsuario).RetomaAbandonadas();
-  } catch (const EAbort&) {
-  } catch (const std::exception&) {
-    // Left claimed; the sale guard keeps refusing it meanwhile.
+namespace {
+
+QString NomeDocumento(const TEncerramentoRetomado& r) {
+  QString nome;
+  switch (r.documento) {
+    case TDocumentoFiscal::NFCe: nome = QStringLiteral("NFC-e"); break;
+    case TDocumentoFiscal::SAT: nome = QStringLiteral("CF-e"); break;
+    case TDocumentoFiscal::ECF: nome = QStringLiteral("cupom fiscal"); break;
+    case TDocumentoFiscal::Nenhum: nome = QStringLiteral("documento fiscal"); break;
   }
+  if (r.numero > 0) nome += QStringLiteral(" nº %1").arg(r.numero);
+  if (r.numero > 0 && !r.serie.isEmpty()) nome += QStringLiteral(" série ") + r.serie;
+  return nome;
+}
+
+QString Estacao(const TEncerramentoRetomado& r) {
+  return r.estacao.isEmpty() ? QStringLiteral("?") : r.estacao;
+}
+
+}  // namespace
+
+QString TextoEncerramentosRetomados(const std::vector<TEncerramentoRetomado>& relato, bool pendentes) {
+  QStringList impressos, semDocumento, abertos;
+  for (const TEncerramentoRetomado& r : relato) {
+    switch (r.desfecho) {
+      case TEncerramentoRetomado::TDesfecho::Concluida:
+        // The station died after the record, before or while it printed: the
+        // customer may have left without the receipt. An ECF coupon is its own
+        // printout, printed by the printer before it was recorded.
+        if (r.documento == TDocumentoFiscal::NFCe || r.documento == TDocumentoFiscal::SAT)
+          impressos << QStringLiteral("Venda: %1 | %2 | Estação: %3").arg(r.id_venda).arg(NomeDocumento(r), Estacao(r));
+        break;
+      case TEncerramentoRetomado::TDesfecho::ConcluidaSemDocumento:
+        semDocumento << QStringLiteral("Venda: %1 | Estação: %2").arg(r.id_venda).arg(Estacao(r));
+        break;
+      case TEncerramentoRetomado::TDesfecho::Pendente:
+        if (pendentes)
+          abertos << QStringLiteral("Venda: %1 | %2 | Estação: %3 | Causa: %4")
+                         .arg(r.id_venda)
+                         .arg(NomeDocumento(r), Estacao(r), r.motivo.trimmed());
+        break;
+      case TEncerramentoRetomado::TDesfecho::Desfeita:
+      case TEncerramentoRetomado::TDesfecho::SomenteDocumento:
+        break;
+    }
+  }
+  QStringList partes;
+  if (!impressos.isEmpty())
+    partes << QStringLiteral("Vendas encerradas agora, com o documento fiscal emitido antes de uma interrupção:"
+                             " o comprovante pode não ter sido impresso. Reimprima-o em Consulta de vendas Fiscais.") +
+                  QStringLiteral("\r\n") + impressos.join(QStringLiteral("\r\n"));
+  if (!semDocumento.isEmpty())
+    partes << QStringLiteral("Vendas encerradas sem documento fiscal: o documento não foi emitido, mas o caixa em que"
+                             " foram pagas já foi fechado com os seus pagamentos. Emita o documento em Reimprimir"
+                             " Cupom Não Fiscal.") +
+                  QStringLiteral("\r\n") + semDocumento.join(QStringLiteral("\r\n"));
+  if (!abertos.isEmpty())
+    partes << QStringLiteral("Encerramentos interrompidos que não puderam ser concluídos: o documento fiscal não pôde"
+                             " ser consultado. As vendas ficam bloqueadas até que ele seja confirmado; elas estão"
+                             " listadas em Consulta de vendas Fiscais.") +
+                  QStringLiteral("\r\n") + abertos.join(QStringLiteral("\r\n"));
+  return partes.join(QStringLiteral("\r\n\r\n"));
+}
+
+void RetomaEncerramentosAbandonados(QSqlDatabase conexao, bool avisa_pendentes) {
+  std::vector<TEncerramentoRetomado> relato;
+  try {
+    TEncerramentoVenda(conexao, SessaoAtual.iEmp, SessaoAtual.iUsuario).RetomaAbandonadas(&relato);
+  } catch (const EAbort&) {
+  } catch (const std::exception& e) {
+    // Left claimed; the sale guard keeps refusing it meanwhile.
+    if (avisa_pendentes)
+      MostraAviso(QStringLiteral("Os encerramentos de venda interrompidos não puderam ser verificados: ") +
+                  QString::fromUtf8(e.what()));
+  }
+  if (const QString texto = TextoEncerramentosRetomados(relato, avisa_pendentes); !texto.isEmpty())
+    MostraAviso(texto);
 }
 
 void EmiteSATUltimaVendaEstacao(QSqlDatabase conexao) {

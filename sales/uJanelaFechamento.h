@@ -10,6 +10,7 @@ class QObject;
 class QTableWidget;
 class TServicosMenu;
 struct TLinhaPagamento;
+struct TEncerramentoRetomado;
 
 // Whether the user has an open cash register (read again through the main
 // window's services when there are any); when not, says so.
@@ -18,8 +19,14 @@ bool CaixaAbertoFechamento(TServicosMenu* servicos);
 // Settles the claims of closings whose station is gone (finished or undone
 // from what the issuer says of their document) as a closing window starts, so
 // a sale left claimed by a dead station does not stay so. A failure here (the
-// issuer unreachable) leaves them for the next window and stops nothing.
-void RetomaEncerramentosAbandonados(QSqlDatabase conexao);
+// issuer unreachable) leaves them for the next window and stops nothing. The
+// cashier is told of the sales finished here whose receipt may not have
+// printed and of those finished without their document; with
+// `avisa_pendentes` (the station's start, a register opened) also of each
+// claim left unsettled, with its cause.
+void RetomaEncerramentosAbandonados(QSqlDatabase conexao, bool avisa_pendentes = false);
+// The text of that notice; empty when there is nothing to tell.
+QString TextoEncerramentosRetomados(const std::vector<TEncerramentoRetomado>& relato, bool pendentes);
 
 // The SAT shortcuts of the sale screens (the touch counter's Ctrl+S, the PDV's
 // Ctrl+N): the CF-e of the last sale this station closed, never another till's

@@ -21,8 +21,8 @@ void RegistraTelasVendas() {
   // A register opened is where a till starts its day: the closings a station
   // that died left claimed are settled there too, not only when a closing
   // window opens.
-  DefineAoAbrirCaixa(RetomaEncerramentosAbandonados);
+  DefineAoAbrirCaixa([](QSqlDatabase c) { RetomaEncerramentosAbandonados(c, true); });
   // And when the station starts: a till that died mid-issue settles its claims
   // (finished or undone from what the fiscal device says) at its next start.
-  DefineAoIniciarEstacao(RetomaEncerramentosAbandonados);
+  DefineAoIniciarEstacao([](QSqlDatabase c) { RetomaEncerramentosAbandonados(c, true); });
 }

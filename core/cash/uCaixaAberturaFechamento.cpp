@@ -125,7 +125,31 @@ QString TRegrasCaixaAberturaFechamento::RecusaFechamento(int id_usuario) const {
     return QStringLiteral("Não é possivel fechar este caixa pois existem vendas em aberto ") +
            (pago ? QStringLiteral("que já receberam pagamento (pagamento parcial)") : QString()) +
            QStringLiteral(":") + kCRLF + JuntaTextos(linhas, true, {});
-  return {};
+  return RecusaEncerramentosPendentes(SessaoAtual.iIDCaixa);
+}
+
+QString TRegrasCaixaAberturaFechamento::RecusaEncerramentosPendentes(int id_caixa) const {
+  // A sale closing claimed while its fiscal document is issued has its cash
+  // items in the register already, and they go again if the document is not
+  // issued: the register's total is not known until the claim is settled.
+  // Claims of a document alone wrote no cash item; an advance item only goes
+  // back to its sale.
+  TQuery q(db_);
+  if (!AbreSQL(q,
+               QStringLiteral("select r.id_venda, coalesce(nullif(trim(r.estacao), ''), '?') from encerramento_reserva r"
+                              " where r.id_empresa = :EMP and not r.somente_documento"
+                              " and exists (select 1 from caixaitem ci where ci.id_empresa = r.id_empresa"
+                              " and ci.id_caixa = :CAIXA and not ci.antecipado"
+                              " and (ci.id_encerravenda = r.enc_001 or ci.id_venda = r.id_venda))"
+                              " order by r.id_venda"),
+               {SessaoAtual.iEmp, id_caixa}))
+    return {};
+  QStringList linhas;
+  for (; !q.Eof(); q.Next())
+    linhas << QStringLiteral("Venda: %1 | Estação: %2").arg(q.Fields(0).AsInteger()).arg(q.Fields(1).AsString());
+  return QStringLiteral("Não é possível fechar este caixa pois há encerramentos de venda não concluídos nele"
+                        " (o documento fiscal ainda está sendo emitido ou não foi confirmado):") +
+         kCRLF + JuntaTextos(linhas, true, {});
 }
 
 namespace {
@@ -175,12 +199,20 @@ int TRegrasCaixaAberturaFechamento::AbreCaixa(double valor, int periodo, int id_
 }
 
 bool TRegrasCaixaAberturaFechamento::FechaCaixa(int id_caixa, const TValoresInformados& v, int periodo,
-                                                int id_usuario, const QString& observacao) const {
+                                                int id_usuario, const QString& observacao, QString* recusa) const {
+  if (recusa) recusa->clear();
   TransacaoBanco t(db_);
   // The register row first, under the lock every cash item takes: a closing in
   // flight finishes before, and its items are in the total computed below (a
   // statement of its own, so it sees them); items after it are refused.
   if (!TravaCaixaAberto(db_, SessaoAtual.iEmp, id_caixa)) return false;
+  // A claimed closing writes its items under this lock and takes them out only
+  // under it (the claim undone): read here, no claim comes or goes with items
+  // of this register until the total below is stored.
+  if (const QString pendentes = RecusaEncerramentosPendentes(id_caixa); !pendentes.isEmpty()) {
+    if (recusa) *recusa = pendentes;
+    return false;
+  }
   TQuery q(db_);
   DefineSQL(q, QStringLiteral(
                    "update caixa set id_situacao=1, valor_total=fn_saldo_caixa(id_caixa, id_empresa),"
@@ -480,8 +512,13 @@ void TfrmCaixaAberturaFechamento::btConfirmaClick() {
     }
     const TValoresInformados v{edValorDinheiro->value(), edValorCartao->value(), edValorCheque->value(),
                                edValorOutros->value()};
-    if (!regras_.FechaCaixa(id_caixa, v, cbPeriodo->currentIndex(), id_usuario_caixa,
-                            edObservacao->text())) {
+    QString recusa;
+    if (!regras_.FechaCaixa(id_caixa, v, cbPeriodo->currentIndex(), id_usuario_caixa, edObservacao->text(),
+                            &recusa)) {
+      if (!recusa.isEmpty()) {
+        MostraInformacao(recusa);
+        return;
+      }
       servicos_.carregaCaixaUsuario();
       MostraInformacao(QStringLiteral("Não existe caixa aberto para o usuário ") + SessaoAtual.sUsuario +
                        QStringLiteral("!"));

@@ -44,9 +44,15 @@ class TRegrasCaixaAberturaFechamento {
   // when a register that the company's rule forbids a second of is open by now.
   int AbreCaixa(double valor, int periodo, int id_usuario, const QString& observacao, const QString& terminal) const;
   // Closes the register with the counted values; false when it is no longer open
-  // (another station closed it), and nothing is written then.
+  // (another station closed it), and nothing is written then. Also false, with
+  // `recusa` set, while a sale closing whose items are in it is claimed
+  // (RecusaEncerramentosPendentes), read under the register's lock.
   bool FechaCaixa(int id_caixa, const TValoresInformados& valores, int periodo, int id_usuario,
-                  const QString& observacao = {}) const;
+                  const QString& observacao = {}, QString* recusa = nullptr) const;
+  // The refusal of a closing of the register while closings of sales paid into
+  // it are claimed (their fiscal document being issued, or its fate not yet
+  // known): each sale with the station that claimed it. Empty when none is.
+  QString RecusaEncerramentosPendentes(int id_caixa) const;
 
   // The register's sales whose NFC-e was issued in contingency and not yet sent.
   QList<TVendaContingencia> VendasContingencia(int id_caixa) const;

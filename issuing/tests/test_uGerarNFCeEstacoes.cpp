@@ -6,10 +6,19 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <chrono>
+#include <csignal>
+#include <fstream>
 #include <iostream>
+#include <thread>
 
+#include "GravadorMensagens.h"
+#include "PortaSemServidor.h"
 #include "VendaNFCe.h"
+#include "uConsVendaSATRegras.h"
+#include "uFuncoes.h"
+#include "uJanelaFechamento.h"
 
 using namespace vendanfce;
 
@@ -126,6 +135,67 @@ TEST_F(EstacoesNFCe, AnAuthorityHoldingOneStationsNoteKeepsNeitherTheOthersClosi
                " ' ' order by ven_001) from venda")
                 .toStdString(),
             "10:1:NFCE:1 20:1:NFCE:2 21:1:-:1");
+}
+
+// Station A is killed while the authority holds its note; this station starts
+// with the authority out of reach: the claim is named with the transport's
+// cause, kept, and listed in the fiscal console until it is settled.
+TEST_F(EstacoesNFCe, AClaimTheStartCannotSettleIsNamedWithItsCauseAndListedInTheConsole) {
+  Inicia();
+  ASSERT_FALSE(Espera("ENVIANDO ").empty());
+  ASSERT_EQ(Um("select count(*) from encerramento_reserva where id_venda = 10").toStdString(), "1");
+  const QString pid = Um("select pid from encerramento_reserva where id_venda = 10");
+  ::kill(pid_t(filha.processId()), SIGKILL);
+  ASSERT_TRUE(filha.waitForFinished(10000));
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (Um(QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(pid)) != "0" &&
+         std::chrono::steady_clock::now() < limite)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+
+  // Every service of the authority at a port where nothing listens.
+  const std::string fechada = "https://127.0.0.1:" + std::to_string(teste::PortaSemServidor());
+  aoPreparar = [&](AutorizarNFCe& b) {
+    std::ifstream f(aut->GravarTabelaServicos(pasta));
+    const std::string tabela((std::istreambuf_iterator<char>(f)), {});
+    const std::string nome = pasta + "servicos-fechados.ini";
+    std::ofstream(nome) << QString::fromStdString(tabela)
+                               .replace(QRegularExpression(QStringLiteral("https://(127\\.0\\.0\\.1|localhost):\\d+")),
+                                        QString::fromStdString(fechada))
+                               .toStdString();
+    TNFCe& n = b.FVURuNFe();
+    n.Configuracoes().Arquivos().SetIniServicos(nome);
+    n.Configuracoes().WebServices().Params().Clear();
+    n.CarregarParamsServicos();
+  };
+  GravadorMensagens msgs;
+  RetomaEncerramentosAbandonados(db, true);
+  aoPreparar = nullptr;
+  ASSERT_EQ(msgs.mensagens.size(), 1u);
+  const QString texto = msgs.mensagens[0].texto;
+  EXPECT_TRUE(texto.startsWith(QStringLiteral("Encerramentos interrompidos que não puderam ser concluídos")))
+      << texto.toStdString();
+  const QString linha = QStringLiteral("Venda: 10 | NFC-e nº 1 série 1 | Estação: ") + NomeComputador() +
+                        QStringLiteral(" | Causa: A NFC-e desta venda não pôde ser consultada na SEFAZ: ");
+  EXPECT_TRUE(texto.contains(linha)) << texto.toStdString();
+  // The transport's cause, not a bare "try again".
+  const QString causa = texto.mid(texto.indexOf(linha) + linha.size());
+  EXPECT_GT(causa.size(), QStringLiteral(". Tente novamente!").size()) << texto.toStdString();
+  // Still claimed, given back for the next try with its cause.
+  EXPECT_EQ(Um("select count(*) from encerramento_reserva where id_venda = 10 and pid = 0"
+               " and motivo_pendencia like 'A NFC-e desta venda não pôde ser consultada na SEFAZ: %'"),
+            QStringLiteral("1"));
+
+  TFiltroVendasFiscais filtro;
+  filtro.de = filtro.ate = QDate::currentDate().addDays(-30);  // whatever the dates, while it stands
+  filtro.tipoFiscal = TTipoFiscalFiltro::NFCe;
+  const std::vector<TVendaFiscal> lista = PesquisaVendasFiscais(db, filtro, 1, QDateTime::currentDateTime());
+  ASSERT_EQ(lista.size(), 1u);
+  EXPECT_EQ(lista[0].id_venda, 10);
+  EXPECT_EQ(TextoStatusEnvioSefaz(lista[0].status_envio_sefaz), QStringLiteral("ENCERRAMENTO PENDENTE"));
+  EXPECT_TRUE(MotivoPendenciaNFCe(lista[0]).contains(QStringLiteral("A NFC-e desta venda não pôde ser consultada")))
+      << MotivoPendenciaNFCe(lista[0]).toStdString();
+  EXPECT_TRUE(RecusaReimpressaoFiscal(lista[0]).has_value());
+  EXPECT_DOUBLE_EQ(TotalVendasListadas(lista), 0);
 }
 
 }  // namespace

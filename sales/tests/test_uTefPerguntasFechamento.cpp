@@ -3,6 +3,7 @@
 // answered in the question window (scripted here through the message service),
 // the card is approved, recorded and confirmed once the closing commits. And
 // over every client's fake: what the approval covers is what the sale books.
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
