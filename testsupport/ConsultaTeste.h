@@ -10,6 +10,8 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
+#include <chrono>
+#include <thread>
 
 namespace quorvi::test {
 
@@ -23,6 +25,20 @@ inline QString TextoConsulta(QSqlDatabase db, const QString& sql) {
     linhas << c.join(QLatin1Char(' ')).trimmed();
   }
   return linhas.join(QStringLiteral(" | "));
+}
+
+// Waits (at most `segundos`) until the server has let backend `pid` go: a
+// station killed or a connection ended is gone only once its session is; true
+// when it is.
+inline bool EsperaFimSessao(QSqlDatabase db, const QString& pid, int segundos = 10) {
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(segundos);
+  for (;;) {
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(pid));
+    if (q.next() && q.value(0).toInt() == 0) return true;
+    if (std::chrono::steady_clock::now() > limite) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 }  // namespace quorvi::test

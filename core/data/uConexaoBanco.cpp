@@ -10,17 +10,6 @@
 
 namespace {
 
-// The libpq handle of a PostgreSQL connection the driver holds, whatever its
-// state; null for another driver or a connection never opened.
-PGconn* HandlePg(const QSqlDatabase& conexao) {
-  QSqlDriver* driver = conexao.driver();
-  if (!driver || !driver->isOpen()) return nullptr;
-  const QVariant h = driver->handle();
-  if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
-    return nullptr;
-  return *static_cast<PGconn* const*>(h.constData());
-}
-
 TRegistroBanco& Registro() {
   static TRegistroBanco r;
   return r;
@@ -49,6 +38,16 @@ QString Reabre(QSqlDatabase& conexao, const QString& antes) {
 }
 
 }  // namespace
+
+PGconn* HandlePostgres(const QSqlDatabase& conexao) {
+  QSqlDriver* driver = conexao.driver();
+  if (!driver || !driver->isOpen()) return nullptr;
+  const QVariant h = driver->handle();
+  // The driver's handle of a PostgreSQL connection (named by its struct or its typedef).
+  if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
+    return nullptr;
+  return *static_cast<PGconn* const*>(h.constData());
+}
 
 TRegistroBanco DefineRegistroBanco(TRegistroBanco registro) { return std::exchange(Registro(), std::move(registro)); }
 
@@ -96,7 +95,7 @@ bool FechadaPeloDriver(const QSqlDatabase& conexao) {
 
 void GaranteConexao(QSqlDatabase conexao, bool em_transacao) {
   if (em_transacao) return;
-  PGconn* pg = HandlePg(conexao);
+  PGconn* pg = HandlePostgres(conexao);
   if (!pg) {
     if (!FechadaPeloDriver(conexao)) return;
     const QString erro = Reabre(conexao, conexao.lastError().text());
@@ -128,7 +127,7 @@ void GaranteConexao(QSqlDatabase conexao, bool em_transacao) {
 
 bool ConexaoPerdida(const QSqlDatabase& conexao, const QSqlError& erro) {
   if (CodigoDeConexao(erro.nativeErrorCode())) return true;
-  PGconn* pg = HandlePg(conexao);
+  PGconn* pg = HandlePostgres(conexao);
   return pg ? PQstatus(pg) != CONNECTION_OK : FechadaPeloDriver(conexao);
 }
 
@@ -139,7 +138,7 @@ void LancaConexaoPerdida(QSqlDatabase conexao, bool em_transacao, const QSqlErro
   // Outside a transaction the next operation should find the connection open;
   // this one stays failed, its fate unknown (it may have run).
   if (!em_transacao) {
-    PGconn* pg = HandlePg(conexao);
+    PGconn* pg = HandlePostgres(conexao);
     if (pg ? PQstatus(pg) != CONNECTION_OK || CodigoDeConexao(erro.nativeErrorCode()) : FechadaPeloDriver(conexao)) {
       const QString reaberta = Reabre(conexao, causa);
       if (!reaberta.isEmpty()) causa = reaberta;

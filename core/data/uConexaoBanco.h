@@ -11,6 +11,12 @@
 #include <QString>
 #include <functional>
 
+typedef struct pg_conn PGconn;
+
+// The libpq handle of an open PostgreSQL connection, whatever its state; null
+// for another driver or a connection the driver holds closed.
+PGconn* HandlePostgres(const QSqlDatabase& conexao);
+
 // Before a statement (or the BEGIN of a transaction) is sent on `conexao`: a
 // connection the server ended while it was idle is seen here, before anything
 // is sent, and opened again once, when no transaction is open on it

@@ -13,6 +13,7 @@
 #include <libpq-fe.h>
 
 #include "Transacao.h"
+#include "uConexaoBanco.h"
 
 namespace {
 
@@ -44,13 +45,7 @@ QHash<QString, Sessao>& Sessoes() {
 
 // The connection's libpq handle, when it is an open PostgreSQL connection.
 PGconn* ConexaoPg(const QSqlDatabase& conexao) {
-  QSqlDriver* driver = conexao.driver();
-  if (!driver || !driver->isOpen()) return nullptr;
-  const QVariant h = driver->handle();
-  // The driver's handle of a PostgreSQL connection (named by its struct or its typedef).
-  if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
-    return nullptr;
-  PGconn* pg = *static_cast<PGconn* const*>(h.constData());
+  PGconn* pg = HandlePostgres(conexao);
   return pg && PQstatus(pg) == CONNECTION_OK ? pg : nullptr;
 }
 

@@ -7,6 +7,7 @@
 // can carry that key. The receipt prints to a private CUPS queue.
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -178,6 +179,22 @@ class VendaNFCe : public ::testing::Test {
     ApontaServicos(n, aut->GravarTabelaServicos(pasta), tempoMs);
     if (!imprimir) n.SetDANFE(nullptr);
     if (aoPreparar) aoPreparar(b);
+  }
+
+  // Every service of the authority's table at `url` instead (a port where
+  // nothing listens: the authority out of reach).
+  void ApontaServicosPara(AutorizarNFCe& b, const std::string& url) {
+    std::ifstream f(aut->GravarTabelaServicos(pasta));
+    const std::string tabela((std::istreambuf_iterator<char>(f)), {});
+    const std::string nome = pasta + "servicos-fechados.ini";
+    std::ofstream(nome) << QString::fromStdString(tabela)
+                               .replace(QRegularExpression(QStringLiteral("https://(127\\.0\\.0\\.1|localhost):\\d+")),
+                                        QString::fromStdString(url))
+                               .toStdString();
+    TNFCe& n = b.FVURuNFe();
+    n.Configuracoes().Arquivos().SetIniServicos(nome);
+    n.Configuracoes().WebServices().Params().Clear();
+    n.CarregarParamsServicos();
   }
 
   TResultadoEncerramento Fechar(int venda = 10) {

@@ -6,10 +6,8 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QRegularExpression>
 #include <chrono>
 #include <csignal>
-#include <fstream>
 #include <iostream>
 #include <thread>
 
@@ -147,26 +145,11 @@ TEST_F(EstacoesNFCe, AClaimTheStartCannotSettleIsNamedWithItsCauseAndListedInThe
   const QString pid = Um("select pid from encerramento_reserva where id_venda = 10");
   ::kill(pid_t(filha.processId()), SIGKILL);
   ASSERT_TRUE(filha.waitForFinished(10000));
-  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (Um(QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(pid)) != "0" &&
-         std::chrono::steady_clock::now() < limite)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(quorvi::test::EsperaFimSessao(db, pid));
 
   // Every service of the authority at a port where nothing listens.
   const std::string fechada = "https://127.0.0.1:" + std::to_string(teste::PortaSemServidor());
-  aoPreparar = [&](AutorizarNFCe& b) {
-    std::ifstream f(aut->GravarTabelaServicos(pasta));
-    const std::string tabela((std::istreambuf_iterator<char>(f)), {});
-    const std::string nome = pasta + "servicos-fechados.ini";
-    std::ofstream(nome) << QString::fromStdString(tabela)
-                               .replace(QRegularExpression(QStringLiteral("https://(127\\.0\\.0\\.1|localhost):\\d+")),
-                                        QString::fromStdString(fechada))
-                               .toStdString();
-    TNFCe& n = b.FVURuNFe();
-    n.Configuracoes().Arquivos().SetIniServicos(nome);
-    n.Configuracoes().WebServices().Params().Clear();
-    n.CarregarParamsServicos();
-  };
+  aoPreparar = [&](AutorizarNFCe& b) { ApontaServicosPara(b, fechada); };
   GravadorMensagens msgs;
   RetomaEncerramentosAbandonados(db, true);
   aoPreparar = nullptr;

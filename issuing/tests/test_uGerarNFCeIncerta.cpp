@@ -257,17 +257,7 @@ TEST_F(NFCeIncerta, ANoteWhoseSendNeverLeftIsNoDoubtAndKeepsItsNumberOffLine) {
       normal = ChaveDe(b);
       if (c.enviada) return;
       // Every service of the table at the closed port.
-      std::ifstream f(aut->GravarTabelaServicos(pasta));
-      const std::string tabela((std::istreambuf_iterator<char>(f)), {});
-      const std::string nome = pasta + "servicos-fechados.ini";
-      std::ofstream(nome) << QString::fromStdString(tabela)
-                                 .replace(QRegularExpression(QStringLiteral("https://(127\\.0\\.0\\.1|localhost):\\d+")),
-                                          QString::fromStdString(fechada))
-                                 .toStdString();
-      TNFCe& n = b.FVURuNFe();
-      n.Configuracoes().Arquivos().SetIniServicos(nome);
-      n.Configuracoes().WebServices().Params().Clear();
-      n.CarregarParamsServicos();
+      ApontaServicosPara(b, fechada);
     };
     const TResultadoEncerramento r = Fechar(c.venda);
     aoPreparar = nullptr;

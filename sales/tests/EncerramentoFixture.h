@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
+#include <thread>
 
 #include "ConsultaTeste.h"
 #include "FalsosFechamento.h"
@@ -101,6 +102,29 @@ class EncerramentoVenda : public ::testing::Test {
     d.modo_pdv = true;
     d.itens_vistos = AssinaturaItensVenda(c.isValid() ? c : db, 1, {d.id_venda});
     return d;
+  }
+
+  // Station B claims the sale of `d` with its document, then its link to the
+  // issuer and to the database is gone before it can finish: the claim stays,
+  // with its closing rows and cash items, and its backend is gone.
+  void EstacaoPerdidaComReserva(const TDadosEncerramento& d) {
+    emissor.lanca = true;
+    std::thread b([&] {
+      {
+        QSqlDatabase conexao = tdb.Open(QStringLiteral("estacao_perdida"));
+        try {
+          TEncerramentoVenda(conexao, 1, 8).Encerra(d);
+        } catch (const std::exception&) {
+        }
+        conexao.close();
+      }
+      QSqlDatabase::removeDatabase(QStringLiteral("estacao_perdida"));
+    });
+    b.join();
+    emissor.lanca = false;
+    ASSERT_EQ(Conta("encerramento_reserva", d.id_venda), 1);
+    ASSERT_TRUE(quorvi::test::EsperaFimSessao(
+        db, Um(QStringLiteral("select pid from encerramento_reserva where id_venda = %1").arg(d.id_venda))));
   }
 
   QString Um(const QString& sql) { return quorvi::test::TextoConsulta(db, sql); }

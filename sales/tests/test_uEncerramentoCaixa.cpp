@@ -21,34 +21,14 @@ namespace {
 
 class EncerramentoCaixa : public EncerramentoVenda {
  protected:
-  // Station B claims sale 10 (30,00 cash and 50,00 debit into register 1),
-  // then loses the issuer and the database before it can finish: its claim
-  // stays, with its closing rows and cash items, and its backend is gone.
+  // Station B claims the sale (30,00 cash and 50,00 debit into register 1)
+  // and is lost before it finishes.
   void ReservaMorta(int venda = 10) {
     auto d = Mesa({Linha(kDinheiro, 30), Linha(kDebito, 50)});
     d.id_venda = venda;
     d.itens_vistos = AssinaturaItensVenda(db, 1, {venda});
     d.documento = TDocumentoFiscal::NFCe;
-    emissor.lanca = true;
-    std::thread b([&] {
-      {
-        QSqlDatabase conexao = tdb.Open(QStringLiteral("estacao_b"));
-        try {
-          TEncerramentoVenda(conexao, 1, 8).Encerra(d);
-        } catch (const std::exception&) {
-        }
-        conexao.close();
-      }
-      QSqlDatabase::removeDatabase(QStringLiteral("estacao_b"));
-    });
-    b.join();
-    emissor.lanca = false;
-    ASSERT_EQ(Conta("encerramento_reserva", venda), 1);
-    const QString pid = Um(QStringLiteral("select pid from encerramento_reserva where id_venda = %1").arg(venda));
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (Um(QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(pid)) != "0" &&
-           std::chrono::steady_clock::now() < limite)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EstacaoPerdidaComReserva(d);
   }
 };
 
@@ -173,12 +153,7 @@ TEST_F(EncerramentoCaixa, AStationWhoseConnectionTheServerEndedClosesTheNextSale
   QSqlDatabase outra = tdb.Open(QStringLiteral("administrador"));
   QSqlQuery q(outra);
   ASSERT_TRUE(q.exec(QStringLiteral("select pg_terminate_backend(%1)").arg(pid)));
-  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  for (;;) {
-    q.exec(QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(pid));
-    if ((q.next() && q.value(0).toInt() == 0) || std::chrono::steady_clock::now() > limite) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  ASSERT_TRUE(quorvi::test::EsperaFimSessao(outra, pid));
   auto d = Mesa({Linha(kDinheiro, 30), Linha(kDebito, 50)});
   d.documento = TDocumentoFiscal::NFCe;
   const TResultadoEncerramento r = TEncerramentoVenda(db, 1, 7).Encerra(d);

@@ -731,28 +731,8 @@ TEST_F(EncerramentoVenda, AStationLostBetweenClaimAndFinishLeavesAClaimSettledOn
     SCOPED_TRACE(int(c.destino));
     auto d = Mesa({Linha(kDinheiro, 80)});
     d.documento = TDocumentoFiscal::NFCe;
-    // Station B claims the sale, then its link to the issuer and to the
-    // database is gone before it can finish.
-    emissor.lanca = true;
-    std::thread b([&] {
-      {
-        QSqlDatabase conexao = tdb.Open(QStringLiteral("estacao_perdida"));
-        try {
-          TEncerramentoVenda(conexao, 1, 8).Encerra(d);
-        } catch (const std::exception&) {
-        }
-        conexao.close();
-      }
-      QSqlDatabase::removeDatabase(QStringLiteral("estacao_perdida"));
-    });
-    b.join();
-    emissor.lanca = false;
-    ASSERT_EQ(Conta("encerramento_reserva", 10), 1);
-    const QString pid = Um("select pid from encerramento_reserva");
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (Um(QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(pid)) != "0" &&
-           std::chrono::steady_clock::now() < limite)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EstacaoPerdidaComReserva(d);
+    if (HasFatalFailure()) return;
     // The claim is visible: no writer changes the sale meanwhile.
     {
       TransacaoBanco t(db);

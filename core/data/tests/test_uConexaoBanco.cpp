@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
-#include <chrono>
-#include <thread>
+#include <functional>
 
+#include "ConsultaTeste.h"
 #include "Funcao_DB.h"
 #include "GravadorMensagens.h"
 #include "PortaSemServidor.h"
@@ -40,14 +40,7 @@ class ConexaoBanco : public ::testing::Test {
   // when it stops, and waits until it is gone.
   void Termina(int pid) {
     tdb.Exec("select pg_terminate_backend(" + std::to_string(pid) + ")");
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    QSqlDatabase outra = tdb.Open(QStringLiteral("observador"));
-    for (;;) {
-      QSqlQuery q(outra);
-      q.exec(QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(pid));
-      if ((q.next() && q.value(0).toInt() == 0) || std::chrono::steady_clock::now() > limite) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    ASSERT_TRUE(quorvi::test::EsperaFimSessao(tdb.Open(QStringLiteral("observador")), QString::number(pid)));
   }
   QString Soma() {
     QSqlDatabase outra = tdb.Open(QStringLiteral("observador"));
