@@ -292,7 +292,9 @@ std::optional<QString> TEncerramentoVenda::Retoma(int id_venda, bool* concluida,
                QStringLiteral("select r.tipofiscal, ") + kReservaViva +
                    QStringLiteral(", exists (select 1 from venda_documento_fiscal d where d.id_empresa = r.id_empresa"
                                   " and d.id_venda = r.id_venda), r.somente_documento, r.estacao,"
-                                  " coalesce(v.numero_cupom, 0), v.ven_036"
+                                  // The sale's number is the document's once it was marked with it.
+                                  " case when v.tipofiscal = r.tipofiscal then coalesce(v.numero_cupom, 0) else 0 end,"
+                                  " v.ven_036"
                                   " from encerramento_reserva r join venda v on v.emp_001 = r.id_empresa"
                                   " and v.ven_001 = r.id_venda where r.id_empresa = :emp and r.id_venda = :venda"),
                {empresa_, id_venda}))
