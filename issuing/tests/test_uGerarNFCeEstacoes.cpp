@@ -158,14 +158,14 @@ TEST_F(EstacoesNFCe, AClaimTheStartCannotSettleIsNamedWithItsCauseAndListedInThe
   EXPECT_TRUE(texto.startsWith(QStringLiteral("Encerramentos interrompidos que não puderam ser concluídos")))
       << texto.toStdString();
   const QString linha = QStringLiteral("Venda: 10 | NFC-e nº 1 série 1 | Estação: ") + NomeComputador() +
-                        QStringLiteral(" | Causa: A NFC-e desta venda não pôde ser consultada na SEFAZ: ");
+                        QStringLiteral(" | Causa: A NFC-e 1 não teve resposta da SEFAZ");
   EXPECT_TRUE(texto.contains(linha)) << texto.toStdString();
   // The transport's cause, not a bare "try again".
   const QString causa = texto.mid(texto.indexOf(linha) + linha.size());
-  EXPECT_GT(causa.size(), QStringLiteral(". Tente novamente!").size()) << texto.toStdString();
+  EXPECT_TRUE(causa.contains(QStringLiteral("recusou a conexão"))) << texto.toStdString();
   // Still claimed, given back for the next try with its cause.
   EXPECT_EQ(Um("select count(*) from encerramento_reserva where id_venda = 10 and pid = 0"
-               " and motivo_pendencia like 'A NFC-e desta venda não pôde ser consultada na SEFAZ: %'"),
+               " and motivo_pendencia like 'A NFC-e 1 não teve resposta da SEFAZ%recusou a conexão%'"),
             QStringLiteral("1"));
 
   TFiltroVendasFiscais filtro;
@@ -175,7 +175,7 @@ TEST_F(EstacoesNFCe, AClaimTheStartCannotSettleIsNamedWithItsCauseAndListedInThe
   ASSERT_EQ(lista.size(), 1u);
   EXPECT_EQ(lista[0].id_venda, 10);
   EXPECT_EQ(TextoStatusEnvioSefaz(lista[0].status_envio_sefaz), QStringLiteral("ENCERRAMENTO PENDENTE"));
-  EXPECT_TRUE(MotivoPendenciaNFCe(lista[0]).contains(QStringLiteral("A NFC-e desta venda não pôde ser consultada")))
+  EXPECT_TRUE(MotivoPendenciaNFCe(lista[0]).contains(QStringLiteral("A NFC-e 1 não teve resposta da SEFAZ")))
       << MotivoPendenciaNFCe(lista[0]).toStdString();
   EXPECT_TRUE(RecusaReimpressaoFiscal(lista[0]).has_value());
   EXPECT_DOUBLE_EQ(TotalVendasListadas(lista), 0);
