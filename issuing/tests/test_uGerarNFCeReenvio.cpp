@@ -204,7 +204,7 @@ TEST_F(ReenvioNFCeCartao, AStationKilledWhileTheAuthorityHoldsTheAnswerLeavesOne
   EXPECT_EQ(aut->Recebidas(teste::kAutorizacao), 2u);
 }
 
-TEST_F(ReenvioNFCeCartao, ADatabaseCutOnceTheAnswerCameLeavesOneNoteTheRetryRecords) {
+TEST_F(ReenvioNFCeCartao, ADatabaseCutOnceTheAnswerCameIsReopenedAndRecordsTheOneNote) {
   Autoridade(AutorizacaoDeQualquer("135240000000502"));
   const QString pid = Um("select pg_backend_pid()");
   aoPreparar = [&](AutorizarNFCe& b) {
@@ -216,13 +216,12 @@ TEST_F(ReenvioNFCeCartao, ADatabaseCutOnceTheAnswerCameLeavesOneNoteTheRetryReco
       gravar(a);
     };
   };
-  FecharSemResposta();
-  ASSERT_EQ(aut->Recebidas(teste::kAutorizacao), 1u);
-  aoPreparar = nullptr;
-  db.close();
-  ASSERT_TRUE(db.open());
+  // The record of the authorised note opens its own transaction, which finds
+  // the connection ended and reopens it: the closing ends with the note, sent once.
   const TResultadoEncerramento r = FecharComCartao();
+  aoPreparar = nullptr;
   ASSERT_TRUE(r.encerrada) << r.recusa.toStdString();
+  EXPECT_EQ(aut->Recebidas(teste::kAutorizacao), 1u);
   UmaNotaRegistrada();
 }
 
