@@ -179,11 +179,11 @@ QString LinhaSerialECFTexto(int modeloOrdinal, const TLinhaSerialConfig& c) {
   static const char* const kParidade[] = {"None", "Odd", "Even", "Mark", "Space"};
   static const char* const kStop[] = {"1", "1,5", "2"};
   static const char* const kHandShake[] = {"Nenhum", "XON/XOFF", "RTS/CTS", "DTR/DSR"};
-  // A component of its own, never activated: only its port's line is read.
-  TVURuECF e;
-  const TVURuECFModelo modelo = ModeloECFDeOrdinal(modeloOrdinal);
-  if (modelo != ecfNenhum && modelo != ecfECFVirtual) e.SetModelo(modelo);
-  TVURuDevice& d = *e.Device();
+  // The model's line as its row gives it, then the station's settings over
+  // it, on a port never opened: no driver is built to read it.
+  TVURuDevice d;
+  const TVURuECFRegistroModelo* modelo = ModeloRegistradoECF(ModeloECFDeOrdinal(modeloOrdinal));
+  if (modelo && modelo->Linha) AplicaLinhaSerialModelo(d, modelo->Linha->Linha);
   AplicaLinhaSerialECF(d, c);
   const auto nome = [](const char* const* nomes, int n, int i) {
     return QString::fromUtf8(i >= 0 && i < n ? nomes[i] : "?");

@@ -10,7 +10,6 @@
 
 #include "Funcao_DB.h"
 #include "Transacao.h"
-#include "VURuECFBematech.h"
 #include "VURuDinheiro.h"
 #include "VURuUtilNumeros.h"
 #include "VURuUtilTexto.h"
@@ -128,12 +127,10 @@ bool AplicaConfiguracaoECF(TVURuECF& ecf) {
   InteiroDoTexto(QStringLiteral("CBECFBAUD"), linha.baud);
   InteiroDoTexto(QStringLiteral("CBECFDATABITS"), linha.dataBits);
   AplicaLinhaSerialECF(*ecf.Device(), linha);
-  // The Bematech library's two keys for its mirror and fiscal files are the
+  // The maker's library's two keys for its mirror and fiscal files are the
   // station's settings.
-  if (auto* bematech = dynamic_cast<TVURuECFBematech*>(ecf.ECF())) {
-    bematech->ChaveMFD1 = Std(LerConfigTexto(QStringLiteral("edECFChaveMFD1"), arq, QString()));
-    bematech->ChaveMFD2 = Std(LerConfigTexto(QStringLiteral("edECFChaveMFD2"), arq, QString()));
-  }
+  ecf.ECF()->SetChavesMFD(Std(LerConfigTexto(QStringLiteral("edECFChaveMFD1"), arq, QString())),
+                          Std(LerConfigTexto(QStringLiteral("edECFChaveMFD2"), arq, QString())));
   ecf.SetReTentar(LerConfigLogico(QStringLiteral("CKECFTENTARNOVAMENTE"), arq, false));
   // Never blocked here: the TEF waits and the operator's messages need them.
   ecf.SetBloqueiaMouseTeclado(false);

@@ -5,6 +5,8 @@
 #include "VURuECF.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 
 #include "VURuPlataforma.h"
 #include "VURuUtilTexto.h"
@@ -111,6 +113,46 @@ void TVURuECF::SetComandoLOG(const AnsiString& Value) {
 }
 
 // ---- The model factory ----
+
+namespace {
+
+std::map<int, TVURuECFRegistroModelo>& ModelosRegistrados() {
+  static std::map<int, TVURuECFRegistroModelo> m;
+  return m;
+}
+
+std::mutex& TravaModelos() {
+  static std::mutex t;
+  return t;
+}
+
+// The families fill the table on the first look-up, not from static
+// initialisers: a static library's unreferenced object file never runs them.
+void CarregaModelos() {
+  static std::once_flag uma;
+  std::call_once(uma, [] { RegistraFamiliasECF(); });
+}
+
+}  // namespace
+
+void RegistraModeloECF(const TVURuECFRegistroModelo& Registro) {
+  std::lock_guard<std::mutex> g(TravaModelos());
+  ModelosRegistrados()[Registro.Modelo] = Registro;
+}
+
+const TVURuECFRegistroModelo* ModeloRegistradoECF(TVURuECFModelo Modelo) {
+  CarregaModelos();
+  std::lock_guard<std::mutex> g(TravaModelos());
+  const auto& m = ModelosRegistrados();
+  const auto i = m.find(Modelo);
+  return i == m.end() ? nullptr : &i->second;
+}
+
+std::unique_ptr<TVURuECFClass> CriarDriverECF(TVURuECFModelo Modelo, TComponent* AOwner) {
+  const TVURuECFRegistroModelo* r = ModeloRegistradoECF(Modelo);
+  if (r && r->Criar) return r->Criar(AOwner);
+  return std::make_unique<TVURuECFClass>(AOwner);
+}
 
 void TVURuECF::SetModelo(TVURuECFModelo Value) {
   if (Value == fsModelo) return;

@@ -35,9 +35,31 @@ std::string NomeValor(TVURuECFModelo Valor);
 // means no model.
 TVURuECFModelo ModeloECFDeOrdinal(int Ordinal);
 
-// The driver of a model (ordinals 1 to 16), built with AOwner; the plain
-// contract for any other value. Lives with the drivers.
+// A model as the component knows it: its family's row and how its driver is
+// built. Each family registers its own models; the component names none.
+struct TVURuECFRegistroModelo {
+  TVURuECFModelo Modelo = ecfNenhum;
+  const TVURuECFLinhaModelo* Linha = nullptr;
+  std::unique_ptr<TVURuECFClass> (*Criar)(TComponent* AOwner) = nullptr;
+};
+// A later registration of the same model takes its place.
+void RegistraModeloECF(const TVURuECFRegistroModelo& Registro);
+// The registered model, or nullptr (no model, the emulated printer, an
+// ordinal no family registered).
+const TVURuECFRegistroModelo* ModeloRegistradoECF(TVURuECFModelo Modelo);
+// The common registration: Driver built with the owner, Linha its row (kept
+// by the family for the program's whole run).
+template <class Driver>
+void RegistraModeloECF(TVURuECFModelo Modelo, const TVURuECFLinhaModelo& Linha) {
+  RegistraModeloECF(TVURuECFRegistroModelo{
+      Modelo, &Linha, [](TComponent* AOwner) -> std::unique_ptr<TVURuECFClass> { return std::make_unique<Driver>(AOwner); }});
+}
+// The driver of a registered model, built with AOwner; the plain contract for
+// any other value.
 std::unique_ptr<TVURuECFClass> CriarDriverECF(TVURuECFModelo Modelo, TComponent* AOwner);
+// Given by the drivers' library: every family registers its models. Run once,
+// before the first look-up.
+void RegistraFamiliasECF();
 
 // The emulated printer's component as this one sees it: it lends its driver
 // (never owned here) and links back through its ECF property.

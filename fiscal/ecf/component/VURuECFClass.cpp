@@ -32,6 +32,28 @@ TVURuECFClass::TVURuECFClass(TComponent* AOwner) {
   fpRespostasComando = std::make_unique<TVURuInformacoes>();
 }
 
+void AplicaLinhaSerialModelo(TVURuDevice& Porta, const TVURuECFLinhaSerial& Linha) {
+  // SetDefaultValues has left 9600-8-N-1: only what the model changes is set.
+  const TVURuECFLinhaSerial padrao;
+  if (Linha.Baud != padrao.Baud) Porta.SetBaud(Linha.Baud);
+  if (Linha.Data != padrao.Data) Porta.SetData(Linha.Data);
+  if (Linha.Paridade != padrao.Paridade) Porta.SetParity(Linha.Paridade);
+  if (Linha.Stop != padrao.Stop) Porta.SetStop(Linha.Stop);
+  Porta.SetHandShake(Linha.HandShake);
+}
+
+TVURuECFClass::TVURuECFClass(TComponent* AOwner, const TVURuECFLinhaModelo& Modelo) : TVURuECFClass(AOwner) {
+  if (fpDevice) AplicaLinhaSerialModelo(*fpDevice, Modelo.Linha);
+  fpModeloStr = Modelo.Nome;
+  fpRFDID = Modelo.RFDID;
+  fpColunas = Modelo.Colunas;
+  if (Modelo.PaginaDeCodigo) PaginaDeCodigo = Modelo.PaginaDeCodigo;
+  fpMFD = Modelo.MFD;
+  fpTermica = Modelo.Termica;
+  fpIdentificaConsumidorRodape = Modelo.IdentificaConsumidorRodape;
+  fpNaoTributadosDaTabela = Modelo.NaoTributadosDaTabela;
+}
+
 TVURuECFClass::~TVURuECFClass() {
   try {
     TVURuECFClass::Desativar();
@@ -115,16 +137,16 @@ double TVURuECFClass::GetTotalAcrescimos() { return 0; }
 double TVURuECFClass::GetTotalCancelamentos() { return 0; }
 double TVURuECFClass::GetTotalCancelamentosEmAberto() { return 0; }
 double TVURuECFClass::GetTotalDescontos() { return 0; }
-double TVURuECFClass::GetTotalSubstituicaoTributaria() { return 0; }
-double TVURuECFClass::GetTotalNaoTributado() { return 0; }
-double TVURuECFClass::GetTotalIsencao() { return 0; }
+double TVURuECFClass::GetTotalSubstituicaoTributaria() { return TotalNaoTributadoLido("F"); }
+double TVURuECFClass::GetTotalNaoTributado() { return TotalNaoTributadoLido("N"); }
+double TVURuECFClass::GetTotalIsencao() { return TotalNaoTributadoLido("I"); }
 double TVURuECFClass::GetTotalAcrescimosISSQN() { return 0; }
 double TVURuECFClass::GetTotalCancelamentosISSQN() { return 0; }
 double TVURuECFClass::GetTotalCancelamentosEmAbertoISSQN() { return 0; }
 double TVURuECFClass::GetTotalDescontosISSQN() { return 0; }
-double TVURuECFClass::GetTotalIsencaoISSQN() { return 0; }
-double TVURuECFClass::GetTotalNaoTributadoISSQN() { return 0; }
-double TVURuECFClass::GetTotalSubstituicaoTributariaISSQN() { return 0; }
+double TVURuECFClass::GetTotalIsencaoISSQN() { return TotalNaoTributadoLido("IS"); }
+double TVURuECFClass::GetTotalNaoTributadoISSQN() { return TotalNaoTributadoLido("NS"); }
+double TVURuECFClass::GetTotalSubstituicaoTributariaISSQN() { return TotalNaoTributadoLido("FS"); }
 double TVURuECFClass::GetTotalAcrescimosOPNF() { return 0; }
 double TVURuECFClass::GetTotalCancelamentosOPNF() { return 0; }
 double TVURuECFClass::GetTotalDescontosOPNF() { return 0; }

@@ -201,10 +201,45 @@ struct TVURuECFItemEx {
   std::string CEST;
 };
 
+// The serial line a model speaks on; anything the row leaves alone is 9600-8-N-1
+// without flow control.
+struct TVURuECFLinhaSerial {
+  int Baud = 9600;
+  int Data = 8;
+  TVURuSerialParity Paridade = pNone;
+  TVURuSerialStop Stop = s1;
+  TVURuHandShake HandShake = hsNenhum;
+};
+// Sets Porta, taken back to its defaults, to Linha.
+void AplicaLinhaSerialModelo(TVURuDevice& Porta, const TVURuECFLinhaSerial& Linha);
+
+// A model as its family describes it, read without building its driver (the
+// settings page shows the line from it): the name the printer is known by, its
+// line, its columns, the maker's mark in the detail files and the quirks that
+// change what the contract does.
+struct TVURuECFLinhaModelo {
+  std::string Nome = "Não Definido";
+  std::string RFDID;
+  TVURuECFLinhaSerial Linha;
+  int Colunas = 48;
+  // 0: the contract's code page.
+  std::uint16_t PaginaDeCodigo = 0;
+  bool MFD = false;
+  bool Termica = false;
+  bool IdentificaConsumidorRodape = false;
+  // The six non-taxed totals by kind are the sums of the printer's totalizer
+  // table (the family's LerTotaisTotalizadoresNaoTributados reads it), not
+  // readings of their own.
+  bool NaoTributadosDaTabela = false;
+};
+
 class TVURuECFClass : public TObject {
  public:
   // Raises EVURuECFErro when AOwner is not a driver owner.
   explicit TVURuECFClass(TComponent* AOwner);
+  // A family's driver: the shared port is set to Modelo's line and the model's
+  // name, columns, mark and quirks are taken from the row.
+  TVURuECFClass(TComponent* AOwner, const TVURuECFLinhaModelo& Modelo);
   // Closes the port through the base's Desativar: a virtual call here would not
   // reach the driver's, so a driver whose Desativar sends commands calls it in
   // its own destructor. The shared device is never freed here.
@@ -298,6 +333,17 @@ class TVURuECFClass : public TObject {
   TVURuGravarLog OnGravarLog;
   AnsiString ComandoLOG;
   bool MFD() const { return fpMFD; }
+  // The two keys a maker's library takes for its mirror and fiscal files (the
+  // station's settings), handed to the library and never written to the log;
+  // a family whose library takes none leaves them alone.
+  void SetChavesMFD(const std::string& Chave1, const std::string& Chave2) {
+    fpChaveMFD1 = Chave1;
+    fpChaveMFD2 = Chave2;
+  }
+  const std::string& ChaveMFD1() const { return fpChaveMFD1; }
+  const std::string& ChaveMFD2() const { return fpChaveMFD2; }
+  // The barcode options of the owning component; the defaults without one.
+  const TVURuECFConfigBarras& ConfigBarrasDoComponente() const;
   bool Termica() const { return fpTermica; }
   bool IdentificaConsumidorRodape() const { return fpIdentificaConsumidorRodape; }
   bool ModoPreVenda = false;
@@ -313,6 +359,10 @@ class TVURuECFClass : public TObject {
   // Sum of the non-taxed totalizers named Prefixo followed by a digit 1 to 9,
   // to the cent with halves to even.
   double SomaTotalizadorNaoTributadoIndice(const std::string& Prefixo);
+  // The printer's non-taxed totals of one kind (F, I, N; FS, IS, NS for the
+  // ISSQN ones) as read now: the family's read of the table, then the sum
+  // above, so "F" never takes in "FS1".
+  double TotalNaoTributadoLido(const std::string& Prefixo);
 
   // The record lists exist only once used; a driver's load fills them.
   TVURuECFAliquotas* ListaAliquotas() const { return fpAliquotas.get(); }
@@ -492,6 +542,8 @@ class TVURuECFClass : public TObject {
   bool fpMFD = false;
   bool fpTermica = false;
   bool fpIdentificaConsumidorRodape = false;
+  bool fpNaoTributadosDaTabela = false;
+  std::string fpChaveMFD1, fpChaveMFD2;
   std::unique_ptr<TVURuECFAliquotas> fpAliquotas;
   std::unique_ptr<TVURuECFTotalizadoresNaoTributados> fpTotalizadoresNaoTributados;
   std::unique_ptr<TVURuECFFormasPagamento> fpFormasPagamentos;

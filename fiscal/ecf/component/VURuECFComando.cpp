@@ -511,3 +511,9 @@ void TVURuECFClass::ImprimeLinhaALinha(const AnsiString& Texto, const AnsiString
     }
   }
 }
+
+const TVURuECFConfigBarras& TVURuECFClass::ConfigBarrasDoComponente() const {
+  static const TVURuECFConfigBarras kPadrao;
+  TVURuECF* c = ComponenteECFDoDriver(this);
+  return c ? c->ConfigBarras() : kPadrao;
+}

@@ -168,6 +168,14 @@ double TVURuECFClass::SomaTotalizadorNaoTributadoIndice(const std::string& Prefi
   return ArredondarMeioPar(soma, -2);
 }
 
+double TVURuECFClass::TotalNaoTributadoLido(const std::string& Prefixo) {
+  // The contract's own read of the table asks the six totals one by one: only
+  // a family that reads the table itself has sums to give.
+  if (!fpNaoTributadosDaTabela) return 0;
+  LerTotaisTotalizadoresNaoTributados();
+  return SomaTotalizadorNaoTributadoIndice(Prefixo);
+}
+
 // ---- Look-ups ----
 
 TVURuECFAliquota* TVURuECFClass::AchaICMSAliquota(std::string& AliquotaICMS) {

@@ -1,4 +1,6 @@
-// The model factory: one driver class per model ordinal, in stored order.
+// Every family's models, registered with the component in stored order. The
+// component calls this once, before its first look-up of a model; a family
+// added to the drivers is one line here.
 
 #include "VURuECF.h"
 #include "VURuECFNaoFiscal.h"
@@ -18,24 +20,21 @@
 #include "VURuECFSwedaSTX.h"
 #include "VURuECFEscECF.h"
 
-std::unique_ptr<TVURuECFClass> CriarDriverECF(TVURuECFModelo Modelo, TComponent* AOwner) {
-  switch (Modelo) {
-    case ecfNaoFiscal: return std::make_unique<TVURuECFNaoFiscal>(AOwner);
-    case ecfBematech: return std::make_unique<TVURuECFBematech>(AOwner);
-    case ecfSweda: return std::make_unique<TVURuECFSweda>(AOwner);
-    case ecfDaruma: return std::make_unique<TVURuECFDaruma>(AOwner);
-    case ecfSchalter: return std::make_unique<TVURuECFSchalter>(AOwner);
-    case ecfMecaf: return std::make_unique<TVURuECFMecaf>(AOwner);
-    case ecfYanco: return std::make_unique<TVURuECFYanco>(AOwner);
-    case ecfDataRegis: return std::make_unique<TVURuECFDataRegis>(AOwner);
-    case ecfUrano: return std::make_unique<TVURuECFUrano>(AOwner);
-    case ecfICash: return std::make_unique<TVURuECFICash>(AOwner);
-    case ecfQuattro: return std::make_unique<TVURuECFQuattro>(AOwner);
-    case ecfFiscNET: return std::make_unique<TVURuECFFiscNET>(AOwner);
-    case ecfEpson: return std::make_unique<TVURuECFEpson>(AOwner);
-    case ecfNCR: return std::make_unique<TVURuECFNCR>(AOwner);
-    case ecfSwedaSTX: return std::make_unique<TVURuECFSwedaSTX>(AOwner);
-    case ecfEscECF: return std::make_unique<TVURuECFEscECF>(AOwner);
-    default: return std::make_unique<TVURuECFClass>(AOwner);
-  }
+void RegistraFamiliasECF() {
+  RegistraModelosNaoFiscal();
+  RegistraModelosBematech();
+  RegistraModelosSweda();
+  RegistraModelosDaruma();
+  RegistraModelosSchalter();
+  RegistraModelosMecaf();
+  RegistraModelosYanco();
+  RegistraModelosDataRegis();
+  RegistraModelosUrano();
+  RegistraModelosICash();
+  RegistraModelosQuattro();
+  RegistraModelosFiscNET();
+  RegistraModelosEpson();
+  RegistraModelosNCR();
+  RegistraModelosSwedaSTX();
+  RegistraModelosEscECF();
 }

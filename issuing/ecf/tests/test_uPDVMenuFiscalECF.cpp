@@ -17,7 +17,6 @@
 #include <filesystem>
 
 #include "GravadorMensagens.h"
-#include "VURuECFBematech.h"
 #include "VURuECFVirtual.h"
 #include "VURuPlataforma.h"
 #include "gerenciador_tef.h"
@@ -238,10 +237,9 @@ TEST_F(MenuFiscalECF, ChavesDaBibliotecaBematechDasConfiguracoes) {
   });
   TVURuECF e;
   AplicaConfiguracaoECF(e);
-  auto* b = dynamic_cast<TVURuECFBematech*>(e.ECF());
-  ASSERT_NE(b, nullptr);
-  EXPECT_EQ(b->ChaveMFD1, k1);
-  EXPECT_EQ(b->ChaveMFD2, k2);
+  EXPECT_EQ(e.ECF()->GetModeloStr(), "Bematech");
+  EXPECT_EQ(e.ECF()->ChaveMFD1(), k1);
+  EXPECT_EQ(e.ECF()->ChaveMFD2(), k2);
 }
 
 TEST_F(MenuFiscalECF, RelatorioADMDoTEFNaImpressoraDaJanelaComOsDestaques) {

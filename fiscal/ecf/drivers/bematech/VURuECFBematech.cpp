@@ -5,6 +5,8 @@
 
 #include "VURuECFBematech.h"
 
+#include "VURuECF.h"
+
 #include <chrono>
 #include <thread>
 
@@ -41,16 +43,15 @@ bool MantemContagens(const AnsiString& cmd) {
 
 }  // namespace
 
-TVURuECFBematech::TVURuECFBematech(TComponent* AOwner) : TVURuECFClass(AOwner) {
-  // The contract has reset the shared port to 9600-8-N-1; only what differs.
-  if (fpDevice) {
-    fpDevice->SetHandShake(hsRTS_CTS);
-  }
-  fpModeloStr = "Bematech";
-  fpRFDID = "BE";
-  PaginaDeCodigo = 850;
-  fpIdentificaConsumidorRodape = true;
-}
+namespace {
+// The model's row (name, mark, line, columns, code page, MFD, thermal,
+// consumer in the footer, non-taxed totals from the table).
+const TVURuECFLinhaModelo kModeloBematech{"Bematech", "BE", {9600, 8, pNone, s1, hsRTS_CTS}, 48, 850, false, false, true, false};
+}  // namespace
+
+void RegistraModelosBematech() { RegistraModeloECF<TVURuECFBematech>(ecfBematech, kModeloBematech); }
+
+TVURuECFBematech::TVURuECFBematech(TComponent* AOwner) : TVURuECFClass(AOwner, kModeloBematech) {}
 
 AnsiString TVURuECFBematech::EmpacotaComando(const AnsiString& cmd) const {
   return bematech::EmpacotaComando(cmd, fs25MFD);

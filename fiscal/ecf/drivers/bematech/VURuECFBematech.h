@@ -192,9 +192,6 @@ class TVURuECFBematech : public TVURuECFClass {
   void CancelaImpressaoCheque() override;
   bool GetChequePronto() override;
   TVURuCHQModelos& ModelosCheque() { return *fsModelosCheque; }
-  // The two keys the library asks for its mirror and fiscal files: settings
-  // of the station, handed to the library and never written to the log.
-  std::string ChaveMFD1, ChaveMFD2;
   // The library's error text of a result code.
   static std::string DescricaoErroBemafi(int Codigo);
   AnsiString TraduzirTag(const AnsiString& ATag) override;
@@ -317,3 +314,6 @@ class TVURuECFBematech : public TVURuECFClass {
   // of paper to the contract's handling.
   void VerificaStatus(bool ComandoStatus);
 };
+
+// Registers the family's models with the component.
+void RegistraModelosBematech();

@@ -222,8 +222,8 @@ void TVURuECFBematech::EspelhoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal
   Apaga(NomeArquivo);
   ComBemafi(PastaDe(NomeArquivo), [&] {
     ConfereBemafi(xBematech_FI_EspelhoMFD(NomeArquivo.c_str(), DDMMYYYY(DataInicial).c_str(),
-                                          DDMMYYYY(DataFinal).c_str(), "D", LeUsuarioMFD().c_str(), ChaveMFD1.c_str(),
-                                          ChaveMFD2.c_str()),
+                                          DDMMYYYY(DataFinal).c_str(), "D", LeUsuarioMFD().c_str(), ChaveMFD1().c_str(),
+                                          ChaveMFD2().c_str()),
                   "Erro ao executar Bematech_FI_EspelhoMFD.");
     ConfereArquivo(NomeArquivo, "Erro na execução de Bematech_FI_EspelhoMFD.");
   });
@@ -235,7 +235,7 @@ void TVURuECFBematech::EspelhoMFD_DLL(int COOInicial, int COOFinal, const AnsiSt
   Apaga(NomeArquivo);
   ComBemafi(PastaDe(NomeArquivo), [&] {
     ConfereBemafi(xBematech_FI_EspelhoMFD(NomeArquivo.c_str(), ini.c_str(), fim.c_str(), "C", LeUsuarioMFD().c_str(),
-                                          ChaveMFD1.c_str(), ChaveMFD2.c_str()),
+                                          ChaveMFD1().c_str(), ChaveMFD2().c_str()),
                   "Erro ao executar Bematech_FI_EspelhoMFD.");
     ConfereArquivo(NomeArquivo, "Erro na execução de Bematech_FI_EspelhoMFD.");
   });
@@ -267,7 +267,7 @@ void TVURuECFBematech::ArquivoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal
     } else {
       ConfereBemafi(xBematech_FI_ArquivoMFDPath("", NomeArquivo.c_str(), ini.c_str(), fim.c_str(), "D",
                                                 LeUsuarioMFD().c_str(), CodigoFinalidade(Finalidade),
-                                                ChaveMFD1.c_str(), ChaveMFD2.c_str(), 1),
+                                                ChaveMFD1().c_str(), ChaveMFD2().c_str(), 1),
                     "Erro ao executar xBematech_FI_ArquivoMFDPath.");
       ConfereArquivo(NomeArquivo, "Erro na execução de xBematech_FI_ArquivoMFDPath.");
     }
@@ -282,8 +282,8 @@ void TVURuECFBematech::ArquivoMFD_DLL(int ContInicial, int ContFinal, const Ansi
   Apaga(NomeArquivo);
   ComBemafi(PastaDe(NomeArquivo), [&] {
     ConfereBemafi(xBematech_FI_ArquivoMFDPath("", NomeArquivo.c_str(), ini.c_str(), fim.c_str(), crz ? "Z" : "C",
-                                              LeUsuarioMFD().c_str(), CodigoFinalidade(Finalidade), ChaveMFD1.c_str(),
-                                              ChaveMFD2.c_str(), 1),
+                                              LeUsuarioMFD().c_str(), CodigoFinalidade(Finalidade), ChaveMFD1().c_str(),
+                                              ChaveMFD2().c_str(), 1),
                   "Erro ao executar xBematech_FI_ArquivoMFDPath.");
     ConfereArquivo(NomeArquivo, "Erro na execução de xBematech_FI_ArquivoMFDPath.");
   });

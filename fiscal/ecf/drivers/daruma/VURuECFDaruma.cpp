@@ -4,6 +4,8 @@
 
 #include "VURuECFDaruma.h"
 
+#include "VURuECF.h"
+
 #include "VURuPlataforma.h"
 #include "VURuUtilNumeros.h"
 #include "VURuUtilTexto.h"
@@ -26,14 +28,16 @@ bool Bit(int Valor, int n) { return (Valor >> n) & 1; }
 
 }  // namespace
 
-TVURuECFDaruma::TVURuECFDaruma(TComponent* AOwner) : TVURuECFClass(AOwner) {
-  // The contract has reset the shared port to 9600-8-N-1; only what differs.
-  if (fpDevice) fpDevice->SetHandShake(hsRTS_CTS);
-  fpIdentificaConsumidorRodape = true;
+namespace {
+// The model's row (name, mark, line, columns, code page, MFD, thermal,
+// consumer in the footer, non-taxed totals from the table).
+const TVURuECFLinhaModelo kModeloDaruma{"Daruma", "DR", {9600, 8, pNone, s1, hsRTS_CTS}, 48, 28591, false, false, true, true};
+}  // namespace
+
+void RegistraModelosDaruma() { RegistraModeloECF<TVURuECFDaruma>(ecfDaruma, kModeloDaruma); }
+
+TVURuECFDaruma::TVURuECFDaruma(TComponent* AOwner) : TVURuECFClass(AOwner, kModeloDaruma) {
   LimpaEstadoPagamento();
-  fpModeloStr = "Daruma";
-  fpRFDID = "DR";
-  PaginaDeCodigo = 28591;
 }
 
 void TVURuECFDaruma::LimpaEstadoPagamento() {
@@ -352,5 +356,5 @@ AnsiString TVURuECFDaruma::RetornaInfoECF(const std::string& Registrador) {
 AnsiString TVURuECFDaruma::TraduzirTag(const AnsiString& ATag) { return TraduzTagFormatacaoDaruma(ATag); }
 
 AnsiString TVURuECFDaruma::TraduzirTagBloco(const AnsiString& ATag, const AnsiString& Conteudo) {
-  return TraduzTagBlocoDaruma(ATag, Conteudo, this);
+  return TraduzTagBlocoDaruma(ATag, Conteudo, ConfigBarrasDoComponente(), false);
 }

@@ -210,6 +210,9 @@ class TVURuECFDaruma : public TVURuECFClass {
   std::string IndiceFormaPagamento(const std::string& Codigo) const;
   // The third family with a version above 344: the readings the FS-315 lacks.
   bool Antiga345() const { return Antiga() && StrToIntDef(fsNumVersao, 0) > 344; }
+  // The non-taxed totals of one kind (Prefixo); PosF0 is where the FS-345
+  // gives it, 0 where it does not.
+  double NaoTributado(const std::string& Prefixo, std::size_t PosF0);
 
   // Judges one reply of the frame Quadro (the try number Tentativa, for
   // the log): its data, a refusal the printer takes again
@@ -289,3 +292,6 @@ class TVURuECFDaruma : public TVURuECFClass {
   std::string fsNumCRO;
   int fsErro = 0, fsErroSTD = 0, fsCodAviso = 0;
 };
+
+// Registers the family's models with the component.
+void RegistraModelosDaruma();

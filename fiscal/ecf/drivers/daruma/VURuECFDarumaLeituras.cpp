@@ -181,32 +181,19 @@ VURU_DARUMA_SO_MFD(GetTotalCancelamentosOPNF, 19)
 VURU_DARUMA_SO_MFD(GetTotalDescontosOPNF, 17)
 #undef VURU_DARUMA_SO_MFD
 
-namespace {
-// The sum of the non-taxed totalizers whose index begins with Prefixo.
-double SomaPrefixo(TVURuECFTotalizadoresNaoTributados& Lista, const std::string& Prefixo) {
-  double soma = 0;
-  for (int i = 0; i < Lista.Count(); ++i)
-    if (Lista[i]->Indice.rfind(Prefixo, 0) == 0) soma += Lista[i]->Total;
-  return ArredondarPara(soma, -2);
+// The MFD models sum the totalizer table; of the older ones only the FS-345
+// gives the three ICMS totals, in its 0xF0 reply.
+double TVURuECFDaruma::NaoTributado(const std::string& Prefixo, std::size_t PosF0) {
+  if (fpMFD) return TotalNaoTributadoLido(Prefixo);
+  if (PosF0 == 0 || !Antiga345()) return 0;
+  return DinheiroEm(ComPrefixo("\x1B\xF0", "\x1B\xF0"), PosF0, 14);
 }
-}  // namespace
-
-#define VURU_DARUMA_NAO_TRIBUTADO(Nome, Prefixo, PosF0)                          \
-  double TVURuECFDaruma::Nome() {                                                \
-    if (fpMFD) {                                                                 \
-      LerTotaisTotalizadoresNaoTributados();                                     \
-      return SomaPrefixo(*fpTotalizadoresNaoTributados, Prefixo);                \
-    }                                                                            \
-    if (PosF0 == 0 || !Antiga345()) return 0;                                    \
-    return DinheiroEm(ComPrefixo("\x1B\xF0", "\x1B\xF0"), PosF0, 14);         \
-  }
-VURU_DARUMA_NAO_TRIBUTADO(GetTotalSubstituicaoTributaria, "F", 78)
-VURU_DARUMA_NAO_TRIBUTADO(GetTotalIsencao, "I", 50)
-VURU_DARUMA_NAO_TRIBUTADO(GetTotalNaoTributado, "N", 64)
-VURU_DARUMA_NAO_TRIBUTADO(GetTotalSubstituicaoTributariaISSQN, "FS", 0)
-VURU_DARUMA_NAO_TRIBUTADO(GetTotalIsencaoISSQN, "IS", 0)
-VURU_DARUMA_NAO_TRIBUTADO(GetTotalNaoTributadoISSQN, "NS", 0)
-#undef VURU_DARUMA_NAO_TRIBUTADO
+double TVURuECFDaruma::GetTotalSubstituicaoTributaria() { return NaoTributado("F", 78); }
+double TVURuECFDaruma::GetTotalIsencao() { return NaoTributado("I", 50); }
+double TVURuECFDaruma::GetTotalNaoTributado() { return NaoTributado("N", 64); }
+double TVURuECFDaruma::GetTotalSubstituicaoTributariaISSQN() { return NaoTributado("FS", 0); }
+double TVURuECFDaruma::GetTotalIsencaoISSQN() { return NaoTributado("IS", 0); }
+double TVURuECFDaruma::GetTotalNaoTributadoISSQN() { return NaoTributado("NS", 0); }
 
 // ---- Identification ----
 

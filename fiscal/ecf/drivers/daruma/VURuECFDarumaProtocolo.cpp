@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "VURuDevice.h"
-#include "VURuECF.h"
-#include "VURuECFEscECF.h"
+#include "VURuECFClass.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilNumeros.h"
 #include "VURuUtilTexto.h"
@@ -181,15 +180,9 @@ AnsiString TraduzTagFormatacaoDaruma(const AnsiString& ATag) {
   return "";
 }
 
-AnsiString ComandoCodigoBarrasDaruma(std::uint8_t Tipo, const AnsiString& Codigo, TVURuECFClass* driver) {
-  TVURuECFConfigBarras padrao;
-  const TVURuECF* c = ComponenteECFDoDriver(driver);
-  const TVURuECFConfigBarras& config = c ? const_cast<TVURuECF*>(c)->ConfigBarras() : padrao;
-  return daruma::ComandoCodigoBarras(Tipo, Codigo, config, dynamic_cast<TVURuECFEscECF*>(driver) != nullptr);
-}
-
-AnsiString TraduzTagBlocoDaruma(const AnsiString& ATag, const AnsiString& Conteudo, TVURuECFClass* driver) {
+AnsiString TraduzTagBlocoDaruma(const AnsiString& ATag, const AnsiString& Conteudo, const TVURuECFConfigBarras& Config,
+                                bool FormaEscECF) {
   const int tipo = daruma::TipoCodigoBarras(ATag);
   if (tipo == 0) return Conteudo;
-  return ComandoCodigoBarrasDaruma(static_cast<std::uint8_t>(tipo), Conteudo, driver);
+  return daruma::ComandoCodigoBarras(tipo, Conteudo, Config, FormaEscECF);
 }

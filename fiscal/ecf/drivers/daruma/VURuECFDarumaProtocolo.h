@@ -157,9 +157,10 @@ int TipoCodigoBarras(const AnsiString& Tag);
 // ---- Shared with the ESC/ECF driver, which prints on Daruma-made printers ----
 // The bytes of one formatting tag ("<e>", "</n>" ...); empty for any other tag.
 AnsiString TraduzTagFormatacaoDaruma(const AnsiString& ATag);
-// A barcode tag around Conteudo as the calling driver's command; any other tag
+// A barcode tag around Conteudo as a command with the options Config: the
+// ESC/ECF driver's form (FormaEscECF) or the Daruma driver's; any other tag
 // gives Conteudo unchanged.
-AnsiString TraduzTagBlocoDaruma(const AnsiString& ATag, const AnsiString& Conteudo, TVURuECFClass* driver);
-AnsiString ComandoCodigoBarrasDaruma(std::uint8_t Tipo, const AnsiString& Codigo, TVURuECFClass* driver);
+AnsiString TraduzTagBlocoDaruma(const AnsiString& ATag, const AnsiString& Conteudo, const TVURuECFConfigBarras& Config,
+                                bool FormaEscECF);
 // The text of a Daruma error code byte (the ESC/ECF driver's); Status is not used.
 std::string TextoErroDaruma(std::uint8_t Status, std::uint8_t Codigo);

@@ -3,6 +3,8 @@
 
 #include "VURuECFDataRegis.h"
 
+#include "VURuECF.h"
+
 #include <cmath>
 
 #include "VURuPlataforma.h"
@@ -23,15 +25,18 @@ int DiasEntre(TDateTime a, TDateTime b) {
 }  // namespace
 }  // namespace dataregis
 
-TVURuECFDataRegis::TVURuECFDataRegis(TComponent* AOwner) : TVURuECFClass(AOwner) {
-  // The contract has reset the shared port to 9600-8-N-1; only what differs.
-  if (fpDevice) fpDevice->SetHandShake(hsDTR_DSR);
-  fpColunas = 40;
+namespace {
+// The model's row (name, mark, line, columns, code page, MFD, thermal,
+// consumer in the footer, non-taxed totals from the table).
+const TVURuECFLinhaModelo kModeloDataRegis{"DataRegis", "DT", {9600, 8, pNone, s1, hsDTR_DSR}, 40, 0, false, false, false, false};
+}  // namespace
+
+void RegistraModelosDataRegis() { RegistraModeloECF<TVURuECFDataRegis>(ecfDataRegis, kModeloDataRegis); }
+
+TVURuECFDataRegis::TVURuECFDataRegis(TComponent* AOwner) : TVURuECFClass(AOwner, kModeloDataRegis) {
   // The footer command carries six lines: the component wraps the closing
   // text to them.
   fpNumMaxLinhasRodape = 6;
-  fpModeloStr = "DataRegis";
-  fpRFDID = "DT";
 }
 
 // ---- The frame and the exchange ----

@@ -184,3 +184,6 @@ class TVURuECFDataRegis : public TVURuECFClass {
   AnsiString QuadroSeguinte(const AnsiString& Comando);
   void LimpaPorta();
 };
+
+// Registers the family's models with the component.
+void RegistraModelosDataRegis();

@@ -3,6 +3,8 @@
 
 #include "VURuECFEpson.h"
 
+#include "VURuECF.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -21,26 +23,20 @@ const char* const kEpsonBiblioteca = "InterfaceEpson.dll";
 
 }  // namespace
 
+namespace {
+// The model's row (name, mark, line, columns, code page, MFD, thermal,
+// consumer in the footer, non-taxed totals from the table).
+const TVURuECFLinhaModelo kModeloEpson{"Epson", "EP", {38400, 8, pNone, s1, hsDTR_DSR}, 48, 850, true, true, true, false};
+}  // namespace
+
+void RegistraModelosEpson() { RegistraModeloECF<TVURuECFEpson>(ecfEpson, kModeloEpson); }
+
 TVURuECFEpson::TVURuECFEpson(TComponent* AOwner)
-    : TVURuECFClass(AOwner),
+    : TVURuECFClass(AOwner, kModeloEpson),
       fsEpsonComando(std::make_unique<TVURuECFEpsonComando>()),
       fsEpsonResposta(std::make_unique<TVURuECFEpsonResposta>()) {
-  // The contract has reset the shared port to 9600-8-N-1; only what differs.
-  if (fpDevice) {
-    fpDevice->SetBaud(38400);
-    fpDevice->SetParity(pNone);
-    fpDevice->SetStop(s1);
-    fpDevice->SetData(8);
-    fpDevice->SetHandShake(hsDTR_DSR);
-  }
   fsDataHoraSB = Now();
-  fpMFD = true;
-  fpTermica = true;
-  fpIdentificaConsumidorRodape = true;
   LimpaCache(true);
-  fpModeloStr = "Epson";
-  fpRFDID = "EP";
-  PaginaDeCodigo = 850;
 }
 
 TVURuECFEpson::~TVURuECFEpson() {
@@ -85,16 +81,40 @@ void TVURuECFEpson::MontaComandoDeTexto(const AnsiString& cmd) {
   for (std::size_t i = 2; i < partes.size(); ++i) fsEpsonComando->AddParamString(partes[i]);
 }
 
+namespace {
+// Commands that only read (the code's two bytes, as framed: a byte the frame
+// escapes comes after an ESC): the status (00), the fiscal information (09),
+// the clock, the identity, the day's data and the day's state. Only these
+// leave the cached readings standing.
+bool SoLeitura(AnsiString Codigo) {
+  std::erase(Codigo, epson::ESC);
+  if (Codigo.size() != 2) return false;
+  const auto grupo = static_cast<unsigned char>(Codigo[0]), numero = static_cast<unsigned char>(Codigo[1]);
+  if (grupo == 0x00 || grupo == 0x09) return true;
+  return (grupo == 0x05 && (numero == 0x02 || numero == 0x07)) || (grupo == 0x08 && (numero == 0x0A || numero == 0x10));
+}
+}  // namespace
+
 AnsiString TVURuECFEpson::EnviaComando_ECF(const AnsiString& cmd) {
   if (!cmd.empty()) MontaComandoDeTexto(cmd);
   fsEpsonResposta->Limpar();
   fpComandoEnviado.clear();
   fpRespostaComando.clear();
-  if (fsUsarDLL)
-    EnviaDLL();
-  else
-    EnviaSerial();
-  VerificaRetorno();
+  // The counters and totals read before a command that may move them are
+  // dropped before it goes, and before anything else on a failure (a power
+  // cut may have cancelled the coupon): what is read after it is the
+  // printer's word of now.
+  if (!SoLeitura(fsEpsonComando->Comando())) LimpaCache(false);
+  try {
+    if (fsUsarDLL)
+      EnviaDLL();
+    else
+      EnviaSerial();
+    VerificaRetorno();
+  } catch (...) {
+    LimpaCache(false);
+    throw;
+  }
   return "";
 }
 

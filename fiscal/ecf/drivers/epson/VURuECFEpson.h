@@ -267,3 +267,6 @@ class TVURuECFEpson : public TVURuECFClass {
   int (*xEPSON_Obter_Arquivo_Binario_MFD)(const char*) = nullptr;
   int (*xEPSON_Config_Habilita_EAD)(int) = nullptr;
 };
+
+// Registers the family's models with the component.
+void RegistraModelosEpson();

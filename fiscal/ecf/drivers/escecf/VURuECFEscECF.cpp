@@ -5,6 +5,8 @@
 // VURuECFEscECFLeituras.cpp, tables in VURuECFEscECFTabelas.cpp.
 
 #include "VURuECFEscECF.h"
+
+#include "VURuECF.h"
 #include "VURuECFDarumaProtocolo.h"
 #include "VURuECFEpsonProtocolo.h"
 
@@ -16,18 +18,18 @@
 #include "VURuUtilNumeros.h"
 #include "VURuUtilTexto.h"
 
-TVURuECFEscECF::TVURuECFEscECF(TComponent* AOwner) : TVURuECFClass(AOwner) {
+namespace {
+// The model's row (name, mark, line, columns, code page, MFD, thermal,
+// consumer in the footer, non-taxed totals from the table).
+const TVURuECFLinhaModelo kModeloEscECF{"EscECF", "", {9600, 8, pNone, s1, hsDTR_DSR}, 48, 1252, true, true, true, true};
+}  // namespace
+
+void RegistraModelosEscECF() { RegistraModeloECF<TVURuECFEscECF>(ecfEscECF, kModeloEscECF); }
+
+TVURuECFEscECF::TVURuECFEscECF(TComponent* AOwner) : TVURuECFClass(AOwner, kModeloEscECF) {
   fsEscECFComando = std::make_unique<TVURuECFEscECFComando>();
   fsEscECFResposta = std::make_unique<TVURuECFEscECFResposta>();
   fsEscECFProtocolo = std::make_unique<TVURuECFEscECFProtocolo>(this);
-  // The contract has reset the shared port to 9600-8-N-1; only what differs.
-  if (fpDevice) fpDevice->SetHandShake(hsDTR_DSR);
-  PaginaDeCodigo = 1252;
-  fpModeloStr = "EscECF";
-  fpColunas = 48;
-  fpMFD = true;
-  fpTermica = true;
-  fpIdentificaConsumidorRodape = true;
   RespostasComando().Clear();
 }
 

@@ -77,15 +77,9 @@ class TVURuECFEscECF : public TVURuECFClass {
   double GetTotalAcrescimos() override;
   double GetTotalCancelamentos() override;
   double GetTotalDescontos() override;
-  double GetTotalSubstituicaoTributaria() override;
-  double GetTotalNaoTributado() override;
-  double GetTotalIsencao() override;
   double GetTotalAcrescimosISSQN() override;
   double GetTotalCancelamentosISSQN() override;
   double GetTotalDescontosISSQN() override;
-  double GetTotalIsencaoISSQN() override;
-  double GetTotalNaoTributadoISSQN() override;
-  double GetTotalSubstituicaoTributariaISSQN() override;
   std::string GetNumCOOInicial() override;
   int GetNumUltItem() override;
   std::string GetDadosUltimaReducaoZ() override;
@@ -274,3 +268,6 @@ class TVURuECFEscECF : public TVURuECFClass {
   std::string fsNomeArqMemoria, fsArqMemoria;
   std::string fsDeviceParams;
 };
+
+// Registers the family's models with the component.
+void RegistraModelosEscECF();

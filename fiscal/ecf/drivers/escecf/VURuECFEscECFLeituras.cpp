@@ -115,19 +115,6 @@ double TVURuECFEscECF::GetTotalAcrescimosISSQN() { return ValorCampo("4|9", 1); 
 double TVURuECFEscECF::GetTotalCancelamentosISSQN() { return ValorCampo("4|5", 1); }
 double TVURuECFEscECF::GetTotalDescontosISSQN() { return ValorCampo("4|6", 1); }
 
-#define VURU_ESCECF_NAO_TRIBUTADO(Nome, Prefixo)   \
-  double TVURuECFEscECF::Nome() {                  \
-    LerTotaisTotalizadoresNaoTributados();         \
-    return SomaTotalizadorNaoTributadoIndice(Prefixo); \
-  }
-VURU_ESCECF_NAO_TRIBUTADO(GetTotalSubstituicaoTributaria, "F")
-VURU_ESCECF_NAO_TRIBUTADO(GetTotalNaoTributado, "N")
-VURU_ESCECF_NAO_TRIBUTADO(GetTotalIsencao, "I")
-VURU_ESCECF_NAO_TRIBUTADO(GetTotalSubstituicaoTributariaISSQN, "FS")
-VURU_ESCECF_NAO_TRIBUTADO(GetTotalNaoTributadoISSQN, "NS")
-VURU_ESCECF_NAO_TRIBUTADO(GetTotalIsencaoISSQN, "IS")
-#undef VURU_ESCECF_NAO_TRIBUTADO
-
 std::string TVURuECFEscECF::GetNumCOOInicial() { return Campo("8", 2); }
 
 int TVURuECFEscECF::GetNumUltItem() {

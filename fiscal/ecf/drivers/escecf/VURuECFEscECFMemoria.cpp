@@ -76,7 +76,7 @@ AnsiString TVURuECFEscECF::TraduzirTag(const AnsiString& ATag) {
 AnsiString TVURuECFEscECF::TraduzirTagBloco(const AnsiString& ATag, const AnsiString& Conteudo) {
   AnsiString r = IsBematech() ? ConverteTagCodBarras(ATag, Conteudo, *this)
                  : IsEpson()  ? EpsonTraduzirTagBloco(ATag, Conteudo, this, true)
-                 : IsDaruma() ? TraduzTagBlocoDaruma(ATag, Conteudo, this)
+                 : IsDaruma() ? TraduzTagBlocoDaruma(ATag, Conteudo, ConfigBarrasDoComponente(), true)
                               : TVURuECFClass::TraduzirTagBloco(ATag, Conteudo);
   if (IsDaruma()) return r;
   // Control bytes of a barcode block must not end the report line early:

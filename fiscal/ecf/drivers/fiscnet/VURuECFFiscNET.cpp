@@ -1,5 +1,7 @@
 #include "VURuECFFiscNET.h"
 
+#include "VURuECF.h"
+
 #include <algorithm>
 
 #include "VURuPlataforma.h"
@@ -7,22 +9,18 @@
 #include "VURuPortaSerial.h"
 #include "VURuUtilTexto.h"
 
+namespace {
+// The model's row (name, mark, line, columns, code page, MFD, thermal,
+// consumer in the footer, non-taxed totals from the table).
+const TVURuECFLinhaModelo kModeloFiscNET{"FiscNET", "", {115200, 8, pEven, s1, hsRTS_CTS}, 57, 850, true, true, true, false};
+}  // namespace
+
+void RegistraModelosFiscNET() { RegistraModeloECF<TVURuECFFiscNET>(ecfFiscNET, kModeloFiscNET); }
+
 TVURuECFFiscNET::TVURuECFFiscNET(TComponent* AOwner)
-    : TVURuECFClass(AOwner),
+    : TVURuECFClass(AOwner, kModeloFiscNET),
       fsFiscNETComando(std::make_unique<TVURuECFFiscNETComando>()),
       fsFiscNETResposta(std::make_unique<TVURuECFFiscNETResposta>()) {
-  // The contract has reset the shared port to 9600-8-N-1; only what differs.
-  if (fpDevice) {
-    fpDevice->SetHandShake(hsRTS_CTS);
-    fpDevice->SetBaud(115200);
-    fpDevice->SetParity(pEven);
-  }
-  fpModeloStr = "FiscNET";
-  PaginaDeCodigo = 850;
-  fpColunas = 57;
-  fpMFD = true;
-  fpTermica = true;
-  fpIdentificaConsumidorRodape = true;
   const std::string esc(1, '\x1b');
   fsComandosImpressao = {esc + "E1", esc + "E0", esc + "E",         esc + "F",         esc + "!(",
                          esc + "!\x01", esc + "!\x02", esc + "W1", esc + "W0", std::string(1, '\x1e'),

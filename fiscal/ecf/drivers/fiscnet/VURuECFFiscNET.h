@@ -308,3 +308,6 @@ class TVURuECFFiscNET : public TVURuECFClass {
   bool fsEsperandoResto = false;
   std::string fsMarcaECF, fsModeloECF;
 };
+
+// Registers the family's models with the component.
+void RegistraModelosFiscNET();

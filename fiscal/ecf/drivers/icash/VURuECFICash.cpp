@@ -3,6 +3,8 @@
 
 #include "VURuECFICash.h"
 
+#include "VURuECF.h"
+
 
 #include "VURuECFCampos.h"
 #include "VURuECFICashQuadro.h"
@@ -12,13 +14,15 @@
 
 using vuruecfcampos::Campo;
 
-TVURuECFICash::TVURuECFICash(TComponent* AOwner) : TVURuECFClass(AOwner) {
-  // The contract has reset the shared port to 9600-8-N-1; only what differs.
-  if (fpDevice) fpDevice->SetHandShake(hsNenhum);
-  fpIdentificaConsumidorRodape = true;
-  fpModeloStr = "ICash";
-  fpRFDID = "IC";
-}
+namespace {
+// The model's row (name, mark, line, columns, code page, MFD, thermal,
+// consumer in the footer, non-taxed totals from the table).
+const TVURuECFLinhaModelo kModeloICash{"ICash", "IC", {9600, 8, pNone, s1, hsNenhum}, 48, 0, false, false, true, false};
+}  // namespace
+
+void RegistraModelosICash() { RegistraModeloECF<TVURuECFICash>(ecfICash, kModeloICash); }
+
+TVURuECFICash::TVURuECFICash(TComponent* AOwner) : TVURuECFClass(AOwner, kModeloICash) {}
 
 // ---- Protocol ----
 

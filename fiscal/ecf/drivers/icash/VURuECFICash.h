@@ -147,3 +147,6 @@ class TVURuECFICash : public TVURuECFClass {
   bool fsEsperaBloco = false;
   int fsBlocosRecusados = 0;
 };
+
+// Registers the family's models with the component.
+void RegistraModelosICash();

@@ -3,6 +3,8 @@
 
 #include "VURuECFMecaf.h"
 
+#include "VURuECF.h"
+
 #include "VURuECFMecafQuadro.h"
 #include "VURuPlataforma.h"
 #include "VURuPortaSerial.h"
@@ -19,12 +21,15 @@ int Numero(const AnsiString& Texto) {
 
 }  // namespace mecaf_driver
 
-TVURuECFMecaf::TVURuECFMecaf(TComponent* AOwner) : TVURuECFClass(AOwner) {
-  // The contract has reset the shared port to 9600-8-N-1; only what differs.
-  if (fpDevice) fpDevice->SetHandShake(hsRTS_CTS);
-  fpColunas = 40;
-  fpModeloStr = "Mecaf";
-}
+namespace {
+// The model's row (name, mark, line, columns, code page, MFD, thermal,
+// consumer in the footer, non-taxed totals from the table).
+const TVURuECFLinhaModelo kModeloMecaf{"Mecaf", "", {9600, 8, pNone, s1, hsRTS_CTS}, 40, 0, false, false, false, false};
+}  // namespace
+
+void RegistraModelosMecaf() { RegistraModeloECF<TVURuECFMecaf>(ecfMecaf, kModeloMecaf); }
+
+TVURuECFMecaf::TVURuECFMecaf(TComponent* AOwner) : TVURuECFClass(AOwner, kModeloMecaf) {}
 
 bool TVURuECFMecaf::NovaVersao() const {
   for (const char* v : {"201", "301", "400", "302"})

@@ -134,3 +134,6 @@ class TVURuECFMecaf : public TVURuECFClass {
   char fsArredonda = ' ';
   bool fsVinculado = false;
 };
+
+// Registers the family's models with the component.
+void RegistraModelosMecaf();

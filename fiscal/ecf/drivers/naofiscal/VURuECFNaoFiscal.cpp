@@ -4,6 +4,8 @@
 
 #include "VURuECFNaoFiscal.h"
 
+#include "VURuECF.h"
+
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -19,12 +21,15 @@
 
 namespace fs = std::filesystem;
 
-TVURuECFNaoFiscal::TVURuECFNaoFiscal(TComponent* AOwner) : TVURuECFClass(AOwner) {
-  // The contract has reset the shared port to 9600-8-N-1; only what differs.
-  if (fpDevice) {
-    fpDevice->SetHandShake(hsRTS_CTS);
-  }
-  fpModeloStr = "NaoFiscal";
+namespace {
+// The model's row (name, mark, line, columns, code page, MFD, thermal,
+// consumer in the footer, non-taxed totals from the table).
+const TVURuECFLinhaModelo kModeloNaoFiscal{"NaoFiscal", "", {9600, 8, pNone, s1, hsRTS_CTS}, 48, 0, false, false, false, false};
+}  // namespace
+
+void RegistraModelosNaoFiscal() { RegistraModeloECF<TVURuECFNaoFiscal>(ecfNaoFiscal, kModeloNaoFiscal); }
+
+TVURuECFNaoFiscal::TVURuECFNaoFiscal(TComponent* AOwner) : TVURuECFClass(AOwner, kModeloNaoFiscal) {
   fsIE = "012.345.678.90";
   fsCNPJ = "01.234.567/0001-22";
   fsIM = "1234-0";

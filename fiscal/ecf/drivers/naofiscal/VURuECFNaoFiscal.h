@@ -252,3 +252,6 @@ class TVURuECFNaoFiscal : public TVURuECFClass {
     std::vector<TVURuECFNaoFiscalCNFCupom> CNFCupom;
   } fsw;
 };
+
+// Registers the family's models with the component.
+void RegistraModelosNaoFiscal();

@@ -3,6 +3,8 @@
 
 #include "VURuECFNCR.h"
 
+#include "VURuECF.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -54,21 +56,17 @@ int Inteiro(const std::string& Texto) {
 
 using vuruecf::Pausa;
 
-TVURuECFNCR::TVURuECFNCR(TComponent* AOwner) : TVURuECFClass(AOwner) {
-  // The contract has reset the shared port to 9600-8-N-1; only what differs.
-  if (fpDevice) {
-    fpDevice->SetBaud(115200);
-    fpDevice->SetParity(pNone);
-    fpDevice->SetStop(s1);
-    fpDevice->SetData(8);
-    fpDevice->SetHandShake(hsNenhum);
-  }
+namespace {
+// The model's row (name, mark, line, columns, code page, MFD, thermal,
+// consumer in the footer, non-taxed totals from the table).
+const TVURuECFLinhaModelo kModeloNCR{"NCR 7167/7197", "", {115200, 8, pNone, s1, hsNenhum}, 48, 0, true, true, true, false};
+}  // namespace
+
+void RegistraModelosNCR() { RegistraModeloECF<TVURuECFNCR>(ecfNCR, kModeloNCR); }
+
+TVURuECFNCR::TVURuECFNCR(TComponent* AOwner) : TVURuECFClass(AOwner, kModeloNCR) {
   fpDecimaisQtd = 3;
   fpDecimaisPreco = 2;
-  fpModeloStr = "NCR 7167/7197";
-  fpMFD = true;
-  fpTermica = true;
-  fpIdentificaConsumidorRodape = true;
 }
 
 // ---- Protocol ----

@@ -163,3 +163,6 @@ int Inteiro(const std::string& Texto);
 std::pair<int, int> CodigoDoErro(const std::string& Texto);
 bool EhRepouso(const std::exception& E);
 }  // namespace ncr
+
+// Registers the family's models with the component.
+void RegistraModelosNCR();

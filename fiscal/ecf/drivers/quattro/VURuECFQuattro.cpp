@@ -3,6 +3,8 @@
 
 #include "VURuECFQuattro.h"
 
+#include "VURuECF.h"
+
 #include <algorithm>
 #include <string>
 
@@ -10,15 +12,15 @@
 #include "VURuPortaSerial.h"
 #include "VURuUtilTexto.h"
 
-TVURuECFQuattro::TVURuECFQuattro(TComponent* AOwner) : TVURuECFClass(AOwner) {
-  // The contract has reset the shared port to 9600-8-N-1; only what differs.
-  if (fpDevice) {
-    fpDevice->SetHandShake(hsDTR_DSR);
-  }
-  fpColunas = 40;
-  fpModeloStr = "Quattro";
-  fpRFDID = "QT";
-}
+namespace {
+// The model's row (name, mark, line, columns, code page, MFD, thermal,
+// consumer in the footer, non-taxed totals from the table).
+const TVURuECFLinhaModelo kModeloQuattro{"Quattro", "QT", {9600, 8, pNone, s1, hsDTR_DSR}, 40, 0, false, false, false, false};
+}  // namespace
+
+void RegistraModelosQuattro() { RegistraModeloECF<TVURuECFQuattro>(ecfQuattro, kModeloQuattro); }
+
+TVURuECFQuattro::TVURuECFQuattro(TComponent* AOwner) : TVURuECFClass(AOwner, kModeloQuattro) {}
 
 // ---- The command ----
 

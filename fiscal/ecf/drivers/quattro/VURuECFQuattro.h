@@ -180,3 +180,6 @@ class TVURuECFQuattro : public TVURuECFClass {
   // A report in parts is being read: its end mark alone is a reply.
   bool fsColetando = false;
 };
+
+// Registers the family's models with the component.
+void RegistraModelosQuattro();

@@ -4,6 +4,8 @@
 
 #include "VURuECFSchalter.h"
 
+#include "VURuECF.h"
+
 #include "VURuECFSchalterQuadro.h"
 #include "VURuPlataforma.h"
 #include "VURuPortaSerial.h"
@@ -23,16 +25,15 @@ int Inteiro(const AnsiString& Texto) { return static_cast<int>(vuruecf::Inteiro(
 
 }  // namespace schalter_driver
 
-TVURuECFSchalter::TVURuECFSchalter(TComponent* AOwner) : TVURuECFClass(AOwner) {
-  // The contract has reset the shared port to 9600-8-N-1; only what differs.
-  if (fpDevice) {
-    fpDevice->SetParity(pEven);
-    fpDevice->SetHandShake(hsRTS_CTS);
-  }
-  fpColunas = 48;
-  fpModeloStr = "Schalter";
-  fpRFDID = "SC";
-}
+namespace {
+// The model's row (name, mark, line, columns, code page, MFD, thermal,
+// consumer in the footer, non-taxed totals from the table).
+const TVURuECFLinhaModelo kModeloSchalter{"Schalter", "SC", {9600, 8, pEven, s1, hsRTS_CTS}, 48, 0, false, false, false, false};
+}  // namespace
+
+void RegistraModelosSchalter() { RegistraModeloECF<TVURuECFSchalter>(ecfSchalter, kModeloSchalter); }
+
+TVURuECFSchalter::TVURuECFSchalter(TComponent* AOwner) : TVURuECFClass(AOwner, kModeloSchalter) {}
 
 // ---- Protocol ----
 

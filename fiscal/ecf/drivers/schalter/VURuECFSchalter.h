@@ -130,3 +130,6 @@ class TVURuECFSchalter : public TVURuECFClass {
   AnsiString fsDadosUsuario;
   AnsiString fsDadosLeituraX;
 };
+
+// Registers the family's models with the component.
+void RegistraModelosSchalter();

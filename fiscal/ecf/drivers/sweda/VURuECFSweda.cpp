@@ -2,6 +2,8 @@
 
 #include "VURuECFSweda.h"
 
+#include "VURuECF.h"
+
 #include <chrono>
 
 #include "VURuPlataforma.h"
@@ -21,13 +23,15 @@ double NaoNegativo(double v) { return v > 0 ? v : 0; }
 }  // namespace
 }  // namespace sweda
 
-TVURuECFSweda::TVURuECFSweda(TComponent* AOwner) : TVURuECFClass(AOwner) {
-  // The contract has reset the shared port to 9600-8-N-1; only what differs.
-  if (fpDevice) fpDevice->SetHandShake(hsDTR_DSR);
-  fpColunas = 40;
-  fpModeloStr = "Sweda";
-  fpRFDID = "SW";
-}
+namespace {
+// The model's row (name, mark, line, columns, code page, MFD, thermal,
+// consumer in the footer, non-taxed totals from the table).
+const TVURuECFLinhaModelo kModeloSweda{"Sweda", "SW", {9600, 8, pNone, s1, hsDTR_DSR}, 40, 0, false, false, false, false};
+}  // namespace
+
+void RegistraModelosSweda() { RegistraModeloECF<TVURuECFSweda>(ecfSweda, kModeloSweda); }
+
+TVURuECFSweda::TVURuECFSweda(TComponent* AOwner) : TVURuECFClass(AOwner, kModeloSweda) {}
 
 // ---- The line and the port ----
 

@@ -223,3 +223,6 @@ class TVURuECFSweda : public TVURuECFClass {
   void EnviaComandoComEspera(const AnsiString& Comando, int TimeOut);
   double TotalPagoLido();
 };
+
+// Registers the family's models with the component.
+void RegistraModelosSweda();

@@ -33,14 +33,15 @@ int TVURuECFSwedaCache::AchaSecao(const std::string& Secao) const {
   return -1;
 }
 
-TVURuECFSwedaSTX::TVURuECFSwedaSTX(TComponent* AOwner) : TVURuECFClass(AOwner) {
-  // The contract has reset the shared port to 9600-8-N-1; only what differs.
-  if (fpDevice) fpDevice->SetHandShake(hsDTR_DSR);
-  PaginaDeCodigo = 1252;
-  fpModeloStr = "SWEDA";
-  fpRFDID = "SW";
-  fpIdentificaConsumidorRodape = true;
-}
+namespace {
+// The model's row (name, mark, line, columns, code page, MFD, thermal,
+// consumer in the footer, non-taxed totals from the table).
+const TVURuECFLinhaModelo kModeloSwedaSTX{"SWEDA", "SW", {9600, 8, pNone, s1, hsDTR_DSR}, 48, 1252, false, false, true, true};
+}  // namespace
+
+void RegistraModelosSwedaSTX() { RegistraModeloECF<TVURuECFSwedaSTX>(ecfSwedaSTX, kModeloSwedaSTX); }
+
+TVURuECFSwedaSTX::TVURuECFSwedaSTX(TComponent* AOwner) : TVURuECFClass(AOwner, kModeloSwedaSTX) {}
 
 // ---- The command ----
 
@@ -336,15 +337,3 @@ std::string TVURuECFSwedaSTX::GetNumCOOInicial() {
   return Campo(swedastx::DadosReducao(EnviaComando("65|0000")), 210, 6);
 }
 
-#define VURU_SWEDASTX_SOMA(Nome, Prefixo)                   \
-  double TVURuECFSwedaSTX::Nome() {                         \
-    LerTotaisTotalizadoresNaoTributados();                  \
-    return SomaTotalizadorNaoTributadoIndice(Prefixo);      \
-  }
-VURU_SWEDASTX_SOMA(GetTotalSubstituicaoTributaria, "F")
-VURU_SWEDASTX_SOMA(GetTotalNaoTributado, "N")
-VURU_SWEDASTX_SOMA(GetTotalIsencao, "I")
-VURU_SWEDASTX_SOMA(GetTotalSubstituicaoTributariaISSQN, "FS")
-VURU_SWEDASTX_SOMA(GetTotalNaoTributadoISSQN, "NS")
-VURU_SWEDASTX_SOMA(GetTotalIsencaoISSQN, "IS")
-#undef VURU_SWEDASTX_SOMA

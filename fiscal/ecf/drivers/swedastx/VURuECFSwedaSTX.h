@@ -86,15 +86,9 @@ class TVURuECFSwedaSTX : public TVURuECFClass {
   double GetTotalAcrescimos() override;
   double GetTotalCancelamentos() override;
   double GetTotalDescontos() override;
-  double GetTotalSubstituicaoTributaria() override;
-  double GetTotalNaoTributado() override;
-  double GetTotalIsencao() override;
   double GetTotalAcrescimosISSQN() override;
   double GetTotalCancelamentosISSQN() override;
   double GetTotalDescontosISSQN() override;
-  double GetTotalIsencaoISSQN() override;
-  double GetTotalNaoTributadoISSQN() override;
-  double GetTotalSubstituicaoTributariaISSQN() override;
   double GetTotalAcrescimosOPNF() override;
   double GetTotalCancelamentosOPNF() override;
   double GetTotalDescontosOPNF() override;
@@ -247,3 +241,6 @@ class TVURuECFSwedaSTX : public TVURuECFClass {
   std::string fsSubModelo;
   std::string fsApplicationPath;
 };
+
+// Registers the family's models with the component.
+void RegistraModelosSwedaSTX();

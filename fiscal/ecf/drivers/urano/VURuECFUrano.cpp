@@ -2,6 +2,8 @@
 
 #include "VURuECFUrano.h"
 
+#include "VURuECF.h"
+
 #include "VURuPlataforma.h"
 #include "VURuPortaSerial.h"
 #include "VURuUtilNumeros.h"
@@ -9,12 +11,15 @@
 
 using urano::Leitura;
 
-TVURuECFUrano::TVURuECFUrano(TComponent* AOwner) : TVURuECFClass(AOwner) {
-  // The contract has reset the shared port to 9600-8-N-1; only what differs.
-  if (fpDevice) fpDevice->SetHandShake(hsRTS_CTS);
-  fpModeloStr = "Urano";
-  fpRFDID = "UR";
-}
+namespace {
+// The model's row (name, mark, line, columns, code page, MFD, thermal,
+// consumer in the footer, non-taxed totals from the table).
+const TVURuECFLinhaModelo kModeloUrano{"Urano", "UR", {9600, 8, pNone, s1, hsRTS_CTS}, 48, 0, false, false, false, false};
+}  // namespace
+
+void RegistraModelosUrano() { RegistraModeloECF<TVURuECFUrano>(ecfUrano, kModeloUrano); }
+
+TVURuECFUrano::TVURuECFUrano(TComponent* AOwner) : TVURuECFClass(AOwner, kModeloUrano) {}
 
 // ---- The exchange ----
 

@@ -128,3 +128,6 @@ class TVURuECFUrano : public TVURuECFClass {
   std::size_t fsTamanhoVisto = 0;
   TVURuECFPrazo fsVistoEm{};
 };
+
+// Registers the family's models with the component.
+void RegistraModelosUrano();

@@ -3,6 +3,8 @@
 
 #include "VURuECFYanco.h"
 
+#include "VURuECF.h"
+
 #include <algorithm>
 #include <filesystem>
 
@@ -35,14 +37,15 @@ std::string DoTerceiro(const AnsiString& Texto) {
 
 using yanco_driver::Parte;
 
-TVURuECFYanco::TVURuECFYanco(TComponent* AOwner) : TVURuECFClass(AOwner) {
-  // The contract has reset the shared port to 9600-8-N-1; only what differs.
-  if (fpDevice) {
-    fpDevice->SetHandShake(hsRTS_CTS);
-    fpDevice->SetHardFlow(true);
-  }
-  fpModeloStr = "Yanco";
-  fpRFDID = "YA";
+namespace {
+// The model's row (name, mark, line, columns, code page, MFD, thermal,
+// consumer in the footer, non-taxed totals from the table).
+const TVURuECFLinhaModelo kModeloYanco{"Yanco", "YA", {9600, 8, pNone, s1, hsRTS_CTS}, 48, 0, false, false, false, false};
+}  // namespace
+
+void RegistraModelosYanco() { RegistraModeloECF<TVURuECFYanco>(ecfYanco, kModeloYanco); }
+
+TVURuECFYanco::TVURuECFYanco(TComponent* AOwner) : TVURuECFClass(AOwner, kModeloYanco) {
   fsININame = (std::filesystem::path(PastaAplicacao()) / "VURuECFYanco.ini").string();
   const TMemIniFile ini(fsININame);
   fsTotalPago = StrToFloatDef(ini.ReadString("Variaveis", "TotalPago", "0"), 0, FormatoBrasileiro());

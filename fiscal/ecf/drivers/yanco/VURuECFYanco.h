@@ -111,3 +111,6 @@ class TVURuECFYanco : public TVURuECFClass {
   std::string fsININame;
   double fsTotalPago = 0;
 };
+
+// Registers the family's models with the component.
+void RegistraModelosYanco();

@@ -134,8 +134,7 @@ TEST_F(BematechMemoria, SemINIOErroMenos4GravaOArquivoETentaDeNovo) {
 TEST_F(BematechMemoria, OperacoesDeArquivoComAPortaEntregue) {
   const std::string f = saida.Arquivo("arquivo.txt");
   const TDateTime ini = EncodeDate(2026, 12, 1), fim = EncodeDate(2026, 12, 17);
-  d->ChaveMFD1 = std::string(256, 'A');
-  d->ChaveMFD2 = std::string(256, 'B');
+  d->SetChavesMFD(std::string(256, 'A'), std::string(256, 'B'));
   d->ArqLOG = saida.Arquivo("ecf.log");
   struct Caso {
     std::string funcao;

@@ -179,8 +179,9 @@ TEST(DarumaTags, CodigoDeBarrasNasDuasFormas) {
   EXPECT_EQ(TipoCodigoBarras("<code11>"), 11);
   EXPECT_EQ(TipoCodigoBarras("<qrcode>"), 0);
   // Any other block tag gives its content alone.
-  EXPECT_EQ(TraduzTagBlocoDaruma("<qrcode>", "abc", nullptr), "abc");
-  EXPECT_EQ(TraduzTagBlocoDaruma("<EAN13>", "abc", nullptr), "abc");
+  const TVURuECFConfigBarras padrao;
+  EXPECT_EQ(TraduzTagBlocoDaruma("<qrcode>", "abc", padrao, false), "abc");
+  EXPECT_EQ(TraduzTagBlocoDaruma("<EAN13>", "abc", padrao, false), "abc");
 }
 
 }  // namespace

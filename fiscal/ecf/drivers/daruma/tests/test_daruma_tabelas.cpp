@@ -92,10 +92,27 @@ TEST_F(DarumaTabelas, TotaisDoMFD) {
   d->LerTotaisAliquota();
   EXPECT_DOUBLE_EQ(d->ListaAliquotas()->GetObject(0)->Total, 10.00);
   EXPECT_DOUBLE_EQ(d->ListaAliquotas()->GetObject(1)->Total, 2.50);
-  // I1 and I2, and IS1 (index 8): every totalizer whose index begins with I.
-  EXPECT_DOUBLE_EQ(d->GetTotalIsencao(), 3.50);
+  // I1 and I2 are the ICMS exemptions; IS1 (index 8) is the ISSQN one and
+  // never joins them.
+  EXPECT_DOUBLE_EQ(d->GetTotalIsencao(), 3.00);
   EXPECT_DOUBLE_EQ(d->GetTotalIsencaoISSQN(), 0.50);
   EXPECT_DOUBLE_EQ(d->GetTotalNaoTributado(), 0);
+
+  // One of each: the ICMS kinds take none of the ISSQN totals that share
+  // their first letter.
+  Texto seis(208 + 12 * 13, '0');
+  for (auto [indice, centavos] : {std::pair{0, "0000000001000"}, {2, "0000000002000"}, {4, "0000000003000"},
+                                  {6, "0000000050000"}, {8, "0000000060000"}, {10, "0000000070000"}})
+    seis.Em(209 + static_cast<std::size_t>(indice) * 13, centavos);
+  impressora.Registro(3, seis.t);
+  const std::pair<double (TVURuECFDaruma::*)(), double> totais[] = {
+      {&TVURuECFDaruma::GetTotalSubstituicaoTributaria, 10.00},
+      {&TVURuECFDaruma::GetTotalIsencao, 20.00},
+      {&TVURuECFDaruma::GetTotalNaoTributado, 30.00},
+      {&TVURuECFDaruma::GetTotalSubstituicaoTributariaISSQN, 500.00},
+      {&TVURuECFDaruma::GetTotalIsencaoISSQN, 600.00},
+      {&TVURuECFDaruma::GetTotalNaoTributadoISSQN, 700.00}};
+  for (const auto& [leitura, esperado] : totais) EXPECT_DOUBLE_EQ(((*d).*leitura)(), esperado);
 }
 
 TEST_F(DarumaTabelas, FormasVinculadosERelatoriosDoMFD) {

@@ -22,6 +22,31 @@ TEST_F(EpsonLeituras, ContadoresDeUmaSoLeituraAteLimparOCache) {
   EXPECT_EQ(imp.Contar("0907"), 2);
 }
 
+// A command that may move the counters drops the cached ones before it goes,
+// and so does any failure: after a refused item (the printer may have
+// cancelled the coupon meanwhile) the counters are the printer's of now.
+TEST_F(EpsonLeituras, ContadoresLidosDeNovoDepoisDeUmComandoQueOsMudaOuDeUmaFalha) {
+  Ativar();
+  imp.Define("0907", {{"000100"}});
+  EXPECT_EQ(d->GetNumCupom(), "000100");
+  for (const char* item : {"0A02", "0A12"}) imp.Define(item, Resp{{}, "0104"});
+  EXPECT_THROW(d->VendeItem("1", "ITEM", "01", 1, 10, 0, "UN", "%", "D", 0), EVURuECFErro);
+  imp.Define("0907", {{"000101"}});
+  EXPECT_EQ(d->GetNumCupom(), "000101");
+  EXPECT_EQ(imp.Contar("0907"), 2);
+  // A reading between two readings leaves them cached.
+  imp.Define("0502", {{"18122026", "090000"}});
+  d->GetDataHora();
+  EXPECT_EQ(d->GetNumCupom(), "000101");
+  EXPECT_EQ(imp.Contar("0907"), 2);
+  // A command that changes the printer drops them before it goes, whatever
+  // its reply.
+  imp.Define("0A20", Resp{{}});
+  imp.Define("0907", {{"000102"}});
+  d->EnviaComando(AnsiString("0A20") + kFS + "0000");
+  EXPECT_EQ(d->GetNumCupom(), "000102");
+}
+
 TEST_F(EpsonLeituras, TotaisEmCentesimosEIdentidade) {
   Ativar();
   std::vector<std::string> t(21, "0");

@@ -251,7 +251,7 @@ TEST_F(EscECFDocumentos, TagsPelasFuncoesDoFabricante) {
   // A Daruma barcode in its ESC/ECF form, left as the Daruma function built it.
   Ativar("DARUMA");
   EXPECT_EQ(d->TraduzirTag("<e>"), TraduzTagFormatacaoDaruma("<e>"));
-  const AnsiString daruma = TraduzTagBlocoDaruma("<ean13>", "789123456789", d.get());
+  const AnsiString daruma = TraduzTagBlocoDaruma("<ean13>", "789123456789", TVURuECFConfigBarras(), true);
   ASSERT_NE(daruma, "789123456789");
   EXPECT_EQ(d->TraduzirTagBloco("<ean13>", "789123456789"), daruma);
   d->Desativar();
