@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "VURuECFClass.h"
 #include "VURuUtilNumeros.h"
@@ -46,6 +47,12 @@ std::int64_t Inteiro(std::string_view Texto) {
   std::int64_t v = 0;
   if (!TentaInteiro(Texto, v)) NumeroIlegivel(Texto);
   return v;
+}
+
+int Contador(std::string_view Texto) {
+  const std::int64_t v = Inteiro(Texto);
+  if (v > std::numeric_limits<int>::max()) NumeroIlegivel(Texto);
+  return static_cast<int>(v);
 }
 
 bool TentaDecimal(std::string_view Texto, int Casas, char Separador, double& Valor) {

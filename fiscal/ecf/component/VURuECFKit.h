@@ -88,6 +88,9 @@ class AoSair {
 // Inteiro: the digits as a whole number (counters, codes, cents); more than
 // 18 significant digits is unreadable too (leading zeros do not count).
 std::int64_t Inteiro(std::string_view Texto);
+// A counter (COO, CRZ, CRO, an item or report count): Inteiro that fits an
+// int. A counter the reply garbles is an invalid reply, never 0.
+int Contador(std::string_view Texto);
 // Decimal: with Separador '\0' the field is digits with Casas implied
 // decimals ("001250", 2 -> 12.50); with Separador (',' or '.') the field
 // may carry it once, and its decimals are those written ("12,5" -> 12.50,

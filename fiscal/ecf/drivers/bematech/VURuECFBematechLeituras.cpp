@@ -214,7 +214,7 @@ std::string TVURuECFBematech::GetNumCOOInicial() {
   return fsNumCOOInicial;
 }
 
-int TVURuECFBematech::GetNumUltItem() { return StrToIntDef(RetornaInfoECF("12"), 0); }
+int TVURuECFBematech::GetNumUltItem() { return vuruecf::Contador(RetornaInfoECF("12")); }
 
 TVURuECFEstado TVURuECFBematech::GetEstado() {
   fpEstado = estNaoInicializada;
@@ -346,8 +346,8 @@ std::string TVURuECFBematech::GetDadosUltimaReducaoZ() {
       z.RelatorioGerencial().Add(rg);
     }
   } else {
-    z.CRZ = StrToIntDef(c ? c->GetNumCRZ() : GetNumCRZ(), 0);
-    z.CRO = StrToIntDef(c ? c->GetNumCRO() : GetNumCRO(), 0);
+    z.CRZ = vuruecf::Contador(c ? c->GetNumCRZ() : GetNumCRZ());
+    z.CRO = vuruecf::Contador(c ? c->GetNumCRO() : GetNumCRO());
     ComandoLOG = "GetDadosUltimaReducaoZ";
     const std::string d = BytesBCDParaDigitos(Comando(">7", 308, 5));
     z.SetDataDoMovimento(DataDigitos(Trecho(d, 583, 6)));

@@ -112,7 +112,16 @@ AnsiString TVURuECFDaruma::EnviaComando_ECF(const AnsiString& cmd) {
   // After the last try the printer's refusal stands and is raised.
   t.ReenviosRecusa = kTentativasDaruma - 1;
   t.PerguntaAposRecusas = false;
-  return EnviaQuadro(t);
+  try {
+    return EnviaQuadro(t);
+  } catch (...) {
+    // The command's fate may have moved the counters (a power cut cancels the
+    // open coupon): the ones kept from earlier replies are read again.
+    fsRet244.clear();
+    fsNumCupom.clear();
+    fsNumCCF.clear();
+    throw;
+  }
 }
 
 bool TVURuECFDaruma::VerificaFimLeitura(AnsiString& Retorno, TVURuECFPrazo&) {

@@ -213,7 +213,7 @@ int TVURuECFEpson::GetNumUltItem() {
   try {
     Comando("0903");
     Envia();
-    const int n = StrToIntDef(Trim(Campo(0)), 0);
+    const int n = vuruecf::Contador(Campo(0));
     RespostasComando().AddField("NumUltItem", IntToStr(n));
     return n;
   } catch (const EVURuECFEpsonRecusa& e) {
@@ -323,9 +323,9 @@ std::string TVURuECFEpson::GetDadosUltimaReducaoZ() {
   Envia();
   const TVURuECFEpsonResposta& p = *fsEpsonResposta;
   auto valor = [&](int i) { return EpsonCentesimos(p.Campo(i)); };
-  z.CRZ = StrToIntDef(Trim(p.Campo(0)), 0);
-  z.COO = StrToIntDef(Trim(p.Campo(1)), 0);
-  z.CRO = StrToIntDef(Trim(p.Campo(2)), 0);
+  z.CRZ = vuruecf::Contador(p.Campo(0));
+  z.COO = vuruecf::Contador(p.Campo(1));
+  z.CRO = vuruecf::Contador(p.Campo(2));
   z.ValorVendaBruta = valor(3);
   z.SubstituicaoTributariaICMS = valor(4);
   z.IsentoICMS = valor(5);

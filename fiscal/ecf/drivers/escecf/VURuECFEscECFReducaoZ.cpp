@@ -39,9 +39,10 @@ double Centesimos(const std::string& Campo) {
   return t.empty() ? 0 : vuruecf::Decimal(t, 2);
 }
 
-// A value of the fiscal-memory reading: "1.234,56" with its dots dropped.
+// A value of the fiscal-memory reading: "1.234,56" with its dots dropped;
+// anything but digits and the comma is an invalid reply.
 double ValorLeitura(const std::string& Texto) {
-  return TextoParaFloatPadrao(RemoverOcorrencias(".", Trim(Texto)), -1);
+  return vuruecf::Decimal(RemoverOcorrencias(".", Trim(Texto)), 2, ',');
 }
 
 }  // namespace escecf_rz
@@ -79,12 +80,12 @@ std::string TVURuECFEscECF::GetDadosUltimaReducaoZ() {
     // Fields 0 to 13 are the reduction's counters, dates and amounts.
     ExigeCampos(registrador, 14);
     auto valor = [&](int n) { return escecf_rz::Cent(escecf_rz::Centesimos(campos[n])); };
-    z.CRZ = StrToIntDef(campos[0], 0);
+    z.CRZ = vuruecf::Contador(campos[0]);
     z.SetDataDoMovimento(DataEscECF(campos[1]));
     z.DataHoraEmissao = DataHoraEscECF(campos[2]);
-    z.CRO = StrToIntDef(campos[3], 0);
+    z.CRO = vuruecf::Contador(campos[3]);
     z.NumeroCOOInicial = campos[4];
-    z.COO = StrToIntDef(campos[5], 0);
+    z.COO = vuruecf::Contador(campos[5]);
     z.ValorVendaBruta = valor(7);
     z.DescontoICMS = valor(8);
     z.AcrescimoICMS = valor(9);
@@ -126,7 +127,7 @@ void TVURuECFEscECF::LeDadosRZEpson(int CRZ) {
   TVURuECFDadosRZ& z = DadosReducaoZClass();
   RetornaInfoECF("99|30&" + std::to_string(CRZ));
   const TStringList& f = fsEscECFResposta->Params();
-  auto P = [&](int n) { return n >= 0 && n < f.Count() ? StrToIntDef(f[n], 0) : 0; };
+  auto P = [&](int n) { return n >= 0 && n < f.Count() ? vuruecf::Contador(f[n]) : 0; };
   auto S = [&](int n) { return n >= 0 && n < f.Count() ? f[n] : std::string(); };
   int r = P(4) * 3 + 5;
   r = P(r) * 3 + r + 2;
@@ -187,7 +188,7 @@ void TVURuECFEscECF::LeDadosRZLinhas(int CRZ, const TStringList& Linhas) {
   auto trecho = [](const std::string& s, std::size_t De, std::size_t Ate) {
     return De - 1 < s.size() ? s.substr(De - 1, Ate - De + 1) : std::string();
   };
-  auto inteiro = [](const std::string& s) { return StrToIntDef(Trim(s), -1); };
+  auto inteiro = [](const std::string& s) { return vuruecf::Contador(s); };
   const std::string& l = Linhas[i];
   z.CRZ = inteiro(trecho(l, 1, 4));
   z.CRO = inteiro(trecho(l, 12, 14));

@@ -124,7 +124,7 @@ TDateTime TVURuECFFiscNET::GetDataMovimento() {
 }
 
 TDateTime TVURuECFFiscNET::GetDataHoraUltimaReducaoZ() {
-  const std::string n = std::to_string(StrToIntDef(Trim(GetNumCRZ()), 0));
+  const std::string n = std::to_string(vuruecf::Contador(GetNumCRZ()));
   TDateTime r = LeData("DataReducao[" + n + "]");
   try {
     r = std::floor(r) + LeHora("HoraReducao[" + n + "]");
@@ -221,7 +221,7 @@ std::string TVURuECFFiscNET::GetDadosUltimaReducaoZ() {
 
   auto contador = [&](const std::function<std::string()>& Ler) {
     try {
-      return StrToIntDef(Trim(Ler()), 0);
+      return vuruecf::Contador(Ler());
     } catch (const std::exception&) {
       return -1;
     }

@@ -360,7 +360,7 @@ std::string TVURuECFSweda::GetNumCRZ() { return sweda::Campo(LeRegistro("271"), 
 
 std::string TVURuECFSweda::GetNumReducoesZRestantes() {
   char buf[16];
-  std::snprintf(buf, sizeof buf, "%4.4d", 3693 - StrToIntDef(Trim(GetNumCRZ()), 0));
+  std::snprintf(buf, sizeof buf, "%4.4d", 3693 - vuruecf::Contador(GetNumCRZ()));
   return buf;
 }
 
@@ -390,7 +390,8 @@ TDateTime TVURuECFSweda::GetDataMovimento() {
   return d != 0 ? d : Date();
 }
 
-double TVURuECFSweda::GetGrandeTotal() { return sweda::CampoDinheiro(LeRegistro("271"), 20, 17); }
+// The grand total only grows: a sign before it is no reading.
+double TVURuECFSweda::GetGrandeTotal() { return vuruecfcampos::CampoDinheiro(LeRegistro("271"), 20, 17); }
 double TVURuECFSweda::GetVendaBruta() { return sweda::CampoDinheiro(LeRegistro("271"), 45, 12); }
 double TVURuECFSweda::GetTotalCancelamentos() {
   const AnsiString r = LeRegistro("271");

@@ -330,7 +330,7 @@ double TVURuECFSwedaSTX::GetTotalDescontosOPNF() { return Dinheiro(Trim(Secao("C
 double TVURuECFSwedaSTX::GetTotalCancelamentosOPNF() { return Dinheiro(Trim(Secao("C1")), 27, 13); }
 
 std::string TVURuECFSwedaSTX::GetNumReducoesZRestantes() {
-  return InteiroComZeros(3693 - swedastx::Inteiro(GetNumCRZ()), 4);
+  return InteiroComZeros(3693 - vuruecf::Contador(GetNumCRZ()), 4);
 }
 
 std::string TVURuECFSwedaSTX::GetNumCOOInicial() {

@@ -215,12 +215,14 @@ std::uint8_t ByteEm(const AnsiString& Texto, int Posicao) {
              : 0;
 }
 
-double ValorChave(const AnsiString& Texto, const std::string& Chave) {
+double ValorChave(const AnsiString& Texto, const std::string& Chave, bool ComSinal) {
   std::string k = Chave;
   if (k.size() < 5) k.resize(5, ' ');
   const std::size_t p = Texto.find(k);
   if (p == std::string::npos) return 0;
-  return vuruecfcampos::CampoDinheiroComSinal(Texto, static_cast<int>(p + k.size()) + 1, 18);
+  const int inicio = static_cast<int>(p + k.size()) + 1;
+  return ComSinal ? vuruecfcampos::CampoDinheiroComSinal(Texto, inicio, 18)
+                  : vuruecfcampos::CampoDinheiro(Texto, inicio, 18);
 }
 
 Bloco AvaliaBloco(AnsiString& Retorno, std::uint8_t Seq, int& FalhasRX) {

@@ -83,7 +83,8 @@ int Inteiro(const std::string& Texto);
 std::uint8_t ByteEm(const AnsiString& Texto, int Posicao);
 // The money of the 18 characters after Chave (padded with blanks to 5) in
 // Texto, to the cent; 0 when the key is missing.
-double ValorChave(const AnsiString& Texto, const std::string& Chave);
+// ComSinal: the amount may be negative; a grand total never is.
+double ValorChave(const AnsiString& Texto, const std::string& Chave, bool ComSinal = true);
 
 // The maker library's return value described: "Cod.: " + value, and its text
 // when the value is a known one.

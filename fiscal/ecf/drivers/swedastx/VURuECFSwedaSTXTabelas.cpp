@@ -211,7 +211,7 @@ std::string TVURuECFSwedaSTX::GetDadosUltimaReducaoZ() {
       z.AdicionaAliquota(a);
     }
   }
-  z.ValorGrandeTotal = chave("GT");
+  z.ValorGrandeTotal = swedastx::ValorChave(t, "GT", false);
   z.ValorVendaBruta = chave("VB");
   z.DescontoICMS = chave("DT");
   z.DescontoISSQN = chave("DS");

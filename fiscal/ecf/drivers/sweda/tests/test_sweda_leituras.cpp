@@ -51,8 +51,12 @@ TEST_F(SwedaLeituras, ContadorRelidoTresVezesQuandoARespostaNaoServe) {
   impressora->Limpar();
   EXPECT_EQ(d->GetNumGRG(), "");
   EXPECT_TRUE(impressora->Comandos().empty());
+  // A counter the reply garbles is no counter: never read as 0.
   impressora->Roteiro("271", {Registro('C', '1', {{41, "ABCD"}})});
-  EXPECT_EQ(d->GetNumReducoesZRestantes(), "3693");
+  EXPECT_THROW(d->GetNumReducoesZRestantes(), EVURuECFRespostaInvalida);
+  // Nor is a grand total with a sign: it only ever grows.
+  impressora->Roteiro("271", {Registro('C', '1', {{20, "-0000000001234567"}})});
+  EXPECT_THROW(d->GetGrandeTotal(), EVURuECFRespostaInvalida);
 }
 
 TEST_F(SwedaLeituras, UsuarioEIdentificacaoDoUltimoRegistroEmUso) {
