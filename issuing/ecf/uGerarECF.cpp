@@ -279,7 +279,8 @@ void GerarECF::LeVenda() {
   AbreSQL(q,
           QStringLiteral(
               "select it.ite_003 + coalesce(it.troco_dinheiro, 0), f.codigo_ecf, f.for_002, coalesce(f.b_tef, false),"
-              " it.ite_001, coalesce(it.autorizacao, '') <> '' or it.tef_transacao is not null"
+              " it.ite_001, coalesce(it.autorizacao, '') <> '' or it.tef_transacao is not null,"
+              " coalesce(it.troco_dinheiro, 0)"
               " from encerravendaitem it join encerravenda e on e.enc_001 = it.enc_001 and e.emp_001 = it.emp_001"
               " join formapgto f on f.for_001 = it.id_formapgto and f.emp_001 = it.emp_001"
               " where e.ven_001 = :venda and e.emp_001 = :empresa"
@@ -294,6 +295,7 @@ void GerarECF::LeVenda() {
     pg.usa_tef = q.Fields(3).AsBoolean();
     pg.numero_pagamento = q.Fields(4).AsInteger();
     pg.aprovado = q.Fields(5).AsBoolean();
+    pg.troco = ArredondaDinheiro(q.Fields(6).AsFloat());
     addFormasPagto(pg);
   }
 }
@@ -427,11 +429,17 @@ bool GerarECF::EmitirECF(QString& msg) {
     // A card the closing charged is paid like cash; one without an approval is
     // charged here, through the TEF component, which registers the cards and
     // closes the coupon once they cover its balance.
+    // The component closes the coupon the moment its cards cover the balance,
+    // so no change can be given after them: with a card still to charge, the
+    // cash goes in net of its change (tendered in full, it would leave the
+    // card more than the balance, and the card would be refused).
+    const bool cartoesAqui =
+        std::any_of(aPagto.begin(), aPagto.end(), [](const TPagamentoECF& p) { return p.usa_tef && !p.aprovado; });
     int indice_tef = 0;
     bool cartoes = false;
     for (const TPagamentoECF& p : aPagto) {
       if (!p.usa_tef || p.aprovado) {
-        ecf.EfetuaPagamento(Std(p.codigoECF), p.valor, "", false);
+        ecf.EfetuaPagamento(Std(p.codigoECF), cartoesAqui ? ArredondaDinheiro(p.valor - p.troco) : p.valor, "", false);
         continue;
       }
       cartoes = true;

@@ -59,7 +59,8 @@ struct TProdutoECF {
 };
 
 struct TPagamentoECF {
-  double valor = 0;
+  double valor = 0;  // what was tendered, change included
+  double troco = 0;  // the change given from it
   QString codigoECF, descricao;
   bool usa_tef = false;
   int numero_pagamento = 0;

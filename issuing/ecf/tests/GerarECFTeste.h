@@ -185,10 +185,11 @@ class GerarECFTeste : public ::testing::Test {
 
   // A sale closed with its cards left to the coupon (no approval recorded):
   // `dinheiro` in cash, then one card line of the TEF form 2 per value (the
-  // cards first in the closing when `cartoesPrimeiro`).
+  // cards first in the closing when `cartoesPrimeiro`), `troco` given back
+  // from the cash.
   TResultadoEncerramento FechaComCartoes(int venda, std::vector<std::tuple<int, double, double>> linhas,
                                          double dinheiro, std::vector<double> cartoes,
-                                         bool cartoesPrimeiro = false) {
+                                         bool cartoesPrimeiro = false, double troco = 0) {
     tdb.Exec("update formapgto set b_tef = true where for_001 = 2");
     double total = 0;
     QString itens;
@@ -214,7 +215,9 @@ class GerarECFTeste : public ::testing::Test {
                  .arg(itens)
                  .toStdString());
     TDadosEncerramento d = Dados(venda, total, dinheiro, cartoes);
+    d.valor_troco = troco;
     if (cartoesPrimeiro && dinheiro > 0) std::rotate(d.linhas.begin(), d.linhas.begin() + 1, d.linhas.end());
+    if (troco > 0) d.linha_troco = cartoesPrimeiro ? int(d.linhas.size()) - 1 : 0;
     d.itens_vistos = AssinaturaItensVenda(db, 1, {venda});
     return TEncerramentoVenda(db, 1, 7).Encerra(d);
   }

@@ -105,6 +105,31 @@ TEST_F(CartoesECF, CartaoSemAprovacaoPagoPeloCRTDepoisDoDinheiro) {
             QStringLiteral("%1|ECF|1").arg(antes + 1));
 }
 
+// Cash with change and a card the coupon charges: the component closes the
+// coupon once the card covers the balance, so the cash goes in net of its
+// change, whichever the cashier paid first; the card is charged its own amount.
+TEST_F(CartoesECF, DinheiroComTrocoEUmCartaoFechamOCupom) {
+  for (const bool cartaoPrimeiro : {false, true}) {
+    SCOPED_TRACE(cartaoPrimeiro);
+    const int venda = cartaoPrimeiro ? 62 : 61;
+    Gerenciador();
+    const std::string pedidos = gerenciador->Headers();
+    Visto v;
+    emissor.OnCriar = [&](GerarECF& g) { Observa(g, v); };
+    const int antes = COO();
+    const TResultadoEncerramento r = FechaComCartoes(venda, {{1, 2, 142.00}}, 110.00, {42.00}, cartaoPrimeiro, 10.00);
+    ASSERT_TRUE(r.encerrada) << r.recusa.toStdString() << r.fiscal.mensagem.toStdString();
+    ASSERT_TRUE(r.fiscal.emitido) << r.fiscal.mensagem.toStdString();
+    EXPECT_EQ(r.fiscal.numero, antes + 1);
+    EXPECT_EQ(v.pagamentos, (std::vector<std::string>{"01 100,00", "02 42,00"}));
+    // One card charged and confirmed by this closing.
+    EXPECT_EQ(gerenciador->Headers(), (pedidos.empty() ? "" : pedidos + " ") + "CRT CNF");
+    EXPECT_EQ(Tef(venda).left(6), QStringLiteral("42.00:"));
+    EXPECT_EQ(Um(QStringLiteral("select numero_cupom || '|' || sit_001 from venda where ven_001 = %1").arg(venda)),
+              QStringLiteral("%1|1").arg(antes + 1));
+  }
+}
+
 TEST_F(CartoesECF, DoisCartoesNoMesmoIndiceSomadosNumPagamento) {
   Gerenciador();
   Visto v;
