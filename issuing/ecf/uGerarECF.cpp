@@ -588,6 +588,27 @@ TResultadoFiscal TEmissorECF::Emite(TDocumentoFiscal documento, int id_venda, in
   return Resultado(g, ok);
 }
 
+void TEmissorECF::CancelaAberturaSemRegistro() {
+  try {
+    GerarECF g;
+    if (OnCriar) OnCriar(g);
+    TVURuECF& ecf = *g.FVURuECF;
+    const TVURuECFEstado est = ecf.GetEstado();
+    if (est != estVenda && est != estPagamento) return;
+    const QString serie = QString::fromStdString(ecf.GetNumSerie()).trimmed();
+    const int coo = NumeroOuZero(ecf.GetNumCupom());
+    TQuery q(ConexaoPrincipal());
+    if (AbreSQL(q,
+                QStringLiteral("select 1 from encerramento_reserva where ecf_serie = :serie and ecf_coo = :coo limit 1"),
+                {serie, coo}))
+      return;
+    ecf.CancelaCupom();
+  } catch (const std::exception&) {
+    // A printer that cannot be asked now is asked again by the retry, which
+    // refuses to open a coupon over an open one.
+  }
+}
+
 TSituacaoDocumento TEmissorECF::Consulta(TDocumentoFiscal documento, int id_venda, int id_empresa,
                                          TResultadoFiscal& resultado) {
   if (documento != TDocumentoFiscal::ECF)
@@ -598,8 +619,15 @@ TSituacaoDocumento TEmissorECF::Consulta(TDocumentoFiscal documento, int id_vend
           QStringLiteral("select ecf_serie, ecf_coo, ecf_cancelados from encerramento_reserva"
                          " where id_empresa = :emp and id_venda = :venda"),
           {id_empresa, id_venda});
-  // No coupon opened: the station died before the printer was asked.
-  if (q.Eof() || q.Fields(1).IsNull()) return TSituacaoDocumento::NaoEmitido;
+  // No coupon recorded: the station died before the printer was asked, or
+  // between the opening and its record. A coupon this printer holds open that
+  // no claim names is that opening's, never issued: cancelled now, so the
+  // retry finds the printer free.
+  if (q.Eof() || q.Fields(1).IsNull()) {
+    q.Close();
+    CancelaAberturaSemRegistro();
+    return TSituacaoDocumento::NaoEmitido;
+  }
   const QString serie = q.Fields(0).AsString();
   const int coo = q.Fields(1).AsInteger();
   const int cancelados = q.Fields(2).AsInteger();

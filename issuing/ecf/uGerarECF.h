@@ -219,6 +219,9 @@ class TEmissorECF final : public TEmissorFiscal {
   int RegravaPendentes(int id_empresa) override;
 
  private:
+  // A claim with no coupon recorded: a coupon this station's printer holds
+  // open that no claim names is cancelled.
+  void CancelaAberturaSemRegistro();
   TEmissorFiscal* outros_;
 };
 

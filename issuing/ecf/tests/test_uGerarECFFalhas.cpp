@@ -217,4 +217,40 @@ TEST_F(GerarECFFalhas, EstacaoMortaNoCancelamentoAcertadaAoIniciar) {
   EXPECT_EQ(Le().cancelados, antes.cancelados + 1);
 }
 
+// The station dies with the coupon open on its printer, before the claim
+// holds its COO or after an item: the retry of the restarted station cancels
+// that coupon and issues the sale's on its first try.
+TEST_F(GerarECFFalhas, EstacaoMortaComCupomAbertoUmaTentativaEmite) {
+  const struct {
+    const char* caso;
+    bool noItem;  // killed after the first item, else right after the opening
+  } casos[] = {{"logo depois de abrir", false}, {"depois de um item", true}};
+  int venda = 150;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const Leitura antes = Le();
+    emissor.OnCriar = [&c](GerarECF& g) {
+      auto morre = [](auto&&...) { throw MorteEstacao{}; };
+      if (c.noItem)
+        g.FVURuECF->EventosVendeItem.OnDepois = morre;
+      else
+        g.FVURuECF->EventosAbreCupom.OnDepois = morre;
+    };
+    EXPECT_THROW(Fecha(venda, {{1, 1, 10.00}}), MorteEstacao);
+    Reinicia();
+    emissor.OnCriar = [](GerarECF&) {};
+    const TResultadoEncerramento r = Refecha(venda, 10);
+    ASSERT_TRUE(r.encerrada) << r.recusa.toStdString() << r.fiscal.mensagem.toStdString();
+    ASSERT_TRUE(r.fiscal.emitido) << r.fiscal.mensagem.toStdString();
+    const Leitura depois = Le();
+    // The dead station's coupon cancelled, the sale's one issued.
+    EXPECT_EQ(depois.cancelados, antes.cancelados + 1);
+    EXPECT_EQ(depois.coo, antes.coo + 2);
+    EXPECT_EQ(Um(QStringLiteral("select numero_cupom || '|' || sit_001 from venda where ven_001 = %1").arg(venda)),
+              QStringLiteral("%1|1").arg(antes.coo + 2));
+    EXPECT_EQ(Um("select count(*) from encerramento_reserva"), QStringLiteral("0"));
+    ++venda;
+  }
+}
+
 }  // namespace
