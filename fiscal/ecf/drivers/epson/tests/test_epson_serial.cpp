@@ -79,7 +79,7 @@ TEST_F(EpsonSerial, QuadroComNAKReenviadoComAMesmaSequencia) {
   Ativar();
   std::atomic<int> vez{0};
   imp.Roteiro([&](const Pedido& p, const std::string&) -> std::vector<PedacoPty> {
-    if (p.comando == "0708/0000" && vez++ == 0) return {{0, std::string(1, epson::NAK)}};
+    if (p.comando == "0708/0000" && vez++ == 0) return {{0, std::string(1, kNAK)}};
     return {};
   });
   imp.Define("0708", {{"S"}});
@@ -111,8 +111,8 @@ TEST_F(EpsonSerial, StatusDeTrabalhoEOutraSequenciaDescartados) {
   imp.Roteiro([&](const Pedido& p, const std::string& q) -> std::vector<PedacoPty> {
     if (q.size() == 1) return {};
     const std::string bom = Quadro(p.seq, Resp{{vez == 0 ? "S" : "N"}});
-    if (vez++ == 0) return {{0, std::string(1, epson::ACK) + kEpsonStatusTrabalhando}, {30, bom}};
-    return {{0, std::string(1, epson::ACK) + Quadro(static_cast<std::uint8_t>(p.seq - 1), Resp{{"S"}})}, {30, bom}};
+    if (vez++ == 0) return {{0, std::string(1, kACK) + kEpsonStatusTrabalhando}, {30, bom}};
+    return {{0, std::string(1, kACK) + Quadro(static_cast<std::uint8_t>(p.seq - 1), Resp{{"S"}})}, {30, bom}};
   });
   EXPECT_TRUE(d->GetGavetaAberta());
   EXPECT_FALSE(d->GetGavetaAberta()) << "a resposta de outra sequência foi tomada";
@@ -134,14 +134,14 @@ TEST_F(EpsonSerial, SomaErradaRespondidaComNAKEAceitaNaRepeticao) {
   std::atomic<int> naks{0};
   std::uint8_t seq = 0;
   imp.Roteiro([&](const Pedido& p, const std::string& q) -> std::vector<PedacoPty> {
-    if (q == std::string(1, epson::NAK)) {
+    if (q == std::string(1, kNAK)) {
       ++naks;
       return {{0, Quadro(seq, Resp{{"S"}})}};
     }
     seq = p.seq;
     std::string errado = Quadro(p.seq, Resp{{"N"}});
     errado.back() = errado.back() == '0' ? '1' : '0';
-    return {{0, std::string(1, epson::ACK) + errado}};
+    return {{0, std::string(1, kACK) + errado}};
   });
   EXPECT_TRUE(d->GetGavetaAberta());
   EXPECT_EQ(naks, 1);
@@ -187,7 +187,7 @@ TEST_F(EpsonSerial, FaltaDePapelVaiAoTratamentoDePapel) {
 
 TEST_F(EpsonSerial, ComandoEmTextoComExtensaoEParametros) {
   Ativar();
-  d->EnviaComando("0802" + std::string(1, epson::FS) + "0001" + std::string(1, epson::FS) + "abc");
+  d->EnviaComando("0802" + std::string(1, kFS) + "0001" + std::string(1, kFS) + "abc");
   d->EnviaComando("0E01");
   const auto p = imp.Pedidos();
   ASSERT_EQ(p.size(), 2u);

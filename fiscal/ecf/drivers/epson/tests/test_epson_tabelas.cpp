@@ -62,7 +62,7 @@ TEST_F(EpsonTabelas, FormasDePagamentoPulamIndiceNaoDefinido) {
     if (p.comando != "050D/0000") return {};
     const std::string k = p.params.at(0);
     const Resp r = k == "2" ? Resp{{}, "090C"} : Resp{{"FORMA " + k, k == "3" ? "S" : "N"}};
-    return {{0, std::string(1, epson::ACK) + Quadro(p.seq, r)}};
+    return {{0, std::string(1, kACK) + Quadro(p.seq, r)}};
   });
   d->CarregaFormasPagamento();
   TVURuECFFormasPagamento* f = d->ListaFormasPagamento();
@@ -92,7 +92,7 @@ TEST_F(EpsonTabelas, ProgramarFormaNoPrimeiroIndiceLivreOuSemEspaco) {
   imp.Define("0901/0000", {{"4"}});
   imp.Roteiro([](const Pedido& p, const std::string&) -> std::vector<PedacoPty> {
     if (p.comando != "050D/0000") return {};
-    return {{0, std::string(1, epson::ACK) + Quadro(p.seq, Resp{{"FORMA " + p.params.at(0), "N"}})}};
+    return {{0, std::string(1, kACK) + Quadro(p.seq, Resp{{"FORMA " + p.params.at(0), "N"}})}};
   });
   d->CarregaFormasPagamento();
   imp.Limpar();
@@ -122,7 +122,7 @@ TEST_F(EpsonTabelas, RelatorioGerencialProgramadoUmaVezSoEmQualquerCaixa) {
     else if (p.comando == "0902/0002") r.campos = {nomes.at(std::stoul(p.params.at(0)) - 1), "0"};
     else if (p.comando == "0570/0000") nomes.push_back(p.params.at(0));
     else return {};
-    return {{0, std::string(1, epson::ACK) + Quadro(p.seq, r)}};
+    return {{0, std::string(1, kACK) + Quadro(p.seq, r)}};
   });
   std::string descricao = "  Fechamento de caixa  ";
   d->ProgramaRelatorioGerencial(descricao, "");
@@ -147,7 +147,7 @@ TEST_F(EpsonTabelas, ComprovantesNaoFiscaisPulamRegistroInvalidoESuprimentoEFund
     else if (k == 2) r.campos = {"SANGRIA", "250", "1"};
     else if (k == 3) r.campos = {"CURTO"};
     else r.retorno = "0701";
-    return {{0, std::string(1, epson::ACK) + Quadro(p.seq, r)}};
+    return {{0, std::string(1, kACK) + Quadro(p.seq, r)}};
   });
   d->CarregaComprovantesNaoFiscais();
   TVURuECFComprovantesNaoFiscais* c = d->ListaComprovantesNaoFiscais();

@@ -20,6 +20,9 @@
 
 namespace escecf_teste {
 
+// The control bytes as the printer's protocol writes them, never the driver's.
+inline constexpr char kSOH = 0x01, kENQ = 0x05, kACK = 0x06, kNAK = 0x15, kSYN = 0x16;
+
 inline std::string B(std::initializer_list<int> bytes) {
   std::string s;
   for (int b : bytes) s += static_cast<char>(b);
@@ -44,7 +47,7 @@ inline std::string Frame(std::uint8_t SEQ, std::uint8_t CMD, std::uint8_t CAT, c
   d += BRS;
   unsigned soma = 0;
   for (char c : d) soma += static_cast<std::uint8_t>(c);
-  return std::string(1, escecf::SOH) + d + static_cast<char>(soma & 0xFF);
+  return std::string(1, kSOH) + d + static_cast<char>(soma & 0xFF);
 }
 
 // A 6-byte busy (DC1) or refusal (NAK) reply.
@@ -55,9 +58,9 @@ inline std::string Curta(char Primeiro, std::uint8_t CAT, const std::string& RET
 // What the driver sends: SYN alone, ENQ with its block number, or a frame.
 inline bool PedidoInteiro(const std::string& b) {
   if (b.empty()) return false;
-  if (b[0] == escecf::SYN) return true;
-  if (b[0] == escecf::ENQ) return b.size() >= 2;
-  if (b[0] == escecf::SOH) {
+  if (b[0] == kSYN) return true;
+  if (b[0] == kENQ) return b.size() >= 2;
+  if (b[0] == kSOH) {
     if (b.size() < 6) return false;
     const std::size_t len = static_cast<std::uint8_t>(b[4]) | (static_cast<std::uint8_t>(b[5]) << 8);
     return b.size() >= len + 7;
@@ -108,7 +111,7 @@ inline Bloco Bruto(const std::string& Bytes) {
   return b;
 }
 struct Atendimento {
-  std::vector<std::string> AoQuadro{std::string(1, escecf::ACK)};
+  std::vector<std::string> AoQuadro{std::string(1, kACK)};
   std::deque<Bloco> AoStatus;
 };
 
@@ -198,12 +201,12 @@ class ImpressoraEscECF {
 
  private:
   std::vector<PedacoPty> Atender(const std::string& p) {
-    if (p[0] == escecf::SYN) {
+    if (p[0] == kSYN) {
       std::lock_guard<std::mutex> l(m_);
       ++syns_;
-      return {{0, std::string(1, escecf::SYN) + static_cast<char>(seqSyn)}};
+      return {{0, std::string(1, kSYN) + static_cast<char>(seqSyn)}};
     }
-    if (p[0] == escecf::ENQ) {
+    if (p[0] == kENQ) {
       Bloco b;
       std::uint8_t seq = 0, cmd = 0;
       {
@@ -218,12 +221,12 @@ class ImpressoraEscECF {
       if (!b.Bruto.empty()) return {{0, b.Bruto}};
       return {{0, Frame(static_cast<std::uint8_t>(seq + b.DesvioSEQ), cmd, b.CAT, b.RET, b.BRS)}};
     }
-    if (p[0] != escecf::SOH) return {};
+    if (p[0] != kSOH) return {};
     const Quadro q = LerQuadro(p);
     // A frame whose check byte is wrong is refused: protocol, checksum.
     if (!q.ChkCerto) {
       ++quadrosErrados;
-      return {{0, Curta(escecf::NAK, 15, Ret(2))}};
+      return {{0, Curta(kNAK, 15, Ret(2))}};
     }
     {
       std::lock_guard<std::mutex> l(m_);

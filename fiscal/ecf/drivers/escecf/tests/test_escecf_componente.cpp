@@ -115,7 +115,7 @@ TEST_F(EscECFPeloComponente, OcupadaOuSoACKTerminaNoTempoComAPergunta) {
     Bloco resposta;
   } casos[] = {
       {"ocupada", Bruto(Curta(escecf::DC1, 0, Ret(0)))},
-      {"ACK a cada ENQ", Bruto(std::string(1, escecf::ACK))},
+      {"ACK a cada ENQ", Bruto(std::string(1, kACK))},
   };
   for (const auto& c : casos) {
     perguntas = 0;

@@ -385,6 +385,13 @@ TEST_F(EscECFDriver, DadosDaReducaoZ) {
   EXPECT_EQ(ErroDe<EVURuECFErro>([&] { d->GetDadosUltimaReducaoZ(); }), "ERRO: Reducao inexistente");
   imp.Registro("1|4", "4|x|");
   EXPECT_EQ(ErroDe<EVURuECFErro>([&] { d->GetDadosUltimaReducaoZ(); }), "Erro ao obter CRZ atual");
+
+  // A garbled counter of the reduction is an invalid reply, never a Z of CRO 0.
+  imp.Registro("1|4", "4|12|");
+  std::vector<std::string> campos{"12", "17122026", "18122026010203", "3x", "000300", "000400", "", "50000", "100",
+                                  "200", "300", "0", "0", "0"};
+  imp.Registro("17|12", Campos(campos));
+  EXPECT_THROW(d->GetDadosUltimaReducaoZ(), EVURuECFRespostaInvalida);
 }
 
 }  // namespace escecf_teste

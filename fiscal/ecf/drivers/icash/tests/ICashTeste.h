@@ -20,6 +20,20 @@
 
 namespace icash_teste {
 
+// The control bytes as the printer's protocol writes them, never the driver's.
+inline constexpr char kSTX = 0x02, kETX = 0x03, kACK = 0x06, kNAK = 0x15;
+
+// A reply block: STX, the text, ETX and the sum of those bytes in two bytes,
+// high first.
+inline std::string QuadroDaImpressora(const std::string& Texto) {
+  std::string q = std::string(1, kSTX) + Texto + kETX;
+  unsigned soma = 0;
+  for (const char c : q) soma += static_cast<unsigned char>(c);
+  q += static_cast<char>((soma >> 8) & 0xFF);
+  q += static_cast<char>(soma & 0xFF);
+  return q;
+}
+
 class ImpressoraICash {
  public:
   explicit ImpressoraICash(PtyTeste& pty) : pty_(pty) {}
@@ -33,33 +47,33 @@ class ImpressoraICash {
   void Iniciar() {
     pty_.ResponderPedidos(
         [](const std::string& b) {
-          if (b.size() == 1 && (b[0] == icash::ACK || b[0] == icash::NAK)) return true;
-          return b.size() >= 4 && b[0] == icash::STX && b[b.size() - 3] == icash::ETX;
+          if (b.size() == 1 && (b[0] == kACK || b[0] == kNAK)) return true;
+          return b.size() >= 4 && b[0] == kSTX && b[b.size() - 3] == kETX;
         },
         [this](const std::string& q) -> std::vector<PedacoPty> {
           std::lock_guard<std::mutex> l(m_);
           if (q.size() == 1) {
             respostasHost_ += q;
-            if (q[0] == icash::NAK) return {{0, std::string{st1, st2} + Bloco()}};
+            if (q[0] == kNAK) return {{0, std::string{st1, st2} + Bloco()}};
             return {};
           }
           comandos_.push_back(q.substr(1, q.size() - 4));
-          std::string a = std::string(1, icash::ACK);
+          std::string a = std::string(1, kACK);
           if (!acks.empty()) {
             a = acks.front();
             acks.pop_front();
-            if (a.empty() || a[0] != icash::ACK) return {{0, a}};
+            if (a.empty() || a[0] != kACK) return {{0, a}};
           }
           const auto it = dados.find(comandos_.back());
           // A register reading always carries a block, empty or not.
           const std::string& c = comandos_.back();
           const bool leitura = c.rfind("67", 0) == 0 || c == "2E";
           if (it != dados.end())
-            bloco_ = icash::MontaQuadro("00" + it->second);
+            bloco_ = QuadroDaImpressora("00" + it->second);
           else if (c.rfind("21", 0) == 0)
-            bloco_ = icash::MontaQuadro("00001");  // an item sold answers with its number
+            bloco_ = QuadroDaImpressora("00001");  // an item sold answers with its number
           else
-            bloco_ = leitura ? icash::MontaQuadro("00 ") : std::string();
+            bloco_ = leitura ? QuadroDaImpressora("00 ") : std::string();
           return {{0, a + st1 + st2 + (bloco_.empty() ? std::string() : Bloco())}};
         });
   }

@@ -27,7 +27,7 @@ TEST_F(ICashDriver, BlocoRuimRecebeNAKEOBomACK) {
   // The ACK goes out as the reply is taken: let it arrive.
   for (int i = 0; i < 100 && imp.RespostasHost().size() < 2; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_EQ(imp.RespostasHost(), (std::string{icash::NAK, icash::ACK}));
+  EXPECT_EQ(imp.RespostasHost(), (std::string{kNAK, kACK}));
 }
 
 TEST_F(ICashDriver, BlocoSempreRuimDesisteNoLimite) {
@@ -36,7 +36,7 @@ TEST_F(ICashDriver, BlocoSempreRuimDesisteNoLimite) {
   d->MaxBlocosRecusados = 3;
   imp.blocosRuins = 100;
   EXPECT_EQ(ErroDe<EVURuECFSemResposta>([&] { d->GetNumSerie(); }), "Erro. Resposta da Impressora ICash inválida");
-  EXPECT_EQ(imp.RespostasHost(), std::string(3, icash::NAK));
+  EXPECT_EQ(imp.RespostasHost(), std::string(3, kNAK));
 }
 
 // A NAK says the frame was not taken: two quiet resends, then the operator.
@@ -52,7 +52,7 @@ TEST_F(ICashDriver, AckRecusadoReenviadoSilencioPergunta) {
     r = !sins.empty() && sins.front();
     if (!sins.empty()) sins.erase(sins.begin());
   };
-  const std::string nak(1, icash::NAK);
+  const std::string nak(1, kNAK);
   imp.acks = {nak, nak, nak};
   EXPECT_EQ(ErroDe<EVURuECFSemResposta>([&] { d->AbreGaveta(); }),
             "Impressora ICash não reconheceu o Comando\r\n (ACK = 21)");

@@ -21,6 +21,9 @@
 
 namespace mecaf_teste {
 
+// The control bytes as the printer's protocol writes them, never the driver's.
+inline constexpr char kSTX = 0x02, kESC = 0x1B, kETX = 0x03;
+
 inline std::string Aceita(const std::string& Dados) { return "+0000" + Dados; }
 inline std::string Recusa(const std::string& Codigo) { return "-0000" + Codigo; }
 
@@ -40,11 +43,11 @@ class ImpressoraMecaf {
 
   void Iniciar() {
     pty_.ResponderPedidos(
-        [](const std::string& b) { return b.size() >= 4 && b[0] == mecaf::STX && b.back() == mecaf::ETX; },
+        [](const std::string& b) { return b.size() >= 4 && b[0] == kSTX && b.back() == kETX; },
         [this](const std::string& q) -> std::vector<PedacoPty> {
           std::lock_guard<std::mutex> l(m_);
           // STX ESC '$' command ETX: a frame without its ESC '$' is no command.
-          if (q[1] != mecaf::ESC || q[2] != '$') ADD_FAILURE() << "quadro sem ESC $: " << q;
+          if (q[1] != kESC || q[2] != '$') ADD_FAILURE() << "quadro sem ESC $: " << q;
           const std::string cmd = q.substr(3, q.size() - 4);
           comandos_.push_back(cmd);
           std::optional<std::string> r;
@@ -53,7 +56,7 @@ class ImpressoraMecaf {
             const auto it = dados.find(cmd);
             r = Aceita(it == dados.end() ? "" : it->second);
           }
-          return {{0, std::string(1, mecaf::STX) + *r + mecaf::ETX}};
+          return {{0, std::string(1, kSTX) + *r + kETX}};
         });
   }
 

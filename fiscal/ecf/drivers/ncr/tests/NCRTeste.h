@@ -21,6 +21,9 @@
 
 namespace ncr_teste {
 
+// The control bytes as the printer's protocol writes them, never the driver's.
+inline constexpr char kSOH = 0x01, kENQ = 0x05, kACK = 0x06, kNAK = 0x15, kSYN = 0x16, kCAN = 0x18;
+
 struct Pedido {
   int seq;
   std::string cmd;
@@ -42,15 +45,15 @@ inline std::string Dados(int Seq, int Cmd, const std::string& Dados) {
   corpo += static_cast<char>(Dados.size() & 0xFF);
   corpo += static_cast<char>(Dados.size() >> 8);
   corpo += Dados;
-  return std::string(1, ncr::SOH) + corpo + Soma(corpo);
+  return std::string(1, kSOH) + corpo + Soma(corpo);
 }
 inline std::string Recusa(int Grupo, int Codigo) {
-  return std::string{ncr::CAN, 0, 0, static_cast<char>(Grupo), static_cast<char>(Codigo)};
+  return std::string{kCAN, 0, 0, static_cast<char>(Grupo), static_cast<char>(Codigo)};
 }
 
 inline bool PedidoInteiro(const std::string& b) {
   if (b.empty()) return false;
-  if (b[0] != ncr::SOH) return true;
+  if (b[0] != kSOH) return true;
   return b.size() >= 4 && b.size() >= 5u + static_cast<unsigned char>(b[3]);
 }
 
@@ -81,10 +84,10 @@ class ImpressoraNCR {
   void Iniciar() {
     pty_.ResponderPedidos(PedidoInteiro, [this](const std::string& q) -> std::vector<PedacoPty> {
       std::lock_guard<std::mutex> l(m_);
-      if (q[0] == ncr::SYN) return {{0, sincronismo.empty() ? std::string{ncr::SYN, seqSincronismo} : sincronismo}};
-      if (q[0] == ncr::SOH) {
+      if (q[0] == kSYN) return {{0, sincronismo.empty() ? std::string{kSYN, seqSincronismo} : sincronismo}};
+      if (q[0] == kSOH) {
         // A frame whose check byte is not the sum of SEQ to the area is refused.
-        if (q.size() < 5 || Soma(q.substr(1, q.size() - 2)) != q.back()) return {{0, std::string(1, ncr::NAK)}};
+        if (q.size() < 5 || Soma(q.substr(1, q.size() - 2)) != q.back()) return {{0, std::string(1, kNAK)}};
         Pedido p{static_cast<unsigned char>(q[1]), std::to_string(static_cast<unsigned char>(q[2])), {}};
         const std::string area = q.substr(4, static_cast<unsigned char>(q[3]));
         std::string campo;
@@ -101,13 +104,13 @@ class ImpressoraNCR {
         if (!acks.empty()) {
           const std::string a = acks.front();
           acks.pop_front();
-          if (!a.empty() && a[0] == ncr::ACK) ultimo_ = p;
+          if (!a.empty() && a[0] == kACK) ultimo_ = p;
           return {{0, a}};
         }
         ultimo_ = p;
-        return {{0, std::string(1, ncr::ACK)}};
+        return {{0, std::string(1, kACK)}};
       }
-      if (q[0] == ncr::ENQ) {
+      if (q[0] == kENQ) {
         ++enquetes_;
         std::optional<std::string> r;
         if (roteiro_) r = roteiro_(ultimo_);

@@ -94,7 +94,7 @@ TEST_F(NCRComponente, VendaLeiturasECancelamento) {
   ConfereLinha(pty.Linha(), B115200, 0);
   EXPECT_EQ(ecf.Device()->GetParity(), pNone);
   EXPECT_EQ(ecf.Device()->GetHandShake(), hsNenhum);
-  EXPECT_EQ(pty.Pedidos().substr(0, 1), std::string(1, ncr::SYN));
+  EXPECT_EQ(pty.Pedidos().substr(0, 1), std::string(1, kSYN));
   const auto ativacao = imp.Comandos();
   ASSERT_GE(ativacao.size(), 2u);
   // The first command carries the printer's sequence + 1.
@@ -213,11 +213,11 @@ TEST_F(NCRComponente, RespostaForaDoTamanhoRecusada) {
        [](int Seq) {
          std::string c{static_cast<char>(Seq), static_cast<char>(220), 6, 0};
          c += "0001";
-         return std::string(1, ncr::SOH) + c + Soma(c);
+         return std::string(1, kSOH) + c + Soma(c);
        },
        mudo},
       {"dados com um byte a mais", [](int Seq) { return Dados(Seq, 220, "000123") + "5"; }, tamanho},
-      {"CAN de dois bytes", [](int) { return std::string{ncr::CAN, 0}; }, mudo},
+      {"CAN de dois bytes", [](int) { return std::string{kCAN, 0}; }, mudo},
       {"CAN de seis bytes", [](int) { return Recusa(12, 15) + "5"; }, tamanho},
   };
   for (const Caso& c : casos) {
@@ -239,15 +239,15 @@ TEST_F(NCRComponente, RespostaForaDoTamanhoRecusada) {
 TEST(NCRResposta, RespostaIncompletaRecusada) {
   const std::string bom = Dados(3, 220, "000123");
   const std::string casos[] = {
-      std::string(1, ncr::CAN),
-      std::string{ncr::CAN, 0},
-      std::string{ncr::CAN, 0, 0, 12},
+      std::string(1, kCAN),
+      std::string{kCAN, 0},
+      std::string{kCAN, 0, 0, 12},
       bom.substr(0, 5),
       // Stated 6 data bytes, sent 4 (the sum made over what was sent).
       [] {
         std::string c{3, static_cast<char>(220), 6, 0};
         c += "0001";
-        return std::string(1, ncr::SOH) + c + Soma(c);
+        return std::string(1, kSOH) + c + Soma(c);
       }(),
   };
   for (const auto& c : casos) {

@@ -73,7 +73,7 @@ TEST_F(NCRDriver, AcknowledgementRuimFazAPergunta) {
     std::string byte, erro;
   } casos[] = {
       {"", "Impressora " + modelo + " não responde (ACK = 0)"},
-      {std::string(1, ncr::NAK), "Impressora " + modelo + " não reconheceu o Comando\r\n (NAK)"},
+      {std::string(1, kNAK), "Impressora " + modelo + " não reconheceu o Comando\r\n (NAK)"},
       {"A", "Erro. Resposta da Impressora " + modelo + " inválida\r\n (ACK = 65)"},
   };
   d->Retentar = true;
@@ -106,7 +106,7 @@ TEST_F(NCRDriver, RespostasAEnquete) {
          return r;
        },
        "Resposta inválida. CheckSum da Resposta não está correto."},
-      {[](const Pedido&) { return std::string(1, ncr::NAK); },
+      {[](const Pedido&) { return std::string(1, kNAK); },
        "Impressora NCR 7167/7197 não reconheceu o Comando\r\n (NAK)"},
       {[](const Pedido&) { return std::string("XYZWV"); },
        "Erro. Resposta da Impressora NCR 7167/7197 inválida\r\n (SOH = 88)"},

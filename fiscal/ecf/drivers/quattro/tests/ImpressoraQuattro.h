@@ -46,11 +46,16 @@ inline std::string Status28(const Status& s) {
 
 inline std::string Comando(const std::string& Pedido) { return Pedido.substr(2, Pedido.size() - 3); }
 
+// A whole request as the printer takes it: ESC "." ... "}".
+inline bool PedidoInteiro(const std::string& Bytes) {
+  return Bytes.size() >= 3 && Bytes[0] == '\x1B' && Bytes[1] == '.' && Bytes.back() == '}';
+}
+
 class ImpressoraQuattro {
  public:
   void Ligar(PtyTeste& pty) {
     pty.EmLinha();
-    pty.ResponderPedidos(quattro::PedidoCompleto, [this](const std::string& p) {
+    pty.ResponderPedidos(PedidoInteiro, [this](const std::string& p) {
       const std::string r = Responder(Comando(p));
       return r.empty() ? std::vector<PedacoPty>{} : std::vector<PedacoPty>{{0, r}};
     });

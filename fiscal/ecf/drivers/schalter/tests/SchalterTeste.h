@@ -22,6 +22,9 @@
 
 namespace schalter_teste {
 
+// The control bytes as the printer's protocol writes them, never the driver's.
+inline constexpr char kESC = 0x1B, kCR = 0x0D;
+
 // ESC 'f', the bytes and the byte that brings the sum of the whole frame to
 // a multiple of 256, as the printer frames its blocks.
 inline std::string Quadro(const std::string& Corpo) {
@@ -106,8 +109,8 @@ class ImpressoraSchalter {
 
  private:
   static bool Inteiro(const std::string& b) {
-    if (b.size() < 2 || b[0] != schalter::ESC) return false;
-    if (b[1] == 'n') return b.back() == schalter::CR;
+    if (b.size() < 2 || b[0] != kESC) return false;
+    if (b[1] == 'n') return b.back() == kCR;
     int soma = 0;
     for (char c : b) soma += static_cast<std::uint8_t>(c);
     return b.size() >= 4 && soma % 256 == 0;

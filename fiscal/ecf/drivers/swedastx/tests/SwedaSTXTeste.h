@@ -20,6 +20,9 @@
 
 namespace swedastx_teste {
 
+// The control bytes as the printer's protocol writes them, never the driver's.
+inline constexpr char kSTX = 0x02, kETX = 0x03, kACK = 0x06, kNAK = 0x15, kESC = 0x1B;
+
 // One reply block as the printer sends it.
 struct BlocoImpressora {
   char Tipo = '+';
@@ -49,10 +52,10 @@ inline char Soma(const std::string& Bytes) {
 
 inline std::string MontaBloco(int Seq, const std::string& Tarefa, const BlocoImpressora& b, bool Errado) {
   std::string q;
-  q += swedastx::STX;
+  q += kSTX;
   q += static_cast<char>(Seq);
   q += Tarefa + b.Tipo + b.Codigo + b.Dados;
-  q += swedastx::ETX;
+  q += kETX;
   q += static_cast<char>(Soma(q) + (Errado ? 1 : 0));
   return b.Antes + q + b.Depois;
 }
@@ -82,20 +85,20 @@ class ImpressoraSwedaSTX {
   void Iniciar() {
     pty_.ResponderPedidos(
         [](const std::string& b) {
-          if (b.size() == 1) return b[0] == static_cast<char>(swedastx::ACK) || b[0] == static_cast<char>(swedastx::NAK);
-          return b.size() >= 4 && b[0] == swedastx::STX && b[b.size() - 2] == swedastx::ETX;
+          if (b.size() == 1) return b[0] == kACK || b[0] == kNAK;
+          return b.size() >= 4 && b[0] == kSTX && b[b.size() - 2] == kETX;
         },
         [this](const std::string& q) -> std::vector<PedacoPty> {
           std::lock_guard<std::mutex> l(m_);
           if (q.size() == 1) {
-            if (q[0] == static_cast<char>(swedastx::NAK)) {
+            if (q[0] == kNAK) {
               ++naks_;
               return {{0, ultimo_}};
             }
             return Proximo();
           }
           // A frame whose check byte is not its sum is refused.
-          if (Soma(q.substr(0, q.size() - 1)) != q.back()) return {{0, std::string(1, static_cast<char>(swedastx::NAK))}};
+          if (Soma(q.substr(0, q.size() - 1)) != q.back()) return {{0, std::string(1, kNAK)}};
           const std::string cmd = q.substr(2, q.size() - 4);
           comandos_.push_back(cmd);
           seq_ = static_cast<std::uint8_t>(q[1]);
@@ -104,7 +107,7 @@ class ImpressoraSwedaSTX {
           if (roteiro_) r = roteiro_(cmd);
           if (!r) r = Padrao(cmd);
           fila_.assign(r->begin(), r->end());
-          std::vector<PedacoPty> p{{0, std::string(1, static_cast<char>(swedastx::ACK))}};
+          std::vector<PedacoPty> p{{0, std::string(1, kACK)}};
           for (auto& x : Proximo()) p.push_back(x);
           return p;
         });

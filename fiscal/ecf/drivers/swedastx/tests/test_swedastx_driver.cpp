@@ -133,10 +133,10 @@ TEST_F(SwedaSTXPty, SemACKDuasRetransmissoesEDepoisAPergunta) {
   // bytes instead would refuse one frame twice when it comes in two pieces);
   // the driver's acknowledgement of the activation's last reply may still be
   // on its way, and is a request of its own that gets no answer.
-  const auto ack = [](const std::string& b) { return b.size() == 1 && b[0] == static_cast<char>(swedastx::ACK); };
+  const auto ack = [](const std::string& b) { return b.size() == 1 && b[0] == swedastx_teste::kACK; };
   pty.ResponderPedidos(
       [ack](const std::string& b) {
-        return ack(b) || (b.size() >= 4 && b[0] == swedastx::STX && b[b.size() - 2] == swedastx::ETX);
+        return ack(b) || (b.size() >= 4 && b[0] == swedastx_teste::kSTX && b[b.size() - 2] == swedastx_teste::kETX);
       },
       [ack](const std::string& q) {
         return ack(q) ? std::vector<PedacoPty>{} : std::vector<PedacoPty>{{0, "\x15"}};

@@ -14,6 +14,9 @@ namespace yanco_teste::driver {
 
 using YancoDriver = YancoPty;
 
+// The printer's "busy" byte, as its protocol writes it.
+inline constexpr char kDC4 = 0x14;
+
 TEST_F(YancoDriver, PrimeiroQuadroESequencia) {
   imp.Iniciar();
   d->Ativar();
@@ -36,7 +39,7 @@ TEST_F(YancoDriver, AtivacaoRecusada) {
 TEST_F(YancoDriver, RespostaDeOutraSequenciaEPapel) {
   Ativar();
   imp.Script([](const std::string& c, int) -> std::optional<std::vector<PedacoPty>> {
-    if (c == "26") return std::vector<PedacoPty>{{0, std::string(1, yanco::DC4) + Resposta("9999", "00")}};
+    if (c == "26") return std::vector<PedacoPty>{{0, std::string(1, kDC4) + Resposta("9999", "00")}};
     return std::nullopt;
   });
   EXPECT_EQ(ErroDe<EVURuECFSemResposta>([&] { d->AbreGaveta(); }),
@@ -61,7 +64,7 @@ TEST_F(YancoDriver, AckAusenteComSimReenviaComPrazoNovo) {
     if (c != "26") return std::nullopt;
     if (vez == 1) return std::vector<PedacoPty>{};  // silent
     // Late, but inside a new deadline of one second.
-    return std::vector<PedacoPty>{{600, std::string(1, yanco::DC4)}, {0, Resposta("0002", "00")}};
+    return std::vector<PedacoPty>{{600, std::string(1, kDC4)}, {0, Resposta("0002", "00")}};
   });
   d->AbreGaveta();
   ASSERT_EQ(perguntas.size(), 1u);
