@@ -46,4 +46,12 @@ inline double CampoDinheiroComSinal(const AnsiString& Texto, int Posicao, int Ta
   return negativo ? -v : v;
 }
 
+// A counter of a table entry (a report's or a voucher's count): blanks only
+// are an entry never used (0); anything but digits raises
+// EVURuECFRespostaInvalida, never a count of 0.
+inline int CampoContador(const std::string& Texto) {
+  const std::string c = Trim(Texto);
+  return c.empty() ? 0 : vuruecf::Contador(c);
+}
+
 }  // namespace vuruecfcampos

@@ -4,6 +4,7 @@
 // item commands send for the non-taxed totalizers.
 
 #include "VURuECFBematech.h"
+#include "VURuECFCampos.h"
 #include "VURuECFBematechProtocolo.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilBytes.h"
@@ -135,7 +136,7 @@ void TVURuECFBematech::CarregaRelatoriosGerenciais() {
       auto* rg = new TVURuECFRelatorioGerencial;
       rg->Indice = Digitos(i, 2);
       rg->Descricao = descricao;
-      rg->Contador = StrToIntDef(BytesBCDParaDigitos(bloco.substr(0, 2)), 0);
+      rg->Contador = vuruecfcampos::CampoContador(BytesBCDParaDigitos(bloco.substr(0, 2)));
       fpRelatoriosGerenciais->Add(rg);
     }
   });
@@ -174,7 +175,7 @@ void TVURuECFBematech::CarregaComprovantesNaoFiscais() {
       cnf->Indice = Digitos(static_cast<std::int64_t>(i), 2);
       cnf->Descricao = descricao;
       cnf->Total = ArredondarMeioPar(BCD(bloco, 3, 10, 10000), -4);
-      cnf->Contador = StrToIntDef(BytesBCDParaDigitos(Bytes(bloco, 1, 2)), 0);
+      cnf->Contador = vuruecfcampos::CampoContador(BytesBCDParaDigitos(Bytes(bloco, 1, 2)));
       fpComprovantesNaoFiscais->Add(cnf);
     }
     std::string contadores;
@@ -184,7 +185,8 @@ void TVURuECFBematech::CarregaComprovantesNaoFiscais() {
       cnf->Indice = Indice;
       cnf->Descricao = Descricao;
       cnf->Total = TotalizadorParcial(PosTotal);
-      cnf->Contador = StrToIntDef(PosContador <= contadores.size() ? contadores.substr(PosContador - 1, 4) : "", 0);
+      cnf->Contador =
+          vuruecfcampos::CampoContador(PosContador <= contadores.size() ? contadores.substr(PosContador - 1, 4) : "");
       fpComprovantesNaoFiscais->Insert(Posicao, cnf);
     };
     fixo(0, "SA", "Sangria", fs25MFD ? 393 : 197, 113);

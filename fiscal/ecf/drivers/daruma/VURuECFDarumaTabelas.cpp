@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "VURuECFDaruma.h"
+#include "VURuECFCampos.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilNumeros.h"
 #include "VURuUtilTexto.h"
@@ -266,7 +267,7 @@ void TVURuECFDaruma::LerTotaisFormaPagamento() {
     };
     for (int i = 0; i < formas.Count(); ++i) formas[i]->Total = Dinheiro(campo("009", i + 1, 13));
     for (int i = 0; i < cnfs.Count(); ++i) cnfs[i]->Total = Dinheiro(campo("010", i + 1, 13));
-    for (int i = 0; i < cnfs.Count(); ++i) cnfs[i]->Contador = StrToIntDef(Trim(campo("011", i + 1, 4)), 0);
+    for (int i = 0; i < cnfs.Count(); ++i) cnfs[i]->Contador = vuruecfcampos::CampoContador(campo("011", i + 1, 4));
   } else if (FS2000()) {
     const AnsiString r = Posicoes(EnviaComando("\x1B\xED"), 163, AnsiString::npos);
     for (int i = 0; i < formas.Count(); ++i) formas[i]->Total = DinheiroEm(r, 14 * static_cast<std::size_t>(i) + 1, 14);
@@ -280,7 +281,7 @@ void TVURuECFDaruma::LerTotaisFormaPagamento() {
         if (Lista[i]->PermiteVinculado != Vinculado) continue;
         const AnsiString e = Posicoes(Bloco, 18 * static_cast<std::size_t>(i) + 1, 18);
         Lista[i]->Total = DinheiroEm(e, 1, 14);
-        Lista[i]->Contador = StrToIntDef(Trim(Posicoes(e, 15, 4)), 0);
+        Lista[i]->Contador = vuruecfcampos::CampoContador(Posicoes(e, 15, 4));
       }
     };
     le(cnfs, cnf, false);
@@ -350,7 +351,7 @@ void TVURuECFDaruma::CarregaRelatoriosGerenciais() {
       auto* g = new TVURuECFRelatorioGerencial;
       g->Indice = InteiroComZeros(i, 2);
       g->Descricao = Trim(e);
-      g->Contador = StrToIntDef(Trim(Entrada(contadores, i, 4)), 0);
+      g->Contador = vuruecfcampos::CampoContador(Entrada(contadores, i, 4));
       fpRelatoriosGerenciais->Add(g);
     }
   }, [&] { fpRelatoriosGerenciais.reset(); });

@@ -3,6 +3,7 @@
 // A load that fails leaves its list unloaded, so the next use loads again.
 
 #include "VURuECFEpson.h"
+#include "VURuECFCampos.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilNumeros.h"
 #include "VURuUtilTexto.h"
@@ -148,7 +149,7 @@ void TVURuECFEpson::CarregaComprovantesNaoFiscais() {
       c->Indice = IntToStr(k);
       c->Descricao = Campo(0);
       c->Total = EpsonCentesimos(Campo(1));
-      c->Contador = StrToIntDef(Trim(Campo(2)), 0);
+      c->Contador = vuruecfcampos::CampoContador(Campo(2));
       fpComprovantesNaoFiscais->Add(c.release());
     }
   });
@@ -183,7 +184,7 @@ void TVURuECFEpson::CarregaRelatoriosGerenciais() {
       auto r = std::make_unique<TVURuECFRelatorioGerencial>();
       r->Indice = IntToStr(k);
       r->Descricao = Campo(0);
-      r->Contador = StrToIntDef(Trim(Campo(1)), 0);
+      r->Contador = vuruecfcampos::CampoContador(Campo(1));
       fpRelatoriosGerenciais->Add(r.release());
     }
   });

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "VURuECF.h"
+#include "VURuECFCampos.h"
 #include "VURuECFEscECF.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilBytes.h"
@@ -118,9 +119,9 @@ double TVURuECFEscECF::GetTotalDescontosISSQN() { return ValorCampo("4|6", 1); }
 std::string TVURuECFEscECF::GetNumCOOInicial() { return Campo("8", 2); }
 
 int TVURuECFEscECF::GetNumUltItem() {
-  if (IsEpson()) return StrToIntDef(Campo("99|03", 0), 0);
+  if (IsEpson()) return vuruecfcampos::CampoContador(Campo("99|03", 0));
   const TVURuInformacao* f = RespostasComando().FindFieldByName("NumUltItem");
-  return f ? StrToIntDef(f->GetAsString(), 0) : 0;
+  return f ? vuruecfcampos::CampoContador(f->GetAsString()) : 0;
 }
 
 TVURuECFEstado TVURuECFEscECF::GetEstado() {

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "VURuECFKit.h"
+#include "VURuECFCampos.h"
 #include "VURuECF.h"
 #include "VURuECFEscECF.h"
 #include "VURuPlataforma.h"
@@ -154,7 +155,7 @@ void TVURuECFEscECF::LerTotaisRelatoriosGerenciais() {
   RetornaInfoECF("2");
   const TStringList& p = fsEscECFResposta->Params();
   for (int k = 0; k < p.Count() / 2; ++k)
-    if (TVURuECFRelatorioGerencial* r = AchaRGIndice(p[2 * k])) r->Contador = StrToIntDef(p[2 * k + 1], 0);
+    if (TVURuECFRelatorioGerencial* r = AchaRGIndice(p[2 * k])) r->Contador = vuruecfcampos::CampoContador(p[2 * k + 1]);
 }
 
 void TVURuECFEscECF::LerTotaisComprovanteNaoFiscal() {
@@ -163,7 +164,7 @@ void TVURuECFEscECF::LerTotaisComprovanteNaoFiscal() {
   const TStringList& p = fsEscECFResposta->Params();
   for (int k = 0; k < p.Count() / 3; ++k) {
     if (TVURuECFComprovanteNaoFiscal* c = AchaCNFIndice(p[3 * k])) {
-      c->Contador = StrToIntDef(p[3 * k + 1], 0);
+      c->Contador = vuruecfcampos::CampoContador(p[3 * k + 1]);
       c->Total = escecf_tabelas::Valor(p[3 * k + 2]);
     }
   }
