@@ -3,6 +3,8 @@
 #include "uConfiguracaoECF.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QVariant>
 #include <algorithm>
 #include <cmath>
@@ -103,7 +105,37 @@ void ExigeDesvioDePrecos(double itensECF, const std::vector<TProdutoECF>& itens,
                         .toStdString());
 }
 
+bool CupomAberto(TVURuECFEstado est) { return est == estVenda || est == estPagamento; }
+
 }  // namespace
+
+TCanceladosECF LeCanceladosECF(TVURuECF& ecf) {
+  TCanceladosECF c;
+  try {
+    const TVURuECFCancelados l = ecf.LeCancelados();
+    if (l.Tipo == TVURuECFCancelados::TTipo::Contador) {
+      c.tipo = TCanceladosECF::Contador;
+      c.valor = l.Contador;
+    } else if (l.Tipo == TVURuECFCancelados::TTipo::Total) {
+      c.tipo = TCanceladosECF::TotalCentavos;
+      c.valor = CentavosDinheiro(l.Total);
+    }
+  } catch (const std::exception&) {
+    // Unread is unknown: nothing is concluded from it.
+    c = TCanceladosECF();
+  }
+  return c;
+}
+
+TCancelouECF CancelouECF(const TCanceladosECF& abertura, const TCanceladosECF& agora, bool temItens) {
+  if (abertura.tipo == TCanceladosECF::Nenhum || abertura.tipo != agora.tipo) return TCancelouECF::Desconhecido;
+  // Nothing but this coupon could be cancelled since it opened (the card
+  // component may print its reports after it).
+  if (agora.valor != abertura.valor) return TCancelouECF::Sim;
+  // A cancelled total moves only by a coupon with a value in it.
+  if (abertura.tipo == TCanceladosECF::TotalCentavos && !temItens) return TCancelouECF::Desconhecido;
+  return TCancelouECF::Nao;
+}
 
 TPreparaECF DefinePreparaECF(TPreparaECF prepara) {
   TPreparaECF anterior = std::move(Prepara());
@@ -363,8 +395,20 @@ bool GerarECF::VerificaFormasPagamentoCadastradas(QString& msg) {
 bool GerarECF::EmitirECF(QString& msg) {
   msg.clear();
   TVURuECF& ecf = *FVURuECF;
+  etapa_ = TEtapa::Antes;
+  itens_ = 0;
+  coo_aberto_ = 0;
+  cancelados_aberto_ = TCanceladosECF();
+  reservaGravada_ = false;
   try {
-    ecf.TestaPodeAbrirCupom();
+    try {
+      ecf.TestaPodeAbrirCupom();
+    } catch (const std::exception&) {
+      // A coupon left open (a sale held in doubt, a station that died) is
+      // settled before this sale opens its own; anything else stands.
+      if (!AcertaCupomEncontradoAberto()) throw;
+      ecf.TestaPodeAbrirCupom();
+    }
     if (!VerificaAliquotasCadastradas(msg)) return false;
     msg.clear();
     if (!VerificaFormasPagamentoCadastradas(msg)) return false;
@@ -377,6 +421,10 @@ bool GerarECF::EmitirECF(QString& msg) {
       ExigeDesvioDePrecos(ArredondaDinheiro(previsto), aProdutos, CasasPrecoECF(ecf));
     }
 
+    // Known before the opening: an opening of unknown fate is held in doubt
+    // on this printer.
+    serie_ecf = QString::fromStdString(ecf.GetNumSerie()).trimmed();
+    etapa_ = TEtapa::Abrindo;
     if (!dest_CNPJCPF.isEmpty()) {
       const QString endereco =
           logradouro.trimmed().isEmpty()
@@ -386,15 +434,22 @@ bool GerarECF::EmitirECF(QString& msg) {
     } else {
       ecf.AbreCupom();
     }
+    etapa_ = TEtapa::Aberto;
     const int coo = NumeroOuZero(ecf.GetNumCupom());
-    serie_ecf = QString::fromStdString(ecf.GetNumSerie()).trimmed();
-    cancelados_aberto_ = NumeroOuZero(ecf.GetNumCFC());
+    // Without its number the coupon could not be asked about later: it goes
+    // now, before anything is sold on it.
+    if (coo <= 0)
+      throw Exception("O ECF não informou o número (COO) do cupom aberto. O cupom não foi emitido.");
+    cancelados_aberto_ = LeCanceladosECF(ecf);
     coo_aberto_ = coo;
+    reservaGravada_ = true;
     if (OnCupomAberto) OnCupomAberto(serie_ecf, coo, cancelados_aberto_);
 
-    for (const TProdutoECF& p : aProdutos)
+    for (const TProdutoECF& p : aProdutos) {
       ecf.VendeItem(Std(p.codigo), Std(p.descricao), Std(AliquotaVenda(p.ICMS_CSTCSOSN, p.ICMS_Perc)), p.quantidade,
                     p.unitario, 0, Std(p.unidade), "$", "D", -1);
+      ++itens_;
+    }
     // What the printer summed: it rounds or truncates each item its own way.
     // The unit prices rebuilt at the printer's decimals make the items differ
     // from what the lines were charged by up to each quantity x half a unit of
@@ -456,21 +511,38 @@ bool GerarECF::EmitirECF(QString& msg) {
     numero_cupom = coo_aberto_ > 0 ? coo_aberto_ : NumeroOuZero(ecf.GetNumCupom());
   } catch (const std::exception& e) {
     msg = QStringLiteral("Erro : ") + QString::fromStdString(e.what()) + QStringLiteral("\r\nStatus do ECF: ");
+    // Once the coupon is open (or its opening sent), a failure is not "not
+    // issued" by itself: the printer may have opened or closed it before its
+    // answer was lost. Only the printer's word settles it.
+    TDesfecho desfecho = TDesfecho::NaoEmitido;
+    if (cupomFechado_)
+      desfecho = TDesfecho::Emitido;
+    else if (etapa_ == TEtapa::Aberto)
+      desfecho = DesfechoCupomAberto();
+    else if (etapa_ == TEtapa::Abrindo)
+      desfecho = DesfechoAbertura();
     TVURuECFEstado est = estDesconhecido;
     try {
       est = ecf.GetEstado();
     } catch (const std::exception&) {
     }
     msg += NomeEstadoECF(est);
-    // Once the coupon is open, a failure is not "not issued" by itself: the
-    // printer may have closed it before its answer was lost.
-    const TDesfecho desfecho =
-        cupomFechado_ ? TDesfecho::Emitido : (coo_aberto_ > 0 ? DesfechoCupomAberto() : TDesfecho::NaoEmitido);
     if (desfecho == TDesfecho::Duvida) {
       duvida_ = true;
-      msg += QStringLiteral("\r\nNão foi possível confirmar no ECF se o cupom %1 foi emitido: a venda fica reservada"
-                            " até o ECF ser consultado novamente.")
-                 .arg(coo_aberto_);
+      // The claim keeps what is known, so its settling asks this printer.
+      if (!reservaGravada_ && OnCupomAberto) {
+        try {
+          reservaGravada_ = true;
+          OnCupomAberto(serie_ecf, coo_aberto_, cancelados_aberto_);
+        } catch (const std::exception&) {
+        }
+      }
+      msg += coo_aberto_ > 0
+                 ? QStringLiteral("\r\nNão foi possível confirmar no ECF se o cupom %1 foi emitido: a venda fica "
+                                  "reservada até o ECF ser consultado novamente.")
+                       .arg(coo_aberto_)
+                 : QStringLiteral("\r\nNão foi possível confirmar no ECF se o cupom foi aberto: a venda fica "
+                                  "reservada até o ECF ser consultado novamente.");
       numero_cupom = 0;
       return false;
     }
@@ -483,13 +555,7 @@ bool GerarECF::EmitirECF(QString& msg) {
       numero_cupom = coo_aberto_;
     } else {
       // An opened coupon was cancelled by the check above (or by the card
-      // component); one that failed while opening is cancelled here.
-      if (coo_aberto_ == 0 && (est == estVenda || est == estPagamento)) {
-        try {
-          ecf.CancelaCupom();
-        } catch (const std::exception&) {
-        }
-      }
+      // component), and so was one the opening left open.
       // Approved cards still waiting go with the coupon.
       if (FVURuTef && FVURuTef->RespostasPendentes().Count() > 0) {
         try {
@@ -512,34 +578,87 @@ bool GerarECF::EmitirECF(QString& msg) {
   return true;
 }
 
+TVURuECFEstado GerarECF::EstadoNoPrazo() {
+  TVURuECF& ecf = *FVURuECF;
+  // A printer busy with what it was sent answers once it is done: the state
+  // is asked again until the time-out has passed.
+  QElapsedTimer desde;
+  desde.start();
+  const qint64 limite = std::max(1, ecf.GetTimeOut()) * 1000LL;
+  for (;;) {
+    try {
+      const TVURuECFEstado est = ecf.GetEstado();
+      if (est != estDesconhecido && est != estNaoInicializada) return est;
+    } catch (const std::exception&) {
+    }
+    if (desde.elapsed() >= limite) return estDesconhecido;
+    QThread::msleep(100);
+  }
+}
+
+bool GerarECF::CancelaConfirmado() {
+  try {
+    FVURuECF->CancelaCupom();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+GerarECF::TDesfecho GerarECF::DesfechoAbertura() {
+  const TVURuECFEstado est = EstadoNoPrazo();
+  if (est == estDesconhecido) return TDesfecho::Duvida;
+  // The printer had no coupon open before: one open now is this opening's.
+  if (CupomAberto(est)) return CancelaConfirmado() ? TDesfecho::NaoEmitido : TDesfecho::Duvida;
+  return TDesfecho::NaoEmitido;
+}
+
 GerarECF::TDesfecho GerarECF::DesfechoCupomAberto() {
   TVURuECF& ecf = *FVURuECF;
   try {
-    TVURuECFEstado est = ecf.GetEstado();
-    if (est == estVenda || est == estPagamento) {
-      // Still open: cancelled; only a printer that then shows it no longer
-      // open makes it "not issued".
-      try {
-        ecf.CancelaCupom();
-      } catch (const std::exception&) {
-      }
-      est = ecf.GetEstado();
-      if (est == estVenda || est == estPagamento) return TDesfecho::Duvida;
+    TVURuECFEstado est = EstadoNoPrazo();
+    if (est == estDesconhecido) return TDesfecho::Duvida;
+    if (CupomAberto(est)) {
+      // Still open: cancelled. A cancellation the printer took is its word
+      // that the coupon is gone; one of unknown fate is asked about below.
+      if (CancelaConfirmado()) return TDesfecho::NaoEmitido;
+      est = EstadoNoPrazo();
+      if (est == estDesconhecido || CupomAberto(est)) return TDesfecho::Duvida;
     }
     const QString serie = QString::fromStdString(ecf.GetNumSerie()).trimmed();
-    const int coo = NumeroOuZero(ecf.GetNumCupom());
-    const int cancelados = NumeroOuZero(ecf.GetNumCFC());
     if (serie != serie_ecf) return TDesfecho::Duvida;
-    // Its counter grew: nothing but this coupon could be cancelled since it
-    // opened (the card component may print its reports after it).
-    if (cancelados != cancelados_aberto_) return TDesfecho::NaoEmitido;
-    // A document after the coupon: not the printer's to say here.
-    if (coo != coo_aberto_) return TDesfecho::Duvida;
+    const int coo = NumeroOuZero(ecf.GetNumCupom());
+    switch (CancelouECF(cancelados_aberto_, LeCanceladosECF(ecf), itens_ > 0)) {
+      case TCancelouECF::Sim: return TDesfecho::NaoEmitido;
+      case TCancelouECF::Desconhecido: return TDesfecho::Duvida;
+      case TCancelouECF::Nao: break;
+    }
     // Free, the coupon its last document, nothing cancelled since it opened:
     // the printer closed it and only the answer was lost.
-    return est == estLivre ? TDesfecho::Emitido : TDesfecho::Duvida;
+    return coo == coo_aberto_ && est == estLivre ? TDesfecho::Emitido : TDesfecho::Duvida;
   } catch (const std::exception&) {
     return TDesfecho::Duvida;
+  }
+}
+
+bool GerarECF::AcertaCupomEncontradoAberto() {
+  TVURuECF& ecf = *FVURuECF;
+  try {
+    if (!CupomAberto(ecf.GetEstado())) return false;
+    const QString serie = QString::fromStdString(ecf.GetNumSerie()).trimmed();
+    const int coo = NumeroOuZero(ecf.GetNumCupom());
+    // An open coupon is no issued document, whichever sale it was opened
+    // for: it is cancelled, and only once the printer took the cancellation
+    // is the claim that held it told so.
+    if (!CancelaConfirmado()) return false;
+    ExecutaSQLParametros(conexao_,
+                         QStringLiteral("update encerramento_reserva set ecf_coo = null, ecf_cancelados = null,"
+                                        " ecf_cancelados_tipo = null where id_empresa = :emp and ecf_serie = :serie"
+                                        " and (ecf_coo = :coo or ecf_coo = 0)"),
+                         {id_empresa, serie, coo});
+    return true;
+  } catch (const std::exception&) {
+    return false;
   }
 }
 
@@ -577,12 +696,16 @@ TResultadoFiscal TEmissorECF::Emite(TDocumentoFiscal documento, int id_venda, in
   if (OnCriar) OnCriar(g);
   QSqlDatabase conexao = ConexaoPrincipal();
   auto aberto = g.OnCupomAberto;
-  g.OnCupomAberto = [&, aberto](const QString& serie, int coo, int cancelados) {
+  g.OnCupomAberto = [&, aberto](const QString& serie, int coo, const TCanceladosECF& cancelados) {
     if (aberto) aberto(serie, coo, cancelados);
-    ExecutaSQLParametros(conexao,
-                         QStringLiteral("update encerramento_reserva set ecf_serie = :serie, ecf_coo = :coo,"
-                                        " ecf_cancelados = :canc where id_empresa = :emp and id_venda = :venda"),
-                         {serie, coo, cancelados, id_empresa, id_venda});
+    const bool lido = cancelados.tipo != TCanceladosECF::Nenhum;
+    ExecutaSQLParametros(
+        conexao,
+        QStringLiteral("update encerramento_reserva set ecf_serie = :serie, ecf_coo = :coo, ecf_cancelados = :canc,"
+                       " ecf_cancelados_tipo = :tipo where id_empresa = :emp and id_venda = :venda"),
+        {serie, coo, lido ? QVariant(cancelados.valor) : QVariant(QMetaType(QMetaType::LongLong)),
+         lido ? QVariant(static_cast<int>(cancelados.tipo)) : QVariant(QMetaType(QMetaType::Int)), id_empresa,
+         id_venda});
   };
   const bool ok = g.Emitir(id_venda, id_empresa);
   return Resultado(g, ok);
@@ -616,8 +739,8 @@ TSituacaoDocumento TEmissorECF::Consulta(TDocumentoFiscal documento, int id_vend
   mensagemConsulta.clear();
   TQuery q(ConexaoPrincipal());
   AbreSQL(q,
-          QStringLiteral("select ecf_serie, ecf_coo, ecf_cancelados from encerramento_reserva"
-                         " where id_empresa = :emp and id_venda = :venda"),
+          QStringLiteral("select ecf_serie, ecf_coo, ecf_cancelados, coalesce(ecf_cancelados_tipo, 0)"
+                         " from encerramento_reserva where id_empresa = :emp and id_venda = :venda"),
           {id_empresa, id_venda});
   // No coupon recorded: the station died before the printer was asked, or
   // between the opening and its record. A coupon this printer holds open that
@@ -630,7 +753,11 @@ TSituacaoDocumento TEmissorECF::Consulta(TDocumentoFiscal documento, int id_vend
   }
   const QString serie = q.Fields(0).AsString();
   const int coo = q.Fields(1).AsInteger();
-  const int cancelados = q.Fields(2).AsInteger();
+  TCanceladosECF cancelados;
+  if (!q.Fields(2).IsNull() && q.Fields(3).AsInteger() != 0) {
+    cancelados.tipo = static_cast<TCanceladosECF::TTipo>(q.Fields(3).AsInteger());
+    cancelados.valor = q.Fields(2).AsLargeInt();
+  }
   q.Close();
   // A coupon the cards closed was written back into the sale at that moment;
   // its vouchers came after it, so the printer's last COO is not its own. The
@@ -639,7 +766,7 @@ TSituacaoDocumento TEmissorECF::Consulta(TDocumentoFiscal documento, int id_vend
           QStringLiteral("select ven_037 from venda where ven_001 = :venda and emp_001 = :emp"
                          " and tipofiscal = 'ECF' and numero_cupom = :coo"),
           {id_venda, id_empresa, coo});
-  const bool gravadoNaVenda = !q.Eof();
+  const bool gravadoNaVenda = coo > 0 && !q.Eof();
   const QDateTime emissaoGravada = gravadoNaVenda ? q.Fields(0).AsDateTime() : QDateTime();
   q.Close();
   GerarECF g;
@@ -647,11 +774,34 @@ TSituacaoDocumento TEmissorECF::Consulta(TDocumentoFiscal documento, int id_vend
   g.id_venda = id_venda;
   g.id_empresa = id_empresa;
   TVURuECF& ecf = *g.FVURuECF;
+  const TVURuECFEstado est = g.EstadoNoPrazo();
+  const auto desconhecida = [&](const QString& texto) {
+    mensagemConsulta = texto;
+    resultado.mensagem = mensagemConsulta;
+    return TSituacaoDocumento::Desconhecida;
+  };
+  if (est == estDesconhecido)
+    return desconhecida(QStringLiteral("Não foi possível confirmar o cupom desta venda: o ECF (série %1) não "
+                                       "informou seu estado. Verifique o ECF antes de emitir novamente.")
+                            .arg(serie));
   const QString serieAtual = QString::fromStdString(ecf.GetNumSerie()).trimmed();
+  if (serieAtual != serie)
+    return desconhecida(QStringLiteral("Não foi possível confirmar o cupom %1 desta venda: o ECF ligado não é o "
+                                       "que o abriu. Verifique o ECF (série %2) antes de emitir novamente.")
+                            .arg(coo)
+                            .arg(serie));
+  // An opening whose fate was not known: a coupon open now is its own (the
+  // printer had none open before it), and goes; none open, none was made.
+  if (coo == 0) {
+    if (!CupomAberto(est)) return TSituacaoDocumento::NaoEmitido;
+    if (g.CancelaConfirmado()) return TSituacaoDocumento::NaoEmitido;
+    return desconhecida(QStringLiteral("Não foi possível cancelar o cupom aberto no ECF (série %1) por esta venda. "
+                                       "Verifique o ECF antes de emitir novamente.")
+                            .arg(serie));
+  }
   const int cooAtual = NumeroOuZero(ecf.GetNumCupom());
-  const int canceladosAtual = NumeroOuZero(ecf.GetNumCFC());
-  const TVURuECFEstado est = ecf.GetEstado();
-  if (gravadoNaVenda && serieAtual == serie && canceladosAtual == cancelados && cooAtual >= coo) {
+  if (gravadoNaVenda && cooAtual >= coo &&
+      CancelouECF(cancelados, LeCanceladosECF(ecf), true) == TCancelouECF::Nao) {
     TResultadoFiscal f;
     f.emitido = true;
     f.numero = coo;
@@ -661,20 +811,24 @@ TSituacaoDocumento TEmissorECF::Consulta(TDocumentoFiscal documento, int id_vend
     resultado = f;
     return TSituacaoDocumento::Emitido;
   }
-  if (serieAtual != serie || cooAtual != coo) {
-    mensagemConsulta = QStringLiteral(
-                           "Não foi possível confirmar o cupom %1 desta venda: o ECF ligado não tem esse cupom como "
-                           "último documento. Verifique o ECF (série %2) antes de emitir novamente.")
-                           .arg(coo)
-                           .arg(serie);
-    resultado.mensagem = mensagemConsulta;
-    return TSituacaoDocumento::Desconhecida;
+  const QString naoConfirmado =
+      QStringLiteral("Não foi possível confirmar o cupom %1 desta venda: o ECF ligado não tem esse cupom como "
+                     "último documento. Verifique o ECF (série %2) antes de emitir novamente.")
+          .arg(coo)
+          .arg(serie);
+  if (cooAtual != coo) return desconhecida(naoConfirmado);
+  if (CupomAberto(est)) {
+    if (g.CancelaConfirmado()) return TSituacaoDocumento::NaoEmitido;
+    return desconhecida(naoConfirmado);
   }
-  if (est == estVenda || est == estPagamento) {
-    ecf.CancelaCupom();
-    return TSituacaoDocumento::NaoEmitido;
+  // The items the coupon carried are not known here: a cancelled total that
+  // did not move cannot tell a closed coupon from an empty one cancelled.
+  switch (CancelouECF(cancelados, LeCanceladosECF(ecf), false)) {
+    case TCancelouECF::Sim: return TSituacaoDocumento::NaoEmitido;
+    case TCancelouECF::Desconhecido: return desconhecida(naoConfirmado);
+    case TCancelouECF::Nao: break;
   }
-  if (canceladosAtual != cancelados) return TSituacaoDocumento::NaoEmitido;
+  if (est != estLivre) return desconhecida(naoConfirmado);
   g.numero_cupom = coo;
   g.serie_ecf = serie;
   try {

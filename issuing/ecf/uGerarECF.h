@@ -67,6 +67,23 @@ struct TPagamentoECF {
   bool aprovado = false;  // a card the closing already charged (its approval recorded)
 };
 
+// The printer's record of its cancellations as a claim keeps it: what kind
+// of reading it is (none when the printer gives none or the reading failed)
+// and its value (a counter, or the day's cancelled total in cents).
+struct TCanceladosECF {
+  enum TTipo { Nenhum = 0, Contador = 1, TotalCentavos = 2 };
+  TTipo tipo = Nenhum;
+  qint64 valor = 0;
+};
+// Read from the printer; a failed or absent reading is Nenhum, never 0.
+TCanceladosECF LeCanceladosECF(TVURuECF& ecf);
+// What two readings say of a coupon opened between them: it was cancelled
+// (Sim), it was not (Nao), or they cannot tell (either unknown, of different
+// kinds, or a cancelled total over a coupon with nothing in it yet, which a
+// cancellation would leave unmoved).
+enum class TCancelouECF { Sim, Nao, Desconhecido };
+TCancelouECF CancelouECF(const TCanceladosECF& abertura, const TCanceladosECF& agora, bool temItens);
+
 // One card payment started on the coupon: its closing payment number and its
 // place (from 0) among the coupon's card payments.
 struct TTransacaoTEFECF {
@@ -99,9 +116,10 @@ class GerarECF {
   QString aviso;
   QDateTime emissao;  // the server time written into ven_037
 
-  // Once the coupon is open: the printer's serial, the COO and its
-  // cancelled-coupon counter (the claim records them before anything else).
-  std::function<void(const QString& serie, int coo, int cancelados)> OnCupomAberto;
+  // Once the coupon is open: the printer's serial, the COO and its record of
+  // cancellations (the claim records them before anything else). A COO of 0
+  // is an opening whose fate is not known: the sale is held in doubt.
+  std::function<void(const QString& serie, int coo, const TCanceladosECF& cancelados)> OnCupomAberto;
   // Once the printer reports the coupon closed, before the sale row is written.
   std::function<void(int coo)> OnCupomFechado;
   // The pauses of the card vouchers (3 s to tear a copy off, 200 ms after the
@@ -188,14 +206,34 @@ class GerarECF {
   // never a coupon to print again.
   bool cupomFechado_ = false;
   int coo_aberto_ = 0;  // the COO of the coupon this emitter opened
-  int cancelados_aberto_ = 0;  // the printer's cancelled-coupon counter then
+  TCanceladosECF cancelados_aberto_;  // the printer's cancellations then
+  // How far the coupon got: the opening sent (its fate maybe unknown), the
+  // coupon open (its COO read), and how many items the printer took.
+  enum class TEtapa { Antes, Abrindo, Aberto } etapa_ = TEtapa::Antes;
+  int itens_ = 0;
+  bool reservaGravada_ = false;  // OnCupomAberto called
   // Set when the coupon's fate is not known (see Emitir).
   bool duvida_ = false;
   enum class TDesfecho { Emitido, NaoEmitido, Duvida };
   // What became of the coupon opened, after a failure: asked of the printer.
   TDesfecho DesfechoCupomAberto();
+  // What became of an opening that failed: a coupon the printer shows open is
+  // cancelled; a state that cannot be read (within the busy bound) is doubt.
+  TDesfecho DesfechoAbertura();
+  // A coupon found open before this sale opens its own: the claim it belongs
+  // to (another sale's, held in doubt, or none) is settled first: the coupon
+  // cancelled on the printer, then the claim told no coupon stands. False when
+  // no coupon is open or it could not be cancelled.
+  bool AcertaCupomEncontradoAberto();
+  // The state as the printer tells it, asked again within the time-out while
+  // it cannot be read (a busy printer); estDesconhecido when it never could.
+  TVURuECFEstado EstadoNoPrazo();
+  // Cancels the open coupon: true only when the printer took the cancellation.
+  bool CancelaConfirmado();
   void GravaCancelamento(int coo);
   bool cupomGravado_ = false;  // the COO written into the sale already
+  // Its Consulta asks the printer as a failed coupon is asked about.
+  friend class TEmissorECF;
 };
 
 // The closings' issuer for the ECF coupon; other documents go to the issuer

@@ -370,6 +370,8 @@ class TVURuECF : public TVURuComponent, public TVURuECFDonoDriver {
   std::string GetNumGRG();
   std::string GetNumCDC();
   std::string GetNumCFC();
+  // The printer's record of cancelled coupons (the driver's LeCancelados).
+  TVURuECFCancelados LeCancelados();
   std::string GetNumCFD();
   std::string GetNumNCN();
   std::string GetNumCCDC();

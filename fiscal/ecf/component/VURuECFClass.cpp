@@ -126,6 +126,15 @@ std::string TVURuECFClass::GetNumGNF() { return ""; }
 std::string TVURuECFClass::GetNumGRG() { return ""; }
 std::string TVURuECFClass::GetNumCDC() { return ""; }
 std::string TVURuECFClass::GetNumCFC() { return ""; }
+
+TVURuECFCancelados TVURuECFClass::LeCancelados() {
+  TVURuECFCancelados c;
+  const std::string t = GetNumCFC();
+  if (t.find_first_not_of(' ') == std::string::npos) return c;
+  c.Contador = InteiroResposta(t);
+  c.Tipo = TVURuECFCancelados::TTipo::Contador;
+  return c;
+}
 std::string TVURuECFClass::GetNumGNFC() { return ""; }
 std::string TVURuECFClass::GetNumCRZ() { return "00000"; }
 std::string TVURuECFClass::GetNumCFD() { return ""; }

@@ -145,6 +145,19 @@ struct TVURuECFTroca {
   std::function<TVURuECFDestino(AnsiString& Resposta)> Destino;
 };
 
+// The printer's own record of its cancelled coupons, the evidence that
+// settles a coupon's fate after a failure: read when the coupon opens and
+// again afterwards, a change says it was cancelled, no change (with the coupon
+// the printer's last document and closed) that it stands. Only what a family
+// really gives: its cancelled-coupon counter, or else the day's cancelled
+// total; nothing at all for a family that gives neither, never a 0 for it.
+struct TVURuECFCancelados {
+  enum class TTipo { Nenhum, Contador, Total };
+  TTipo Tipo = TTipo::Nenhum;
+  std::int64_t Contador = 0;  // Tipo Contador
+  double Total = 0;           // Tipo Total, in money
+};
+
 class TVURuECFClass;
 using TVURuECFMsgAguarde = std::function<void(const std::string& Mensagem)>;
 using TVURuECFMsgRetentar =
@@ -251,6 +264,14 @@ class TVURuECFClass : public TObject {
   VURU_ECF_SLOTS(VURU_ECF_DECLARA, VURU_ECF_DECLARA, VURU_ECF_DECLARA)
 #undef VURU_ECF_DECLARA
 
+  // ---- The evidence of a coupon's fate (not a slot: no operation of the
+  // contract's list, read by the issuing only) ----
+  // The cancelled-coupon counter of GetNumCFC when the family gives one (an
+  // empty text is no reading; anything but digits an invalid reply). A
+  // family without the counter and with another record of cancellations
+  // (the day's cancelled total) overrides this.
+  virtual TVURuECFCancelados LeCancelados();
+
   // ---- Reports in copies (not slots: a driver changes what they run) ----
   // Opens the report through the component, prints the copies through slot
   // 73 (74 for the voucher) under the please-wait form, which alone shows
@@ -279,6 +300,13 @@ class TVURuECFClass : public TObject {
   void SetTimeOut(int Value);
 
   bool Retentar = true;
+  // What the operation in flight does, as the operator sees it on paper
+  // ("registrado o pagamento de 10,00"), set by the component around its
+  // coupon operations. A command of unknown fate that the printer cannot
+  // settle is asked about by it ("A impressora <m> pode ter <it>: ele saiu
+  // impresso?"): yes is the command run, no the command sent again. Empty:
+  // an operation the component did not name (a reading), asked as before.
+  std::string ComandoEmCurso;
   bool ControlePorta = false;
   bool BloqueiaMouseTeclado = true;
   bool ExibeMensagem = true;
@@ -517,6 +545,10 @@ class TVURuECFClass : public TObject {
   void TrataSemPapel();
   void NotificaEstadoCheque(TVURuECFCHQEstado EstadoAtual, bool& Continuar);
   bool PerguntaTentarNovamente(const std::string& Mensagem, const std::string& Situacao);
+  // The question about a command of unknown fate (ComandoEmCurso): true when
+  // the operator says it ran. Without the retry question (Retentar off, no
+  // OnMsgRetentar) it raises EVURuECFSemResposta with Motivo.
+  bool PerguntaDesfecho(const std::string& Motivo);
   // The retry question after a printer did not take a frame: Mensagem with
   // the advice on cables and switching the printer off and on.
   bool PerguntaTentarNovamenteConselho(const std::string& Mensagem, const std::string& Situacao = "LerACK");

@@ -445,6 +445,22 @@ bool TVURuECFClass::PerguntaTentarNovamente(const std::string& Mensagem, const s
   return r;
 }
 
+bool TVURuECFClass::PerguntaDesfecho(const std::string& Motivo) {
+  const std::string pergunta =
+      "A impressora " + GetModeloStr() + " pode ter " + ComandoEmCurso + ": ele saiu impresso?\r\n(" + Motivo + ")";
+  bool executado = false;
+  if (OnMsgRetentar) {
+    OnMsgRetentar(TextoNativo(pergunta), "Desfecho", executado);
+  } else if (Retentar && gJanelas) {
+    executado = gJanelas->PerguntarSimNao(pergunta);
+  } else {
+    // Nobody to ask: the command's fate stays unknown, and the caller asks
+    // the printer what became of the document.
+    throw EVURuECFSemResposta(Motivo);
+  }
+  return executado;
+}
+
 bool TVURuECFClass::PerguntaTentarNovamenteConselho(const std::string& Mensagem, const std::string& Situacao) {
   return PerguntaTentarNovamente(Mensagem +
                                      "\r\n\r\nSe o problema persistir, verifique os cabos, ou\r\n"

@@ -66,6 +66,12 @@ std::string TVURuECF::GetNumCFC() {
   Rotulo("NumCFC");
   return fsECF->GetNumCFC();
 }
+TVURuECFCancelados TVURuECF::LeCancelados() {
+  Rotulo("NumCFC");
+  TVURuECFCancelados c = fsECF->LeCancelados();
+  c.Total = ArredondarMeioPar(c.Total, -2);
+  return c;
+}
 std::string TVURuECF::GetNumCFD() {
   Rotulo("NumCFD");
   return fsECF->GetNumCFD();

@@ -7,6 +7,8 @@
 // progress: a closing or cancellation that the printer refused keeps them for
 // the next attempt.
 
+#include <cstdio>
+
 #include "VURuECF.h"
 #include "VURuECFInterno.h"
 #include "VURuPlataforma.h"
@@ -14,6 +16,20 @@
 #include "VURuUtilTexto.h"
 
 using namespace vuruecf;
+
+namespace {
+
+// A value as the coupon prints it, for the operator's question: "10,00".
+std::string Reais(double Valor) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.2f", Valor);
+  std::string r = b;
+  for (char& c : r)
+    if (c == '.') c = ',';
+  return r;
+}
+
+}  // namespace
 
 // ---- Opening ----
 
@@ -39,7 +55,10 @@ void TVURuECF::AbreCupom(const std::string& CPF_CNPJ, const std::string& Nome, c
     }
   }
   fsECF->ModoPreVenda = ModoPreVenda;
-  ExecutaComTratamento(EventosAbreCupom.OnError, [&] { fsECF->AbreCupom(); });
+  ExecutaComTratamento(EventosAbreCupom.OnError, [&] {
+    Restaura<std::string> emCurso(fsECF->ComandoEmCurso, "aberto o cupom");
+    fsECF->AbreCupom();
+  });
   if (MemoEmUso()) {
     MemoItens = 0;
     fsSubTotalPagto = 0;
@@ -173,6 +192,8 @@ void TVURuECF::VendeItem(const std::string& Codigo, const std::string& Descricao
   const std::string codigoECF = PreparaVendeItem(Codigo, Descricao, aliquota, Qtd, ValorUnitario,
                                                  ValorDescontoAcrescimo, unidade, tipo, da, CodDepartamento);
   ExecutaComTratamento(EventosVendeItem.OnError, [&] {
+    Restaura<std::string> emCurso(fsECF->ComandoEmCurso,
+                                  "registrado o item " + Trim(Descricao) + " de " + Reais(Qtd * ValorUnitario));
     const AnsiString descricao = CodificarPaginaDeCodigoECF(Descricao);
     fsECF->VendeItem(Codigo, descricao, codigoECF, Qtd, ValorUnitario, ValorDescontoAcrescimo, unidade, tipo, da,
                      CodDepartamento);
@@ -190,6 +211,8 @@ void TVURuECF::VendeItemEx(TVURuECFItemEx Item) {
   if (Item.CasasDecimaisValor == 0) Item.CasasDecimaisValor = GetDecimaisPreco();
   if (Item.ArredondaTrunca != 'A' && Item.ArredondaTrunca != 'T') Item.ArredondaTrunca = GetArredonda() ? 'A' : 'T';
   ExecutaComTratamento(EventosVendeItem.OnError, [&] {
+    Restaura<std::string> emCurso(fsECF->ComandoEmCurso, "registrado o item " + Trim(descricao) + " de " +
+                                                             Reais(Item.Qtd * Item.ValorUnitario));
     TVURuECFItemEx paraDriver = Item;
     paraDriver.AliquotaICMS = codigoECF;
     paraDriver.Descricao = CodificarPaginaDeCodigoECF(descricao);
@@ -258,8 +281,10 @@ void TVURuECF::SubtotalizaCupom(double DescontoAcrescimo, const AnsiString& Mens
   VerificaReCarregarAAC();
   fsECF->ModoPreVenda = false;
   if (EventosSubtotalizaCupom.OnAntes) EventosSubtotalizaCupom.OnAntes(DescontoAcrescimo, MensagemRodape);
-  ExecutaComTratamento(EventosSubtotalizaCupom.OnError,
-                       [&] { fsECF->SubtotalizaCupom(DescontoAcrescimo, fsMensagemRodape); });
+  ExecutaComTratamento(EventosSubtotalizaCupom.OnError, [&] {
+    Restaura<std::string> emCurso(fsECF->ComandoEmCurso, "registrado o subtotal do cupom");
+    fsECF->SubtotalizaCupom(DescontoAcrescimo, fsMensagemRodape);
+  });
   if (DescontoAcrescimo > 0) DoAtualizarValorGT();
   if (memo) {
     fsSubTotalPagto = devido;
@@ -300,8 +325,10 @@ void TVURuECF::EfetuaPagamento(const std::string& CodFormaPagto, double Valor, c
   const std::string indiceECF = forma->Indice;
 
   if (EventosEfetuaPagamento.OnAntes) EventosEfetuaPagamento.OnAntes(codigo, Valor, obs, ImprimeVinculado);
-  ExecutaComTratamento(EventosEfetuaPagamento.OnError,
-                       [&] { fsECF->EfetuaPagamento(indiceECF, Valor, obs, ImprimeVinculado, CodMeioPagamento); });
+  ExecutaComTratamento(EventosEfetuaPagamento.OnError, [&] {
+    Restaura<std::string> emCurso(fsECF->ComandoEmCurso, "registrado o pagamento de " + Reais(Valor));
+    fsECF->EfetuaPagamento(indiceECF, Valor, obs, ImprimeVinculado, CodMeioPagamento);
+  });
   if (memo) {
     fsTotalPago = pago;
     MemoSeguro([&] { MemoLinhasPagamento(descricaoForma, obs, Valor); });
@@ -360,8 +387,10 @@ void TVURuECF::FechaCupom(const AnsiString& Observacao, int IndiceBMP) {
   SetComandoLOG("FechaCupom( " + obs + " )");
   VerificaReCarregarAAC();
   if (EventosFechaCupom.OnAntes) EventosFechaCupom.OnAntes(obs, IndiceBMP);
-  ExecutaComTratamento(EventosFechaCupom.OnError,
-                       [&] { fsECF->FechaCupom(DecodificarTagsFormatacao(obs, true), IndiceBMP); });
+  ExecutaComTratamento(EventosFechaCupom.OnError, [&] {
+    Restaura<std::string> emCurso(fsECF->ComandoEmCurso, "fechado o cupom");
+    fsECF->FechaCupom(DecodificarTagsFormatacao(obs, true), IndiceBMP);
+  });
   if (MemoEmUso()) MemoSeguro([&] { MemoFechaCupom(obs); });
   if (RFDEmUso()) RFDFechaCupom();
   // The handler gets the program's text, as the closing was given it; only
@@ -393,7 +422,10 @@ void TVURuECF::CancelaCupom(int NumCOOCancelar) {
     memo = MemoSeguro(leAnteriores);
   if (rfd || MemoEmUso()) SetComandoLOG("CancelaCupom");
   if (EventosCancelaCupom.OnAntes) EventosCancelaCupom.OnAntes();
-  ExecutaComTratamento(EventosCancelaCupom.OnError, [&] { fsECF->CancelaCupom(NumCOOCancelar); });
+  ExecutaComTratamento(EventosCancelaCupom.OnError, [&] {
+    Restaura<std::string> emCurso(fsECF->ComandoEmCurso, "cancelado o cupom");
+    fsECF->CancelaCupom(NumCOOCancelar);
+  });
   DoAtualizarValorGT();
   if (rfd) RFDCancelaCupom(StrToIntDef(coo, 0));
   LimpaCupom();

@@ -131,7 +131,6 @@ AnsiString TVURuECFClass::EnviaQuadro(const TVURuECFTroca& T) {
   auto destino = [&](AnsiString& Resposta) {
     if (!T.Destino) return TVURuECFDestino::Desconhecido;
     GravaLog("   Destino do comando desconhecido: consultando a impressora");
-    DeixaALinhaCalar();
     const AnsiString quadro = fpComandoEnviado;
     TVURuECFDestino d = TVURuECFDestino::Desconhecido;
     try {
@@ -173,12 +172,25 @@ AnsiString TVURuECFClass::EnviaQuadro(const TVURuECFTroca& T) {
       if (v == TVURuECFAck::Indefinido) {
         const std::string texto = ack.empty() ? TextoNativo("Impressora " + m + " não responde (ACK = 0)")
                                               : std::string(RespostaInvalida("ACK = " + NumerosAck(ack)).what());
+        // The printer may have taken the frame and be sending its reply:
+        // nothing more is sent, nor a byte read as the next answer, until
+        // the line has been quiet.
+        DeixaALinhaCalar();
         AnsiString r;
         const TVURuECFDestino d = destino(r);
         if (d == TVURuECFDestino::Executado) return julga(r);
         if (d == TVURuECFDestino::NaoExecutado) continue;
-        if (!PerguntaTentarNovamenteConselho(texto)) throw EVURuECFSemResposta(texto);
-        continue;
+        if (ComandoEmCurso.empty()) {
+          if (!PerguntaTentarNovamenteConselho(texto)) throw EVURuECFSemResposta(texto);
+          continue;
+        }
+        // Sent again only when the operator saw it did not run: a payment
+        // or an item run twice is wrong fiscal data for good.
+        if (!PerguntaDesfecho(texto)) continue;
+        GravaLog("   Executado, segundo o operador");
+        fpRespostaComando.clear();
+        PausaAposComando();
+        return {};
       }
       if (v == TVURuECFAck::AceitoInicio) inicio = ack;
     }
@@ -217,6 +229,7 @@ AnsiString TVURuECFClass::EnviaQuadro(const TVURuECFTroca& T) {
       if (recusas >= T.ReenviosRecusa && !T.PerguntaAposRecusas) throw;
       recusado(e.what());
     } catch (const EVURuECFRespostaInvalida& e) {
+      DeixaALinhaCalar();
       AnsiString r;
       const TVURuECFDestino d = destino(r);
       if (d == TVURuECFDestino::Executado) return julga(r);

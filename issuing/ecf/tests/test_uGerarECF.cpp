@@ -296,7 +296,7 @@ TEST_F(GerarECFTeste, GravacaoDoCupomQueFalhaDepoisDeFecharNaoImprimeOutro) {
 TEST_F(GerarECFTeste, OutraEstacaoMudandoAVendaDuranteOCupom) {
   QSqlDatabase outra = tdb.Open(QStringLiteral("outra_estacao"));
   emissor.OnCriar = [&outra](GerarECF& g) {
-    g.OnCupomAberto = [&outra](const QString&, int, int) {
+    g.OnCupomAberto = [&outra](const QString&, int, const TCanceladosECF&) {
       QSqlQuery q(outra);
       ASSERT_TRUE(q.exec(QStringLiteral("update venda set nome_cliente = 'Maria' where ven_001 = 98")));
     };

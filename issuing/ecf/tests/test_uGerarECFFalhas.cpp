@@ -90,6 +90,99 @@ TEST_F(GerarECFFalhas, FalhaNoFechamentoDoCupomResolvidaPeloECF) {
   }
 }
 
+// What two readings of the printer's cancellations say of the coupon opened
+// between them: only a reading the printer gave on both sides tells, never a
+// counter it does not have taken as 0; a cancelled total that did not move
+// tells only over a coupon with something in it.
+TEST(CanceladosECF, SoOQueAImpressoraInformouDecide) {
+  using T = TCanceladosECF;
+  const struct {
+    T abertura, agora;
+    bool itens;
+    TCancelouECF esperado;
+  } casos[] = {
+      {{T::Contador, 392}, {T::Contador, 393}, true, TCancelouECF::Sim},
+      {{T::Contador, 392}, {T::Contador, 392}, false, TCancelouECF::Nao},
+      {{T::TotalCentavos, 1000}, {T::TotalCentavos, 4200}, true, TCancelouECF::Sim},
+      {{T::TotalCentavos, 1000}, {T::TotalCentavos, 1000}, true, TCancelouECF::Nao},
+      {{T::TotalCentavos, 1000}, {T::TotalCentavos, 1000}, false, TCancelouECF::Desconhecido},
+      {{T::Nenhum, 0}, {T::Nenhum, 0}, true, TCancelouECF::Desconhecido},
+      {{T::Contador, 5}, {T::Nenhum, 0}, true, TCancelouECF::Desconhecido},
+      {{T::Nenhum, 0}, {T::Contador, 5}, true, TCancelouECF::Desconhecido},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::to_string(c.abertura.tipo) + "/" + std::to_string(c.abertura.valor) + " -> " +
+                 std::to_string(c.agora.tipo) + "/" + std::to_string(c.agora.valor));
+    EXPECT_EQ(CancelouECF(c.abertura, c.agora, c.itens), c.esperado);
+  }
+}
+
+// A payment that fails with the coupon open: the coupon is cancelled, and the
+// sale is "not issued" only on the printer's word (its cancellation taken,
+// or its cancelled counter moved); a cancellation the printer refused leaves
+// the coupon open and the sale held in doubt. The next sale finds that coupon
+// open, cancels it and tells its claim, then issues one coupon; the held sale
+// is then settled as not issued.
+TEST_F(GerarECFFalhas, CupomAbertoSoNaoEmitidoPelaPalavraDoECF) {
+  const struct {
+    const char* caso;
+    bool respostaDoCancelamentoPerdida;  // the printer cancelled, its answer lost
+    bool cancelamentoRecusado;           // the printer did not cancel
+  } casos[] = {
+      {"cancelamento confirmado", false, false},
+      {"resposta do cancelamento perdida", true, false},
+      {"cancelamento recusado", false, true},
+  };
+  int venda = 150;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const Leitura antes = Le();
+    emissor.OnCriar = [&c](GerarECF& g) {
+      g.FVURuECF->EventosEfetuaPagamento.OnAntes = [](auto&&...) {
+        throw EVURuECFTimeOut("Tempo de espera esgotado");
+      };
+      if (c.respostaDoCancelamentoPerdida)
+        g.FVURuECF->EventosCancelaCupom.OnDepois = [] { throw EVURuECFTimeOut("Tempo de espera esgotado"); };
+      if (c.cancelamentoRecusado)
+        g.FVURuECF->EventosCancelaCupom.OnAntes = [] { throw EVURuECFErro("Comando não executado"); };
+    };
+    if (c.cancelamentoRecusado) {
+      EXPECT_ANY_THROW(Fecha(venda, {{1, 1, 10.00}}));
+      EXPECT_EQ(Um(QStringLiteral("select ecf_coo from encerramento_reserva where id_venda = %1").arg(venda)),
+                QString::number(antes.coo + 1));
+      EXPECT_EQ(Le().cancelados, antes.cancelados);
+      // The next sale settles the open coupon first and issues its own.
+      emissor.OnCriar = [](GerarECF&) {};
+      const TResultadoEncerramento outra = Fecha(venda + 1, {{1, 1, 7.00}});
+      ASSERT_TRUE(outra.fiscal.emitido) << outra.fiscal.mensagem.toStdString() << outra.recusa.toStdString();
+      const Leitura depois = Le();
+      EXPECT_EQ(depois.cancelados, antes.cancelados + 1);
+      EXPECT_EQ(outra.fiscal.numero, depois.coo);
+      EXPECT_EQ(Um(QStringLiteral("select coalesce(ecf_coo::text, '-') from encerramento_reserva"
+                                  " where id_venda = %1")
+                       .arg(venda)),
+                QStringLiteral("-"));
+      // The held sale's retry finds nothing issued and issues now.
+      const TResultadoEncerramento again = Refecha(venda, 10);
+      ASSERT_TRUE(again.fiscal.emitido) << again.fiscal.mensagem.toStdString() << again.recusa.toStdString();
+      EXPECT_EQ(Le().coo, depois.coo + 1);
+      venda += 2;
+      continue;
+    }
+    const TResultadoEncerramento r = Fecha(venda, {{1, 1, 10.00}});
+    EXPECT_FALSE(r.fiscal.emitido);
+    EXPECT_EQ(Le().cancelados, antes.cancelados + 1);
+    EXPECT_EQ(Um(QStringLiteral("select coalesce(numero_cupom, 0) from venda where ven_001 = %1").arg(venda)),
+              QStringLiteral("0"));
+    emissor.OnCriar = [](GerarECF&) {};
+    const TResultadoEncerramento again = Refecha(venda, 10);
+    ASSERT_TRUE(again.fiscal.emitido) << again.fiscal.mensagem.toStdString() << again.recusa.toStdString();
+    EXPECT_EQ(Le().coo, antes.coo + 2);
+    ++venda;
+  }
+  EXPECT_EQ(Um("select count(*) from encerramento_reserva"), QStringLiteral("0"));
+}
+
 // The printer closed the coupon and then could tell nothing (its port went
 // away with the answer): the claim is kept with the coupon, and the retry asks
 // the printer and records that one.

@@ -312,6 +312,12 @@ double TVURuECFNCR::GetSubtotal() {
 double TVURuECFNCR::GetGrandeTotal() { return Contador("69", "10"); }
 double TVURuECFNCR::GetTotalAcrescimos() { return Contador("69", "08"); }
 double TVURuECFNCR::GetTotalCancelamentos() { return Contador("69", "09"); }
+TVURuECFCancelados TVURuECFNCR::LeCancelados() {
+  TVURuECFCancelados c;
+  c.Total = GetTotalCancelamentos();
+  c.Tipo = TVURuECFCancelados::TTipo::Total;
+  return c;
+}
 double TVURuECFNCR::GetTotalDescontos() { return Contador("69", "07"); }
 double TVURuECFNCR::GetTotalSubstituicaoTributaria() { return Contador("69", "02"); }
 double TVURuECFNCR::GetTotalIsencao() { return Contador("69", "01"); }

@@ -51,6 +51,8 @@ class TVURuECFNCR : public TVURuECFClass {
   double GetVendaBruta() override;
   double GetTotalAcrescimos() override;
   double GetTotalCancelamentos() override;
+  // No cancelled-coupon counter: the day's cancelled total (69, "09").
+  TVURuECFCancelados LeCancelados() override;
   double GetTotalDescontos() override;
   double GetTotalSubstituicaoTributaria() override;
   double GetTotalNaoTributado() override;

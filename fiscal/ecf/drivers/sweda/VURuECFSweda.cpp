@@ -397,6 +397,12 @@ double TVURuECFSweda::GetTotalCancelamentos() {
   const AnsiString r = LeRegistro("271");
   return sweda::CampoDinheiro(r, 61, 12) + sweda::CampoDinheiro(r, 77, 12);
 }
+TVURuECFCancelados TVURuECFSweda::LeCancelados() {
+  TVURuECFCancelados c;
+  c.Total = GetTotalCancelamentos();
+  c.Tipo = TVURuECFCancelados::TTipo::Total;
+  return c;
+}
 double TVURuECFSweda::GetTotalDescontos() { return sweda::CampoDinheiro(LeRegistro("271"), 93, 12); }
 double TVURuECFSweda::GetTotalCancelamentosISSQN() { return sweda::CampoDinheiro(LeRegistro("272"), 28, 12); }
 double TVURuECFSweda::GetTotalDescontosISSQN() { return sweda::CampoDinheiro(LeRegistro("272"), 44, 12); }

@@ -56,6 +56,8 @@ class TVURuECFSweda : public TVURuECFClass {
   double GetTotalTroco() override;
   double GetTotalAcrescimos() override;
   double GetTotalCancelamentos() override;
+  // No cancelled-coupon counter: the day's cancelled total (register 271).
+  TVURuECFCancelados LeCancelados() override;
   double GetTotalDescontos() override;
   double GetTotalSubstituicaoTributaria() override;
   double GetTotalNaoTributado() override;

@@ -58,10 +58,12 @@ AnsiString TVURuECFSwedaSTX::EnviaComando_ECF(const AnsiString& cmd) {
   TVURuECFTroca t;
   t.Quadro = quadro;
   // A NAK says the frame was not taken: two quiet resends, then the question.
-  // Silence or another byte leave the command's fate unknown: asked, never
-  // sent again on its own.
+  // A reply block's STX where the ACK was due is the printer's reply: it took
+  // the frame. Silence or another byte leave the command's fate unknown:
+  // asked, never sent again on its own.
   t.JulgaAck = AckPorBytes(std::string(1, static_cast<char>(swedastx::ACK)),
-                           std::string(1, static_cast<char>(swedastx::NAK)));
+                           std::string(1, static_cast<char>(swedastx::NAK)), "",
+                           std::string(1, static_cast<char>(swedastx::STX)));
   t.NomeRecusa = "ACK = 21";
   t.ReenviosRecusa = 2;
   t.Verificar = [this, status](const AnsiString& r) { return Julga(r, status); };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "EcfTeste.h"
@@ -168,6 +169,61 @@ TEST_F(Troca, DestinoPerguntadoAImpressora) {
                                    : (std::vector<std::string>{"ITEM", "?", "ITEM"}));
     EXPECT_EQ(d->ComandoEnviado(), Enquadrar("ITEM"));
     EXPECT_TRUE(perguntas.empty());
+    d->Desativar();
+  }
+}
+
+// A garbled acknowledgement of a frame the printer took (its reply follows)
+// during a named coupon operation: the line goes quiet before anything more
+// is sent, then the operator is asked whether it printed. Yes is the command
+// run (written once); no sends it again; with nobody to ask it is raised,
+// written once. The next command reads its own acknowledgement, not the
+// reply left on the line.
+TEST_F(Troca, DestinoIncertoPerguntadoPeloQueSaiuImpresso) {
+  const struct {
+    const char* caso;
+    bool pergunta;  // the retry question on
+    bool saiu;      // the operator's answer
+    std::size_t envios;
+    const char* resultado;
+  } casos[] = {
+      {"saiu impresso", true, true, 1, ""},
+      {"não saiu", true, false, 2, "pago"},
+      {"sem pergunta", false, false, 1, "(erro)"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    pty.LimparPedidos();
+    perguntas.clear();
+    respostas = {c.saiu};
+    int pagamentos = 0;
+    Responder([&](const std::string& cmd) {
+      if (cmd == "PAG" && pagamentos++ == 0)
+        return std::vector<PedacoPty>{{0, std::string("\x7F")}, {0, RespostaDe('A', "pago")}};
+      return std::vector<PedacoPty>{{0, kAck}, {0, RespostaDe('A', cmd == "PAG" ? "pago" : "lido")}};
+    });
+    auto pergunta = d->OnMsgRetentar;
+    if (!c.pergunta) d->OnMsgRetentar = nullptr;
+    d->Ativar();
+    d->ComandoEmCurso = "registrado o pagamento de 10,00";
+    std::string r;
+    try {
+      r = d->EnviaComando("PAG");
+    } catch (const EVURuECFSemResposta&) {
+      r = "(erro)";
+    }
+    d->ComandoEmCurso.clear();
+    EXPECT_EQ(r, c.resultado);
+    EXPECT_EQ(d->EnviaComando("LER"), "lido");
+    const auto cmds = Comandos();
+    EXPECT_EQ(std::count(cmds.begin(), cmds.end(), "PAG"), static_cast<long>(c.envios));
+    if (c.pergunta)
+      EXPECT_EQ(perguntas, std::vector<std::string>{"Desfecho: A impressora FamiliaTroca pode ter registrado o "
+                                                    "pagamento de 10,00: ele saiu impresso?\r\n(Erro. Resposta da "
+                                                    "Impressora FamiliaTroca inválida\r\n (ACK = 127))"});
+    else
+      EXPECT_TRUE(perguntas.empty());
+    d->OnMsgRetentar = pergunta;
     d->Desativar();
   }
 }
