@@ -643,23 +643,30 @@ GerarECF::TDesfecho GerarECF::DesfechoCupomAberto() {
 
 bool GerarECF::AcertaCupomEncontradoAberto() {
   TVURuECF& ecf = *FVURuECF;
+  QString serie;
+  int coo = 0;
   try {
     if (!CupomAberto(ecf.GetEstado())) return false;
-    const QString serie = QString::fromStdString(ecf.GetNumSerie()).trimmed();
-    const int coo = NumeroOuZero(ecf.GetNumCupom());
+    serie = QString::fromStdString(ecf.GetNumSerie()).trimmed();
+    coo = NumeroOuZero(ecf.GetNumCupom());
     // An open coupon is no issued document, whichever sale it was opened
     // for: it is cancelled, and only once the printer took the cancellation
     // is the claim that held it told so.
     if (!CancelaConfirmado()) return false;
+  } catch (const std::exception&) {
+    return false;
+  }
+  // The coupon is gone whatever the database says: a claim not told here
+  // finds the printer's cancellation when it is settled.
+  try {
     ExecutaSQLParametros(conexao_,
                          QStringLiteral("update encerramento_reserva set ecf_coo = null, ecf_cancelados = null,"
                                         " ecf_cancelados_tipo = null where id_empresa = :emp and ecf_serie = :serie"
                                         " and (ecf_coo = :coo or ecf_coo = 0)"),
                          {id_empresa, serie, coo});
-    return true;
   } catch (const std::exception&) {
-    return false;
   }
+  return true;
 }
 
 // ---- The closings' issuer ----

@@ -75,6 +75,9 @@ class ImpressoraNCR {
   std::string sincronismo;
   // Bytes that answer the next frames, in turn, before the usual ACK.
   std::deque<std::string> acks;
+  // Sees each whole, well-summed frame before it is acknowledged (what the
+  // printer does with it) and may answer other bytes than the ACK.
+  std::function<std::optional<std::string>(const Pedido&)> AoReceber;
 
   void Roteiro(Resposta r) {
     std::lock_guard<std::mutex> l(m_);
@@ -101,6 +104,12 @@ class ImpressoraNCR {
         }
         quadros_.push_back(q);
         pedidos_.push_back(p);
+        if (AoReceber) {
+          if (const std::optional<std::string> a = AoReceber(p)) {
+            if (!a->empty() && (*a)[0] == ncr::ACK) ultimo_ = p;
+            return {{0, *a}};
+          }
+        }
         if (!acks.empty()) {
           const std::string a = acks.front();
           acks.pop_front();
