@@ -136,8 +136,15 @@ AnsiString TVURuECFNCR::EnviaComando_ECF(const AnsiString& /*cmd*/) {
     s->DeadlockTimeout = 2000;
   }
 
+  TVURuECFTroca t = TrocaNCR(quadro);
+  fsExecutadoPeloDestino = false;
+  if (fsPagamentoCentavos >= 0 && fsPagoConhecido) t.Destino = [this](AnsiString&) { return DestinoPeloTotalPago(); };
+  return EnviaQuadro(t);
+}
+
+TVURuECFTroca TVURuECFNCR::TrocaNCR(const AnsiString& Quadro) {
   TVURuECFTroca t;
-  t.Quadro = quadro;
+  t.Quadro = Quadro;
   // ACK: taken, and the reply is asked for with ENQ. WAK: busy, the frame
   // not taken, sent again within the bound. NAK or anything else: the kit's
   // question, never a blind resend.
@@ -157,6 +164,8 @@ AnsiString TVURuECFNCR::EnviaComando_ECF(const AnsiString& /*cmd*/) {
   t.Ocupada = [](const AnsiString& r) { return !r.empty() && r[0] == ncr::WAK; };
   t.Sondar = [this] { fpDevice->EnviaByte(static_cast<std::uint8_t>(ncr::ENQ)); };
   t.Verificar = [this](const AnsiString& r) {
+    // Settled by the printer's total: the command's own reply never came.
+    if (fsExecutadoPeloDestino && r.empty()) return AnsiString();
     try {
       Julga(r);
     } catch (const std::exception& e) {
@@ -164,7 +173,28 @@ AnsiString TVURuECFNCR::EnviaComando_ECF(const AnsiString& /*cmd*/) {
     }
     return AnsiString();
   };
-  return EnviaQuadro(t);
+  return t;
+}
+
+TVURuECFDestino TVURuECFNCR::DestinoPeloTotalPago() {
+  const TVURuECFNCRComando comando = fsNCRComando;
+  vuruecf::AoSair volta([this, comando] { fsNCRComando = comando; });
+  vuruecf::Restaura<bool> semPergunta(Retentar, false);
+  fsNCRComando.SetComando("70");
+  fsNCRComando.AddParam("98");
+  EnviaQuadro(TrocaNCR(fsNCRComando.PacoteEnvio()));
+  const long long agora = std::llround(Dinheiro(1) * 100);
+  fsNCRResposta.SetResposta("");
+  GravaLog("   Total pago: antes " + std::to_string(fsPagoCentavos) + ", agora " + std::to_string(agora));
+  if (agora == fsPagoCentavos + fsPagamentoCentavos) {
+    fsExecutadoPeloDestino = true;
+    return TVURuECFDestino::Executado;
+  }
+  if (agora == fsPagoCentavos && fsReenviosPagamento < 2) {
+    ++fsReenviosPagamento;
+    return TVURuECFDestino::NaoExecutado;
+  }
+  return TVURuECFDestino::Desconhecido;
 }
 
 void TVURuECFNCR::Julga(const AnsiString& Resposta) {
@@ -225,6 +255,7 @@ void TVURuECFNCR::Ativar() {
   fsHorarioVerao.clear();
   fsImprimeCheque = false;
   fsLeituraCMC7 = false;
+  fsPagoConhecido = false;
   try {
     try {
       Sincroniza();

@@ -144,6 +144,22 @@ class TVURuECFNCR : public TVURuECFClass {
   // One busy wait, or "ocupada (WAK)" once Limite has passed.
   void EsperaOcupada(const TVURuECFPrazo& Limite);
 
+  // The exchange of one frame (the enquiry after its ACK, busy and error
+  // replies as the family gives them).
+  TVURuECFTroca TrocaNCR(const AnsiString& Quadro);
+  // A payment whose acknowledgement or reply was lost is asked about through
+  // the printer's total paid (70, "98"): moved by the payment, it ran;
+  // unmoved, it did not and goes again (twice at most); otherwise unknown.
+  TVURuECFDestino DestinoPeloTotalPago();
+  // The total paid on the coupon this driver opened, counted from the
+  // payments it sent; unknown for a coupon opened elsewhere, after a payment
+  // that failed and after the coupon ends.
+  bool fsPagoConhecido = false;
+  long long fsPagoCentavos = 0;
+  long long fsPagamentoCentavos = -1;  // the payment being sent; -1: none
+  int fsReenviosPagamento = 0;
+  bool fsExecutadoPeloDestino = false;  // the reply is the printer's total, not the command's
+
   TVURuECFNCRComando fsNCRComando;
   TVURuECFNCRResposta fsNCRResposta;
   std::string fsNumLoja;

@@ -22,8 +22,11 @@ std::string DDMMYY(TDateTime D) { return FormatDateTime("ddmmyy", D, FormatoBras
 // ---- Coupon ----
 
 void TVURuECFNCR::AbreCupom() {
+  fsPagoConhecido = false;
   Comando("21");
   Envia({"4"});
+  fsPagoConhecido = true;
+  fsPagoCentavos = 0;
 }
 
 void TVURuECFNCR::VendeItem(const std::string& Codigo, const std::string& Descricao, const std::string& AliquotaECF,
@@ -88,11 +91,22 @@ void TVURuECFNCR::SubtotalizaCupom(double DescontoAcrescimo, const AnsiString& /
 
 void TVURuECFNCR::EfetuaPagamento(const std::string& CodFormaPagto, double Valor, const AnsiString& Observacao,
                                   bool /*ImprimeVinculado*/, int /*CodMeioPagamento*/) {
-  Comando("42");
-  Envia({CodFormaPagto, "1", ncr::Numero(Valor), Observacao});
+  const long long centavos = std::llround(Valor * 100);
+  fsPagamentoCentavos = centavos;
+  fsReenviosPagamento = 0;
+  vuruecf::AoSair fim([this] { fsPagamentoCentavos = -1; });
+  try {
+    Comando("42");
+    Envia({CodFormaPagto, "1", ncr::Numero(Valor), Observacao});
+  } catch (...) {
+    fsPagoConhecido = false;
+    throw;
+  }
+  fsPagoCentavos += centavos;
 }
 
 void TVURuECFNCR::FechaCupom(const AnsiString& Observacao, int /*IndiceBMP*/) {
+  fsPagoConhecido = false;
   TVURuECFConsumidor& c = Consumidor();
   if (!c.GetEnviado()) {
     const std::string endereco = c.GetEndereco();
@@ -124,6 +138,7 @@ std::string TVURuECFNCR::AchaNumPagamento(const std::string& CodFormaPagto) {
 }
 
 void TVURuECFNCR::CancelaCupom(int /*NumCOOCancelar*/) {
+  fsPagoConhecido = false;
   Comando("68");
   Envia();
   if (Campo(1) == "0") throw EVURuECFErro(TextoNativo("Não existe documento para ser cancelado."));

@@ -94,6 +94,15 @@ class NCR {
     imp_.Iniciar();
   }
   static constexpr TVURuECFModelo kModelo = ecfNCR;
+  // The steps the driver settles by asking the printer (the total paid),
+  // so the sale goes on whatever the policy: a lost or garbled
+  // acknowledgement or reply. A refusal, even garbled, is the printer's
+  // error as the family reads it; a printer busy past the bound or one that
+  // cancelled the coupon as it started again ends the sale.
+  static bool AcertaPelaImpressora(Etapa e, Falta f) {
+    return (e == Etapa::Pagamento1 || e == Etapa::Pagamento2) && f != Falta::OcupadaAlemDoPrazo &&
+           f != Falta::DesligadaCupomCancelado && f != Falta::RecusaTruncada;
+  }
   static void Curto(TVURuECF& ecf) {
     auto& d = static_cast<TVURuECFNCR&>(*ecf.ECF());
     d.EsperaOcupado = 20;
@@ -391,6 +400,7 @@ void UmaFaltaNumaEtapa(Etapa etapa, Falta falta, std::map<std::string, int>& des
     imp.Desarma();
     const Memoria m = imp.Le();
     NadaDuasVezes(m);
+    if (Impressora::AcertaPelaImpressora(etapa, falta)) EXPECT_TRUE(v.emitido) << v.mensagem.toStdString();
     if (v.emitido) {
       ++desfechos["emitido"];
       ExatamenteOCupom(m, antes, v.coo);
