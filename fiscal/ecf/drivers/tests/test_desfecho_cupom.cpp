@@ -309,7 +309,6 @@ struct Venda {
 template <class Impressora>
 Venda Emite(bool pergunta, const std::function<bool()>& saiuImpresso) {
   GerarECF g;
-  Impressora::Curto(*g.FVURuECF);
   if (pergunta) {
     g.FVURuECF->SetReTentar(true);
     // The operator answers what printed; to wait again, once.
@@ -323,33 +322,26 @@ Venda Emite(bool pergunta, const std::function<bool()>& saiuImpresso) {
       *esperou = true;
     });
   }
-  TProdutoECF cafe;
-  cafe.codigo = "1";
-  cafe.descricao = "CAFE";
-  cafe.unidade = "UN";
-  cafe.quantidade = 2;
-  cafe.unitario = 5;
-  cafe.total = 10;
-  cafe.ICMS_CSTCSOSN = "40";
-  TProdutoECF agua = cafe;
-  agua.codigo = "2";
-  agua.descricao = "AGUA";
-  agua.quantidade = 1;
-  agua.unitario = 3;
-  agua.total = 3;
-  agua.ICMS_CSTCSOSN = "60";
-  g.addProduto(cafe);
-  g.addProduto(agua);
-  TPagamentoECF dinheiro;
-  dinheiro.valor = 8;
-  dinheiro.codigoECF = "01";
-  dinheiro.descricao = "Dinheiro";
-  TPagamentoECF cartao = dinheiro;
-  cartao.valor = 5;
-  cartao.codigoECF = "02";
-  cartao.descricao = "Cartao";
-  g.addFormasPagto(dinheiro);
-  g.addFormasPagto(cartao);
+  const auto item = [&g](const char* codigo, const char* descricao, double qtd, double preco, const char* cst) {
+    TProdutoECF p;
+    p.codigo = codigo;
+    p.descricao = descricao;
+    p.unidade = "UN";
+    p.quantidade = qtd;
+    p.unitario = preco;
+    p.total = qtd * preco;
+    p.ICMS_CSTCSOSN = cst;
+    g.addProduto(p);
+  };
+  item("1", "CAFE", 2, 5, "40");
+  item("2", "AGUA", 1, 3, "60");
+  for (const auto& [valor, codigo] : {std::pair{8.0, "01"}, std::pair{5.0, "02"}}) {
+    TPagamentoECF p;
+    p.valor = valor;
+    p.codigoECF = codigo;
+    p.descricao = codigo;
+    g.addFormasPagto(p);
+  }
   Venda v;
   v.emitido = g.EmitirECF(v.mensagem);
   v.duvida = !v.emitido && v.mensagem.contains(QStringLiteral("a venda fica reservada"));
@@ -385,6 +377,12 @@ using Caso = std::tuple<Etapa, Falta>;
 
 template <class Impressora>
 void UmaFaltaNumaEtapa(Etapa etapa, Falta falta, std::map<std::string, int>& desfechos) {
+  // The station's printer gets the family's short waits before it activates.
+  const TPreparaECF antes = DefinePreparaECF([](TECF& e) {
+    e.SetModelo(Impressora::kModelo);
+    Impressora::Curto(e);
+  });
+  vuruecf::AoSair volta([antes] { DefinePreparaECF(antes); });
   for (const bool pergunta : {false, true}) {
     SCOPED_TRACE(pergunta ? "com a pergunta" : "sem a pergunta");
     PtyTeste pty;

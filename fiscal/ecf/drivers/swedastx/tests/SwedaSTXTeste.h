@@ -76,6 +76,9 @@ class ImpressoraSwedaSTX {
   char impressora = 'A';
   char documento = 'A';
   std::uint8_t st1 = 0, st2 = 0;
+  // What goes before the reply instead of the ACK, for the next frames in
+  // turn (empty: nothing, the reply block comes straight away).
+  std::deque<std::string> acks;
 
   void Script(Roteiro r) {
     std::lock_guard<std::mutex> l(m_);
@@ -107,7 +110,12 @@ class ImpressoraSwedaSTX {
           if (roteiro_) r = roteiro_(cmd);
           if (!r) r = Padrao(cmd);
           fila_.assign(r->begin(), r->end());
-          std::vector<PedacoPty> p{{0, std::string(1, kACK)}};
+          std::string ack(1, kACK);
+          if (!acks.empty()) {
+            ack = acks.front();
+            acks.pop_front();
+          }
+          std::vector<PedacoPty> p{{0, ack}};
           for (auto& x : Proximo()) p.push_back(x);
           return p;
         });

@@ -163,6 +163,35 @@ TEST_F(SwedaSTXPty, SemACKDuasRetransmissoesEDepoisAPergunta) {
   EXPECT_EQ(pedidos[2], pedidos[0]);
 }
 
+// What comes where the ACK was due: the reply block itself is the printer's
+// reply (the frame was taken); a garbled byte before it leaves the command's
+// fate unknown, its reply is let go with the line's quiet, and the next
+// command reads its own acknowledgement and reply, never the one left over.
+TEST_F(SwedaSTXPty, RespostaNoLugarDoACKEByteTruncado) {
+  const struct {
+    const char* caso;
+    std::string noLugarDoAck;
+    bool executado;
+  } casos[] = {{"bloco sem ACK", "", true}, {"byte truncado", "\x7F", false}};
+  Ativar();
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    imp.Limpar();
+    imp.acks = {c.noLugarDoAck};
+    bool ok = true;
+    try {
+      d->EnviaComando("09|1");
+    } catch (const EVURuECFSemResposta&) {
+      ok = false;
+    }
+    EXPECT_EQ(ok, c.executado);
+    imp.documento = 'B';
+    EXPECT_NE(d->EnviaComando("34").find("AB"), std::string::npos);
+    imp.documento = 'A';
+    EXPECT_EQ(imp.Comandos(), (std::vector<std::string>{"09|1", "34"}));
+  }
+}
+
 TEST_F(SwedaSTXPty, EstadoPelasLetrasEBits) {
   Ativar();
   struct Caso {
