@@ -27,7 +27,6 @@
 
 #include "EstradaECF.h"
 #include "NCRTeste.h"
-#include "uGerarECF.h"
 
 namespace {
 
