@@ -106,7 +106,7 @@ class ImpressoraNCR {
         pedidos_.push_back(p);
         if (AoReceber) {
           if (const std::optional<std::string> a = AoReceber(p)) {
-            if (!a->empty() && (*a)[0] == ncr::ACK) ultimo_ = p;
+            if (!a->empty() && (*a)[0] == kACK) ultimo_ = p;
             return {{0, *a}};
           }
         }
