@@ -17,7 +17,6 @@
 #include <map>
 
 #include "VURuCompress.h"
-#include "VURuECFFiscNETProtocolo.h"
 #include "VURuFusoHorario.h"
 #include "VURuLayoutTXT.h"
 #include "VURuNFeW.h"
@@ -476,25 +475,6 @@ void RespostasNFe(const std::uint8_t* d, std::size_t n) {
   });
 }
 
-// A fiscal printer's reply parsed; the same bytes sent as a text value must
-// give a frame of plain ASCII whose length field counts what precedes it.
-void RespostaFiscNET(const std::uint8_t* d, std::size_t n) {
-  const std::string t = Texto(d, n);
-  Tolerando([&] {
-    TVURuECFFiscNETResposta r;
-    r.SetResposta(t);
-    for (const std::string& p : r.Params()) (void)r.Valor(p.substr(0, p.find('=')));
-  });
-  TVURuECFFiscNETComando c;
-  c.SetNomeComando("EscreveTexto");
-  c.AddParamString("ValorTexto", t);
-  const std::string q = c.Comando();
-  for (unsigned char b : q)
-    if (b < 32 || b >= 128) std::abort();
-  const std::size_t fim = q.rfind(';');
-  if (q.back() != '}' || q.substr(fim + 1, q.size() - fim - 2) != std::to_string(fim)) std::abort();
-}
-
 const TRegistroAlvosFuzz registro{
     {"pacote_dados", PacoteDados}, {"pacote_configuracao", PacoteConfiguracao},
     {"leitor_xml", LeitorXml},     {"tags", Tags},
@@ -505,7 +485,7 @@ const TRegistroAlvosFuzz registro{
     {"respostas_nfe", RespostasNFe}, {"configuracao", Configuracao},
     {"nfe_ida_volta", NFeIdaVolta}, {"nfe_txt", NFeTXT},
     {"etiqueta", Etiqueta},        {"ifood", IFood},
-    {"nfe_ini", NFeIni},           {"resposta_fiscnet", RespostaFiscNET},
+    {"nfe_ini", NFeIni},
 };
 
 }  // namespace

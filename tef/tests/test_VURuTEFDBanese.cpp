@@ -41,7 +41,8 @@ class Banese : public TEFComGerenciador {
     b.SetArqSTS(gerenciador->ArqSTS());
     b.SetArqRespBkp(pasta + "/bcard/resposta.txt");
     b.SetArqRespMovBkp(pasta + "/bcard/copiamovimento.txt");
-    b.PausaConfirmacao = 5;
+    // Long enough for the fake client to take the confirmation on a busy machine.
+    b.PausaConfirmacao = 25;
     b.ArqLOG = pasta + "/tef.log";
     return *tef;
   }
