@@ -28,6 +28,16 @@ struct Currency {
   static constexpr Currency FromRaw(std::int64_t r) { Currency c; c.raw = r; return c; }
   friend constexpr bool operator==(Currency a, Currency b) { return a.raw == b.raw; }
   friend constexpr auto operator<=>(Currency a, Currency b) { return a.raw <=> b.raw; }
+  // Sums and differences are exact; a count of units (lines, instalments)
+  // multiplies exactly too. What divides money must say how it rounds, so
+  // there is no division here.
+  friend constexpr Currency operator+(Currency a, Currency b) { return FromRaw(a.raw + b.raw); }
+  friend constexpr Currency operator-(Currency a, Currency b) { return FromRaw(a.raw - b.raw); }
+  friend constexpr Currency operator-(Currency a) { return FromRaw(-a.raw); }
+  friend constexpr Currency operator*(Currency a, std::int64_t n) { return FromRaw(a.raw * n); }
+  friend constexpr Currency operator*(std::int64_t n, Currency a) { return FromRaw(a.raw * n); }
+  constexpr Currency& operator+=(Currency b) { raw += b.raw; return *this; }
+  constexpr Currency& operator-=(Currency b) { raw -= b.raw; return *this; }
 };
 
 // The general failure of the support library: its message is the Portuguese text

@@ -46,4 +46,37 @@ TEST(Dinheiro, LineValueAndTheUnitValueThatCarriesIt) {
   EXPECT_DOUBLE_EQ(UnitarioDaLinha(CurrencyDinheiro(10), 3, 2), 3.33);
 }
 
+// Fixed-point money adds, subtracts and multiplies by a count exactly, where
+// the same sums in double drift: ten times 0.10 is one real, to the raw unit.
+TEST(Dinheiro, FixedPointArithmeticAndOrder) {
+  const Currency dez = Currency::FromRaw(1000), um = Currency::FromRaw(10000);
+  const Currency maxima = Currency::FromRaw(922337203685477LL * 10000);
+  const struct {
+    const char* conta;
+    Currency obtido, esperado;
+  } casos[] = {
+      {"a + b", dez + um, Currency::FromRaw(11000)},
+      {"a - b", dez - um, Currency::FromRaw(-9000)},
+      {"-a", -dez, Currency::FromRaw(-1000)},
+      {"a * n", dez * 10, um},
+      {"n * a", 3 * Currency::FromRaw(3333), Currency::FromRaw(9999)},
+      {"a * negative n", dez * -2, Currency::FromRaw(-2000)},
+      {"large + small", maxima + Currency::FromRaw(1), Currency::FromRaw(922337203685477LL * 10000 + 1)},
+      {"zero", dez - dez, Currency()},
+  };
+  for (const auto& c : casos) EXPECT_EQ(c.obtido, c.esperado) << c.conta;
+
+  Currency soma;
+  for (int i = 0; i < 10; ++i) soma += dez;
+  EXPECT_EQ(soma, um);
+  soma -= um;
+  EXPECT_EQ(soma, Currency());
+
+  EXPECT_LT(-dez, Currency());
+  EXPECT_LT(dez, um);
+  EXPECT_GT(um, dez);
+  EXPECT_LE(dez, dez);
+  EXPECT_NE(dez, um);
+}
+
 }  // namespace
