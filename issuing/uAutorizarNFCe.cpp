@@ -17,8 +17,6 @@ namespace {
 
 std::string S(const QString& q) { return q.toStdString(); }
 
-Currency Soma(Currency a, Currency b) { return Currency::FromRaw(a.raw + b.raw); }
-Currency Menos(Currency a, Currency b) { return Currency::FromRaw(a.raw - b.raw); }
 Currency Pct(double p) { return Currency::FromRaw(std::int64_t(p * Currency::kScale + (p < 0 ? -0.5 : 0.5))); }
 
 // num / den to the nearest whole number, ties to the even one (den > 0).
@@ -103,7 +101,7 @@ bool AutorizarNFCe::addTotais(Currency desc, Currency acresc, Currency lei12741,
   vTribEst = TotalEstadual;
   vTribFed = TotalFederal;
   vTribMun = TotalMunicipal;
-  totalNota = Menos(Soma(totalVenda, acrescSubtotal), descSubtotal);
+  totalNota = totalVenda + acrescSubtotal - descSubtotal;
   return true;
 }
 
@@ -247,8 +245,8 @@ void AutorizarNFCe::PreencherItens(TNFe& n) {
     icms.vBC = p.ICMS_Valor.raw == 0 ? Currency() : p.ICMS_vBC;
     icms.pRedBC = p.ICMS_pRedBC;
     icms.vICMS = p.ICMS_Valor;
-    totalBCIcms = Soma(totalBCIcms, icms.vBC);
-    totalIcms = Soma(totalIcms, p.ICMS_Valor);
+    totalBCIcms += icms.vBC;
+    totalIcms += p.ICMS_Valor;
 
     TPIS& pis = imp.PIS;
     pis.CST = CodigoParaCstPis(ok, S(p.PIS_CST));
@@ -258,7 +256,7 @@ void AutorizarNFCe::PreencherItens(TNFe& n) {
     TPISST& pisst = imp.PISST;
     pisst.vBc = p.PISST_vBC, pisst.pPis = p.PISST_Perc, pisst.vPIS = p.PISST_Valor, pisst.qBCProd = p.PISST_qBC;
     pisst.vAliqProd = p.PISST_vAliqProd;
-    totalpis = Soma(totalpis, p.PIS_Valor);
+    totalpis += p.PIS_Valor;
 
     TCOFINS& cof = imp.COFINS;
     cof.CST = CodigoParaCstCofins(ok, S(p.COFINS_CST));
@@ -268,7 +266,7 @@ void AutorizarNFCe::PreencherItens(TNFe& n) {
     TCOFINSST& cofst = imp.COFINSST;
     cofst.vBC = p.COFINSST_vBC, cofst.pCOFINS = p.COFINSST_Perc, cofst.vCOFINS = p.COFINSST_Valor;
     cofst.qBCProd = p.COFINSST_qBC, cofst.vAliqProd = p.COFINSST_vAliqProd;
-    totalcofins = Soma(totalcofins, p.COFINS_Valor);
+    totalcofins += p.COFINS_Valor;
 
     TICMSUFDest& uf = imp.ICMSUFDest;
     uf = TICMSUFDest();
@@ -279,19 +277,19 @@ void AutorizarNFCe::PreencherItens(TNFe& n) {
                icms.CST != cst41 && !CFOPSemDifal(p.CFOP)) {
       uf.vBCUFDest = uf.vBCFCPUFDest = icms.vBC;
       uf.pFCPUFDest = fcp;
-      icms.pST = Soma(p.ICMS_Perc, fcp);
+      icms.pST = p.ICMS_Perc + fcp;
       if (!interna) interna = AliquotaInterna(n.Dest.EnderDest.UF);
       uf.pICMSUFDest = *interna;
       uf.vFCPUFDest = Percentual(icms.vBC, uf.pFCPUFDest);
       // d = (internal - interstate) / 100 x base, shared between the states by
       // the partition percentage; both shares kept to the fourth decimal.
-      const __int128 d = __int128(Menos(uf.pICMSUFDest, uf.pICMSInter).raw) * icms.vBC.raw;
+      const __int128 d = __int128((uf.pICMSUFDest - uf.pICMSInter).raw) * icms.vBC.raw;
       const __int128 escala = __int128(100) * Currency::kScale * 100 * Currency::kScale;
       uf.vICMSUFDest = Currency::FromRaw(DivPar(d * uf.pICMSInterPart.raw, escala));
       uf.vICMSUFRemet = Currency::FromRaw(DivPar(d * (100 * Currency::kScale - uf.pICMSInterPart.raw), escala));
-      totalFCPUFDest_ = Soma(totalFCPUFDest_, uf.vFCPUFDest);
-      totalICMSUFDest_ = Soma(totalICMSUFDest_, uf.vICMSUFDest);
-      totalICMSUFRemet_ = Soma(totalICMSUFRemet_, uf.vICMSUFRemet);
+      totalFCPUFDest_ += uf.vFCPUFDest;
+      totalICMSUFDest_ += uf.vICMSUFDest;
+      totalICMSUFRemet_ += uf.vICMSUFRemet;
     }
   }
 }

@@ -22,7 +22,6 @@ constexpr std::int64_t kVersao007 = 700;
 constexpr std::int64_t kVersao008 = 800;
 
 bool Positivo(Currency v) { return v.raw > 0; }
-Currency Soma(Currency a, Currency b) { return Currency::FromRaw(a.raw + b.raw); }
 
 // A version with two decimals and "." (0.07 gives "0.07"), rounded half away
 // from zero from the four places the model keeps.
@@ -370,8 +369,8 @@ void TCFeWEscrita::PIS(const TPIS& pis) {
       break;
     case TFormaContribuicao::Outr: {
       G.wGrupo("PISOutr", "Q06");
-      const bool quantidade = Positivo(Soma(pis.vAliqProd, pis.qBCProd));
-      if (quantidade && Positivo(Soma(pis.pPIS, pis.vBC)))
+      const bool quantidade = Positivo(pis.vAliqProd + pis.qBCProd);
+      if (quantidade && Positivo(pis.pPIS + pis.vBC))
         G.wAlerta("Q06", "PISOutr", "PIS outras operações",
                   "As TAG <vBC> e <pPIS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>");
       if (quantidade) porQuantidade(5);
@@ -388,7 +387,7 @@ void TCFeWEscrita::PISST(const TPISST& st) {
       !Positivo(st.vPIS))
     return;
   G.wGrupo("PISST", "R01");
-  if (!Positivo(Soma(st.vAliqProd, st.qBCProd))) {
+  if (!Positivo(st.vAliqProd + st.qBCProd)) {
     C(tcDe2, "R02", "vBC", 3, 15, 0, st.vBc, "Base de cálculo do PIS ST");
     C(tcDe4, "R03", "pPIS", 5, 5, 0, st.pPis, "Alíquota do PIS ST");
   } else {
@@ -438,8 +437,8 @@ void TCFeWEscrita::COFINS(const TCOFINS& cof) {
       break;
     case TFormaContribuicao::Outr: {
       G.wGrupo("COFINSOutr", "S06");
-      const bool quantidade = Positivo(Soma(cof.vAliqProd, cof.qBCProd));
-      if (quantidade && Positivo(Soma(cof.pCOFINS, cof.vBC)))
+      const bool quantidade = Positivo(cof.vAliqProd + cof.qBCProd);
+      if (quantidade && Positivo(cof.pCOFINS + cof.vBC))
         G.wAlerta("S06", "COFINSOutr", "COFINS outras operações",
                   "As TAG <vBC> e <pCOFINS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>");
       if (quantidade) porQuantidade();
@@ -456,7 +455,7 @@ void TCFeWEscrita::COFINSST(const TCOFINSST& st) {
       !Positivo(st.vCOFINS))
     return;
   G.wGrupo("COFINSST", "T01");
-  if (!Positivo(Soma(st.vAliqProd, st.qBCProd))) {
+  if (!Positivo(st.vAliqProd + st.qBCProd)) {
     C(tcDe2, "T02", "vBC", 3, 15, 0, st.vBC, "Base de cálculo da COFINS ST");
     C(tcDe4, "T03", "pCOFINS", 5, 5, 0, st.pCOFINS, "Alíquota da COFINS ST");
   } else {

@@ -21,9 +21,6 @@ double DoubleDeMoeda(Currency Valor) { return static_cast<double>(Valor.raw) / C
 
 namespace {
 
-Currency Soma(Currency a, Currency b) { return Currency::FromRaw(a.raw + b.raw); }
-Currency Menos(Currency a, Currency b) { return Currency::FromRaw(a.raw - b.raw); }
-
 // Every bar ends a field; a line break inside a field would split it the same way.
 std::vector<std::string> Campos(const std::string& Texto) {
   std::string t = Texto;
@@ -181,7 +178,7 @@ TVURuECFVirtualClassItemCupom* TVURuECFVirtualClassCupom::VendeItem(
 
   const double liquido = i->TotalLiquido();
   Currency& parte = Subtotal(AAliq.GetTipo());
-  parte = Soma(parte, MoedaDeDouble(liquido));
+  parte += MoedaDeDouble(liquido);
   TVURuECFVirtualClassAliquotaCupom* a = fsAliquotas.Find(i->AliqPos);
   if (!a) {
     a = fsAliquotas.New();
@@ -200,7 +197,7 @@ void TVURuECFVirtualClassCupom::DescAcresItem(int NumItem, double ADescAcres) {
   i->DescAcres = fsECFVirtualClasse.RoundECF(ADescAcres);
   if (TVURuECFVirtualClassAliquotaCupom* a = fsAliquotas.Find(i->AliqPos)) {
     Currency& parte = Subtotal(a->Tipo);
-    parte = Soma(parte, MoedaDeDouble(i->DescAcres));
+    parte += MoedaDeDouble(i->DescAcres);
     a->Total += i->DescAcres;
   }
 }
@@ -211,7 +208,7 @@ void TVURuECFVirtualClassCupom::CancelaDescontoAcrescimoItem(int NumItem, const 
   if (i->DescAcres == 0) Erro("Item (" + InteiroComZeros(NumItem, 3) + ") não possui Desconto ou Acrescimo.");
   if (TVURuECFVirtualClassAliquotaCupom* a = fsAliquotas.Find(i->AliqPos)) {
     Currency& parte = Subtotal(a->Tipo);
-    parte = Menos(parte, MoedaDeDouble(i->DescAcres));
+    parte -= MoedaDeDouble(i->DescAcres);
     a->Total -= i->DescAcres;
   }
 }
@@ -227,7 +224,7 @@ void TVURuECFVirtualClassCupom::CancelaItem(int NumItem) {
   TVURuECFVirtualClassAliquotaCupom* a = fsAliquotas.Find(i->AliqPos);
   if (!a) return;
   Currency& parte = Subtotal(a->Tipo);
-  parte = Menos(parte, MoedaDeDouble(liquido));
+  parte -= MoedaDeDouble(liquido);
   a->Total -= liquido;
   if (a->Total <= 0) fsAliquotas.Remove(a);
 }
@@ -242,7 +239,7 @@ TVURuECFVirtualClassPagamentoCupom* TVURuECFVirtualClassCupom::EfetuaPagamento(C
   p->ValorPago = std::fabs(DoubleDeMoeda(v));
   p->Observacao = AObservacao;
   // The change comes in as a negative payment: kept, but not paid.
-  if (v.raw > 0) fsTotalPago = Soma(fsTotalPago, v);
+  if (v.raw > 0) fsTotalPago += v;
   return p;
 }
 
@@ -253,14 +250,14 @@ TVURuECFVirtualClassCNFCupom* TVURuECFVirtualClassCupom::RegistraCNF(Currency AV
   c->Valor = fsECFVirtualClasse.RoundECF(DoubleDeMoeda(AValor));
   c->PosCNF = APosCNF;
   c->Observacao = AObservacao;
-  fsSubtotalICMS = Soma(fsSubtotalICMS, MoedaDeDouble(c->Valor));
+  fsSubtotalICMS += MoedaDeDouble(c->Valor);
   return c;
 }
 
 void TVURuECFVirtualClassCupom::CancelaCNF(int NumItem) {
   VerificaNumItem(NumItem, fsCNF.Count());
   TVURuECFVirtualClassCNFCupom* c = fsCNF[NumItem - 1];
-  fsSubtotalICMS = Menos(fsSubtotalICMS, MoedaDeDouble(c->Valor));
+  fsSubtotalICMS -= MoedaDeDouble(c->Valor);
   c->Valor = 0;
 }
 
@@ -277,11 +274,11 @@ void TVURuECFVirtualClassCupom::SetDescAcresSubtotal(Currency V) {
     TVURuECFVirtualClassAliquotaCupom* a = fsAliquotas[k];
     a->Rateio = TruncarCasas(p / 100 * a->Total, 2);
     const Currency r = MoedaDeDouble(a->Rateio);
-    Subtotal(a->Tipo) = Soma(Subtotal(a->Tipo), r);
-    DescAcres(a->Tipo) = Soma(DescAcres(a->Tipo), r);
-    soma = Soma(soma, r);
+    Subtotal(a->Tipo) += r;
+    DescAcres(a->Tipo) += r;
+    soma += r;
   }
-  const Currency resto = Menos(V, soma);
+  const Currency resto = V - soma;
   if (resto.raw == 0) return;
   // The largest total takes the remainder; on a tie, the higher rate; on a
   // tie of both, the first.
@@ -296,9 +293,9 @@ void TVURuECFVirtualClassCupom::SetDescAcresSubtotal(Currency V) {
     }
   }
   if (!escolhida) escolhida = fsAliquotas[0];
-  escolhida->Rateio = DoubleDeMoeda(Soma(MoedaDeDouble(escolhida->Rateio), resto));
-  Subtotal(escolhida->Tipo) = Soma(Subtotal(escolhida->Tipo), resto);
-  DescAcres(escolhida->Tipo) = Soma(DescAcres(escolhida->Tipo), resto);
+  escolhida->Rateio = DoubleDeMoeda(MoedaDeDouble(escolhida->Rateio) + resto);
+  Subtotal(escolhida->Tipo) += resto;
+  DescAcres(escolhida->Tipo) += resto;
 }
 
 // ---- Memory text ----
@@ -352,7 +349,7 @@ void TVURuECFVirtualClassCupom::LoadFromINI(const TMemIniFile& AIni) {
     item->SetAsString(AIni.ReadString("Cupom_Items", k, ""));
     if (item->Qtd > 0)
       if (const TVURuECFVirtualClassAliquotaCupom* a = fsAliquotas.Find(item->AliqPos))
-        Subtotal(a->Tipo) = Soma(Subtotal(a->Tipo), MoedaDeDouble(item->TotalLiquido()));
+        Subtotal(a->Tipo) += MoedaDeDouble(item->TotalLiquido());
   }
   for (int i = 0; i <= 999; ++i) {
     const std::string k = InteiroComZeros(i, 3);
@@ -362,15 +359,15 @@ void TVURuECFVirtualClassCupom::LoadFromINI(const TMemIniFile& AIni) {
     // The change is the line "TROCO" of the change form (position 0, which
     // cannot pay); a payment whose own observation reads "troco" still counts.
     const bool troco = p->PosFPG == 0 && UpperCase(p->Observacao) == "TROCO";
-    if (!troco) fsTotalPago = Soma(fsTotalPago, MoedaDeDouble(p->ValorPago));
+    if (!troco) fsTotalPago += MoedaDeDouble(p->ValorPago);
   }
   for (int i = 0; i <= 99; ++i) {
     const std::string k = InteiroComZeros(i, 2);
     if (!AIni.ValueExists("Cupom_Comprovantes_Nao_Fiscais", k)) break;
     TVURuECFVirtualClassCNFCupom* c = fsCNF.New();
     c->SetAsString(AIni.ReadString("Cupom_Comprovantes_Nao_Fiscais", k, ""));
-    fsSubtotalICMS = Soma(fsSubtotalICMS, MoedaDeDouble(c->Valor));
+    fsSubtotalICMS += MoedaDeDouble(c->Valor);
   }
-  fsSubtotalICMS = Soma(fsSubtotalICMS, fsDescAcresSubtotalICMS);
-  fsSubtotalISSQN = Soma(fsSubtotalISSQN, fsDescAcresSubtotalISSQN);
+  fsSubtotalICMS += fsDescAcresSubtotalICMS;
+  fsSubtotalISSQN += fsDescAcresSubtotalISSQN;
 }

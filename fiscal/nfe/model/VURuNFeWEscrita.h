@@ -122,4 +122,3 @@ class TNFeWEscrita {
 
 // Amount tests of the layouts: "above 0" leaves negative values out.
 inline bool Positivo(Currency v) { return v.raw > 0; }
-inline Currency Soma(Currency a, Currency b) { return Currency::FromRaw(a.raw + b.raw); }

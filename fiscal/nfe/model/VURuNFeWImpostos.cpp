@@ -58,8 +58,8 @@ void TNFeWEscrita::IPI(TDetCollectionItem& d) {
     C(tcStr, "O09", "CST", 2, 2, 1, cst, "Código da situação tributária");
     G.wGrupo("/IPINT");
   } else {
-    const bool porAliquota = Positivo(Soma(ipi.pIPI, ipi.vBC));
-    const bool porQuantidade = Positivo(Soma(ipi.vUnid, ipi.qUnid));
+    const bool porAliquota = Positivo(ipi.pIPI + ipi.vBC);
+    const bool porQuantidade = Positivo(ipi.vUnid + ipi.qUnid);
     if (porAliquota && porQuantidade)
       Alerta("O07", "IPITrib", "IPI Tributável",
              "As TAG <vBC> e <pIPI> não podem ser informadas em conjunto com as TAG <qUnid> e <vUnid>");
@@ -116,8 +116,8 @@ void TNFeWEscrita::PIS(const TDetCollectionItem& d) {
   else if (p.CST == pis03) { grupo = "PISQtde"; id = "Q03"; }
   else if (p.CST <= pis09) { grupo = "PISNT"; id = "Q04"; }
   else { grupo = "PISOutr"; id = "Q05"; }
-  const bool porAliquota = Positivo(Soma(p.pPIS, p.vBC));
-  const bool porQuantidade = Positivo(Soma(p.vAliqProd, p.qBCProd));
+  const bool porAliquota = Positivo(p.pPIS + p.vBC);
+  const bool porQuantidade = Positivo(p.vAliqProd + p.qBCProd);
   if (grupo == "PISOutr" && porAliquota && porQuantidade)
     Alerta("Q05", "PISOutr", "Grupo PIS outras operações",
            "As TAG <vBC> e <pPIS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>");
@@ -135,8 +135,8 @@ void TNFeWEscrita::PISST(const TDetCollectionItem& d) {
   if (!Positivo(p.vBc) && !Positivo(p.pPis) && !Positivo(p.qBCProd) && !Positivo(p.vAliqProd) &&
       !Positivo(p.vPIS))
     return;
-  const bool porAliquota = Positivo(Soma(p.pPis, p.vBc));
-  const bool porQuantidade = Positivo(Soma(p.vAliqProd, p.qBCProd));
+  const bool porAliquota = Positivo(p.pPis + p.vBc);
+  const bool porQuantidade = Positivo(p.vAliqProd + p.qBCProd);
   if (porAliquota && porQuantidade)
     Alerta("R01", "PISST", "Grupo PIS outras operações",
            "As TAG <vBC> e <pPIS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>");
@@ -188,8 +188,8 @@ void TNFeWEscrita::COFINS(const TDetCollectionItem& d) {
   else if (c.CST == cof03) { grupo = "COFINSQtde"; id = "S03"; }
   else if (c.CST <= cof09) { grupo = "COFINSNT"; id = "S04"; }
   else { grupo = "COFINSOutr"; id = "S05"; }
-  const bool porAliquota = Positivo(Soma(c.pCOFINS, c.vBC));
-  const bool porQuantidade = Positivo(Soma(c.vAliqProd, c.qBCProd));
+  const bool porAliquota = Positivo(c.pCOFINS + c.vBC);
+  const bool porQuantidade = Positivo(c.vAliqProd + c.qBCProd);
   if (grupo == "COFINSOutr" && porAliquota && porQuantidade)
     Alerta("S05", "COFINSOutr", "Grupo PIS outras operações",
            "As TAG <vBC> e <pCOFINS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>");
@@ -207,8 +207,8 @@ void TNFeWEscrita::COFINSST(const TDetCollectionItem& d) {
   if (!Positivo(c.vBC) && !Positivo(c.pCOFINS) && !Positivo(c.qBCProd) && !Positivo(c.vAliqProd) &&
       !Positivo(c.vCOFINS))
     return;
-  const bool porAliquota = Positivo(Soma(c.pCOFINS, c.vBC));
-  const bool porQuantidade = Positivo(Soma(c.vAliqProd, c.qBCProd));
+  const bool porAliquota = Positivo(c.pCOFINS + c.vBC);
+  const bool porQuantidade = Positivo(c.vAliqProd + c.qBCProd);
   if (porAliquota && porQuantidade)
     Alerta("T01", "COFINSST", "Grupo de COFINS Substituição Tributária",
            "As TAG <vBC> e <pCOFINS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>");
