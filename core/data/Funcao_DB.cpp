@@ -9,6 +9,7 @@
 #include "Transacao.h"
 #include "uMemDataSet.h"
 #include "uFormatoBR.h"
+#include "VURuDinheiro.h"
 
 namespace {
 
@@ -40,12 +41,40 @@ QString TextoDoValor(const QVariant& v) {
 
 }  // namespace
 
+bool LeNumeric(QStringView texto, Currency& valor) {
+  std::string t;
+  t.reserve(std::size_t(texto.size()));
+  for (QChar c : texto) {
+    if (c.unicode() > 0x7f) return false;
+    t += char(c.unicode());
+  }
+  return LerDinheiroDigitos(t, ".", valor);
+}
+
 // ---- TField
 
 QString TField::AsString() const { return TextoDoValor(v_); }
 int TField::AsInteger() const { return v_.isNull() ? 0 : v_.toInt(); }
 qint64 TField::AsLargeInt() const { return v_.isNull() ? 0 : v_.toLongLong(); }
 double TField::AsFloat() const { return v_.isNull() ? 0.0 : v_.toDouble(); }
+Currency TField::AsCurrency() const {
+  if (v_.isNull()) return {};
+  Currency c;
+  switch (v_.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+      if (LeNumeric(QString::number(v_.toLongLong()), c)) return c;
+      break;
+    case QMetaType::QString:
+      if (LeNumeric(v_.toString(), c)) return c;
+      break;
+    default:
+      break;
+  }
+  throw Exception("Valor monetário ilegível: " + v_.toString().toStdString());
+}
 bool TField::AsBoolean() const { return !v_.isNull() && v_.toBool(); }
 QDateTime TField::AsDateTime() const {
   if (v_.isNull()) return {};

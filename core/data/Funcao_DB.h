@@ -30,6 +30,12 @@
 
 class TMemDataSet;
 
+// The text of a PostgreSQL numeric ("-12.3400", "10") as money, by the support
+// library's reader of amounts (LerDinheiroDigitos with "."): four decimals
+// exactly, more to the cent once. False for "NaN", "Infinity", blanks, exponents
+// and amounts too large for the fixed point.
+bool LeNumeric(QStringView texto, Currency& valor);
+
 struct TParam {
   QString Name;   // as first written in the SQL, without ":"
   QVariant Value; // null until set
@@ -45,6 +51,11 @@ class TField {
   int AsInteger() const;
   qint64 AsLargeInt() const;
   double AsFloat() const;
+  // A money column read as the text PostgreSQL wrote (select it with "::text"),
+  // so the amount never passes through a double; see LeNumeric. Null gives zero,
+  // as the other readers; a column that came as a double, or text that is no
+  // number, throws Exception.
+  Currency AsCurrency() const;
   bool AsBoolean() const;
   QDateTime AsDateTime() const;
 

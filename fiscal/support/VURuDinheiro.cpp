@@ -44,6 +44,32 @@ Currency CurrencyDinheiro(double Valor) {
   return Currency::FromRaw(CentavosDinheiro(Valor) * (Currency::kScale / 100));
 }
 
+bool LerDinheiroDigitos(std::string_view Texto, std::string_view Separadores, Currency& Valor) {
+  const bool negativo = !Texto.empty() && Texto.front() == '-';
+  if (negativo) Texto.remove_prefix(1);
+  // Past four decimals only the third tells which way the cent goes (the text
+  // is exact), so the rest is checked to be digits and left out.
+  const std::size_t separador = Texto.find_first_of(Separadores);
+  const bool aoCentavo = separador != std::string_view::npos && Texto.size() - separador - 1 > 4;
+  if (aoCentavo) {
+    if (Texto.substr(separador + 4).find_first_not_of("0123456789") != std::string_view::npos) return false;
+    Texto = Texto.substr(0, separador + 4);
+  }
+  TNumeroDigitos n;
+  if (!LerNumeroDigitos(Texto, Separadores, n)) return false;
+  std::int64_t raw = 0;
+  if (aoCentavo) {
+    // Thousandths to cents, a half going up (the sign comes after).
+    if (__builtin_mul_overflow((n.Digitos + 5) / 10, Currency::kScale / 100, &raw)) return false;
+  } else {
+    std::int64_t escala = 1;
+    for (int i = n.Casas; i < 4; ++i) escala *= 10;
+    if (__builtin_mul_overflow(n.Digitos, escala, &raw)) return false;
+  }
+  Valor = Currency::FromRaw(negativo ? -raw : raw);
+  return true;
+}
+
 double DoubleDeCurrency(Currency Valor) { return static_cast<double>(Valor.raw) / Currency::kScale; }
 
 Currency ValorLinhaDocumento(double Quantidade, double ValorUnitario) {

@@ -12,6 +12,7 @@
 // unit gives the line back.
 
 #include <cstdint>
+#include <string_view>
 
 #include "VURuTypes.h"
 
@@ -24,6 +25,12 @@ std::int64_t CentavosDinheiro(double Valor);
 double ArredondarDinheiro(double Valor);
 // The value rounded to the cent, in fixed point.
 Currency CurrencyDinheiro(double Valor);
+// An amount from outside as fixed point, never through a double: an optional
+// leading "-", digits and at most one of Separadores; up to four decimals are
+// taken exactly, more (a product, a quotient) go to the cent once, half away
+// from zero. False for anything else and for an amount the fixed point cannot
+// hold.
+bool LerDinheiroDigitos(std::string_view Texto, std::string_view Separadores, Currency& Valor);
 // Fixed point back to a double (exact for whole cents).
 double DoubleDeCurrency(Currency Valor);
 

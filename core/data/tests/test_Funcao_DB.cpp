@@ -53,6 +53,48 @@ TEST_F(FuncaoDB, NumericColumnsAreDoublesAndRecordCountIsKnownAtOpen) {
   EXPECT_TRUE(q.Eof());
 }
 
+// Money read from the server's own text: up to four decimals exactly, past that
+// to the cent once (half away from zero), never through a double; what is no
+// amount is refused rather than read as zero.
+TEST_F(FuncaoDB, MoneyColumnsAreReadFromTheirTextWithoutADouble) {
+  const struct {
+    const char* expressao;
+    std::int64_t raw;
+  } casos[] = {
+      {"150.25::numeric(12,2)", 1502500},
+      {"10::numeric", 100000},
+      {"-0.0001::numeric(10,4)", -1},
+      {"12.3456::numeric(12,4)", 123456},
+      {"2.675::numeric(10,3)", 26750},
+      {"0.347 * 39.90", 138500},            // 13.84530: five decimals, to the cent
+      {"1.215 * 12.99", 157800},            // 15.78285
+      {"-1.005 * 1.00", -10100},            // a half goes away from zero
+      {"0.004999 * 1", 0},
+      {"10 / 3.0", 33300},                  // a quotient's twenty decimals
+      {"99999999999999.9999::numeric", 999999999999999999LL},
+      {"0::numeric", 0},
+  };
+  for (const auto& c : casos) {
+    TQuery q;
+    ASSERT_TRUE(AbreSQL(q, QStringLiteral("select (%1)::text as v").arg(c.expressao)));
+    EXPECT_EQ(q.Fields(0).AsCurrency().raw, c.raw) << c.expressao;
+  }
+
+  TQuery q;
+  ASSERT_TRUE(AbreSQL(q, "select limite::text, cli_001 from cliente order by cli_001"));
+  EXPECT_EQ(q.Fields(0).AsCurrency(), Currency::FromRaw(1502500));
+  EXPECT_EQ(q.Fields(1).AsCurrency(), Currency::FromRaw(10000));  // an integer column is exact too
+  q.Next();
+  EXPECT_EQ(q.Fields(0).AsCurrency(), Currency());  // null, as the other readers
+
+  for (const char* ilegivel : {"'NaN'::numeric::text", "limite", "'1e3'", "' 1.00'", "'1,00'",
+                               "'999999999999999999'::numeric::text"}) {
+    TQuery r;
+    ASSERT_TRUE(AbreSQL(r, QStringLiteral("select %1 from cliente where cli_001 = 1").arg(ilegivel)));
+    EXPECT_THROW(r.Fields(0).AsCurrency(), Exception) << ilegivel;
+  }
+}
+
 TEST_F(FuncaoDB, CastsAreNoParametersAndARepeatedNameIsOneParameter) {
   TQuery q;
   q.SetSQL(

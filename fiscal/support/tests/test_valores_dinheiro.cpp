@@ -79,4 +79,41 @@ TEST(Dinheiro, FixedPointArithmeticAndOrder) {
   EXPECT_NE(dez, um);
 }
 
+// Amounts from outside read as text: four decimals exactly, more to the cent
+// once, and anything but a sign, digits and one separator refused.
+TEST(Dinheiro, AmountsReadFromTheirDigits) {
+  const struct {
+    const char* texto;
+    const char* separadores;
+    bool lido;
+    std::int64_t raw;
+  } casos[] = {
+      {"6,50", ",.", true, 65000},
+      {"6.5", ",.", true, 65000},
+      {"-0.0001", ".", true, -1},
+      {"10", ".", true, 100000},
+      {"13.84530", ".", true, 138500},
+      {"-1.00500", ".", true, -10100},
+      {"0.004999", ".", true, 0},
+      {"3.33333333333333333333333", ".", true, 33300},
+      {"99999999999999.9999", ".", true, 999999999999999999LL},
+      {"6,50", ".", false, 0},
+      {"1.000,00", ",.", false, 0},
+      {"1e3", ".", false, 0},
+      {" 1.00", ".", false, 0},
+      {"+1.00", ".", false, 0},
+      {"--1", ".", false, 0},
+      {"-", ".", false, 0},
+      {"NaN", ".", false, 0},
+      {"1.00005x", ".", false, 0},
+      {"999999999999999999", ".", false, 0},  // no fixed point holds it
+      {"", ".", false, 0},
+  };
+  for (const auto& c : casos) {
+    Currency v = Currency::FromRaw(-7);
+    EXPECT_EQ(LerDinheiroDigitos(c.texto, c.separadores, v), c.lido) << c.texto;
+    EXPECT_EQ(v.raw, c.lido ? c.raw : -7) << c.texto;
+  }
+}
+
 }  // namespace
