@@ -588,7 +588,7 @@ void TEncerramentoVenda::GravaLinhas(const TDadosEncerramento& d, int enc) {
     const int item = int(i) + 1;
     const bool daTroco = int(i) == d.linha_troco && EmCentavos(d.valor_troco) > 0;
     const double troco = daTroco ? ArredondaDinheiro(d.valor_troco) : 0.0;
-    const double valor = ArredondaDinheiro(ArredondaDinheiro(l.valor) - troco);
+    const double valor = ArredondaDinheiro(l.valor - troco);
     linhas += (i ? QStringLiteral(", ") : QString()) +
               QStringLiteral("(:emp, :enc, :item%1, localtimestamp, :item%1, :valor%1, 0, :forma%1, :troco%1,"
                              " :autorizacao%1)")

@@ -5,11 +5,6 @@
 #include "uConfiguracao.h"
 #include "uDinheiro.h"
 
-namespace {
-
-double CentavosMesa(double v) { return ArredondaDinheiro(v); }
-
-}  // namespace
 
 QString TituloFechamentoMesa(const QString& tipo_venda) {
   if (tipo_venda == QLatin1String("M")) return QStringLiteral("Mesa - Fechamento");
@@ -178,13 +173,13 @@ void TRegrasFechamentoMesa::DefineIgnoraTaxa(bool ignora) {
 
 void TRegrasFechamentoMesa::Recalcula() {
   TResumoMesa& r = resumo;
-  r.total_couvert = CentavosMesa(r.nro_couvert_m * r.couvert_m + r.nro_couvert_f * r.couvert_f);
-  r.valor_total_venda = CentavosMesa(r.valor_venda + r.total_couvert + r.valor_tx - r.desconto);
+  r.total_couvert = ArredondaDinheiro(r.nro_couvert_m * r.couvert_m + r.nro_couvert_f * r.couvert_f);
+  r.valor_total_venda = ArredondaDinheiro(r.valor_venda + r.total_couvert + r.valor_tx - r.desconto);
   if (r.nro_pessoas != 0) {
-    r.valor_pessoa = CentavosMesa((r.valor_total_venda - r.total_pago_antecipado) / r.nro_pessoas);
-    r.valor_pessoa_total = CentavosMesa(r.valor_total_venda / r.nro_pessoas);
+    r.valor_pessoa = ArredondaDinheiro((r.valor_total_venda - r.total_pago_antecipado) / r.nro_pessoas);
+    r.valor_pessoa_total = ArredondaDinheiro(r.valor_total_venda / r.nro_pessoas);
   } else {
-    r.valor_pessoa = CentavosMesa(r.valor_total_venda - r.total_pago_antecipado);
+    r.valor_pessoa = ArredondaDinheiro(r.valor_total_venda - r.total_pago_antecipado);
     r.valor_pessoa_total = r.valor_total_venda;
   }
 }
@@ -207,7 +202,7 @@ void TRegrasFechamentoMesa::AplicaDesconto(int tipo) {
   TResumoMesa& r = resumo;
   const double base = r.valor_venda + r.valor_tx + r.total_couvert;
   if (tipo == 1)
-    r.desconto = CentavosMesa(base * r.desconto_percent / 100);
+    r.desconto = ArredondaDinheiro(base * r.desconto_percent / 100);
   else if (base != 0)
     r.desconto_percent = r.desconto / base * 100;
   CalculaValorPago();

@@ -29,8 +29,6 @@ std::string S(const QString& q) { return q.toStdString(); }
 
 // Four-decimal fixed point, to the nearest.
 Currency Cur(double v) { return Currency::FromRaw(std::llround(v * double(Currency::kScale))); }
-// Money to the cent, by the documents' one rule.
-Currency Din(double v) { return CurrencyDinheiro(v); }
 double D(Currency c) { return double(c.raw) / double(Currency::kScale); }
 
 QString Texto(const TQuery& q, const char* campo) { return q.FieldByName(QString::fromLatin1(campo)).AsString(); }
@@ -411,10 +409,10 @@ void TGeracao::Item(TNFe& n, const TQuery& q) {
   const double quantidade = Valor(q, "quantidade"), unitario = Valor(q, "valor_unitario");
   p.vUnCom = p.vUnTrib =
       ValorLinhaDocumento(quantidade, unitario) == p.vProd ? unitario : UnitarioDaLinha(p.vProd, quantidade);
-  p.vFrete = Din(Valor(q, "valor_frete"));
-  p.vSeg = Din(Valor(q, "valor_seguro"));
-  p.vDesc = Din(Valor(q, "valor_desconto"));
-  p.vOutro = Din(Valor(q, "valor_despesas"));
+  p.vFrete = CurrencyDinheiro(Valor(q, "valor_frete"));
+  p.vSeg = CurrencyDinheiro(Valor(q, "valor_seguro"));
+  p.vDesc = CurrencyDinheiro(Valor(q, "valor_desconto"));
+  p.vOutro = CurrencyDinheiro(Valor(q, "valor_despesas"));
   p.CEST = S(Texto(q, "cest"));
   det.infAdProd = S(Texto(q, "complemento_descricao"));
   if (q.FieldByName(QStringLiteral("nao_relevante")).AsBoolean()) {
@@ -445,16 +443,16 @@ void TGeracao::Item(TNFe& n, const TQuery& q) {
     icms.CSOSN = CodigoParaCSOSNIcms(ok, situacao);
   if (!ok) throw Exception("CST/CSOSN do Produto não cadastrado [" + situacao + "].");
   icms.modBC = dbiValorOperacao;
-  icms.vBC = Din(Valor(q, "valor_base_icms"));
+  icms.vBC = CurrencyDinheiro(Valor(q, "valor_base_icms"));
   icms.pICMS = Cur(Valor(q, "icms_aliq"));
-  icms.vICMS = Din(Valor(q, "valor_icms"));
+  icms.vICMS = CurrencyDinheiro(Valor(q, "valor_icms"));
   icms.pRedBC = Cur(Valor(q, "icms_aliq_reducao"));
   icms.modBCST = dbisMargemValorAgregado;
   icms.pMVAST = Cur(Valor(q, "mvast"));
   icms.pRedBCST = Currency();
-  icms.vBCST = Din(Valor(q, "valor_base_icms_sub"));
+  icms.vBCST = CurrencyDinheiro(Valor(q, "valor_base_icms_sub"));
   icms.pICMSST = Cur(Valor(q, "icms_aliq_sub"));
-  icms.vICMSST = Din(Valor(q, "valor_icms_sub"));
+  icms.vICMSST = CurrencyDinheiro(Valor(q, "valor_icms_sub"));
 
   const std::string cst_pis = DoisDigitos(q, "cst_pis"), cst_cofins = DoisDigitos(q, "cst_cofins");
   ok = false;
@@ -463,21 +461,21 @@ void TGeracao::Item(TNFe& n, const TQuery& q) {
   ok = false;
   imp.COFINS.CST = CodigoParaCstCofins(ok, cst_cofins);
   if (!ok) throw Exception("COFINS CST do Produto não cadastrado [" + cst_cofins + "].");
-  const Currency base = Din(Valor(q, "valor_base_pis_cofins"));
+  const Currency base = CurrencyDinheiro(Valor(q, "valor_base_pis_cofins"));
   imp.PIS.vBC = base;
   imp.PIS.pPIS = Cur(Valor(q, "pis_aliq"));
-  imp.PIS.vPIS = Din(Valor(q, "valor_pis"));
+  imp.PIS.vPIS = CurrencyDinheiro(Valor(q, "valor_pis"));
   imp.PIS.qBCProd = imp.PIS.vAliqProd = Currency();
   imp.COFINS.vBC = base;
   imp.COFINS.pCOFINS = Cur(Valor(q, "cofins_aliq"));
-  imp.COFINS.vCOFINS = Din(Valor(q, "valor_cofins"));
+  imp.COFINS.vCOFINS = CurrencyDinheiro(Valor(q, "valor_cofins"));
   imp.COFINS.qBCProd = imp.COFINS.vAliqProd = Currency();
   imp.PISST = TPISST();
   imp.COFINSST = TCOFINSST();
 
   const double municipal = Valor(q, "imposto_municipal"), estadual = Valor(q, "imposto_estadual"),
                federal = Valor(q, "imposto_federal");
-  imp.vTotTrib = Din(municipal + estadual + federal);
+  imp.vTotTrib = CurrencyDinheiro(municipal + estadual + federal);
   somas_.tributos_estadual += estadual;
   somas_.tributos_federal += federal;
   somas_.tributos_total += municipal + estadual + federal;
@@ -608,7 +606,7 @@ void TGeracao::Totais(TNFe& n) {
   t.vDesc = C(vDesc);
   t.vII = Currency();
   // The items carry no IPI group: the note's IPI is the header's.
-  t.vIPI = Din(Valor(nota_, "valor_ipi"));
+  t.vIPI = CurrencyDinheiro(Valor(nota_, "valor_ipi"));
   t.vPIS = C(vPIS);
   t.vCOFINS = C(vCOFINS);
   t.vOutro = C(vOutro);
