@@ -176,20 +176,12 @@ class GerarNFCe {
     Currency desc, acresc, totalVenda, vTrib, est, fed, mun;
   };
   // Each item's value is the line's stored value, its unit value that over the
-  // quantity at 10 decimals; the sale's total is the sum of those values (the
-  // stored lines total_venda also sums; it is not read).
+  // quantity at 10 decimals; the sale's total is the sum of those values.
   // Discount and surcharge netted and spread over the items (the remainder on
   // the first of the largest), approximate taxes, ICMS, PIS and COFINS per item.
   // A sale without items, totalling 0, or with an item of quantity 0 is refused
   // (Exception with the reason) before anything is written.
-  static TValores CalcularValores(const std::vector<TItemVenda>& itens, int regime, Currency Descto, Currency Acresc,
-                                  Currency total_venda);
-  // x to the cent: x × 100 in extended precision to the nearest whole number,
-  // ties to the even one: the items' shares and taxes (each item's own value is
-  // its line's, by the documents' money rule of the support library).
-  static Currency cents(long double x);
-  // A floating value in fixed point, to the nearest, ties to even.
-  static Currency Fixo(long double x);
+  static TValores CalcularValores(const std::vector<TItemVenda>& itens, int regime, Currency Descto, Currency Acresc);
   // ICMS of an item: only the codes "00", "20", "90", "0" and "101" carry it;
   // "20" and "90" on the base reduced by pRedBC percent; a positive value under
   // one cent is one cent.

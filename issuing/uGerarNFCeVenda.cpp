@@ -17,7 +17,6 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSqlError>
-#include <cfenv>
 #include <cmath>
 #include <stdexcept>
 
@@ -37,12 +36,9 @@
 
 namespace {
 
-long double ValorNV(Currency c) { return static_cast<long double>(c.raw) / Currency::kScale; }
-Currency SomaNV(Currency a, Currency b) { return Currency::FromRaw(a.raw + b.raw); }
-Currency MenosNV(Currency a, Currency b) { return Currency::FromRaw(a.raw - b.raw); }
 
 QString DoisDigitosNV(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
-QString Valor2NV(Currency v) { return FormatoBR().FormataNumero(double(ValorNV(v)), 2, false); }
+QString Valor2NV(Currency v) { return FormatoBR().FormataNumero(DoubleDeCurrency(v), 2, false); }
 
 TDateTime ParaTDateTimeNV(const QDateTime& t) {
   return double(QDate(1899, 12, 30).daysTo(t.date())) + double(t.time().msecsSinceStartOfDay()) / 86400000.0;
@@ -55,7 +51,7 @@ QString ListaInteirosNV(const std::vector<QVariant>& v) {
 }
 QString ListaDecimaisNV(const std::vector<Currency>& v) {
   QStringList s;
-  for (Currency x : v) s << QString::number(double(ValorNV(x)), 'f', 4);
+  for (Currency x : v) s << QString::number(DoubleDeCurrency(x), 'f', 4);
   return QLatin1Char('{') + s.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 QString ListaTextosNV(const std::vector<QString>& v) {
@@ -101,7 +97,7 @@ struct GerarNFCe::TDados {
       EMIT_CODMUNICIP_IBGE;
   int Regime = 0;
   QString logradouro, numero, complemento, bairro, municipio, estado, CODMUNICIP_IBGE;
-  Currency Descto, Acresc, total_venda;
+  Currency Descto, Acresc;
   int ENC_001 = 0;
   bool nfce_contingencia = false, nfce_contingencia_enviada = false;
   QString ChaveAut;
@@ -127,24 +123,6 @@ struct GerarNFCe::TDados {
   std::vector<TReceber> receber;
 };
 
-Currency GerarNFCe::cents(long double x) {
-  // nearbyint follows the current rounding mode: to nearest, ties to even,
-  // unless someone changed it.
-  const int modo = std::fegetround();
-  if (modo != FE_TONEAREST) std::fesetround(FE_TONEAREST);
-  const long double c = std::nearbyintl(x * 100.0L);
-  if (modo != FE_TONEAREST) std::fesetround(modo);
-  return Currency::FromRaw(static_cast<std::int64_t>(c) * (Currency::kScale / 100));
-}
-
-Currency GerarNFCe::Fixo(long double x) {
-  const int modo = std::fegetround();
-  if (modo != FE_TONEAREST) std::fesetround(FE_TONEAREST);
-  const long double c = std::nearbyintl(x * Currency::kScale);
-  if (modo != FE_TONEAREST) std::fesetround(modo);
-  return Currency::FromRaw(static_cast<std::int64_t>(c));
-}
-
 void GerarNFCe::CalcularICMS(const QString& codigo, Currency base, Currency pRedBC, Currency pICMS, Currency& vBC,
                              Currency& vICMS) {
   vBC = Currency();
@@ -154,14 +132,14 @@ void GerarNFCe::CalcularICMS(const QString& codigo, Currency base, Currency pRed
   if (!comICMS.contains(codigo)) return;
   vBC = base;
   if (codigo == QLatin1String("20") || codigo == QLatin1String("90"))
-    vBC = Fixo(ValorNV(base) * (1.0L - ValorNV(pRedBC) / 100.0L));
-  vICMS = Fixo(ValorNV(pICMS) / 100.0L * ValorNV(vBC));
-  if (vICMS.raw > 0 && vICMS.raw < Currency::kScale / 100) vICMS = Currency::FromRaw(Currency::kScale / 100);
-  vICMS = cents(ValorNV(vICMS));
+    vBC = CurrencyDinheiro(DoubleDeCurrency(base) * (1.0 - DoubleDeCurrency(pRedBC) / 100.0));
+  const double icms = DoubleDeCurrency(pICMS) / 100.0 * DoubleDeCurrency(vBC);
+  vICMS = CurrencyDinheiro(icms);
+  if (icms > 0 && vICMS.raw == 0) vICMS = Currency::FromRaw(Currency::kScale / 100);
 }
 
 GerarNFCe::TValores GerarNFCe::CalcularValores(const std::vector<TItemVenda>& itens, int regime, Currency Descto,
-                                               Currency Acresc, Currency /*total_venda*/) {
+                                               Currency Acresc) {
   // Each share divides by the sale's total and the unit price by the quantity:
   // such a sale cannot become a note, and is told so before anything is written.
   if (itens.empty()) throw Exception("A venda não tem itens para a NFC-e.");
@@ -186,33 +164,35 @@ GerarNFCe::TValores GerarNFCe::CalcularValores(const std::vector<TItemVenda>& it
   v.totalVenda = Currency::FromRaw(soma);
   if (v.desc.raw > 0 && v.acresc.raw > 0) {
     if (v.acresc.raw > v.desc.raw) {
-      v.acresc = MenosNV(v.acresc, v.desc);
+      v.acresc -= v.desc;
       v.desc = Currency();
     } else {
-      v.desc = MenosNV(v.desc, v.acresc);
+      v.desc -= v.acresc;
       v.acresc = Currency();
     }
   }
   Currency somaDesc, somaAcresc;
   for (std::size_t k = 0; k < itens.size(); ++k) {
     const TItemVenda& r = itens[k];
-    const Currency quantidade = Fixo(r.Quant);
+    const Currency quantidade = CurrencyDigitado(r.Quant);
     const Currency vProd = valores[k];
-    const double unit = UnitarioDaLinha(vProd, ValorNV(quantidade));
-    const Currency descto =
-        v.desc.raw > 0 ? cents(ValorNV(vProd) / ValorNV(v.totalVenda) * ValorNV(v.desc)) : Currency();
-    const Currency outros =
-        v.acresc.raw > 0 ? cents(ValorNV(vProd) / ValorNV(v.totalVenda) * ValorNV(v.acresc)) : Currency();
-    somaDesc = SomaNV(somaDesc, descto);
-    somaAcresc = SomaNV(somaAcresc, outros);
-    const Currency est = cents(r.ALIQESTADUAL / 100.0L * ValorNV(vProd));
-    const Currency mun = cents(r.ALIQMUNICIPAL / 100.0L * ValorNV(vProd));
-    const Currency fed = cents(r.ALIQFEDERAL / 100.0L * ValorNV(vProd));
-    v.est = SomaNV(v.est, est);
-    v.mun = SomaNV(v.mun, mun);
-    v.fed = SomaNV(v.fed, fed);
-    const Currency vTrib = cents(ValorNV(est) + ValorNV(mun) + ValorNV(fed));
-    v.vTrib = SomaNV(v.vTrib, vTrib);
+    const double unit = UnitarioDaLinha(vProd, DoubleDeCurrency(quantidade));
+    // The item's share of an amount of the sale, to the cent.
+    const auto parte = [&](Currency c) {
+      return CurrencyDinheiro(DoubleDeCurrency(vProd) / DoubleDeCurrency(v.totalVenda) * DoubleDeCurrency(c));
+    };
+    const Currency descto = v.desc.raw > 0 ? parte(v.desc) : Currency();
+    const Currency outros = v.acresc.raw > 0 ? parte(v.acresc) : Currency();
+    somaDesc += descto;
+    somaAcresc += outros;
+    const Currency est = CurrencyDinheiro(r.ALIQESTADUAL / 100.0 * DoubleDeCurrency(vProd));
+    const Currency mun = CurrencyDinheiro(r.ALIQMUNICIPAL / 100.0 * DoubleDeCurrency(vProd));
+    const Currency fed = CurrencyDinheiro(r.ALIQFEDERAL / 100.0 * DoubleDeCurrency(vProd));
+    v.est += est;
+    v.mun += mun;
+    v.fed += fed;
+    const Currency vTrib = est + mun + fed;
+    v.vTrib += vTrib;
 
     TProdutoNFCe p;
     p.codigo = r.codigo;
@@ -234,17 +214,17 @@ GerarNFCe::TValores GerarNFCe::CalcularValores(const std::vector<TItemVenda>& it
     // builder takes a CST for every other regime, 2 included.
     p.ICMS_CSTCSOSN = regime == 1 ? (r.ICMS_CSOSN.isNull() ? QString() : r.ICMS_CSOSN.toString().trimmed())
                                   : (r.ICMS_CST.isNull() ? QString() : DoisDigitosNV(r.ICMS_CST.toInt()));
-    p.ICMS_Perc = cents(r.ICMS_Perc);
-    p.ICMS_pRedBC = cents(r.RedBc);
+    p.ICMS_Perc = CurrencyDinheiro(r.ICMS_Perc);
+    p.ICMS_pRedBC = CurrencyDinheiro(r.RedBc);
     CalcularICMS(p.ICMS_CSTCSOSN, vProd, p.ICMS_pRedBC, p.ICMS_Perc, p.ICMS_vBC, p.ICMS_Valor);
     p.PIS_CST = DoisDigitosNV(r.PIS_CST);
-    p.PIS_Perc = cents(r.PIS_Perc);
+    p.PIS_Perc = CurrencyDinheiro(r.PIS_Perc);
     p.PIS_vBC = vProd;
-    p.PIS_Valor = cents(ValorNV(p.PIS_Perc) * ValorNV(vProd) / 100.0L);
+    p.PIS_Valor = CurrencyDinheiro(DoubleDeCurrency(p.PIS_Perc) * DoubleDeCurrency(vProd) / 100.0);
     p.COFINS_CST = DoisDigitosNV(r.COFINS_CST);
-    p.COFINS_Perc = cents(r.COFINS_Perc);
+    p.COFINS_Perc = CurrencyDinheiro(r.COFINS_Perc);
     p.COFINS_vBC = vProd;
-    p.COFINS_Valor = cents(ValorNV(p.COFINS_Perc) * ValorNV(vProd) / 100.0L);
+    p.COFINS_Valor = CurrencyDinheiro(DoubleDeCurrency(p.COFINS_Perc) * DoubleDeCurrency(vProd) / 100.0);
     p.total_item = vProd;
     v.produtos.push_back(std::move(p));
   }
@@ -254,8 +234,8 @@ GerarNFCe::TValores GerarNFCe::CalcularValores(const std::vector<TItemVenda>& it
   for (std::size_t k = 1; k < v.produtos.size(); ++k)
     if (v.produtos[k].total_item.raw > v.produtos[maior].total_item.raw) maior = k;
   TProdutoNFCe& primeiro = v.produtos[maior];
-  primeiro.descto = SomaNV(primeiro.descto, cents(ValorNV(v.desc) - ValorNV(somaDesc)));
-  primeiro.outros = SomaNV(primeiro.outros, cents(ValorNV(v.acresc) - ValorNV(somaAcresc)));
+  primeiro.descto += v.desc - somaDesc;
+  primeiro.outros += v.acresc - somaAcresc;
   return v;
 }
 
@@ -277,20 +257,19 @@ void GerarNFCe::AbrirConsultasVenda(TDados& d) {
               " coalesce(em.crt_codigo, 0) as Regime,"
               " c.cep_004 as logradouro, c.cli_008 as numero, c.cli_009 as complemento, c.cep_003 as bairro,"
               " c.cidade_desc as municipio, c.uf as estado, replace(cli_cid.cid_003, '.', '') as CODMUNICIP_IBGE,"
-              " ev.enc_007 as Descto, ev.enc_006 as Acresc, ev.enc_001 as ENC_001,"
-              " fn_total_itens_venda(v.ven_001, v.emp_001) as total_venda,"
+              " ev.enc_007::text as Descto, ev.enc_006::text as Acresc, ev.enc_001 as ENC_001,"
               " v.nfce_contingencia, v.nfce_contingencia_enviada, v.ven_038 as ChaveAut, v.ven_037,"
               " v.nfce_xml, v.nfce_inftef,"
               // The closing's payment lines and the sale's receivables come with the
               // header, each as one JSON array, in the order the note lists them.
               " (select json_agg(json_build_object('formaPagto', F.SFI_CODIGO, 'CNPJCRED', F.CNPJCRED,"
               "  'BANDEIRA_CARTAO', F.BANDEIRA_CARTAO, 'TIPO_INTEGRACAO', F.TIPO_INTEGRACAO,"
-              "  'troco', coalesce(P.troco_dinheiro, 0), 'Valor', P.ITE_003, 'nPagto', P.ITE_001,"
+              "  'troco', coalesce(P.troco_dinheiro, 0)::text, 'Valor', P.ITE_003::text, 'nPagto', P.ITE_001,"
               "  'AUTORIZACAO', P.AUTORIZACAO, 'xPag', F.FOR_002) order by P.ITE_001)"
               "  from ENCERRAVENDAITEM P join FORMAPGTO F on F.emp_001 = P.emp_001 and F.for_001 = P.id_formapgto"
               "  where P.emp_001 = ev.emp_001 and P.enc_001 = ev.enc_001) as pagamentos,"
               " (select json_agg(json_build_object('documento', r.documento, 'vencimento', r.data_vencimento,"
-              "  'valor', r.valor) order by r.data_vencimento, r.id_creceber)"
+              "  'valor', r.valor::text) order by r.data_vencimento, r.id_creceber)"
               "  from creceber r where r.id_empresa = v.emp_001 and r.id_venda = v.ven_001) as receber"
               " from venda v join encerravenda ev on ev.ven_001 = v.ven_001 and ev.emp_001 = v.emp_001"
               " join empresas em on em.emp_001 = v.emp_001"
@@ -301,7 +280,7 @@ void GerarNFCe::AbrirConsultasVenda(TDados& d) {
           p))
     throw Exception("Venda " + std::to_string(id_venda) + " não encontrada ou não encerrada.");
   auto T = [&q](const char* c) { return q.FieldByName(QLatin1String(c)).AsString(); };
-  auto M = [&q](const char* c) { return Fixo(q.FieldByName(QLatin1String(c)).AsFloat()); };
+  auto M = [&q](const char* c) { return q.FieldByName(QLatin1String(c)).AsCurrency(); };
   d.numero_cupom = q.FieldByName(QStringLiteral("numero_cupom")).AsInteger();
   d.SERIE_NFCE = T("SERIE_NFCE").trimmed();
   d.CpfCnpjCliente = ApenasDigitos(T("CpfCnpjCliente"));
@@ -331,7 +310,6 @@ void GerarNFCe::AbrirConsultasVenda(TDados& d) {
   d.Descto = M("Descto");
   d.Acresc = M("Acresc");
   d.ENC_001 = q.FieldByName(QStringLiteral("ENC_001")).AsInteger();
-  d.total_venda = M("total_venda");
   d.nfce_contingencia = q.FieldByName(QStringLiteral("nfce_contingencia")).AsBoolean();
   d.nfce_contingencia_enviada = q.FieldByName(QStringLiteral("nfce_contingencia_enviada")).AsBoolean();
   d.ChaveAut = T("ChaveAut").trimmed();
@@ -342,6 +320,13 @@ void GerarNFCe::AbrirConsultasVenda(TDados& d) {
   const auto lista = [&q](const char* c) {
     return QJsonDocument::fromJson(q.FieldByName(QLatin1String(c)).AsString().toUtf8()).array();
   };
+  // The amounts come as the server's text, read without a double.
+  const auto dinheiro = [](const QJsonObject& o, const char* c) {
+    Currency v;
+    if (!LeNumeric(o.value(QLatin1String(c)).toString(), v))
+      throw Exception("Valor monetário ilegível na venda: " + std::string(c));
+    return v;
+  };
   for (const QJsonValue& linha : lista("pagamentos")) {
     const QJsonObject o = linha.toObject();
     const auto texto = [&o](const char* c) { return o.value(QLatin1String(c)).toString(); };
@@ -350,8 +335,8 @@ void GerarNFCe::AbrirConsultasVenda(TDados& d) {
     pg.CNPJCRED = ApenasDigitos(texto("CNPJCRED"));
     pg.BANDEIRA_CARTAO = texto("BANDEIRA_CARTAO").trimmed();
     pg.TIPO_INTEGRACAO = o.value(QLatin1String("TIPO_INTEGRACAO")).toInt();
-    pg.troco = Fixo(o.value(QLatin1String("troco")).toDouble());
-    pg.Valor = Fixo(o.value(QLatin1String("Valor")).toDouble());
+    pg.troco = dinheiro(o, "troco");
+    pg.Valor = dinheiro(o, "Valor");
     pg.admCartao = 999;
     pg.nPagto = o.value(QLatin1String("nPagto")).toInt();
     pg.AUTORIZACAO = texto("AUTORIZACAO");
@@ -362,7 +347,7 @@ void GerarNFCe::AbrirConsultasVenda(TDados& d) {
     const QJsonObject o = linha.toObject();
     d.receber.push_back({o.value(QLatin1String("documento")).toString(),
                          QDate::fromString(o.value(QLatin1String("vencimento")).toString().left(10), Qt::ISODate),
-                         Fixo(o.value(QLatin1String("valor")).toDouble())});
+                         dinheiro(o, "valor")});
   }
   q.Close();
 
@@ -462,7 +447,7 @@ bool GerarNFCe::Autorizar(int Aid_venda, int Aid_empresa, TAcaoEvNFCe AEvNFCe, c
   if (acao == taEvNFCeAuto) acao = emitirOffLine ? taEvNFCeOffLine : taEvNFCeNormal;
   serie = d.SERIE_NFCE;
   // Everything that can refuse the sale's data runs before the sale is marked.
-  const TValores v = CalcularValores(d.itens, d.Regime, d.Descto, d.Acresc, d.total_venda);
+  const TValores v = CalcularValores(d.itens, d.Regime, d.Descto, d.Acresc);
 
   AutorizarNFCe b(conexao_);
   const bool nova = (acao == taEvNFCeNormal || acao == taEvNFCeOffLine || acao == taEvNFCeSugOffLine) &&
@@ -859,7 +844,7 @@ bool GerarNFCe::RegravarDadosNFCe(int Aid_venda, int Aid_empresa) {
   q.Close();
   TDados d;
   AbrirConsultasVenda(d);
-  const TValores v = CalcularValores(d.itens, d.Regime, d.Descto, d.Acresc, d.total_venda);
+  const TValores v = CalcularValores(d.itens, d.Regime, d.Descto, d.Acresc);
   AutorizarNFCe b(conexao_);
   b.emit_RegTrib = d.Regime;
   for (const TProdutoNFCe& p : v.produtos) b.addProduto(p);
@@ -1063,8 +1048,8 @@ void GerarNFCe::AtualizarDadosVendaCFe(const AutorizarNFCe& b, const TDados& d, 
     mod.emplace_back(row.Modalidade);
     cfop.push_back(p.CFOP);
     // Each reduction to its own column.
-    redicms.push_back(Fixo(row.RedBc));
-    redst.push_back(Fixo(row.RedBcSt));
+    redicms.push_back(CurrencyDigitado(row.RedBc));
+    redst.push_back(CurrencyDigitado(row.RedBcSt));
   }
   if (n > 0) {
     sql += QStringLiteral(

@@ -44,6 +44,11 @@ Currency CurrencyDinheiro(double Valor) {
   return Currency::FromRaw(CentavosDinheiro(Valor) * (Currency::kScale / 100));
 }
 
+Currency CurrencyDigitado(double Valor) {
+  if (!std::isfinite(Valor)) return {};
+  return Currency::FromRaw(static_cast<std::int64_t>(InteiroMeioAcima(Valor * Currency::kScale)));
+}
+
 bool LerDinheiroDigitos(std::string_view Texto, std::string_view Separadores, Currency& Valor) {
   const bool negativo = !Texto.empty() && Texto.front() == '-';
   if (negativo) Texto.remove_prefix(1);

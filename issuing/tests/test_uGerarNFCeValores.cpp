@@ -1,6 +1,6 @@
 // The amounts of the NFC-e of a sale, worked out in fixed point: discount and
 // surcharge netted and spread over the items with the remainder on the first,
-// the ICMS base and value, the cent rounding (ties to even), and the sales that
+// the ICMS base and value, the cent rounding (half away from zero), and the sales that
 // cannot become a note.
 #include <gtest/gtest.h>
 
@@ -54,12 +54,8 @@ TEST(ValoresNFCe, DiscountAndSurchargeNettedSharedAndTheRemainderOnTheFirstItem)
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     std::vector<GerarNFCe::TItemVenda> itens;
-    double total = 0;
-    for (double v : c.itens) {
-      itens.push_back(ItemV(v));
-      total += v;
-    }
-    const GerarNFCe::TValores v = GerarNFCe::CalcularValores(itens, 3, MV(c.desc), MV(c.acresc), MV(total));
+    for (double v : c.itens) itens.push_back(ItemV(v));
+    const GerarNFCe::TValores v = GerarNFCe::CalcularValores(itens, 3, MV(c.desc), MV(c.acresc));
     EXPECT_EQ(DV(v.desc), c.descNota);
     EXPECT_EQ(DV(v.acresc), c.acrescNota);
     ASSERT_EQ(v.produtos.size(), c.itens.size());
@@ -78,7 +74,7 @@ TEST(ValoresNFCe, EachItemGoesAtItsLinesValueWithAUnitThatGivesItBack) {
     double quant, total, unitario;
   } casos[] = {{3, 10.00, 3.3333333333}, {60, 100.00, 1.6666666667}, {0.347, 13.85, 39.9135446686}};
   for (const auto& c : casos) {
-    const GerarNFCe::TValores v = GerarNFCe::CalcularValores({ItemV(c.total, 0, 0, 0, c.quant)}, 3, {}, {}, MV(c.total));
+    const GerarNFCe::TValores v = GerarNFCe::CalcularValores({ItemV(c.total, 0, 0, 0, c.quant)}, 3, {}, {});
     EXPECT_EQ(DV(v.produtos[0].total_item), c.total) << c.quant;
     EXPECT_DOUBLE_EQ(v.produtos[0].unitario, c.unitario) << c.quant;
     EXPECT_EQ(DV(v.totalVenda), c.total) << c.quant;
@@ -105,7 +101,7 @@ TEST(ValoresNFCe, ICMSBaseAndValue) {
     EXPECT_EQ(DV(vICMS), c.vICMS);
   }
   // Through the sale: the normal regime's CST 20 on an item of 100.00.
-  const GerarNFCe::TValores v = GerarNFCe::CalcularValores({ItemV(100, 20, 18, 33.33)}, 3, {}, {}, MV(100));
+  const GerarNFCe::TValores v = GerarNFCe::CalcularValores({ItemV(100, 20, 18, 33.33)}, 3, {}, {});
   EXPECT_EQ(v.produtos[0].ICMS_CSTCSOSN, QStringLiteral("20"));
   EXPECT_EQ(DV(v.produtos[0].ICMS_vBC), 66.67);
   EXPECT_EQ(DV(v.produtos[0].ICMS_Valor), 12.00);
@@ -113,17 +109,38 @@ TEST(ValoresNFCe, ICMSBaseAndValue) {
   EXPECT_EQ(DV(v.produtos[0].COFINS_Valor), 7.60);
 }
 
-TEST(ValoresNFCe, CentsGoToTheEvenNeighbourOnATie) {
-  for (const auto& [x, esperado] : std::vector<std::pair<long double, double>>{
-           {0.125L, 0.12}, {0.375L, 0.38}, {0.625L, 0.62}, {0.3333L, 0.33}, {0.6666L, 0.67}, {-0.125L, -0.12},
-           {1.005L, 1.0}, {12.0006L, 12.0}})
-    EXPECT_EQ(DV(GerarNFCe::cents(x)), esperado) << double(x);
+// Every share and tax goes to the cent once by the program's rule, half away
+// from zero on the digits worked out: a half cent is never sent to the even
+// neighbour, nor lost to the binary noise under it.
+TEST(ValoresNFCe, SharesAndTaxesGoToTheCentHalfAwayFromZero) {
+  const struct {
+    const char* nome;
+    double total, pis, cofins, federal;
+    double desc;
+    double vPIS, vCOFINS, vFed, descItem;
+  } casos[] = {
+      {"1.65 % of 10.00 is 0.165", 10, 1.65, 7.6, 13.45, 0, 0.17, 0.76, 1.35, 0},
+      {"0.65 % of 25.00 is 0.1625, 0.5 % is 0.125", 25, 0.65, 3, 0.5, 0, 0.16, 0.75, 0.13, 0},
+      {"0.10 off 2.50 and 7.50: 0.025 on the first", 2.5, 0, 0, 0, 0.10, 0, 0, 0, 0.03},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    GerarNFCe::TItemVenda a = ItemV(c.total), b = ItemV(c.total * 3);
+    a.PIS_Perc = c.pis;
+    a.COFINS_Perc = c.cofins;
+    a.ALIQFEDERAL = c.federal;
+    const GerarNFCe::TValores v = GerarNFCe::CalcularValores({a, b}, 3, MV(c.desc), {});
+    EXPECT_EQ(DV(v.produtos[0].PIS_Valor), c.vPIS);
+    EXPECT_EQ(DV(v.produtos[0].COFINS_Valor), c.vCOFINS);
+    EXPECT_EQ(DV(v.fed), c.vFed);
+    EXPECT_EQ(DV(v.produtos[0].descto), c.descItem);
+  }
 }
 
 TEST(ValoresNFCe, TheCodeOfTheRegime) {
   // The Simples Nacional sends the CSOSN; every other regime, 2 included, the CST.
   for (const auto& [regime, codigo] : std::vector<std::pair<int, const char*>>{{1, "102"}, {2, "00"}, {3, "00"}}) {
-    const GerarNFCe::TValores v = GerarNFCe::CalcularValores({ItemV(10, 0, 18)}, regime, {}, {}, MV(10));
+    const GerarNFCe::TValores v = GerarNFCe::CalcularValores({ItemV(10, 0, 18)}, regime, {}, {});
     EXPECT_EQ(v.produtos[0].ICMS_CSTCSOSN, QString::fromLatin1(codigo)) << regime;
   }
 }
@@ -133,14 +150,14 @@ TEST(ValoresNFCe, ApproximateTaxesPerItemAndSummed) {
   a.ALIQFEDERAL = b.ALIQFEDERAL = 13.45;
   a.ALIQESTADUAL = b.ALIQESTADUAL = 18;
   a.ALIQMUNICIPAL = 2;
-  const GerarNFCe::TValores v = GerarNFCe::CalcularValores({a, b}, 3, {}, {}, MV(43.33));
-  // 33.33: 4.48 + 6.00 + 0.67; 10.00: 1.34 + 1.80.
+  const GerarNFCe::TValores v = GerarNFCe::CalcularValores({a, b}, 3, {}, {});
+  // 33.33: 4.48 + 6.00 + 0.67; 10.00: 1.35 (13.45 % of it is 1.345) + 1.80.
   EXPECT_EQ(DV(v.produtos[0].vTrib12741), 11.15);
-  EXPECT_EQ(DV(v.produtos[1].vTrib12741), 3.14);
-  EXPECT_EQ(DV(v.fed), 5.82);
+  EXPECT_EQ(DV(v.produtos[1].vTrib12741), 3.15);
+  EXPECT_EQ(DV(v.fed), 5.83);
   EXPECT_EQ(DV(v.est), 7.80);
   EXPECT_EQ(DV(v.mun), 0.67);
-  EXPECT_EQ(DV(v.vTrib), 14.29);
+  EXPECT_EQ(DV(v.vTrib), 14.30);
 }
 
 TEST(ValoresNFCe, SalesThatCannotBecomeANoteAreRefused) {
@@ -159,7 +176,7 @@ TEST(ValoresNFCe, SalesThatCannotBecomeANoteAreRefused) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     try {
-      GerarNFCe::CalcularValores(c.itens, 3, {}, {}, MV(c.total));
+      GerarNFCe::CalcularValores(c.itens, 3, {}, {});
       ADD_FAILURE() << "computed";
     } catch (const std::exception& e) {
       EXPECT_STREQ(e.what(), c.mensagem);
