@@ -13,6 +13,7 @@
 
 #include "VURuPlataforma.h"
 #include "VURuUtilArquivos.h"
+#include "VURuDinheiro.h"
 #include "VURuUtilNumeros.h"
 #include "VURuUtilTexto.h"
 
@@ -436,7 +437,7 @@ void TVURuTEFDResp::Clear() {
   fIlegivel.clear();
 }
 
-double TVURuTEFDResp::ValorPagamento() const { return ArredondaCentavoTEF(ValorTotal - Saque + Desconto); }
+double TVURuTEFDResp::ValorPagamento() const { return ArredondarDinheiro(ValorTotal - Saque + Desconto); }
 
 bool ValorInformadoTEF(const TVURuInformacao& Informacao) {
   TNumeroDigitos n;
@@ -738,18 +739,16 @@ void TVURuTEFDRespTXT::ConteudoToProperty() {
 
 // ---- Pending lists
 
-double ArredondaCentavoTEF(double Valor) { return ArredondarMeioPar(Valor, -2); }
-
 double TVURuTEFRespostasPendentes::TotalPago() const {
   double s = 0;
   for (int i = 0; i < Count(); ++i) s += Objects(i)->ValorTotal - Objects(i)->Saque;
-  return ArredondaCentavoTEF(s);
+  return ArredondarDinheiro(s);
 }
 
 double TVURuTEFRespostasPendentes::TotalDesconto() const {
   double s = 0;
   for (int i = 0; i < Count(); ++i) s += Objects(i)->Desconto;
-  return -ArredondaCentavoTEF(s);
+  return -ArredondarDinheiro(s);
 }
 
 double TVURuTEFDRespostasPendentes::SaldoRestante() const {
@@ -758,5 +757,5 @@ double TVURuTEFDRespostasPendentes::SaldoRestante() const {
     const auto* d = dynamic_cast<const TVURuTEFDResp*>(Objects(i));
     if (d && d->OrdemPagamento() == 0) s += d->ValorTotal - d->Saque + d->Desconto;
   }
-  return ArredondaCentavoTEF(SaldoAPagar - ArredondaCentavoTEF(s));
+  return ArredondarDinheiro(SaldoAPagar - ArredondarDinheiro(s));
 }

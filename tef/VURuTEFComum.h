@@ -446,5 +446,3 @@ class TVURuTEFDRespostasPendentes : public TVURuTEFRespostasPendentes {
 // A receipt line's value without one leading and one trailing double quote.
 std::string RemoverAspas(std::string s);
 
-// The cent rounding of the pending totals: half to even.
-double ArredondaCentavoTEF(double Valor);

@@ -11,6 +11,7 @@
 #include "VURuPlataforma.h"
 #include "VURuTEFDGerenciadores.h"
 #include "VURuUtilArquivos.h"
+#include "VURuDinheiro.h"
 #include "VURuUtilNumeros.h"
 #include "VURuUtilTexto.h"
 
@@ -328,11 +329,26 @@ std::string TVURuTEFD::InfoECFAsString(TVURuTEFDInfoECF Operacao) {
   return r;
 }
 
-double TVURuTEFD::InfoECFAsDouble(TVURuTEFDInfoECF Operacao, int DefaultValue) {
-  const double v = ArredondaCentavoTEF(TextoParaFloatPadrao(InfoECFAsString(Operacao), DefaultValue));
-  if (v == -98787158)
-    throw EVURuTEFDErro("Erro na conversão do Valor Retornado de: OnInfoECF( " + NomeInfoECF(Operacao) + ")");
-  return v;
+Currency TVURuTEFD::InfoECFAsCurrency(TVURuTEFDInfoECF Operacao, bool ZeroSeIlegivel) {
+  Currency v;
+  if (OnInfoECFValor) {
+    TEF().GravaLog("InfoECF: " + NomeInfoECF(Operacao));
+    for (;;) {
+      try {
+        OnInfoECFValor(Operacao, v);
+        break;
+      } catch (const std::exception& e) {
+        TEF().GravaLog(TEF().Name + "   Erro: " + e.what());
+        if (DoExibeMsg(opmYesNo, "Impressora não responde.\r\nDeseja continuar ?") != mrYes)
+          throw EVURuTEFDECF(e.what());
+      }
+    }
+    TEF().GravaLog("    Ret: " + FormatFloat("0.00", DoubleDeCurrency(v)));
+    return v;
+  }
+  if (LerDinheiroDigitos(Trim(InfoECFAsString(Operacao)), ",.", v)) return CurrencyDinheiro(DoubleDeCurrency(v));
+  if (ZeroSeIlegivel) return {};
+  throw EVURuTEFDErro("Erro na conversão do Valor Retornado de: OnInfoECF( " + NomeInfoECF(Operacao) + ")");
 }
 
 int TVURuTEFD::ComandarECF(TVURuTEFDOperacaoECF Operacao) {

@@ -77,6 +77,9 @@ class TVURuTEFD : public TVURuComponent {
                      int& RetornoECF)>
       OnComandaECFImprimeVia;
   std::function<void(TVURuTEFDInfoECF Operacao, std::string& RetornoECF)> OnInfoECF;
+  // The amounts the printer states (ineSubTotal, ineTotalAPagar) in fixed point,
+  // as the host holds them; without it they are read from OnInfoECF's text.
+  std::function<void(TVURuTEFDInfoECF Operacao, Currency& Valor)> OnInfoECFValor;
   std::function<void(const std::string& Arquivo, int SegundosTimeOut, bool& Interromper)> OnAguardaResp;
   std::function<void(const std::string& IndiceECF, double Valor, int& RetornoECF)> OnComandaECFPagamento;
   std::function<void(double DescAcre, int& RetornoECF)> OnComandaECFSubtotaliza;
@@ -131,7 +134,9 @@ class TVURuTEFD : public TVURuComponent {
 
   std::string EstadoECF();
   std::string InfoECFAsString(TVURuTEFDInfoECF Operacao);
-  double InfoECFAsDouble(TVURuTEFDInfoECF Operacao, int DefaultValue = -98787158);
+  // An amount the printer states, to the cent. Text that is no amount (digits
+  // and one "," or ".") is an error, or zero where ZeroSeIlegivel.
+  Currency InfoECFAsCurrency(TVURuTEFDInfoECF Operacao, bool ZeroSeIlegivel = false);
   TModalResult DoExibeMsg(TVURuTEFDOperacaoMensagem Operacao, const std::string& Mensagem,
                           bool ManterTempoMinimo = false);
   void DoExibeQRCode(const std::string& Dados);

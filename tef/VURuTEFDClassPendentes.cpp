@@ -13,14 +13,13 @@
 #include "VURuTEFD.h"
 #include "VURuTEFDClass.h"
 #include "VURuUtilArquivos.h"
+#include "VURuDinheiro.h"
 #include "VURuUtilNumeros.h"
 #include "VURuUtilTexto.h"
 
 namespace {
 
 bool ExisteBackup(const std::string& Arquivo) { return !Arquivo.empty() && ::access(Arquivo.c_str(), F_OK) == 0; }
-
-double Arredonda2(double V) { return ArredondaCentavoTEF(V); }
 
 // The internal field of a backup that names the station that wrote it.
 constexpr int kSeqEstacao = 150;
@@ -170,7 +169,7 @@ void TVURuTEFDClass::ConferirValorAprovado(double Pedido) {
   const auto* p = dynamic_cast<const TVURuTEFDResp*>(pendentes[i]);
   if (!p) return;
   const double aprovado = p->ValorPagamento();
-  const double pedido = Arredonda2(Pedido);
+  const double pedido = ArredondarDinheiro(Pedido);
   if (aprovado > 0 && (pedido <= 0 || aprovado <= pedido)) return;
   std::unique_ptr<TVURuTEFDResp> r(CriarResposta(p->TipoGP));
   r->Assign(*p);
@@ -288,7 +287,7 @@ bool TVURuTEFDClass::ProcessarRespostaPagamento(const std::string& IndiceFPG_ECF
         d.BloquearMouseTeclado(true);
         try {
           d.ECFPagamento(IndiceFPG_ECF, Valor);
-          pendentes.SaldoAPagar = Arredonda2(pendentes.SaldoAPagar - Valor);
+          pendentes.SaldoAPagar = ArredondarDinheiro(pendentes.SaldoAPagar - Valor);
           p->SetOrdemPagamento(p->Header == "CHQ" && d.CHQEmGerencial ? 999 : pendentes.Count() + 1);
           ok = true;
         } catch (const EVURuTEFDECF&) {
@@ -492,16 +491,17 @@ void TVURuTEFDClass::ImprimirRelatorio() {
 void TVURuTEFDClass::ValidarValorPagamento(double Valor) {
   TVURuTEFD& d = Dono();
   TVURuTEFDRespostasPendentes& pendentes = d.RespostasPendentes();
-  const double v = Arredonda2(Valor);
+  const double v = ArredondarDinheiro(Valor);
   if (v <= 0) throw EVURuTEFDErro("Valor inválido");
   const std::string e = d.EstadoECF();
   if (e != "N" && e != "P" && e != "V")
     throw EVURuTEFDErro("ECF deve estar em Estado de \"Venda\", \"Pagamento\" ou \"Não Fiscal\"");
-  pendentes.SaldoAPagar = d.InfoECFAsDouble(ineSubTotal, -98787158) - d.InfoECFAsDouble(ineTotalAPagar, 0);
+  pendentes.SaldoAPagar =
+      DoubleDeCurrency(d.InfoECFAsCurrency(ineSubTotal) - d.InfoECFAsCurrency(ineTotalAPagar, true));
   const double saldo = pendentes.SaldoRestante();
   if (d.TrocoMaximo <= 0) {
     if (v > saldo) throw EVURuTEFDErro("Operação TEF deve ser limitada ao Saldo restante a Pagar");
-  } else if (Arredonda2(v - saldo - d.TrocoMaximo) > 0) {
+  } else if (ArredondarDinheiro(v - saldo - d.TrocoMaximo) > 0) {
     // Any change beyond TrocoMaximo, to the cent: 15.00 on 9.99 with 5.00 is refused.
     throw EVURuTEFDErro("Operação TEF permite Troco Máximo de R$ " + FormatFloat("0.00", d.TrocoMaximo));
   }
@@ -509,7 +509,7 @@ void TVURuTEFDClass::ValidarValorPagamento(double Valor) {
   if (d.MultiplosCartoes() && n > 0) {
     const std::string limite = "Multiplos Cartões Limitado a " + std::to_string(n) + " operações.";
     if (pendentes.Count() >= n) throw EVURuTEFDErro(limite);
-    if (dynamic_cast<TVURuTEFDClassTXT*>(this) && Arredonda2(v - saldo) != 0 && n - pendentes.Count() <= 1)
+    if (dynamic_cast<TVURuTEFDClassTXT*>(this) && ArredondarDinheiro(v - saldo) != 0 && n - pendentes.Count() <= 1)
       throw EVURuTEFDErro(limite + "\r\nEsta Operação TEF deve ser igual ao Saldo a Pagar");
   }
 }

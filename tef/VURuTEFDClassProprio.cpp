@@ -9,6 +9,7 @@
 #include <memory>
 #include <thread>
 
+#include "VURuDinheiro.h"
 #include "VURuPlataforma.h"
 #include "VURuTEFD.h"
 #include "VURuUtilArquivos.h"
@@ -131,7 +132,7 @@ bool TVURuTEFDClassProprio::ProcessarRespostaPagamento(const std::string& Indice
     for (;;) {
       try {
         d.ECFPagamento(IndiceFPG_ECF, Valor);
-        pendentes.SaldoAPagar = ArredondaCentavoTEF(pendentes.SaldoAPagar - Valor);
+        pendentes.SaldoAPagar = ArredondarDinheiro(pendentes.SaldoAPagar - Valor);
         p->SetOrdemPagamento(pendentes.Count() + 1);
         registrado = true;
         break;

@@ -13,6 +13,7 @@
 #include "VURuTEFD.h"
 #include "VURuUtilArquivos.h"
 #include "VURuUtilBytes.h"
+#include "VURuDinheiro.h"
 #include "VURuUtilNumeros.h"
 #include "VURuUtilTexto.h"
 
@@ -459,7 +460,7 @@ bool TVURuTEFDCliSiTef::ProcessarRespostaPagamento(const std::string& IndiceFPG_
       while (!ok) {
         try {
           d.ECFPagamento(IndiceFPG_ECF, Valor);
-          pendentes.SaldoAPagar = ArredondaCentavoTEF(pendentes.SaldoAPagar - Valor);
+          pendentes.SaldoAPagar = ArredondarDinheiro(pendentes.SaldoAPagar - Valor);
           copia->SetOrdemPagamento(pendentes.Count() + 1);
           ok = true;
         } catch (const EVURuTEFDECF&) {

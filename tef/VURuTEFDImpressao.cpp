@@ -91,10 +91,10 @@ void TVURuTEFD::ApagarRespostasPendentes() {
 }
 
 bool TVURuTEFD::FecharCupomNaCaminhada() {
-  if (InfoECFAsDouble(ineSubTotal) > 0) {
-    if (InfoECFAsDouble(ineTotalAPagar, 0) <= 0) return true;  // the rest is the host's to pay
+  if (InfoECFAsCurrency(ineSubTotal) > Currency()) {
+    if (InfoECFAsCurrency(ineTotalAPagar, true) <= Currency()) return true;  // the rest is the host's to pay
     ComandarECF(opeImprimePagamentos);
-    return InfoECFAsDouble(ineSubTotal) > 0;
+    return InfoECFAsCurrency(ineSubTotal) > Currency();
   }
   ComandarECF(opeFechaCupom);
   return false;
@@ -133,7 +133,7 @@ void TVURuTEFD::FinalizarCupom(bool DesbloquearMouseTecladoNoTermino) {
                     continue;
                   }
                   ++contador;
-                  if (InfoECFAsDouble(ineSubTotal) > 0 && g.Total > 0) ECFPagamento(g.IndiceFPG_ECF, g.Total);
+                  if (InfoECFAsCurrency(ineSubTotal) > Currency() && g.Total > 0) ECFPagamento(g.IndiceFPG_ECF, g.Total);
                   for (int i = 0; i < fRespostasPendentes.Count(); ++i) {
                     TVURuTEFDResp& r = Pendente(fRespostasPendentes, i);
                     if (r.IndiceFPG_ECF() != g.IndiceFPG_ECF || r.OrdemPagamento() != 0) continue;

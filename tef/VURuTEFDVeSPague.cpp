@@ -10,6 +10,7 @@
 #include "VURuPlataforma.h"
 #include "VURuTEFD.h"
 #include "VURuUtilArquivos.h"
+#include "VURuDinheiro.h"
 #include "VURuUtilNumeros.h"
 #include "VURuUtilTexto.h"
 
@@ -495,7 +496,7 @@ bool TVURuTEFDVeSPague::ProcessarRespostaPagamento(const std::string& IndiceFPG_
     while (!ok) {
       try {
         d.ECFPagamento(IndiceFPG_ECF, Valor);
-        pendentes.SaldoAPagar = ArredondaCentavoTEF(pendentes.SaldoAPagar - Valor);
+        pendentes.SaldoAPagar = ArredondarDinheiro(pendentes.SaldoAPagar - Valor);
         p->SetOrdemPagamento(pendentes.Count() + 1);
         ok = true;
       } catch (const EVURuTEFDECF&) {

@@ -172,6 +172,9 @@ class GerarECF {
   void VURuTEFDComandaECFImprimeVia(TVURuTEFDTipoRelatorio TipoRelatorio, int Via,
                                     const TStringList& ImagemComprovante, int& RetornoECF);
   void VURuTEFDInfoECF(TVURuTEFDInfoECF Operacao, std::string& RetornoECF);
+  // The coupon's balance (ineSubTotal) in fixed point; nothing is the host's to
+  // pay (ineTotalAPagar).
+  void VURuTEFDInfoECFValor(TVURuTEFDInfoECF Operacao, Currency& Valor);
   void VURuTEFDExibeMsg(TVURuTEFDOperacaoMensagem Operacao, const std::string& Mensagem, TModalResult& AModalResult);
   void VURuTEFDAguardaResp(const std::string& Arquivo, int SegundosTimeOut, bool& Interromper);
   void VURuTEFDAntesCancelarTransacao(TVURuTEFDResp* RespostaPendente);

@@ -44,6 +44,7 @@ void GerarECF::LigaEventosTEF() {
     VURuTEFDComandaECFImprimeVia(tipo, via, img, ret);
   };
   t.OnInfoECF = [this](TVURuTEFDInfoECF o, std::string& ret) { VURuTEFDInfoECF(o, ret); };
+  t.OnInfoECFValor = [this](TVURuTEFDInfoECF o, Currency& v) { VURuTEFDInfoECFValor(o, v); };
   t.OnExibeMsg = [this](TVURuTEFDOperacaoMensagem o, const std::string& m, TModalResult& r) {
     VURuTEFDExibeMsg(o, m, r);
   };
@@ -303,12 +304,16 @@ void GerarECF::VURuTEFDInfoECF(TVURuTEFDInfoECF Operacao, std::string& RetornoEC
     }
   }
   switch (Operacao) {
-    case ineSubTotal:
-      RetornoECF = FormatFloat("0.00", ArredondaDinheiro(ecf.GetSubtotal() - ecf.GetTotalPago()), FormatoBrasileiro());
-      break;
     case ineEstadoECF: RetornoECF = EstadoECFParaTEF(ecf.GetEstado()); break;
-    case ineTotalAPagar: RetornoECF = "0"; break;
+    case ineSubTotal:
+    case ineTotalAPagar: break;  // amounts: VURuTEFDInfoECFValor
   }
+}
+
+void GerarECF::VURuTEFDInfoECFValor(TVURuTEFDInfoECF Operacao, Currency& Valor) {
+  TVURuECF& ecf = *FVURuECF;
+  if (!ecf.GetAtivo()) ecf.Ativar();
+  Valor = Operacao == ineSubTotal ? CurrencyDinheiro(ecf.GetSubtotal() - ecf.GetTotalPago()) : Currency();
 }
 
 void GerarECF::VURuTEFDExibeMsg(TVURuTEFDOperacaoMensagem Operacao, const std::string& Mensagem,

@@ -358,10 +358,6 @@ TEST(PendentesTEF, TotalsAndTheRemainingBalance) {
   EXPECT_DOUBLE_EQ(p.TotalDesconto(), -2);
   EXPECT_DOUBLE_EQ(p.SaldoRestante(), 58);  // 100 - (50 - 10 + 2); the registered one is left out
 
-  const struct {
-    double valor, arredondado;
-  } meios[] = {{0.125, 0.12}, {0.135, 0.14}, {2.5, 2.5}, {1.005, 1.0}, {-0.125, -0.12}};
-  for (const auto& m : meios) EXPECT_DOUBLE_EQ(ArredondaCentavoTEF(m.valor), m.arredondado) << m.valor;
 }
 
 // A backup is replaced whole: a writer killed while it writes leaves the old

@@ -148,8 +148,33 @@ TEST_F(TEFComGerenciador, RespostasDoEstadoDaImpressora) {
             "msg:opmYesNo:Impressora não responde.\r\nDeseja continuar ? | "
             "msg:opmYesNo:Impressora não responde.\r\nDeseja continuar ?");
   t.OnInfoECF = [](TVURuTEFDInfoECF, std::string& r) { r = "abc"; };
-  EXPECT_THROW(t.InfoECFAsDouble(ineSubTotal), EVURuTEFDErro);
-  EXPECT_EQ(t.InfoECFAsDouble(ineTotalAPagar, 0), 0);
+  EXPECT_THROW(t.InfoECFAsCurrency(ineSubTotal), EVURuTEFDErro);
+  EXPECT_EQ(t.InfoECFAsCurrency(ineTotalAPagar, true), Currency());
+  for (const auto& [texto, raw] : std::vector<std::pair<const char*, std::int64_t>>{
+           {"6,50", 65000}, {"6.5", 65000}, {"10", 100000}, {"0,125", 1300}}) {
+    t.OnInfoECF = [&texto](TVURuTEFDInfoECF, std::string& r) { r = texto; };
+    EXPECT_EQ(t.InfoECFAsCurrency(ineSubTotal).raw, raw) << texto;
+  }
+  for (const char* ilegivel : {"1.234,56", "-", "6,5x"}) {
+    t.OnInfoECF = [&ilegivel](TVURuTEFDInfoECF, std::string& r) { r = ilegivel; };
+    EXPECT_THROW(t.InfoECFAsCurrency(ineSubTotal), EVURuTEFDErro) << ilegivel;
+  }
+
+  // A host that states its amounts in fixed point is asked for them, not for
+  // text; a printer that fails is asked about as for the text answers.
+  t.OnInfoECF = [](TVURuTEFDInfoECF, std::string&) { ADD_FAILURE() << "text asked for an amount"; };
+  int falhas = 1;
+  t.OnInfoECFValor = [&falhas](TVURuTEFDInfoECF op, Currency& v) {
+    if (falhas-- > 0) throw std::runtime_error("sem resposta");
+    v = op == ineSubTotal ? Currency::FromRaw(123400) : Currency();
+  };
+  host.eventos.clear();
+  host.respostas = {mrYes};
+  EXPECT_EQ(t.InfoECFAsCurrency(ineSubTotal), Currency::FromRaw(123400));
+  EXPECT_EQ(host.Eventos("msg:opmYesNo:"), "msg:opmYesNo:Impressora não responde.\r\nDeseja continuar ?");
+  falhas = 1;
+  host.respostas = {mrNo};
+  EXPECT_THROW(t.InfoECFAsCurrency(ineSubTotal), EVURuTEFDECF);
 }
 
 TEST_F(TEFComGerenciador, RecusasDosSetters) {

@@ -423,10 +423,11 @@ TEST_F(CartoesECF, RespostasDosEventosDoTEF) {
   e.EfetuaPagamento("01", 4.00);
   g.VURuTEFDInfoECF(ineEstadoECF, r);
   EXPECT_EQ(r, "P");
-  g.VURuTEFDInfoECF(ineSubTotal, r);
-  EXPECT_EQ(r, "6,50");
-  g.VURuTEFDInfoECF(ineTotalAPagar, r);
-  EXPECT_EQ(r, "0");
+  Currency v;
+  g.VURuTEFDInfoECFValor(ineSubTotal, v);
+  EXPECT_EQ(v, Currency::FromRaw(65000));
+  g.VURuTEFDInfoECFValor(ineTotalAPagar, v);
+  EXPECT_EQ(v, Currency());
   // A transaction cancelled with the coupon still open takes the coupon.
   g.VURuTEFDAntesCancelarTransacao(nullptr);
   EXPECT_EQ(e.GetEstado(), estLivre);
