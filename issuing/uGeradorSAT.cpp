@@ -11,6 +11,7 @@
 #include "Mensagens.h"
 #include "Transacao.h"
 #include "VURuCFe.h"
+#include "VURuDinheiro.h"
 #include "VURuSATExtratoClass.h"
 #include "VURuConversao.h"
 #include "uComunicadorServerSAT.h"
@@ -25,7 +26,6 @@ constexpr int kCancelado = 7000;
 // ConsultarNumeroSessao: the device has no command under that session.
 constexpr int kSessaoInexistente = 11003;
 
-Currency MoedaCFe(double v) { return Currency::FromRaw(std::llround(v * Currency::kScale)); }
 Currency SomaCFe(Currency a, Currency b) { return Currency::FromRaw(a.raw + b.raw); }
 Currency MenosCFe(Currency a, Currency b) { return Currency::FromRaw(a.raw - b.raw); }
 
@@ -116,7 +116,7 @@ struct GerarCFe::TDados {
 GerarCFe::GerarCFe(QSqlDatabase conexao) : conexao_(conexao) {}
 GerarCFe::~GerarCFe() = default;
 
-Currency GerarCFe::Arredondar(int n, double valor) { return MoedaCFe(ArredondaValor(n, valor)); }
+Currency GerarCFe::Arredondar(int n, double valor) { return CurrencyDigitado(ArredondaValor(n, valor)); }
 
 Currency GerarCFe::CalcularICMS(const QString& codigo, Currency reducao, Currency T, Currency aliquota) {
   static const QStringList comICMS{QStringLiteral("00"), QStringLiteral("20"), QStringLiteral("90"),
@@ -162,10 +162,10 @@ void GerarCFe::AbrirDadosVenda(TDados& d) {
   c.bairro = q.FieldByName(QStringLiteral("bairro")).AsString();
   c.municipio = q.FieldByName(QStringLiteral("municipio")).AsString();
   c.estado = q.FieldByName(QStringLiteral("estado")).AsString();
-  c.Descto = MoedaCFe(q.FieldByName(QStringLiteral("Descto")).AsFloat());
-  c.Acresc = MoedaCFe(q.FieldByName(QStringLiteral("Acresc")).AsFloat());
+  c.Descto = CurrencyDigitado(q.FieldByName(QStringLiteral("Descto")).AsFloat());
+  c.Acresc = CurrencyDigitado(q.FieldByName(QStringLiteral("Acresc")).AsFloat());
   c.ENC_001 = q.FieldByName(QStringLiteral("ENC_001")).AsInteger();
-  c.total_venda = MoedaCFe(q.FieldByName(QStringLiteral("total_venda")).AsFloat());
+  c.total_venda = CurrencyDigitado(q.FieldByName(QStringLiteral("total_venda")).AsFloat());
   q.Close();
 
   // Lines of 0.01 or less and lines not active (0 to 3) are not part of the
@@ -200,7 +200,7 @@ void GerarCFe::AbrirDadosVenda(TDados& d) {
     it.CEST = q.FieldByName(QStringLiteral("CEST")).AsString();
     it.CFOP = q.FieldByName(QStringLiteral("CFOP")).AsString();
     it.Unidade = q.FieldByName(QStringLiteral("Unidade")).AsString();
-    it.Quant = MoedaCFe(q.FieldByName(QStringLiteral("Quant")).AsFloat());
+    it.Quant = CurrencyDigitado(q.FieldByName(QStringLiteral("Quant")).AsFloat());
     it.Unitario = q.FieldByName(QStringLiteral("Unitario")).AsFloat();
     it.Descto = q.FieldByName(QStringLiteral("Descto")).AsFloat();
     it.Acresc = q.FieldByName(QStringLiteral("Acresc")).AsFloat();
@@ -334,7 +334,7 @@ bool GerarCFe::Autorizar(int Ven_001, int Emp_001) {
     p.NCM = QStringLiteral("99999999");
     p.CFOP = QStringLiteral("5949");
     p.unidade = QStringLiteral("UN");
-    p.quantidade = MoedaCFe(1);
+    p.quantidade = CurrencyDigitado(1);
     p.unitario = S;
     p.arredTrunc = QStringLiteral("A");
     p.ICMS_Origem = QStringLiteral("0");
@@ -353,14 +353,14 @@ bool GerarCFe::Autorizar(int Ven_001, int Emp_001) {
     for (const auto& r : d.receber)
       receber += AlinhaTexto(r.documento, QStringLiteral("E"), 16, QStringLiteral(".")) +
                  AlinhaTexto(FormatoBR().FormataData(r.vencimento), QStringLiteral("E"), 16, QStringLiteral(".")) +
-                 QStringLiteral("R$ ") + Valor2CFe(MoedaCFe(r.valor)) + QLatin1Char(';');
+                 QStringLiteral("R$ ") + Valor2CFe(CurrencyDigitado(r.valor)) + QLatin1Char(';');
     receber += QStringLiteral(" ;");
   }
   const QString tributos = QStringLiteral("Tributos Incidentes Lei Federal 12.741/12 - Total R$ ") + Valor2CFe(totTrib) +
                            QStringLiteral(" ;Federal R$ ") + Valor2CFe(totFed) + QStringLiteral(" ;Estadual R$ ") +
                            Valor2CFe(totEst) + QStringLiteral(" ;Municipal R$ ") + Valor2CFe(totMun);
   a.addGeral(c.NumCaixa, c.Ambiente, receber + tributos);
-  for (const TPagamento& p : d.pagamentos) a.addFormasPagto(p.formaPagto, MoedaCFe(p.Valor), p.admCartao);
+  for (const TPagamento& p : d.pagamentos) a.addFormasPagto(p.formaPagto, CurrencyDigitado(p.Valor), p.admCartao);
 
   a.OnGetNumeroSessao = OnGetNumeroSessao;
   if (OnPrepararExtrato) OnPrepararExtrato(a);
@@ -486,8 +486,8 @@ void GerarCFe::AtualizarDadosVendaCFe(const QString& XML, const QString& tipo_fi
     mod.emplace_back(row.Modalidade);
     cfop.push_back(TextoCFe(it.Prod.CFOP));
     // Each reduction to its own column.
-    redicms.push_back(MoedaCFe(row.RedBc.toDouble()));
-    redst.push_back(MoedaCFe(row.RedBcSt.toDouble()));
+    redicms.push_back(CurrencyDigitado(row.RedBc.toDouble()));
+    redst.push_back(CurrencyDigitado(row.RedBcSt.toDouble()));
   }
   if (n > 0)
     ExecutaSQLParametros(

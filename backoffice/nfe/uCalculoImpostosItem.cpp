@@ -35,12 +35,6 @@ double Numero(TCamposItemNota& item, const char* campo) {
 
 }  // namespace
 
-Currency ParaCurrency(double valor) {
-  return Currency::FromRaw(std::llround(ArredondarMeioPar(valor, -4) * 10000.0));
-}
-
-double CurrencyParaDouble(Currency valor) { return double(valor.raw) / double(Currency::kScale); }
-
 QString CodigoTributacaoItem(int regime_empresa, const QVariant& cst, const QVariant& csosn) {
   if (regime_empresa == 3) return QStringLiteral("%1").arg(cst.isNull() ? 0 : cst.toInt(), 2, 10, QLatin1Char('0'));
   return QStringLiteral("%1").arg(csosn.isNull() ? 0 : csosn.toInt(), 3, 10, QLatin1Char('0'));
@@ -100,43 +94,43 @@ void TCalculoItemNota::qrCadastroCalcFields(TCamposItemNota& item) {
   // The line's value to the cent once, by the fiscal documents' one rule: the
   // note sends it so, and its header sums exactly these values.
   const Currency liquido =
-      ParaCurrency(DoubleDeCurrency(ValorLinhaDocumento(quantidade, unitario)) - desconto + despesas);
+      CurrencyDigitado(DoubleDeCurrency(ValorLinhaDocumento(quantidade, unitario)) - desconto + despesas);
 
-  Currency reducao = ParaCurrency(Numero(item, "icms_aliq_reducao"));
+  Currency reducao = CurrencyDigitado(Numero(item, "icms_aliq_reducao"));
   bool calcula = true;
   if (tipo == TipoNotaItem::Saida) {
     // The reduction follows the code alone, also with automatic calculation off.
     const double forcada = codigo == QLatin1String("20") ? 90.0 : 0.0;
     item.DefineValor(QStringLiteral("icms_aliq_reducao"), forcada);
-    reducao = ParaCurrency(forcada);
+    reducao = CurrencyDigitado(forcada);
     const QVariant efetuar = item.Valor(QStringLiteral("efetuar_calculos"));
     calcula = efetuar.isNull() || efetuar.toBool();
   }
   if (calcula) {
     Currency icms, basePis, pis, baseCofins, cofins;
-    CalcularICMS(codigo, ParaCurrency(Numero(item, "icms_aliq")), liquido, reducao, icms,
+    CalcularICMS(codigo, CurrencyDigitado(Numero(item, "icms_aliq")), liquido, reducao, icms,
                  tipo == TipoNotaItem::Saida ? &lr_Base_Reducao : nullptr);
-    CalcularPIS(codigo, ParaCurrency(Numero(item, "pis_aliq")), liquido, basePis, pis);
-    CalcularCOFINS(codigo, ParaCurrency(Numero(item, "cofins_aliq")), liquido, baseCofins, cofins);
+    CalcularPIS(codigo, CurrencyDigitado(Numero(item, "pis_aliq")), liquido, basePis, pis);
+    CalcularCOFINS(codigo, CurrencyDigitado(Numero(item, "cofins_aliq")), liquido, baseCofins, cofins);
     if (tipo == TipoNotaItem::Saida) {
       const bool reduzida = codigo == QLatin1String("20") || codigo == QLatin1String("90");
       double baseIcms = 0, valorIcms = 0;
       if (icms.raw > 0) {
-        baseIcms = CurrencyParaDouble(reduzida ? lr_Base_Reducao : liquido);
-        valorIcms = CurrencyParaDouble(icms);
+        baseIcms = DoubleDeCurrency(reduzida ? lr_Base_Reducao : liquido);
+        valorIcms = DoubleDeCurrency(icms);
       }
       const QString cfop = item.Valor(QStringLiteral("cfop")).toString();
       // The consignment CFOPs carry neither ICMS base nor value on the note.
       if (cfop == QLatin1String("1917") || cfop == QLatin1String("2917")) baseIcms = valorIcms = 0;
       item.DefineValor(QStringLiteral("valor_base_icms"), baseIcms);
       item.DefineValor(QStringLiteral("valor_icms"), valorIcms);
-      item.DefineValor(QStringLiteral("valor_base_pis_cofins"), CurrencyParaDouble(liquido));
+      item.DefineValor(QStringLiteral("valor_base_pis_cofins"), DoubleDeCurrency(liquido));
     } else {
-      item.DefineValor(QStringLiteral("valor_icms"), CurrencyParaDouble(icms));
+      item.DefineValor(QStringLiteral("valor_icms"), DoubleDeCurrency(icms));
     }
-    item.DefineValor(QStringLiteral("valor_pis"), CurrencyParaDouble(pis));
-    item.DefineValor(QStringLiteral("valor_cofins"), CurrencyParaDouble(cofins));
+    item.DefineValor(QStringLiteral("valor_pis"), DoubleDeCurrency(pis));
+    item.DefineValor(QStringLiteral("valor_cofins"), DoubleDeCurrency(cofins));
   }
   item.MostraCalculado(QStringLiteral("valor_desconto_perc"), perc);
-  item.DefineValor(QStringLiteral("valor_total"), CurrencyParaDouble(liquido));
+  item.DefineValor(QStringLiteral("valor_total"), DoubleDeCurrency(liquido));
 }

@@ -15,10 +15,6 @@
 
 #include "VURuTypes.h"
 
-// A field value to fixed point: nearest ten-thousandth, half to even.
-Currency ParaCurrency(double valor);
-double CurrencyParaDouble(Currency valor);
-
 // The tax code text of an item: the CST in two digits ("00", "20") under the
 // normal regime (3), the CSOSN in three ("101") under any Simples regime; a
 // null code reads as 0.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "VURuCFeCanc.h"
+#include "VURuDinheiro.h"
 #include "VURuLeitor.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilNumeros.h"
@@ -13,7 +14,6 @@
 namespace VURuCFeCanc {
 namespace {
 
-Currency CancMoedaDeReal(double v) { return Currency::FromRaw(std::llrint(v * 10000.0)); }
 
 bool CancGrupo(TLeitor& l, int nivel, std::string_view tag, int item = 1) {
   return !l.rExtrai(nivel, tag, "", item).empty();
@@ -33,7 +33,7 @@ void CancLerInfCFe(TLeitor& L, TCFeCanc& N) {
   if (TemCaractereControle(N.infCFe.ID)) throw EConvertError("Id do cancelamento com caractere de controle");
   // A version number is 0 to 100; anything else reads as none.
   const double versao = TextoParaFloatPadrao(Trim(L.rAtributo("versao").AsString()), 0);
-  N.infCFe.versao = CancMoedaDeReal(versao >= 0 && versao < 100 ? versao : 0);
+  N.infCFe.versao = CurrencyDigitado(versao >= 0 && versao < 100 ? versao : 0);
   N.infCFe.chCanc = L.rAtributo("chCanc").AsString();
   if (TemCaractereControle(N.infCFe.chCanc)) throw EConvertError("Chave do cancelamento com caractere de controle");
   // infCFe's own moment sits before ide: ide's dEmi and hEmi are not its own.
@@ -92,7 +92,7 @@ bool TCFeCancR::LerXml() {
   if (CancGrupo(L, 1, "ide")) CancLerIde(L, N.ide);
   if (CancGrupo(L, 1, "emit")) CancLerEmit(L, N.Emit);
   if (CancGrupo(L, 1, "dest")) N.Dest.CNPJCPF = L.rCampoCNPJCPF();
-  if (CancGrupo(L, 1, "total")) N.Total.vCFe = CancMoedaDeReal(L.rCampo(tcDe2, "vCFe").AsFloat());
+  if (CancGrupo(L, 1, "total")) N.Total.vCFe = CurrencyDigitado(L.rCampo(tcDe2, "vCFe").AsFloat());
   if (CancGrupo(L, 1, "infAdic")) {
     for (int k = 1; CancGrupo(L, 2, "obsFisco", k); ++k) {
       VURuCFeCanc::TobsFiscoCollectionItem& o = *N.InfAdic.obsFisco.New();

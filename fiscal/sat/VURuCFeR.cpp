@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "VURuCFe.h"
+#include "VURuDinheiro.h"
 #include "VURuLeitor.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilNumeros.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr std::string_view kInicioItemCFe = "<det nItem=";
 constexpr std::string_view kFimItemCFe = "</det>";
 
-Currency MoedaDeReal(double v) { return Currency::FromRaw(std::llrint(v * 10000.0)); }
 
 // The typed readings of the current group of one scanner.
 class TLeituraCFe {
@@ -30,8 +30,8 @@ class TLeituraCFe {
   std::string Str(std::string_view tag) { return L.rCampo(tcStr, tag).AsString(); }
   std::string Esp(std::string_view tag) { return L.rCampo(tcEsp, tag).AsString(); }
   int Int(std::string_view tag) { return static_cast<int>(L.rCampo(tcInt, tag).AsInteger()); }
-  Currency De2(std::string_view tag) { return MoedaDeReal(L.rCampo(tcDe2, tag).AsFloat()); }
-  Currency De4(std::string_view tag) { return MoedaDeReal(L.rCampo(tcDe4, tag).AsFloat()); }
+  Currency De2(std::string_view tag) { return CurrencyDigitado(L.rCampo(tcDe2, tag).AsFloat()); }
+  Currency De4(std::string_view tag) { return CurrencyDigitado(L.rCampo(tcDe4, tag).AsFloat()); }
   double De10(std::string_view tag) { return L.rCampo(tcDe10, tag).AsFloat(); }
   // A code through its code-to-value conversion: an absent or unknown code gives
   // the first value of the table.
@@ -52,7 +52,7 @@ Currency VersaoAtributo(TLeitor& l, std::string_view nome, Currency atual) {
   const std::string t = Trim(l.rAtributo(nome).AsString());
   if (t.empty()) return atual;
   const double v = TextoParaFloatPadrao(t, std::numeric_limits<double>::quiet_NaN());
-  return v >= 0 && v < 100 ? MoedaDeReal(v) : atual;
+  return v >= 0 && v < 100 ? CurrencyDigitado(v) : atual;
 }
 
 void LerIde(TLeituraCFe& r, Tide& i) {

@@ -25,8 +25,8 @@ std::int64_t CentavosDinheiro(double Valor);
 double ArredondarDinheiro(double Valor);
 // The value rounded to the cent, in fixed point.
 Currency CurrencyDinheiro(double Valor);
-// A quantity or a rate in fixed point: to the four places it keeps, by the same
-// rule.
+// A quantity, a rate or any four-place decimal read as a double, in fixed
+// point: to the four places it keeps, by the same rule.
 Currency CurrencyDigitado(double Valor);
 // An amount from outside as fixed point, never through a double: an optional
 // leading "-", digits and at most one of Separadores; up to four decimals are

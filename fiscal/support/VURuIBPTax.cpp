@@ -7,6 +7,7 @@
 #include <istream>
 #include <iterator>
 
+#include "VURuDinheiro.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilNumeros.h"
 #include "VURuUtilTexto.h"
@@ -86,7 +87,6 @@ std::string Cortar(const std::string& s, int n) { return InicioTexto(CompletarDi
 
 // A value times 10000 to the nearest integer, ties to even (llrint under the
 // default rounding mode), as the runtime stores a currency.
-Currency ParaCurrency(double v) { return Currency::FromRaw(std::llrint(v * 10000.0)); }
 
 }  // namespace
 
@@ -398,10 +398,10 @@ void PreencherTributos(DTO& r, const TStringList& l) {
   r.Versao = Valor(l, "Versao");
   r.Fonte = Valor(l, "Fonte");
   r.Valor = Taxa(Valor(l, "Valor"));
-  r.ValorTributoNacional = ParaCurrency(Taxa(Valor(l, "ValorTributoNacional")));
-  r.ValorTributoEstadual = ParaCurrency(Taxa(Valor(l, "ValorTributoEstadual")));
-  r.ValorTributoMunicipal = ParaCurrency(Taxa(Valor(l, "ValorTributoMunicipal")));
-  r.ValorTributoImportado = ParaCurrency(Taxa(Valor(l, "ValorTributoImportado")));
+  r.ValorTributoNacional = CurrencyDigitado(Taxa(Valor(l, "ValorTributoNacional")));
+  r.ValorTributoEstadual = CurrencyDigitado(Taxa(Valor(l, "ValorTributoEstadual")));
+  r.ValorTributoMunicipal = CurrencyDigitado(Taxa(Valor(l, "ValorTributoMunicipal")));
+  r.ValorTributoImportado = CurrencyDigitado(Taxa(Valor(l, "ValorTributoImportado")));
 }
 }  // namespace
 

@@ -27,9 +27,6 @@ namespace {
 
 std::string S(const QString& q) { return q.toStdString(); }
 
-// Four-decimal fixed point, to the nearest.
-Currency Cur(double v) { return Currency::FromRaw(std::llround(v * double(Currency::kScale))); }
-double D(Currency c) { return double(c.raw) / double(Currency::kScale); }
 
 QString Texto(const TQuery& q, const char* campo) { return q.FieldByName(QString::fromLatin1(campo)).AsString(); }
 double Valor(const TQuery& q, const char* campo) { return q.FieldByName(QString::fromLatin1(campo)).AsFloat(); }
@@ -398,7 +395,7 @@ void TGeracao::Item(TNFe& n, const TQuery& q) {
   p.EXTIPI.clear();
   p.CFOP = cfop;
   p.uCom = p.uTrib = S(Texto(q, "unidade"));
-  p.qCom = p.qTrib = Cur(Valor(q, "quantidade"));
+  p.qCom = p.qTrib = CurrencyDigitado(Valor(q, "quantidade"));
   // Every amount of the line to the cent once, as the header sums them: the
   // note's totals are then the sums of exactly what its items carry.
   const TValoresLinhaNota linha =
@@ -444,14 +441,14 @@ void TGeracao::Item(TNFe& n, const TQuery& q) {
   if (!ok) throw Exception("CST/CSOSN do Produto não cadastrado [" + situacao + "].");
   icms.modBC = dbiValorOperacao;
   icms.vBC = CurrencyDinheiro(Valor(q, "valor_base_icms"));
-  icms.pICMS = Cur(Valor(q, "icms_aliq"));
+  icms.pICMS = CurrencyDigitado(Valor(q, "icms_aliq"));
   icms.vICMS = CurrencyDinheiro(Valor(q, "valor_icms"));
-  icms.pRedBC = Cur(Valor(q, "icms_aliq_reducao"));
+  icms.pRedBC = CurrencyDigitado(Valor(q, "icms_aliq_reducao"));
   icms.modBCST = dbisMargemValorAgregado;
-  icms.pMVAST = Cur(Valor(q, "mvast"));
+  icms.pMVAST = CurrencyDigitado(Valor(q, "mvast"));
   icms.pRedBCST = Currency();
   icms.vBCST = CurrencyDinheiro(Valor(q, "valor_base_icms_sub"));
-  icms.pICMSST = Cur(Valor(q, "icms_aliq_sub"));
+  icms.pICMSST = CurrencyDigitado(Valor(q, "icms_aliq_sub"));
   icms.vICMSST = CurrencyDinheiro(Valor(q, "valor_icms_sub"));
 
   const std::string cst_pis = DoisDigitos(q, "cst_pis"), cst_cofins = DoisDigitos(q, "cst_cofins");
@@ -463,11 +460,11 @@ void TGeracao::Item(TNFe& n, const TQuery& q) {
   if (!ok) throw Exception("COFINS CST do Produto não cadastrado [" + cst_cofins + "].");
   const Currency base = CurrencyDinheiro(Valor(q, "valor_base_pis_cofins"));
   imp.PIS.vBC = base;
-  imp.PIS.pPIS = Cur(Valor(q, "pis_aliq"));
+  imp.PIS.pPIS = CurrencyDigitado(Valor(q, "pis_aliq"));
   imp.PIS.vPIS = CurrencyDinheiro(Valor(q, "valor_pis"));
   imp.PIS.qBCProd = imp.PIS.vAliqProd = Currency();
   imp.COFINS.vBC = base;
-  imp.COFINS.pCOFINS = Cur(Valor(q, "cofins_aliq"));
+  imp.COFINS.pCOFINS = CurrencyDigitado(Valor(q, "cofins_aliq"));
   imp.COFINS.vCOFINS = CurrencyDinheiro(Valor(q, "valor_cofins"));
   imp.COFINS.qBCProd = imp.COFINS.vAliqProd = Currency();
   imp.PISST = TPISST();
@@ -534,20 +531,20 @@ void TGeracao::Difal(TNFe& n, TDetCollectionItem& det, const std::string& cfop) 
   }
   const double fcp = 2;
   uf.vBCUFDest = uf.vBCFCPUFDest = icms.vBC;
-  uf.pFCPUFDest = Cur(fcp);
-  icms.pST = Cur(D(icms.pICMS) + fcp);
+  uf.pFCPUFDest = CurrencyDigitado(fcp);
+  icms.pST = CurrencyDigitado(DoubleDeCurrency(icms.pICMS) + fcp);
   const auto [interna, interestadual] = AliquotasDifal();
-  uf.pICMSUFDest = Cur(interna);
-  uf.pICMSInter = Cur(interestadual);
-  uf.pICMSInterPart = Cur(n.Ide.finNFe == fnDevolucao ? PartilhaDifal() : 100.0);
-  const double vBC = D(icms.vBC);
-  uf.vFCPUFDest = Cur(vBC * D(uf.pFCPUFDest) / 100);
-  const double d = (D(uf.pICMSUFDest) - D(uf.pICMSInter)) / 100 * vBC;
-  uf.vICMSUFDest = Cur(d * D(uf.pICMSInterPart) / 100);
-  uf.vICMSUFRemet = Cur(d * (100 - D(uf.pICMSInterPart)) / 100);
-  somas_.vFCPUFDest += D(uf.vFCPUFDest);
-  somas_.vICMSUFDest += D(uf.vICMSUFDest);
-  somas_.vICMSUFRemet += D(uf.vICMSUFRemet);
+  uf.pICMSUFDest = CurrencyDigitado(interna);
+  uf.pICMSInter = CurrencyDigitado(interestadual);
+  uf.pICMSInterPart = CurrencyDigitado(n.Ide.finNFe == fnDevolucao ? PartilhaDifal() : 100.0);
+  const double vBC = DoubleDeCurrency(icms.vBC);
+  uf.vFCPUFDest = CurrencyDigitado(vBC * DoubleDeCurrency(uf.pFCPUFDest) / 100);
+  const double d = (DoubleDeCurrency(uf.pICMSUFDest) - DoubleDeCurrency(uf.pICMSInter)) / 100 * vBC;
+  uf.vICMSUFDest = CurrencyDigitado(d * DoubleDeCurrency(uf.pICMSInterPart) / 100);
+  uf.vICMSUFRemet = CurrencyDigitado(d * (100 - DoubleDeCurrency(uf.pICMSInterPart)) / 100);
+  somas_.vFCPUFDest += DoubleDeCurrency(uf.vFCPUFDest);
+  somas_.vICMSUFDest += DoubleDeCurrency(uf.vICMSUFDest);
+  somas_.vICMSUFRemet += DoubleDeCurrency(uf.vICMSUFRemet);
 }
 
 void TGeracao::Combustivel(TNFe& n, TDetCollectionItem& det, const TQuery& q) {
@@ -562,10 +559,10 @@ void TGeracao::Combustivel(TNFe& n, TDetCollectionItem& det, const TQuery& q) {
   c.descANP = det.Prod.xProd;
   c.UFcons = cliente_uf_;
   if (anp == kCodigoGLP) {
-    c.pGLP = Cur(100);
+    c.pGLP = CurrencyDigitado(100);
     c.pGNn = c.pGNi = Currency();
     const double peso = Valor(q, "peso_partida_anp");
-    c.vPart = peso > 0 ? Cur(ArredondaValor(2, D(det.Prod.vProd) / peso)) : Currency();
+    c.vPart = peso > 0 ? CurrencyDigitado(ArredondaValor(2, DoubleDeCurrency(det.Prod.vProd) / peso)) : Currency();
   }
   TICMS& icms = det.Imposto.ICMS;
   if (n.Emit.CRT == crtRegimeNormal && icms.CST == cst60 && CodigoANPRepasse(anp)) icms.CST = cstRep60;
@@ -595,9 +592,9 @@ void TGeracao::Totais(TNFe& n) {
   TICMSTot& t = n.Total.ICMSTot;
   t.vBC = n.Emit.CRT != crtSimplesNacional ? C(vBC) : Currency();
   t.vICMS = C(vICMS);
-  t.vFCPUFDest = Cur(somas_.vFCPUFDest);
-  t.vICMSUFDest = Cur(somas_.vICMSUFDest);
-  t.vICMSUFRemet = Cur(somas_.vICMSUFRemet);
+  t.vFCPUFDest = CurrencyDigitado(somas_.vFCPUFDest);
+  t.vICMSUFDest = CurrencyDigitado(somas_.vICMSUFDest);
+  t.vICMSUFRemet = CurrencyDigitado(somas_.vICMSUFRemet);
   t.vBCST = C(vBCST);
   t.vST = C(vST);
   t.vProd = C(vProd);
@@ -637,7 +634,7 @@ void TGeracao::Pagamentos(TNFe& n) {
     const TVURuFormaPagamento forma = FormaPagamento(q.FieldByName(QStringLiteral("sfi_codigo")).AsInteger());
     const bool integrado = q.FieldByName(QStringLiteral("tipo_integracao")).AsInteger() == 1;
     TpagCollectionItem& p = *n.pag.New();
-    p.vPag = Cur(Valor(q, "valor"));
+    p.vPag = CurrencyDigitado(Valor(q, "valor"));
     p.tpIntegra = integrado ? tiPagIntegrado : tiPagNaoIntegrado;
     p.tBand = bcOutros;
     p.tPag = forma;
@@ -683,8 +680,8 @@ void TGeracao::Transporte(TNFe& n) {
   v.esp = S(Texto(nota_, "transp_especie"));
   v.marca = S(Texto(nota_, "transp_marca"));
   v.nVol = S(Texto(nota_, "transp_numero_volumes"));
-  v.pesoL = Cur(Valor(nota_, "transp_peso_liquido"));
-  v.pesoB = Cur(Valor(nota_, "transp_peso_bruto"));
+  v.pesoL = CurrencyDigitado(Valor(nota_, "transp_peso_liquido"));
+  v.pesoB = CurrencyDigitado(Valor(nota_, "transp_peso_bruto"));
   t.veicTransp.placa = S(Texto(nota_, "transp_placa_numero"));
   t.veicTransp.UF = S(Texto(nota_, "transp_placa_uf"));
   t.veicTransp.RNTC = S(Texto(nota_, "transp_rntc"));
@@ -697,7 +694,7 @@ void TGeracao::Cobranca(TNFe& n) {
   if (!fatura.isEmpty()) {
     TFat& f = n.Cobr.Fat;
     f.nFat = S(fatura);
-    f.vOrig = Cur(Valor(nota_, "valor_total"));
+    f.vOrig = CurrencyDigitado(Valor(nota_, "valor_total"));
     f.vDesc = Currency();
     f.vLiq = f.vOrig;
   }
@@ -708,7 +705,7 @@ void TGeracao::Cobranca(TNFe& n) {
     TDupCollectionItem& d = *n.Cobr.Dup.New();
     d.nDup = S(QString::number(i).rightJustified(3, QLatin1Char('0')));
     d.dVenc = DataDe(q.Fields(0).AsDateTime().date());
-    d.vDup = Cur(q.Fields(1).AsFloat());
+    d.vDup = CurrencyDigitado(q.Fields(1).AsFloat());
   }
 }
 

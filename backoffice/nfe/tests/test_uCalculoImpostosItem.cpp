@@ -5,11 +5,12 @@
 
 #include <QMap>
 
+#include "VURuDinheiro.h"
 #include "uCalculoImpostosItem.h"
 
 namespace {
 
-Currency C(double v) { return ParaCurrency(v); }
+Currency C(double v) { return CurrencyDigitado(v); }
 
 TEST(ImpostosItem, IcmsByCodeWithReductionMinimumAndHalfEven) {
   const struct {

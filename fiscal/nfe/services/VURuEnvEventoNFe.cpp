@@ -301,7 +301,7 @@ bool TEventoNFe::LerFromIni(const std::string& AIniString, bool CCe) {
   CarregarIni(AIniString, ini);
   Evento.Clear();
   idLote = StrToIntDef(ini.ReadString("EVENTO", "idLote", ini.ReadString("CCE", "idLote", "0")), 0);
-  auto numero = [](const std::string& texto) { return VURuMensagens::MoedaDeReal(TextoParaFloatPadrao(texto, 0)); };
+  auto numero = [](const std::string& texto) { return CurrencyDigitado(TextoParaFloatPadrao(texto, 0)); };
   auto codigo = [](auto conversao, const std::string& texto) {
     bool ok = false;
     return conversao(ok, texto);

@@ -21,7 +21,6 @@ std::string DataHoraComFuso(TDateTime Valor, int CodigoUF) {
   return FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss", Valor) + OffsetUTCDaUF(uf, Valor);
 }
 
-Currency MoedaDeReal(double Valor) { return Currency::FromRaw(std::llrint(Valor * 10000.0)); }
 
 std::string TextoRecebido(std::string Texto) {
   if (TextoUTF8Valido(Texto)) return Texto;

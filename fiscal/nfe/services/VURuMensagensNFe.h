@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "VURuDinheiro.h"
 #include "VURuLeitor.h"
 #include "VURuNFeLista.h"
 
@@ -43,10 +44,6 @@ std::string DataHoraNomeArquivo();
 // District.
 std::string DataHoraComFuso(TDateTime Valor, int CodigoUF);
 
-// A four-place decimal of the model from a real read or typed: ties to even, as
-// the model's reader rounds.
-Currency MoedaDeReal(double Valor);
-
 // An answer handed over as a string: UTF-8 stays as it is; any other bytes are
 // taken as the station's ANSI code page, as a file without a byte-order mark is.
 std::string TextoRecebido(std::string Texto);
@@ -64,7 +61,7 @@ class TLeitura {
   std::string Str(std::string_view tag) { return L.rCampo(tcStr, tag).AsString(); }
   std::string Esp(std::string_view tag) { return L.rCampo(tcEsp, tag).AsString(); }
   int Int(std::string_view tag) { return static_cast<int>(L.rCampo(tcInt, tag).AsInteger()); }
-  Currency Dec(std::string_view tag) { return MoedaDeReal(L.rCampo(tcDe4, tag).AsFloat()); }
+  Currency Dec(std::string_view tag) { return CurrencyDigitado(L.rCampo(tcDe4, tag).AsFloat()); }
   double Real(std::string_view tag) { return L.rCampo(tcDe10, tag).AsFloat(); }
   TDateTime Dat(std::string_view tag) { return L.rCampo(tcDat, tag).AsDateTime(); }
   TDateTime DatHor(std::string_view tag) { return L.rCampo(tcDatHor, tag).AsDateTime(); }

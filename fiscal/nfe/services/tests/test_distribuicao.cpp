@@ -176,7 +176,7 @@ TEST_F(Distribuicao, SummariesOfANoteAndOfAnEvent) {
   EXPECT_EQ(nota.resDFe.IE, "111222333444");
   EXPECT_DOUBLE_EQ(nota.resDFe.dhEmi, EncodeDateTime(2024, 1, 15, 10, 0, 0, 0));
   EXPECT_EQ(nota.resDFe.tpNF, tnSaida);
-  EXPECT_EQ(nota.resDFe.vNF, VURuMensagens::MoedaDeReal(1500.50));
+  EXPECT_EQ(nota.resDFe.vNF, CurrencyDigitado(1500.50));
   EXPECT_EQ(nota.resDFe.nProt, "135240000000001");
   EXPECT_EQ(nota.resDFe.cSitDFe, snCancelado);
   EXPECT_EQ(nota.resEvento.chDFe, "");
@@ -226,7 +226,7 @@ TEST_F(Distribuicao, AProcessedNoteAndAProcessedEventWithItsItems) {
   EXPECT_EQ(n.resDFe.IE, "111222333444");
   EXPECT_DOUBLE_EQ(n.resDFe.dhEmi, EncodeDateTime(2024, 1, 15, 12, 30, 0, 0));
   EXPECT_EQ(n.resDFe.tpNF, tnSaida);
-  EXPECT_EQ(n.resDFe.vNF, VURuMensagens::MoedaDeReal(25));
+  EXPECT_EQ(n.resDFe.vNF, CurrencyDigitado(25));
   EXPECT_EQ(n.resDFe.nProt, "135240000000001");
   EXPECT_EQ(n.resDFe.digVal, "c2VtIGFzc2luYXR1cmEgcmVhbCE=");
   EXPECT_EQ(n.resDFe.cSitDFe, snCancelado);

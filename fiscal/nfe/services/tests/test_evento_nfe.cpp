@@ -13,7 +13,7 @@ using namespace mensagens_teste;
 
 namespace {
 
-Currency Valor(double v) { return VURuMensagens::MoedaDeReal(v); }
+Currency Valor(double v) { return CurrencyDigitado(v); }
 
 // Made on use: the date routines are not ready while statics are built.
 TDateTime Quando() { return EncodeDateTime(2024, 1, 16, 9, 0, 0, 0); }
