@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "VURuDinheiro.h"
 #include "VURuPosPrinter.h"
 #include "VURuSAT.h"
 #include "VURuSATExtratoESCPOS.h"
@@ -16,14 +17,13 @@ namespace {
 const char kMsgAppQRCode[] =
     "Consulte o QR Code pelo aplicativo  \"De olho na nota\" disponível na AppStore (Apple) e PlayStore (Android)";
 
-double Numero(Currency c) { return static_cast<double>(c.raw) / Currency::kScale; }
 std::string TextoSAT(const QString& s) { return s.toStdString(); }
 
 void SeDefinido(TJsonSAT& j, const char* nome, const QString& v) {
   if (!v.isEmpty()) j[nome] = TextoSAT(v);
 }
 void SePositivo(TJsonSAT& j, const char* nome, Currency v) {
-  if (v.raw > 0) j[nome] = Numero(v);
+  if (v.raw > 0) j[nome] = DoubleDeCurrency(v);
 }
 
 void Credito(TVURuSATExtratoClass& e) {
@@ -203,7 +203,7 @@ void AutorizarCFe::gerarJson() {
   SePositivo(j, "DescSubtotal", descSubtotal);
   SePositivo(j, "AcrescSubtotal", acrescSubtotal);
   SePositivo(j, "vLei12741", vLei12741);
-  j["totCFe"] = Numero(totalVenda);
+  j["totCFe"] = DoubleDeCurrency(totalVenda);
   TJsonSAT produtos = TJsonSAT::array();
   for (const TProdutoCFe& p : aProdutos) {
     TJsonSAT o;
@@ -214,8 +214,8 @@ void AutorizarCFe::gerarJson() {
     o["Prod_CEST"] = TextoSAT(p.CEST);
     o["Prod_CFOP"] = TextoSAT(p.CFOP);
     o["Prod_Unidade"] = TextoSAT(p.unidade);
-    o["Prod_Quantidade"] = Numero(p.quantidade);
-    o["Prod_Unitario"] = Numero(p.unitario);
+    o["Prod_Quantidade"] = DoubleDeCurrency(p.quantidade);
+    o["Prod_Unitario"] = DoubleDeCurrency(p.unitario);
     o["Prod_ArredTrunc"] = TextoSAT(p.arredTrunc);
     SePositivo(o, "Prod_Descto", p.descto);
     SePositivo(o, "Prod_Outros", p.outros);
@@ -256,7 +256,7 @@ void AutorizarCFe::gerarJson() {
   for (const TPagamentoCFe& p : aPagto) {
     TJsonSAT o;
     o["formaPagto"] = p.formaPagto;
-    o["valor"] = Numero(p.valor);
+    o["valor"] = DoubleDeCurrency(p.valor);
     o["admCartao"] = p.admCartao;
     pagtos.push_back(std::move(o));
   }

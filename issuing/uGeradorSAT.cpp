@@ -30,7 +30,7 @@ Currency SomaCFe(Currency a, Currency b) { return Currency::FromRaw(a.raw + b.ra
 Currency MenosCFe(Currency a, Currency b) { return Currency::FromRaw(a.raw - b.raw); }
 
 QString DoisDigitosCFe(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
-QString Valor2CFe(Currency v) { return FormatoBR().FormataNumero(ValorCFe(v), 2, false); }
+QString Valor2CFe(Currency v) { return FormatoBR().FormataNumero(DoubleDeCurrency(v), 2, false); }
 
 QString TextoCFe(const std::string& s) { return QString::fromStdString(s); }
 int CodigoCFe(const std::string& s) { return QString::fromStdString(s).toInt(); }
@@ -42,7 +42,7 @@ QString ListaInteirosCFe(const std::vector<QVariant>& v) {
 }
 QString ListaDecimaisCFe(const std::vector<Currency>& v) {
   QStringList s;
-  for (Currency x : v) s << QString::number(ValorCFe(x), 'f', 4);
+  for (Currency x : v) s << QString::number(DoubleDeCurrency(x), 'f', 4);
   return QLatin1Char('{') + s.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 QString ListaTextosCFe(const std::vector<QString>& v) {
@@ -122,9 +122,10 @@ Currency GerarCFe::CalcularICMS(const QString& codigo, Currency reducao, Currenc
   static const QStringList comICMS{QStringLiteral("00"), QStringLiteral("20"), QStringLiteral("90"),
                                    QStringLiteral("101")};
   if (!comICMS.contains(codigo)) return Currency();
-  double base = ValorCFe(T);
-  if (codigo == QLatin1String("20") || codigo == QLatin1String("90")) base = base * (100 - ValorCFe(reducao)) / 100;
-  double valor = base * ValorCFe(aliquota) / 100;
+  double base = DoubleDeCurrency(T);
+  if (codigo == QLatin1String("20") || codigo == QLatin1String("90"))
+    base = base * (100 - DoubleDeCurrency(reducao)) / 100;
+  double valor = base * DoubleDeCurrency(aliquota) / 100;
   if (valor > 0 && valor < 0.01) valor = 0.01;
   return Arredondar(2, valor);
 }
@@ -286,14 +287,15 @@ bool GerarCFe::Autorizar(int Ven_001, int Emp_001) {
     const Currency descto = Arredondar(2, r.Descto), outros = Arredondar(2, r.Acresc);
     const Currency unitario = Arredondar(2, r.Unitario);
     const Currency quantidade = r.Quant;
-    const Currency T = SomaCFe(MenosCFe(Arredondar(2, ValorCFe(quantidade) * ValorCFe(unitario)), descto), outros);
-    const Currency E = Arredondar(2, r.ALIQESTADUAL / 100 * ValorCFe(T));
-    const Currency M = Arredondar(2, r.ALIQMUNICIPAL / 100 * ValorCFe(T));
-    const Currency F = Arredondar(2, r.ALIQFEDERAL / 100 * ValorCFe(T));
+    const Currency T =
+        SomaCFe(MenosCFe(Arredondar(2, DoubleDeCurrency(quantidade) * DoubleDeCurrency(unitario)), descto), outros);
+    const Currency E = Arredondar(2, r.ALIQESTADUAL / 100 * DoubleDeCurrency(T));
+    const Currency M = Arredondar(2, r.ALIQMUNICIPAL / 100 * DoubleDeCurrency(T));
+    const Currency F = Arredondar(2, r.ALIQFEDERAL / 100 * DoubleDeCurrency(T));
     totEst = SomaCFe(totEst, E);
     totMun = SomaCFe(totMun, M);
     totFed = SomaCFe(totFed, F);
-    const Currency vTrib = Arredondar(2, ValorCFe(E) + ValorCFe(M) + ValorCFe(F));
+    const Currency vTrib = Arredondar(2, DoubleDeCurrency(E) + DoubleDeCurrency(M) + DoubleDeCurrency(F));
     totTrib = SomaCFe(totTrib, vTrib);
 
     TProdutoCFe p;
@@ -317,11 +319,11 @@ bool GerarCFe::Autorizar(int Ven_001, int Emp_001) {
     p.PIS_CST = DoisDigitosCFe(r.PIS_CST);
     p.PIS_Perc = Arredondar(2, r.PIS_Perc);
     p.PIS_vBC = T;
-    p.PIS_Valor = Arredondar(2, ValorCFe(p.PIS_Perc) / 100 * ValorCFe(T));
+    p.PIS_Valor = Arredondar(2, DoubleDeCurrency(p.PIS_Perc) / 100 * DoubleDeCurrency(T));
     p.COFINS_CST = DoisDigitosCFe(r.COFINS_CST);
     p.COFINS_Perc = Arredondar(2, r.COFINS_Perc);
     p.COFINS_vBC = T;
-    p.COFINS_Valor = Arredondar(2, ValorCFe(p.COFINS_Perc) / 100 * ValorCFe(T));
+    p.COFINS_Valor = Arredondar(2, DoubleDeCurrency(p.COFINS_Perc) / 100 * DoubleDeCurrency(T));
     p.codigo_anp = r.codigo_anp;
     a.addProduto(p);
   }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "VURuDinheiro.h"
 #include "VURuSAT.h"
 #include "VURuUtilArquivos.h"
 #include "VURuUtilNumeros.h"
@@ -84,13 +85,13 @@ std::string TVURuSATExtratoClass::CalcularConteudoQRCode(const std::string& ID, 
 }
 
 std::string TVURuSATExtratoClass::ConteudoQRCode(const VURuCFe::TCFe& c) {
-  return CalcularConteudoQRCode(c.infCFe.ID, c.ide.dEmi() + c.ide.hEmi(), ValorCFe(c.Total.vCFe), Trim(c.Dest.CNPJCPF),
-                                c.ide.assinaturaQRCODE);
+  return CalcularConteudoQRCode(c.infCFe.ID, c.ide.dEmi() + c.ide.hEmi(), DoubleDeCurrency(c.Total.vCFe),
+                                Trim(c.Dest.CNPJCPF), c.ide.assinaturaQRCODE);
 }
 
 std::string TVURuSATExtratoClass::ConteudoQRCode(const VURuCFeCanc::TCFeCanc& c) {
-  return CalcularConteudoQRCode(c.infCFe.ID, c.ide.dEmi() + c.ide.hEmi(), ValorCFe(c.Total.vCFe), Trim(c.Dest.CNPJCPF),
-                                c.ide.assinaturaQRCODE);
+  return CalcularConteudoQRCode(c.infCFe.ID, c.ide.dEmi() + c.ide.hEmi(), DoubleDeCurrency(c.Total.vCFe),
+                                Trim(c.Dest.CNPJCPF), c.ide.assinaturaQRCODE);
 }
 
 std::string TVURuSATExtratoClass::ComporPastaPDF(const std::string& APasta) {

@@ -10,6 +10,7 @@
 #include "VURuCFe.h"
 #include "VURuCFeCanc.h"
 #include "VURuDFeReport.h"
+#include "VURuDinheiro.h"
 
 class TVURuSAT;
 
@@ -91,6 +92,3 @@ class TVURuSATExtratoReportClass : public TVURuSATExtratoClass {
   bool LogoCenter = true;
   bool LogoVisible = true;
 };
-
-// Money as the receipts print it (Currency to double, once).
-inline double ValorCFe(Currency c) { return static_cast<double>(c.raw) / Currency::kScale; }

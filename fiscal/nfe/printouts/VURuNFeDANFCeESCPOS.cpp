@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "VURuChaveAcesso.h"
+#include "VURuDinheiro.h"
 #include "VURuMascaras.h"
 #include "VURuNFe.h"
 #include "VURuNFeComponente.h"
@@ -18,7 +19,6 @@ namespace {
 // The smallest QR module, in dots, the receipt prints its symbol with.
 constexpr int kModuloMinimoQRCode = 3;
 
-double D(Currency c) { return static_cast<double>(c.raw) / Currency::kScale; }
 std::string V(double v) { return FormatarFloatBrasil(v, ",0.00"); }
 // A label on the left and its value on the right of a line of `w` columns; the
 // pair is laid out as plain characters, then made tag-safe.
@@ -135,10 +135,12 @@ std::string TVURuNFeDANFCeESCPOS::GerarTexto(const TNFe& n, bool Resumido, bool 
       const TProd& pr = n.Det.Items(i)->Prod;
       Condensado(InteiroComZeros(pr.nItem, 3) + " " + ManterCodigo(pr.cEAN, pr.cProd) + " " + Trim(pr.xProd), false);
       L("<c>" +
-        Par(FormatarQuantidade(D(pr.qCom), false) + " " + Trim(pr.uCom) + " X " + FormatarValorUnitario(pr.vUnCom),
-            V(D(pr.vProd)), C) +
+        Par(FormatarQuantidade(DoubleDeCurrency(pr.qCom), false) + " " + Trim(pr.uCom) + " X " +
+                FormatarValorUnitario(pr.vUnCom),
+            V(DoubleDeCurrency(pr.vProd)), C) +
         "</c>");
-      if (ImprimeDescAcrescItem && D(pr.vDesc) > 0) L("<c>" + Par("  Desconto", "-" + V(D(pr.vDesc)), C) + "</c>");
+      if (ImprimeDescAcrescItem && DoubleDeCurrency(pr.vDesc) > 0)
+        L("<c>" + Par("  Desconto", "-" + V(DoubleDeCurrency(pr.vDesc)), C) + "</c>");
     }
     L(traco);
   }
@@ -146,17 +148,19 @@ std::string TVURuNFeDANFCeESCPOS::GerarTexto(const TNFe& n, bool Resumido, bool 
   // Totals, payments and change.
   const TICMSTot& t = n.Total.ICMSTot;
   L(Par("QTD. TOTAL DE ITENS", InteiroComZeros(n.Det.Count(), 3), N));
-  L("<n>" + Par("VALOR TOTAL R$", V(D(t.vProd)), N) + "</n>");
-  const double acrescimos = D(t.vSeg) + D(t.vOutro) + D(t.vFrete);
-  if (D(t.vDesc) > 0) L(Par("Descontos R$", "-" + V(D(t.vDesc)), N));
+  L("<n>" + Par("VALOR TOTAL R$", V(DoubleDeCurrency(t.vProd)), N) + "</n>");
+  const double acrescimos = DoubleDeCurrency(t.vSeg) + DoubleDeCurrency(t.vOutro) + DoubleDeCurrency(t.vFrete);
+  if (DoubleDeCurrency(t.vDesc) > 0) L(Par("Descontos R$", "-" + V(DoubleDeCurrency(t.vDesc)), N));
   if (acrescimos > 0) L(Par("Acréscimos R$", "+" + V(acrescimos), N));
-  if (D(t.vDesc) > 0 || acrescimos > 0) L("<n>" + Par("VALOR A PAGAR R$", V(D(t.vNF)), N) + "</n>");
+  if (DoubleDeCurrency(t.vDesc) > 0 || acrescimos > 0)
+    L("<n>" + Par("VALOR A PAGAR R$", V(DoubleDeCurrency(t.vNF)), N) + "</n>");
   L(Par("FORMA DE PAGAMENTO", "Valor Pago R$", N));
   for (int i = 0; i < n.pag.Count(); ++i)
-    L(Par(Trim(ManterDescricaoPagamentos(*n.pag.Items(i))), V(D(n.pag.Items(i)->vPag)), N));
-  const double troco = n.pag.vTroco.raw != 0 ? D(n.pag.vTroco) : D(vTroco);
+    L(Par(Trim(ManterDescricaoPagamentos(*n.pag.Items(i))), V(DoubleDeCurrency(n.pag.Items(i)->vPag)), N));
+  const double troco = n.pag.vTroco.raw != 0 ? DoubleDeCurrency(n.pag.vTroco) : DoubleDeCurrency(vTroco);
   if (troco > 0) L(Par("Troco R$", V(troco), N));
-  if (D(t.vTotTrib) > 0) Condensado("Tributos Totais Incidentes (Lei Federal 12.741/2012) R$ " + V(D(t.vTotTrib)));
+  if (DoubleDeCurrency(t.vTotTrib) > 0)
+    Condensado("Tributos Totais Incidentes (Lei Federal 12.741/2012) R$ " + V(DoubleDeCurrency(t.vTotTrib)));
   L(traco);
 
   // Key, consumer, number and protocol, QR code.

@@ -5,6 +5,7 @@
 
 #include "VURuChaveAcesso.h"
 #include "VURuDFeReportFortes.h"
+#include "VURuDinheiro.h"
 #include "VURuGerador.h"
 #include "VURuMascaras.h"
 #include "VURuNFe.h"
@@ -18,7 +19,6 @@ namespace {
 
 using namespace pilharelatorio;
 
-double D(Currency c) { return static_cast<double>(c.raw) / Currency::kScale; }
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string V(double v) { return FormatarFloatBrasil(v, ",0.00"); }
 std::string TrocarTodos(std::string s, const std::string& de, const std::string& para) {
@@ -90,8 +90,12 @@ struct TPartesItem {
 
 static TPartesItem PartesItem(TVURuNFeDANFCeFortes& c, const TNFe& n, int i) {
   const TProd& p = n.Det.Items(i)->Prod;
-  return {InteiroComZeros(p.nItem, 3), c.ManterCodigo(p.cEAN, p.cProd), c.FormatarQuantidade(D(p.qCom), false),
-          Trim(p.uCom), c.FormatarValorUnitario(p.vUnCom), V(D(p.vProd))};
+  return {InteiroComZeros(p.nItem, 3),
+          c.ManterCodigo(p.cEAN, p.cProd),
+          c.FormatarQuantidade(DoubleDeCurrency(p.qCom), false),
+          Trim(p.uCom),
+          c.FormatarValorUnitario(p.vUnCom),
+          V(DoubleDeCurrency(p.vProd))};
 }
 
 std::string TVURuNFeDANFCeFortesFr::MontarLinhaItemUmaLinha(int i, const TFonte& f, double larguraMm) {
@@ -193,8 +197,9 @@ TRelatorio TVURuNFeDANFCeFortesFr::rlVenda(bool Resumido) {
         p.Texto(Q(valores), fi, TAlinhamento::Esquerda);
       }
       if (!c.ImprimeDescAcrescItem) continue;
-      const double vProd = D(pr.vProd), vDesc = D(pr.vDesc), vFrete = D(pr.vFrete),
-                   vOutros = D(pr.vSeg) + D(pr.vOutro);
+      const double vProd = DoubleDeCurrency(pr.vProd), vDesc = DoubleDeCurrency(pr.vDesc),
+                   vFrete = DoubleDeCurrency(pr.vFrete),
+                   vOutros = DoubleDeCurrency(pr.vSeg) + DoubleDeCurrency(pr.vOutro);
       const auto linhaValor = [&](const char* rotulo, const std::string& valor, const TFonte& f,
                                   bool liquido, double vLiquido) {
         TPilha q(Banda(r), m2 + recuo, lw - recuo);
@@ -212,17 +217,21 @@ TRelatorio TVURuNFeDANFCeFortesFr::rlVenda(bool Resumido) {
     const TICMSTot& t = n.Total.ICMSTot;
     TPilha p(Banda(r), m2, cw - 2 * m2);
     p.Par(QStringLiteral("QTD. TOTAL DE ITENS"), Q(InteiroComZeros(n.Det.Count(), 3)), Arial(9, true), Arial(9, true));
-    p.Par(QStringLiteral("VALOR TOTAL R$"), Q(V(D(t.vProd) + D(n.Total.ISSQNtot.vServ))), Arial(9, true), Arial(9, true));
-    const double acrescimos = D(t.vSeg) + D(t.vOutro);
-    if (D(t.vDesc) > 0) p.Par(QStringLiteral("Descontos R$"), Q("-" + V(D(t.vDesc))), Arial(9), Arial(9, true));
-    if (D(t.vFrete) > 0) p.Par(QStringLiteral("Frete R$"), Q("+" + V(D(t.vFrete))), Arial(9), Arial(9, true));
+    p.Par(QStringLiteral("VALOR TOTAL R$"), Q(V(DoubleDeCurrency(t.vProd) + DoubleDeCurrency(n.Total.ISSQNtot.vServ))),
+          Arial(9, true), Arial(9, true));
+    const double acrescimos = DoubleDeCurrency(t.vSeg) + DoubleDeCurrency(t.vOutro);
+    if (DoubleDeCurrency(t.vDesc) > 0)
+      p.Par(QStringLiteral("Descontos R$"), Q("-" + V(DoubleDeCurrency(t.vDesc))), Arial(9), Arial(9, true));
+    if (DoubleDeCurrency(t.vFrete) > 0)
+      p.Par(QStringLiteral("Frete R$"), Q("+" + V(DoubleDeCurrency(t.vFrete))), Arial(9), Arial(9, true));
     if (acrescimos > 0) p.Par(QStringLiteral("Acréscimos R$"), Q("+" + V(acrescimos)), Arial(9), Arial(9, true));
-    if (D(t.vFrete) + acrescimos > 0 || D(t.vDesc) > 0)
-      p.Par(QStringLiteral("VALOR A PAGAR R$"), Q(V(D(t.vNF))), Arial(9, true), Arial(9, true));
+    if (DoubleDeCurrency(t.vFrete) + acrescimos > 0 || DoubleDeCurrency(t.vDesc) > 0)
+      p.Par(QStringLiteral("VALOR A PAGAR R$"), Q(V(DoubleDeCurrency(t.vNF))), Arial(9, true), Arial(9, true));
     p.Par(QStringLiteral("FORMA DE PAGAMENTO"), QStringLiteral("Valor Pago"), Arial(9), Arial(9));
     for (int i = 0; i < n.pag.Count(); ++i)
-      p.Par(Q(c.ManterDescricaoPagamentos(*n.pag.Items(i))), Q(V(D(n.pag.Items(i)->vPag))), Arial(9), Arial(9));
-    const double troco = n.pag.vTroco.raw != 0 ? D(n.pag.vTroco) : D(c.vTroco);
+      p.Par(Q(c.ManterDescricaoPagamentos(*n.pag.Items(i))), Q(V(DoubleDeCurrency(n.pag.Items(i)->vPag))), Arial(9),
+            Arial(9));
+    const double troco = n.pag.vTroco.raw != 0 ? DoubleDeCurrency(n.pag.vTroco) : DoubleDeCurrency(c.vTroco);
     if (troco > 0) p.Par(QStringLiteral("Troco R$"), Q(V(troco)), Arial(9), Arial(9));
   }
   // 18. Access key.
@@ -314,13 +323,16 @@ TRelatorio TVURuNFeDANFCeFortesFr::rlVenda(bool Resumido) {
         obs += n.InfAdic.obsCont.Items(i)->xCampo + ": " + n.InfAdic.obsCont.Items(i)->xTexto + "\n";
     obs += n.InfAdic.infCpl;
     if (!Trim(obs).empty()) p.Texto(Linhas(obs, true), Arial(9));
-    const double tribs = D(c.vTribFed) + D(c.vTribEst) + D(c.vTribMun);
+    const double tribs = DoubleDeCurrency(c.vTribFed) + DoubleDeCurrency(c.vTribEst) + DoubleDeCurrency(c.vTribMun);
     if (c.ImprimeTributos == trbSeparadamente && tribs > 0)
       p.Texto(Q("Tributos Incidentes Lei Federal 12.741/12 - Total R$ " + V(tribs) + " Federal R$ " +
-                V(D(c.vTribFed)) + " Estadual R$ " + V(D(c.vTribEst)) + " Municipal R$ " + V(D(c.vTribMun))),
+                V(DoubleDeCurrency(c.vTribFed)) + " Estadual R$ " + V(DoubleDeCurrency(c.vTribEst)) + " Municipal R$ " +
+                V(DoubleDeCurrency(c.vTribMun))),
               Arial(9));
-    else if (c.ImprimeTributos != trbNenhum && D(n.Total.ICMSTot.vTotTrib) > 0)
-      p.Texto(Q("Tributos Totais Incidentes(Lei Federal 12.741/12): R$ " + V(D(n.Total.ICMSTot.vTotTrib))), Arial(9));
+    else if (c.ImprimeTributos != trbNenhum && DoubleDeCurrency(n.Total.ICMSTot.vTotTrib) > 0)
+      p.Texto(
+          Q("Tributos Totais Incidentes(Lei Federal 12.741/12): R$ " + V(DoubleDeCurrency(n.Total.ICMSTot.vTotTrib))),
+          Arial(9));
     TFonte credito = Arial(8, true);
     credito.Italico = true;
     p.Texto(Q(!c.Sistema.empty() ? c.Sistema + "        " : "Quorvi"), credito, TAlinhamento::Direita);

@@ -3,6 +3,7 @@
 #include "VURuChaveAcesso.h"
 #include "VURuConversao.h"
 #include "VURuConversaoNFe.h"
+#include "VURuDinheiro.h"
 #include "VURuMascaras.h"
 #include "VURuNFe.h"
 #include "VURuPlataforma.h"
@@ -11,7 +12,6 @@
 
 namespace textos_danfe {
 
-double Dc(Currency c) { return static_cast<double>(c.raw) / Currency::kScale; }
 std::string Vc2(double v) { return FormatarFloatBrasil(v, ",0.00"); }
 std::string Vc3(double v) { return FormatarFloatBrasil(v, ",0.000"); }
 std::string Vc4(double v) { return FormatarFloatBrasil(v, ",0.0000"); }
@@ -112,11 +112,11 @@ std::string TVURuNFeDANFEClass::ManterMedicamentos(const TNFe& aNFE, int inItem)
       r += "C.P. ANVISA " + m->cProdANVISA + S;
     } else {
       if (DetMedicamentos.count(dm_nLote)) r += "LOTE: " + m->nLote + S;
-      if (DetMedicamentos.count(dm_qLote)) r += "QTD: " + Vc3(Dc(m->qLote)) + S;
+      if (DetMedicamentos.count(dm_qLote)) r += "QTD: " + Vc3(DoubleDeCurrency(m->qLote)) + S;
       if (DetMedicamentos.count(dm_dFab)) r += "FAB: " + DateToStr(m->dFab) + S;
       if (DetMedicamentos.count(dm_dVal)) r += "VAL: " + DateToStr(m->dVal) + S;
     }
-    if (DetMedicamentos.count(dm_vPMC) && m->vPMC.raw > 0) r += "PMC: R$" + Vc2(Dc(m->vPMC)) + S;
+    if (DetMedicamentos.count(dm_vPMC) && m->vPMC.raw > 0) r += "PMC: R$" + Vc2(DoubleDeCurrency(m->vPMC)) + S;
   }
   return r;
 }
@@ -145,19 +145,19 @@ std::string TVURuNFeDANFEClass::ManterCombustivel(const TNFe& aNFE, int inItem) 
   std::string r = S;
   if (tem(dc_cProdANP)) r += "CÓD. PRODUTO ANP: " + std::to_string(c.cProdANP) + S;
   if (tem(dc_CODIF) && !c.CODIF.empty()) r += "AUTORIZAÇÃO/CODIF: " + c.CODIF + S;
-  if (tem(dc_qTemp) && c.qTemp.raw > 0) r += "QTD. FATURADA TEMP. AMBIENTE: " + Vc4(Dc(c.qTemp)) + S;
+  if (tem(dc_qTemp) && c.qTemp.raw > 0) r += "QTD. FATURADA TEMP. AMBIENTE: " + Vc4(DoubleDeCurrency(c.qTemp)) + S;
   if (tem(dc_UFCons)) r += "UF DE CONSUMO: " + c.UFcons + S;
   if (c.CIDE.qBCProd.raw > 0) {
-    if (tem(dc_qBCProd)) r += "BASE DE CÁLCULO CIDE: " + Vc4(Dc(c.CIDE.qBCProd)) + S;
-    if (tem(dc_vAliqProd)) r += "ALÍQUOTA CIDE: " + Vc4(Dc(c.CIDE.vAliqProd)) + S;
-    if (tem(dc_vCIDE)) r += "VALOR CIDE: " + Vc2(Dc(c.CIDE.vCIDE)) + S;
+    if (tem(dc_qBCProd)) r += "BASE DE CÁLCULO CIDE: " + Vc4(DoubleDeCurrency(c.CIDE.qBCProd)) + S;
+    if (tem(dc_vAliqProd)) r += "ALÍQUOTA CIDE: " + Vc4(DoubleDeCurrency(c.CIDE.vAliqProd)) + S;
+    if (tem(dc_vCIDE)) r += "VALOR CIDE: " + Vc2(DoubleDeCurrency(c.CIDE.vCIDE)) + S;
   }
   const Tencerrante& e = c.encerrante;
   if (e.nBico > 0) {
     r += "ENCERRANTE" + S + "BICO: " + std::to_string(e.nBico) + S;
     if (e.nBomba > 0) r += "BOMBA: " + std::to_string(e.nBomba) + S;
     r += "TANQUE: " + std::to_string(e.nTanque) + S;
-    r += "NO INÍCIO: " + Vc3(Dc(e.vEncIni)) + S + "NO FINAL: " + Vc3(Dc(e.vEncFin)) + S;
+    r += "NO INÍCIO: " + Vc3(DoubleDeCurrency(e.vEncIni)) + S + "NO FINAL: " + Vc3(DoubleDeCurrency(e.vEncFin)) + S;
   }
   return r;
 }
@@ -170,7 +170,7 @@ std::string TVURuNFeDANFEClass::ManterRastro(const TNFe& aNFE, int inItem) {
   std::string r = S;
   for (const TRastroCollectionItem* x : rastros) {
     if (DetRastros.count(dr_nLote)) r += "LOTE: " + x->nLote + S;
-    if (DetRastros.count(dr_qLote)) r += "QTD: " + Vc2(Dc(x->qLote)) + S;
+    if (DetRastros.count(dr_qLote)) r += "QTD: " + Vc2(DoubleDeCurrency(x->qLote)) + S;
     if (DetRastros.count(dr_dFab)) r += "FAB: " + FormatarDataBrasil(x->dFab) + S;
     if (DetRastros.count(dr_dVal)) r += "VAL: " + FormatarDataBrasil(x->dVal) + S;
     if (DetRastros.count(dr_cAgreg) && !x->cAgreg.empty()) r += "C.AGREGAÇÃO: " + x->cAgreg + S;
@@ -181,23 +181,23 @@ std::string TVURuNFeDANFEClass::ManterRastro(const TNFe& aNFE, int inItem) {
 std::string TVURuNFeDANFEClass::ManterValAprox(const TNFe& aNFE, int inItem) {
   if (!ExibeTotalTributosItem || !ValidoItem(aNFE, inItem)) return "";
   const TDetCollectionItem& it = *aNFE.Det.Items(inItem);
-  const double trib = Dc(it.Imposto.vTotTrib);
+  const double trib = DoubleDeCurrency(it.Imposto.vTotTrib);
   if (trib == 0) return "";
   std::string r = SeparadorDetalhamentos() + "Val Aprox Tributos: " + Vc2(trib);
   const TProd& p = it.Prod;
-  double base = Dc(p.vProd);
+  double base = DoubleDeCurrency(p.vProd);
   if (FTributosPercentual == ptValorNF) {
     const Currency soma = Currency::FromRaw(p.vProd.raw + p.vFrete.raw + p.vOutro.raw + p.vSeg.raw +
                                             it.Imposto.IPI.vIPI.raw + it.Imposto.ICMS.vICMSST.raw);
-    base = Dc(soma);
+    base = DoubleDeCurrency(soma);
   }
   if (base != 0) r += " (" + Vc2(trib * 100 / base) + "%)";
   return r;
 }
 
 double TVURuNFeDANFEClass::ManterVDesc(Currency dvDesc, double dVUnCom, double dQCom) {
-  if (!ImprimeDescPorPercentual) return Dc(dvDesc);
-  if (dvDesc.raw > 0 && dVUnCom > 0 && dQCom > 0) return Dc(dvDesc) * 100 / (dVUnCom * dQCom);
+  if (!ImprimeDescPorPercentual) return DoubleDeCurrency(dvDesc);
+  if (dvDesc.raw > 0 && dVUnCom > 0 && dQCom > 0) return DoubleDeCurrency(dvDesc) * 100 / (dVUnCom * dQCom);
   return 0;
 }
 
@@ -269,7 +269,7 @@ std::string TVURuNFeDANFEClass::ManterPagamentos(const TNFe& aNFE) {
   const std::string titulo = "Pagamento(s): (";
   std::string r;
   for (const TpagCollectionItem* p : aNFE.pag) {
-    const std::string item = FormaPagamentoParaDescricao(p->tPag, p->xPag) + " R$" + Vc2(Dc(p->vPag));
+    const std::string item = FormaPagamentoParaDescricao(p->tPag, p->xPag) + " R$" + Vc2(DoubleDeCurrency(p->vPag));
     if (r.empty())
       r = titulo;
     else if (r.find(titulo) != std::string::npos)

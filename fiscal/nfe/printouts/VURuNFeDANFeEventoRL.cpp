@@ -6,6 +6,7 @@
 
 #include "VURuChaveAcesso.h"
 #include "VURuDFeReportFortes.h"
+#include "VURuDinheiro.h"
 #include "VURuEnvEventoNFe.h"
 #include "VURuMascaras.h"
 #include "VURuNFe.h"
@@ -72,9 +73,9 @@ TfrlDANFeEventoRLRetrato::TTextos TfrlDANFeEventoRLRetrato::Textos() const {
       t.Titulo = "EVENTO PRÉVIO DE EMISSÃO EM CONTINGÊNCIA - EPEC";
       t.TituloCondicoes = "DESCRIÇÃO";
       t.Condicoes = Qs("Destinatário    : " + AplicarMascaraCNPJouCPF(det.dest.CNPJCPF) +
-                       "\nValor da Nota   : " + FormatarValorPorMascara(Dv(det.vNF), 4) +
-                       "\nValor do ICMS   : " + FormatarValorPorMascara(Dv(det.vICMS), 4) +
-                       "\nValor do ICMS ST: " + FormatarValorPorMascara(Dv(det.vST), 4));
+                       "\nValor da Nota   : " + FormatarValorPorMascara(DoubleDeCurrency(det.vNF), 4) +
+                       "\nValor do ICMS   : " + FormatarValorPorMascara(DoubleDeCurrency(det.vICMS), 4) +
+                       "\nValor do ICMS ST: " + FormatarValorPorMascara(DoubleDeCurrency(det.vST), 4));
       break;
     case teCancSubst:
       // The conditions and correction bands keep their design: shown, empty.

@@ -8,6 +8,7 @@
 #include "RelatorioPreview.h"
 #include "RelatorioSaida.h"
 #include "VURuDFeReportFortes.h"
+#include "VURuDinheiro.h"
 #include "VURuEnvEventoNFe.h"
 #include "VURuNFe.h"
 #include "VURuNFeComponente.h"
@@ -24,15 +25,13 @@
 
 namespace {
 
-double ValorNota(Currency c) { return static_cast<double>(c.raw) / Currency::kScale; }
-
 // What the PDF's document information says of the note: number, emission,
 // recipient, and the total unless `comTotal` is off.
 QString PalavrasChave(const TNFe& n, bool comTotal) {
   std::string k = "Número:" + FormatarFloatBrasil(n.Ide.nNF, "000,000,000") +
                   "; Data de emissão: " + FormatarDataBrasil(n.Ide.dEmi) + "; Destinatário: " + n.Dest.xNome +
                   "; CNPJ: " + n.Dest.CNPJCPF;
-  if (comTotal) k += "; Valor total: " + FormatarFloatBrasil(ValorNota(n.Total.ICMSTot.vNF));
+  if (comTotal) k += "; Valor total: " + FormatarFloatBrasil(DoubleDeCurrency(n.Total.ICMSTot.vNF));
   return QString::fromStdString(k);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "VURuDinheiro.h"
 #include "VURuNFe.h"
 #include "VURuNFeDANFeRL.h"
 #include "VURuNFeDANFeRLRetratoApoio.h"
@@ -76,10 +77,11 @@ void TfrlDANFeRLPaisagem::Canhoto(TRelatorio& r, bool rodape) {
 
   QString resumo;
   if (fpDANFe.ExibeResumoCanhoto)
-    resumo = !fpDANFe.TextoResumoCanhoto.empty()
-                 ? Qs(fpDANFe.TextoResumoCanhoto)
-                 : Qs("EMISSÃO: " + FormatarDataBrasil(fpNFe.Ide.dEmi) + "  -  DEST. / REM.: " + fpNFe.Dest.xNome +
-                     "  -  VALOR TOTAL: R$ " + FormatarFloatBrasil(Dv(fpNFe.Total.ICMSTot.vNF), ",0.00"));
+    resumo =
+        !fpDANFe.TextoResumoCanhoto.empty()
+            ? Qs(fpDANFe.TextoResumoCanhoto)
+            : Qs("EMISSÃO: " + FormatarDataBrasil(fpNFe.Ide.dEmi) + "  -  DEST. / REM.: " + fpNFe.Dest.xNome +
+                 "  -  VALOR TOTAL: R$ " + FormatarFloatBrasil(DoubleDeCurrency(fpNFe.Total.ICMSTot.vNF), ",0.00"));
   const double y = hNumero, h = alt - hNumero;
   if (!continuo) {
     p.Elementos.push_back(Girado(x0 + 0.5, y + 1, 3, h - 2,
@@ -166,7 +168,7 @@ void TfrlDANFeRLPaisagem::Duplicatas(TRelatorio& r) {
     const double x = (i % 5) * w, yl = y + 3 + (i / 5) * U(12);
     Texto(b, x + 1, yl, 17, 3.4, Qs(d.nDup), FValor).FonteMinima = 4;
     Texto(b, x + 18, yl, 16, 3.4, DataR(d.dVenc), FValor).FonteMinima = 4;
-    Texto(b, x + 34, yl, w - 35, 3.4, Vr(Dv(d.vDup)), FValor, TAlinhamento::Direita).FonteMinima = 4;
+    Texto(b, x + 34, yl, w - 35, 3.4, Vr(DoubleDeCurrency(d.vDup)), FValor, TAlinhamento::Direita).FonteMinima = 4;
   }
 }
 
@@ -188,6 +190,6 @@ void TfrlDANFeRLPaisagem::Pagamentos(TRelatorio& r) {
     const TpagCollectionItem& p = *fpNFe.pag.Items(i);
     const double x = (i % 5) * w, yl = y + 3 + (i / 5) * U(12);
     Texto(b, x + 1, yl, 29, 3.4, Qs(FormaPagamentoParaDescricao(p.tPag, p.xPag)), FValor).FonteMinima = 4;
-    Texto(b, x + 30, yl, w - 31, 3.4, Vr(Dv(p.vPag)), FValor, TAlinhamento::Direita);
+    Texto(b, x + 30, yl, w - 31, 3.4, Vr(DoubleDeCurrency(p.vPag)), FValor, TAlinhamento::Direita);
   }
 }

@@ -12,6 +12,7 @@
 #include "VURuConversao.h"
 #include "VURuConversaoNFe.h"
 #include "VURuDFeReportFortes.h"
+#include "VURuDinheiro.h"
 #include "VURuMascaras.h"
 #include "VURuNFe.h"
 #include "VURuNFeComponente.h"
@@ -157,10 +158,11 @@ void TfrlDANFeRLRetrato::Canhoto(TRelatorio& r, bool rodape) {
                           " OS PRODUTOS / SERVIÇOS CONSTANTES DA NOTA FISCAL INDICADO AO LADO");
   QString resumo;
   if (fpDANFe.ExibeResumoCanhoto)
-    resumo = !fpDANFe.TextoResumoCanhoto.empty()
-                 ? Qs(fpDANFe.TextoResumoCanhoto)
-                 : Qs("EMISSÃO: " + FormatarDataBrasil(fpNFe.Ide.dEmi) + "  -  DEST. / REM.: " + fpNFe.Dest.xNome +
-                     "  -  VALOR TOTAL: R$ " + FormatarFloatBrasil(Dv(fpNFe.Total.ICMSTot.vNF), ",0.00"));
+    resumo =
+        !fpDANFe.TextoResumoCanhoto.empty()
+            ? Qs(fpDANFe.TextoResumoCanhoto)
+            : Qs("EMISSÃO: " + FormatarDataBrasil(fpNFe.Ide.dEmi) + "  -  DEST. / REM.: " + fpNFe.Dest.xNome +
+                 "  -  VALOR TOTAL: R$ " + FormatarFloatBrasil(DoubleDeCurrency(fpNFe.Total.ICMSTot.vNF), ",0.00"));
   const bool continuo = fpDANFe.FormularioContinuo;
   TFonte ff = FTitulo;
   ff.Pontos = 6;
@@ -371,7 +373,7 @@ void TfrlDANFeRLRetrato::Itens(TRelatorio& r) {
   // Columns, in units: the code takes LarguraCodProd, the description the rest.
   TVURuNFeDANFeRL& d = fpDANFe;
   if (d.ImprimeDescPorPercentual) d.ImprimeTotalLiquido = false;
-  const bool desconto = d.ManterColunaDesconto(Dv(fpNFe.Total.ICMSTot.vDesc));
+  const bool desconto = d.ManterColunaDesconto(DoubleDeCurrency(fpNFe.Total.ICMSTot.vDesc));
   const double wCod = d.LarguraCodProd;
   double wQtd = 45, wVUn = 50, wTot = 52, wDesc = 45;
   if (Paisagem && desconto) wQtd = 51, wVUn = 62, wTot = 43;
@@ -469,17 +471,18 @@ void TfrlDANFeRLRetrato::Itens(TRelatorio& r) {
       cst = Qs(OrigemMercadoriaParaCodigo(icms.orig) + (fpNFe.Emit.CRT == crtSimplesNacional
                                                            ? CSOSNIcmsParaCodigo(icms.CSOSN)
                                                            : CSTIcmsParaCodigo(icms.CST)));
-    std::string un = p.uCom, qtd = d.FormatarQuantidade(Dv(p.qCom)), vun = d.FormatarValorUnitario(p.vUnCom);
+    std::string un = p.uCom, qtd = d.FormatarQuantidade(DoubleDeCurrency(p.qCom)),
+                vun = d.FormatarValorUnitario(p.vUnCom);
     if (d.ImprimeValor == iuTributavel) {
-      un = p.uTrib, qtd = d.FormatarQuantidade(Dv(p.qTrib)), vun = d.FormatarValorUnitario(p.vUnTrib);
+      un = p.uTrib, qtd = d.FormatarQuantidade(DoubleDeCurrency(p.qTrib)), vun = d.FormatarValorUnitario(p.vUnTrib);
     } else if (d.ImprimeValor == iuComercialETributavel && p.uCom != p.uTrib) {
       un = d.ManterUnidades(p.uCom, p.uTrib);
-      qtd = d.ManterQuantidades(Dv(p.qCom), Dv(p.qTrib));
+      qtd = d.ManterQuantidades(DoubleDeCurrency(p.qCom), DoubleDeCurrency(p.qTrib));
       vun = d.ManterValoresUnitarios(p.vUnCom, p.vUnTrib);
     }
-    const double vDesc = d.ManterVDesc(p.vDesc, p.vUnCom, Dv(p.qCom));
-    const QString tot = liquido ? Vr(vDesc) : Vr(Dv(p.vProd));
-    const QString dsc = liquido ? Vr(Dv(p.vProd) - vDesc) : Vr(vDesc);
+    const double vDesc = d.ManterVDesc(p.vDesc, p.vUnCom, DoubleDeCurrency(p.qCom));
+    const QString tot = liquido ? Vr(vDesc) : Vr(DoubleDeCurrency(p.vProd));
+    const QString dsc = liquido ? Vr(DoubleDeCurrency(p.vProd) - vDesc) : Vr(vDesc);
     std::string infad = Trim(it.infAdProd);
     for (std::size_t k = 0; (k = infad.find(';', k)) != std::string::npos;) infad.replace(k, 1, "\n");
     const bool infadSeparada = !infad.empty() && d.ExibeInforAdicProduto == infSeparadamente;
@@ -489,10 +492,10 @@ void TfrlDANFeRLRetrato::Itens(TRelatorio& r) {
     linha << LinhasR(d.ManterXProd(fpNFe, i)) << Qs(p.NCM) << cst << Qs(p.CFOP) << LinhasR(un) << LinhasR(qtd)
           << LinhasR(vun) << tot;
     if (desconto) linha << dsc;
-    linha << Vr(Dv(icms.vBC)) << Vr(Dv(icms.vICMS));
-    if (Paisagem) linha << Vr(Dv(icms.vBCST)) << Vr(Dv(icms.vICMSST));
-    linha << Vr(Dv(it.Imposto.IPI.vIPI)) << Vr(Dv(icms.pICMS))
-          << Vr(Dv(it.Imposto.IPI.pIPI)) << Qs(infad) << infadSeparada << (i % 2 == 1) << (i % 2 == 0);
+    linha << Vr(DoubleDeCurrency(icms.vBC)) << Vr(DoubleDeCurrency(icms.vICMS));
+    if (Paisagem) linha << Vr(DoubleDeCurrency(icms.vBCST)) << Vr(DoubleDeCurrency(icms.vICMSST));
+    linha << Vr(DoubleDeCurrency(it.Imposto.IPI.vIPI)) << Vr(DoubleDeCurrency(icms.pICMS))
+          << Vr(DoubleDeCurrency(it.Imposto.IPI.pIPI)) << Qs(infad) << infadSeparada << (i % 2 == 1) << (i % 2 == 0);
     dados->Adiciona(linha);
   }
   r.Dados = dados;
@@ -554,16 +557,17 @@ QString TfrlDANFeRLRetrato::DadosAdicionais(TRelatorio& r) {
   TVURuNFeDANFeRL& d = fpDANFe;
   const TISSQNtot& iss = fpNFe.Total.ISSQNtot;
   const bool issqn =
-      d.ExibeDadosISSQN || (Dv(iss.vServ) + Dv(iss.vBC) + Dv(iss.vISS) > 0 && !fpNFe.Emit.IM.empty());
+      d.ExibeDadosISSQN || (DoubleDeCurrency(iss.vServ) + DoubleDeCurrency(iss.vBC) + DoubleDeCurrency(iss.vISS) > 0 &&
+                            !fpNFe.Emit.IM.empty());
   if (issqn) {
     TBandaRelatorio& b = r.Banda(TTipoBanda::RodapePagina, H + 3.5);
     b.Paginas = TPaginasBanda::Primeira;
     TituloRodape(r, "CÁLCULO DO ISSQN");
     const double w = W / 4;
     Celula(b, 0, 3.2, w, H, "INSCRIÇÃO MUNICIPAL", Qs(fpNFe.Emit.IM));
-    Celula(b, w, 3.2, w, H, "VALOR TOTAL DOS SERVIÇOS", Vr(Dv(iss.vServ)), TAlinhamento::Direita);
-    Celula(b, 2 * w, 3.2, w, H, "BASE DE CÁLCULO DO ISSQN", Vr(Dv(iss.vBC)), TAlinhamento::Direita);
-    Celula(b, 3 * w, 3.2, W - 3 * w, H, "VALOR DO ISSQN", Vr(Dv(iss.vISS)), TAlinhamento::Direita);
+    Celula(b, w, 3.2, w, H, "VALOR TOTAL DOS SERVIÇOS", Vr(DoubleDeCurrency(iss.vServ)), TAlinhamento::Direita);
+    Celula(b, 2 * w, 3.2, w, H, "BASE DE CÁLCULO DO ISSQN", Vr(DoubleDeCurrency(iss.vBC)), TAlinhamento::Direita);
+    Celula(b, 3 * w, 3.2, W - 3 * w, H, "VALOR DO ISSQN", Vr(DoubleDeCurrency(iss.vISS)), TAlinhamento::Direita);
   }
 
   // The box holds what fits; the rest goes to the continuation after the items.

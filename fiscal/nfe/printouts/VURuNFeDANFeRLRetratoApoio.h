@@ -7,6 +7,7 @@
 
 #include "Relatorio.h"
 #include "VURuDFeReportFortes.h"
+#include "VURuDinheiro.h"
 #include "VURuTypes.h"
 #include "VURuUtilNumeros.h"
 
@@ -14,7 +15,6 @@ namespace retrato {
 
 using E = TElementoRelatorio;
 
-inline double Dv(Currency c) { return static_cast<double>(c.raw) / Currency::kScale; }
 inline QString Qs(const std::string& s) { return QString::fromStdString(s); }
 inline QString Vr(double v) { return Qs(FormatarFloatBrasil(v, ",0.00")); }
 inline QString Vr3(double v) { return Qs(FormatarFloatBrasil(v, ",0.000")); }

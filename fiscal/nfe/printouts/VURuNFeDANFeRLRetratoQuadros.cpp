@@ -1,5 +1,6 @@
 // The boxed sections of page 1 below the header: recipient, pick-up and
 // delivery places, invoice, instalments, payments, taxes and transport.
+#include "VURuDinheiro.h"
 #include "VURuNFeDANFeRLRetrato.h"
 
 #include <QDateTime>
@@ -93,7 +94,8 @@ void TfrlDANFeRLRetrato::Fatura(TRelatorio& r) {
   const double w = (W - 50) / 4;
   Celula(b, 0, 3.2, 50, H, tituloPag, pagamento);
   const QString titulos[] = {"NÚMERO", "VALOR ORIGINAL", "VALOR DESCONTO", "VALOR LÍQUIDO"};
-  const QString valores[] = {Qs(f.nFat), Vr(Dv(f.vOrig)), Vr(Dv(f.vDesc)), Vr(Dv(f.vLiq))};
+  const QString valores[] = {Qs(f.nFat), Vr(DoubleDeCurrency(f.vOrig)), Vr(DoubleDeCurrency(f.vDesc)),
+                             Vr(DoubleDeCurrency(f.vLiq))};
   for (int i = 0; i < 4; ++i)
     Celula(b, 50 + i * w, 3.2, w, H, tem ? titulos[i] : QString(), tem ? valores[i] : QString(),
            i ? TAlinhamento::Direita : TAlinhamento::Esquerda);
@@ -130,7 +132,7 @@ void TfrlDANFeRLRetrato::Duplicatas(TRelatorio& r) {
     const double x = (i % 4) * w, yl = y + 3 + (i / 4) * U(13);
     Texto(b, x + 1, yl, 17, 3.4, Qs(d.nDup), FValor).FonteMinima = 4;
     Texto(b, x + 18, yl, 16, 3.4, DataR(d.dVenc), FValor).FonteMinima = 4;
-    Texto(b, x + 34, yl, w - 35, 3.4, Vr(Dv(d.vDup)), FValor, TAlinhamento::Direita).FonteMinima = 4;
+    Texto(b, x + 34, yl, w - 35, 3.4, Vr(DoubleDeCurrency(d.vDup)), FValor, TAlinhamento::Direita).FonteMinima = 4;
   }
 }
 
@@ -152,7 +154,7 @@ void TfrlDANFeRLRetrato::Pagamentos(TRelatorio& r) {
     const TpagCollectionItem& p = *fpNFe.pag.Items(i);
     const double x = (i % 4) * w, yl = y + 3 + (i / 4) * U(13);
     Texto(b, x + 1, yl, 29, 3.4, Qs(FormaPagamentoParaDescricao(p.tPag, p.xPag)), FValor).FonteMinima = 4;
-    Texto(b, x + 30, yl, w - 31, 3.4, Vr(Dv(p.vPag)), FValor, TAlinhamento::Direita);
+    Texto(b, x + 30, yl, w - 31, 3.4, Vr(DoubleDeCurrency(p.vPag)), FValor, TAlinhamento::Direita);
   }
 }
 
@@ -170,19 +172,24 @@ void TfrlDANFeRLRetrato::Imposto(TRelatorio& r) {
     Celula(b, x, yy, w, H, titulo, Vr(v), TAlinhamento::Direita);
     x += w;
   };
-  cel(y, wBase, "BASE DE CÁLCULO DO ICMS", Dv(t.vBC));
-  cel(y, wTres, "VALOR DO ICMS", Dv(t.vICMS));
-  cel(y, wTres, Paisagem ? "BASE CÁLC. ICMS SUBSTITUIÇÃO" : "BASE CÁLC. ICMS SUBST.", Dv(t.vBCST));
-  cel(y, wTres, Paisagem ? "VALOR DO ICMS SUBSTITUIÇÃO" : "VALOR DO ICMS SUBST.", Dv(t.vST));
-  if (trib) cel(y, wTrib, Paisagem ? "VALOR APROXIMADO DOS TRIBUTOS" : "VALOR APROX. DOS TRIBUTOS", Dv(t.vTotTrib));
-  cel(y, wProd, "VALOR TOTAL DOS PRODUTOS", Dv(t.vProd));
+  cel(y, wBase, "BASE DE CÁLCULO DO ICMS", DoubleDeCurrency(t.vBC));
+  cel(y, wTres, "VALOR DO ICMS", DoubleDeCurrency(t.vICMS));
+  cel(y, wTres, Paisagem ? "BASE CÁLC. ICMS SUBSTITUIÇÃO" : "BASE CÁLC. ICMS SUBST.", DoubleDeCurrency(t.vBCST));
+  cel(y, wTres, Paisagem ? "VALOR DO ICMS SUBSTITUIÇÃO" : "VALOR DO ICMS SUBST.", DoubleDeCurrency(t.vST));
+  if (trib)
+    cel(y, wTrib, Paisagem ? "VALOR APROXIMADO DOS TRIBUTOS" : "VALOR APROX. DOS TRIBUTOS",
+        DoubleDeCurrency(t.vTotTrib));
+  cel(y, wProd, "VALOR TOTAL DOS PRODUTOS", DoubleDeCurrency(t.vProd));
   x = 0;
   const double w6 = W / 6;
   for (const auto& [titulo, v] : std::initializer_list<std::pair<const char*, double>>{
-           {"VALOR DO FRETE", Dv(t.vFrete)}, {"VALOR DO SEGURO", Dv(t.vSeg)}, {"DESCONTO", Dv(t.vDesc)},
-           {Paisagem ? "OUTRAS DESPESAS ACESSÓRIAS" : "OUTRAS DESP. ACESS.", Dv(t.vOutro)}, {"VALOR DO IPI", Dv(t.vIPI)}})
+           {"VALOR DO FRETE", DoubleDeCurrency(t.vFrete)},
+           {"VALOR DO SEGURO", DoubleDeCurrency(t.vSeg)},
+           {"DESCONTO", DoubleDeCurrency(t.vDesc)},
+           {Paisagem ? "OUTRAS DESPESAS ACESSÓRIAS" : "OUTRAS DESP. ACESS.", DoubleDeCurrency(t.vOutro)},
+           {"VALOR DO IPI", DoubleDeCurrency(t.vIPI)}})
     cel(y + H, w6, titulo, v);
-  cel(y + H, W - x, "VALOR TOTAL DA NOTA", Dv(t.vNF));
+  cel(y + H, W - x, "VALOR TOTAL DA NOTA", DoubleDeCurrency(t.vNF));
 }
 
 void TfrlDANFeRLRetrato::Transporte(TRelatorio& r) {
@@ -223,9 +230,12 @@ void TfrlDANFeRLRetrato::Transporte(TRelatorio& r) {
   for (int i = 0; i < vols; ++i) {
     const TVolCollectionItem& v = *t.Vol.Items(i);
     const double yl = yv + H - 4.2 + i * altVol;
-    const QString valores[] = {v.qVol > 0 ? Qs(std::to_string(v.qVol)) : QString(), Qs(v.esp), Qs(v.marca), Qs(v.nVol),
-                               v.pesoB.raw > 0 ? Vr3(Dv(v.pesoB)) : QString(),
-                               v.pesoL.raw > 0 ? Vr3(Dv(v.pesoL)) : QString()};
+    const QString valores[] = {v.qVol > 0 ? Qs(std::to_string(v.qVol)) : QString(),
+                               Qs(v.esp),
+                               Qs(v.marca),
+                               Qs(v.nVol),
+                               v.pesoB.raw > 0 ? Vr3(DoubleDeCurrency(v.pesoB)) : QString(),
+                               v.pesoL.raw > 0 ? Vr3(DoubleDeCurrency(v.pesoL)) : QString()};
     for (int c = 0; c < 6; ++c) {
       const double w = larg[c] > 0 ? larg[c] : wPeso;
       Texto(b, xs[c] + 0.7, yl, w - 1.4, 3.8, valores[c], FValor,

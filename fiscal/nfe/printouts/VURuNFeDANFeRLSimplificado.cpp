@@ -6,6 +6,7 @@
 #include "VURuConversao.h"
 #include "VURuConversaoNFe.h"
 #include "VURuDFeReportFortes.h"
+#include "VURuDinheiro.h"
 #include "VURuMascaras.h"
 #include "VURuNFe.h"
 #include "VURuNFeDANFeRL.h"
@@ -48,7 +49,7 @@ QString TfrlDANFeRLSimplificado::LinhaSituacao() const {
 }
 
 QString TfrlDANFeRLSimplificado::LinhaTributos() const {
-  const double trib = Dv(fpNFe.Total.ICMSTot.vTotTrib), total = Dv(fpNFe.Total.ICMSTot.vNF);
+  const double trib = DoubleDeCurrency(fpNFe.Total.ICMSTot.vTotTrib), total = DoubleDeCurrency(fpNFe.Total.ICMSTot.vNF);
   const double perc = total > 0 ? trib / total * 100 : 0;
   return Qs("Valor aprox. dos tributos: " + FormatarFloatBrasil(trib, ",0.00") + "(" +
             FormatarFloatBrasil(perc, ",0.00") + "%)(Fonte: IBPT)");
@@ -175,13 +176,12 @@ TRelatorio TfrlDANFeRLSimplificado::Montar() {
     std::string descr = p.xProd;
     if (!it.infAdProd.empty()) descr += "\n\nInfAd: " + it.infAdProd;
     const TICMS& icms = it.Imposto.ICMS;
-    dados->Adiciona({Qs(FormatarFloatBrasil(i + 1, "000")), Qs(d.ManterCodigo(p.cEAN, p.cProd)), Qs(descr),
-                     Qs(p.CFOP),
-                     Qs(OrigemMercadoriaParaCodigo(icms.orig) + (fpNFe.Emit.CRT == crtSimplesNacional
-                                                                    ? CSOSNIcmsParaCodigo(icms.CSOSN)
-                                                                    : CSTIcmsParaCodigo(icms.CST))),
-                     Qs(d.FormatarQuantidade(Dv(p.qCom))), Qs(p.uCom), Qs(d.FormatarValorUnitario(p.vUnCom)),
-                     Vr(Dv(p.vProd))});
+    dados->Adiciona(
+        {Qs(FormatarFloatBrasil(i + 1, "000")), Qs(d.ManterCodigo(p.cEAN, p.cProd)), Qs(descr), Qs(p.CFOP),
+         Qs(OrigemMercadoriaParaCodigo(icms.orig) +
+            (fpNFe.Emit.CRT == crtSimplesNacional ? CSOSNIcmsParaCodigo(icms.CSOSN) : CSTIcmsParaCodigo(icms.CST))),
+         Qs(d.FormatarQuantidade(DoubleDeCurrency(p.qCom))), Qs(p.uCom), Qs(d.FormatarValorUnitario(p.vUnCom)),
+         Vr(DoubleDeCurrency(p.vProd))});
   }
   r.Dados = dados;
   {
@@ -203,7 +203,7 @@ TRelatorio TfrlDANFeRLSimplificado::Montar() {
     pilharelatorio::TPilha p = pilha(TTipoBanda::Sumario);
     p.Traco();
     p.Par("Qtde Total de Itens", Qs(std::to_string(fpNFe.Det.Count())), f, fn);
-    p.Par("Valor Total", Vr(Dv(fpNFe.Total.ICMSTot.vNF)), f, fn);
+    p.Par("Valor Total", Vr(DoubleDeCurrency(fpNFe.Total.ICMSTot.vNF)), f, fn);
   }
   const TFat& fat = fpNFe.Cobr.Fat;
   bool mostraFatura = fpDANFe.ExibeCampoFatura;
@@ -226,9 +226,9 @@ TRelatorio TfrlDANFeRLSimplificado::Montar() {
     p.Texto("FATURA", fn, TAlinhamento::Esquerda);
     p.Par("PAGAMENTO", pagamento, f, f);
     p.Par(tem ? "NÚMERO" : "", tem ? Qs(fat.nFat) : QString(), f, f);
-    p.Par(tem ? "Valor" : "", tem ? Vr(Dv(fat.vOrig)) : QString(), f, f);
-    p.Par("Desconto", tem ? Vr(Dv(fat.vDesc)) : QString(), f, f);
-    p.Par(tem ? "Valor Liquido" : "", tem ? Vr(Dv(fat.vLiq)) : QString(), f, f);
+    p.Par(tem ? "Valor" : "", tem ? Vr(DoubleDeCurrency(fat.vOrig)) : QString(), f, f);
+    p.Par("Desconto", tem ? Vr(DoubleDeCurrency(fat.vDesc)) : QString(), f, f);
+    p.Par(tem ? "Valor Liquido" : "", tem ? Vr(DoubleDeCurrency(fat.vLiq)) : QString(), f, f);
   }
   if (fpNFe.Cobr.Dup.Count() > 0) {
     // 22 units a row, at most 15 rows.
@@ -247,7 +247,7 @@ TRelatorio TfrlDANFeRLSimplificado::Montar() {
     }
     for (int i = 0; i < n; ++i) {
       const TDupCollectionItem& dp = *fpNFe.Cobr.Dup.Items(i);
-      const QString v[] = {Qs(dp.nDup), Qs(FormatarDataBrasil(dp.dVenc)), Vr(Dv(dp.vDup))};
+      const QString v[] = {Qs(dp.nDup), Qs(FormatarDataBrasil(dp.dVenc)), Vr(DoubleDeCurrency(dp.vDup))};
       for (int k = 0; k < 3; ++k) {
         E e = E::Rotulo(xs[k], 9 + i * U(22), ws[k], U(22), v[k]);
         e.Fonte = f;

@@ -5,6 +5,7 @@
 
 #include "VURuChaveAcesso.h"
 #include "VURuConversao.h"
+#include "VURuDinheiro.h"
 #include "VURuMascaras.h"
 #include "VURuPosPrinter.h"
 #include "VURuSAT.h"
@@ -16,7 +17,9 @@ namespace {
 using VURuCFe::TCFe;
 using VURuCFeCanc::TCFeCanc;
 
-std::string V(Currency c, const std::string& mascara = ",0.00") { return FormatarFloatBrasil(ValorCFe(c), mascara); }
+std::string V(Currency c, const std::string& mascara = ",0.00") {
+  return FormatarFloatBrasil(DoubleDeCurrency(c), mascara);
+}
 bool Positivo(Currency c) { return c.raw > 0; }
 std::string Dist(const std::string& t, int w) { return DistribuirPreenchimento(t, w, "|", U' ', true); }
 std::string Quebrar(const std::string& t, int w) { return QuebrarTextoPalavras(t, std::max(w, 1)); }
@@ -244,7 +247,7 @@ void TVURuSATExtratoESCPOS::GerarItens() {
     const std::string numero = ZerosEsquerda(std::to_string(d.nItem), 3);
     const std::string codigo = ImprimeCodigoEan && !Trim(pr.cEAN).empty() ? Trim(pr.cEAN) : Trim(pr.cProd);
     const std::string descricao = Trim(pr.xProd);
-    const std::string quantidade = FormatarQuantidade(ValorCFe(pr.qCom), false);
+    const std::string quantidade = FormatarQuantidade(DoubleDeCurrency(pr.qCom), false);
     const std::string unidade = Trim(pr.uCom);
     const std::string unitario = pr.EhCombustivel ? FormatarFloatBrasil(pr.vUnCom, ",0.000")
                                                   : FormatarValorUnitario(pr.vUnCom);

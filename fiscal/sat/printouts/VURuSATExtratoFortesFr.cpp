@@ -9,6 +9,7 @@
 #include "VURuConversao.h"
 #include "VURuDFeQRCode.h"
 #include "VURuDFeReportFortes.h"
+#include "VURuDinheiro.h"
 #include "VURuMascaras.h"
 #include "VURuPilhaRelatorio.h"
 #include "VURuSATExtratoFortes.h"
@@ -22,7 +23,9 @@ using VURuCFeCanc::TCFeCanc;
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string V(Currency c, const std::string& mascara = ",0.00") { return FormatarFloatBrasil(ValorCFe(c), mascara); }
+std::string V(Currency c, const std::string& mascara = ",0.00") {
+  return FormatarFloatBrasil(DoubleDeCurrency(c), mascara);
+}
 bool Positivo(Currency c) { return c.raw > 0; }
 std::string Serial(int n) { return FormatarFloatBrasil(n, "000,000,000"); }
 std::string DataHora(TDateTime d) { return FormatarDataHoraBrasil(d, "DD/MM/YYYY - hh:nn:ss"); }
@@ -158,8 +161,8 @@ std::string TVURuSATExtratoFortesFr::LinhaItemUmaLinha(int i, int Colunas) const
   const std::string unitario =
       pr.EhCombustivel ? FormatarFloatBrasil(pr.vUnCom, ",0.000") : F.FormatarValorUnitario(pr.vUnCom);
   const std::string tributo = Positivo(d.Imposto.vItem12741) ? " (" + V(d.Imposto.vItem12741) + ") " : "";
-  std::string l = codigo + " [DesProd] " + F.FormatarQuantidade(ValorCFe(pr.qCom), false) + " " + Trim(pr.uCom) +
-                  " X " + unitario + tributo;
+  std::string l = codigo + " [DesProd] " + F.FormatarQuantidade(DoubleDeCurrency(pr.qCom), false) + " " +
+                  Trim(pr.uCom) + " X " + unitario + tributo;
   const int k = Colunas - TamanhoTexto(l);
   TrocarTodasOcorrencias(l, "[DesProd]", k > 0 ? CompletarDireita(InicioTexto(Trim(pr.xProd), k), k) : "");
   return l;
@@ -193,7 +196,7 @@ void TVURuSATExtratoFortesFr::Itens(TRelatorio& r) {
       const std::string unitario =
           pr.EhCombustivel ? FormatarFloatBrasil(pr.vUnCom, ",0.000") : F.FormatarValorUnitario(pr.vUnCom);
       const std::string tributo = Positivo(d.Imposto.vItem12741) ? " (" + V(d.Imposto.vItem12741) + ") " : "";
-      p.Texto(Q(DistribuirPreenchimento(F.FormatarQuantidade(ValorCFe(pr.qCom), false) + "|" + Trim(pr.uCom) +
+      p.Texto(Q(DistribuirPreenchimento(F.FormatarQuantidade(DoubleDeCurrency(pr.qCom), false) + "|" + Trim(pr.uCom) +
                                             " X " + unitario + "|" + tributo + "||",
                                         colunas, "|", U' ', true)),
               f, TAlinhamento::Esquerda);

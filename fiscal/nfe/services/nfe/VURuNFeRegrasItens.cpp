@@ -2,6 +2,7 @@
 // payments.
 
 #include "VURuCodigosFiscais.h"
+#include "VURuDinheiro.h"
 #include "VURuNFeRegrasTabelas.h"
 #include "VURuUtilNumeros.h"
 #include "VURuUtilTexto.h"
@@ -29,8 +30,7 @@ bool SemGTIN(std::string_view g) { return TrimView(g).empty() || TrimView(g) == 
 const TRegra<TDetCollectionItem> kItem[] = {
     {777, TEscopo::Todas, [](C, D d) { return !ItemDeServico(d) && TrimView(d.Prod.NCM).size() < 8; },
      "777-Rejeição: Obrigatória a informação do NCM completo [nItem: "},
-    {725, TEscopo::NFCe,
-     [](C, D d) { return kCFOPsNFCe.find(FiltrarDigitos(d.Prod.CFOP)) == std::string_view::npos; },
+    {725, TEscopo::NFCe, [](C, D d) { return kCFOPsNFCe.find(FiltrarDigitos(d.Prod.CFOP)) == std::string_view::npos; },
      "725-Rejeição: NFC-e com CFOP inválido [nItem: "},
     {774, TEscopo::NFCe, [](C, D d) { return d.Prod.IndTot == itNaoSomaTotalNFe; },
      "774-Rejeição: NFC-e com indicador de item não participante do total [nItem: "},
@@ -40,7 +40,8 @@ const TRegra<TDetCollectionItem> kItem[] = {
      "737-Rejeição: NFC-e com grupo de Medicamentos [nItem: "},
     {738, TEscopo::NFCe, [](C, D d) { return d.Prod.arma.Count() > 0; },
      "738-Rejeição: NFC-e com grupo de Armamentos [nItem: "},
-    {348, TEscopo::NFCe, [](C, D d) { return Definido(d.Prod.nRECOPI); }, "348-Rejeição: NFC-e com grupo RECOPI [nItem: "},
+    {348, TEscopo::NFCe, [](C, D d) { return Definido(d.Prod.nRECOPI); },
+     "348-Rejeição: NFC-e com grupo RECOPI [nItem: "},
     {766, TEscopo::NFCe, [](C, D d) { return d.Imposto.ICMS.CST == cst50; },
      "766-Rejeição: NFC-e com CST 50-Suspensão [nItem: "},
     {740, TEscopo::NFCe, [](C, D d) { return d.Imposto.ICMS.CST == cst51; },
@@ -79,7 +80,8 @@ const TRegra<TDetCollectionItem> kItem[] = {
        const TICMS& i = d.Imposto.ICMS;
        const bool proprio = i.CST == cst00 || i.CST == cst10 || i.CST == cst20 || i.CST == cst70;
        return proprio && c.N.Ide.finNFe == fnNormal &&
-              CompararComTolerancia(ParaDouble(i.vBC) * ParaDouble(i.pICMS) / 100, ParaDouble(i.vICMS), 0.01) != 0;
+              CompararComTolerancia(DoubleDeCurrency(i.vBC) * DoubleDeCurrency(i.pICMS) / 100,
+                                    DoubleDeCurrency(i.vICMS), 0.01) != 0;
      },
      "528-Rejeição: Valor do ICMS difere do produto BC e Alíquota [nItem: "},
     {625, TEscopo::Todas, [](C c, D d) { return d.Imposto.ICMS.motDesICMS == mdiSuframa && !Definido(c.N.Dest.ISUF); },

@@ -75,7 +75,6 @@ inline bool Definido(std::string_view s) { return !s.empty(); }
 inline bool Preenchido(std::string_view s) { return !TrimView(s).empty(); }
 inline bool Positivo(Currency v) { return v.raw > 0; }
 inline bool Zero(Currency v) { return v.raw == 0; }
-inline double ParaDouble(Currency v) { return static_cast<double>(v.raw) / Currency::kScale; }
 // The number of digits of a document text.
 std::size_t QuantosDigitos(std::string_view s);
 // The state code of a municipality code: its first two decimal digits.
