@@ -73,16 +73,12 @@ TTefCartaoTEFD::TTefCartaoTEFD(QSqlDatabase conexao)
   // In a sale only while a card is charged: any other receipt (an undo, an
   // administrative one) finds the printer free and is kept as text, so it
   // "prints", is confirmed and its result stands.
-  t.OnInfoECF = [this](TVURuTEFDInfoECF op, std::string& r) {
-    if (op == ineEstadoECF)
-      r = pagando_ ? "V" : "L";
-    else if (op == ineSubTotal)
-      // The closing's remainder is the card being charged: the approvals the
-      // closing already holds (pending, unconfirmed) are added back, so the
-      // component's balance check lets a second and third card through.
-      r = FormatFloat("0.00", valor_ + PendentesSemRegistro(tef_->RespostasPendentes()), FormatoBrasileiro());
-    else
-      r = "0";
+  t.OnInfoECF = [this](TVURuTEFDInfoECF, std::string& r) { r = pagando_ ? "V" : "L"; };
+  t.OnInfoECFValor = [this](TVURuTEFDInfoECF op, Currency& v) {
+    // The closing's remainder is the card being charged: the approvals the
+    // closing already holds (pending, unconfirmed) are added back, so the
+    // component's balance check lets a second and third card through.
+    v = op == ineSubTotal ? CurrencyDinheiro(valor_ + PendentesSemRegistro(tef_->RespostasPendentes())) : Currency();
   };
   t.OnComandaECF = [](TVURuTEFDOperacaoECF, TVURuTEFDResp*, int& r) { r = 1; };
   t.OnComandaECFAbreVinculado = [](const std::string&, const std::string&, double, int& r) { r = 1; };
