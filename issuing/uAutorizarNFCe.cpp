@@ -11,13 +11,12 @@
 #include "VURuNFeDANFCeFortes.h"
 #include "VURuNFeWebServices.h"
 #include "VURuNotasFiscais.h"
+#include "VURuDinheiro.h"
 #include "VURuPlataforma.h"
 
 namespace {
 
 std::string S(const QString& q) { return q.toStdString(); }
-
-Currency Pct(double p) { return Currency::FromRaw(std::int64_t(p * Currency::kScale + (p < 0 ? -0.5 : 0.5))); }
 
 // num / den to the nearest whole number, ties to the even one (den > 0).
 std::int64_t DivPar(__int128 num, __int128 den) {
@@ -136,7 +135,7 @@ Currency AutorizarNFCe::AliquotaInterna(const std::string& uf) {
            QStringLiteral(" AS INTERNA FROM ALIQUOTAS WHERE UF = :UF"));
   q.ParamByName(QStringLiteral("UF")).Value = QString::fromStdString(uf);
   q.Open();
-  return Pct(q.Eof() ? 0.0 : q.FieldByName(QStringLiteral("INTERNA")).AsFloat());
+  return CurrencyDigitado(q.Eof() ? 0.0 : q.FieldByName(QStringLiteral("INTERNA")).AsFloat());
 }
 
 void AutorizarNFCe::Preencher(TNFe& n, TAcaoEvNFCe acao) {
@@ -205,7 +204,7 @@ void AutorizarNFCe::Preencher(TNFe& n, TAcaoEvNFCe acao) {
 void AutorizarNFCe::PreencherItens(TNFe& n) {
   totalBCIcms = totalIcms = totalpis = totalcofins = Currency();
   totalFCPUFDest_ = totalICMSUFDest_ = totalICMSUFRemet_ = Currency();
-  const Currency fcp = Pct(2.0);
+  const Currency fcp = CurrencyDigitado(2.0);
   // The consumer's state is the note's: its internal rate is read once, for the
   // first item that needs it.
   std::optional<Currency> interna;
