@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "EstradaECF.h"
+#include "ImpressoraBematech.h"
 #include "NCRTeste.h"
 
 namespace {
@@ -297,6 +298,214 @@ class NCR {
   int formas_ = 0;
 };
 
+// ---- Bematech: the family's scripted printer (ImpressoraBematech.h) with a memory ----
+// Frames carry no sequence: a command's fate is told by the printer's
+// registers (the last item, the total paid, the cancelled coupons) and its
+// flags (coupon open, paying), the COO by its own command.
+class Bematech {
+ public:
+  explicit Bematech(PtyTeste& pty) {
+    bematech_teste::PrinterFS(imp_);
+    imp_.dados['\x1a'] = std::string(1, '\0') + bematech_teste::BCD("1800") + std::string(30, '\0');
+    imp_.registros[49] = bematech_teste::Bytes(620, 1, bematech_teste::P("Dinheiro", 16) + bematech_teste::P("Cartao", 16));
+    imp_.gancho = [this](const std::string& c, bool) { return Recebe(c); };
+    imp_.Ligar(pty);
+  }
+  static constexpr TVURuECFModelo kModelo = ecfBematech;
+  // Items and payments are settled by the printer's counters whatever the
+  // policy when the frame ran or never arrived; a printer busy past the
+  // bound, one that cancelled the coupon as it started again, or a garbled
+  // refusal ends the sale.
+  static bool AcertaPelaImpressora(Etapa e, Falta f) {
+    const bool contada = e == Etapa::Item1 || e == Etapa::Item2 || e == Etapa::Pagamento1 || e == Etapa::Pagamento2;
+    return contada && (f == Falta::RespostaPerdida || f == Falta::AckERespostaPerdidos || f == Falta::AckTruncado ||
+                       f == Falta::QuadroPerdido);
+  }
+  static void Curto(TVURuECF&) {}
+  void Arma(Etapa e, Falta f) {
+    std::lock_guard<std::mutex> l(m_);
+    etapa_ = e;
+    falta_ = f;
+    armada_ = true;
+  }
+  void Desarma() {
+    std::lock_guard<std::mutex> l(m_);
+    armada_ = false;
+    persistente_.clear();
+    religar_ = false;
+  }
+  Memoria Le() {
+    std::lock_guard<std::mutex> l(m_);
+    return mem_;
+  }
+
+ private:
+  using Resposta = bematech_teste::Resposta;
+  static constexpr int kACK = 0x06;
+
+  std::optional<Etapa> EtapaDe(const std::string& c) const {
+    if (c.empty()) return std::nullopt;
+    if (c[0] == '\0') return Etapa::Abertura;
+    if (c[0] == '?' && mem_.aberto) return mem_.aberto->itens.empty() ? Etapa::Item1 : Etapa::Item2;
+    if (c[0] == ' ') return Etapa::Subtotal;
+    if (c[0] == 'H' && mem_.aberto) return mem_.aberto->pagamentos.empty() ? Etapa::Pagamento1 : Etapa::Pagamento2;
+    if (c[0] == '"' && mem_.aberto) return Etapa::Fechamento;
+    return std::nullopt;
+  }
+
+  static Resposta Silencio(int Ack) {
+    Resposta r{Ack};
+    r.semResposta = true;
+    return r;
+  }
+
+  std::optional<Resposta> Recebe(const std::string& c) {
+    std::lock_guard<std::mutex> l(m_);
+    if (c.empty()) return std::nullopt;
+    // Busy with a command, the printer takes its frames and says nothing;
+    // the first other frame finds it free.
+    if (!persistente_.empty()) {
+      if (c == persistente_) return Silencio(kACK);
+      persistente_.clear();
+    }
+    if (religar_) {
+      religar_ = false;
+      if (falta_ == Falta::DesligadaCupomCancelado && mem_.aberto) CancelaAberto();
+    }
+    const std::optional<Etapa> etapa = EtapaDe(c);
+    if (armada_ && etapa && *etapa == etapa_) {
+      armada_ = false;
+      switch (falta_) {
+        case Falta::RespostaPerdida:
+          Executa(c);
+          mem_.ultimoExecutado = true;
+          return Silencio(kACK);
+        case Falta::AckERespostaPerdidos:
+          Executa(c);
+          mem_.ultimoExecutado = true;
+          return Silencio(-1);
+        case Falta::AckTruncado: {
+          const bool ok = Executa(c);
+          mem_.ultimoExecutado = true;
+          return Resposta{0x86, "", 0, ok ? 0 : 1, 0};
+        }
+        case Falta::QuadroPerdido:
+          mem_.ultimoExecutado = false;
+          return Silencio(-1);
+        case Falta::RecusaTruncada:
+          mem_.ultimoExecutado = false;
+          return Silencio(0x95);  // NAK's high bit set on the line
+        case Falta::OcupadaAlemDoPrazo:
+          mem_.ultimoExecutado = false;
+          persistente_ = c;
+          return Silencio(kACK);
+        case Falta::DesligadaCupomAberto:
+        case Falta::DesligadaCupomCancelado:
+          mem_.ultimoExecutado = false;
+          religar_ = true;
+          return Silencio(-1);
+      }
+    }
+    if (etapa && *etapa == etapa_) mem_.ultimoExecutado = true;
+    if (c[0] == '#' && c.size() == 2) return Registro(static_cast<unsigned char>(c[1]));
+    if (c[0] == '\x1e') return Resposta{kACK, bematech_teste::BCD(Zeros(mem_.coo, 6))};
+    if (c[0] == '\x1d') return Resposta{kACK, bematech_teste::BCD(Zeros(mem_.aberto ? mem_.aberto->subtotal : 0, 14))};
+    if (c[0] == '\x13' || c[0] == '\x1a' || c[0] == 'W') return std::nullopt;
+    if (!Executa(c)) return Resposta{kACK, "", 0, 1, 0};  // "comando não executado"
+    return Resposta{};
+  }
+
+  std::optional<Resposta> Registro(int n) {
+    long pago = 0;
+    if (mem_.aberto)
+      for (long v : mem_.aberto->pagamentos) pago += v;
+    switch (n) {
+      case 17: return Resposta{kACK, std::string(1, static_cast<char>((mem_.aberto ? 1 : 0) | (mem_.pagando ? 2 : 0)))};
+      case 8: return Resposta{kACK, bematech_teste::BCD(Zeros(static_cast<long>(mem_.cancelados.size()), 4))};
+      case 4: return Resposta{kACK, bematech_teste::BCD(Zeros(mem_.canceladoCentavos, 14))};
+      case 12: return Resposta{kACK, bematech_teste::BCD(Zeros(mem_.aberto ? static_cast<long>(mem_.aberto->itens.size()) : 0, 4))};
+      case 22: return Resposta{kACK, bematech_teste::BCD(Zeros(pago, 14))};
+      default: return std::nullopt;
+    }
+  }
+
+  void CancelaAberto() {
+    mem_.canceladoCentavos += mem_.aberto->subtotal;
+    mem_.cancelados.push_back(*mem_.aberto);
+    mem_.aberto.reset();
+    mem_.pagando = false;
+  }
+
+  // Runs a command of the coupon; false when the printer refuses it.
+  bool Executa(const std::string& c) {
+    switch (c[0]) {
+      case '\0':
+        if (mem_.aberto) return false;
+        mem_.aberto = Cupom{++mem_.coo, {}, {}, 0};
+        mem_.pagando = false;
+        ultimoFechado_ = false;
+        return true;
+      case '?': {
+        if (!mem_.aberto || mem_.pagando) return false;
+        const std::size_t a = c.find('\0');
+        const std::size_t b = c.find('\0', a + 1);
+        mem_.aberto->itens.push_back(c.substr(a + 1, b - a - 1));
+        mem_.aberto->subtotal += std::stol(c.substr(3, 9)) * std::stol(c.substr(12, 7)) / 10000;
+        return true;
+      }
+      case ' ':
+        if (!mem_.aberto) return false;
+        mem_.pagando = true;
+        return true;
+      case 'H':
+        if (!mem_.aberto || !mem_.pagando) return false;
+        mem_.aberto->pagamentos.push_back(std::stol(c.substr(3, 14)));
+        return true;
+      case '"': {
+        if (!mem_.aberto) return false;
+        long pago = 0;
+        for (long v : mem_.aberto->pagamentos) pago += v;
+        if (pago < mem_.aberto->subtotal) return false;
+        mem_.emitidos.push_back(*mem_.aberto);
+        mem_.aberto.reset();
+        mem_.pagando = false;
+        ultimoFechado_ = true;
+        return true;
+      }
+      case '\x0e':
+        // Cancels the open coupon, or the coupon just closed.
+        if (mem_.aberto) {
+          CancelaAberto();
+        } else if (ultimoFechado_ && !mem_.emitidos.empty()) {
+          mem_.aberto = mem_.emitidos.back();
+          mem_.emitidos.pop_back();
+          CancelaAberto();
+        } else {
+          return false;
+        }
+        ultimoFechado_ = false;
+        return true;
+      default:
+        return true;
+    }
+  }
+
+  static std::string Zeros(long v, int n) {
+    std::string s = std::to_string(v);
+    return std::string(n > static_cast<int>(s.size()) ? n - s.size() : 0, '0') + s;
+  }
+
+  bematech_teste::Impressora imp_;
+  std::mutex m_;
+  Memoria mem_;
+  Etapa etapa_ = Etapa::Abertura;
+  Falta falta_ = Falta::RespostaPerdida;
+  bool armada_ = false;
+  std::string persistente_;
+  bool religar_ = false;
+  bool ultimoFechado_ = false;
+};
+
 // The sale as the program issues it, on the station's printer.
 struct Venda {
   bool emitido = false;
@@ -397,7 +606,9 @@ void UmaFaltaNumaEtapa(Etapa etapa, Falta falta, std::map<std::string, int>& des
     imp.Desarma();
     const Memoria m = imp.Le();
     NadaDuasVezes(m);
-    if (Impressora::AcertaPelaImpressora(etapa, falta)) EXPECT_TRUE(v.emitido) << v.mensagem.toStdString();
+    if (Impressora::AcertaPelaImpressora(etapa, falta)) {
+      EXPECT_TRUE(v.emitido) << v.mensagem.toStdString();
+    }
     if (v.emitido) {
       ++desfechos["emitido"];
       ExatamenteOCupom(m, antes, v.coo);
@@ -435,13 +646,25 @@ std::string NomeDoCaso(const ::testing::TestParamInfo<Caso>& i) {
   return r;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faltas, DesfechoNCR,
+// Every step under every fault.
+const auto kCasos =
     ::testing::Combine(::testing::Values(Etapa::Abertura, Etapa::Item1, Etapa::Item2, Etapa::Subtotal,
                                          Etapa::Pagamento1, Etapa::Pagamento2, Etapa::Fechamento),
                        ::testing::Values(Falta::RespostaPerdida, Falta::AckERespostaPerdidos, Falta::QuadroPerdido,
                                          Falta::AckTruncado, Falta::RecusaTruncada, Falta::OcupadaAlemDoPrazo,
-                                         Falta::DesligadaCupomAberto, Falta::DesligadaCupomCancelado)),
-    NomeDoCaso);
+                                         Falta::DesligadaCupomAberto, Falta::DesligadaCupomCancelado));
+
+INSTANTIATE_TEST_SUITE_P(Faltas, DesfechoNCR, kCasos, NomeDoCaso);
+
+class DesfechoBematech : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(DesfechoBematech, OQueAImpressoraExecutou) {
+  const auto [etapa, falta] = GetParam();
+  std::map<std::string, int> desfechos;
+  UmaFaltaNumaEtapa<Bematech>(etapa, falta, desfechos);
+  for (const auto& [d, n] : desfechos) RecordProperty(d, n);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faltas, DesfechoBematech, kCasos, NomeDoCaso);
 
 }  // namespace
