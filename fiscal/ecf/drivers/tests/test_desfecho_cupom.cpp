@@ -599,7 +599,8 @@ void UmaFaltaNumaEtapa(Etapa etapa, Falta falta, std::map<std::string, int>& des
     Impressora imp(pty);
     estrada_ecf::Estacao estacao(Impressora::kModelo, pty.Caminho());
     // A first sale, so a coupon closed before this one is on the printer.
-    ASSERT_TRUE(Emite<Impressora>(false, [] { return false; }).emitido);
+    const Venda primeira = Emite<Impressora>(false, [] { return false; });
+    ASSERT_TRUE(primeira.emitido) << primeira.mensagem.toStdString();
     const std::size_t antes = imp.Le().emitidos.size();
     imp.Arma(etapa, falta);
     const Venda v = Emite<Impressora>(pergunta, [&imp] { return imp.Le().ultimoExecutado; });
