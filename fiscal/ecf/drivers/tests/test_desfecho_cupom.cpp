@@ -85,8 +85,73 @@ long Centavos(std::string texto) {
   return std::lround(std::stod(texto) * 100);
 }
 
+// What each family's printer shares: the fault armed for one step, the
+// memory of what it ran, and the moves that are the same on every printer.
+class ComFalta {
+ public:
+  void Arma(Etapa e, Falta f) {
+    std::lock_guard<std::mutex> l(m_);
+    etapa_ = e;
+    falta_ = f;
+    armada_ = true;
+  }
+  void Desarma() {
+    std::lock_guard<std::mutex> l(m_);
+    armada_ = false;
+    persistente_.clear();
+    religar_ = false;
+  }
+  Memoria Le() {
+    std::lock_guard<std::mutex> l(m_);
+    return mem_;
+  }
+
+ protected:
+  // Switched on again after the frame it lost: the coupon kept open, or
+  // cancelled by the printer as it started.
+  void VoltaALigar() {
+    if (!religar_) return;
+    religar_ = false;
+    if (falta_ == Falta::DesligadaCupomCancelado && mem_.aberto) CancelaAberto();
+  }
+  // What the open coupon was paid.
+  long Pago() const {
+    long pago = 0;
+    if (mem_.aberto)
+      for (long v : mem_.aberto->pagamentos) pago += v;
+    return pago;
+  }
+  // Closes the open coupon once it is paid.
+  bool Fecha() {
+    if (!mem_.aberto || Pago() < mem_.aberto->subtotal) return false;
+    mem_.emitidos.push_back(*mem_.aberto);
+    mem_.aberto.reset();
+    mem_.pagando = false;
+    return true;
+  }
+  void CancelaAberto() {
+    mem_.canceladoCentavos += mem_.aberto->subtotal;
+    mem_.cancelados.push_back(*mem_.aberto);
+    mem_.aberto.reset();
+    mem_.pagando = false;
+  }
+  static std::string Zeros(long v, int n) {
+    std::string s = std::to_string(v);
+    return std::string(n > static_cast<int>(s.size()) ? n - s.size() : 0, '0') + s;
+  }
+
+  std::mutex m_;
+  Memoria mem_;
+  Etapa etapa_ = Etapa::Abertura;
+  Falta falta_ = Falta::RespostaPerdida;
+  bool armada_ = false;
+  // The command a busy printer holds.
+  std::string persistente_;
+  bool religar_ = false;
+};
+
 // ---- NCR: the family's scripted printer (NCRTeste.h) with a memory ----
-class NCR {
+class NCR : public ComFalta {
  public:
   explicit NCR(PtyTeste& pty) : imp_(pty) {
     imp_.AoReceber = [this](const ncr_teste::Pedido& p) { return Recebe(p); };
@@ -108,22 +173,6 @@ class NCR {
     d.EsperaOcupado = 20;
     d.EsperaACK = 300;
     d.EsperaEnquete = 0;
-  }
-  void Arma(Etapa e, Falta f) {
-    std::lock_guard<std::mutex> l(m_);
-    etapa_ = e;
-    falta_ = f;
-    armada_ = true;
-  }
-  void Desarma() {
-    std::lock_guard<std::mutex> l(m_);
-    armada_ = false;
-    persistente_.clear();
-    religar_ = false;
-  }
-  Memoria Le() {
-    std::lock_guard<std::mutex> l(m_);
-    return mem_;
   }
 
  private:
@@ -149,10 +198,7 @@ class NCR {
     }
     // Switched on again after the frame it lost: the coupon kept open, or
     // cancelled by the printer as it started.
-    if (religar_) {
-      religar_ = false;
-      if (falta_ == Falta::DesligadaCupomCancelado && mem_.aberto) CancelaAberto();
-    }
+    VoltaALigar();
     const std::optional<Etapa> etapa = EtapaDe(p.cmd);
     if (armada_ && etapa && *etapa == etapa_) {
       armada_ = false;
@@ -193,13 +239,6 @@ class NCR {
     return std::string(1, ACK);
   }
 
-  void CancelaAberto() {
-    mem_.canceladoCentavos += mem_.aberto->subtotal;
-    mem_.cancelados.push_back(*mem_.aberto);
-    mem_.aberto.reset();
-    mem_.pagando = false;
-  }
-
   // Runs a command; false when the printer refuses it.
   bool Executa(const ncr_teste::Pedido& p) {
     const std::string& c = p.cmd;
@@ -218,23 +257,12 @@ class NCR {
       if (!mem_.aberto || !mem_.pagando) return false;
       mem_.aberto->pagamentos.push_back(Centavos(p.params.at(2)));
     } else if (c == "22") {
-      if (!mem_.aberto) return false;
-      long pago = 0;
-      for (long v : mem_.aberto->pagamentos) pago += v;
-      if (pago < mem_.aberto->subtotal) return false;
-      mem_.emitidos.push_back(*mem_.aberto);
-      mem_.aberto.reset();
-      mem_.pagando = false;
+      if (!Fecha()) return false;
     } else if (c == "37") {
       if (!mem_.aberto) return false;
       CancelaAberto();
     }
     return true;
-  }
-
-  static std::string Zeros(long v, int n) {
-    std::string s = std::to_string(v);
-    return std::string(n > static_cast<int>(s.size()) ? n - s.size() : 0, '0') + s;
   }
 
   std::optional<std::string> Responde(const ncr_teste::Pedido& p) {
@@ -287,13 +315,6 @@ class NCR {
   }
 
   ncr_teste::ImpressoraNCR imp_;
-  std::mutex m_;
-  Memoria mem_;
-  Etapa etapa_ = Etapa::Abertura;
-  Falta falta_ = Falta::RespostaPerdida;
-  bool armada_ = false;
-  std::string persistente_;
-  bool religar_ = false;
   bool respostaPerdida_ = false, recusaTruncada_ = false, recusa_ = false;
   int formas_ = 0;
 };
@@ -302,7 +323,7 @@ class NCR {
 // Frames carry no sequence: a command's fate is told by the printer's
 // registers (the last item, the total paid, the cancelled coupons) and its
 // flags (coupon open, paying), the COO by its own command.
-class Bematech {
+class Bematech : public ComFalta {
  public:
   explicit Bematech(PtyTeste& pty) {
     bematech_teste::PrinterFS(imp_);
@@ -322,22 +343,6 @@ class Bematech {
                        f == Falta::QuadroPerdido);
   }
   static void Curto(TVURuECF&) {}
-  void Arma(Etapa e, Falta f) {
-    std::lock_guard<std::mutex> l(m_);
-    etapa_ = e;
-    falta_ = f;
-    armada_ = true;
-  }
-  void Desarma() {
-    std::lock_guard<std::mutex> l(m_);
-    armada_ = false;
-    persistente_.clear();
-    religar_ = false;
-  }
-  Memoria Le() {
-    std::lock_guard<std::mutex> l(m_);
-    return mem_;
-  }
 
  private:
   using Resposta = bematech_teste::Resposta;
@@ -368,10 +373,7 @@ class Bematech {
       if (c == persistente_) return Silencio(kACK);
       persistente_.clear();
     }
-    if (religar_) {
-      religar_ = false;
-      if (falta_ == Falta::DesligadaCupomCancelado && mem_.aberto) CancelaAberto();
-    }
+    VoltaALigar();
     const std::optional<Etapa> etapa = EtapaDe(c);
     if (armada_ && etapa && *etapa == etapa_) {
       armada_ = false;
@@ -416,9 +418,7 @@ class Bematech {
   }
 
   std::optional<Resposta> Registro(int n) {
-    long pago = 0;
-    if (mem_.aberto)
-      for (long v : mem_.aberto->pagamentos) pago += v;
+    const long pago = Pago();
     switch (n) {
       case 17: return Resposta{kACK, std::string(1, static_cast<char>((mem_.aberto ? 1 : 0) | (mem_.pagando ? 2 : 0)))};
       case 8: return Resposta{kACK, bematech_teste::BCD(Zeros(static_cast<long>(mem_.cancelados.size()), 4))};
@@ -427,13 +427,6 @@ class Bematech {
       case 22: return Resposta{kACK, bematech_teste::BCD(Zeros(pago, 14))};
       default: return std::nullopt;
     }
-  }
-
-  void CancelaAberto() {
-    mem_.canceladoCentavos += mem_.aberto->subtotal;
-    mem_.cancelados.push_back(*mem_.aberto);
-    mem_.aberto.reset();
-    mem_.pagando = false;
   }
 
   // Runs a command of the coupon; false when the printer refuses it.
@@ -461,17 +454,9 @@ class Bematech {
         if (!mem_.aberto || !mem_.pagando) return false;
         mem_.aberto->pagamentos.push_back(std::stol(c.substr(3, 14)));
         return true;
-      case '"': {
-        if (!mem_.aberto) return false;
-        long pago = 0;
-        for (long v : mem_.aberto->pagamentos) pago += v;
-        if (pago < mem_.aberto->subtotal) return false;
-        mem_.emitidos.push_back(*mem_.aberto);
-        mem_.aberto.reset();
-        mem_.pagando = false;
-        ultimoFechado_ = true;
-        return true;
-      }
+      case '"':
+        ultimoFechado_ = Fecha();
+        return ultimoFechado_;
       case '\x0e':
         // Cancels the open coupon, or the coupon just closed.
         if (mem_.aberto) {
@@ -490,19 +475,7 @@ class Bematech {
     }
   }
 
-  static std::string Zeros(long v, int n) {
-    std::string s = std::to_string(v);
-    return std::string(n > static_cast<int>(s.size()) ? n - s.size() : 0, '0') + s;
-  }
-
   bematech_teste::Impressora imp_;
-  std::mutex m_;
-  Memoria mem_;
-  Etapa etapa_ = Etapa::Abertura;
-  Falta falta_ = Falta::RespostaPerdida;
-  bool armada_ = false;
-  std::string persistente_;
-  bool religar_ = false;
   bool ultimoFechado_ = false;
 };
 
