@@ -3,19 +3,16 @@
 // write after it or the station itself was lost.
 #include <QVariant>
 #include <exception>
+#include <optional>
 
 #include "Funcao_DB.h"
 #include "Transacao.h"
+#include "VURuECFClass.h"
+#include "VURuECFKit.h"
 #include "uFuncoes.h"
 #include "uGerarECF.h"
 
 namespace {
-
-int ContadorOuZero(const std::string& s) {
-  bool ok = false;
-  const int v = QString::fromStdString(s).trimmed().toInt(&ok);
-  return ok ? v : 0;
-}
 
 // A claim whose session is still connected belongs to a station at work.
 const QString kCancelamentoVivo = QStringLiteral(
@@ -26,11 +23,14 @@ const char kNaoEUltimo[] =
     "Não é possível cancelar pois o ECF permite apenas o cancelamento do último cupom emitido, porém, esta venda "
     "não foi o último movimento no ECF.";
 
-// What the printer says of itself now; a reading that fails leaves `lido` false.
+// What the printer says of itself now; a reading that fails leaves `lido`
+// false. A COO or a cancellations reading the printer garbles is unknown
+// (no COO, Nenhum), never 0: nothing is concluded from it.
 struct TLeituraECF {
   bool lido = false;
   QString serie;
-  int coo = 0, cancelados = 0;
+  std::optional<int> coo;
+  TCanceladosECF cancelados;
   TVURuECFTipoDocumento ultimo = docNenhum;
 };
 
@@ -38,12 +38,16 @@ TLeituraECF LeECF(TVURuECF& ecf) {
   TLeituraECF l;
   try {
     l.serie = QString::fromStdString(ecf.GetNumSerie()).trimmed();
-    l.coo = ContadorOuZero(ecf.GetNumCupom());
-    l.cancelados = ContadorOuZero(ecf.GetNumCFC());
+    try {
+      l.coo = vuruecf::Contador(ecf.GetNumCupom());
+    } catch (const EVURuECFRespostaInvalida&) {
+      l.coo.reset();
+    }
     l.lido = true;
   } catch (const std::exception&) {
     return l;
   }
+  l.cancelados = LeCanceladosECF(ecf);
   // Not every printer tells the kind of its last document; one that does not
   // is judged by its counters alone.
   try {
@@ -76,21 +80,26 @@ void GerarECF::GravaCancelamento(int coo) {
 GerarECF::TAcertoCancelamento GerarECF::AcertaCancelamento(int Ven_001, int Emp_001) {
   id_venda = Ven_001;
   id_empresa = Emp_001;
-  int coo = 0, cancelados = 0;
+  int coo = 0;
+  TCanceladosECF cancelados;
   QString serie, estacao;
   {
     TQuery q(conexao_);
     if (!AbreSQL(q,
-                 QStringLiteral("select r.coo, r.ecf_serie, r.ecf_cancelados, coalesce(r.estacao, ''), ") +
+                 QStringLiteral("select r.coo, r.ecf_serie, r.ecf_cancelados, coalesce(r.ecf_cancelados_tipo, 0),"
+                                " coalesce(r.estacao, ''), ") +
                      kCancelamentoVivo +
                      QStringLiteral(" from ecf_cancelamento_reserva r where r.id_empresa = :emp and r.id_venda = :venda"),
                  {id_empresa, id_venda}))
       return TAcertoCancelamento::Nenhum;
     coo = q.Fields(0).AsInteger();
     serie = q.Fields(1).AsString().trimmed();
-    cancelados = q.Fields(2).AsInteger();
-    estacao = q.Fields(3).AsString().trimmed();
-    if (q.Fields(4).AsBoolean()) {
+    if (!q.Fields(2).IsNull() && q.Fields(3).AsInteger() != 0) {
+      cancelados.tipo = static_cast<TCanceladosECF::TTipo>(q.Fields(3).AsInteger());
+      cancelados.valor = q.Fields(2).AsLargeInt();
+    }
+    estacao = q.Fields(4).AsString().trimmed();
+    if (q.Fields(5).AsBoolean()) {
       mensagem = QStringLiteral("O cancelamento do cupom %1 desta venda está em andamento em outra estação%2!")
                      .arg(coo)
                      .arg(estacao.isEmpty() ? QString() : QStringLiteral(" (") + estacao + QLatin1Char(')'));
@@ -112,20 +121,35 @@ GerarECF::TAcertoCancelamento GerarECF::AcertaCancelamento(int Ven_001, int Emp_
                    .arg(serie, SerieOuNada(l.serie));
     return TAcertoCancelamento::Pendente;
   }
-  // The counter grew and the last document is the cancellation (the coupon
-  // itself, or the cancellation's own document right after it).
+  // Only what the printer states settles the claim: its cancellations moved
+  // as this one moves them (the counter by one, the cancelled total up) and
+  // its COO is the coupon's or the cancellation's own document right after
+  // it; or nothing moved at all. A COO or a reading it garbles or does not
+  // give tells neither.
+  const TCancelouECF cancelou = CancelouECF(cancelados, l.cancelados, true);
+  const bool umCancelamento =
+      cancelou == TCancelouECF::Sim &&
+      (cancelados.tipo == TCanceladosECF::Contador ? l.cancelados.valor == cancelados.valor + 1
+                                                   : l.cancelados.valor > cancelados.valor);
   const bool ultimoCancelamento = l.ultimo == docNenhum || l.ultimo == docCFCancelamento;
-  if (l.cancelados == cancelados + 1 && (l.coo == coo || l.coo == coo + 1) && ultimoCancelamento) {
+  if (l.coo && umCancelamento && (*l.coo == coo || *l.coo == coo + 1) && ultimoCancelamento) {
     GravaCancelamento(coo);
     return TAcertoCancelamento::Concluido;
   }
   // Nothing happened on the printer: the coupon is still its last document.
-  if (l.cancelados == cancelados && l.coo == coo) {
+  if (l.coo && cancelou == TCancelouECF::Nao && *l.coo == coo) {
     ExecutaSQLParametros(
         conexao_,
         QStringLiteral("delete from ecf_cancelamento_reserva where id_empresa = :emp and id_venda = :venda"),
         {id_empresa, id_venda});
     return TAcertoCancelamento::Desfeito;
+  }
+  if (!l.coo || cancelou == TCancelouECF::Desconhecido) {
+    mensagem = QStringLiteral("Não se sabe se o cupom %1 desta venda foi cancelado: o ECF %2 não informou %3."
+                              " Verifique na Leitura X do ECF se o cupom %1 foi cancelado antes de cancelar a venda.")
+                   .arg(coo)
+                   .arg(serie, !l.coo ? QStringLiteral("o seu COO") : QStringLiteral("os seus cancelamentos"));
+    return TAcertoCancelamento::Pendente;
   }
   mensagem = QStringLiteral("Não foi possível confirmar no ECF %1 o cancelamento do cupom %2 desta venda: o ECF"
                             " já registrou outros documentos depois dele. Verifique o ECF antes de cancelar a venda.")
@@ -166,7 +190,14 @@ bool GerarECF::Cancelar(int Ven_001, int Emp_001) {
   // Cancelled and recorded before: nothing to ask of the printer.
   if (!cancelamento.isEmpty() && gravado_coo > 0) return true;
   const TLeituraECF l = LeECF(*FVURuECF);
-  const int coo = l.lido ? l.coo : 0;
+  // A COO the printer garbles is no COO: which coupon is its last is unknown,
+  // and nothing is asked of it.
+  if (l.lido && !l.coo) {
+    mensagem = QStringLiteral("Não é possível cancelar: o ECF não informou o número (COO) do seu último cupom."
+                              " Verifique o ECF e tente novamente!");
+    return false;
+  }
+  const int coo = l.lido ? *l.coo : 0;
   // Coupon numbers alone tell nothing between two printers: the coupon is
   // cancelled only on the printer that issued it.
   if (gravado_coo != 0 && coo != 0 && (gravada_serie.isEmpty() || l.serie != gravada_serie)) {
@@ -195,13 +226,19 @@ bool GerarECF::Cancelar(int Ven_001, int Emp_001) {
       return false;
     }
     q.Close();
+    // Cancellations the printer does not give are kept as unknown: the claim
+    // is then settled only by the printer's own confirmation.
+    const bool lido = l.cancelados.tipo != TCanceladosECF::Nenhum;
     const int n = ExecutaSQLParametros(
         conexao_,
         QStringLiteral("insert into ecf_cancelamento_reserva (id_empresa, id_venda, coo, ecf_serie, ecf_cancelados,"
-                       " pid, inicio_sessao, estacao)"
-                       " select :emp, :venda, :coo, :serie, :canc, pid, backend_start, :estacao"
+                       " ecf_cancelados_tipo, pid, inicio_sessao, estacao)"
+                       " select :emp, :venda, :coo, :serie, :canc, :tipo, pid, backend_start, :estacao"
                        " from pg_stat_activity where pid = pg_backend_pid() on conflict do nothing"),
-        {id_empresa, id_venda, coo, l.serie, l.cancelados, NomeComputador()});
+        {id_empresa, id_venda, coo, l.serie,
+         lido ? QVariant(l.cancelados.valor) : QVariant(QMetaType(QMetaType::LongLong)),
+         lido ? QVariant(static_cast<int>(l.cancelados.tipo)) : QVariant(QMetaType(QMetaType::Int)),
+         NomeComputador()});
     if (n != 1) {
       mensagem = QStringLiteral("O cancelamento do cupom desta venda está em andamento em outra estação!");
       return false;

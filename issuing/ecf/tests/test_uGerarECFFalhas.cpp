@@ -346,4 +346,107 @@ TEST_F(GerarECFFalhas, EstacaoMortaComCupomAbertoUmaTentativaEmite) {
   }
 }
 
+// A printer whose COO or cancelled-coupon counter comes garbled, on demand.
+class TIlegivelClass : public TVURuECFVirtualClass {
+ public:
+  using TVURuECFVirtualClass::TVURuECFVirtualClass;
+  bool cooIlegivel = false, canceladosIlegiveis = false;
+  std::string GetNumCupom() override { return cooIlegivel ? "00A12" : TVURuECFVirtualClass::GetNumCupom(); }
+  std::string GetNumCFC() override { return canceladosIlegiveis ? "0#1" : TVURuECFVirtualClass::GetNumCFC(); }
+};
+
+class TIlegivel : public TVURuECFVirtual {
+ public:
+  TIlegivel() { Inicializa(); }
+  TIlegivelClass& Driver() const { return static_cast<TIlegivelClass&>(ECFVirtualClass()); }
+
+ protected:
+  std::unique_ptr<TVURuECFVirtualClass> CriarECFVirtualClass() override {
+    return std::make_unique<TIlegivelClass>(this);
+  }
+};
+
+// A COO or cancelled counter the printer garbles is unknown, never 0: a
+// cancellation is recorded only when the printer confirmed it or its counters
+// moved as a cancellation moves them; otherwise the claim stays and the
+// operator is told the outcome is unknown and what to check.
+TEST_F(GerarECFFalhas, CancelamentoComContadoresIlegiveisSoPelaPalavraDoECF) {
+  TIlegivel ilegivel;
+  ilegivel.SetNomeArqINI(dir.path().toStdString() + "/ecf3.ini");
+  ilegivel.SetNumSerie("VURU03NF000000000003");
+  atual = &ilegivel;
+  {
+    TECF e;
+    e.ProgramaAliquota(18, 'T');
+    std::string cartao = "CARTAO";
+    e.ProgramaFormaPagamento(cartao, true);
+  }
+  TIlegivelClass& d = ilegivel.Driver();
+  enum Quando { AntesDeTudo, DesdeAReserva, DepoisDoCancelamento };
+  const struct {
+    const char* caso;
+    Quando quando;
+    bool coo;                 // the COO garbled, else the cancelled counter
+    bool respostaPerdida;     // the printer cancelled, its answer lost
+    bool cancelaNaPrimeira;   // the first try records the cancellation
+    bool cancelaNaSegunda;    // the retry, the printer readable again, does
+  } casos[] = {
+      {"COO ilegível antes de pedir", AntesDeTudo, true, false, false, true},
+      {"cancelados ilegíveis, cancelamento confirmado", DesdeAReserva, false, false, true, true},
+      {"cancelados ilegíveis na reserva, resposta perdida", DesdeAReserva, false, true, false, false},
+      {"cancelados ilegíveis depois, resposta perdida", DepoisDoCancelamento, false, true, false, true},
+      {"COO ilegível depois, resposta perdida", DepoisDoCancelamento, true, true, false, true},
+  };
+  int venda = 160;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    ASSERT_TRUE(Fecha(venda, {{1, 1, 10.00}}).fiscal.emitido);
+    const Leitura antes = Le();
+    auto ilegiveis = [&d, &c](bool sim) { (c.coo ? d.cooIlegivel : d.canceladosIlegiveis) = sim; };
+    if (c.quando != DepoisDoCancelamento) ilegiveis(true);
+    {
+      GerarECF g;
+      if (c.respostaPerdida)
+        g.FVURuECF->EventosCancelaCupom.OnDepois = [&] {
+          ilegiveis(c.quando == DepoisDoCancelamento);
+          throw EVURuECFTimeOut("Tempo de espera esgotado");
+        };
+      if (c.cancelaNaPrimeira) {
+        EXPECT_TRUE(g.Cancelar(venda, 1)) << g.mensagem.toStdString();
+      } else if (c.respostaPerdida) {
+        EXPECT_ANY_THROW(g.Cancelar(venda, 1));
+        EXPECT_EQ(g.mensagem.toStdString(),
+                  "Não se sabe se o cupom " + std::to_string(antes.coo) + " desta venda foi cancelado: o ECF " +
+                      ilegivel.GetNumSerie() + " não informou " + (c.coo ? "o seu COO" : "os seus cancelamentos") +
+                      ". Verifique na Leitura X do ECF se o cupom " + std::to_string(antes.coo) +
+                      " foi cancelado antes de cancelar a venda.");
+      } else {
+        EXPECT_FALSE(g.Cancelar(venda, 1));
+        EXPECT_EQ(g.mensagem.toStdString(),
+                  "Não é possível cancelar: o ECF não informou o número (COO) do seu último cupom. Verifique o ECF"
+                  " e tente novamente!");
+      }
+    }
+    ilegiveis(false);
+    const bool pedido = c.quando != AntesDeTudo;
+    EXPECT_EQ(Le().cancelados, antes.cancelados + (pedido ? 1 : 0));
+    EXPECT_EQ(Um(QStringLiteral("select coalesce(ven_034, '-') from venda where ven_001 = %1").arg(venda)),
+              c.cancelaNaPrimeira ? QString::number(antes.coo) : QStringLiteral("-"));
+    EXPECT_EQ(Um(QStringLiteral("select count(*) from ecf_cancelamento_reserva where id_venda = %1").arg(venda)),
+              QString::number(c.respostaPerdida ? 1 : 0));
+    // The retry on a readable printer: settled from its counters where the
+    // claim holds them; a claim whose counter was never read stays in doubt.
+    {
+      GerarECF g;
+      EXPECT_EQ(g.Cancelar(venda, 1), c.cancelaNaSegunda) << g.mensagem.toStdString();
+    }
+    EXPECT_EQ(Le().cancelados, antes.cancelados + 1);
+    EXPECT_EQ(Um(QStringLiteral("select coalesce(ven_034, '-') from venda where ven_001 = %1").arg(venda)),
+              c.cancelaNaSegunda ? QString::number(antes.coo) : QStringLiteral("-"));
+    tdb.Exec(QStringLiteral("delete from ecf_cancelamento_reserva where id_venda = %1").arg(venda).toStdString());
+    ++venda;
+  }
+  atual = virt.get();
+}
+
 }  // namespace
