@@ -360,7 +360,7 @@ std::string TVURuECFBematech::LeUsuarioMFD() {
   if (!fpAtivo) {
     fsProp = "1";
   } else if (fsProp.empty()) {
-    const int u = StrToIntDef(Trim(GetUsuarioAtual()), 1);
+    const int u = vuruecf::Contador(GetUsuarioAtual());
     fsProp = std::to_string(u);
   }
   return fsProp;

@@ -25,7 +25,7 @@ double Valor(const std::string& d, std::size_t De, std::size_t N) { return Centa
 
 // "ddmmyy" or "ddmmyyhhnnss" as the printer's clock gives them (years of 2000).
 TDateTime DataDigitos(const std::string& d) {
-  auto campo = [&](std::size_t p) { return StrToIntDef(d.substr(p, 2), 0); };
+  auto campo = [&](std::size_t p) { return vuruecf::Contador(d.substr(p, 2)); };
   if (d.size() < 6) return 0;
   TDateTime data = 0;
   if (!TryEncodeDate(2000 + campo(4), campo(2), campo(0), data)) return 0;

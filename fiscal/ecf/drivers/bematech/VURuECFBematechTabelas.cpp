@@ -33,7 +33,7 @@ void TVURuECFBematech::CarregaAliquotas() {
   TVURuECFClass::CarregaAliquotas();
   const int slots = static_cast<int>(digitos.size() / 4);
   auto valor = [&](int i) {
-    return ArredondarMeioPar(static_cast<double>(StrToIntDef(digitos.substr(4 * (i - 1), 4), 0)) / 100.0, -2);
+    return ArredondarMeioPar(static_cast<double>(vuruecf::Contador(digitos.substr(4 * (i - 1), 4))) / 100.0, -2);
   };
   int ultimo = 0;
   for (int i = 1; i <= slots; ++i)
@@ -110,7 +110,7 @@ void TVURuECFBematech::ProgramaFormaPagamento(std::string& Descricao, bool Permi
   const bool vinculado = fs25MFD ? PermiteVinculado : true;
   const std::string flag = fs25MFD ? (PermiteVinculado ? "1" : "2") : "";
   const std::string digitos = BytesBCDParaDigitos(Comando("G" + Descricao + flag, 2));
-  const int indice = digitos.size() >= 4 ? StrToIntDef(std::string{digitos[1], digitos[3]}, 0) : 0;
+  const int indice = digitos.size() >= 4 ? vuruecf::Contador(std::string{digitos[1], digitos[3]}) : 0;
   if (indice > 0 && fpFormasPagamentos) {
     TVURuECFFormaPagamento* f = AchaFPGIndice(Digitos(indice, 2));
     if (!f) {

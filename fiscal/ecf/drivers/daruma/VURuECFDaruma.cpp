@@ -281,9 +281,9 @@ TVURuECFEstado TVURuECFDaruma::GetEstado() {
       else if (!Bit(b, 1)) fpEstado = estRequerX;
     }
   } else if (fpMFD) {
-    switch (StrToIntDef(Trim(Registrador(56)), 0)) {
+    switch (vuruecf::Contador(Registrador(56))) {
       case 1: {
-        const int fase = StrToIntDef(Trim(Registrador(57)), 0);
+        const int fase = vuruecf::Contador(Registrador(57));
         if (fase == 1) fpEstado = estVenda;
         else if (fase >= 2 && fase <= 4) fpEstado = estPagamento;
         break;

@@ -50,7 +50,7 @@ void TVURuECFDaruma::CarregaAliquotasDaImpressora() {
   TVURuECFClass::CarregaAliquotas();
   if (fpMFD) {
     const AnsiString r = Registrador(125);
-    auto taxa = [&](int i) { return StrToIntDef(Posicoes(Entrada(r, i, 5), 2, 4), 0) / 100.0; };
+    auto taxa = [&](int i) { return vuruecf::Decimal(Posicoes(Entrada(r, i, 5), 2, 4), 2); };
     // The table ends at the last programmed rate above zero; all 16 when none is.
     int n = 16;
     for (int i = 16; i >= 1; --i)

@@ -217,8 +217,8 @@ TDateTime TVURuECFDataRegis::GetDataHora() {
   if (data.size() != 8 || data[2] != '/' || data[5] != '/') throw EConvertError("Data inválida: " + data);
   const TDateTime dia = EncodeDate(2000 + StrToInt(data.substr(6, 2)), StrToInt(data.substr(3, 2)),
                                    StrToInt(data.substr(0, 2)));
-  const int hora = StrToIntDef(dataregis::Trecho(r, 10, 2), 0);
-  const int minuto = StrToIntDef(dataregis::Trecho(r, 13, 2), 0);
+  const int hora = vuruecf::Contador(dataregis::Trecho(r, 10, 2));
+  const int minuto = vuruecf::Contador(dataregis::Trecho(r, 13, 2));
   TDateTime t = 0;
   TryEncodeTime(hora, minuto, 0, 0, t);
   return TDateTime(static_cast<double>(dia) + static_cast<double>(t));

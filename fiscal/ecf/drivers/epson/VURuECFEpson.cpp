@@ -291,7 +291,7 @@ void TVURuECFEpson::LerConfiguracaoImpressora() {
       Comando("0905");
       Envia();
       fsTentaDetectarVelocidade = false;
-      fpColunas = std::max(StrToIntDef(Trim(Campo(0)), 0), 48);
+      fpColunas = std::max(vuruecf::Contador(Campo(0)), 48);
       Comando("0585");
       Envia();
       int n = 0;

@@ -100,8 +100,8 @@ int TVURuECFEpson::EstornaCCD(bool Todos) {
   if (GetTipoUltimoDocumento() != docCCD) return 0;
   Comando("0907");
   Envia();
-  const int a = StrToIntDef(Trim(Campo(0)), 0);
-  const int b = StrToIntDef(Trim(Campo(12)), 0);
+  const int a = vuruecf::Contador(Campo(0));
+  const int b = vuruecf::Contador(Campo(12));
   int n = 0;
   while (a - n > b) {
     auto& cmd = Comando("0E30", "0001");

@@ -290,7 +290,7 @@ bool TVURuECFEpson::GetParamDescontoISSQN() {
 TVURuECFTipoDocumento TVURuECFEpson::GetTipoUltimoDocumento() {
   Comando("0908");
   Envia();
-  switch (StrToIntDef(Trim(Campo(0)), 0)) {
+  switch (vuruecf::Contador(Campo(0))) {
     case 1: return docCF;
     case 2: return docRZ;
     case 3: return docLX;

@@ -76,7 +76,9 @@ void TVURuECFEpson::CarregaFormasPagamento() {
     try {
       Comando("0901", "0000");
       Envia();
-      n = StrToIntDef(Trim(Campo(0)), kEpsonMaxFormasPagamento);
+      n = vuruecf::Contador(Campo(0));
+    } catch (const EVURuECFRespostaInvalida&) {
+      throw;
     } catch (const EVURuECFErro&) {
       n = kEpsonMaxFormasPagamento;
     }
@@ -177,7 +179,7 @@ void TVURuECFEpson::CarregaRelatoriosGerenciais() {
   vuruecf::CarregaOuDescarta(fpRelatoriosGerenciais, [&] {
     Comando("0901", "0002");
     Envia();
-    const int n = StrToIntDef(Trim(Campo(0)), 0);
+    const int n = vuruecf::Contador(Campo(0));
     for (int k = 1; k <= n; ++k) {
       Comando("0902", "0002").AddParamInteger(k);
       Envia();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "VURuECF.h"
+#include "VURuECFCampos.h"
 #include "VURuECFEscECF.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilNumeros.h"
@@ -170,7 +171,7 @@ void TVURuECFEscECF::EfetuaPagamento(const std::string& CodFormaPagto, double Va
   EnviaComando("");
 
   // The payment's record: the voucher opened for it later finds its sequence here.
-  const int n = StrToIntDef(LeMemoria("NumPagtos", "0"), 0);
+  const int n = vuruecfcampos::CampoContador(LeMemoria("NumPagtos", "0"));
   const double pago = StrToFloatDef(LeMemoria("TotalPago", "0"), 0) / 100;
   const TStringList& p = fsEscECFResposta->Params();
   const std::string resta = p.Count() > 0 ? p[0] : "000";

@@ -128,7 +128,8 @@ TVURuECFEstado TVURuECFEscECF::GetEstado() {
   fpEstado = estNaoInicializada;
   if (!fpAtivo) return fpEstado;
   fpEstado = estDesconhecido;
-  switch (StrToIntDef(RetornaInfoECF("16|5"), -1)) {
+  const std::string estado = RetornaInfoECF("16|5");
+  switch (Trim(estado).empty() ? -1 : vuruecf::Contador(estado)) {
     case 0: fpEstado = estLivre; break;
     case 10: fpEstado = estVenda; break;
     case 11: case 12: case 13: case 21: case 22: case 23: fpEstado = estPagamento; break;
@@ -144,13 +145,13 @@ TVURuECFEstado TVURuECFEscECF::GetEstado() {
   }
   if (fpEstado == estVenda && fsEmPagamento) fpEstado = estPagamento;
   if (fpEstado == estDesconhecido || fpEstado == estLivre) {
-    if (StrToIntDef(RetornaInfoECF("16|4"), 0) == 3) fpEstado = estBloqueada;
+    if (vuruecfcampos::CampoContador(RetornaInfoECF("16|4")) == 3) fpEstado = estBloqueada;
   }
   if (fpEstado == estLivre || fpEstado == estBloqueada) {
-    const int z = StrToIntDef(Campo("8", 1), 0);
+    const int z = vuruecfcampos::CampoContador(Campo("8", 1));
     if (z == 2) {
       fpEstado = estRequerZ;
-      if (IsBematech() && BitLigado(StrToIntDef(Campo("99|10", 0), 0), 3)) fpEstado = estBloqueada;
+      if (IsBematech() && BitLigado(vuruecfcampos::CampoContador(Campo("99|10", 0)), 3)) fpEstado = estBloqueada;
     } else if (fpEstado == estBloqueada && z == 0 && IsEpson()) {
       RetornaInfoECF("99|21");
       const TStringList& p = fsEscECFResposta->Params();
@@ -174,7 +175,7 @@ bool TVURuECFEscECF::GetParamDescontoISSQN() { return true; }
 
 TVURuECFTipoDocumento TVURuECFEscECF::GetTipoUltimoDocumento() {
   if (!IsEpson()) return TVURuECFClass::GetTipoUltimoDocumento();
-  switch (StrToIntDef(Campo("99|09", 0), 0)) {
+  switch (vuruecfcampos::CampoContador(Campo("99|09", 0))) {
     case 1: return docCF;
     case 2: return docRZ;
     case 3: return docLX;

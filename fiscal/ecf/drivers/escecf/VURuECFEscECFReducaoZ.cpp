@@ -73,7 +73,7 @@ std::string TVURuECFEscECF::GetDadosUltimaReducaoZ() {
 
   TStringList campos;
   campos.Lines = resp.Params().Lines;
-  if (IsBematech() && campos.Count() > 0 && StrToIntDef(campos[0], -1) != crz) {
+  if (IsBematech() && campos.Count() > 0 && vuruecf::Contador(campos[0]) != crz) {
     LeDadosRZMemoriaFiscal(crz);
     z.ValorGrandeTotal = escecf_rz::Cent(ValorCampo("8", 3));
   } else {
@@ -196,8 +196,8 @@ void TVURuECFEscECF::LeDadosRZLinhas(int CRZ, const TStringList& Linhas) {
   const std::string data = trecho(l, 28, 46);
   TDateTime dia = 0;
   if (data.size() >= 10 &&
-      TryEncodeDate(StrToIntDef(data.substr(6, 4), 0), StrToIntDef(data.substr(3, 2), 0),
-                    StrToIntDef(data.substr(0, 2), 0), dia))
+      TryEncodeDate(vuruecf::Contador(data.substr(6, 4)), vuruecf::Contador(data.substr(3, 2)),
+                    vuruecf::Contador(data.substr(0, 2)), dia))
     z.SetDataDoMovimento(dia);
 
   i += 2;

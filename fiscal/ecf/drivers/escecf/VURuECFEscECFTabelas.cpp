@@ -145,7 +145,7 @@ void TVURuECFEscECF::LerTotaisFormaPagamento() {
   const TStringList& p = fsEscECFResposta->Params();
   for (int k = 0; k < p.Count() / 2; ++k) {
     // The register numbers its entries 01, 02...: matched as integers.
-    if (TVURuECFFormaPagamento* f = AchaFPGIndice(IntToStr(StrToIntDef(p[2 * k], 0))))
+    if (TVURuECFFormaPagamento* f = AchaFPGIndice(IntToStr(vuruecf::Contador(p[2 * k]))))
       f->Total = escecf_tabelas::Valor(p[2 * k + 1]);
   }
 }

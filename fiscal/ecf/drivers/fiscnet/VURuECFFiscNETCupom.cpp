@@ -167,7 +167,7 @@ void TVURuECFFiscNET::CancelaCupom(int) {
     // down, for a few rounds and never below the first COO.
     EVURuECFFiscNET erro = primeiro;
     bool pendente = true;
-    int n = StrToIntDef(Trim(GetNumCupom()), 0);
+    int n = vuruecf::Contador(GetNumCupom());
     for (int rodada = 0; pendente && (erro.CodRetorno == 8000 || erro.CodRetorno == 8086) &&
                          rodada < fiscnet_cupom::kMaxEstornosCancelamento && n >= 1;
          ++rodada) {
@@ -212,7 +212,7 @@ void TVURuECFFiscNET::NaoFiscalCompleto(const std::string& CodCNF, double Valor,
 
 int TVURuECFFiscNET::EstornaCCD(bool Todos) {
   if (GetTipoUltimoDocumento() != docCCD) return 0;
-  int n = StrToIntDef(Trim(GetNumCupom()), 0);
+  int n = vuruecf::Contador(GetNumCupom());
   int estornados = 0;
   // No COO below the first: the walk down ends there whatever the printer says.
   while (n >= 1) {

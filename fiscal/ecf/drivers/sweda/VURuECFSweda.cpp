@@ -456,7 +456,7 @@ TDateTime TVURuECFSweda::GetDataHoraSB() {
   const int p = fpMFD ? 71 : 67;
   const TDateTime d = sweda::DataDDMMYY(sweda::Campo(r, p, 2), sweda::Campo(r, p + 2, 2), sweda::Campo(r, p + 4, 2));
   if (d == 0) return 0;
-  return d + EncodeTime(StrToIntDef(sweda::Campo(r, p + 6, 2), 0) % 24, StrToIntDef(sweda::Campo(r, p + 8, 2), 0) % 60, 0, 0);
+  return d + EncodeTime(vuruecf::Contador(sweda::Campo(r, p + 6, 2)) % 24, vuruecf::Contador(sweda::Campo(r, p + 8, 2)) % 60, 0, 0);
 }
 
 TDateTime TVURuECFSweda::GetDataHora() {

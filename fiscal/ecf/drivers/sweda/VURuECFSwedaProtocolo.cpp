@@ -150,8 +150,8 @@ Status28 LeStatus28(const AnsiString& Resposta, TVURuECFSwedaVersao Versao) {
   const int q = Versao <= swdA ? 7 : 10;
   s.Subtotal = ArredondarPara(CampoDinheiro(Resposta, p - 24, 12), -2);
   s.Data = Campo(Resposta, p + 1, 6);
-  s.Hora = StrToIntDef(Campo(Resposta, p + 7, 2), 0);
-  s.Minuto = StrToIntDef(Campo(Resposta, p + 9, 2), 0);
+  s.Hora = vuruecf::Contador(Campo(Resposta, p + 7, 2));
+  s.Minuto = vuruecf::Contador(Campo(Resposta, p + 9, 2));
   s.HorarioVerao = CampoBrancos(Resposta, p + 11, 1) == "S";
   s.Restante = ArredondarPara(CampoDinheiro(Resposta, p + 52, 12), -2);
   s.TotalNaoFiscal = ArredondarPara(CampoDinheiro(Resposta, p + 64, 12), -2);

@@ -3,6 +3,7 @@
 // programming.
 
 #include "VURuECFSweda.h"
+#include "VURuECFCampos.h"
 #include "VURuPlataforma.h"
 #include "VURuUtilNumeros.h"
 #include "VURuUtilTexto.h"
@@ -60,7 +61,7 @@ void TVURuECFSweda::CarregaAliquotas() {
     const int tamanho = novas ? 7 : 16;
     for (int i = 1; i <= 15; ++i) {
       const AnsiString reg = sweda::Registro(texto, tamanho, i);
-      if (StrToIntDef(Trim(sweda::Campo(reg, 2, 2)), 0) <= 0 || (reg[0] != 'T' && reg[0] != 'S')) continue;
+      if (vuruecfcampos::CampoContador(sweda::Campo(reg, 2, 2)) <= 0 || (reg[0] != 'T' && reg[0] != 'S')) continue;
       auto* a = new TVURuECFAliquota;
       a->Indice = reg.substr(0, 3);
       a->Aliquota = vuruecf::Decimal(sweda::Campo(reg, novas ? 4 : 9, 4), 2);

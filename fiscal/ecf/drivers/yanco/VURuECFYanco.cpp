@@ -123,7 +123,7 @@ TDateTime TVURuECFYanco::GetDataHora() {
   TDateTime r = StrToDate(data.substr(inicio, 8), f);
   const std::size_t dois = hora.find(':');
   if (dois != AnsiString::npos)
-    r += EncodeTime(StrToIntDef(Trim(hora.substr(0, dois)), 0), StrToIntDef(hora.substr(dois + 1, 2), 0), 0, 0);
+    r += EncodeTime(vuruecf::Contador(hora.substr(0, dois)), vuruecf::Contador(hora.substr(dois + 1, 2)), 0, 0);
   return r;
 }
 
@@ -143,8 +143,8 @@ std::string TVURuECFYanco::GetIE() { return yanco_driver::DoTerceiro(Envia("3407
 
 TDateTime TVURuECFYanco::GetDataMovimento() {
   const AnsiString s = Status();
-  const int ano = StrToIntDef(Parte(s, 49, 2), 0);
-  return EncodeDate(ano + (ano < 50 ? 2000 : 1900), StrToIntDef(Parte(s, 47, 2), 0), StrToIntDef(Parte(s, 45, 2), 0));
+  const int ano = vuruecf::Contador(Parte(s, 49, 2));
+  return EncodeDate(ano + (ano < 50 ? 2000 : 1900), vuruecf::Contador(Parte(s, 47, 2)), vuruecf::Contador(Parte(s, 45, 2)));
 }
 
 double TVURuECFYanco::GetGrandeTotal() { return Valor("34001"); }

@@ -107,11 +107,14 @@ TEST_F(EpsonLeituras, EstadoPelosBitsDoStatusFiscal) {
 TEST_F(EpsonLeituras, TipoDoUltimoDocumento) {
   Ativar();
   const std::pair<const char*, TVURuECFTipoDocumento> casos[] = {
-      {"29", docRG}, {"14", docRG}, {"4", docNenhum}, {"1", docCF}, {"2", docRZ}, {"27", docCCD}, {"x", docNenhum}};
+      {"29", docRG}, {"14", docRG}, {"4", docNenhum}, {"1", docCF}, {"2", docRZ}, {"27", docCCD}};
   for (const auto& [codigo, tipo] : casos) {
     imp.Define("0908", {{codigo}});
     EXPECT_EQ(d->GetTipoUltimoDocumento(), tipo) << codigo;
   }
+  // A garbled type is an invalid reply: what the last document was is unknown.
+  imp.Define("0908", {{"x"}});
+  EXPECT_THROW(d->GetTipoUltimoDocumento(), EVURuECFRespostaInvalida);
 }
 
 TEST_F(EpsonLeituras, RecusasQueViramValores) {

@@ -181,4 +181,25 @@ TEST_F(EscECFCupom, EstornaCCD) {
   EXPECT_EQ(imp.QuadrosDe(13).size(), 1u);
 }
 
+// A state field the reply garbles is an invalid reply, never a printer free
+// for the next coupon.
+TEST_F(EscECFCupom, EstadoIlegivelEhRespostaInvalida) {
+  imp.Registro("16|5", "0");
+  imp.Registro("8|0", "17122026|1|");
+  Ativar();
+  const struct {
+    const char* registro;
+    const char* valor;
+  } casos[] = {{"16|5", "1x"}, {"16|4", "-3"}, {"8|0", "17122026|2a|"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.registro);
+    imp.Registro("16|5", "0");
+    imp.Registro("16|4", "0");
+    imp.Registro("8|0", "17122026|1|");
+    ASSERT_EQ(d->GetEstado(), estLivre);
+    imp.Registro(c.registro, c.valor);
+    EXPECT_THROW(d->GetEstado(), EVURuECFRespostaInvalida);
+  }
+}
+
 }  // namespace escecf_teste

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "VURuECFClass.h"
+
 #include "ImpressoraSweda.h"
 #include "VURuECFSwedaProtocolo.h"
 
@@ -144,6 +146,12 @@ TEST(SwedaProtocolo, StatusDoDocumentoEmVoltaDoExclamacao) {
   // The oldest family has the letter at 7.
   EXPECT_EQ(sweda::LeStatus28(Status28(doc, 7), swdA).Letra, 'P');
   EXPECT_FALSE(sweda::LeStatus28(".+0000}", swdB).Valido);
+  // A garbled hour or minute is no reading, never midnight.
+  for (const char* ilegivel : {"1#30N", "14x0N"}) {
+    std::string t = Status28(doc);
+    t.replace(t.find("1430N"), 5, ilegivel);
+    EXPECT_THROW(sweda::LeStatus28(t, swdB), EVURuECFRespostaInvalida) << ilegivel;
+  }
 }
 
 TEST(SwedaProtocolo, LinhasDeUmaLeituraEmPartes) {
